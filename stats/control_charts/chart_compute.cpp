@@ -1,5 +1,6 @@
 #include "stats/control_charts/chart_compute.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -22,10 +23,6 @@ namespace {
 constexpr double M = kMissingValue;
 constexpr std::string_view kCannotProcess = "Could not process command with the provided data";
 constexpr std::string_view kOutOfRange = "Estimate parameters out of range.";
-
-bool present(double x) {
-    return x < kMissingValue;
-}
 
 void errorLine(std::string_view text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
@@ -57,7 +54,8 @@ struct Frame {
     }
     // the subgroup estimates stage st (0: every stage)
     bool estimates(INT4 i, INT4 st) const {
-        return inRange(i) && (st == 0 || stageOf(i) == st) && present(stat[static_cast<std::size_t>(i)]);
+        return inRange(i) && (st == 0 || stageOf(i) == st) &&
+               mIsPresentValue(stat[static_cast<std::size_t>(i)]);
     }
 };
 
@@ -69,7 +67,7 @@ double lambdaOf(const ControlChartSettings& s, INT4 stage) {
 }
 
 double transform(double x, double lambda) {
-    if (!present(x) || !present(lambda))
+    if (!mIsPresentValue(x) || !mIsPresentValue(lambda))
         return x;
     return lambda == 0 ? std::log(x) : std::pow(x, lambda);
 }
@@ -115,7 +113,7 @@ void subgroupPass(Frame& f, const std::vector<double>& values, bool stagesApply)
         const double lambda = lambdaOf(s, st);
         std::vector<double> g;
         for (INT4 r = first; r < first + m; ++r)
-            if (present(values[static_cast<std::size_t>(r)]))
+            if (mIsPresentValue(values[static_cast<std::size_t>(r)]))
                 g.push_back(transform(values[static_cast<std::size_t>(r)], lambda));
         f.groups.push_back(std::move(g));
         f.stage.push_back(st);
@@ -200,7 +198,7 @@ void forEachMovingRange(const Frame& f, const std::vector<double>& v, INT4 st, I
             bool ok = true;
             for (INT4 t = j; t <= last && ok; ++t) {
                 const double x = v[static_cast<std::size_t>(t)];
-                ok = present(x);
+                ok = mIsPresentValue(x);
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
             }
@@ -278,7 +276,7 @@ double sbarSigma(const Frame& f, INT4 st) {
     for (INT4 i = 0; i < f.K; ++i) {
         const auto& g = f.groups[static_cast<std::size_t>(i)];
         const double mean = f.mean[static_cast<std::size_t>(i)];
-        if (!f.estimates(i, st) || !present(mean) || g.size() < 2)
+        if (!f.estimates(i, st) || !mIsPresentValue(mean) || g.size() < 2)
             continue;
         const INT4 n = static_cast<INT4>(g.size());
         const double s = std::sqrt(sumSquares(g, mean) / (n - 1));
@@ -317,7 +315,7 @@ bool subgOverride(const ControlChartSettings& s, std::vector<double>& n, INT4 K,
             mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
             return false;
         }
-        n[static_cast<std::size_t>(i)] = !present(v) ? -1.0 : real ? v : std::nearbyint(v);
+        n[static_cast<std::size_t>(i)] = !mIsPresentValue(v) ? -1.0 : real ? v : std::nearbyint(v);
     }
     return true;
 }
@@ -331,9 +329,9 @@ struct Bounds {
 };
 
 void clip(const ControlChartSettings& s, double& upper, double& lower) {
-    if (present(s.upperBound) && present(upper) && s.upperBound < upper)
+    if (mIsPresentValue(s.upperBound) && mIsPresentValue(upper) && s.upperBound < upper)
         upper = s.upperBound;
-    if (present(s.lowerBound) && present(lower) && s.lowerBound > lower)
+    if (mIsPresentValue(s.lowerBound) && mIsPresentValue(lower) && s.lowerBound > lower)
         lower = s.lowerBound;
 }
 
@@ -368,7 +366,7 @@ void writeSeries(Frame& f, ChartResult& r, std::vector<double> centre, const std
     for (std::size_t k = 0; k < m; ++k) {
         for (INT4 i = 0; i < K; ++i) {
             const auto u = static_cast<std::size_t>(i);
-            if (!present(centre[u]) || !present(sd[u]))
+            if (!mIsPresentValue(centre[u]) || !mIsPresentValue(sd[u]))
                 continue;
             double up = centre[u] + multiples[k] * sd[u];
             double lo = centre[u] - multiples[k] * sd[u];
@@ -497,7 +495,7 @@ bool computeSubgroupChart(const std::vector<double>& values, ChartResult& r) {
                 g_ControlChartSettings.rspanState = -1;
             }
         }
-        if (!present(sg) || mGetErrorCount() > 0)
+        if (!mIsPresentValue(sg) || mGetErrorCount() > 0)
             return false;
         sigma[u] = sg;
     }
@@ -609,7 +607,7 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
             bool ok = true;
             for (INT4 j = t - w + 1; j <= t && ok; ++j) {
                 const double v = transform(values[static_cast<std::size_t>(j)], lambda);
-                ok = present(v);
+                ok = mIsPresentValue(v);
                 lo = std::min(lo, v);
                 hi = std::max(hi, v);
             }
@@ -633,7 +631,7 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
         if (kind == CHART_I) {
             double sum = 0, count = 0;
             for (INT4 i = 0; i < f.K; ++i)
-                if (f.inRange(i) && f.stageOf(i) == st && present(xs[static_cast<std::size_t>(i)]))
+                if (f.inRange(i) && f.stageOf(i) == st && mIsPresentValue(xs[static_cast<std::size_t>(i)]))
                     sum += xs[static_cast<std::size_t>(i)], count += 1;
             if (count == 0) {
                 errorLine(kCannotProcess);
@@ -648,7 +646,7 @@ bool computeIndividualsOrRange(const std::vector<double>& values, ChartResult& r
             sg = medianMovingRange(f, xs, st);
         else
             sg = averageMovingRange(f, xs, st, kCannotProcess);
-        if (!present(sg))
+        if (!mIsPresentValue(sg))
             return false;
         sigmaOf[u] = sg;
         if (kind == CHART_I) {
@@ -697,7 +695,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
     subgroupPass(f, values, false);
     if (ewma)
         for (double m : f.mean)
-            if (!present(m)) {
+            if (!mIsPresentValue(m)) {
                 errorLine("Could not process command with missing subgroup mean.");
                 return false;
             }
@@ -737,7 +735,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
             s.rspanState = -1;
         }
     }
-    if (!present(sigma) || mGetErrorCount() > 0)
+    if (!mIsPresentValue(sigma) || mGetErrorCount() > 0)
         return false;
     if (s.sigmaGiven)
         sigma = s.sigma.front();
@@ -763,7 +761,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
             bool ok = true, anyN = false;
             for (INT4 j = first; j <= t; ++j) {
                 const auto v = static_cast<std::size_t>(j);
-                ok = ok && present(f.mean[v]);
+                ok = ok && mIsPresentValue(f.mean[v]);
                 if (ok)
                     total += f.mean[v];
                 if (n[v] > 0)
@@ -777,7 +775,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
                 se[u] = M;
         } else {
             const double previous = t == 0 ? mu : stat[u - 1];
-            if (present(previous) && present(f.mean[u]))
+            if (mIsPresentValue(previous) && mIsPresentValue(f.mean[u]))
                 stat[u] = w * f.mean[u] + (1 - w) * previous;
             if (w == 1) {
                 if (n[u] > 0)
@@ -798,7 +796,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
     f.stat = stat;
     std::vector<double> centre(static_cast<std::size_t>(K), mu), sd(static_cast<std::size_t>(K), M);
     for (INT4 t = 0; t < K; ++t)
-        if (present(se[static_cast<std::size_t>(t)]))
+        if (mIsPresentValue(se[static_cast<std::size_t>(t)]))
             sd[static_cast<std::size_t>(t)] =
                 ewma ? se[static_cast<std::size_t>(t)] : sigma * se[static_cast<std::size_t>(t)];
     writeSeries(f, r, std::move(centre), sd, Bounds{}, n);
@@ -837,11 +835,11 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
         if (kind == CHART_C)
             v = c;
         else if (kind == CHART_U)
-            v = n[u] > 0 && present(c) ? c / n[u] : M;
+            v = n[u] > 0 && mIsPresentValue(c) ? c / n[u] : M;
         else if (kind == CHART_P)
-            v = n[u] >= 1 && present(c) ? c / n[u] : M;
+            v = n[u] >= 1 && mIsPresentValue(c) ? c / n[u] : M;
         else
-            v = n[u] >= 1 && present(c) ? c : M;
+            v = n[u] >= 1 && mIsPresentValue(c) ? c : M;
         f.stat.push_back(v);
     }
     if (!setRanges(f))
@@ -862,7 +860,7 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
         double sc = 0, sn = 0;
         for (INT4 i = 0; i < f.K; ++i) {
             const auto v = static_cast<std::size_t>(i);
-            if (!f.inRange(i) || f.stageOf(i) != st || !present(values[v]))
+            if (!f.inRange(i) || f.stageOf(i) != st || !mIsPresentValue(values[v]))
                 continue;
             if (kind == CHART_C) {
                 sc += values[v], sn += 1;
@@ -902,7 +900,7 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
                 else if (n[v] != first)
                     equal = false;
             }
-            const bool countPresent = present(values[v]);
+            const bool countPresent = mIsPresentValue(values[v]);
             double se = M;
             if (kind == CHART_C)
                 se = std::sqrt(q);
@@ -914,7 +912,7 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
                 se = std::sqrt(n[v] * q * (1 - q));
             sd[v] = se;
             if (kind == CHART_NP)
-                centre[v] = present(se) ? n[v] * q : M;
+                centre[v] = mIsPresentValue(se) ? n[v] * q : M;
             else
                 centre[v] = q;
         }

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kCharHistogramMaxSubcommandLines = 10000;
 constexpr INT4 kMostIntervals = 100;
 constexpr double kMissingGroup = 32700;
 constexpr char kWords[] = "BY  INCRSTARSAMEMAXIMAX FILE";
@@ -51,7 +51,7 @@ SubcommandStep faulty() {
     return SubcommandStep::Stop;
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCharHistogramKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case KW_BY:
         H.by = mGetArgId(1);
@@ -189,10 +189,10 @@ INT4 mReadCharHistogram(CellStore&) {
             .words = kWords,
             .codes = kCodes,
             .count = 7,
-            .maxLines = kMaxSubcommandLines,
+            .maxLines = kCharHistogramMaxSubcommandLines,
             .refused = RefusedLineRule::ReadOnAtTerminal,
             .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-            .onKeyword = takeKeyword,
+            .onKeyword = takeCharHistogramKeyword,
         });
         if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped ||
             end == SubcommandEnd::OutOfLines) {

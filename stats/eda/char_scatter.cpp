@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kCharScatterMaxSubcommandLines = 5000;
 constexpr char kWords[] = "LINECURVXINCXSTAYINCYSTASYMBCOLOFILETITLFOOTXLABYLAB";
 constexpr INT4 kCodes[] = {10958,
                            10958,
@@ -106,7 +106,7 @@ void bounds(double& low, double& high) {
     high = end;
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCharScatterKeyword(SubcommandLine& line) {
     std::string text;
     INT4 length = 0;
     switch (line.entry()) {
@@ -293,10 +293,10 @@ INT4 mReadCharPlot(INT4 kind) {
         .words = kWords,
         .codes = kCodes,
         .count = 13,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kCharScatterMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeCharScatterKeyword,
     });
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped || end == SubcommandEnd::OutOfLines)
         G.abort = true;

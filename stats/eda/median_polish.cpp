@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kMedianPolishMaxSubcommandLines = 10000;
 // Levels above this cannot name a row or column of a table that fits the worksheet.
 constexpr double kMostLevels = 1.0e6;
 constexpr char kWords[] = "ROWSCOLUITEREFFECOMPLEVE";
@@ -41,7 +41,7 @@ void subcommandIgnored() {
     eda::warningLine("* ERROR * Error in subcommand - ignored");
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeMedianPolishKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case KW_ROWS:
         P.start = 1;
@@ -101,10 +101,10 @@ INT4 mReadMedianPolish(CellStore&) {
         .words = kWords,
         .codes = kCodes,
         .count = 6,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kMedianPolishMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeMedianPolishKeyword,
     });
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         P.abort = true;

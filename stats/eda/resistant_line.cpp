@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kResistantLineMaxSubcommandLines = 10000;
 constexpr INT4 kTitleTemplate = 29041;
 constexpr char kWords[] = "MAXIBRIE";
 constexpr INT4 kCodes[] = {1114, 1114};
@@ -38,7 +38,7 @@ struct LineSettings {
 };
 LineSettings L;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeResistantLineKeyword(SubcommandLine& line) {
     if (line.entry() == KW_MAXI) {
         L.limit = mGetArgInteger(1);
     } else if (line.entry() == KW_BRIE) {
@@ -98,10 +98,10 @@ INT4 mReadResistantLine(CellStore&) {
         .words = kWords,
         .codes = kCodes,
         .count = 2,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kResistantLineMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeResistantLineKeyword,
     });
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         L.abort = true;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kResistantSmoothMaxSubcommandLines = 10000;
 constexpr char kWords[] = "SMOO";
 constexpr INT4 kCodes[] = {1114};
 
@@ -31,7 +31,7 @@ struct SmoothSettings {
 };
 SmoothSettings S;
 
-SubcommandStep takeKeyword(SubcommandLine&) {
+SubcommandStep takeResistantSmoothKeyword(SubcommandLine&) {
     const INT4 k = mGetArgInteger(1);
     if (k == 3)
         S.smoother = SMOOTHER_3RSSH;
@@ -65,10 +65,10 @@ INT4 mReadResistantSmooth(CellStore&) {
         .words = kWords,
         .codes = kCodes,
         .count = 1,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kResistantSmoothMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeResistantSmoothKeyword,
     });
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         S.abort = true;

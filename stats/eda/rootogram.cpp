@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kRootogramMaxSubcommandLines = 10000;
 constexpr INT4 kTitleTemplate = 29042;
 constexpr char kWords[] = "BOUNDRRSFITTCOUNFREQMEANSTDE";
 constexpr INT4 kCodes[] = {1128, 1128, 1128, 1128, 1228, 1111, 1111};
@@ -40,7 +40,7 @@ struct RootogramSettings {
 };
 RootogramSettings T;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeRootogramKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case KW_BOUN:
         T.storeBoundaries = mGetArgId(1);
@@ -142,10 +142,10 @@ INT4 mReadRootogram(CellStore&) {
             .words = kWords,
             .codes = kCodes,
             .count = 7,
-            .maxLines = kMaxSubcommandLines,
+            .maxLines = kRootogramMaxSubcommandLines,
             .refused = RefusedLineRule::ReadOnAtTerminal,
             .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
-            .onKeyword = takeKeyword,
+            .onKeyword = takeRootogramKeyword,
         });
         if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines) {
             T.abort = true;

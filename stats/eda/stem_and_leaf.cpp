@@ -29,7 +29,7 @@
 namespace {
 
 constexpr INT4 kMostColumns = 100;
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kStemAndLeafMaxSubcommandLines = 10000;
 constexpr INT4 kTitleTemplate = 29048;
 constexpr char kWords[] = "TRIMBY  INCR";
 constexpr INT4 kCodes[] = {0, 11128, 1111};
@@ -112,7 +112,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = 3,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kStemAndLeafMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminalUnlessLastOrStop,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =
