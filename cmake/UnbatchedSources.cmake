@@ -3,9 +3,12 @@
 # source's path relative to the checkout.
 set(KSX_UNBATCHED_SOURCES)
 
-# Sources that still define, with internal linkage, a name that another source of their folder
-# defines differently (a helper, a constant or a type of the same name): until the two are given
-# distinct names or share one routine, each is compiled alone.
+# Sources that still define, with internal linkage (an unnamed namespace or static), a name that an
+# earlier source of their folder defines too: a helper, a constant, a type or a file-level state of
+# the same name, which in one translation unit would be a redefinition or, worse, a call that finds
+# the other source's helper. Each stays alone until the two share one routine or take distinct
+# names; a source taken off this list must then compile, and its calls find its own helpers, in
+# its batch (the window front end's two are of the same kind).
 list(APPEND KSX_UNBATCHED_SOURCES
   "^app/app_object_fp\\.cpp$"
   "^app/app_startup\\.cpp$"
