@@ -198,3 +198,40 @@ list(APPEND KSX_UNBATCHED_SOURCES
   "^stats/reliability/life_regression\\.cpp$"
   "^doe/dialogs/modify_design_dialog\\.cpp$"
 )
+
+# Sources of the engine's static libraries that fuzz targets compile again, instrumented, and link
+# before the libraries (fuzz/*/CMakeLists.txt): each stays an object of its own in its library, so
+# that the linker leaves the library's copy out rather than taking it in with a batch's other
+# sources and finding everything it defines twice.
+list(APPEND KSX_UNBATCHED_SOURCES
+  "^command/argument_scanner\\.cpp$"
+  "^command/argument_values\\.cpp$"
+  "^command/command_dictionary\\.cpp$"
+  "^command/command_help\\.cpp$"
+  "^command/dialog/dialog_memory\\.cpp$"
+  "^command/dialog/dialog_record\\.cpp$"
+  "^command/dialog/dialog_source\\.cpp$"
+  "^command/fixed_field_reader\\.cpp$"
+  "^command/macro/macro_blocks\\.cpp$"
+  "^command/macro/macro_compiler\\.cpp$"
+  "^command/macro/macro_do_list\\.cpp$"
+  "^command/macro/macro_statement_reader\\.cpp$"
+  "^command/macro/macro_tokenizer\\.cpp$"
+  "^command/statement_reader\\.cpp$"
+  "^command/subcommand_reader\\.cpp$"
+  "^command/token_scanner\\.cpp$"
+  "^files/worksheet_file/doe_records\\.cpp$"
+  "^files/worksheet_file/flat_form\\.cpp$"
+  "^files/worksheet_file/header_record\\.cpp$"
+  "^files/worksheet_file/portable_form\\.cpp$"
+  "^files/worksheet_file/sheet_records\\.cpp$"
+  "^files/worksheet_file/worksheet_storage\\.cpp$"
+  "^files/workspace/workspace\\.cpp$"
+  "^files/workspace/workspace_entry\\.cpp$"
+  "^files/workspace/workspace_parts\\.cpp$"
+  "^session/session_record\\.cpp$"
+  "^worksheet/column_record\\.cpp$"
+  "^worksheet/record_io\\.cpp$"
+  "^worksheet/variable_records\\.cpp$"
+  "^worksheet/worksheet_record\\.cpp$"
+)
