@@ -197,6 +197,9 @@ list(APPEND KSX_UNBATCHED_SOURCES
   "^stats/regression/regress_storage\\.cpp$"
   "^stats/reliability/life_regression\\.cpp$"
   "^doe/dialogs/modify_design_dialog\\.cpp$"
+  "^command/dialog/dialog_window\\.cpp$"
+  "^command/dialog/entry_scanner\\.cpp$"
+  "^command/dispatcher\\.cpp$"
 )
 
 # Sources of the engine's static libraries that fuzz targets compile again, instrumented, and link
