@@ -6,17 +6,12 @@
 #include "app/shell_links.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "base/resource_text.h"
 #include "host/progress/progress_control.h"
 #include "host/win/bars.h"
 #include "messages/message_ids.h"
 
 using namespace host;
-
-namespace {
-std::string text(int id) {
-    return CmString(id).str();
-}
-} // namespace
 
 CmStatusbar& CmStatusbar::mInstance() {
     static CmStatusbar bar;
@@ -41,10 +36,10 @@ void CmStatusbar::mSetupPanes(WindowId bar) {
     if (bar != 0)
         m_bar = bar;
     setStatusPanes(m_bar, {{0, 0, "", false},
-                           {6088, barTextWidth(text(5088)) + 2, text(6088), false},
-                           {6087, barTextWidth(text(5188)) + 2, text(6087), false},
-                           {6086, 70, text(6086), false}});
-    mSetMessage(text(STR_WELCOME), STR_WELCOME);
+                           {6088, barTextWidth(mStringText(5088)) + 2, mStringText(6088), false},
+                           {6087, barTextWidth(mStringText(5188)) + 2, mStringText(6087), false},
+                           {6086, 70, mStringText(6086), false}});
+    mSetMessage(mStringText(STR_WELCOME), STR_WELCOME);
     setStatusPaneText(m_bar, 0, m_message);
     mUpdateClock();
 }
@@ -68,14 +63,14 @@ void CmStatusbar::mIdleUpdate() {
     setStatusPaneText(m_bar, 0, m_message);
     std::string editing = "    ";
     if (mIsSessionActive())
-        editing = text(mShellLinks().sessionReadOnly() ? 5088 : 5178);
+        editing = mStringText(mShellLinks().sessionReadOnly() ? 5088 : 5178);
     setStatusPaneText(m_bar, 1, editing);
     std::string mode = "    ";
     if (mIsGraphActive()) {
         static const int modeText[] = {5179, 5180, 5187, 5188};
         INT4 m = mShellLinks().currentGraph().mode;
         if (m >= 0 && m <= 3)
-            mode = text(modeText[m]);
+            mode = mStringText(modeText[m]);
     }
     setStatusPaneText(m_bar, 2, mode);
 }

@@ -15,6 +15,7 @@
 #include "app/window_frames.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "base/resource_text.h"
 #include "command/dialog/dialog_run.h"
 #include "data/calc/let_calculator.h"
 #include "data/manip/merge_dialog.h"
@@ -52,10 +53,6 @@ using namespace host;
 using host::app::CommandUI;
 
 namespace {
-
-std::string text(int id) {
-    return CmString(id).str();
-}
 
 void allowed(CommandUI& ui) {
     ui.enable(mIsKsxCommandAllowed());
@@ -111,15 +108,15 @@ void graphEditUpdate(CommandUI& ui) {
         return;
     case 48110:
         ui.enable(g.canEdit);
-        ui.setText(text(g.toolPaletteShown ? 5257 : 5258));
+        ui.setText(mStringText(g.toolPaletteShown ? 5257 : 5258));
         return;
     case 48115:
         ui.enable(g.canEdit);
-        ui.setText(text(g.attributePaletteShown ? 5253 : 5254));
+        ui.setText(mStringText(g.attributePaletteShown ? 5253 : 5254));
         return;
     case 48120:
         ui.enable(g.canEdit);
-        ui.setText(text(g.retainsTool ? 5251 : 5252));
+        ui.setText(mStringText(g.retainsTool ? 5251 : 5252));
         return;
     case 48125:
         mIgnoreCmdUI(&ui);
@@ -127,11 +124,11 @@ void graphEditUpdate(CommandUI& ui) {
         return;
     case 48130:
         ui.enable(g.canEdit && !opt);
-        ui.setText(text(g.dataUnlocked ? 5259 : 5260));
+        ui.setText(mStringText(g.dataUnlocked ? 5259 : 5260));
         return;
     case 48135:
         ui.enable(brush);
-        ui.setText(text(g.brushingPaletteShown ? 5255 : 5256));
+        ui.setText(mStringText(g.brushingPaletteShown ? 5255 : 5256));
         return;
     case 48140:
     case 48145:
@@ -158,7 +155,7 @@ void graphClipboardUpdate(CommandUI& ui) {
     bool edit = g.mode == 1, opt = g.optimizationPlot;
     switch (ui.id) {
     case 57632:
-        setMenuText(ui, text(STR_MENU_CLEAR));
+        setMenuText(ui, mStringText(STR_MENU_CLEAR));
         ui.enable(false);
         return;
     case 48702:
@@ -188,14 +185,15 @@ void graphClipboardUpdate(CommandUI& ui) {
         return;
     case 57643:
         if (!edit || opt) {
-            ui.setText(text(STR_MENU_CANT_UNDO));
+            ui.setText(mStringText(STR_MENU_CANT_UNDO));
             ui.enable(false);
         } else if (g.undoActionId == 8045) {
-            ui.setText(text(8045));
+            ui.setText(mStringText(8045));
             ui.enable(false);
         } else {
-            std::string action = g.undoActionId != 0 ? text(static_cast<int>(g.undoActionId)) : std::string();
-            setMenuText(ui, text(g.undoAvailable ? 5230 : 5265) + action + "\tCtrl+Z");
+            std::string action =
+                g.undoActionId != 0 ? mStringText(static_cast<int>(g.undoActionId)) : std::string();
+            setMenuText(ui, mStringText(g.undoAvailable ? 5230 : 5265) + action + "\tCtrl+Z");
             ui.enable(true);
         }
         return;
@@ -304,9 +302,10 @@ bool validFamily(INT4 family) {
 // The question asked when the worksheet holds no design of the family to analyse; true on yes.
 bool askToDefineDesign(INT4 family) {
     CmString question;
-    const std::string what = text(family == 2 ? 1442 : 1441);
+    const std::string what = mStringText(family == 2 ? 1442 : 1441);
     mFormatMessageText(g_MessageCollector, MSG_DOE_NOT_A_DESIGN, question, {std::string_view(what)});
-    return mMessageBox(question.str().c_str(), text(9998).c_str(), MB_YESNO | MB_ICONQUESTION) == IDYES;
+    return mMessageBox(question.str().c_str(), mStringText(9998).c_str(), MB_YESNO | MB_ICONQUESTION) ==
+           IDYES;
 }
 
 // The analyse rule of family f: the design is analysed when the worksheet holds one of that
@@ -492,12 +491,12 @@ void CMainFrame::mSetupCommands() {
              [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mGetCurrentWorksheet() != nullptr); });
     onUpdate(41015, [](CommandUI& ui) {
         bool graph = mIsGraphActive();
-        ui.setText(text(graph ? 5236 : 5232));
+        ui.setText(mStringText(graph ? 5236 : 5232));
         ui.enable(graph);
     });
     onUpdate(41020, [](CommandUI& ui) {
         bool graph = mIsGraphActive();
-        setMenuText(ui, text(graph ? 5241 : 5237));
+        setMenuText(ui, mStringText(graph ? 5241 : 5237));
         ui.enable(graph);
     });
     // Print Setup: the print dialog with the help topic of its title while it is up.
@@ -552,7 +551,7 @@ void CMainFrame::mSetupCommands() {
     });
     onUpdateRange(40000, 40999, allowed);
     onUpdate(40160, [](CommandUI& ui) {
-        ui.setText(text(mIsLayoutMode() == 1 ? 5217 : 5250));
+        ui.setText(mStringText(mIsLayoutMode() == 1 ? 5217 : 5250));
         ui.enable(mIsKsxCommandAllowed());
     });
 

@@ -3,6 +3,7 @@
 #include "app/menu_source.h"
 #include "app/platform_helpers.h"
 #include "base/cmstring.h"
+#include "base/resource_text.h"
 #include "graph/graph_export.h"
 #include "graph/graph_file_dialogs.h"
 #include "graph/graph_transfer.h"
@@ -26,10 +27,6 @@ using host::app::CommandUI;
 namespace {
 
 bool g_editor = false;
-
-std::string text(UINT4 id) {
-    return CmString(id).str();
-}
 
 // Command ids of the editor's frame.
 enum : uint32_t {
@@ -61,7 +58,7 @@ bool clipboardHoldsGraph() {
 // Open: a graph file chosen in the graph library's open dialog, in a new graph window.
 void openGraphFile() {
     std::string path;
-    if (mGetOpenGraphFileName(path, text(STR_GE_OPEN_TITLE)) == 1 && !path.empty())
+    if (mGetOpenGraphFileName(path, mStringText(STR_GE_OPEN_TITLE)) == 1 && !path.empty())
         mGraphEditorOpenFiles({path});
 }
 
@@ -138,7 +135,7 @@ bool mGraphEditorCommand(uint32_t id, CmdCode code, CommandUI* ui) {
     case kStandardSaveAs:
     case kPrint:
         if (update) {
-            ui->setText(text(id == kPrint ? STR_GE_PRINT : STR_GE_SAVE_COPY_AS));
+            ui->setText(mStringText(id == kPrint ? STR_GE_PRINT : STR_GE_SAVE_COPY_AS));
             ui->enable(activeGraph() != nullptr);
             return true;
         }
@@ -154,7 +151,7 @@ bool mGraphEditorCommand(uint32_t id, CmdCode code, CommandUI* ui) {
         if (!pastesGraph())
             return false;
         if (update) {
-            ui->setText(text(STR_GE_PASTE_GRAPH));
+            ui->setText(mStringText(STR_GE_PASTE_GRAPH));
             ui->enable(clipboardHoldsGraph());
         }
         if (run)
@@ -217,10 +214,10 @@ void mGraphEditorOpenFiles(const std::vector<std::string>& names) {
                 mSetGraphWindowTitle(mGraphWindows().size() - 1, name);
             continue;
         }
-        std::string message = text(STR_GE_NOT_GRAPH_FILE);
+        std::string message = mStringText(STR_GE_NOT_GRAPH_FILE);
         if (const std::size_t at = message.find("%1"); at != std::string::npos)
             message.replace(at, 2, name);
-        host::showMessageBox(host::mainWindow(), message, text(STR_GE_CAPTION),
+        host::showMessageBox(host::mainWindow(), message, mStringText(STR_GE_CAPTION),
                              host::MB_OK | host::MB_ICONEXCLAMATION);
     }
 }

@@ -11,6 +11,7 @@
 #include "app/shell_links.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "base/resource_text.h"
 #include "command/command_files.h"
 #include "command/session_loop.h"
 #include "files/open_by_name.h"
@@ -43,10 +44,6 @@ constexpr uint32_t WS_OVERLAPPEDWINDOW = 0x00CF0000, FWS_ADDTOTITLE = 0x8000;
 constexpr uint32_t kBarStyleTop = 0x50002800, kBarStyleBottom = 0x50008200;
 constexpr uint32_t AFX_IDW_TOOLBAR = 0xE800, AFX_IDW_STATUS_BAR = 59393;
 constexpr uint32_t kClockTimer = 10, kClockPeriod = 5500;
-
-std::string text(int id) {
-    return CmString(id).str();
-}
 
 bool isFrameOfKind(WindowId frame, int kind) {
     auto* f = dynamic_cast<app::FrameWnd*>(app::fromWindow(frame));
@@ -81,7 +78,7 @@ CMainFrame::CMainFrame() {
 
 bool CMainFrame::mCreate() {
     // The graph editor's title is its own, never a project's name.
-    if (!createFrame(mIsGraphEditorProgram() ? text(STR_GE_CAPTION) : std::string("KESTRIX"),
+    if (!createFrame(mIsGraphEditorProgram() ? mStringText(STR_GE_CAPTION) : std::string("KESTRIX"),
                      WS_OVERLAPPEDWINDOW | (mIsGraphEditorProgram() ? 0 : FWS_ADDTOTITLE)))
         return false;
     m_mainToolbar = createToolbar(window(), kBarStyleTop, AFX_IDW_TOOLBAR, "Standard");
@@ -106,8 +103,8 @@ void CMainFrame::OnUpdateFrameTitle() {
     if (!(windowStyle(window()) & FWS_ADDTOTITLE))
         return;
     std::string project = mShellLinks().projectFileName();
-    std::string title = text(745);
-    title += project.empty() ? text(10000) : project;
+    std::string title = mStringText(745);
+    title += project.empty() ? mStringText(10000) : project;
     setWindowText(window(), title);
 }
 
@@ -304,7 +301,7 @@ void CMainFrame::mOnPrintOpen(const std::string* name) {
         return;
     const INT4 kind = mPrintKindOfFile(*name);
     if (kind == 0) {
-        showMessageBox(window(), *name, text(5125), MB_OK);
+        showMessageBox(window(), *name, mStringText(5125), MB_OK);
         postMessage(window(), WM_CLOSE, 0, 0);
         return;
     }
@@ -328,14 +325,14 @@ void CMainFrame::mOnPrintAndClose(INT4 kind) {
 }
 
 void mAddWindowKeyHint(std::string& title) {
-    if (title.find(text(14015)) != std::string::npos)
+    if (title.find(mStringText(14015)) != std::string::npos)
         return;
-    if (title.find(text(5118)) != std::string::npos)
-        title.append("\t").append(text(14016));
-    else if (title.find(text(5120)) != std::string::npos)
-        title.append("\t").append(text(14017));
+    if (title.find(mStringText(5118)) != std::string::npos)
+        title.append("\t").append(mStringText(14016));
+    else if (title.find(mStringText(5120)) != std::string::npos)
+        title.append("\t").append(mStringText(14017));
     else if (title.find(" ***") != std::string::npos)
-        title.append("\t").append(text(14018));
+        title.append("\t").append(mStringText(14018));
 }
 
 void CMainFrame::mBuildWindowList(MenuHandle popup) {
@@ -361,7 +358,7 @@ void CMainFrame::mBuildWindowList(MenuHandle popup) {
         appendMenuItem(popup, {id, item, m_vpMenuCWnd[i] == active ? uint32_t{MF_CHECKED} : 0u, 0});
     }
     if (m_vpMenuCWnd.size() >= 9)
-        appendMenuItem(popup, {65279, text(14019), 0, 0});
+        appendMenuItem(popup, {65279, mStringText(14019), 0, 0});
 }
 
 void CMainFrame::mCollectWindowList() {

@@ -6,6 +6,7 @@
 #include "app/platform_helpers.h"
 #include "app/shell_links.h"
 #include "base/cmstring.h"
+#include "base/resource_text.h"
 #include "host/win/window.h"
 #include "services/yield_loop.h"
 #include "worksheet/engine_words.h"
@@ -18,10 +19,6 @@ namespace {
 bool s_inPopup = false;
 int s_recentSeparator = 0;
 AccelHandle s_mainAccel = 0;
-
-std::string text(int id) {
-    return CmString(id).str();
-}
 
 } // namespace
 
@@ -61,7 +58,7 @@ bool mResetMenuBar() {
     // The graph editor's Editor menu is always the graph's.
     if (mIsGraphEditorProgram())
         return drawMenuBar(main);
-    std::string placeholder = text(5115);
+    std::string placeholder = mStringText(5115);
     int n = menuItemCount(bar);
     for (int i = 0; app && i < n; ++i) {
         auto item = menuItem(bar, static_cast<uint32_t>(i), MF_BYPOSITION);

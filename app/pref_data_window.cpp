@@ -3,6 +3,7 @@
 
 #include "base/cmstring.h"
 #include "base/preferences.h"
+#include "base/resource_text.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -28,16 +29,10 @@ struct DataWindowPage {
 };
 DataWindowPage s_page;
 
-std::string text(UINT4 id) {
-    CmString s;
-    s.mLoadString(static_cast<int>(id));
-    return s.str();
-}
-
 void load(ZHANDLE store) {
     const PrefSection section(store, STR_PREF_DATA_SECTION);
     DataWindowPrefs p;
-    const std::string vertical = text(STR_PREF_ENTRY_VERTICAL);
+    const std::string vertical = mStringText(STR_PREF_ENTRY_VERTICAL);
     const std::string direction = section.readText(STR_PREF_DATA_ENTRY_DIRECTION_KEY, vertical, 255);
     p.entryDirection = ::strcasecmp(direction.c_str(), vertical.c_str()) == 0 ? 0 : 1;
     p.columnWidth = section.readDouble(STR_PREF_DATA_COLUMN_WIDTH_KEY, p.columnWidth);
@@ -47,10 +42,10 @@ void load(ZHANDLE store) {
     p.printColumnNames = section.readBool(STR_PREF_DATA_PRINT_COLUMN_NAMES_KEY, true);
     p.printGridLines = section.readBool(STR_PREF_DATA_PRINT_GRID_LINES_KEY, true);
     const std::string justify =
-        section.readText(STR_PREF_DATA_JUSTIFICATION_KEY, text(kJustifications[0]), 255);
+        section.readText(STR_PREF_DATA_JUSTIFICATION_KEY, mStringText(kJustifications[0]), 255);
     p.justification = 0;
     for (INT4 i = 0; i < 4; ++i)
-        if (::strcasecmp(justify.c_str(), text(kJustifications[i]).c_str()) == 0)
+        if (::strcasecmp(justify.c_str(), mStringText(kJustifications[i]).c_str()) == 0)
             p.justification = i;
     p.dataFontStyle = section.readLong(STR_PREF_DATA_FONT_STYLE_KEY, p.dataFontStyle);
     p.labelFontStyle = section.readLong(STR_PREF_LABEL_FONT_STYLE_KEY, p.labelFontStyle);
@@ -76,7 +71,7 @@ bool save(ZHANDLE store) {
     if (p.saveEntryDirection)
         ok = section.writeText(
                  STR_PREF_DATA_ENTRY_DIRECTION_KEY,
-                 text(p.entryDirection == 0 ? STR_PREF_ENTRY_VERTICAL : STR_PREF_ENTRY_HORIZONTAL)) &&
+                 mStringText(p.entryDirection == 0 ? STR_PREF_ENTRY_VERTICAL : STR_PREF_ENTRY_HORIZONTAL)) &&
              ok;
     ok = section.writeDouble(STR_PREF_DATA_COLUMN_WIDTH_KEY, mGetDefaultColumnWidth()) && ok;
     if (p.saveMissingText)
@@ -87,7 +82,7 @@ bool save(ZHANDLE store) {
         ok = section.writeBool(STR_PREF_DATA_PRINT_COLUMN_NAMES_KEY, p.printColumnNames) && ok;
         ok = section.writeBool(STR_PREF_DATA_PRINT_GRID_LINES_KEY, p.printGridLines) && ok;
         const INT4 j = p.justification >= 0 && p.justification < 4 ? p.justification : 0;
-        ok = section.writeText(STR_PREF_DATA_JUSTIFICATION_KEY, text(kJustifications[j])) && ok;
+        ok = section.writeText(STR_PREF_DATA_JUSTIFICATION_KEY, mStringText(kJustifications[j])) && ok;
     }
     if (p.saveFonts) {
         ok = section.writeText(STR_PREF_DATA_FONT_FACE_KEY, p.dataFontFace) && ok;
@@ -131,7 +126,8 @@ bool accept(WindowId dlg) {
         return false;
     }
     if (!(*width > 0) || *width > kMaxWidth) {
-        showMessageBox(dlg, text(MSG_PREF_DATA_WIDTH_RANGE), text(9998), MB_OK | MB_ICONEXCLAMATION);
+        showMessageBox(dlg, mStringText(MSG_PREF_DATA_WIDTH_RANGE), mStringText(9998),
+                       MB_OK | MB_ICONEXCLAMATION);
         setWindowText(childById(dlg, kWidthBox), formatWidth(e.columnWidth));
         return false;
     }

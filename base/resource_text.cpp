@@ -1,5 +1,6 @@
 #include "base/resource_text.h"
 
+#include "base/cmstring.h"
 #include "host/resource/strings.h"
 
 #include <cstring>
@@ -37,4 +38,8 @@ bool mGetString(int stringId, char* buffer, LONG32 size) {
     size_t n = text.copy(buffer, static_cast<size_t>(size) - 1);
     buffer[n] = '\0';
     return true;
+}
+
+std::string mStringText(int stringId) {
+    return CmString(stringId).str();
 }

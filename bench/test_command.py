@@ -10,7 +10,7 @@ the cold figure is projected from the builds' own records: a build on p cores ta
 jobs that wait on each other (the critical path); a test step takes the larger of its wall time and
 its processor time divided by p; the fuzz step runs one target at a time and takes the same time.
 
-    python3 bench/test_command.py [--cores 2] [--keep] [--work DIR]
+    python3 bench/test_command.py [--cores 2] [--keep] [--work DIR] [--cold-only]
 
 The figures go to standard output as a table; nothing in the checkout is changed.
 """
@@ -115,6 +115,7 @@ def main():
     parser.add_argument("--cores", type=int, default=2, help="cores of the projected machine")
     parser.add_argument("--work", help="folder for the clones and the cache (default: a new one)")
     parser.add_argument("--keep", action="store_true", help="keep the clones and the cache")
+    parser.add_argument("--cold-only", action="store_true", help="measure the cold clone only")
     args = parser.parse_args()
 
     source = subprocess.run(["git", "rev-parse", "--show-toplevel"], capture_output=True, text=True,
@@ -122,7 +123,7 @@ def main():
     work = args.work or tempfile.mkdtemp(prefix="ksx-test-command-")
     env = dict(os.environ, CCACHE_DIR=os.path.join(work, "ccache"))
     results = {}
-    for which in ("cold", "warm"):
+    for which in ("cold",) if args.cold_only else ("cold", "warm"):
         clone = os.path.join(work, which)
         shutil.rmtree(clone, ignore_errors=True)
         subprocess.run(["git", "clone", "-q", source, clone], check=True)
@@ -131,7 +132,8 @@ def main():
     print(f"{'step':<18}{'cold wall':>11}{'cold cpu':>11}{f'cold {args.cores} cores':>14}"
           f"{'warm wall':>11}")
     totals = [0.0, 0.0, 0.0, 0.0]
-    for (name, wall, cpu, projected), (_, warm_wall, _, _) in zip(results["cold"], results["warm"]):
+    warm = results.get("warm", [(name, 0.0, 0.0, 0.0) for name, _, _, _ in results["cold"]])
+    for (name, wall, cpu, projected), (_, warm_wall, _, _) in zip(results["cold"], warm):
         print(f"{name:<18}{wall / 60:>10.1f}m{cpu / 60:>10.1f}m{projected / 60:>13.1f}m{warm_wall / 60:>10.1f}m")
         for i, v in enumerate((wall, cpu, projected, warm_wall)):
             totals[i] += v

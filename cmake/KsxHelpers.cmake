@@ -29,32 +29,36 @@ endif()
 set(KSX_TEST_SHUFFLE_SEED 40614 CACHE STRING
     "Seed of the order of each test program's whole shuffled run (0: a new order each run)")
 
-# Test sources are compiled in batches: each batch is one generated source that includes up to
-# KSX_TEST_BATCH_SIZE test sources, so the headers they share (the engine's and the framework's) are
-# read once per batch rather than once per source; reading headers is most of a test source's
-# compile time. A batch holds the sources of one folder, in name order; a folder with fewer than
-# half a batch of sources joins its parent folder's batches. A source added last in its folder thus
-# changes only that folder's last batch. The generated sources name what they include relative to
-# the checkout ("tests/stats/..." through the checkout's include folder), so they are the same in
-# every clone and the compiler cache shares them; the compiler reports each test source under its
-# own path. 1 compiles every test source on its own.
+# Sources are compiled in batches: each batch is one generated source that includes up to a given
+# number of sources of one folder, so the headers they share are read and compiled once per batch
+# rather than once per source; reading headers is most of a source's compile time. A batch holds
+# the sources of one folder, in name order; a folder with fewer than half a batch of sources joins
+# its parent folder's batches. A source added last in its folder thus changes only that folder's
+# last batch. The generated sources name what they include relative to the checkout
+# ("stats/glm/glm_fit.cpp" through the checkout's include folder), so they are the same in every
+# clone and the compiler cache shares them; the compiler reports each source under its own path.
+# Sources of one folder that share a batch share one translation unit: two of them must not define
+# the same name with internal linkage (an unnamed namespace or static), nor leave a macro defined.
+#
+# The engine's sources (every library from the host layer up) come in batches of
+# KSX_SOURCE_BATCH_SIZE, the test sources in batches of KSX_TEST_BATCH_SIZE; 1 compiles every
+# source on its own (which also shows a source that misses an include of its own).
 set(KSX_TEST_BATCH_SIZE 12 CACHE STRING "Test sources compiled together in one batch (1: each alone)")
+set(KSX_SOURCE_BATCH_SIZE 8 CACHE STRING "Engine sources compiled together in one batch (1: each alone)")
 
-# ksx_test_batches(<out-var> <target> <sources>...) writes the batch sources of <target> into the
-# build folder and gives their paths.
-function(ksx_test_batches out target)
-  set(size ${KSX_TEST_BATCH_SIZE})
+# ksx_batches(<out-var> <target> <root> <size> <sources>...) writes batches of <size> of the
+# sources of <target>, all below the checkout folder <root>, into the build folder and gives their
+# paths.
+function(ksx_batches out target root size)
   math(EXPR least "(${size} + 1) / 2")
   # Each source's group is its folder, or the nearest folder above that has at least half a batch
-  # of sources below it (counting the folders that join it), and at the latest the test program's.
+  # of sources below it (counting the folders that join it), and at the latest <root>.
   set(relative)
   foreach(src IN LISTS ARGN)
     file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
     list(APPEND relative ${rel})
   endforeach()
   list(SORT relative)
-  list(GET relative 0 first)
-  string(REGEX MATCH "^tests/[^/]+" root ${first})
   set(groups)
   foreach(rel IN LISTS relative)
     get_filename_component(dir ${rel} DIRECTORY)
@@ -93,6 +97,11 @@ function(ksx_test_batches out target)
     endforeach()
     math(EXPR depth "${depth} - 1")
   endwhile()
+  # The root folder itself (depth 0).
+  string(MAKE_C_IDENTIFIER ${root} rkey)
+  if(DEFINED count_${rkey} AND NOT root IN_LIST kept)
+    list(APPEND kept ${root})
+  endif()
   list(SORT kept)
   set(batches)
   set(folder ${CMAKE_CURRENT_BINARY_DIR}/${target}_batches)
@@ -124,6 +133,65 @@ function(ksx_test_batches out target)
     endforeach()
   endforeach()
   set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
+# ksx_test_batches(<out-var> <target> <sources>...) writes the batch sources of the test program
+# <target> (sources below one folder tests/<name>) and gives their paths.
+function(ksx_test_batches out target)
+  set(relative)
+  foreach(src IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    list(APPEND relative ${rel})
+  endforeach()
+  list(SORT relative)
+  list(GET relative 0 first)
+  string(REGEX MATCH "^tests/[^/]+" root ${first})
+  ksx_batches(batches ${target} ${root} ${KSX_TEST_BATCH_SIZE} ${ARGN})
+  set(${out} ${batches} PARENT_SCOPE)
+endfunction()
+
+# The engine sources that are compiled on their own, never in a batch (regular expressions matched
+# against the path relative to the checkout), each with its reason: cmake/UnbatchedSources.cmake.
+include(${CMAKE_CURRENT_LIST_DIR}/UnbatchedSources.cmake)
+
+# ksx_add_batched_sources(<target> <root> <sources>...) adds the sources (all below the checkout
+# folder <root>) to <target>, in batches of KSX_SOURCE_BATCH_SIZE, except those of
+# KSX_UNBATCHED_SOURCES, which are added as they are. The sources themselves are not listed in the
+# target: a batch includes them, and the compiler's dependency list names them.
+function(ksx_add_batched_sources target root)
+  if(KSX_SOURCE_BATCH_SIZE LESS_EQUAL 1)
+    target_sources(${target} PRIVATE ${ARGN})
+    return()
+  endif()
+  set(batched)
+  set(alone)
+  foreach(src IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    set(keep_alone OFF)
+    foreach(pattern IN LISTS KSX_UNBATCHED_SOURCES)
+      if(rel MATCHES "${pattern}")
+        set(keep_alone ON)
+      endif()
+    endforeach()
+    if(keep_alone)
+      list(APPEND alone ${src})
+    else()
+      list(APPEND batched ${src})
+    endif()
+  endforeach()
+  if(batched)
+    ksx_batches(batches ${target} ${root} ${KSX_SOURCE_BATCH_SIZE} ${batched})
+    target_sources(${target} PRIVATE ${batches})
+    # The batches include the sources through the checkout folder.
+    target_include_directories(${target} PRIVATE ${CMAKE_SOURCE_DIR})
+    # g++ warns of a type (external linkage) that holds a type of an unnamed namespace when the two
+    # are in an included file rather than the compiled one, as a header shared by several sources
+    # would make it a different type in each; a batch includes each source once.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
+      target_compile_options(${target} PRIVATE -Wno-subobject-linkage)
+    endif()
+  endif()
+  target_sources(${target} PRIVATE ${alone})
 endfunction()
 
 # ksx_add_test_folder(<name> LIBS <libs>...) builds tests/<name>/*.cpp into one
@@ -217,7 +285,8 @@ function(ksx_engine_library folder)
   ksx_glob_sources(sources ${folder})
   list(FILTER sources EXCLUDE REGEX "/app/(graph_editor_)?main\\.cpp$")
   ksx_library_of(uses ${ARG_USES})
-  add_library(ksx_${folder} STATIC ${sources})
+  add_library(ksx_${folder} STATIC)
+  ksx_add_batched_sources(ksx_${folder} ${folder} ${sources})
   target_include_directories(ksx_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(ksx_${folder} PUBLIC ${uses} Ksx13Zul ksx13host)
   add_dependencies(ksx_${folder} ksx_layer_check)

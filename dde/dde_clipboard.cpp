@@ -1,5 +1,6 @@
 #include "dde/dde_clipboard.h"
 
+#include "base/plain_text.h"
 #include "command/runtime_error_stack.h"
 #include "dde/dde_manager.h"
 #include "dde/dde_menu.h"
@@ -19,12 +20,6 @@ namespace {
 
 constexpr std::size_t kMaxText = 511;
 constexpr INT4 kLinkExistsError = 17; // "A link for this Server-Topic-Item already exists."
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 // The zero-terminated text at `at` (advanced past its terminator), cut at the buffer's size.
 std::string nextText(const std::string& data, std::size_t& at) {
@@ -117,16 +112,16 @@ bool mDoPasteLink() {
     if (!mReadClipboardLink(server, topic, item) || server.empty() || topic.empty() || item.empty())
         return false;
     if (!mDDEGetPrefs().CaseChecked) {
-        server = upper(server);
-        topic = upper(topic);
-        item = upper(item);
+        server = mUpperAscii(server);
+        topic = mUpperAscii(topic);
+        item = mUpperAscii(item);
     }
     void* handle = mDDEGetHandle();
     if (DMGR_LookupLink(handle, server.c_str(), topic.c_str(), item.c_str()) != nullptr) {
         mPushRunTimeError(kLinkExistsError);
         return false;
     }
-    if (upper(server) == upper(mDDEServiceName()) && mDDEGetPrefs().RequestMode != 0) {
+    if (mUpperAscii(server) == mUpperAscii(mDDEServiceName()) && mDDEGetPrefs().RequestMode != 0) {
         mPushRunTimeError(20);
         return false;
     }

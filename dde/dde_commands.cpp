@@ -1,5 +1,6 @@
 #include "dde/dde_commands.h"
 
+#include "base/plain_text.h"
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
 #include "command/command_help.h"
@@ -47,12 +48,6 @@ DDECommand St;
 constexpr char kWords[] = "APPEREPLCOMMPRIOACTIINACPERF";
 constexpr INT4 kCodes[] = {128, 128, 11158, 1111, 0, 0, 1111};
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 // Argument n as a text of at most `limit` characters; false after queuing the message.
 bool readText(INT4 n, INT4 limit, std::string& out) {
     if (mIsTextArgument(n) != 1) {
@@ -95,7 +90,7 @@ void readRange() {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
 }
 
-SubcommandStep takeKeyword(const SubcommandLine& line, INT4 allowed) {
+SubcommandStep takeDdeKeyword(const SubcommandLine& line, INT4 allowed) {
     const INT4 entry = line.entry();
     if (entry > allowed) {
         St.failed = true;
@@ -199,7 +194,7 @@ void readCommand(Identity identity) {
         .maxLines = 5000,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .stopRequested = [] { return mGetErrorCount() > 0; },
-        .onKeyword = [allowed](SubcommandLine& line) { return takeKeyword(line, allowed); },
+        .onKeyword = [allowed](SubcommandLine& line) { return takeDdeKeyword(line, allowed); },
     });
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Refused || end == SubcommandEnd::Stopped)
         St.failed = true;
@@ -207,7 +202,7 @@ void readCommand(Identity identity) {
 
 // Upper-cased unless the names keep their case.
 std::string linkName(const std::string& name) {
-    return mDDEGetPrefs().CaseChecked ? name : upper(name);
+    return mDDEGetPrefs().CaseChecked ? name : mUpperAscii(name);
 }
 
 void runCommand() {
@@ -262,7 +257,7 @@ struct OwnOperation {
 };
 
 bool refusedOwnServer(const std::string& server) {
-    if (upper(server) == upper(mDDEServiceName()) && mDDEGetPrefs().RequestMode != 0) {
+    if (mUpperAscii(server) == mUpperAscii(mDDEServiceName()) && mDDEGetPrefs().RequestMode != 0) {
         mPushRunTimeError(20);
         return true;
     }

@@ -1,6 +1,7 @@
 #include "dde/dde_links_dialog.h"
 
 #include "base/assert.h"
+#include "base/plain_text.h"
 #include "command/command_help.h"
 #include "dde/dde_clipboard.h"
 #include "dde/dde_commands.h"
@@ -58,12 +59,6 @@ std::string text(INT4 id, const char* fallback) {
     return out;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string statusText(INT4 status) {
     static const char* const names[] = {"Active",  "Inactive", "Deceased",
                                         "Thawing", "Closed",   "Disconnected"};
@@ -78,7 +73,7 @@ bool collect(void* link, long) {
     DMGR_UnlockLink(link);
     // Only the links of the current worksheet are listed.
     const std::string owner = mDDELinkOwnerTitle(names.server, names.topic, names.item);
-    if (owner.empty() || upper(owner) != upper(mGetCurrentWorksheetTitle().str()))
+    if (owner.empty() || mUpperAscii(owner) != mUpperAscii(mGetCurrentWorksheetTitle().str()))
         return true;
     g_listed.push_back(names);
     return true;

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "command/command_feed.h"
 #include "command/runtime_error_stack.h"
 #include "dde/dde_exchange.h"
@@ -95,14 +96,8 @@ std::string text(INT4 id, const char* fallback) {
     return out;
 }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 bool sameText(const std::string& a, const std::string& b) {
-    return upper(a) == upper(b);
+    return mUpperAscii(a) == mUpperAscii(b);
 }
 
 int64_t nowMs() {
@@ -154,7 +149,7 @@ std::string titleAfterFirstBracket(const std::string& topic) {
 }
 
 std::string ownerKey(const std::string& server, const std::string& topic, const std::string& item) {
-    return upper(server + topic + item);
+    return mUpperAscii(server + topic + item);
 }
 
 bool columnHoldsData(INT4 column) {
@@ -557,14 +552,14 @@ void* mDDEServerRequest(INT4 type, char* topicText, char* itemText, unsigned lon
     case IPC_ADVISESTART: {
         if (itemText == nullptr || kind == 0)
             return nullptr;
-        const std::string item = upper(itemText);
+        const std::string item = mUpperAscii(itemText);
         if (item.find('C') == std::string::npos)
             return nullptr;
         mDDEAdviseStart(topic, item, titleAfterFirstBracket(topic));
         return &yes;
     }
     case IPC_ADVISESTOP:
-        mDDEAdviseStop(topic, itemText != nullptr ? upper(itemText) : std::string());
+        mDDEAdviseStop(topic, itemText != nullptr ? mUpperAscii(itemText) : std::string());
         return &yes;
     case IPC_REQUEST: {
         std::string reply;
@@ -591,7 +586,7 @@ void* mDDEServerRequest(INT4 type, char* topicText, char* itemText, unsigned lon
 
 bool mDDEParseRange(std::string& item, INT4& firstRow, INT4& firstColumn, INT4& lastRow, INT4& lastColumn,
                     const CmWorksheet* worksheet) {
-    item = upper(item);
+    item = mUpperAscii(item);
     firstRow = 1;
     firstColumn = 1;
     lastRow = -1;
@@ -723,14 +718,14 @@ bool mDDESystemTopic(const std::string& item, std::string& reply) {
             if (host::loadString(static_cast<uint32_t>(id), line))
                 reply += line;
         }
-    } else if (upper(item).find("SETEXECUTETOPIC(") == std::string::npos && sameText(item, "Session")) {
+    } else if (mUpperAscii(item).find("SETEXECUTETOPIC(") == std::string::npos && sameText(item, "Session")) {
         // The session's text, at most 65000 bytes.
         const CmSession& session = mSessionView();
         for (INT4 i = 0; i < session.lineCount() && reply.size() < 65000; ++i)
             reply += session.line(i).text + "\r\n";
         if (reply.size() > 65000)
             reply.resize(65000);
-    } else if (const std::size_t p = upper(item).find("SETEXECUTETOPIC("); p != std::string::npos) {
+    } else if (const std::size_t p = mUpperAscii(item).find("SETEXECUTETOPIC("); p != std::string::npos) {
         std::string name = item.substr(p + 16);
         const std::size_t close = name.find(')');
         if (close != std::string::npos)
@@ -975,7 +970,7 @@ bool mDDEAdviseStart(const std::string& topic, const std::string& itemText, cons
     Exchange& e = ex();
     ++e.adviseCount;
     const CmWorksheet* worksheet = worksheetTitled(title);
-    std::string item = upper(itemText);
+    std::string item = mUpperAscii(itemText);
     Registration r;
     if (worksheet == nullptr ||
         !mDDEParseRange(item, r.firstRow, r.firstColumn, r.lastRow, r.lastColumn, worksheet))
@@ -996,7 +991,7 @@ bool mDDEAdviseStart(const std::string& topic, const std::string& itemText, cons
 bool mDDEAdviseStop(const std::string& topic, const std::string& item) {
     Exchange& e = ex();
     --e.adviseCount;
-    auto it = e.registrations.find(topic + "-" + upper(item));
+    auto it = e.registrations.find(topic + "-" + mUpperAscii(item));
     if (it == e.registrations.end())
         return false;
     if (it->second.extraStarts > 0) {
@@ -1185,8 +1180,8 @@ bool mDDEReopenLink(const uint8_t* bytes) {
         // A link to the program's own data names the worksheet of this session.
         const std::size_t close = topic.find(']');
         const std::string sheet = close == std::string::npos ? topic : topic.substr(close + 1);
-        topic = upper(text(STR_DDE_TOPIC_OPEN, "[") + text(10000, "Untitled") +
-                      text(STR_DDE_TOPIC_CLOSE, "]") + sheet);
+        topic = mUpperAscii(text(STR_DDE_TOPIC_OPEN, "[") + text(10000, "Untitled") +
+                            text(STR_DDE_TOPIC_CLOSE, "]") + sheet);
     }
     if (DMGR_LookupLink(e.handle, server.c_str(), topic.c_str(), item.c_str()) != nullptr) {
         mPushRunTimeError(17);

@@ -1,5 +1,6 @@
 #include "doe/analysis_command_text.h"
 
+#include "base/plain_text.h"
 #include "command/common_format.h"
 #include "doe/command_text_values.h"
 #include "doe/design_columns.h"
@@ -42,17 +43,6 @@ enum : std::size_t {
 };
 
 using namespace doe_record;
-
-std::string trimmedRight(std::string text) {
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : trimmedRight(text.substr(first));
-}
 
 std::string keywordNumber(const std::string& keyword, long number) {
     return keyword + " " + std::to_string(number) + ";\n";
@@ -168,7 +158,7 @@ std::vector<uint8_t> mEncodeAnalysisBlock(const CmDesignAnalysis& a, const std::
 
 void mAppendVariableList(std::string& text, const std::string& keyword, const std::string& list,
                          const AnalysisTextContext& context) {
-    const std::string items = trimmed(list);
+    const std::string items = mTrimmed(list);
     text += keyword + " ";
     std::size_t count = keyword.size() + 2;
     std::size_t at = 0;
@@ -203,7 +193,7 @@ void mAppendVariableList(std::string& text, const std::string& keyword, const st
         if (!quoted && context.isVariableName && context.isVariableName(token))
             token = "'" + token + "'";
         if (count + token.size() > 80) {
-            text = trimmedRight(text);
+            text = mTrimmedRight(text);
             text += " &\n";
             count = 0;
         }
@@ -212,7 +202,7 @@ void mAppendVariableList(std::string& text, const std::string& keyword, const st
             text += "- ";
         count += token.size() + 1;
     }
-    text = trimmedRight(text) + ";\n";
+    text = mTrimmedRight(text) + ";\n";
 }
 
 std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnalysis& a,
@@ -237,7 +227,7 @@ std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnal
         auto item = [&text, &count](const std::string& it) {
             if (it.size() + count > 80) {
                 count = 0;
-                text = trimmedRight(text);
+                text = mTrimmedRight(text);
                 text += " &\n";
             }
             text += it + " ";
@@ -255,7 +245,7 @@ std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnal
                 item(target + " '" + prefix + std::to_string(first[k] + i) + "'");
             }
         }
-        text = trimmedRight(text) + "\n";
+        text = mTrimmedRight(text) + "\n";
     }
     std::string body;
     mAppendVariableList(body, twoLevel ? "FFactorial" : surface ? "RSRegress" : "GLM", a.responses, context);
@@ -286,9 +276,9 @@ std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnal
                 std::to_string(mBlocksColumn(d) > 0 ? mBlocksColumn(d) : mDesignBlocksColumn(d)) + ";\n";
     if (a.centreTerm)
         body += "  FitC;\n";
-    if (!trimmed(a.covariates).empty())
+    if (!mTrimmed(a.covariates).empty())
         mAppendVariableList(body, "  Covariates", a.covariates, context);
-    const std::string alpha = trimmed(mFormatWithCommonFormat(a.effectsAlpha));
+    const std::string alpha = mTrimmed(mFormatWithCommonFormat(a.effectsAlpha));
     if (a.graphs[0])
         body += "  GEffects " + alpha + ";\n";
     if (a.graphs[1])
@@ -305,7 +295,7 @@ std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnal
         body += "  GOrder C" +
                 std::to_string(d.customRunOrderColumn != 0 ? d.customRunOrderColumn : kRunOrderColumn) +
                 ";\n";
-    if (a.graphs[6] && !trimmed(a.residualVariables).empty())
+    if (a.graphs[6] && !mTrimmed(a.residualVariables).empty())
         mAppendVariableList(body, "  GVar", a.residualVariables, context);
     if (type != DESIGN_PLACKETT_BURMAN)
         body += keywordNumber("  Brief", a.printout == 1 ? 0 : a.printout == 3 ? 1 : a.printout == 0 ? 2 : 3);

@@ -2,6 +2,7 @@
 
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "command/common_format.h"
 #include "command/dialog/dialog_commands.h"
 #include "command/dialog/dialog_design_command.h"
@@ -13,12 +14,6 @@
 #include <cstdio>
 
 namespace {
-
-std::string trimmedRight(std::string text) {
-    while (!text.empty() && text.back() == ' ')
-        text.pop_back();
-    return text;
-}
 
 std::string trimmedLeft(const std::string& text) {
     const auto first = text.find_first_not_of(' ');
@@ -37,7 +32,7 @@ public:
     // An item of `width` characters: a break first when it would pass 80.
     void item(const std::string& written, std::size_t width) {
         if (count_ + width > 80) {
-            text_ = trimmedRight(text_);
+            text_ = mTrimmedRight(text_);
             text_ += " &\n";
             count_ = 0;
         }
@@ -118,7 +113,7 @@ std::string addSubcommand(const CmDesignBlock& d) {
         const std::string item = mGetFactorLetter(d.factorCount + j - 1) + " = " + generator + " ";
         list.item(item, item.size());
     }
-    return trimmedRight(text) + ";\n";
+    return mTrimmedRight(text) + ";\n";
 }
 
 std::string blockGeneratorSubcommand(const CmDesignBlock& d) {
@@ -126,7 +121,7 @@ std::string blockGeneratorSubcommand(const CmDesignBlock& d) {
     ContinuedList list(text, 9);
     for (const std::string& g : d.blockGenerators)
         list.item(g + " ", g.size());
-    return trimmedRight(text) + ";\n";
+    return mTrimmedRight(text) + ";\n";
 }
 
 std::string xmatrixSubcommand(const CmDesignBlock& d) {
@@ -136,7 +131,7 @@ std::string xmatrixSubcommand(const CmDesignBlock& d) {
     ContinuedList list(text, text.size());
     const INT4 first = mDesignFirstFactorColumn(d);
     for (std::size_t i = 0; i < d.factors.size(); ++i) {
-        const std::string name = trimmedRight(d.factors[i].name);
+        const std::string name = mTrimmedRight(d.factors[i].name);
         if (!name.empty())
             list.item("'" + name + "' ", name.size() + 2);
         else {
@@ -144,7 +139,7 @@ std::string xmatrixSubcommand(const CmDesignBlock& d) {
             list.item(item, item.size());
         }
     }
-    return trimmedRight(text) + ";\n";
+    return mTrimmedRight(text) + ";\n";
 }
 
 std::string levelsSubcommand(const CmDesignBlock& d) {
@@ -152,7 +147,7 @@ std::string levelsSubcommand(const CmDesignBlock& d) {
     std::size_t count = text.size();
     auto put = [&text, &count](const std::string& value, std::size_t width) {
         if (count + width > 80) {
-            text = trimmedRight(text);
+            text = mTrimmedRight(text);
             text += " &\n";
             count = 0;
         }
@@ -170,7 +165,7 @@ std::string levelsSubcommand(const CmDesignBlock& d) {
             put(high, high.size());
         }
     }
-    return trimmedRight(text) + ";\n";
+    return mTrimmedRight(text) + ";\n";
 }
 
 std::string generalLevelsSubcommand(const CmDesignBlock& d) {
@@ -182,7 +177,7 @@ std::string generalLevelsSubcommand(const CmDesignBlock& d) {
             text += " " + f.levelText;
             continue;
         }
-        const std::string levels = trimmedRight(f.levelText);
+        const std::string levels = mTrimmedRight(f.levelText);
         std::size_t at = 0;
         while (at < levels.size()) {
             while (at < levels.size() && (levels[at] == ' ' || levels[at] == ','))
@@ -249,8 +244,8 @@ std::string nameCommand(const CmDesignBlock& d) {
     }
     const INT4 first = mDesignFirstFactorColumn(d);
     for (std::size_t i = 0; i < d.factors.size(); ++i)
-        column(first + static_cast<INT4>(i), trimmedRight(d.factors[i].name));
-    return trimmedRight(text) + "\n";
+        column(first + static_cast<INT4>(i), mTrimmedRight(d.factors[i].name));
+    return mTrimmedRight(text) + "\n";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -378,7 +373,7 @@ std::string mixtureXMatrix(const CmDesignBlock& d) {
     ContinuedList list(text, text.size());
     INT4 column = mDesignFirstFactorColumn(d);
     auto put = [&list, &column](const std::string& raw) {
-        const std::string name = trimmedRight(raw);
+        const std::string name = mTrimmedRight(raw);
         if (!name.empty()) {
             list.item("'" + name + "' ", name.size() + 2);
         } else {
@@ -395,7 +390,7 @@ std::string mixtureXMatrix(const CmDesignBlock& d) {
         const std::string name = "'" + d.amountName + "'";
         list.item(name, name.size());
     }
-    return trimmedRight(text) + ";\n";
+    return mTrimmedRight(text) + ";\n";
 }
 
 std::string mixtureLowerLevels(const CmDesignBlock& d) {
@@ -404,13 +399,13 @@ std::string mixtureLowerLevels(const CmDesignBlock& d) {
     for (INT4 i = 0; i < d.factorCount && static_cast<std::size_t>(i) < d.factors.size(); ++i) {
         const std::string value = oneValue(d.factors[static_cast<std::size_t>(i)].low);
         if (count + value.size() > 80) {
-            text = trimmedRight(text) + " &\n";
+            text = mTrimmedRight(text) + " &\n";
             count = 0;
         }
         text += value + " ";
         count += value.size() + 1;
     }
-    return trimmedRight(text) + ";\n";
+    return mTrimmedRight(text) + ";\n";
 }
 
 std::string mixtureNameCommand(const CmDesignBlock& d) {
@@ -429,9 +424,9 @@ std::string mixtureNameCommand(const CmDesignBlock& d) {
         const INT4 first = mDesignFirstFactorColumn(d);
         INT4 at = first;
         for (INT4 i = 0; i < d.factorCount && static_cast<std::size_t>(i) < d.factors.size(); ++i)
-            column(at++, trimmedRight(d.factors[static_cast<std::size_t>(i)].name));
+            column(at++, mTrimmedRight(d.factors[static_cast<std::size_t>(i)].name));
         for (const CmDesignFactor& p : d.processVariables)
-            column(at++, trimmedRight(p.name));
+            column(at++, mTrimmedRight(p.name));
         if (d.mixtureTotals.size() > 1)
             column(first + d.factorCount, d.amountName);
     }
@@ -443,7 +438,7 @@ std::string mixtureNameCommand(const CmDesignBlock& d) {
         for (std::size_t i = 0; i < d.constraints.size(); ++i)
             column(totals + 3 + static_cast<INT4>(i), "Linear" + std::to_string(i + 1));
     }
-    return trimmedRight(text) + "\n";
+    return mTrimmedRight(text) + "\n";
 }
 
 std::string mixtureCommand(const CmDesignBlock& d) {
@@ -555,7 +550,7 @@ DesignCommandTexts mBuildDesignCommandTexts(const CmDesignBlock& d) {
     if (d.foldOver == 1)
         text += "  Fold;\n";
     else if (d.foldOver == 2)
-        text += "  Fold " + trimmedRight(mGetFactorLetter(d.foldFactor - 1)) + ";\n";
+        text += "  Fold " + mTrimmedRight(mGetFactorLetter(d.foldFactor - 1)) + ";\n";
     if (d.fraction != 0)
         text += keywordNumber("  Fraction", d.fraction);
     text += briefSubcommand(d);

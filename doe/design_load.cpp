@@ -1,6 +1,7 @@
 #include "doe/design_load.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "command/common_format.h"
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
@@ -67,13 +68,6 @@ std::string message(UINT4 id, INT4 column) {
     return text.str();
 }
 
-std::string trimmed(const std::string& s) {
-    const auto first = s.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(' ') - first + 1);
-}
-
 std::string lowered(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char ch) { return static_cast<char>(std::tolower(ch)); });
@@ -128,7 +122,7 @@ std::string message(UINT4 id, const std::string& level) {
 }
 
 std::string levelText(double x) {
-    return trimmed(mFormatWithCommonFormat(x));
+    return mTrimmed(mFormatWithCommonFormat(x));
 }
 
 // A numeric factor's column: every row of the design at one of the factor's levels (a two-level
@@ -235,10 +229,10 @@ bool textFactorLevelsValid(const Column& c, const CmDesignBlock& d, const CmDesi
         generalFull ? mParseLevelWords(f.levelText) : std::vector<std::string>{f.lowText, f.highText};
     std::vector<std::string> keys;
     for (const std::string& level : levels)
-        keys.push_back(lowered(trimmed(level)));
+        keys.push_back(lowered(mTrimmed(level)));
     std::vector<bool> found(levels.size(), false);
     for (std::size_t r = 0; r < rows; ++r) {
-        const std::string cell = trimmed(c.texts[r]);
+        const std::string cell = mTrimmed(c.texts[r]);
         const auto at = std::find(keys.begin(), keys.end(), lowered(cell));
         if (at == keys.end()) {
             problem.message = message(MSG_DOE_LOAD_TEXT_LEVEL_INVALID, cell, c.number);
@@ -248,7 +242,7 @@ bool textFactorLevelsValid(const Column& c, const CmDesignBlock& d, const CmDesi
     }
     for (std::size_t k = 0; k < levels.size(); ++k)
         if (!found[k]) {
-            problem.message = message(MSG_DOE_LOAD_TEXT_LEVEL_MISSING, trimmed(levels[k]));
+            problem.message = message(MSG_DOE_LOAD_TEXT_LEVEL_MISSING, mTrimmed(levels[k]));
             return false;
         }
     return true;
@@ -278,7 +272,7 @@ std::string rangeMessage(const CmWorksheet& worksheet, INT4 column, double x) {
     const double shown = cell.empty() ? 0.0 : std::strtod(cell.c_str(), &end);
     if (cell.empty() || end == cell.c_str() || std::fabs(shown - x) > 1e-12 * std::max(1.0, std::fabs(x)))
         cell = mFormatWithCommonFormat(x);
-    return message(MSG_DOE_LOAD_COMPONENT_RANGE, trimmed(cell), column);
+    return message(MSG_DOE_LOAD_COMPONENT_RANGE, mTrimmed(cell), column);
 }
 
 } // namespace
@@ -435,7 +429,7 @@ DesignRecount mRecountBlocksAndCenterPoints(const CmWorksheet& worksheet, CmDesi
         std::set<std::string> texts;
         std::set<double> numbers;
         for (const std::string& t : c.texts)
-            texts.insert(trimmed(t));
+            texts.insert(mTrimmed(t));
         numbers.insert(c.numbers.begin(), c.numbers.end());
         const std::size_t distinct = c.text ? texts.size() : numbers.size();
         if (distinct > 1)
@@ -481,7 +475,7 @@ bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, D
     for (INT4 i = 0; i < factorTotal; ++i) {
         const Column c = readColumn(worksheet, mFactorColumn(design, i));
         if (c.inUse)
-            design.factors[static_cast<std::size_t>(i)].name = trimmed(c.name.substr(0, 31));
+            design.factors[static_cast<std::size_t>(i)].name = mTrimmed(c.name.substr(0, 31));
     }
     // A mixture design made here keeps its process variables after the components, or, with
     // several totals, its amounts there.
@@ -493,12 +487,12 @@ bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, D
         for (std::size_t j = 0; j < design.processVariables.size(); ++j) {
             const Column c = readColumn(worksheet, afterComponents + static_cast<INT4>(j));
             if (c.inUse)
-                design.processVariables[j].name = trimmed(c.name.substr(0, 31));
+                design.processVariables[j].name = mTrimmed(c.name.substr(0, 31));
         }
     if (amountColumn) {
         const Column c = readColumn(worksheet, afterComponents);
         if (c.inUse)
-            design.amountName = trimmed(c.name.substr(0, 31));
+            design.amountName = mTrimmed(c.name.substr(0, 31));
     }
 
     // The leading columns (numbers, except the blocks column), then the factor columns, in the
@@ -550,7 +544,7 @@ bool mLoadWorksheetDesign(const CmWorksheet& worksheet, CmDesignBlock& design, D
         if (e.twoTexts != nullptr) {
             std::set<std::string> levels;
             for (const std::string& t : c.texts)
-                if (!trimmed(t).empty())
+                if (!mTrimmed(t).empty())
                     levels.insert(t);
             if (levels.size() != 2) {
                 problem.message = message(MSG_DOE_LOAD_TWO_LEVELS, e.column);

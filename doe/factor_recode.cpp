@@ -1,6 +1,7 @@
 #include "doe/factor_recode.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "doe/design_terms.h"
 
 #include <algorithm>
@@ -10,13 +11,6 @@
 #include <vector>
 
 namespace {
-
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 bool equalIgnoringCase(const std::string& a, const std::string& b) {
     return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
@@ -40,7 +34,7 @@ FactorColumn mRecodeFactorColumn(const CmDesignFactor& before, const CmDesignFac
         for (const std::string& cell : column.words) {
             std::string value = cell;
             for (std::size_t i = 0; i < from.size() && i < to.size(); ++i)
-                if (equalIgnoringCase(trimmed(cell), trimmed(from[i]))) {
+                if (equalIgnoringCase(mTrimmed(cell, " \t"), mTrimmed(from[i], " \t"))) {
                     value = to[i];
                     break;
                 }

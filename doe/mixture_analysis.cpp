@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "doe/design_columns.h"
 #include "doe/design_command_text.h"
 #include "doe/design_dialog_checks.h"
@@ -78,13 +79,6 @@ std::vector<std::vector<INT4>> subsets(INT4 n, INT4 k) {
     }
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 std::string cut(std::string name) {
     if (name.size() > 39)
         name.resize(39);
@@ -94,7 +88,7 @@ std::string cut(std::string name) {
 std::string alphaText(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%f", value);
-    return trimmed(buffer);
+    return mTrimmed(buffer);
 }
 
 } // namespace
@@ -169,7 +163,7 @@ std::vector<MixtureTerm> mListMixtureTerms(const CmDesignBlock& design, INT4 mod
     std::vector<std::string> letters;
     std::vector<INT4> columns;
     for (INT4 i = 0; i < n; ++i) {
-        letters.push_back(trimmed(mGetFactorLetter(i, true)));
+        letters.push_back(mTrimmed(mGetFactorLetter(i, true)));
         // A custom design's components are the columns the user named.
         const auto k = static_cast<std::size_t>(i);
         columns.push_back(k < design.customFactorColumns.size() ? design.customFactorColumns[k] : first + i);
@@ -187,7 +181,7 @@ std::vector<MixtureTerm> mListMixtureTerms(const CmDesignBlock& design, INT4 mod
     };
     for (INT4 i = 0; i < n; ++i) {
         const std::string name = i < static_cast<INT4>(design.factors.size())
-                                     ? trimmed(design.factors[static_cast<std::size_t>(i)].name)
+                                     ? mTrimmed(design.factors[static_cast<std::size_t>(i)].name)
                                      : std::string();
         add(letter(i) + ":" + name, {column(i)}, TERM_WRITTEN, true);
     }
@@ -238,7 +232,7 @@ std::vector<MixtureTerm> mListMixtureTerms(const CmDesignBlock& design, INT4 mod
         const auto p = static_cast<INT4>(pvColumns.size());
         for (INT4 j = 0; j < p; ++j)
             add(names[static_cast<std::size_t>(j)] + ":" +
-                    trimmed(design.processVariables[static_cast<std::size_t>(j)].name),
+                    mTrimmed(design.processVariables[static_cast<std::size_t>(j)].name),
                 {pvColumns[static_cast<std::size_t>(j)]}, TERM_WRITTEN, false);
         for (INT4 k = 1; k <= mLargestProcessOrder(design); ++k)
             for (const auto& s : subsets(p, k))

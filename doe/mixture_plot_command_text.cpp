@@ -1,5 +1,6 @@
 #include "doe/mixture_plot_command_text.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "command/common_format.h"
 #include "doe/command_text_values.h"
@@ -22,10 +23,6 @@ std::string fixed(double value) {
     char field[64];
     std::snprintf(field, sizeof field, "%f", value);
     return field;
-}
-
-bool isMissing(double v) {
-    return v >= kMissingValue;
 }
 
 INT4 componentCount(const CmDesignBlock& d) {
@@ -60,7 +57,7 @@ double constraintBoundInUnits(const CmDesignBlock& d, const CmDesignConstraint& 
     const std::vector<double> lower = lowerBounds(d, sum);
     double atLower = 0;
     for (std::size_t i = 0; i < lower.size() && i < c.coefficients.size(); ++i)
-        atLower += isMissing(c.coefficients[i]) ? 0.0 : c.coefficients[i] * lower[i];
+        atLower += mIsMissingValue(c.coefficients[i]) ? 0.0 : c.coefficients[i] * lower[i];
     return mConvertMixtureUnits(value, UNITS_AMOUNTS, mixtureUnits(d), designTotal(d), atLower, sum);
 }
 
@@ -105,14 +102,15 @@ void appendBoundLines(std::string& text, const CmDesignBlock& d, bool numberedCo
         text += keyword;
         std::size_t count = keyword.size();
         const auto bound = [&](double v) {
-            mAppendWrappedValue(text, isMissing(v) ? "'*'" : own(constraintBoundInUnits(d, c, v)), count);
+            mAppendWrappedValue(text, mIsMissingValue(v) ? "'*'" : own(constraintBoundInUnits(d, c, v)),
+                                count);
         };
         bound(c.lower);
         for (INT4 i = 0; i < componentCount(d); ++i) {
             const double a = static_cast<std::size_t>(i) < c.coefficients.size()
                                  ? c.coefficients[static_cast<std::size_t>(i)]
                                  : kMissingValue;
-            mAppendWrappedValue(text, isMissing(a) ? "0" : own(a), count);
+            mAppendWrappedValue(text, mIsMissingValue(a) ? "0" : own(a), count);
         }
         bound(c.upper);
         text += ";\n";

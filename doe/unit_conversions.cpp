@@ -1,6 +1,7 @@
 #include "doe/unit_conversions.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "doe/design_terms.h"
 #include "numeric/numeric_helpers.h"
 
@@ -16,13 +17,6 @@ bool equalIgnoringCase(const std::string& a, const std::string& b) {
         if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
             return false;
     return true;
-}
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
@@ -64,7 +58,7 @@ FactorColumn mConvertFactorColumn(const CmDesignFactor& f, bool generalFull, con
                 for (const std::string& w : column.words) {
                     double index = kMissingValue;
                     for (std::size_t i = 0; i < words.size(); ++i)
-                        if (equalIgnoringCase(trimmed(w), words[i]))
+                        if (equalIgnoringCase(mTrimmed(w), words[i]))
                             index = static_cast<double>(i + 1);
                     out.numbers.push_back(index);
                 }
@@ -93,7 +87,7 @@ FactorColumn mConvertFactorColumn(const CmDesignFactor& f, bool generalFull, con
     if (f.text) {
         if (toCoded)
             for (const std::string& w : column.words)
-                out.numbers.push_back(equalIgnoringCase(trimmed(w), trimmed(f.lowText)) ? -1.0 : 1.0);
+                out.numbers.push_back(equalIgnoringCase(mTrimmed(w), mTrimmed(f.lowText)) ? -1.0 : 1.0);
         else
             for (double v : column.numbers)
                 out.words.push_back(v == -1.0 ? f.lowText : f.highText);
@@ -107,11 +101,11 @@ FactorColumn mConvertFactorColumn(const CmDesignFactor& f, bool generalFull, con
 }
 
 double mCodeTextProcessVariable(const CmDesignFactor& variable, const std::string& text) {
-    return equalIgnoringCase(trimmed(text), trimmed(variable.lowText)) ? -1.0 : 1.0;
+    return equalIgnoringCase(mTrimmed(text), mTrimmed(variable.lowText)) ? -1.0 : 1.0;
 }
 
 std::string mUncodeTextProcessVariable(const CmDesignFactor& variable, double value) {
-    return value == 1.0 ? trimmed(variable.highText) : variable.lowText;
+    return value == 1.0 ? mTrimmed(variable.highText) : variable.lowText;
 }
 
 INT4 mCheckMixtureRow(const std::vector<double>& values, const std::vector<double>& lo,

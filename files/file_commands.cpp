@@ -46,7 +46,7 @@ enum : INT4 {
 };
 enum : INT4 { KIND_WORKSHEET = 2, KIND_PORTABLE = 10, KIND_PROJECT = 26 };
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kFileCommandsMaxSubcommandLines = 10000;
 
 struct FileCommandState {
     INT4 mode = 0;
@@ -195,7 +195,8 @@ void mReadRetrieveSave() {
         return;
     }
     if (mLastNonBlankCharacter() == ';')
-        readSubcommands(kRetrieveWords, kRetrieveCodes, 9, kMaxSubcommandLines, retrieveSaveKeyword);
+        readSubcommands(kRetrieveWords, kRetrieveCodes, 9, kFileCommandsMaxSubcommandLines,
+                        retrieveSaveKeyword);
 }
 
 void mExecRetrieveSave() {
@@ -367,7 +368,7 @@ void mExecOutputFileCommand() {
         constexpr char kWords[] = "NOTEOW  OH  NOEC";
         constexpr INT4 kCodes[] = {18, 1114, 1115, 18};
         bool failed = false;
-        readSubcommands(kWords, kCodes, 4, kMaxSubcommandLines, [&](INT4 k) {
+        readSubcommands(kWords, kCodes, 4, kFileCommandsMaxSubcommandLines, [&](INT4 k) {
             const INT4 value = mTruncToInt4(mGetArgNumber(1));
             if ((k == 2 && (value < 30 || value > 132)) || (k == 3 && value >= 1 && value <= 9)) {
                 if (mInputAtInteractiveTerminal()) {

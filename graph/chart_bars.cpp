@@ -1,5 +1,6 @@
 #include "graph/chart_bars.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "services/ksx_message.h"
 
@@ -10,10 +11,6 @@
 #include <tuple>
 
 namespace {
-
-bool isMissing(double x) {
-    return x >= kMissingValue;
-}
 
 // The level of every row of a column in a list (0 for no column).
 std::vector<INT4> levelsOf(const CategoryColumn& column, const CategoryList& list, std::size_t rows) {
@@ -73,7 +70,7 @@ std::vector<double> categoryTotals(const std::map<Cell, double>& cells, INT4 cou
     std::vector<double> totals(static_cast<std::size_t>(std::max(count, 0)), 0.0);
     for (const auto& [cell, h] : cells) {
         const INT4 c = std::get<0>(cell);
-        if (!isMissing(h) && c >= 1 && c <= count)
+        if (!mIsMissingValue(h) && c >= 1 && c <= count)
             totals[static_cast<std::size_t>(c - 1)] += h;
     }
     return totals;
@@ -119,14 +116,14 @@ ChartGraphBars graphBars(const ChartGraphData& graph, const CategoryList& catego
         total += t;
     if (options.percent)
         for (auto& [cell, h] : cells)
-            if (!isMissing(h))
+            if (!mIsMissingValue(h))
                 h = total != 0.0 ? 100.0 * h / total : kMissingValue;
     if (options.cumulative) {
         // running sums over the categories, one per cluster and stack level
         std::map<std::pair<INT4, INT4>, double> running;
         for (INT4 c = 1; c <= categories.count(); ++c)
             for (auto& [cell, h] : cells) {
-                if (std::get<0>(cell) != c || isMissing(h))
+                if (std::get<0>(cell) != c || mIsMissingValue(h))
                     continue;
                 double& sum = running[{std::get<1>(cell), std::get<2>(cell)}];
                 sum += h;
@@ -138,7 +135,7 @@ ChartGraphBars graphBars(const ChartGraphData& graph, const CategoryList& catego
     const double width = block / clusterCount;
     std::map<std::pair<INT4, INT4>, double> stacked; // category and cluster: the stack's top
     for (const auto& [cell, h] : cells) {
-        if (isMissing(h))
+        if (mIsMissingValue(h))
             continue;
         const auto [c, k, s] = cell;
         ChartBar bar;
@@ -163,7 +160,7 @@ ChartGraphBars graphBars(const ChartGraphData& graph, const CategoryList& catego
 double mChartStatistic(INT4 function, const std::vector<double>& values) {
     std::vector<double> present;
     for (const double v : values)
-        if (!isMissing(v))
+        if (!mIsMissingValue(v))
             present.push_back(v);
     const double n = static_cast<double>(present.size());
     const double sum = std::accumulate(present.begin(), present.end(), 0.0);

@@ -1,6 +1,8 @@
 #include "graph/chart_categories.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -10,26 +12,16 @@
 
 namespace {
 
-bool isMissing(double x) {
-    return x >= kMissingValue;
-}
-
 bool sameNumber(double a, double b) {
-    if (isMissing(a) || isMissing(b))
-        return isMissing(a) && isMissing(b);
+    if (mIsMissingValue(a) || mIsMissingValue(b))
+        return mIsMissingValue(a) && mIsMissingValue(b);
     return std::fabs(a - b) <= 1e-14 * std::fabs(a);
-}
-
-// Texts compare without their trailing blanks.
-std::string trimmed(const std::string& s) {
-    const std::size_t end = s.find_last_not_of(' ');
-    return end == std::string::npos ? std::string() : s.substr(0, end + 1);
 }
 
 void addNumber(CategoryList& list, double x) {
     list.numbers.push_back(x);
     list.graphCounts.push_back(1);
-    if (!isMissing(x)) {
+    if (!mIsMissingValue(x)) {
         list.minimum = std::min(list.minimum, x);
         list.maximum = std::max(list.maximum, x);
     }
@@ -48,7 +40,8 @@ void merge(CategoryList& list, const CategoryColumn& column) {
     if (column.text) {
         std::vector<std::string> seen;
         for (const std::string& raw : column.texts) {
-            const std::string t = trimmed(raw);
+            // Texts compare without their trailing blanks.
+            const std::string t = mTrimmedRight(raw);
             if (std::find(seen.begin(), seen.end(), t) != seen.end())
                 continue;
             seen.push_back(t);
@@ -110,7 +103,7 @@ std::vector<INT4> mMapDataToCategories(const CategoryColumn& column, const Categ
     std::vector<INT4> numbers;
     if (column.text) {
         for (const std::string& raw : column.texts) {
-            const std::string t = trimmed(raw);
+            const std::string t = mTrimmedRight(raw);
             const auto at = std::find(list.texts.begin(), list.texts.end(), t);
             if (at == list.texts.end()) {
                 mPutInternalError("GUTIL", "384800");
@@ -125,9 +118,9 @@ std::vector<INT4> mMapDataToCategories(const CategoryColumn& column, const Categ
         INT4 found = 0;
         for (std::size_t i = 0; i < list.numbers.size() && found == 0; ++i) {
             const double c = list.numbers[i];
-            const bool match = isMissing(x)
-                                   ? isMissing(c)
-                                   : !isMissing(c) && std::fabs(x - c) <= std::fabs(x) * 1e-12 + scale;
+            const bool match = mIsMissingValue(x)
+                                   ? mIsMissingValue(c)
+                                   : !mIsMissingValue(c) && std::fabs(x - c) <= std::fabs(x) * 1e-12 + scale;
             if (match)
                 found = static_cast<INT4>(i) + 1;
         }

@@ -1,5 +1,6 @@
 #include "graph/histogram_bins.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "graph/axis_scale.h"
 #include "services/decimals.h"
@@ -11,10 +12,6 @@ namespace {
 
 double roundAway(double x) {
     return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
-}
-
-bool isMissing(double x) {
-    return x >= kMissingValue;
 }
 
 void finishFromMidpoints(HistogramIntervals& r) {
@@ -35,7 +32,7 @@ HistogramIntervals mChooseHistogramIntervals(const std::vector<std::vector<doubl
     INT4 count = 0;
     for (const auto& column : columns)
         for (const double x : column)
-            if (!isMissing(x)) {
+            if (!mIsMissingValue(x)) {
                 ++count;
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
@@ -54,7 +51,7 @@ HistogramIntervals mChooseHistogramIntervals(const std::vector<std::vector<doubl
         for (const auto& column : columns) {
             double clo = kMissingValue, chi = -kMissingValue;
             for (const double x : column)
-                if (!isMissing(x)) {
+                if (!mIsMissingValue(x)) {
                     clo = std::min(clo, x);
                     chi = std::max(chi, x);
                 }
@@ -138,7 +135,7 @@ HistogramIntervals mIntervalsFromMidpoints(const std::vector<double>& midpoints)
 }
 
 INT4 mFindHistogramInterval(const std::vector<double>& cuts, double x) {
-    if (cuts.size() < 2 || isMissing(x))
+    if (cuts.size() < 2 || mIsMissingValue(x))
         return -1;
     const std::size_t n = cuts.size() - 1;
     const double e = 1e-14 * std::max(-cuts.front(), cuts.back()) + 1e-12 * std::fabs(x);

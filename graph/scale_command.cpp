@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kScaleCommandMaxSubcommandLines = 30000;
 
 // What the reader leaves for the executor.
 struct ScaleCommandState {
@@ -46,7 +46,7 @@ void readFraction(double& setting) {
     setting = value;
 }
 
-SubcommandStep takeKeyword(const SubcommandLine& line) {
+SubcommandStep takeScaleKeyword(const SubcommandLine& line) {
     ScaleSettings& s = St.settings;
     const INT4 entry = line.entry();
     switch (entry) {
@@ -116,10 +116,10 @@ void mReadScaleCommand() {
         .words = kWords,
         .codes = kCodes,
         .count = kKeywordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kScaleCommandMaxSubcommandLines,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .stopRequested = [] { return mGetErrorCount() > 0; },
-        .onKeyword = [](SubcommandLine& line) { return takeKeyword(line); },
+        .onKeyword = [](SubcommandLine& line) { return takeScaleKeyword(line); },
     });
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Refused)
         St.failed = true;

@@ -1,6 +1,7 @@
 #include "graphdoc/graph_attributes.h"
 
 #include "base/assert.h"
+#include "base/plain_text.h"
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/truetype_faces.h"
 #include "graphdoc/user_options.h"
@@ -41,13 +42,6 @@ bool equalNoCase(std::string_view a, std::string_view b) {
            });
 }
 
-std::string trimmed(std::string_view text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string_view::npos)
-        return std::string();
-    return std::string(text.substr(first, text.find_last_not_of(' ') - first + 1));
-}
-
 // The index of `value` in `table` (exact comparison). A value in no entry is reported with
 // `failure` and gives `fallback`, a valid index, so that applying the record still works.
 template <std::size_t N>
@@ -81,7 +75,7 @@ INT2 lineTypeOf(const std::string& pattern) {
 // The segment's net value of a single-valued attribute, or `missing` when nothing sets it.
 std::string netText(std::string_view family, const char* missing) {
     const auto v = gfx::showNet(family);
-    return v ? trimmed(*v) : std::string(missing);
+    return v ? mTrimmed(*v) : std::string(missing);
 }
 
 float netReal(std::string_view family, float missing) {
@@ -157,7 +151,7 @@ bool mIsSetLocally(std::string_view attribute, std::string_view key) {
 COLORATTRIBUTE mReadColorAttribute(std::string_view kind) {
     COLORATTRIBUTE c;
     const auto v = gfx::showNet("color", kind);
-    c.iIndex = v ? colourIndexOf(trimmed(*v)) : 1;
+    c.iIndex = v ? colourIndexOf(mTrimmed(*v)) : 1;
     c.bSet = mIsSetLocally("color", kind) ? 1 : 0;
     return c;
 }
@@ -165,7 +159,7 @@ COLORATTRIBUTE mReadColorAttribute(std::string_view kind) {
 Visibility mReadVisibility(std::string_view kind) {
     Visibility v;
     const auto shown = gfx::showNet("visibility", kind);
-    v.visible = shown && equalNoCase(trimmed(*shown), "off") ? 0 : 1;
+    v.visible = shown && equalNoCase(mTrimmed(*shown), "off") ? 0 : 1;
     v.set = mIsSetLocally("visibility", kind);
     if (!v.set && (kind == "faces" || kind == "edges"))
         v.set = mIsSetLocally("visibility", "polygons");
@@ -299,7 +293,7 @@ FILLATTRIBUTE mReadFillAttribute() {
 
 TEXTATTRIBUTE mReadTextAttribute() {
     TEXTATTRIBUTE t;
-    std::string face = trimmed(gfx::showNet("text font", "name").value_or(""));
+    std::string face = mTrimmed(gfx::showNet("text font", "name").value_or(""));
     face = face.size() >= kFontEndingLength ? face.substr(0, face.size() - kFontEndingLength) : std::string();
     t.iFont = -1;
     for (INT4 i = 0; i < kBuiltInFontCount; ++i)

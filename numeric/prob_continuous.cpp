@@ -230,3 +230,5 @@ void mNoncentralChiSqInverseRef(const double& p, const double& df, const double&
                                 double& result) {
     result = mNoncentralChiSqInverse(p, df, noncentrality);
 }
+
+#undef CHECK_ARG

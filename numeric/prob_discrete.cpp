@@ -222,3 +222,5 @@ void mFillUniform(INT4 count, double* values) {
     for (INT4 i = 0; i < count; ++i)
         values[i] = mRandomUniform(unused);
 }
+
+#undef CHECK_ARG

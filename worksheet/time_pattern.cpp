@@ -1,6 +1,7 @@
 #include "worksheet/time_pattern.h"
 
 #include "base/engine_text.h"
+#include "base/plain_text.h"
 #include "base/system.h"
 #include "host/resource/strings.h"
 #include "messages/message_ids.h"
@@ -13,14 +14,6 @@ std::string upperText(std::string text) {
     for (char& c : text)
         c = mToUpper(c);
     return text;
-}
-
-std::string trimmed(const std::string& text) {
-    size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    size_t last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
 }
 
 bool isDateSeparatorChar(char c) {
@@ -392,7 +385,7 @@ bool mParsePatternText(const char* text, const mTimePatternLocale& locale, mTime
     std::string raw(text);
     if (raw.size() > static_cast<size_t>(kMaxPatternTextLength))
         return false;
-    std::string typed = trimmed(raw);
+    std::string typed = mTrimmed(raw);
     if (typed.empty())
         return false;
     mTimePattern p;

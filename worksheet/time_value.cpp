@@ -2,6 +2,7 @@
 #include "worksheet/time_value.h"
 
 #include "base/engine_text.h"
+#include "base/plain_text.h"
 #include "host/resource/strings.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/time_locale.h"
@@ -62,13 +63,6 @@ std::string upperText(std::string s) {
     for (char& c : s)
         c = mToUpper(c);
     return s;
-}
-
-std::string trimBlanks(const std::string& s) {
-    size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
 }
 
 bool allDigits(const std::string& s) {
@@ -543,7 +537,7 @@ mTimeCls::Match mTimeCls::matchDate(const std::string& datePart, const mTimePatt
     // A token of the wrong form lets the next pattern be tried, even when an earlier token holds
     // a value out of range, so every token's form is checked before any value.
     for (size_t k = 0; k < tokens.size(); ++k) {
-        std::string tok = trimBlanks(tokens[k]);
+        std::string tok = mTrimmed(tokens[k], " \t");
         INT4 type = elements[k].type;
         bool wrongForm = tok.empty();
         if (type == TIME_YEAR)
@@ -559,7 +553,7 @@ mTimeCls::Match mTimeCls::matchDate(const std::string& datePart, const mTimePatt
 
     INT4 quarter = -1;
     for (size_t k = 0; k < tokens.size(); ++k) {
-        std::string tok = trimBlanks(tokens[k]);
+        std::string tok = mTrimmed(tokens[k], " \t");
         mTimeElement e = elements[k];
         if (tok.empty())
             return Match::FailForm;
@@ -663,7 +657,7 @@ mTimeCls::Match mTimeCls::matchTime(const std::string& timePart, const mTimePatt
         return Match::FailForm;
     bool hourMatched = false;
     for (size_t k = 0; k < tokens.size(); ++k) {
-        std::string tok = trimBlanks(tokens[k]);
+        std::string tok = mTrimmed(tokens[k], " \t");
         mTimeElement e = elements[k];
         if (tok.empty())
             return Match::FailForm;
@@ -750,7 +744,7 @@ mTimeCls::Match mTimeCls::matchText(const std::string& text, const mTimePattern&
             blankBefore = prev == ' ';
             designator += c;
             if (!inTime) {
-                timePart = trimBlanks(datePart);
+                timePart = mTrimmed(datePart, " \t");
                 datePart.clear();
                 inTime = true;
             }
@@ -766,8 +760,8 @@ mTimeCls::Match mTimeCls::matchText(const std::string& text, const mTimePattern&
         if (datePart.size() > 22 || timePart.size() > 12)
             return Match::FailForm;
     }
-    timePart = trimBlanks(timePart);
-    datePart = trimBlanks(datePart);
+    timePart = mTrimmed(timePart, " \t");
+    datePart = mTrimmed(datePart, " \t");
     if (timePart.size() > 12)
         return Match::FailForm;
     char timeSep = pattern.timeSeparator ? pattern.timeSeparator : ':';
@@ -784,7 +778,7 @@ mTimeCls::Match mTimeCls::matchText(const std::string& text, const mTimePattern&
     auto fail = [&](Match m) { return m == Match::FailValue && !decisive ? Match::FailForm : m; };
 
     if (!designator.empty()) {
-        std::string up = upperText(trimBlanks(designator));
+        std::string up = upperText(mTrimmed(designator, " \t"));
         bool lower = mIsCharLower(designator[0]);
         int base;
         if (!locale.am.empty() && (up == locale.am || up == locale.pm) && up != "AM" && up != "PM") {
@@ -896,7 +890,7 @@ bool mTimeCls::mParseValue(const char* text, double& value) {
     value = missing();
     if (!text)
         return false;
-    std::string s = trimBlanks(text);
+    std::string s = mTrimmed(text, " \t");
     if (s.empty() || s == "*")
         return true;
     if (s[0] == '+' || s[0] == '-') {

@@ -1,6 +1,7 @@
 // mTimeCls: the current pattern, its packed form and display width, the regional defaults and the
 // two process-wide pattern lists that the date/time preference page edits.
 #include "base/engine_text.h"
+#include "base/plain_text.h"
 #include "base/system.h"
 #include "worksheet/time_locale.h"
 #include "worksheet/time_value.h"
@@ -32,15 +33,8 @@ std::string lowerText(std::string s) {
     return s;
 }
 
-std::string trimBlanks(const std::string& s) {
-    size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 std::string upperTrimmed(const std::string& s) {
-    std::string t = trimBlanks(s);
+    std::string t = mTrimmed(s, " \t");
     for (char& c : t)
         c = mToUpper(c);
     return t;
@@ -78,12 +72,12 @@ void mTimeCls::applyPattern(const mTimePattern& pattern, const std::string& text
 }
 
 bool mTimeCls::mSetPattern(const char* text) {
-    if (!text || trimBlanks(text).empty())
+    if (!text || mTrimmed(text, " \t").empty())
         return false;
     mTimePattern p;
     if (!mParsePattern(text, p))
         return false;
-    applyPattern(p, trimBlanks(text));
+    applyPattern(p, mTrimmed(text, " \t"));
     return true;
 }
 
@@ -163,8 +157,8 @@ void mTimeCls::mInitFromLocale() {
     m_localeAMLower = lowerText(m_localeAM.str());
     m_localePMLower = lowerText(m_localePM.str());
 
-    std::string time = lowerText(trimBlanks(locale.timePattern));
-    std::string trimmedAM = trimBlanks(locale.am), trimmedPM = trimBlanks(locale.pm);
+    std::string time = lowerText(mTrimmed(locale.timePattern, " \t"));
+    std::string trimmedAM = mTrimmed(locale.am, " \t"), trimmedPM = mTrimmed(locale.pm, " \t");
     bool either = trimmedAM.empty() || trimmedPM.empty();
     bool upperForm = !trimmedAM.empty() && mIsCharUpper(trimmedAM[0]);
     if (time.size() >= 2 && time.compare(time.size() - 2, 2, "tt") == 0) {

@@ -1,5 +1,6 @@
 #include "command/cdl/cdl_arg_checks.h"
 
+#include "base/plain_text.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/common_format.h"
 #include "messages/message_ids.h"
@@ -51,12 +52,6 @@ UINT4 typeMessage(const CDLColArg& part) {
     if (t)
         return 194;
     return 110;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 CmString cellText(const CmVariable& variable, INT4 row, INT4 col) {
@@ -221,7 +216,7 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
                         return check.mFail(MSG_TEXT_CONSTANT_TOO_LONG);
                 }
                 if (!vsAllowed.empty()) {
-                    CmString up = upper(value.str());
+                    CmString up = mUpperAscii(value.str());
                     variable.cmVarData.mSetText(r, c, up, false);
                     const bool found =
                         std::any_of(vsAllowed.begin(), vsAllowed.end(),

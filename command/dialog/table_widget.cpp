@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/is_number.h"
+#include "base/plain_text.h"
 #include "command/dialog/table_attributes.h"
 #include "command/dialog/table_cells.h"
 #include "command/dialog/table_display.h"
@@ -207,12 +208,6 @@ void rowsConcerned(const TbwState& st, uint32_t& first, uint32_t& last) {
     }
 }
 
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
-
 std::string withoutAmpersands(const std::string& s) {
     std::string out;
     for (char c : s)
@@ -224,7 +219,7 @@ std::string withoutAmpersands(const std::string& s) {
 void completeKeyword(TbwState& st, const std::string& added) {
     std::string line = host::editText(st.edit);
     line = line.substr(0, std::min<std::size_t>(line.find('\n'), kCellChars));
-    const std::string typed = upper(line + added);
+    const std::string typed = mUpperAscii(line + added);
     const CmTable* t = mTableOf(st.table);
     const int colDef = t->columns[static_cast<std::size_t>(st.activeCol)].def;
     const CmKeywordList list = mGetColumnKeywords(colDef);
@@ -809,7 +804,7 @@ std::string mCompleteKeyword(const std::string& typed, const std::vector<std::st
         const std::string shown = withoutAmpersands(keywords[i]);
         if (shown.empty())
             continue;
-        if (upper(shown.substr(0, typed.size())) == typed) {
+        if (mUpperAscii(shown.substr(0, typed.size())) == typed) {
             ++matches;
             last = shown;
         }

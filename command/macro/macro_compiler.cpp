@@ -1,5 +1,6 @@
 #include "command/macro/macro_compiler.h"
 
+#include "base/plain_text.h"
 #include "command/command_dictionary.h"
 #include "command/macro/macro_declarations.h"
 #include "command/macro/macro_errors.h"
@@ -22,12 +23,6 @@ namespace {
 // past at most.
 constexpr INT4 kRoutineLimit = 1000;
 
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 bool endsContinued(const std::string& text) {
     const std::size_t last = text.find_last_not_of(' ');
     if (last == std::string::npos)
@@ -45,7 +40,7 @@ char lastCharacter(const std::string& text) {
 // too, "ENDIVE" does not).
 bool isEndLine(const std::string& text) {
     const std::size_t at = text.find_first_not_of(' ');
-    if (at == std::string::npos || text.size() - at < 3 || upper(text.substr(at, 3)) != "END")
+    if (at == std::string::npos || text.size() - at < 3 || mUpperAscii(text.substr(at, 3)) != "END")
         return false;
     return text.size() == at + 3 || !std::isalnum(static_cast<unsigned char>(text[at + 3]));
 }
@@ -288,7 +283,7 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
     const std::string& main = statement.lines.front();
     const std::size_t firstQuote = main.find('\'');
     const bool fromFile =
-        upper(main).find("FILE") != std::string::npos ||
+        mUpperAscii(main).find("FILE") != std::string::npos ||
         (firstQuote != std::string::npos && main.find('\'', firstQuote + 1) != std::string::npos &&
          main.find('\'', firstQuote + 1) - firstQuote - 1 > 8);
     if (fromFile)
@@ -329,9 +324,9 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
             statement.lines.push_back(text);
             continue;
         }
-        if (upper(text.substr(0, std::min<std::size_t>(text.find_last_not_of(' ') + 1, text.size()))) ==
+        if (mUpperAscii(text.substr(0, std::min<std::size_t>(text.find_last_not_of(' ') + 1, text.size()))) ==
                 "END" ||
-            (info.end > 0 && upper(std::string(text.substr(info.start - 1))) == "END")) {
+            (info.end > 0 && mUpperAscii(std::string(text.substr(info.start - 1))) == "END")) {
             break;
         }
         if ((info.kind >= 1 && info.kind <= 16) ||
@@ -406,7 +401,7 @@ void mMacroCompileFile(const MacroLineSource& source, MacroFile& file) {
         }
         file.routines.emplace_back();
         MacroRoutine& routine = file.routines.back();
-        routine.name = upper(name);
+        routine.name = mUpperAscii(name);
         bool endOfFile = false;
         RoutineCompiler compiler(input, routine);
         const bool headerPending = compiler.compile(info, endOfFile);
@@ -468,7 +463,7 @@ void mMacroResolveCalls(MacroProgram& program, INT4 index) {
                 const std::string name = mMacroReadFileName(line.substr(std::min(from, line.size())));
                 INT4 target = -1;
                 for (std::size_t f = 0; f < program.files.size(); ++f) {
-                    if (upper(program.files[f].name) == upper(name))
+                    if (mUpperAscii(program.files[f].name) == mUpperAscii(name))
                         target = static_cast<INT4>(f);
                 }
                 if (target < 0) {
@@ -480,7 +475,7 @@ void mMacroResolveCalls(MacroProgram& program, INT4 index) {
                 std::string rest = line.substr(first + 4);
                 const std::size_t b = rest.find_first_not_of(' ');
                 rest = b == std::string::npos ? std::string() : rest.substr(b);
-                std::string name = upper(rest.substr(0, rest.find_first_of(" ;&")));
+                std::string name = mUpperAscii(rest.substr(0, rest.find_first_of(" ;&")));
                 record.link = -1;
                 const MacroFile& file = program.files[static_cast<std::size_t>(index)];
                 for (std::size_t k = 0; k < file.routines.size(); ++k) {

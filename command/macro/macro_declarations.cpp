@@ -1,5 +1,6 @@
 #include "command/macro/macro_declarations.h"
 
+#include "base/plain_text.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_tokenizer.h"
 #include "services/engine_support.h"
@@ -30,12 +31,6 @@ Token nextToken(const std::string& line, INT4& position) {
     mMacroNextToken(line.data(), position, end, t.type, buffer, length, capacity, value);
     t.text.assign(buffer, static_cast<std::size_t>(std::max<INT4>(length, 0)));
     return t;
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
 }
 
 bool failed() {
@@ -70,10 +65,10 @@ Name readName(const std::string& text) {
     INT4 nameLength = 0, suffixLength = 0, suffix = 0;
     mMacroParseVariable(text.data(), static_cast<INT4>(text.size()), nameLength, suffixLength, suffix);
     Name n;
-    n.stem = upper(text.substr(0, static_cast<std::size_t>(std::max<INT4>(nameLength, 0))));
+    n.stem = mUpperAscii(text.substr(0, static_cast<std::size_t>(std::max<INT4>(nameLength, 0))));
     n.suffix = suffix;
     if (suffix == -1)
-        n.suffixName = upper(text.substr(static_cast<std::size_t>(nameLength) + 1));
+        n.suffixName = mUpperAscii(text.substr(static_cast<std::size_t>(nameLength) + 1));
     if (n.stem.size() > kNameLimit) {
         mMacroReportError(1, 0, 4, n.stem);
         n.stem.resize(kNameLimit);
@@ -82,7 +77,7 @@ Name readName(const std::string& text) {
 }
 
 bool sameName(const std::string& a, const std::string& b) {
-    return upper(a) == upper(b);
+    return mUpperAscii(a) == mUpperAscii(b);
 }
 
 void checkDuplicateArgument(const MacroRoutine& routine) {
@@ -204,7 +199,7 @@ void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, M
                 mMacroReportError(19, 0, 4, line);
                 break;
             }
-            subcommand = upper(name.text);
+            subcommand = mUpperAscii(name.text);
             entries.push_back({99, subcommand, -1, -1, false});
             checkDuplicateArgument(routine);
             rangeEndSeen = false;
@@ -236,7 +231,7 @@ void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, M
     for (std::size_t i = 0; i < entries.size(); ++i) {
         for (std::size_t j = 0; j < i && entries[i].kind == 99; ++j) {
             if (entries[j].kind == 99 &&
-                upper(entries[j].name).substr(0, 4) == upper(entries[i].name).substr(0, 4)) {
+                mUpperAscii(entries[j].name).substr(0, 4) == mUpperAscii(entries[i].name).substr(0, 4)) {
                 mMacroReportError(52, 0, 4, entries[i].name);
                 break;
             }

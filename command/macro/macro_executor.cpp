@@ -1,6 +1,7 @@
 #include "command/macro/macro_executor.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "command/command_dictionary.h"
 #include "command/command_files.h"
 #include "command/dispatcher.h"
@@ -50,12 +51,6 @@ struct LineSupply {
     std::size_t next = 0;
 };
 LineSupply g_supply;
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
 
 void errorText(std::string_view text) {
     mLinePutText(text);
@@ -990,7 +985,7 @@ bool Executor::step() {
                 mExecTstmnx(r.lines.front());
             } else if (r.link == MCTL_INFO || r.link == MCTL_KKSET || r.link == MCTL_MTYPE ||
                        r.link == MCTL_KKNAME || r.link == MCTL_KKCAT || r.link == MCTL_TSTMNX) {
-                errorText("* NOTE * " + upper(mMacroCommandWord(r.lines.front())) +
+                errorText("* NOTE * " + mUpperAscii(mMacroCommandWord(r.lines.front())) +
                           " is not available in macros yet.");
             } else {
                 internalError("MCEXEC,IVAL", r.link);

@@ -1,5 +1,6 @@
 #include "command/macro/macro_names.h"
 
+#include "base/plain_text.h"
 #include "command/macro/macro_errors.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -34,13 +35,6 @@ MacroNames& names() {
     return table;
 }
 
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
-
 // Variables of a kind in the worksheet numbering.
 INT4 kindCount(INT4 kind) {
     switch (kind) {
@@ -58,7 +52,7 @@ INT4 kindCount(INT4 kind) {
 } // namespace
 
 INT4 mMacroVariableSuffix(std::string_view name) {
-    const std::string key = upper(name);
+    const std::string key = mUpperAscii(name);
     for (const Declaration& d : names().declarations) {
         if (d.name != key)
             continue;
@@ -105,7 +99,7 @@ bool splitName(std::string_view name, std::string_view& stem, INT4& suffix) {
 } // namespace
 
 void mMacroDeclareName(std::string_view name, INT4 kind, INT4 first, INT4 from, INT4 to) {
-    names().declarations.push_back({upper(name), kind, first, from, to});
+    names().declarations.push_back({mUpperAscii(name), kind, first, from, to});
 }
 
 void mMacroSetHostSlot(INT4 kind, INT4 local, INT4 global) {
@@ -114,7 +108,7 @@ void mMacroSetHostSlot(INT4 kind, INT4 local, INT4 global) {
 
 void mMacroLookupName(std::string_view name, INT4 suffix, INT4& kind, INT4& number) {
     kind = number = -1;
-    const std::string key = upper(name);
+    const std::string key = mUpperAscii(name);
     for (const Declaration& d : names().declarations) {
         if (d.name != key)
             continue;
@@ -179,7 +173,7 @@ bool findElement(std::string_view name, std::size_t& index, INT4& suffix) {
     std::string_view stem;
     if (!splitName(name, stem, suffix))
         return false;
-    const std::string key = upper(stem);
+    const std::string key = mUpperAscii(stem);
     const std::vector<Declaration>& table = names().declarations;
     for (std::size_t i = 0; i < table.size(); ++i) {
         const Declaration& d = table[i];

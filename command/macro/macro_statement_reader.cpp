@@ -1,5 +1,6 @@
 #include "command/macro/macro_statement_reader.h"
 
+#include "base/plain_text.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_program.h"
 #include "command/macro/macro_tokenizer.h"
@@ -73,13 +74,6 @@ constexpr std::array<Keyword, 47> kKeywords{{
 constexpr std::array<std::string_view, 12> kBareKeywords{{"ZERR", "PAUSE", "RETURN", "EXIT", "STOP",
                                                           "RESTART", "ENDIF", "ENDDO", "ENDWHILE", "NEXT",
                                                           "BREAK", "ENDMACRO"}};
-
-std::string upper(std::string_view text) {
-    std::string out(text);
-    for (char& c : out)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return out;
-}
 
 struct Token {
     INT4 type = MACRO_TOKEN_END;
@@ -158,9 +152,9 @@ void mMacroClassifyLine(const std::string& line, bool inSubcommand, MacroLineInf
         return;
     }
     info.scan = w1.endPosition;
-    info.word = upper(w1.text);
+    info.word = mUpperAscii(w1.text);
     const Token w2 = readToken(line, w1.endPosition, last);
-    const std::string second = upper(w2.text);
+    const std::string second = mUpperAscii(w2.text);
     const std::string& w = info.word;
 
     if (w1.type != MACRO_TOKEN_NAME) {

@@ -23,7 +23,7 @@ namespace {
 // Display classes of the worksheet's variables.
 constexpr INT4 kClassDateTime = 3;
 
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kDsetCommandMaxSubcommandLines = 30000;
 constexpr INT4 kMaxListValues = 20;
 constexpr INT4 kMaxTextLength = 80;
 constexpr double kMostRows = 100000000.0;
@@ -174,7 +174,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
 }
 
 bool readSubcommands() {
-    return mReadDataSubcommands(kWords, kCodes, 15, kMaxSubcommandLines, takeSubcommand) ==
+    return mReadDataSubcommands(kWords, kCodes, 15, kDsetCommandMaxSubcommandLines, takeSubcommand) ==
            SubcommandLines::Ended;
 }
 

@@ -49,7 +49,7 @@ namespace {
 constexpr INT4 kClassFixed = 1;
 constexpr INT4 kClassDateTime = 3;
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kDataEntryMaxSubcommandLines = 5000;
 constexpr INT4 kMaxRecordWidth = 2048;
 constexpr INT4 kFileLineLength = 2048;
 constexpr INT4 kTerminalLineLength = 512;
@@ -571,7 +571,8 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
 }
 
 bool readSubcommands() {
-    const SubcommandLines read = mReadDataSubcommands(kWords, kCodes, 9, kMaxSubcommandLines, takeSubcommand);
+    const SubcommandLines read =
+        mReadDataSubcommands(kWords, kCodes, 9, kDataEntryMaxSubcommandLines, takeSubcommand);
     if (read == SubcommandLines::Aborted)
         E.echo = false;
     return read == SubcommandLines::Ended;

@@ -1,6 +1,7 @@
 #include "data/entry/grid_entry.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "data/entry/set_scanner.h"
 #include "services/ksx_message.h"
 #include "services/variable_kind.h"
@@ -15,13 +16,6 @@
 #include <vector>
 
 namespace {
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // The reason of a scanner error as one sentence.
 std::string reasonOf(INT4 code) {
@@ -89,7 +83,7 @@ bool mEnterGridCell(INT4 column, INT4 row, const std::string& text, std::string&
     }
     const bool isText = mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0;
     const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, column);
-    const std::string value = trimmed(text);
+    const std::string value = mTrimmed(text, " \t");
     bool stored = true;
     if (value.empty()) {
         // Clearing a cell past the column's end changes nothing.

@@ -2,6 +2,7 @@
 
 #include "base/engine_text.h"
 #include "base/is_number.h"
+#include "base/plain_text.h"
 #include "data/entry/plain_lines.h"
 
 #include <algorithm>
@@ -12,13 +13,6 @@ namespace {
 
 constexpr INT4 kLongestNumberText = 35;
 constexpr INT4 kMostExtraNotes = 5;
-
-std::string trimmed(const std::string& field) {
-    const std::size_t first = field.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return field.substr(first, field.find_last_not_of(' ') - first + 1);
-}
 
 std::string trimmedEnd(const std::string& field) {
     const std::size_t last = field.find_last_not_of(' ');
@@ -73,7 +67,7 @@ bool mDelimitedLineIsNumbers(const std::string& line, char delimiter, INT4 colum
         return false;
     for (INT4 k = 0; k < columns; ++k) {
         double value = 0;
-        if (!mParseDataField(trimmed(fields[static_cast<std::size_t>(k)]), value))
+        if (!mParseDataField(mTrimmed(fields[static_cast<std::size_t>(k)]), value))
             return false;
     }
     return true;
@@ -98,7 +92,7 @@ void DelimitedReader::mTypeDelimitedColumns(const std::vector<std::string>& fiel
             continue;
         }
         double value = 0;
-        const std::string text = trimmed(field);
+        const std::string text = mTrimmed(field);
         column.text = k < found && !text.empty() && text != "*" && !mParseDataField(text, value);
         column.width = column.text ? std::min(2 * length, kLongestTextValue) : 0;
     }

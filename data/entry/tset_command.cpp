@@ -30,7 +30,7 @@ namespace {
 constexpr INT4 kLongestText = 80;
 constexpr INT4 kMaxStrings = 10000000;
 constexpr double kLargestFactor = 2147000000.0;
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kTsetCommandMaxSubcommandLines = 5000;
 
 constexpr const char* kMessages[] = {"",
                                      "Incorrect character.",
@@ -654,7 +654,7 @@ void mReadTsetCommand(INT4&) {
             .words = kWords,
             .codes = kCodes,
             .count = 1,
-            .maxLines = kMaxSubcommandLines,
+            .maxLines = kTsetCommandMaxSubcommandLines,
             .endBeforeRefused = true,
             .ignoredIsRefused = true,
             .onKeyword =

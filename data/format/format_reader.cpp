@@ -1,6 +1,7 @@
 #include "data/format/format_reader.h"
 
 #include "base/is_number.h"
+#include "base/plain_text.h"
 #include "services/output_line.h"
 #include "worksheet/time_value.h"
 
@@ -24,16 +25,9 @@ std::string fieldText(const std::string& chars) {
     return end == std::string::npos ? std::string() : chars.substr(0, end + 1);
 }
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 FormattedValue numberValue(const FormatItem& item, const std::string& chars, INT4& exponents) {
     FormattedValue v;
-    const std::string text = trimmed(chars);
+    const std::string text = mTrimmed(chars);
     double x = 0;
     if (text.empty() || !mIsNumber(text.c_str(), &x, nullptr, false, true)) {
         v.number = kMissingValue;
@@ -56,7 +50,7 @@ FormattedValue timeValue(const FormatItem& item, const std::string& chars) {
     mGetTimeFormatBits(saved[0], saved[1], saved[2]);
     mSetTimeFormatBits(static_cast<UINT4>(item.word3), static_cast<UINT4>(item.word4),
                        static_cast<UINT4>(item.word5));
-    const std::string text = trimmed(chars).substr(0, 80);
+    const std::string text = mTrimmed(chars).substr(0, 80);
     double x = kMissingValue;
     const bool ok = !text.empty() && mParseTimeValueF(text.c_str(), static_cast<LONG32>(text.size()), x) == 1;
     mSetTimeFormatBits(saved[0], saved[1], saved[2]);

@@ -3,6 +3,7 @@
 
 #include "command/macro/macro_names.h"
 
+#include "base/plain_text.h"
 #include "services/text_compare.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
@@ -27,12 +28,6 @@ CmVariable* findVariable(INT4 kind, INT4 n) {
 
 CmVariable* variable(INT4 kind, INT4 n) {
     return g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mGetVariable(n, kind) : nullptr;
-}
-
-std::string trimmed(std::string_view s) {
-    while (!s.empty() && s.back() == ' ')
-        s.remove_suffix(1);
-    return std::string(s);
 }
 
 bool wholeNumbers(const double* values, INT4 count) {
@@ -132,7 +127,7 @@ LetConstantValue LetWorksheetWorkspace::constant(INT4 k) const {
         char buffer[kMaxText + 41] = {};
         if (mGetAlphaConstant(k, sizeof buffer - 1, buffer) != 0) {
             value.state = LetConstantValue::TEXT;
-            value.text = trimmed(buffer);
+            value.text = mTrimmedRight(buffer);
         }
         return value;
     }
@@ -297,8 +292,8 @@ void LetWorksheetWorkspace::noteColumnChanged(INT4 n) {
 }
 
 INT4 LetWorksheetWorkspace::compareText(std::string_view a, std::string_view b) const {
-    const std::string x = trimmed(a);
-    const std::string y = trimmed(b);
+    const std::string x = mTrimmedRight(a);
+    const std::string y = mTrimmedRight(b);
     const INT4 c =
         mCompareTexts(x.c_str(), static_cast<INT4>(x.size()), y.c_str(), static_cast<INT4>(y.size()));
     return c < 0 ? -1 : c > 0 ? 1 : 0;

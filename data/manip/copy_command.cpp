@@ -28,7 +28,7 @@ CopyState g_CopyState;
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kCopyCommandMaxSubcommandLines = 10000;
 constexpr char kWords[] = "OMITUSE ";
 constexpr INT4 kCodes[] = {PATTERN_OWN_SCAN, PATTERN_OWN_SCAN};
 enum : INT4 { KEY_OMIT = SUBC_FIRST_KEYWORD, KEY_USE };
@@ -202,7 +202,7 @@ void readSubcommands(CopyState& s) {
         .words = kWords,
         .codes = kCodes,
         .count = 2,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kCopyCommandMaxSubcommandLines,
         .onKeyword =
             [&s](SubcommandLine& line) {
                 const bool use = line.keyword == KEY_USE;

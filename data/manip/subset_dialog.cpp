@@ -1,5 +1,6 @@
 #include "data/manip/subset_dialog.h"
 
+#include "base/plain_text.h"
 #include "files/dialogs/file_names.h"
 
 #include <cstdio>
@@ -13,13 +14,6 @@ std::string blanksForBreaks(std::string text) {
         if (c == '\r' || c == '\n')
             c = ' ';
     return text;
-}
-
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 } // namespace
@@ -52,9 +46,9 @@ std::string mEvenQuoteRuns(const std::string& text) {
 
 std::string mSubsetCommandText(const CmSubsetChoice& choice, UINT4& failed) {
     failed = 0;
-    const std::string name = trimmed(choice.name);
-    const std::string condition = trimmed(blanksForBreaks(choice.condition));
-    const std::string rows = trimmed(blanksForBreaks(choice.rows));
+    const std::string name = mTrimmed(choice.name);
+    const std::string condition = mTrimmed(blanksForBreaks(choice.condition));
+    const std::string rows = mTrimmed(blanksForBreaks(choice.rows));
     if (choice.mode == SUBSET_ROWS_MATCHING && condition.empty()) {
         failed = SUBSET_NEEDS_CONDITION;
         return std::string();
@@ -78,7 +72,7 @@ std::string mSubsetCommandText(const CmSubsetChoice& choice, UINT4& failed) {
         text += "  Brushed;\n";
     } else {
         text += "  Rows " + rows + ";\n";
-        if (const std::string columns = trimmed(choice.columns); !columns.empty())
+        if (const std::string columns = mTrimmed(choice.columns); !columns.empty())
             text += "  Columns " + columns + ";\n";
     }
     if (quotedName)
@@ -101,7 +95,7 @@ std::string mSubsetColumnList(const std::vector<std::string>& chosen) {
         const std::size_t end = item.find(' ');
         list += item.substr(0, end) + " ";
     }
-    return trimmed(list);
+    return mTrimmed(list);
 }
 
 long mSubsetItemRows(const std::string& item) {

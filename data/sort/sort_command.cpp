@@ -27,7 +27,7 @@ SortCommandState g_SortCommandState;
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kSortCommandMaxSubcommandLines = 5000;
 
 // Subcommand words and their argument patterns: BY and DESCENDING take one or more columns,
 // text columns included; NOCASE and ASCII take nothing.
@@ -59,7 +59,7 @@ void readSubcommands(SortCommandState& state) {
         .words = kWords,
         .codes = kCodes,
         .count = kWordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kSortCommandMaxSubcommandLines,
         // the line's arguments were refused: reading goes on unless the line was the last or an
         // error is queued
         .onRefused = [](const SubcommandLine& line) { return line.last == 0 && mGetErrorCount() <= 0; },

@@ -1,5 +1,6 @@
 #include "data/typechange/type_change.h"
 
+#include "base/plain_text.h"
 #include "columns/engine_utilities.h"
 #include "command/argument_values.h"
 #include "command/fixed_field_reader.h"
@@ -39,7 +40,7 @@ namespace {
 
 TypeChangeState& T = g_TypeChange;
 
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kTypeChangeMaxSubcommandLines = 30000;
 constexpr INT4 kMaxTextWidth = 80;
 constexpr INT4 kDefaultMaximumWidth = 8;
 constexpr INT4 kMaxSignificant = 6;
@@ -109,7 +110,7 @@ void readSubcommands(const char* words, const INT4* codes, INT4 count, KeywordHa
         .words = words,
         .codes = codes,
         .count = count,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kTypeChangeMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =
@@ -369,18 +370,12 @@ std::string twoDigits(INT4 n) {
     return text;
 }
 
-std::string trimmed(std::string text) {
-    const std::size_t end = text.find_last_not_of(' ');
-    text.resize(end == std::string::npos ? 0 : end + 1);
-    return text;
-}
-
 // An element of the date/time service: its number, and its text without trailing blanks.
 INT4 element(double value, INT4 code, std::string* text = nullptr) {
     char field[kMaxTextWidth] = {};
     const INT4 number = mFormatTimePartF(value, code, kMaxTextWidth, field);
     if (text != nullptr)
-        *text = trimmed(std::string(field, kMaxTextWidth));
+        *text = mTrimmedRight(std::string(field, kMaxTextWidth));
     return number;
 }
 
@@ -575,8 +570,8 @@ void mConvertDateTimeToText(CellStore& store) {
                 continue;
             LONG32 length = 0;
             mFormatTimeValueF(values[r], 0, field, width, length);
-            texts[r] =
-                trimmed(std::string(field, static_cast<std::size_t>(std::clamp<LONG32>(length, 0, width))));
+            texts[r] = mTrimmedRight(
+                std::string(field, static_cast<std::size_t>(std::clamp<LONG32>(length, 0, width))));
         }
     } else {
         for (const INT4 field : T.fields) {

@@ -35,7 +35,7 @@ namespace {
 constexpr INT4 kClassFixed = 1;
 constexpr INT4 kClassDateTime = 3;
 
-constexpr INT4 kMaxSubcommandLines = 500;
+constexpr INT4 kWriteCommandMaxSubcommandLines = 500;
 constexpr INT4 kMaxRecordWidth = 512;
 constexpr INT4 kMaxTextWidth = 80;
 
@@ -147,7 +147,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
 }
 
 void mReadWriteSubcommands() {
-    if (mReadDataSubcommands(kWords, kCodes, 7, kMaxSubcommandLines, takeSubcommand) !=
+    if (mReadDataSubcommands(kWords, kCodes, 7, kWriteCommandMaxSubcommandLines, takeSubcommand) !=
         SubcommandLines::Ended)
         W.aborted = true;
 }

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/design_command_text.h"
@@ -69,13 +70,6 @@ enum : std::size_t {
 
 using namespace doe_record;
 
-std::string trimmed(const std::string& s) {
-    const std::size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos)
-        return std::string();
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
-}
-
 std::string message(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     return mDialogMessageText(id, args);
 }
@@ -135,7 +129,7 @@ ColumnData readColumn(INT4 n) {
         if (c.text) {
             CmString t;
             v->cmVarData.mGetTextString(r, 1, t);
-            c.texts.push_back(trimmed(t.str()));
+            c.texts.push_back(mTrimmed(t.str(), " \t"));
         } else {
             c.numbers.push_back(v->cmVarData.mIsMissing(r, 1) ? kMissingValue
                                                               : v->cmVarData.mGetNumeric(r, 1));
@@ -346,7 +340,7 @@ bool codedData(const std::vector<INT4>& columns) {
 std::string levelText(const CmDesignFactor& f, bool high) {
     if (f.text)
         return high ? f.highText : f.lowText;
-    return trimmed(mFormatWithCommonFormat(high ? f.high : f.low)).substr(0, 15);
+    return mTrimmed(mFormatWithCommonFormat(high ? f.high : f.low), " \t").substr(0, 15);
 }
 
 using dlg::label;
@@ -588,8 +582,8 @@ std::string mNumericLevelText(std::vector<double> levels) {
     std::sort(levels.begin(), levels.end());
     std::string text;
     for (double x : levels)
-        text += trimmed(mFormatWithCommonFormat(x)) + " ";
-    return trimmed(text);
+        text += mTrimmed(mFormatWithCommonFormat(x), " \t") + " ";
+    return mTrimmed(text, " \t");
 }
 
 bool mSetGeneralFactorLevels(CustomDesignWork& work) {
@@ -632,11 +626,11 @@ bool mSetGeneralFactorLevels(CustomDesignWork& work) {
                     text += t + " ";
                     written.push_back(t);
                 }
-            if (trimmed(text).size() > 80)
+            if (mTrimmed(text, " \t").size() > 80)
                 return fail(MSG_CUS_LEVELS_TOO_LARGE);
             f.text = true;
             f.levelCount = static_cast<INT4>(distinct.size());
-            f.levelText = trimmed(text);
+            f.levelText = mTrimmed(text, " \t");
         } else {
             double low = 0, high = 0;
             minMax(c, low, high);
@@ -1152,8 +1146,8 @@ bool CmUserDesignLevelsDlg::mOnOK() {
     factors.resize(n);
     for (std::size_t k = 0; k < n; ++k) {
         row = k;
-        const std::string low = k < lows.size() ? trimmed(lows[k]) : std::string();
-        const std::string high = k < highs.size() ? trimmed(highs[k]) : std::string();
+        const std::string low = k < lows.size() ? mTrimmed(lows[k], " \t") : std::string();
+        const std::string high = k < highs.size() ? mTrimmed(highs[k], " \t") : std::string();
         double lowValue = 0, highValue = 0;
         CmDesignFactor& f = factors[k];
         const ColumnData data = pv ? readColumn(columns()[k]) : ColumnData{};
@@ -1284,7 +1278,7 @@ bool mRunDefineCustomDesign(INT4 family) {
     design.centerPoints = 0;
     for (std::size_t k = 0; k < design.factors.size() && k < work.custom.factorColumns.size(); ++k) {
         std::string name = readColumn(work.custom.factorColumns[k]).name.substr(0, 9);
-        design.factors[k].name = trimmed(name);
+        design.factors[k].name = mTrimmed(name, " \t");
     }
     design.termCodes.clear();
     design.termCodes = CmAnalyzeDesignDlg::mDefaultTermCodes(design);
@@ -1327,7 +1321,7 @@ std::vector<std::vector<double>> componentData(const std::vector<INT4>& columns)
 }
 
 std::string boundText(double x) {
-    return trimmed(mFormatWithCommonFormat(x)).substr(0, 10);
+    return mTrimmed(mFormatWithCommonFormat(x), " \t").substr(0, 10);
 }
 
 } // namespace

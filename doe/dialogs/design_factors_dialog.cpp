@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/engine_text.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "host/win/dialog.h"
@@ -39,13 +40,6 @@ void okCancelReset(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
 }
 
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 bool isNumber(const std::string& typed, double& value) {
     char* end = nullptr;
     errno = 0;
@@ -67,13 +61,13 @@ std::string pairValue(double value, double low, double high) {
     mGetCommonFormatString(pair, 2, format);
     char out[64];
     std::snprintf(out, sizeof out, format.c_str(), value);
-    return trimmed(out);
+    return mTrimmed(out, " \t");
 }
 
 std::vector<std::string> letters(std::size_t count) {
     std::vector<std::string> out;
     for (std::size_t i = 0; i < count; ++i)
-        out.push_back(trimmed(mGetFactorLetter(static_cast<INT4>(i))));
+        out.push_back(mTrimmed(mGetFactorLetter(static_cast<INT4>(i)), " \t"));
     return out;
 }
 
@@ -85,7 +79,7 @@ bool checkNames(CmDlgTable& table, std::vector<std::string>& names,
     names.resize(count);
     // A name is at most 31 characters; one left empty keeps the factor's name.
     for (std::size_t i = 0; i < count; ++i) {
-        names[i] = trimmed(trimmed(names[i]).substr(0, 31));
+        names[i] = mTrimmed(mTrimmed(names[i], " \t").substr(0, 31), " \t");
         if (names[i].empty())
             names[i] = factors[i].name;
     }
@@ -145,7 +139,7 @@ bool mSplitLevelValues(const std::string& typed, std::vector<std::string>& value
     const char separator = mGetInputListSeparator();
     // A comma separates values too, as in the level lists the design keeps.
     auto isGap = [separator](char c) { return c == ' ' || c == '\t' || c == ',' || c == separator; };
-    const std::string t = trimmed(typed);
+    const std::string t = mTrimmed(typed, " \t");
     std::size_t at = 0;
     while (at < t.size()) {
         while (at < t.size() && isGap(t[at]))
@@ -170,7 +164,7 @@ bool mSplitLevelValues(const std::string& typed, std::vector<std::string>& value
                 }
                 value += t[end++];
             }
-            if (trimmed(value).empty()) {
+            if (mTrimmed(value, " \t").empty()) {
                 message = MSG_CUS_TEXT_LEVEL_EMPTY;
                 return false;
             }
@@ -301,7 +295,7 @@ bool CmDesignFactorsDlg::mOnOK() {
     std::vector<CmDesignFactor> out = m_design.factors;
     for (std::size_t i = 0; i < count; ++i) {
         CmDesignFactor& f = out[i];
-        const std::string low = trimmed(lows[i]), high = trimmed(highs[i]);
+        const std::string low = mTrimmed(lows[i], " \t"), high = mTrimmed(highs[i], " \t");
         if (twoLevel && f.text) {
             // A text factor keeps its kind: two texts, not empty, without double quotes, different.
             if (low.empty())
@@ -351,7 +345,7 @@ bool CmDesignFactorsDlg::mCreateOK() {
     names.resize(count);
     // A name left empty is the factor's letter.
     for (std::size_t i = 0; i < count; ++i)
-        if (trimmed(names[i]).empty())
+        if (mTrimmed(names[i], " \t").empty())
             names[i] = mGetFactorLetter(static_cast<INT4>(i));
     if (!checkNames(t, names, shown, m_nameFree))
         return false;
@@ -363,7 +357,7 @@ bool CmDesignFactorsDlg::mCreateOK() {
     bool levelsGiven = false;
     for (std::size_t i = 0; i < count; ++i) {
         CmDesignFactor& f = out[i];
-        const std::string low = trimmed(lows[i]), high = trimmed(highs[i]);
+        const std::string low = mTrimmed(lows[i], " \t"), high = mTrimmed(highs[i], " \t");
         double lowValue = 0, highValue = 0;
         const bool lowNumber = isNumber(low, lowValue);
         if (lowNumber && low.size() > 15)
@@ -438,7 +432,7 @@ CmGeneralFactorialDlg::CmGeneralFactorialDlg(CmDesignBlock& design, DesignFactor
     padFactors(m_design, static_cast<std::size_t>(std::max<INT4>(design.mFactorTotal(), 0)));
     // A factor without level values has those of its level count.
     for (CmDesignFactor& f : m_design.factors)
-        if (trimmed(f.levelText).empty() && f.levelCount > 0)
+        if (mTrimmed(f.levelText, " \t").empty() && f.levelCount > 0)
             f.levelText = defaultLevelText(f.levelCount);
 }
 
@@ -448,7 +442,7 @@ void CmGeneralFactorialDlg::mFill() {
     for (std::size_t i = 0; i < rows; ++i) {
         const CmDesignFactor& f = m_design.factors[i];
         names.push_back(f.name);
-        values.push_back(trimmed(f.levelText));
+        values.push_back(mTrimmed(f.levelText, " \t"));
         counts.push_back(f.levelCount > 0 ? std::to_string(f.levelCount) : std::string());
     }
     m_table.mSetColumn(kDFLetterColumn, letters(rows));
@@ -492,7 +486,7 @@ bool CmGeneralFactorialDlg::mOnOK() {
     names.resize(count);
     if (m_create)
         for (std::size_t i = 0; i < count; ++i)
-            if (trimmed(names[i]).empty())
+            if (mTrimmed(names[i], " \t").empty())
                 names[i] = mGetFactorLetter(static_cast<INT4>(i));
     if (!checkNames(t, names, shown, m_nameFree))
         return false;
@@ -519,8 +513,9 @@ bool CmGeneralFactorialDlg::mOnOK() {
         for (std::size_t a = 0; a < values.size(); ++a)
             for (std::size_t b = a + 1; b < values.size(); ++b) {
                 double x = 0, y = 0;
-                const bool same = f.text ? equalIgnoringCase(trimmed(values[a]), trimmed(values[b]))
-                                         : isNumber(values[a], x) && isNumber(values[b], y) && x == y;
+                const bool same =
+                    f.text ? equalIgnoringCase(mTrimmed(values[a], " \t"), mTrimmed(values[b], " \t"))
+                           : isNumber(values[a], x) && isNumber(values[b], y) && x == y;
                 if (same)
                     return fail(t, kDFLevelValuesColumn, i, MSG_MDF_LEVELS_DIFFER);
             }

@@ -1,6 +1,7 @@
 #include "doe/dialogs/factorial_design_pages.h"
 
 #include "base/assert.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "doe/catalogue/two_level_blocks.h"
 #include "doe/design_utilities.h"
@@ -50,12 +51,6 @@ std::string trimmed(const std::string& s) {
     if (first == std::string::npos)
         return std::string();
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 std::string formatted(const char* format, INT4 n) {
@@ -205,7 +200,7 @@ bool mReadFactorGenerators(CmDesignBlock& design, const std::string& typed, std:
     std::string rest = trimmed(typed);
     while (!rest.empty()) {
         const std::size_t equals = rest.find('=');
-        const std::string factor = upper(trimmed(rest.substr(0, equals)));
+        const std::string factor = mUpperAscii(trimmed(rest.substr(0, equals)));
         rest = equals == std::string::npos ? std::string() : trimmed(rest.substr(equals + 1));
         const auto at = std::find(available.begin(), available.end(), factor);
         if (rest.empty() || at == available.end())
@@ -215,7 +210,7 @@ bool mReadFactorGenerators(CmDesignBlock& design, const std::string& typed, std:
             message = text(MSG_FD_DUPLICATE_FACTOR, {factor});
             return false;
         }
-        const std::string generator = upper(splitToken(rest));
+        const std::string generator = mUpperAscii(splitToken(rest));
         seen[p] = true;
         ++count;
         if (generator.empty()) {
@@ -267,7 +262,7 @@ bool mReadBlockGenerators(CmDesignBlock& design, const std::string& typed, std::
     std::vector<std::string> read;
     std::string rest = trimmed(typed);
     while (!rest.empty()) {
-        const std::string generator = upper(splitToken(rest));
+        const std::string generator = mUpperAscii(splitToken(rest));
         if (generator.empty())
             continue;
         if (static_cast<INT4>(read.size()) >= limit) {
@@ -683,7 +678,7 @@ bool CmGFDesignsDlg::mOnOK() {
             return false;
         }
         for (INT4 j = 0; j < i; ++j)
-            if (upper(names[static_cast<std::size_t>(j)]) == upper(name))
+            if (mUpperAscii(names[static_cast<std::size_t>(j)]) == mUpperAscii(name))
                 return failCell(kFPNameColumn, i, text(MSG_FD_NAME_USED, {name, mGetFactorLetter(j)}));
     }
     // One number per cell, its whole part from 2 to 10 (2.5 is 2); anything else, "2 3" among

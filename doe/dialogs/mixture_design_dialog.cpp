@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/design_dialog_checks.h"
@@ -68,20 +69,13 @@ void clearList(host::WindowId d, uint32_t id) {
         host::listDeleteString(d, id, 0);
 }
 
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 // A value printed in the common format of that one value, without leading blanks.
 std::string oneValue(double value) {
     std::string format;
     mGetCommonFormatString(&value, 1, format);
     char out[64];
     std::snprintf(out, sizeof out, format.c_str(), value);
-    return trimmed(out);
+    return mTrimmed(out, " \t");
 }
 
 std::string numbered(const char* format, INT4 n) {
@@ -975,7 +969,7 @@ bool CmMixLinearConstraintsDlg::mParseConstraint(const std::vector<std::string>&
     values.assign(static_cast<std::size_t>(n + 2), 0.0);
     for (INT4 r = 0; r < n + 2; ++r) {
         const std::string cell = static_cast<std::size_t>(r) < cells.size()
-                                     ? trimmed(cells[static_cast<std::size_t>(r)])
+                                     ? mTrimmed(cells[static_cast<std::size_t>(r)], " \t")
                                      : std::string();
         const bool bound = r == 0 || r == n + 1;
         double value = 0;
@@ -1051,7 +1045,8 @@ bool CmMixLinearConstraintsDlg::mOnOK() {
     m_design.constraints.clear();
     for (INT4 k = 0; k < 10; ++k) {
         const std::vector<std::string> cells = columnCells(d, kMixConstraintTable, k + 1);
-        if (std::all_of(cells.begin(), cells.end(), [](const std::string& c) { return trimmed(c).empty(); }))
+        if (std::all_of(cells.begin(), cells.end(),
+                        [](const std::string& c) { return mTrimmed(c, " \t").empty(); }))
             continue;
         std::vector<double> values;
         INT4 row = 0;
@@ -1258,8 +1253,8 @@ bool CmMixDesignProcessVarsDlg::mOnOK() {
     for (INT4 r = 0; r < number; ++r) {
         const auto i = static_cast<std::size_t>(r);
         double low = 0, high = 0;
-        const bool lowNumeric = isNumber(trimmed(lows[i]), low);
-        const bool highNumeric = isNumber(trimmed(highs[i]), high);
+        const bool lowNumeric = isNumber(mTrimmed(lows[i], " \t"), low);
+        const bool highNumeric = isNumber(mTrimmed(highs[i], " \t"), high);
         auto failAt = [d, r](INT4 column, UINT4 id, std::initializer_list<zul::FormatArg> args) {
             mDialogFieldFail(d, 0, id, args);
             focusCell(d, kMixProcessTable, r, column);
@@ -1274,16 +1269,16 @@ bool CmMixDesignProcessVarsDlg::mOnOK() {
                 return failAt(2, MSG_MIX_LEVEL_QUOTE, {});
             if (highs[i].find('"') != std::string::npos)
                 return failAt(3, MSG_MIX_LEVEL_QUOTE, {});
-            if (trimmed(lows[i]) == trimmed(highs[i]))
+            if (mTrimmed(lows[i], " \t") == mTrimmed(highs[i], " \t"))
                 return failAt(2, MSG_MIX_TEXT_LEVELS_EQUAL, {});
             p.text = true;
-            p.lowText = trimmed(lows[i]);
-            p.highText = trimmed(highs[i]);
+            p.lowText = mTrimmed(lows[i], " \t");
+            p.highText = mTrimmed(highs[i], " \t");
         } else {
-            if (trimmed(lows[i]).size() > 15)
-                return failAt(2, MSG_DOE_NUMBER_TOO_LONG, {trimmed(lows[i]).substr(0, 15)});
-            if (trimmed(highs[i]).size() > 15)
-                return failAt(3, MSG_DOE_NUMBER_TOO_LONG, {trimmed(highs[i]).substr(0, 15)});
+            if (mTrimmed(lows[i], " \t").size() > 15)
+                return failAt(2, MSG_DOE_NUMBER_TOO_LONG, {mTrimmed(lows[i], " \t").substr(0, 15)});
+            if (mTrimmed(highs[i], " \t").size() > 15)
+                return failAt(3, MSG_DOE_NUMBER_TOO_LONG, {mTrimmed(highs[i], " \t").substr(0, 15)});
             if (!(low < high))
                 return failAt(2, MSG_DOE_LOW_NOT_BELOW_HIGH, {});
             p.low = low;
@@ -1457,10 +1452,10 @@ bool CmMixDesignDisplayDlg::mOnInitDialog() {
     CmDlgTable& table = makeTable(d, kMixDisplayTable, columns, rows, rows + 1);
     for (INT4 r = 0; r < rows; ++r) {
         const std::string& line = lines[static_cast<std::size_t>(r) + 3];
-        table.mSetCell(0, r, trimmed(line.substr(0, 12)));
+        table.mSetCell(0, r, mTrimmed(line.substr(0, 12), " \t"));
         for (INT4 q = 2; q <= 20; ++q) {
             const std::size_t at = 12 + static_cast<std::size_t>(q - 2) * 5;
-            table.mSetCell(q - 1, r, at < line.size() ? trimmed(line.substr(at, 5)) : std::string());
+            table.mSetCell(q - 1, r, at < line.size() ? mTrimmed(line.substr(at, 5), " \t") : std::string());
         }
     }
     okCancelReset(d, false);
@@ -1517,7 +1512,7 @@ bool CmModifyMixVarsDlg::mOnOK() {
     std::vector<std::string> names = columnCells(d, kMixModifyTable, 1), labels;
     names.resize(static_cast<std::size_t>(n));
     for (INT4 i = 0; i < n; ++i) {
-        names[static_cast<std::size_t>(i)] = trimmed(names[static_cast<std::size_t>(i)]);
+        names[static_cast<std::size_t>(i)] = mTrimmed(names[static_cast<std::size_t>(i)], " \t");
         labels.push_back(mGetFactorLetter(i, true));
     }
     bool ok = true;
@@ -1568,7 +1563,7 @@ void CmModifyMixProcVarsDlg::mFill() {
     auto printed = [&format](double v) {
         char out[64];
         std::snprintf(out, sizeof out, format.c_str(), v);
-        return trimmed(out);
+        return mTrimmed(out, " \t");
     };
     std::vector<std::string> names, lows, highs;
     for (const CmDesignFactor& p : m_snapshot) {
@@ -1610,7 +1605,7 @@ bool CmModifyMixProcVarsDlg::mOnOK() {
     lows.resize(count);
     highs.resize(count);
     for (std::size_t k = 0; k < count; ++k) {
-        names[k] = trimmed(names[k]);
+        names[k] = mTrimmed(names[k], " \t");
         labels.push_back("X" + std::to_string(k + 1));
     }
     INT4 index = 0;
@@ -1640,7 +1635,7 @@ bool CmModifyMixProcVarsDlg::mOnOK() {
         row = k;
         CmDesignFactor& p = out[k];
         p.name = names[k];
-        const std::string low = trimmed(lows[k]), high = trimmed(highs[k]);
+        const std::string low = mTrimmed(lows[k], " \t"), high = mTrimmed(highs[k], " \t");
         double lowValue = 0, highValue = 0;
         const bool lowNumeric = isNumber(low, lowValue), highNumeric = isNumber(high, highValue);
         if (p.text) {

@@ -1,6 +1,7 @@
 #include "doe/dialogs/mixture_plot_dialogs.h"
 
 #include "base/assert.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/design_block.h"
@@ -49,17 +50,10 @@ void enable(host::WindowId d, uint32_t id, bool on) {
         host::enableWindow(w, on);
 }
 
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 std::string fixed(double value) {
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%f", value);
-    return trimmed(buffer);
+    return mTrimmed(buffer, " \t");
 }
 
 // The shortest text that shows the value.
@@ -72,8 +66,8 @@ std::string shortest(double value) {
 void fillComponents(host::WindowId d, uint32_t id, const CmDesignBlock& design) {
     for (std::size_t i = 0; i < design.factors.size(); ++i)
         host::listAddString(d, id,
-                            trimmed(mGetFactorLetter(static_cast<INT4>(i), true)) + ":" +
-                                trimmed(design.factors[i].name));
+                            mTrimmed(mGetFactorLetter(static_cast<INT4>(i), true), " \t") + ":" +
+                                mTrimmed(design.factors[i].name, " \t"));
 }
 
 bool distinct(const std::vector<int>& picks) {
@@ -719,7 +713,7 @@ std::vector<std::string> commonTexts(const std::vector<double>& values) {
     for (double v : values) {
         char buffer[400];
         std::snprintf(buffer, sizeof buffer, format.c_str(), v);
-        texts.push_back(trimmed(buffer));
+        texts.push_back(mTrimmed(buffer, " \t"));
     }
     return texts;
 }
@@ -870,8 +864,8 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
                                  static_cast<INT4>(rows), 4);
         for (std::size_t i = 0; components && i < rows; ++i) {
             m_componentTable.mSetCell(0, static_cast<INT4>(i),
-                                      trimmed(mGetFactorLetter(static_cast<INT4>(i), true)));
-            m_componentTable.mSetCell(1, static_cast<INT4>(i), trimmed(m_design.factors[i].name));
+                                      mTrimmed(mGetFactorLetter(static_cast<INT4>(i), true), " \t"));
+            m_componentTable.mSetCell(1, static_cast<INT4>(i), mTrimmed(m_design.factors[i].name, " \t"));
         }
         enable(d, kMPComponentTable, components);
         const INT4 choice = m_plot.componentHoldChoice;
@@ -903,7 +897,7 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
         const CmDesignFactor& f = m_design.processVariables[j];
         const auto row = static_cast<INT4>(k);
         m_processTable.mSetCell(0, row, "X" + std::to_string(j + 1));
-        m_processTable.mSetCell(1, row, trimmed(f.name));
+        m_processTable.mSetCell(1, row, mTrimmed(f.name, " \t"));
         // A two-way setting (a text process variable, every one of the simplex design plot) is
         // chosen from a drop-down cell of -1 and 1.
         if (f.text || s.kind == 3) {
@@ -1446,8 +1440,9 @@ bool CmMixPlotSetupDlg::mOnInitDialog() {
             fillComponents(d, id, m_design);
     for (std::size_t j = 0; j < m_design.processVariables.size(); ++j)
         for (uint32_t id : {kMPPairX, kMPPairY})
-            host::listAddString(
-                d, id, "X" + std::to_string(j + 1) + ":" + trimmed(m_design.processVariables[j].name));
+            host::listAddString(d, id,
+                                "X" + std::to_string(j + 1) + ":" +
+                                    mTrimmed(m_design.processVariables[j].name, " \t"));
     for (INT4 c : m_responses.columns)
         host::listAddString(d, kMPResponse, m_responses.name(c).substr(0, 32));
     if (!m_plot.defaultsApplied) {
@@ -1728,7 +1723,7 @@ void CmMixOverlaidContourDlg::mFillAxes(bool components, bool restore) {
                 host::listAddString(
                     d, id,
                     "X" + std::to_string(p) + ":" +
-                        trimmed(m_design.processVariables[static_cast<std::size_t>(p - 1)].name));
+                        mTrimmed(m_design.processVariables[static_cast<std::size_t>(p - 1)].name, " \t"));
         for (int a = 0; a < 2; ++a) {
             int at = a;
             if (restore)

@@ -8,6 +8,7 @@
 
 #include "host/help/help_service.h"
 
+#include "base/plain_text.h"
 #include "host/win/common_controls.h"
 #include "host/win/dialog.h"
 #include "host/win/menu.h"
@@ -35,16 +36,9 @@ std::string formatted(UINT4 id, std::initializer_list<zul::FormatArg> args) {
     return mFormatMessagePlaceholders(stringText(static_cast<int>(id)), std::vector<zul::FormatArg>(args));
 }
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // A bound as the design dialogs print numbers, without the blanks of the column width.
 std::string boundText(double value) {
-    return trimmed(mFormatWithCommonFormat(value));
+    return mTrimmed(mFormatWithCommonFormat(value), " \t");
 }
 
 void showNow(const std::string& text) {
@@ -401,7 +395,7 @@ void CmModalDialog::mReturnToRefusedField() {
 }
 
 std::string CmDlgEdit::mText() const {
-    return trimmed(host::windowTitle(host::childById(dialog, id)));
+    return mTrimmed(host::windowTitle(host::childById(dialog, id)), " \t");
 }
 
 void CmDlgEdit::mSetText(const std::string& text) const {

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/design_command_text.h"
@@ -29,11 +30,6 @@ bool modifyFailed() {
         mGetString(static_cast<int>(MSG_DOE_MODIFY_FAILED), buffer, sizeof buffer) ? buffer : "";
     mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
     return false;
-}
-
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 bool isMissing(double x) {
@@ -293,7 +289,7 @@ std::vector<std::string> mDistinctBlocks(const DesignColumnValues& blocks) {
         return distinctTexts(blocks.texts);
     std::vector<std::string> out;
     for (double v : distinctNumbers(blocks.numbers))
-        out.push_back(trimmed(mFormatWithCommonFormat(v)));
+        out.push_back(mTrimmed(mFormatWithCommonFormat(v)));
     return out;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/is_number.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/optimizer/mixture_start_sum.h"
@@ -52,19 +53,12 @@ void focus(host::WindowId d, uint32_t id) {
         host::setFocus(w);
 }
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 bool numberOf(const std::string& text, double& value) {
     return mIsNumber(text.c_str(), &value, "", false, false);
 }
 
 std::string settingText(double value) {
-    return trimmed(mFormatWithCommonFormat(value));
+    return mTrimmed(mFormatWithCommonFormat(value), " \t");
 }
 
 // Mixture family: the components of a starting point add up to the design's total; else the
@@ -73,7 +67,7 @@ bool componentSumHolds(const std::vector<std::string>& texts, const MROptDialogF
     std::vector<double> components;
     for (std::size_t i = 0; i < texts.size() && i < static_cast<std::size_t>(facts.components); ++i) {
         double value = 0;
-        if (!numberOf(trimmed(texts[i]), value))
+        if (!numberOf(mTrimmed(texts[i], " \t"), value))
             return true; // an incomplete point is refused by the row checks
         components.push_back(value);
     }
@@ -95,7 +89,8 @@ bool startInDesignSpace(const MROptFields& s, const MROptDialogFacts& facts) {
         if (f.text)
             continue;
         double value = 0;
-        if (!numberOf(trimmed(s.startTexts[i]), value) || value < f.low - 1e-12 || value > f.high + 1e-12) {
+        if (!numberOf(mTrimmed(s.startTexts[i], " \t"), value) || value < f.low - 1e-12 ||
+            value > f.high + 1e-12) {
             warn(MSG_OPTDLG_START_OUTSIDE);
             return false;
         }
@@ -290,7 +285,8 @@ void CmMROptDlg::mRunOptions() {
     CmMROptOptionsDlg options(m_settings, m_facts);
     if (!options.mDoModal(hwnd))
         return;
-    m_settings.startGiven = !m_settings.startTexts.empty() && !trimmed(m_settings.startTexts[0]).empty();
+    m_settings.startGiven =
+        !m_settings.startTexts.empty() && !mTrimmed(m_settings.startTexts[0], " \t").empty();
 }
 
 bool CmMROptDlg::mOnOK() {
@@ -416,7 +412,7 @@ bool CmMROptSetupDlg::mOnInitDialog() {
 
 void CmMROptSetupDlg::mFillRow(INT4 row, const CmMROptResponse& r) {
     const INT4 goal = r.goal >= 1 && r.goal <= 3 ? r.goal : 2;
-    m_table.mSetCell(kMOResponseColumn, row, trimmed(r.text));
+    m_table.mSetCell(kMOResponseColumn, row, mTrimmed(r.text, " \t"));
     m_table.mSetCell(kMOGoalColumn, row, kGoalNames[goal]);
     m_table.mSetCell(kMOLowerColumn, row, r.lower);
     m_table.mSetCell(kMOTargetColumn, row, r.target);
@@ -535,10 +531,10 @@ void CmMROptOptionsDlg::mMakeStartTable(CmDlgTable& table, uint32_t id, std::siz
         const MROptDialogFacts::Factor& f = m_facts.factors[i];
         const auto row = static_cast<INT4>(i - first);
         std::string shown =
-            i < m_settings.startTexts.size() ? trimmed(m_settings.startTexts[i]) : std::string();
+            i < m_settings.startTexts.size() ? mTrimmed(m_settings.startTexts[i], " \t") : std::string();
         if (f.text && !m_facts.coded && !shown.empty())
             shown = shown == "-1" ? f.lowText : f.highText;
-        table.mSetCell(0, row, trimmed(f.name));
+        table.mSetCell(0, row, mTrimmed(f.name, " \t"));
         table.mSetCell(kMOValueColumn, row, shown);
         if (f.text) {
             const std::string choices = m_facts.coded ? std::string("-1\n 1") : f.lowText + "\n" + f.highText;
@@ -566,7 +562,8 @@ void CmMROptOptionsDlg::mMakeCovariateTable() {
         m_covariateRows.push_back(entry.first);
         m_second.mSetCell(
             0, row,
-            trimmed(m_facts.columnName ? m_facts.columnName(entry.first) : columnNumberText(entry.first)));
+            mTrimmed(m_facts.columnName ? m_facts.columnName(entry.first) : columnNumberText(entry.first),
+                     " \t"));
     }
     mFillCovariates();
 }
@@ -681,7 +678,7 @@ bool CmMROptOptionsDlg::mOnOK() {
         }
         covariates[m_covariateRows[i]] = value;
     }
-    if (m_facts.family == 2 && !trimmed(rows.empty() ? std::string() : rows[0].text).empty()) {
+    if (m_facts.family == 2 && !mTrimmed(rows.empty() ? std::string() : rows[0].text, " \t").empty()) {
         std::vector<std::string> texts;
         for (const OptStartRow& r : rows)
             texts.push_back(r.text);
@@ -697,7 +694,7 @@ bool CmMROptOptionsDlg::mOnOK() {
     m_settings.startTexts.resize(std::max(m_settings.startTexts.size(), m_facts.factors.size()));
     for (std::size_t i = 0; i < m_facts.factors.size(); ++i) {
         const MROptDialogFacts::Factor& f = m_facts.factors[i];
-        std::string text = trimmed(rows[i].text);
+        std::string text = mTrimmed(rows[i].text, " \t");
         if (f.text && !m_facts.coded && !text.empty())
             text = text == f.lowText ? "-1" : " 1";
         else if (f.text && m_facts.coded && !text.empty())

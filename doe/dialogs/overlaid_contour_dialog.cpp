@@ -1,6 +1,7 @@
 #include "doe/dialogs/overlaid_contour_dialog.h"
 
 #include "base/assert.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/design_command_text.h"
@@ -24,11 +25,6 @@ using dlg::label;
 
 bool isFactorialType(INT4 type) {
     return mDesignFamily(type) == DESIGN_FAMILY_FACTORIAL;
-}
-
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first, s.find_last_not_of(' ') - first + 1);
 }
 
 // "C" and the column's number.
@@ -259,8 +255,8 @@ bool CmRSPlotOptimizeContoursDlg::mOnInitDialog() {
         label(d, "High:");
         host::addControl(d, host::ControlKind::Edit, kOCHighFirst + id, "");
         if (i < m_known.size() && m_known[i]) {
-            CmDlgEdit(d, kOCLowFirst + id).mSetText(trimmed(mFormatWithCommonFormat(s.lowerBounds[i])));
-            CmDlgEdit(d, kOCHighFirst + id).mSetText(trimmed(mFormatWithCommonFormat(s.upperBounds[i])));
+            CmDlgEdit(d, kOCLowFirst + id).mSetText(mTrimmed(mFormatWithCommonFormat(s.lowerBounds[i])));
+            CmDlgEdit(d, kOCHighFirst + id).mSetText(mTrimmed(mFormatWithCommonFormat(s.upperBounds[i])));
         }
     }
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");

@@ -1,6 +1,7 @@
 #include "doe/dialogs/rs_design_dialog.h"
 
 #include "base/assert.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
 #include "doe/design_utilities.h"
@@ -26,13 +27,6 @@ constexpr uint32_t kSelectionChanged = 1;
 using dlg::label;
 
 using dlg::enable;
-
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
 
 // A count of centre points typed into a field: a whole number of at least 0 (at most 100000, far
 // above any design's limit of runs, so that the sum of runs cannot overflow); otherwise the
@@ -405,7 +399,7 @@ bool CmCCDesignsDlg::mOnInitDialog() {
     }
     if (m_design.customAlpha) {
         host::setCheck(d, kRSCustomAlpha, true);
-        CmDlgEdit(d, kRSAlpha).mSetText(trimmed(mFormatWithCommonFormat(m_design.alpha)));
+        CmDlgEdit(d, kRSAlpha).mSetText(mTrimmed(mFormatWithCommonFormat(m_design.alpha), " \t"));
     } else {
         host::setCheck(d, m_design.alpha == 1.0 ? kRSFaceCentered : kRSDefaultAlpha, true);
     }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kFdesignMaxSubcommandLines = 5000;
 constexpr double kRunLimit = 2147000000.0;
 
 struct FDesignState {
@@ -57,7 +57,7 @@ SubcommandStep fail(SubcommandLine& line) {
     return SubcommandStep::Stop;
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeFdesignKeyword(SubcommandLine& line) {
     const INT4 count = g_StatementState.iArgCount;
     const INT4 factors = static_cast<INT4>(D.levelCounts.size());
     switch (line.entry()) {
@@ -206,9 +206,9 @@ void mParseFDesign(INT4&) {
         .words = kWords,
         .codes = kCodes,
         .count = 6,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kFdesignMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeFdesignKeyword,
     });
     if (end != SubcommandEnd::Finished)
         D.abort = 1;

@@ -43,7 +43,7 @@ namespace {
 FFactorialRequest& Q = g_FFactorialRequest;
 FactorialModel g_model; // the model statement, for the term lists of MEANS and CUBE
 FFactorialMissingPatternWarning g_missingPatternWarning = nullptr;
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kFfactorialMaxSubcommandLines = 5000;
 
 // ---- names ----
 
@@ -187,7 +187,7 @@ bool alphaValue(double& alpha) {
 bool g_bypassing = false;
 INT4 g_bypassed = 0;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
     if (g_bypassing) {
         ++g_bypassed;
         const bool end = line.last != 0 || mLastNonBlankCharacter() == '.';
@@ -1685,9 +1685,9 @@ void mParseFFactorial(INT4&) {
         .words = kWords,
         .codes = kCodes,
         .count = 33,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kFfactorialMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeFfactorialKeyword,
     });
     if (g_bypassing) {
         g_bypassing = false;

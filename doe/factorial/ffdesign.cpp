@@ -26,7 +26,7 @@ FFDesignCommon g_FFDesign;
 namespace {
 
 FFDesignCommon& F = g_FFDesign;
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kFfdesignMaxSubcommandLines = 5000;
 constexpr INT4 kMaxFactors = 15;
 
 // ---- factor letters ----
@@ -380,7 +380,7 @@ SubcommandStep afterFailure(char terminator) {
     return SubcommandStep::ReadOn;
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeFfdesignKeyword(SubcommandLine& line) {
     const INT4 entry = line.entry();
     if (g_skipping) {
         char terminator = ' ';
@@ -1311,9 +1311,9 @@ void mParseFFDesign(INT4&) {
         .words = kWords,
         .codes = kCodes,
         .count = 17,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kFfdesignMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeFfdesignKeyword,
     });
     if (end != SubcommandEnd::Finished)
         F.bAbort = 1;

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kPbdesignMaxSubcommandLines = 5000;
 
 struct PBDesignState {
     INT4 bAbort = 0;
@@ -55,7 +55,7 @@ SubcommandStep failed(SubcommandLine& line) {
     return SubcommandStep::Stop;
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takePbdesignKeyword(SubcommandLine& line) {
     const INT4 count = g_StatementState.iArgCount;
     auto integer = [](INT4& target) {
         const INT4 errors = mGetErrorCount();
@@ -250,9 +250,9 @@ void mParsePBDesign(INT4&) {
         .words = kWords,
         .codes = kCodes,
         .count = 11,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kPbdesignMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = takeKeyword,
+        .onKeyword = takePbdesignKeyword,
     });
     if (end != SubcommandEnd::Finished)
         P.bAbort = 1;

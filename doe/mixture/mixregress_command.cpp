@@ -1,6 +1,9 @@
 #include "doe/mixture/mixregress_command.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
+#include "base/size_index.h"
 #include "columns/levels.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
@@ -27,14 +30,6 @@
 
 namespace {
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
-bool missing(double v) {
-    return v >= kMissingValue;
-}
-
 constexpr INT4 kTitleVersus = 29079;
 constexpr INT4 kTitleBlock = 29122;
 constexpr INT4 kTitleAmount = 29123;
@@ -52,23 +47,23 @@ bool cellMissing(INT4 column, INT4 row) {
         mCompareTextRowWithBlank(column, row, blank, g_CellStore);
         return blank == 0;
     }
-    return missing(g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row));
+    return mIsMissingValue(g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row));
 }
 
 std::vector<double> numericValues(INT4 column, INT4 n) {
-    std::vector<double> v(at(n), kMissingValue);
+    std::vector<double> v(mSizeIndex(n), kMissingValue);
     if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0)
         return v;
     const INT4 rows = std::min(n, mGetRCRowCtByRef(COLUMN_VARIABLE, column));
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     for (INT4 r = 1; r <= rows; ++r)
-        v[at(r - 1)] = g_CellStore.real(offset + r);
+        v[mSizeIndex(r - 1)] = g_CellStore.real(offset + r);
     return v;
 }
 
 // Level numbers (1..count) of a column over the rows in `rows` (from 1); 0 elsewhere.
 std::vector<INT4> levelNumbers(INT4 column, INT4 n, const std::vector<INT4>& rows, INT4& count) {
-    std::vector<INT4> out(at(n), 0);
+    std::vector<INT4> out(mSizeIndex(n), 0);
     count = 0;
     if (rows.empty())
         return out;
@@ -78,21 +73,13 @@ std::vector<INT4> levelNumbers(INT4 column, INT4 n, const std::vector<INT4>& row
     mGetLevels(mGetVarOffsetByRef(COLUMN_VARIABLE, column), static_cast<INT4>(rows.size()), column, one,
                rows.data(), one, one, codes.data(), count, table, g_CellStore);
     for (std::size_t i = 0; i < rows.size(); ++i)
-        out[at(rows[i] - 1)] = codes[i];
+        out[mSizeIndex(rows[i] - 1)] = codes[i];
     return out;
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    while (!s.empty() && s.front() == ' ')
-        s.erase(s.begin());
-    return s;
 }
 
 // A column's name as the output shows it (up to 31 characters).
 std::string fullName(INT4 column) {
-    return trimmed(mFormatVarNameText(COLUMN_VARIABLE, column, PUTVAR_LONG));
+    return mTrimmed(mFormatVarNameText(COLUMN_VARIABLE, column, PUTVAR_LONG));
 }
 
 // A column's name cut to 8 characters.
@@ -116,16 +103,16 @@ struct Names {
 
 std::string termLabel(const MixTerm& t, const Names& names) {
     std::string s;
-    auto comp = [&](INT4 i) { return shortName(names.components[at(i - 1)]); };
+    auto comp = [&](INT4 i) { return shortName(names.components[mSizeIndex(i - 1)]); };
     if (t[0] < 0) {
         s = "1 / ";
         s += comp(-t[0]);
     } else if (t[0] > 0) {
         s = comp(t[0]);
         for (INT4 k = 1; k <= 3; ++k)
-            if (t[at(k)] >= 1) {
+            if (t[mSizeIndex(k)] >= 1) {
                 s += '*';
-                s += comp(t[at(k)]);
+                s += comp(t[mSizeIndex(k)]);
             }
         if (t[3] == -1)
             s += "*(-)";
@@ -156,7 +143,7 @@ INT4 columnDecimals(const std::vector<double>& values) {
     double lo = kMissingValue, hi = 0.0;
     bool any = false;
     for (double v : values) {
-        if (missing(v))
+        if (mIsMissingValue(v))
             continue;
         const double a = std::fabs(v);
         lo = any ? std::min(lo, a) : a;
@@ -200,7 +187,7 @@ std::string blockLabel(INT4 number, INT4 blocks) {
 void printCoefficients(INT4 mode, const MixRegFit& f, const MixRegResponse& R, INT4 response,
                        const Names& names, INT4 blockCount) {
     const INT4 K = static_cast<INT4>(f.sources.size());
-    const INT4 dfE = f.df[at(K)];
+    const INT4 dfE = f.df[mSizeIndex(K)];
     if (mode == -2) {
         mLineEnd();
         putLine("* NOTE * Amount unit coefficients are not available for multiple totals.");
@@ -252,7 +239,7 @@ void printCoefficients(INT4 mode, const MixRegFit& f, const MixRegResponse& R, I
             mLineSkip(14);
         } else {
             double t = kMissingValue, p = kMissingValue;
-            if (!missing(R.se[j]) && R.se[j] > 0.0 && dfE > 0) {
+            if (!mIsMissingValue(R.se[j]) && R.se[j] > 0.0 && dfE > 0) {
                 t = coef[j] / R.se[j];
                 mStudentTProbability(t, static_cast<double>(dfE), 0, p);
             }
@@ -293,8 +280,8 @@ void printAnova(INT4 mode, const MixRegFit& f, const MixRegResponse& R, INT4 res
     const INT4 dSeq = columnDecimals(R.seqSS);
     const INT4 dAdj = columnDecimals(std::vector<double>(R.adjSS.begin(), R.adjSS.begin() + K + 3));
     const INT4 dMs = columnDecimals(std::vector<double>(R.adjMS.begin(), R.adjMS.begin() + K + 3));
-    const double msE = R.adjMS[at(K)];
-    const INT4 dfE = f.df[at(K)];
+    const double msE = R.adjMS[mSizeIndex(K)];
+    const INT4 dfE = f.df[mSizeIndex(K)];
     auto fAndP = [&](double ms, INT4 df1, double msDen, INT4 df2, bool condition) {
         double F = kMissingValue, P = kMissingValue;
         if (condition) {
@@ -307,30 +294,32 @@ void printAnova(INT4 mode, const MixRegFit& f, const MixRegResponse& R, INT4 res
     };
     auto row = [&](const char* label, INT4 e) {
         mLinePutText(label);
-        mLinePutInteger(f.df[at(e)], 5);
-        const bool none = f.df[at(e)] <= 0;
-        putValue(none ? kMissingValue : R.seqSS[at(e)], 11, dSeq);
+        mLinePutInteger(f.df[mSizeIndex(e)], 5);
+        const bool none = f.df[mSizeIndex(e)] <= 0;
+        putValue(none ? kMissingValue : R.seqSS[mSizeIndex(e)], 11, dSeq);
         if (e == K + 3) {
             mLineEnd();
             return;
         }
-        putValue(none ? kMissingValue : R.adjSS[at(e)], 11, dAdj);
-        putValue(none ? kMissingValue : R.adjMS[at(e)], 11, dMs);
+        putValue(none ? kMissingValue : R.adjSS[mSizeIndex(e)], 11, dAdj);
+        putValue(none ? kMissingValue : R.adjMS[mSizeIndex(e)], 11, dMs);
         if (e < K)
-            fAndP(R.adjMS[at(e)], f.df[at(e)], msE, dfE, R.adjMS[at(e)] >= 0.0 && msE > 0.0);
+            fAndP(R.adjMS[mSizeIndex(e)], f.df[mSizeIndex(e)], msE, dfE,
+                  R.adjMS[mSizeIndex(e)] >= 0.0 && msE > 0.0);
         else if (e == K + 1)
-            fAndP(R.adjMS[at(K + 1)], f.df[at(K + 1)], R.adjMS[at(K + 2)], f.df[at(K + 2)],
-                  R.adjMS[at(K + 2)] > 0.0 && R.adjMS[at(K + 1)] > 0.0);
+            fAndP(R.adjMS[mSizeIndex(K + 1)], f.df[mSizeIndex(K + 1)], R.adjMS[mSizeIndex(K + 2)],
+                  f.df[mSizeIndex(K + 2)],
+                  R.adjMS[mSizeIndex(K + 2)] > 0.0 && R.adjMS[mSizeIndex(K + 1)] > 0.0);
         mLineEnd();
     };
     auto regression = [&]() {
         mLinePutText("Regression       ");
-        mLinePutInteger(f.df[at(K + 4)], 5);
-        putValue(R.seqSS[at(K + 4)], 11, dSeq);
-        putValue(R.adjSS[at(K + 4)], 11, dAdj);
-        putValue(R.adjMS[at(K + 4)], 11, dMs);
-        if (msE > 0.0 && R.adjMS[at(K + 4)] >= 0.0)
-            fAndP(R.adjMS[at(K + 4)], f.df[at(K + 4)], msE, dfE, true);
+        mLinePutInteger(f.df[mSizeIndex(K + 4)], 5);
+        putValue(R.seqSS[mSizeIndex(K + 4)], 11, dSeq);
+        putValue(R.adjSS[mSizeIndex(K + 4)], 11, dAdj);
+        putValue(R.adjMS[mSizeIndex(K + 4)], 11, dMs);
+        if (msE > 0.0 && R.adjMS[mSizeIndex(K + 4)] >= 0.0)
+            fAndP(R.adjMS[mSizeIndex(K + 4)], f.df[mSizeIndex(K + 4)], msE, dfE, true);
         mLineEnd();
     };
     const bool blocks = blockCount >= 2;
@@ -341,9 +330,9 @@ void printAnova(INT4 mode, const MixRegFit& f, const MixRegResponse& R, INT4 res
         if (blocks && e == 1)
             regression();
         if (e < K) {
-            if (f.df[at(e)] == 0)
+            if (f.df[mSizeIndex(e)] == 0)
                 continue;
-            const INT4 code = f.sources[at(e)];
+            const INT4 code = f.sources[mSizeIndex(e)];
             const INT4 part = code / 10, kind = code % 10;
             if (kind != 1 && part != lastPart && (names.amount != 0 || !names.process.empty())) {
                 if (part == 0) {
@@ -368,7 +357,7 @@ void printAnova(INT4 mode, const MixRegFit& f, const MixRegResponse& R, INT4 res
             row(sourceLabel(kind), e);
             continue;
         }
-        if ((e == K + 1 || e == K + 2) && (f.df[at(K + 1)] == 0 || f.df[at(K + 2)] == 0))
+        if ((e == K + 1 || e == K + 2) && (f.df[mSizeIndex(K + 1)] == 0 || f.df[mSizeIndex(K + 2)] == 0))
             continue;
         static const char* const kRest[] = {"Residual Error   ", "   Lack-of-Fit   ", "   Pure Error    ",
                                             "Total            "};
@@ -384,7 +373,7 @@ void printFitSummary(const MixRegResponse& R) {
     mLinePutText("PRESS = ");
     mLinePutFitted(R.press, 0, 5);
     mLineEnd();
-    if (missing(R.s))
+    if (mIsMissingValue(R.s))
         return;
     auto percent = [](double v) {
         mLinePutFixed(v, 0, 2);
@@ -409,10 +398,11 @@ void printUnusual(const MixRegFit& f, const MixRegResponse& R, const std::vector
     const double limit = p < used ? std::min(3.0 * p / used, 0.99) : 0.0;
     bool header = false, anyR = false, anyX = false;
     for (INT4 r = 0; r < n; ++r) {
-        if (missing(R.fit[at(r)]))
+        if (mIsMissingValue(R.fit[mSizeIndex(r)]))
             continue;
-        const bool markR = !missing(R.sresid[at(r)]) && std::fabs(R.sresid[at(r)]) > 2.0;
-        const bool markX = !missing(R.leverage[at(r)]) && R.leverage[at(r)] > limit;
+        const bool markR =
+            !mIsMissingValue(R.sresid[mSizeIndex(r)]) && std::fabs(R.sresid[mSizeIndex(r)]) > 2.0;
+        const bool markX = !mIsMissingValue(R.leverage[mSizeIndex(r)]) && R.leverage[mSizeIndex(r)] > limit;
         anyR = anyR || markR;
         anyX = anyX || markX;
         if (printLevel < 3 && !markR && !markX)
@@ -428,11 +418,11 @@ void printUnusual(const MixRegFit& f, const MixRegResponse& R, const std::vector
             header = true;
         }
         mLinePutInteger(r + 1, 11);
-        putValue(y[at(r)], 10, 3);
-        putValue(R.fit[at(r)], 11, 3);
-        putValue(R.seFit[at(r)], 13, 3);
-        putValue(R.residual[at(r)], 10, 3);
-        putValue(R.sresid[at(r)], 11, 2);
+        putValue(y[mSizeIndex(r)], 10, 3);
+        putValue(R.fit[mSizeIndex(r)], 11, 3);
+        putValue(R.seFit[mSizeIndex(r)], 13, 3);
+        putValue(R.residual[mSizeIndex(r)], 10, 3);
+        putValue(R.sresid[mSizeIndex(r)], 11, 2);
         mLinePutText(markR ? "R" : " ");
         mLinePutText(markX ? "X" : "");
         mLineEnd();
@@ -520,7 +510,7 @@ void readSelection(CDLModel& model, CDLCommandBase& command, const Names& names,
         for (std::size_t k = 0; k < d.forced.size() && k < d.terms.size(); ++k)
             if (mMixTermCode(d.terms[k]) == 2 && !d.forced[k]) {
                 text += (text.empty() ? "" : ", ");
-                text += fullName(names.components[at(d.terms[k][0] - 1)]);
+                text += fullName(names.components[mSizeIndex(d.terms[k][0] - 1)]);
             }
         if (!text.empty())
             mQueueMessageArgsUnique(g_MessageCollector, MSG_MIXREG_COMPONENTS_FORCED, MSG_TO_SESSION,
@@ -820,10 +810,10 @@ void storeDesignMatrix(CmVariable* matrix, const MixRegData& d, const MixRegFit&
     std::vector<double> values(rows * columns, kMissingValue);
     std::vector<double> row;
     for (INT4 r = 0; r < f.n; ++r) {
-        if (!f.inFit[at(r)] || !mMixDesignRow(d, f, r, units, f.keptTerms, row))
+        if (!f.inFit[mSizeIndex(r)] || !mMixDesignRow(d, f, r, units, f.keptTerms, row))
             continue;
         for (std::size_t j = 0; j < columns && j < row.size(); ++j)
-            values[j * rows + at(r)] = row[j];
+            values[j * rows + mSizeIndex(r)] = row[j];
     }
     matrix->cmVarData.mSetNumericValues(f.n, static_cast<INT4>(columns), values.data(), false);
 }
@@ -913,10 +903,10 @@ bool run(CDLModel& model, CDLCommandBase& command) {
             mQueueMessage(MSG_PROCESS_LEVELS, ERROR_MSG);
             return false;
         }
-        std::vector<double> coded(at(n), kMissingValue);
+        std::vector<double> coded(mSizeIndex(n), kMissingValue);
         for (INT4 r = 0; r < n; ++r)
-            if (levels[at(r)] > 0)
-                coded[at(r)] = levels[at(r)] == 1 ? -1.0 : 1.0;
+            if (levels[mSizeIndex(r)] > 0)
+                coded[mSizeIndex(r)] = levels[mSizeIndex(r)] == 1 ? -1.0 : 1.0;
         d.processCoded.push_back(coded);
     }
     if (blockColumn != 0) {
@@ -981,28 +971,29 @@ bool run(CDLModel& model, CDLCommandBase& command) {
                                    coefficients = outputColumns(command, "COEFFICIENTS"),
                                    hi = outputColumns(command, "HI");
     for (INT4 i = 0; i < k; ++i) {
-        const MixRegResponse& R = f.responses[at(i)];
+        const MixRegResponse& R = f.responses[mSizeIndex(i)];
         if (printLevel > 0) {
             if (k > 1) {
-                mSetTitleTwoLists(titleId, &responses[at(i)], 1, predictors.data(),
+                mSetTitleTwoLists(titleId, &responses[mSizeIndex(i)], 1, predictors.data(),
                                   static_cast<INT4>(predictors.size()));
                 mEchoPendingCommand();
             }
             const INT4 mode = f.pseudo ? 1 : 0;
-            printCoefficients(mode, f, R, responses[at(i)], names, d.blockCount);
+            printCoefficients(mode, f, R, responses[mSizeIndex(i)], names, d.blockCount);
             printFitSummary(R);
-            printAnova(mode, f, R, responses[at(i)], names, d.blockCount);
+            printAnova(mode, f, R, responses[mSizeIndex(i)], names, d.blockCount);
             if (!f.hierarchical) {
                 mLineEnd();
                 putLine("* NOTE * Model is not hierarchical, amount unit coefficients are not available.");
             } else if (f.pseudo || f.total != 1.0) {
-                printCoefficients(names.amount != 0 ? -2 : -1, f, R, responses[at(i)], names, d.blockCount);
+                printCoefficients(names.amount != 0 ? -2 : -1, f, R, responses[mSizeIndex(i)], names,
+                                  d.blockCount);
             }
             if (printLevel > 1)
-                printUnusual(f, R, d.responses[at(i)], responses[at(i)], printLevel);
+                printUnusual(f, R, d.responses[mSizeIndex(i)], responses[mSizeIndex(i)], printLevel);
         }
         auto pick = [&](const std::vector<CmVariable*>& list) {
-            return at(i) < list.size() ? list[at(i)] : nullptr;
+            return mSizeIndex(i) < list.size() ? list[mSizeIndex(i)] : nullptr;
         };
         storeColumn(pick(fits), R.fit);
         storeColumn(pick(resid), R.residual);
@@ -1024,7 +1015,7 @@ bool run(CDLModel& model, CDLCommandBase& command) {
     // MODEL: the model description and the fitted coefficients, for the plots of a fitted
     // mixture model.
     const std::vector<CmVariable*> modelColumns = outputColumns(command, "MODEL");
-    for (INT4 i = 0; i < k && at(i) < modelColumns.size(); ++i) {
+    for (INT4 i = 0; i < k && mSizeIndex(i) < modelColumns.size(); ++i) {
         std::vector<double> v = {static_cast<double>(names.components.size()),
                                  static_cast<double>(names.process.size()),
                                  static_cast<double>(f.keptTerms.size()),
@@ -1039,9 +1030,9 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         for (std::size_t part = 0; part < 5; ++part)
             for (const MixTerm& t : f.keptTerms)
                 v.push_back(t[part]);
-        const auto& coef = f.responses[at(i)].coef;
+        const auto& coef = f.responses[mSizeIndex(i)].coef;
         v.insert(v.end(), coef.begin(), coef.end());
-        storeColumn(modelColumns[at(i)], v);
+        storeColumn(modelColumns[mSizeIndex(i)], v);
     }
     if (!coefficients.empty()) {
         if (!f.hierarchical) {
@@ -1051,9 +1042,9 @@ bool run(CDLModel& model, CDLCommandBase& command) {
             mLineEnd();
             putLine("* NOTE * Multiple totals, coefficients for proportions are stored.");
         }
-        for (INT4 i = 0; i < k && at(i) < coefficients.size(); ++i)
-            storeColumn(coefficients[at(i)],
-                        f.hierarchical ? f.responses[at(i)].converted : f.responses[at(i)].coef);
+        for (INT4 i = 0; i < k && mSizeIndex(i) < coefficients.size(); ++i)
+            storeColumn(coefficients[mSizeIndex(i)], f.hierarchical ? f.responses[mSizeIndex(i)].converted
+                                                                    : f.responses[mSizeIndex(i)].coef);
     }
     return true;
 }

@@ -1,6 +1,7 @@
 #include "doe/mixture/mixture_design.h"
 
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "command/argument_values.h"
 #include "command/dialog/dialog_design_command.h"
 #include "command/session_loop.h"
@@ -28,13 +29,9 @@
 
 namespace {
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
 enum : INT4 { KIND_SC = 1, KIND_SL = 2, KIND_EV = 3 };
 enum : INT4 { UNITS_AMOUNT = 1, UNITS_PROPORTION = 2, UNITS_PSEUDO = 3 };
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kMixtureDesignMaxSubcommandLines = 5000;
 constexpr INT4 kMaxPoints = 3000;
 constexpr double kMaxRuns = 1e7;
 
@@ -316,13 +313,13 @@ bool readConstraint() {
         }
     }
     for (INT4 i = 1; i <= q; ++i)
-        if (values[at(i)] >= kMissingValue) {
+        if (values[mSizeIndex(i)] >= kMissingValue) {
             mQueueMessage(MSG_MIXTURE_LINEAR_MISSING, ERROR_MSG);
             return false;
         }
     MixtureConstraint c;
     c.lower = values[0] >= kMissingValue ? kMissingValue : values[0];
-    c.upper = values[at(q + 1)] >= kMissingValue ? kMissingValue : values[at(q + 1)];
+    c.upper = values[mSizeIndex(q + 1)] >= kMissingValue ? kMissingValue : values[mSizeIndex(q + 1)];
     c.c.assign(values.begin() + 1, values.begin() + 1 + q);
     if (c.lower >= kMissingValue && c.upper >= kMissingValue) {
         mPutErrorLine("Must specify lower and/or upper bound of the constraint.");
@@ -363,7 +360,7 @@ SubcommandStep failed(SubcommandLine& line) {
 
 const char* g_words = nullptr;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeMixtureDesignKeyword(SubcommandLine& line) {
     const std::string word(g_words + (line.entry() - 1) * 4, 4);
     const INT4 count = g_StatementState.iArgCount;
     bool ok = true;
@@ -519,9 +516,9 @@ void parse(INT4 kind) {
         .count = kind == KIND_SC   ? 19
                  : kind == KIND_SL ? 21
                                    : 23,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kMixtureDesignMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeMixtureDesignKeyword,
     });
     if (end != SubcommandEnd::Finished)
         M.abort = 1;
@@ -613,31 +610,31 @@ struct Counts {
 
 bool countPointTypes(const std::vector<INT4>& baseTypes, INT4 axialCount, Counts& counts) {
     const INT4 q = M.q;
-    counts.C.assign(at(q + 2), 0);
-    counts.R.assign(at(q + 2), 1);
+    counts.C.assign(mSizeIndex(q + 2), 0);
+    counts.R.assign(mSizeIndex(q + 2), 1);
     for (INT4 t : baseTypes) {
         if (t == 0)
             M.center = 1;
         else
-            ++counts.C[at(classOf(t, q))];
+            ++counts.C[mSizeIndex(classOf(t, q))];
     }
     if (M.center != 0)
-        counts.C[at(q)] = 1;
+        counts.C[mSizeIndex(q)] = 1;
     if (M.axial != 0)
-        counts.C[at(q + 1)] = axialCount;
+        counts.C[mSizeIndex(q + 1)] = axialCount;
     for (std::size_t i = 0; i + 1 < M.reps.size(); i += 2) {
         const INT4 cls = classOf(M.reps[i], q);
-        if (counts.C[at(cls)] == 0) {
+        if (counts.C[mSizeIndex(cls)] == 0) {
             mQueueMessage(MSG_MIXTURE_WRONG_POINT_TYPES, ERROR_MSG);
             return false;
         }
-        counts.R[at(cls)] = M.reps[i + 1];
+        counts.R[mSizeIndex(cls)] = M.reps[i + 1];
     }
     counts.n0 = 0.0;
     for (INT4 c = 0; c < q + 2; ++c) {
-        if (counts.C[at(c)] == 0)
-            counts.R[at(c)] = 0;
-        counts.n0 += static_cast<double>(counts.C[at(c)]) * counts.R[at(c)];
+        if (counts.C[mSizeIndex(c)] == 0)
+            counts.R[mSizeIndex(c)] = 0;
+        counts.n0 += static_cast<double>(counts.C[mSizeIndex(c)]) * counts.R[mSizeIndex(c)];
     }
     return true;
 }
@@ -651,7 +648,7 @@ void replicatePointTypes(Design& d, const Counts& counts) {
     classes.push_back(0);
     classes.push_back(-1);
     for (INT4 t : classes) {
-        const INT4 r = counts.R[at(classOf(t, q))];
+        const INT4 r = counts.R[mSizeIndex(classOf(t, q))];
         for (std::size_t p = 0; p < n; ++p)
             if (d.types[p] == t)
                 for (INT4 k = 1; k < r; ++k)
@@ -695,18 +692,18 @@ bool crossProcessVariables(Design& d) {
     d.rows.clear();
     d.types.clear();
     for (INT4 beta = 0; beta < P; ++beta) {
-        std::vector<double> v(at(np), -1.0);
+        std::vector<double> v(mSizeIndex(np), -1.0);
         for (INT4 i = 0; i < b; ++i)
-            v[at(i)] = ((beta >> i) & 1) != 0 ? 1.0 : -1.0;
+            v[mSizeIndex(i)] = ((beta >> i) & 1) != 0 ? 1.0 : -1.0;
         for (INT4 g = b; g < np; ++g) {
             const INT4 i = g - b;
             const double sign = (((M.fractionNumber - 1) >> i) & 1) != 0 ? 1.0 : -1.0;
             double product = sign;
-            if (at(i) < generators.size())
+            if (mSizeIndex(i) < generators.size())
                 for (INT4 j = 0; j < np; ++j)
-                    if (j != g && ((generators[at(i)] >> j) & 1u) != 0)
-                        product *= v[at(j)];
-            v[at(g)] = product;
+                    if (j != g && ((generators[mSizeIndex(i)] >> j) & 1u) != 0)
+                        product *= v[mSizeIndex(j)];
+            v[mSizeIndex(g)] = product;
         }
         for (std::size_t p = 0; p < n; ++p) {
             auto row = base[p];
@@ -718,7 +715,7 @@ bool crossProcessVariables(Design& d) {
 }
 
 double rowTotal(const std::vector<double>& row) {
-    return totalCount() > 1 ? row[at(M.q)] : firstTotal();
+    return totalCount() > 1 ? row[mSizeIndex(M.q)] : firstTotal();
 }
 
 // Simplex designs: pseudocomponents into the requested units.
@@ -731,12 +728,12 @@ void convertSimplexUnits(Design& d, std::vector<double>& L, std::vector<double>&
         for (auto& row : d.rows) {
             const double t = M.units == UNITS_AMOUNT && !M.totals.empty() ? rowTotal(row) : 1.0;
             for (INT4 i = 0; i < q; ++i)
-                row[at(i)] = ((1.0 - sL) * row[at(i)] + L[at(i)]) * t;
+                row[mSizeIndex(i)] = ((1.0 - sL) * row[mSizeIndex(i)] + L[mSizeIndex(i)]) * t;
         }
     if (!M.totals.empty())
         for (INT4 i = 0; i < q; ++i) {
-            L[at(i)] *= firstTotal();
-            U[at(i)] *= firstTotal();
+            L[mSizeIndex(i)] *= firstTotal();
+            U[mSizeIndex(i)] *= firstTotal();
         }
 }
 
@@ -750,15 +747,15 @@ void convertEvUnits(Design& d, std::vector<double>& L, std::vector<double>& U) {
         const double t = M.units == UNITS_AMOUNT && !M.totals.empty() ? rowTotal(row) : 1.0;
         for (INT4 i = 0; i < q; ++i) {
             if (M.units == UNITS_PSEUDO)
-                row[at(i)] = (row[at(i)] - L[at(i)]) / (1.0 - sL);
+                row[mSizeIndex(i)] = (row[mSizeIndex(i)] - L[mSizeIndex(i)]) / (1.0 - sL);
             else if (M.units == UNITS_AMOUNT)
-                row[at(i)] *= t;
+                row[mSizeIndex(i)] *= t;
         }
     }
     if (!M.totals.empty())
         for (INT4 i = 0; i < q; ++i) {
-            L[at(i)] *= firstTotal();
-            U[at(i)] *= firstTotal();
+            L[mSizeIndex(i)] *= firstTotal();
+            U[mSizeIndex(i)] *= firstTotal();
         }
 }
 
@@ -826,7 +823,7 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
             mLinePutListSeparator();
             mLineSkip(1);
         }
-        mLinePutFitted(M.totals.empty() ? 1.0 : M.totals[at(t)], 12, 5);
+        mLinePutFitted(M.totals.empty() ? 1.0 : M.totals[mSizeIndex(t)], 12, 5);
     }
     mLineEnd();
     mLineEnd();
@@ -847,7 +844,7 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
         mLineEnd();
         mLinePutText("Number      ");
         for (INT4 i = first; i <= last; ++i)
-            mLinePutInteger(boundaries[at(i - 1)], 7);
+            mLinePutInteger(boundaries[mSizeIndex(i - 1)], 7);
         mLineEnd();
         mLineEnd();
     }
@@ -862,28 +859,28 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
         mLineEnd();
         mLinePutText("Distinct    ");
         for (INT4 c = first; c < last; ++c)
-            mLinePutInteger(nt * counts.C[at(c)] * P, 7);
+            mLinePutInteger(nt * counts.C[mSizeIndex(c)] * P, 7);
         mLineEnd();
         mLinePutText("Replicates  ");
         for (INT4 c = first; c < last; ++c)
-            mLinePutInteger(counts.R[at(c)] * M.allReps, 7);
+            mLinePutInteger(counts.R[mSizeIndex(c)] * M.allReps, 7);
         mLineEnd();
         mLinePutText("Total Number");
         for (INT4 c = first; c < last; ++c)
-            mLinePutInteger(counts.R[at(c)] * counts.C[at(c)] * M.allReps * nt * P, 7);
+            mLinePutInteger(counts.R[mSizeIndex(c)] * counts.C[mSizeIndex(c)] * M.allReps * nt * P, 7);
         mLineEnd();
         mLineEnd();
     }
     INT4 da = 0, dp = 0;
     double sL = 0.0;
     for (INT4 i = 0; i < q; ++i) {
-        sL += L[at(i)];
-        if (L[at(i)] > 1e-12) {
-            da = std::max(da, decimalsFor(L[at(i)]));
-            dp = std::max(dp, decimalsFor(L[at(i)] / T));
+        sL += L[mSizeIndex(i)];
+        if (L[mSizeIndex(i)] > 1e-12) {
+            da = std::max(da, decimalsFor(L[mSizeIndex(i)]));
+            dp = std::max(dp, decimalsFor(L[mSizeIndex(i)] / T));
         }
-        da = std::max(da, decimalsFor(U[at(i)]));
-        dp = std::max(dp, decimalsFor(U[at(i)] / T));
+        da = std::max(da, decimalsFor(U[mSizeIndex(i)]));
+        dp = std::max(dp, decimalsFor(U[mSizeIndex(i)] / T));
     }
     da = std::min(da, 6);
     dp = std::min(dp, 6);
@@ -904,8 +901,12 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
     for (INT4 i = 0; i < q; ++i) {
         mLineSkip(3);
         mLinePutChar(componentLetter(i));
-        const double values[] = {L[at(i)],     U[at(i)], L[at(i)] / T,
-                                 U[at(i)] / T, 0.0,      (U[at(i)] / T - L[at(i)] / T) / (1.0 - sL / T)};
+        const double values[] = {L[mSizeIndex(i)],
+                                 U[mSizeIndex(i)],
+                                 L[mSizeIndex(i)] / T,
+                                 U[mSizeIndex(i)] / T,
+                                 0.0,
+                                 (U[mSizeIndex(i)] / T - L[mSizeIndex(i)] / T) / (1.0 - sL / T)};
         for (INT4 k = 0; k < 6; ++k) {
             mLineSkip(1);
             mLinePutFixed(values[k], 10, k < 2 ? da : dp);
@@ -942,7 +943,9 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
                 const MixtureConstraint& con = M.constraints[k];
                 mLinePutInteger(static_cast<INT4>(k + 1), 10);
                 for (INT4 c = first; c < last; ++c) {
-                    const double v = c == 0 ? con.lower : c == columns - 1 ? con.upper : con.c[at(c - 1)];
+                    const double v = c == 0             ? con.lower
+                                     : c == columns - 1 ? con.upper
+                                                        : con.c[mSizeIndex(c - 1)];
                     if (v >= kMissingValue) {
                         mLineSkip(12);
                     } else {
@@ -951,7 +954,7 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
                     }
                 }
                 if (last == columns && con.flag >= 1 && con.flag <= 3) {
-                    mLinePutText(std::string(at(con.flag), '*'));
+                    mLinePutText(std::string(mSizeIndex(con.flag), '*'));
                     flags[con.flag] = true;
                 }
                 mLineEnd();
@@ -999,9 +1002,9 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
         mLineEnd();
         for (INT4 r = 0; r < N; ++r) {
             mLinePutInteger(r + 1, 6);
-            mLinePutInteger(d.types[at(r)], 6);
+            mLinePutInteger(d.types[mSizeIndex(r)], 6);
             for (INT4 j = first; j < last; ++j) {
-                const double v = d.rows[at(r)][at(j)];
+                const double v = d.rows[mSizeIndex(r)][mSizeIndex(j)];
                 if (j >= q && M.np > 0) {
                     mLinePutInteger(static_cast<INT4>(std::lround(v)), 12);
                 } else {
@@ -1023,8 +1026,8 @@ bool storeDesignColumns(const Design& d) {
         const INT4 v = static_cast<INT4>(j) - q; // process variable index from 0
         const bool process = M.np > 0 && v >= 0;
         if (process && M.levelsGiven) {
-            const DesignLevel& lo = M.levels[at(2 * v)];
-            const DesignLevel& hi = M.levels[at(2 * v + 1)];
+            const DesignLevel& lo = M.levels[mSizeIndex(2 * v)];
+            const DesignLevel& hi = M.levels[mSizeIndex(2 * v + 1)];
             if (lo.text) {
                 std::vector<std::string> texts;
                 for (std::size_t r = 0; r < N; ++r)
@@ -1063,8 +1066,8 @@ bool storeBoundsColumns(std::vector<double>& L, std::vector<double>& U) {
     std::vector<double> totals = M.totals.empty() ? std::vector<double>{1.0} : M.totals;
     if (M.units == UNITS_PROPORTION) {
         for (INT4 i = 0; i < q; ++i) {
-            L[at(i)] /= T;
-            U[at(i)] /= T;
+            L[mSizeIndex(i)] /= T;
+            U[mSizeIndex(i)] /= T;
         }
         for (auto& c : M.constraints) {
             c.lower = c.lower >= kMissingValue ? kMissingValue : c.lower / T;
@@ -1075,14 +1078,14 @@ bool storeBoundsColumns(std::vector<double>& L, std::vector<double>& U) {
         for (auto& c : M.constraints) {
             double w = 0.0;
             for (INT4 i = 0; i < q; ++i)
-                w += L[at(i)] / T * c.c[at(i)];
+                w += L[mSizeIndex(i)] / T * c.c[mSizeIndex(i)];
             for (double* b : {&c.lower, &c.upper})
                 if (*b < kMissingValue)
                     *b = (*b / T - w) / (1.0 - sL / T);
         }
         for (INT4 i = 0; i < q; ++i) {
-            U[at(i)] = (U[at(i)] / T - L[at(i)] / T) / (1.0 - sL / T);
-            L[at(i)] = 0.0;
+            U[mSizeIndex(i)] = (U[mSizeIndex(i)] / T - L[mSizeIndex(i)] / T) / (1.0 - sL / T);
+            L[mSizeIndex(i)] = 0.0;
         }
         totals = {1.0};
     }
@@ -1119,8 +1122,8 @@ void execute() {
         return;
     const INT4 q = M.q;
     const double T = firstTotal();
-    std::vector<double> L = M.lower.empty() ? std::vector<double>(at(q), 0.0) : M.lower;
-    std::vector<double> U = M.upper.empty() ? std::vector<double>(at(q), T) : M.upper;
+    std::vector<double> L = M.lower.empty() ? std::vector<double>(mSizeIndex(q), 0.0) : M.lower;
+    std::vector<double> U = M.upper.empty() ? std::vector<double>(mSizeIndex(q), T) : M.upper;
     INT4 adjusted = 0;
     if (!mCheckMixtureBounds(M.kind == KIND_EV ? 0 : 1, T, L, U, adjusted))
         return;
@@ -1165,28 +1168,28 @@ void execute() {
     }
     // Augmentation: the overall centroid, then the axial points.
     if (M.center != 0 && std::find(d.types.begin(), d.types.end(), 0) == d.types.end()) {
-        std::vector<double> c(at(q), 1.0 / q);
+        std::vector<double> c(mSizeIndex(q), 1.0 / q);
         if (M.kind == KIND_EV) {
-            c.assign(at(q), 0.0);
+            c.assign(mSizeIndex(q), 0.0);
             for (INT4 v = 0; v < vertexCount; ++v)
                 for (INT4 i = 0; i < q; ++i)
-                    c[at(i)] += d.rows[at(v)][at(i)] / vertexCount;
+                    c[mSizeIndex(i)] += d.rows[mSizeIndex(v)][mSizeIndex(i)] / vertexCount;
         }
         d.add(c, 0);
     }
     if (M.axial != 0) {
         for (INT4 j = 0; j < axialCount; ++j) {
-            std::vector<double> x(at(q));
+            std::vector<double> x(mSizeIndex(q));
             if (M.kind == KIND_EV) {
                 for (INT4 i = 0; i < q; ++i) {
                     double mean = 0.0;
                     for (INT4 v = 0; v < vertexCount; ++v)
-                        mean += d.rows[at(v)][at(i)] / vertexCount;
-                    x[at(i)] = (mean + d.rows[at(j)][at(i)]) / 2.0;
+                        mean += d.rows[mSizeIndex(v)][mSizeIndex(i)] / vertexCount;
+                    x[mSizeIndex(i)] = (mean + d.rows[mSizeIndex(j)][mSizeIndex(i)]) / 2.0;
                 }
             } else {
                 for (INT4 i = 0; i < q; ++i)
-                    x[at(i)] = i == j ? (q + 1.0) / (2.0 * q) : 1.0 / (2.0 * q);
+                    x[mSizeIndex(i)] = i == j ? (q + 1.0) / (2.0 * q) : 1.0 / (2.0 * q);
             }
             d.add(x, -1);
         }
@@ -1204,18 +1207,19 @@ void execute() {
     else
         convertSimplexUnits(d, L, U);
     const INT4 N = static_cast<INT4>(d.rows.size());
-    std::vector<INT4> standard(at(N) + 1, 0);
+    std::vector<INT4> standard(mSizeIndex(N) + 1, 0);
     for (INT4 r = 1; r <= N; ++r)
-        standard[at(r)] = r;
+        standard[mSizeIndex(r)] = r;
     if (M.randomBase != 0.0) {
         const std::vector<INT4> index = mRandomRowOrder({}, N, M.randomBase > 0.0 ? M.randomBase : -1.0, 0);
-        std::vector<INT4> rank(at(N) + 1, 0);
+        std::vector<INT4> rank(mSizeIndex(N) + 1, 0);
         for (INT4 k = 1; k <= N; ++k)
-            rank[at(index[at(k)])] = k;
+            rank[mSizeIndex(index[mSizeIndex(k)])] = k;
         Design shuffled;
         for (INT4 p = 1; p <= N; ++p) {
-            shuffled.add(d.rows[at(rank[at(p)] - 1)], d.types[at(rank[at(p)] - 1)]);
-            standard[at(p)] = rank[at(p)];
+            shuffled.add(d.rows[mSizeIndex(rank[mSizeIndex(p)] - 1)],
+                         d.types[mSizeIndex(rank[mSizeIndex(p)] - 1)]);
+            standard[mSizeIndex(p)] = rank[mSizeIndex(p)];
         }
         d = std::move(shuffled);
     }
@@ -1253,7 +1257,7 @@ void execute() {
             for (const MixtureConstraint& c : M.constraints) {
                 values.push_back(c.lower);
                 for (INT4 i = 0; i < q; ++i)
-                    values.push_back(i < static_cast<INT4>(c.c.size()) ? c.c[at(i)] : 0.0);
+                    values.push_back(i < static_cast<INT4>(c.c.size()) ? c.c[mSizeIndex(i)] : 0.0);
                 values.push_back(c.upper);
             }
             mStoreLinearConstraints(static_cast<INT4>(M.constraints.size()), values);

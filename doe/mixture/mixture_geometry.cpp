@@ -1,6 +1,7 @@
 #include "doe/mixture/mixture_geometry.h"
 
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "command/dialog/dialog_design_command.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -13,27 +14,23 @@
 
 namespace {
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
 // Every k-subset of 0..n-1 in lexicographic order, passed to `f` (true from `f` stops).
 template <typename F> void forEachSubset(INT4 n, INT4 k, F f) {
     if (k < 0 || k > n)
         return;
-    std::vector<INT4> s(at(k));
+    std::vector<INT4> s(mSizeIndex(k));
     std::iota(s.begin(), s.end(), 0);
     while (true) {
         if (f(s))
             return;
         INT4 i = k - 1;
-        while (i >= 0 && s[at(i)] == n - k + i)
+        while (i >= 0 && s[mSizeIndex(i)] == n - k + i)
             --i;
         if (i < 0)
             return;
-        ++s[at(i)];
+        ++s[mSizeIndex(i)];
         for (INT4 j = i + 1; j < k; ++j)
-            s[at(j)] = s[at(j - 1)] + 1;
+            s[mSizeIndex(j)] = s[mSizeIndex(j - 1)] + 1;
     }
 }
 
@@ -71,15 +68,16 @@ INT4 rank(std::vector<std::vector<double>> rows, INT4 q) {
     for (INT4 c = 0; c < q && r < static_cast<INT4>(rows.size()); ++c) {
         INT4 pivot = r;
         for (INT4 i = r; i < static_cast<INT4>(rows.size()); ++i)
-            if (std::fabs(rows[at(i)][at(c)]) > std::fabs(rows[at(pivot)][at(c)]))
+            if (std::fabs(rows[mSizeIndex(i)][mSizeIndex(c)]) >
+                std::fabs(rows[mSizeIndex(pivot)][mSizeIndex(c)]))
                 pivot = i;
-        if (std::fabs(rows[at(pivot)][at(c)]) < 1e-9)
+        if (std::fabs(rows[mSizeIndex(pivot)][mSizeIndex(c)]) < 1e-9)
             continue;
-        std::swap(rows[at(pivot)], rows[at(r)]);
+        std::swap(rows[mSizeIndex(pivot)], rows[mSizeIndex(r)]);
         for (INT4 i = r + 1; i < static_cast<INT4>(rows.size()); ++i) {
-            const double f = rows[at(i)][at(c)] / rows[at(r)][at(c)];
+            const double f = rows[mSizeIndex(i)][mSizeIndex(c)] / rows[mSizeIndex(r)][mSizeIndex(c)];
             for (INT4 j = c; j < q; ++j)
-                rows[at(i)][at(j)] -= f * rows[at(r)][at(j)];
+                rows[mSizeIndex(i)][mSizeIndex(j)] -= f * rows[mSizeIndex(r)][mSizeIndex(j)];
         }
         ++r;
     }
@@ -102,10 +100,10 @@ bool mCheckMixtureBounds(INT4 mode, double total, std::vector<double>& L, std::v
     const INT4 q = static_cast<INT4>(L.size());
     double sL = 0.0, sU = 0.0;
     for (INT4 i = 0; i < q; ++i) {
-        L[at(i)] /= total;
-        U[at(i)] /= total;
-        sL += L[at(i)];
-        sU += U[at(i)];
+        L[mSizeIndex(i)] /= total;
+        U[mSizeIndex(i)] /= total;
+        sL += L[mSizeIndex(i)];
+        sU += U[mSizeIndex(i)];
     }
     const double RU = sU - 1.0, RL = 1.0 - sL;
     if (mCompareWithTolerance(sL, 1.0) != 2) {
@@ -125,8 +123,8 @@ bool mCheckMixtureBounds(INT4 mode, double total, std::vector<double>& L, std::v
     };
     double R1 = 0.0;
     for (INT4 i = 0; i < q; ++i) {
-        double& l = L[at(i)];
-        double& u = U[at(i)];
+        double& l = L[mSizeIndex(i)];
+        double& u = U[mSizeIndex(i)];
         const double r = u - l;
         if (mCompareWithTolerance(u, 1.0) == 1) {
             mPutErrorLine("Each upper bound must be less than or equal to the total.");
@@ -166,9 +164,9 @@ std::vector<MixturePoint> mBuildSimplexCentroidPoints(INT4 q) {
     for (INT4 s = 1; s <= q; ++s)
         forEachSubset(q, s, [&](const std::vector<INT4>& subset) {
             MixturePoint p;
-            p.x.assign(at(q), 0.0);
+            p.x.assign(mSizeIndex(q), 0.0);
             for (INT4 i : subset)
-                p.x[at(i)] = 1.0 / s;
+                p.x[mSizeIndex(i)] = 1.0 / s;
             p.type = s == q ? 0 : s;
             points.push_back(std::move(p));
             return false;
@@ -178,37 +176,37 @@ std::vector<MixturePoint> mBuildSimplexCentroidPoints(INT4 q) {
 
 std::vector<MixturePoint> mBuildSimplexLatticePoints(INT4 q, INT4 m) {
     std::vector<MixturePoint> points;
-    std::vector<INT4> v(at(q), 0);
+    std::vector<INT4> v(mSizeIndex(q), 0);
     v[0] = m;
     while (true) {
         MixturePoint p;
         INT4 positive = 0;
         bool centre = m % q == 0;
         for (INT4 i = 0; i < q; ++i) {
-            p.x.push_back(static_cast<double>(v[at(i)]) / m);
-            positive += v[at(i)] > 0 ? 1 : 0;
-            centre = centre && v[at(i)] == m / q;
+            p.x.push_back(static_cast<double>(v[mSizeIndex(i)]) / m);
+            positive += v[mSizeIndex(i)] > 0 ? 1 : 0;
+            centre = centre && v[mSizeIndex(i)] == m / q;
         }
         p.type = centre ? 0 : positive;
         points.push_back(std::move(p));
-        if (v[at(q - 1)] == m)
+        if (v[mSizeIndex(q - 1)] == m)
             break;
         // Successor: one unit off the rightmost positive entry; when that was the last entry, all
         // its units and one more from the next positive entry to the left move right after it.
         INT4 removed = 0, last = q - 1;
         while (true) {
             INT4 j = last;
-            while (j >= 0 && v[at(j)] == 0)
+            while (j >= 0 && v[mSizeIndex(j)] == 0)
                 --j;
             if (j == q - 1) {
-                removed += v[at(j)];
-                v[at(j)] = 0;
+                removed += v[mSizeIndex(j)];
+                v[mSizeIndex(j)] = 0;
                 last = j - 1;
                 continue;
             }
-            --v[at(j)];
+            --v[mSizeIndex(j)];
             ++removed;
-            v[at(j + 1)] += removed;
+            v[mSizeIndex(j + 1)] += removed;
             break;
         }
     }
@@ -217,41 +215,41 @@ std::vector<MixturePoint> mBuildSimplexLatticePoints(INT4 q, INT4 m) {
 
 std::vector<INT4> mCountMixtureBoundaries(const std::vector<double>& L, const std::vector<double>& U) {
     const INT4 q = static_cast<INT4>(L.size());
-    std::vector<double> R(at(q));
+    std::vector<double> R(mSizeIndex(q));
     double sL = 0.0, sU = 0.0;
     for (INT4 i = 0; i < q; ++i) {
-        R[at(i)] = U[at(i)] - L[at(i)];
-        sL += L[at(i)];
-        sU += U[at(i)];
+        R[mSizeIndex(i)] = U[mSizeIndex(i)] - L[mSizeIndex(i)];
+        sL += L[mSizeIndex(i)];
+        sU += U[mSizeIndex(i)];
     }
     const double a = 1.0 - sL, b = sU - 1.0;
     const double rho = a <= b ? a : b;
-    std::vector<double> A(at(q + 1), 0.0), E(at(q + 1), 0.0);
+    std::vector<double> A(mSizeIndex(q + 1), 0.0), E(mSizeIndex(q + 1), 0.0);
     for (INT4 d = 1; d <= q; ++d)
         forEachSubset(q, d, [&](const std::vector<INT4>& s) {
             double sigma = 0.0;
             for (INT4 i : s)
-                sigma += R[at(i)];
+                sigma += R[mSizeIndex(i)];
             const INT4 c = mCompareWithTolerance(rho, sigma);
             if (c == 1)
-                A[at(d)] += 1.0;
+                A[mSizeIndex(d)] += 1.0;
             else if (c == 0)
-                E[at(d)] += 1.0;
+                E[mSizeIndex(d)] += 1.0;
             return false;
         });
-    std::vector<INT4> N(at(q), 0);
-    N[at(q - 1)] = 1;
+    std::vector<INT4> N(mSizeIndex(q), 0);
+    N[mSizeIndex(q - 1)] = 1;
     double n1 = q;
     for (INT4 d = 1; d <= q; ++d)
-        n1 += A[at(d)] * (q - 2 * d) - (d - 1) * E[at(d)];
+        n1 += A[mSizeIndex(d)] * (q - 2 * d) - (d - 1) * E[mSizeIndex(d)];
     N[0] = static_cast<INT4>(std::lround(n1));
     for (INT4 j = 2; j <= q - 1; ++j) {
         double n = binomial(q, j);
         for (INT4 l = 1; l <= q - j; ++l)
-            n += A[at(l)] * binomial(q - l, j);
+            n += A[mSizeIndex(l)] * binomial(q - l, j);
         for (INT4 r = j; r <= q; ++r)
-            n -= (A[at(r)] + E[at(r)]) * binomial(r, j);
-        N[at(j - 1)] = static_cast<INT4>(std::lround(n));
+            n -= (A[mSizeIndex(r)] + E[mSizeIndex(r)]) * binomial(r, j);
+        N[mSizeIndex(j - 1)] = static_cast<INT4>(std::lround(n));
     }
     return N;
 }
@@ -262,29 +260,29 @@ ExtremeVertices mComputeExtremeVertices(INT4 q, std::vector<MixtureConstraint>& 
     ExtremeVertices ev;
     auto& P = ev.points;
     // Components by increasing range; the widest is the free component.
-    std::vector<INT4> order(at(q));
+    std::vector<INT4> order(mSizeIndex(q));
     std::iota(order.begin(), order.end(), 0);
     for (INT4 k = 0; k + 1 < q; ++k) {
-        double least = U[at(order[at(k)])] - L[at(order[at(k)])];
+        double least = U[mSizeIndex(order[mSizeIndex(k)])] - L[mSizeIndex(order[mSizeIndex(k)])];
         for (INT4 m = k + 1; m < q; ++m) {
-            const double r = U[at(order[at(m)])] - L[at(order[at(m)])];
+            const double r = U[mSizeIndex(order[mSizeIndex(m)])] - L[mSizeIndex(order[mSizeIndex(m)])];
             if (r < least - 1e-12) {
-                std::swap(order[at(k)], order[at(m)]);
+                std::swap(order[mSizeIndex(k)], order[mSizeIndex(m)]);
                 least = r;
             }
         }
     }
-    const INT4 f = order[at(q - 1)];
+    const INT4 f = order[mSizeIndex(q - 1)];
     const INT4 cores = 1 << (q - 1);
     auto corePoint = [&](INT4 j) {
-        std::vector<double> x(at(q), 0.0);
+        std::vector<double> x(mSizeIndex(q), 0.0);
         double sum = 0.0;
         for (INT4 i = 0; i + 1 < q; ++i) {
-            const INT4 c = order[at(i)];
-            x[at(c)] = ((j >> i) & 1) == 0 ? L[at(c)] : U[at(c)];
-            sum += x[at(c)];
+            const INT4 c = order[mSizeIndex(i)];
+            x[mSizeIndex(c)] = ((j >> i) & 1) == 0 ? L[mSizeIndex(c)] : U[mSizeIndex(c)];
+            sum += x[mSizeIndex(c)];
         }
-        x[at(f)] = 1.0 - sum;
+        x[mSizeIndex(f)] = 1.0 - sum;
         return x;
     };
     auto append = [&](std::vector<double> x) {
@@ -298,23 +296,23 @@ ExtremeVertices mComputeExtremeVertices(INT4 q, std::vector<MixtureConstraint>& 
     };
     for (INT4 j = 0; j < cores; ++j) {
         auto x = corePoint(j);
-        if (x[at(f)] >= L[at(f)] && x[at(f)] <= U[at(f)] && !append(x))
+        if (x[mSizeIndex(f)] >= L[mSizeIndex(f)] && x[mSizeIndex(f)] <= U[mSizeIndex(f)] && !append(x))
             return ev;
     }
     for (INT4 j = 0; j < cores; ++j) {
         auto x = corePoint(j);
-        if (x[at(f)] >= L[at(f)] && x[at(f)] <= U[at(f)])
+        if (x[mSizeIndex(f)] >= L[mSizeIndex(f)] && x[mSizeIndex(f)] <= U[mSizeIndex(f)])
             continue;
-        const double bound = x[at(f)] < L[at(f)] ? L[at(f)] : U[at(f)];
-        const double delta = x[at(f)] - bound;
-        x[at(f)] = bound;
+        const double bound = x[mSizeIndex(f)] < L[mSizeIndex(f)] ? L[mSizeIndex(f)] : U[mSizeIndex(f)];
+        const double delta = x[mSizeIndex(f)] - bound;
+        x[mSizeIndex(f)] = bound;
         for (INT4 i = 0; i + 1 < q; ++i) {
-            const INT4 c = order[at(i)];
-            const double y = x[at(c)] + delta;
-            if (y < L[at(c)] || y > U[at(c)])
+            const INT4 c = order[mSizeIndex(i)];
+            const double y = x[mSizeIndex(c)] + delta;
+            if (y < L[mSizeIndex(c)] || y > U[mSizeIndex(c)])
                 continue;
             auto candidate = x;
-            candidate[at(c)] = y;
+            candidate[mSizeIndex(c)] = y;
             const bool known = std::any_of(P.begin(), P.end(), [&](const std::vector<double>& p) {
                 return sameWithin(p, candidate, 1e-12);
             });
@@ -324,15 +322,15 @@ ExtremeVertices mComputeExtremeVertices(INT4 q, std::vector<MixtureConstraint>& 
     }
     // Bound hyperplanes.
     for (INT4 i = 0; i < q; ++i) {
-        std::vector<double> h(at(q + 1), 0.0);
-        h[at(i)] = 1.0;
-        h[at(q)] = -L[at(i)];
+        std::vector<double> h(mSizeIndex(q + 1), 0.0);
+        h[mSizeIndex(i)] = 1.0;
+        h[mSizeIndex(q)] = -L[mSizeIndex(i)];
         ev.planes.push_back(h);
     }
     for (INT4 i = 0; i < q; ++i) {
-        std::vector<double> h(at(q + 1), 0.0);
-        h[at(i)] = -1.0;
-        h[at(q)] = U[at(i)];
+        std::vector<double> h(mSizeIndex(q + 1), 0.0);
+        h[mSizeIndex(i)] = -1.0;
+        h[mSizeIndex(q)] = U[mSizeIndex(i)];
         ev.planes.push_back(h);
     }
     // Constraint sides, one at a time.
@@ -341,10 +339,10 @@ ExtremeVertices mComputeExtremeVertices(INT4 q, std::vector<MixtureConstraint>& 
             const double b = side == 0 ? con.lower : con.upper;
             if (b >= kMissingValue)
                 continue;
-            std::vector<double> h(at(q + 1));
+            std::vector<double> h(mSizeIndex(q + 1));
             for (INT4 i = 0; i < q; ++i)
-                h[at(i)] = side == 0 ? con.c[at(i)] : -con.c[at(i)];
-            h[at(q)] = side == 0 ? -(b / total) : b / total;
+                h[mSizeIndex(i)] = side == 0 ? con.c[mSizeIndex(i)] : -con.c[mSizeIndex(i)];
+            h[mSizeIndex(q)] = side == 0 ? -(b / total) : b / total;
             std::vector<double> s(P.size());
             bool below = false, above = false;
             for (std::size_t p = 0; p < P.size(); ++p) {
@@ -374,9 +372,9 @@ ExtremeVertices mComputeExtremeVertices(INT4 q, std::vector<MixtureConstraint>& 
                     if (shared < q - 2)
                         continue;
                     const double t = s[w] / (s[w] - s[v]);
-                    std::vector<double> x(at(q));
+                    std::vector<double> x(mSizeIndex(q));
                     for (INT4 i = 0; i < q; ++i)
-                        x[at(i)] = t * P[v][at(i)] + (1.0 - t) * P[w][at(i)];
+                        x[mSizeIndex(i)] = t * P[v][mSizeIndex(i)] + (1.0 - t) * P[w][mSizeIndex(i)];
                     const bool known = std::any_of(P.begin(), P.end(), [&](const std::vector<double>& p) {
                         return sameWithin(p, x, 1e-5);
                     });
@@ -402,7 +400,7 @@ ExtremeVertices mComputeExtremeVertices(INT4 q, std::vector<MixtureConstraint>& 
         // hyperplanes that fix it together with the sum of the proportions.
         std::vector<std::vector<double>> kept;
         for (const auto& x : P) {
-            std::vector<std::vector<double>> active(1, std::vector<double>(at(q), 1.0));
+            std::vector<std::vector<double>> active(1, std::vector<double>(mSizeIndex(q), 1.0));
             for (const auto& g : ev.planes)
                 if (std::fabs(slack(g, x)) < 1e-6)
                     active.emplace_back(g.begin(), g.end() - 1);
@@ -411,15 +409,16 @@ ExtremeVertices mComputeExtremeVertices(INT4 q, std::vector<MixtureConstraint>& 
         }
         P = std::move(kept);
         for (INT4 i = 0; i < q && !P.empty(); ++i) {
-            double lo = P[0][at(i)], hi = P[0][at(i)];
+            double lo = P[0][mSizeIndex(i)], hi = P[0][mSizeIndex(i)];
             for (const auto& x : P) {
-                lo = std::min(lo, x[at(i)]);
-                hi = std::max(hi, x[at(i)]);
+                lo = std::min(lo, x[mSizeIndex(i)]);
+                hi = std::max(hi, x[mSizeIndex(i)]);
             }
-            if (mCompareWithTolerance(lo, L[at(i)]) != 0 || mCompareWithTolerance(hi, U[at(i)]) != 0)
+            if (mCompareWithTolerance(lo, L[mSizeIndex(i)]) != 0 ||
+                mCompareWithTolerance(hi, U[mSizeIndex(i)]) != 0)
                 adjusted = 1;
-            L[at(i)] = lo;
-            U[at(i)] = hi;
+            L[mSizeIndex(i)] = lo;
+            U[mSizeIndex(i)] = hi;
         }
     }
     return ev;
@@ -431,10 +430,10 @@ bool mAddFaceCentroids(INT4 q, const ExtremeVertices& region, INT4 vertexCount, 
     const INT4 nh = static_cast<INT4>(region.planes.size());
     bool ok = true;
     auto add = [&](const std::vector<INT4>& on) {
-        std::vector<double> c(at(q), 0.0);
+        std::vector<double> c(mSizeIndex(q), 0.0);
         for (INT4 v : on)
             for (INT4 i = 0; i < q; ++i)
-                c[at(i)] += points[at(v)][at(i)] / static_cast<double>(on.size());
+                c[mSizeIndex(i)] += points[mSizeIndex(v)][mSizeIndex(i)] / static_cast<double>(on.size());
         for (const auto& p : points)
             if (sameWithin(p, c, 1e-5))
                 return true;
@@ -449,7 +448,7 @@ bool mAddFaceCentroids(INT4 q, const ExtremeVertices& region, INT4 vertexCount, 
     if (vertexCount <= 0)
         return ok;
     if (s == 0) {
-        std::vector<INT4> all(at(vertexCount));
+        std::vector<INT4> all(mSizeIndex(vertexCount));
         std::iota(all.begin(), all.end(), 0);
         add(all);
         return ok;
@@ -461,12 +460,12 @@ bool mAddFaceCentroids(INT4 q, const ExtremeVertices& region, INT4 vertexCount, 
     for (INT4 v = 0; v < vertexCount; ++v) {
         std::vector<INT4> active;
         for (INT4 h = 0; h < nh; ++h)
-            if (std::fabs(slack(region.planes[at(h)], points[at(v)])) <= 1e-4)
+            if (std::fabs(slack(region.planes[mSizeIndex(h)], points[mSizeIndex(v)])) <= 1e-4)
                 active.push_back(h);
         forEachSubset(static_cast<INT4>(active.size()), s, [&](const std::vector<INT4>& pick) {
             std::vector<INT4> subset;
             for (INT4 i : pick)
-                subset.push_back(active[at(i)]);
+                subset.push_back(active[mSizeIndex(i)]);
             subsets.insert(subset);
             return false;
         });
@@ -476,7 +475,7 @@ bool mAddFaceCentroids(INT4 q, const ExtremeVertices& region, INT4 vertexCount, 
         for (INT4 v = 0; v < vertexCount; ++v) {
             bool all = true;
             for (INT4 h : subset)
-                all = all && std::fabs(slack(region.planes[at(h)], points[at(v)])) <= 1e-4;
+                all = all && std::fabs(slack(region.planes[mSizeIndex(h)], points[mSizeIndex(v)])) <= 1e-4;
             if (all)
                 on.push_back(v);
         }

@@ -1,6 +1,8 @@
 #include "doe/mixture/mixture_regression.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "doe/mixture/incremental_qr.h"
 #include "doe/mixture/mixture_geometry.h"
 #include "messages/message_ids.h"
@@ -15,14 +17,6 @@
 #include <set>
 
 namespace {
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
-bool missing(double v) {
-    return v >= kMissingValue;
-}
 
 // Differs relatively: |a - b| > 1e-5 a.
 bool differsRelative(double a, double b) {
@@ -54,23 +48,24 @@ bool termValue(const MixTerm& t, const std::vector<double>& z, double& v) {
     v = 1.0;
     const INT4 a = t[0];
     if (a >= 1) {
-        v = z[at(a - 1)];
+        v = z[mSizeIndex(a - 1)];
     } else if (a < 0) {
-        const double x = z[at(-a - 1)];
+        const double x = z[mSizeIndex(-a - 1)];
         if (x <= 1e-12)
             return false;
         v = 1.0 / x;
     }
     if (t[1] >= 1)
-        v *= z[at(t[1] - 1)];
+        v *= z[mSizeIndex(t[1] - 1)];
     if (t[2] >= 1)
-        v *= z[at(t[2] - 1)];
+        v *= z[mSizeIndex(t[2] - 1)];
     if (t[3] >= 1)
-        v *= z[at(t[3] - 1)];
+        v *= z[mSizeIndex(t[3] - 1)];
     else if (t[3] == -1)
-        v *= z[at(a - 1)] - z[at(t[1] - 1)];
+        v *= z[mSizeIndex(a - 1)] - z[mSizeIndex(t[1] - 1)];
     else if (t[3] == -2)
-        v *= (z[at(a - 1)] - z[at(t[1] - 1)]) * (z[at(a - 1)] - z[at(t[1] - 1)]);
+        v *= (z[mSizeIndex(a - 1)] - z[mSizeIndex(t[1] - 1)]) *
+             (z[mSizeIndex(a - 1)] - z[mSizeIndex(t[1] - 1)]);
     return true;
 }
 
@@ -84,11 +79,11 @@ double partValue(const MixRegData& d, const MixRegFit& f, const MixTerm& t, INT4
         INT4 mask = e;
         for (std::size_t j = 0; j < d.processCoded.size() && mask > 0; ++j, mask /= 10)
             if (mask % 10 != 0)
-                v *= d.processCoded[j][at(row)];
+                v *= d.processCoded[j][mSizeIndex(row)];
         return v;
     }
     if (!d.amount.empty()) {
-        const double a = d.amount[at(row)] - f.meanAmount;
+        const double a = d.amount[mSizeIndex(row)] - f.meanAmount;
         return e == 1 ? a : a * a;
     }
     return 1.0;
@@ -132,14 +127,16 @@ bool mMixDesignRow(const MixRegData& d, const MixRegFit& f, INT4 row, INT4 units
                    const std::vector<MixTerm>& terms, std::vector<double>& out) {
     out.clear();
     const INT4 q = static_cast<INT4>(d.components.size());
-    std::vector<double> z(at(q));
-    const double T = missing(f.total) ? d.amount[at(row)] : f.total;
+    std::vector<double> z(mSizeIndex(q));
+    const double T = mIsMissingValue(f.total) ? d.amount[mSizeIndex(row)] : f.total;
     for (INT4 i = 0; i < q; ++i) {
-        const double x = d.components[at(i)][at(row)];
-        z[at(i)] = units == 0 ? x : units == 1 ? x / T : (x / T - f.lower[at(i)]) / (1.0 - f.sumLower);
+        const double x = d.components[mSizeIndex(i)][mSizeIndex(row)];
+        z[mSizeIndex(i)] = units == 0   ? x
+                           : units == 1 ? x / T
+                                        : (x / T - f.lower[mSizeIndex(i)]) / (1.0 - f.sumLower);
     }
     if (d.blockCount >= 2) {
-        const INT4 v = d.blockLevel[at(row)];
+        const INT4 v = d.blockLevel[mSizeIndex(row)];
         for (INT4 c = 1; c < d.blockCount; ++c)
             out.push_back(v == d.blockCount ? -1.0 : c == v ? 1.0 : 0.0);
     }
@@ -196,16 +193,16 @@ bool mMixTotalsAndLowerBounds(const std::vector<std::vector<double>>& components
     auto rowSum = [&](INT4 r) {
         double s = 0.0;
         for (const auto& c : components)
-            s += c[at(r)];
+            s += c[mSizeIndex(r)];
         return s;
     };
     if (amount.empty()) {
         total = kMissingValue;
         for (INT4 r = 0; r < n; ++r) {
-            if (!inFit[at(r)])
+            if (!inFit[mSizeIndex(r)])
                 continue;
             const double s = rowSum(r);
-            if (missing(total))
+            if (mIsMissingValue(total))
                 total = s;
             else if (differsRelative(s, total)) {
                 mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
@@ -217,9 +214,9 @@ bool mMixTotalsAndLowerBounds(const std::vector<std::vector<double>>& components
     } else {
         INT4 unitsKind = 0; // 1 amounts, 2 proportions
         for (INT4 r = 0; r < n && unitsKind == 0; ++r)
-            if (inFit[at(r)] && differsRelative(amount[at(r)], 1.0)) {
+            if (inFit[mSizeIndex(r)] && differsRelative(amount[mSizeIndex(r)], 1.0)) {
                 const double s = rowSum(r);
-                if (!differsRelative(s, amount[at(r)]))
+                if (!differsRelative(s, amount[mSizeIndex(r)]))
                     unitsKind = 1;
                 else if (differsRelative(s, 1.0)) {
                     mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
@@ -233,24 +230,25 @@ bool mMixTotalsAndLowerBounds(const std::vector<std::vector<double>>& components
             return false;
         }
         for (INT4 r = 0; r < n; ++r)
-            if (inFit[at(r)] && differsRelative(rowSum(r), unitsKind == 1 ? amount[at(r)] : 1.0)) {
+            if (inFit[mSizeIndex(r)] &&
+                differsRelative(rowSum(r), unitsKind == 1 ? amount[mSizeIndex(r)] : 1.0)) {
                 mQueueMessage(MSG_MIXREG_SUM_NOT_TOTAL, ERROR_MSG);
                 return false;
             }
         total = unitsKind == 1 ? kMissingValue : 1.0;
     }
-    lower.assign(at(q), 1.001e18);
+    lower.assign(mSizeIndex(q), 1.001e18);
     for (INT4 r = 0; r < n; ++r) {
-        if (!inFit[at(r)])
+        if (!inFit[mSizeIndex(r)])
             continue;
-        const double T = missing(total) ? amount[at(r)] : total;
+        const double T = mIsMissingValue(total) ? amount[mSizeIndex(r)] : total;
         for (INT4 i = 0; i < q; ++i) {
-            const double x = components[at(i)][at(r)];
+            const double x = components[mSizeIndex(i)][mSizeIndex(r)];
             if (x < 0.0) {
                 mPutErrorLine("Component values cannot be negative.");
                 return false;
             }
-            lower[at(i)] = std::min(lower[at(i)], x / T);
+            lower[mSizeIndex(i)] = std::min(lower[mSizeIndex(i)], x / T);
         }
     }
     sumLower = std::accumulate(lower.begin(), lower.end(), 0.0);
@@ -264,26 +262,28 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     const INT4 n = static_cast<INT4>(d.responses[0].size());
     f.n = n;
     // Rows.
-    f.inFit.assign(at(n), false);
-    std::vector<bool> predictorsComplete(at(n), true);
+    f.inFit.assign(mSizeIndex(n), false);
+    std::vector<bool> predictorsComplete(mSizeIndex(n), true);
     for (INT4 r = 0; r < n; ++r) {
         INT4 missingResponses = 0;
         for (const auto& y : d.responses)
-            missingResponses += r >= static_cast<INT4>(y.size()) || missing(y[at(r)]) ? 1 : 0;
+            missingResponses += r >= static_cast<INT4>(y.size()) || mIsMissingValue(y[mSizeIndex(r)]) ? 1 : 0;
         bool complete = true;
         for (const auto& c : d.components)
-            complete = complete && r < static_cast<INT4>(c.size()) && !missing(c[at(r)]);
+            complete = complete && r < static_cast<INT4>(c.size()) && !mIsMissingValue(c[mSizeIndex(r)]);
         for (const auto& p : d.processCoded)
-            complete = complete && r < static_cast<INT4>(p.size()) && !missing(p[at(r)]);
+            complete = complete && r < static_cast<INT4>(p.size()) && !mIsMissingValue(p[mSizeIndex(r)]);
         if (!d.amount.empty())
-            complete = complete && r < static_cast<INT4>(d.amount.size()) && !missing(d.amount[at(r)]);
+            complete = complete && r < static_cast<INT4>(d.amount.size()) &&
+                       !mIsMissingValue(d.amount[mSizeIndex(r)]);
         if (d.blockCount > 0)
-            complete = complete && r < static_cast<INT4>(d.blockLevel.size()) && d.blockLevel[at(r)] > 0;
-        predictorsComplete[at(r)] = complete;
-        f.inFit[at(r)] = complete && missingResponses == 0;
+            complete =
+                complete && r < static_cast<INT4>(d.blockLevel.size()) && d.blockLevel[mSizeIndex(r)] > 0;
+        predictorsComplete[mSizeIndex(r)] = complete;
+        f.inFit[mSizeIndex(r)] = complete && missingResponses == 0;
         if (complete && missingResponses > 0 && missingResponses < k && k >= 2)
             f.missingPattern = true;
-        f.leftOut += f.inFit[at(r)] ? 0 : 1;
+        f.leftOut += f.inFit[mSizeIndex(r)] ? 0 : 1;
     }
     const INT4 nFit = n - f.leftOut;
     if (nFit < q) {
@@ -300,8 +300,8 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     if (!d.amount.empty()) {
         std::set<double> levels;
         for (INT4 r = 0; r < n; ++r)
-            if (f.inFit[at(r)])
-                levels.insert(d.amount[at(r)]);
+            if (f.inFit[mSizeIndex(r)])
+                levels.insert(d.amount[mSizeIndex(r)]);
         if (levels.size() < 2 || levels.size() > 5) {
             mQueueMessage(MSG_AMOUNT_LEVELS, ERROR_MSG);
             return false;
@@ -318,21 +318,22 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     const INT4 units = f.pseudo ? 2 : 1;
     // Design rows of every row with complete predictors.
     std::vector<MixTerm> terms = d.terms;
-    std::vector<std::vector<double>> rows(at(n));
+    std::vector<std::vector<double>> rows(mSizeIndex(n));
     auto buildRows = [&]() {
         for (INT4 r = 0; r < n; ++r) {
-            rows[at(r)].clear();
-            if (!predictorsComplete[at(r)])
+            rows[mSizeIndex(r)].clear();
+            if (!predictorsComplete[mSizeIndex(r)])
                 continue;
             // Rows outside the fit are only evaluated; a zero component there is no error.
-            if (!f.inFit[at(r)]) {
+            if (!f.inFit[mSizeIndex(r)]) {
                 bool zero = false;
                 for (const MixTerm& term : terms)
-                    zero = zero || (term[0] < 0 && d.components[at(-term[0] - 1)][at(r)] <= 0.0);
+                    zero =
+                        zero || (term[0] < 0 && d.components[mSizeIndex(-term[0] - 1)][mSizeIndex(r)] <= 0.0);
                 if (zero)
                     continue;
             }
-            if (!mMixDesignRow(d, f, r, units, terms, rows[at(r)]))
+            if (!mMixDesignRow(d, f, r, units, terms, rows[mSizeIndex(r)]))
                 return false;
         }
         return true;
@@ -341,19 +342,19 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
         return false;
     std::vector<INT4> fitRows;
     for (INT4 r = 0; r < n; ++r)
-        if (f.inFit[at(r)])
+        if (f.inFit[mSizeIndex(r)])
             fitRows.push_back(r);
     const std::size_t N = fitRows.size();
     const INT4 b = d.blockCount >= 2 ? d.blockCount - 1 : 0;
     if (d.method != 0) {
         std::vector<double> y(N);
         for (std::size_t i = 0; i < N; ++i)
-            y[i] = d.responses[0][at(fitRows[i])];
+            y[i] = d.responses[0][mSizeIndex(fitRows[i])];
         std::vector<std::vector<double>> columns;
         for (std::size_t j = 0; j < static_cast<std::size_t>(b) + terms.size(); ++j) {
             std::vector<double> c(N);
             for (std::size_t i = 0; i < N; ++i)
-                c[i] = rows[at(fitRows[i])][j];
+                c[i] = rows[mSizeIndex(fitRows[i])][j];
             columns.push_back(std::move(c));
         }
         std::vector<bool> keepTerm;
@@ -370,7 +371,7 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     auto column = [&](INT4 j) { // design column j (blocks, then terms) over the rows in the fit
         std::vector<double> c(N);
         for (std::size_t i = 0; i < N; ++i)
-            c[i] = rows[at(fitRows[i])][at(j)];
+            c[i] = rows[mSizeIndex(fitRows[i])][mSizeIndex(j)];
         return c;
     };
     // Dependent columns: the constant first, then the blocks and the terms after the first (the
@@ -380,7 +381,7 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     const double constantShare = std::sqrt(d.constant > -1.0 ? std::max(d.constant, 0.0) : kMixConstant);
     IncrementalQR check(N);
     check.add(std::vector<double>(N, 1.0), kDependence);
-    std::vector<bool> keep(at(t), true);
+    std::vector<bool> keep(mSizeIndex(t), true);
     auto reason = [&](const std::vector<double>& c) {
         if (std::all_of(c.begin(), c.end(), [](double v) { return v == 0.0; }))
             return 1;
@@ -402,18 +403,19 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
                           ERROR_MSG);
             return false;
         }
-        const MixTerm& term = terms[at(j - b)];
+        const MixTerm& term = terms[mSizeIndex(j - b)];
         if (mMixTermCode(term) == 2) {
             const INT4 component = term[0];
-            const std::string name =
-                names != nullptr && at(component - 1) < names->size() ? (*names)[at(component - 1)] : "";
+            const std::string name = names != nullptr && mSizeIndex(component - 1) < names->size()
+                                         ? (*names)[mSizeIndex(component - 1)]
+                                         : "";
             mPutErrorLine("Component " + name +
                           (why == 3   ? " is highly correlated with other terms."
                            : why == 2 ? " is (essentially) constant."
                                       : " has all values = 0."));
             return false;
         }
-        keep[at(j - b)] = false;
+        keep[mSizeIndex(j - b)] = false;
     }
     if (t - std::count(keep.begin(), keep.end(), false) > 1000) {
         mPutErrorLine("Maximum number of terms allowed is 1000.");
@@ -425,12 +427,12 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
         f.codes.push_back(1);
     }
     for (INT4 j = 0; j < t; ++j) {
-        if (keep[at(j)]) {
-            f.keptTerms.push_back(terms[at(j)]);
+        if (keep[mSizeIndex(j)]) {
+            f.keptTerms.push_back(terms[mSizeIndex(j)]);
             keptColumns.push_back(b + j);
-            f.codes.push_back(mMixTermCode(terms[at(j)]));
+            f.codes.push_back(mMixTermCode(terms[mSizeIndex(j)]));
         } else {
-            f.removedTerms.push_back(terms[at(j)]);
+            f.removedTerms.push_back(terms[mSizeIndex(j)]);
         }
     }
     const INT4 m = static_cast<INT4>(keptColumns.size());
@@ -444,20 +446,20 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
             return false;
         }
     }
-    std::vector<double> cvalue(at(m), 0.0);
-    f.vif.assign(at(m), 0.0);
+    std::vector<double> cvalue(mSizeIndex(m), 0.0);
+    f.vif.assign(mSizeIndex(m), 0.0);
     for (INT4 j = 0; j < m; ++j) {
-        std::vector<double> e(at(m), 0.0);
-        e[at(j)] = 1.0;
+        std::vector<double> e(mSizeIndex(m), 0.0);
+        e[mSizeIndex(j)] = 1.0;
         const std::vector<double> v = qr.solveTransposed(e); // row j of R^-1 ... as R' v = e_j
         double c = 0.0;
         for (double x : v)
             c += x * x;
-        cvalue[at(j)] = c;
+        cvalue[mSizeIndex(j)] = c;
         double ss = 0.0;
-        for (double x : X[at(j)])
+        for (double x : X[mSizeIndex(j)])
             ss += x * x;
-        f.vif[at(j)] = ss * c;
+        f.vif[mSizeIndex(j)] = ss * c;
     }
     // Sources and degrees of freedom.
     std::set<INT4> distinct(f.codes.begin(), f.codes.end());
@@ -467,11 +469,11 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
         return static_cast<INT4>(std::lower_bound(f.sources.begin(), f.sources.end(), code) -
                                  f.sources.begin());
     };
-    f.df.assign(at(K + 5), 0);
+    f.df.assign(mSizeIndex(K + 5), 0);
     for (INT4 code : f.codes)
-        ++f.df[at(sourceOf(code))];
+        ++f.df[mSizeIndex(sourceOf(code))];
     if (distinct.count(2) != 0)
-        --f.df[at(sourceOf(2))];
+        --f.df[mSizeIndex(sourceOf(2))];
     // Pure error groups.
     std::vector<INT4> groupOf(N, -1);
     std::vector<INT4> representatives;
@@ -481,13 +483,14 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
             const INT4 s = representatives[g];
             bool same = true;
             for (INT4 c = 0; c < q && same; ++c)
-                same = mCompareWithTolerance(d.components[at(c)][at(r)], d.components[at(c)][at(s)]) == 0;
+                same = mCompareWithTolerance(d.components[mSizeIndex(c)][mSizeIndex(r)],
+                                             d.components[mSizeIndex(c)][mSizeIndex(s)]) == 0;
             for (const auto& p : d.processCoded)
-                same = same && p[at(r)] == p[at(s)];
+                same = same && p[mSizeIndex(r)] == p[mSizeIndex(s)];
             if (!d.amount.empty())
-                same = same && mCompareWithTolerance(d.amount[at(r)], d.amount[at(s)]) == 0;
+                same = same && mCompareWithTolerance(d.amount[mSizeIndex(r)], d.amount[mSizeIndex(s)]) == 0;
             if (d.blockCount > 0)
-                same = same && d.blockLevel[at(r)] == d.blockLevel[at(s)];
+                same = same && d.blockLevel[mSizeIndex(r)] == d.blockLevel[mSizeIndex(s)];
             if (same)
                 groupOf[i] = static_cast<INT4>(g);
         }
@@ -500,13 +503,13 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     const INT4 dfTotal = static_cast<INT4>(N) - 1;
     INT4 sumSources = 0;
     for (INT4 s = 0; s < K; ++s)
-        sumSources += f.df[at(s)];
-    f.df[at(K + 3)] = dfTotal;
-    f.df[at(K + 2)] = static_cast<INT4>(N) - f.groups;
-    f.df[at(K)] = dfTotal - sumSources;
-    f.df[at(K + 1)] = f.df[at(K)] - f.df[at(K + 2)];
-    f.df[at(K + 4)] = dfTotal - f.df[at(K)] - (b > 0 ? b : 0);
-    const INT4 dfE = f.df[at(K)];
+        sumSources += f.df[mSizeIndex(s)];
+    f.df[mSizeIndex(K + 3)] = dfTotal;
+    f.df[mSizeIndex(K + 2)] = static_cast<INT4>(N) - f.groups;
+    f.df[mSizeIndex(K)] = dfTotal - sumSources;
+    f.df[mSizeIndex(K + 1)] = f.df[mSizeIndex(K)] - f.df[mSizeIndex(K + 2)];
+    f.df[mSizeIndex(K + 4)] = dfTotal - f.df[mSizeIndex(K)] - (b > 0 ? b : 0);
+    const INT4 dfE = f.df[mSizeIndex(K)];
     // The analysis model: the constant, the blocks and the kept terms after the first.
     auto analysisColumns = [&](INT4 skipCode) {
         IncrementalQR a(N);
@@ -515,10 +518,10 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
         for (INT4 j = 0; j < m; ++j) {
             if (j == b)
                 continue; // the first term (the first component's linear term) stands aside
-            if (f.codes[at(j)] == skipCode)
+            if (f.codes[mSizeIndex(j)] == skipCode)
                 continue;
-            if (a.add(X[at(j)], kDependence))
-                codes.push_back(f.codes[at(j)]);
+            if (a.add(X[mSizeIndex(j)], kDependence))
+                codes.push_back(f.codes[mSizeIndex(j)]);
         }
         return std::make_pair(std::move(a), codes);
     };
@@ -527,9 +530,9 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     std::vector<double> leverage(N, 0.0);
     bool leverageOne = false;
     for (std::size_t i = 0; i < N; ++i) {
-        std::vector<double> x(at(m));
+        std::vector<double> x(mSizeIndex(m));
         for (INT4 j = 0; j < m; ++j)
-            x[at(j)] = X[at(j)][i];
+            x[mSizeIndex(j)] = X[mSizeIndex(j)][i];
         const auto w = qr.solveTransposed(x);
         double h = 0.0;
         for (double v : w)
@@ -540,11 +543,11 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     }
     for (INT4 rsp = 0; rsp < k; ++rsp) {
         MixRegResponse R;
-        const auto& yAll = d.responses[at(rsp)];
+        const auto& yAll = d.responses[mSizeIndex(rsp)];
         std::vector<double> y(N);
         double sum = 0.0;
         for (std::size_t i = 0; i < N; ++i)
-            sum += y[i] = yAll[at(fitRows[i])];
+            sum += y[i] = yAll[mSizeIndex(fitRows[i])];
         R.offset = sum / static_cast<double>(N);
         double ss = 0.0;
         for (double v : y)
@@ -561,14 +564,14 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
         for (std::size_t i = static_cast<std::size_t>(m); i < N; ++i)
             rssStd += qz[i] * qz[i];
         // Sequential sums of squares (standardized scale, then back to units).
-        R.seqSS.assign(at(K + 5), 0.0);
-        R.adjSS.assign(at(K + 5), 0.0);
-        R.adjMS.assign(at(K + 5), 0.0);
+        R.seqSS.assign(mSizeIndex(K + 5), 0.0);
+        R.adjSS.assign(mSizeIndex(K + 5), 0.0);
+        R.adjMS.assign(mSizeIndex(K + 5), 0.0);
         {
             std::vector<double> a = z;
             full.first.apply(a);
             for (std::size_t j = 0; j < full.second.size(); ++j)
-                R.seqSS[at(sourceOf(full.second[j]))] += a[j] * a[j];
+                R.seqSS[mSizeIndex(sourceOf(full.second[j]))] += a[j] * a[j];
         }
         const double scale2 = R.scale * R.scale;
         double rss = rssStd;
@@ -578,51 +581,52 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
         if (rss < 1e-24 * total)
             rss = 0.0;
         // Pure error.
-        std::vector<double> gsum(at(f.groups), 0.0), gcount(at(f.groups), 0.0);
+        std::vector<double> gsum(mSizeIndex(f.groups), 0.0), gcount(mSizeIndex(f.groups), 0.0);
         for (std::size_t i = 0; i < N; ++i) {
-            gsum[at(groupOf[i])] += z[i];
-            gcount[at(groupOf[i])] += 1.0;
+            gsum[mSizeIndex(groupOf[i])] += z[i];
+            gcount[mSizeIndex(groupOf[i])] += 1.0;
         }
         double pe = 0.0;
         for (std::size_t i = 0; i < N; ++i) {
-            const double mean = gsum[at(groupOf[i])] / gcount[at(groupOf[i])];
+            const double mean = gsum[mSizeIndex(groupOf[i])] / gcount[mSizeIndex(groupOf[i])];
             pe += (z[i] - mean) * (z[i] - mean);
         }
-        R.seqSS[at(K)] = rss;
-        R.seqSS[at(K + 2)] = pe;
-        R.seqSS[at(K + 1)] = rss - pe;
+        R.seqSS[mSizeIndex(K)] = rss;
+        R.seqSS[mSizeIndex(K + 2)] = pe;
+        R.seqSS[mSizeIndex(K + 1)] = rss - pe;
         double regression = 0.0;
         for (INT4 s = 0; s < K; ++s)
-            regression += R.seqSS[at(s)];
-        R.seqSS[at(K + 3)] = regression + rss;
-        R.seqSS[at(K + 4)] = regression - (b > 0 ? R.seqSS[0] : 0.0);
+            regression += R.seqSS[mSizeIndex(s)];
+        R.seqSS[mSizeIndex(K + 3)] = regression + rss;
+        R.seqSS[mSizeIndex(K + 4)] = regression - (b > 0 ? R.seqSS[0] : 0.0);
         // Adjusted sums of squares: each source last.
         for (INT4 s = 0; s < K; ++s) {
-            if (f.df[at(s)] <= 0)
+            if (f.df[mSizeIndex(s)] <= 0)
                 continue;
-            auto reduced = analysisColumns(f.sources[at(s)]);
+            auto reduced = analysisColumns(f.sources[mSizeIndex(s)]);
             std::vector<double> a = z;
             reduced.first.apply(a);
             double rssReduced = 0.0;
             for (std::size_t i = reduced.first.size(); i < N; ++i)
                 rssReduced += a[i] * a[i];
-            R.adjSS[at(s)] = std::max(0.0, rssReduced - rss);
-            R.adjMS[at(s)] = R.adjSS[at(s)] / f.df[at(s)];
+            R.adjSS[mSizeIndex(s)] = std::max(0.0, rssReduced - rss);
+            R.adjMS[mSizeIndex(s)] = R.adjSS[mSizeIndex(s)] / f.df[mSizeIndex(s)];
         }
         for (INT4 e = K; e < K + 5; ++e) {
-            R.adjSS[at(e)] = R.seqSS[at(e)];
-            R.adjMS[at(e)] = f.df[at(e)] > 0 ? R.seqSS[at(e)] / f.df[at(e)] : 0.0;
+            R.adjSS[mSizeIndex(e)] = R.seqSS[mSizeIndex(e)];
+            R.adjMS[mSizeIndex(e)] =
+                f.df[mSizeIndex(e)] > 0 ? R.seqSS[mSizeIndex(e)] / f.df[mSizeIndex(e)] : 0.0;
         }
         for (auto* v : {&R.seqSS, &R.adjSS, &R.adjMS})
             for (double& x : *v)
                 x *= scale2;
-        const double rssUnits = R.seqSS[at(K)], totalSS = R.seqSS[at(K + 3)];
+        const double rssUnits = R.seqSS[mSizeIndex(K)], totalSS = R.seqSS[mSizeIndex(K + 3)];
         // PRESS.
         R.press = 0.0;
         for (std::size_t i = 0; i < N; ++i) {
             double fitStd = 0.0;
             for (INT4 j = 0; j < m; ++j)
-                fitStd += bstd[at(j)] * X[at(j)][i];
+                fitStd += bstd[mSizeIndex(j)] * X[mSizeIndex(j)][i];
             const double e = (z[i] - fitStd) * R.scale;
             if (!leverageOne)
                 R.press += (e / (1.0 - leverage[i])) * (e / (1.0 - leverage[i]));
@@ -636,68 +640,70 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
             R.rsq = R.rsqAdj = R.rsqPred = kMissingValue;
         } else {
             R.rsq = (1.0 - rssUnits / totalSS) * 100.0;
-            R.rsqPred = missing(R.press) ? kMissingValue : (1.0 - R.press / totalSS) * 100.0;
-            if (!missing(R.rsqPred) && R.rsqPred <= 1e-12)
+            R.rsqPred = mIsMissingValue(R.press) ? kMissingValue : (1.0 - R.press / totalSS) * 100.0;
+            if (!mIsMissingValue(R.rsqPred) && R.rsqPred <= 1e-12)
                 R.rsqPred = 0.0;
-            R.rsqAdj = (1.0 - R.s * R.s / (totalSS / f.df[at(K + 3)])) * 100.0;
+            R.rsqAdj = (1.0 - R.s * R.s / (totalSS / f.df[mSizeIndex(K + 3)])) * 100.0;
             if (R.rsqAdj <= 1e-12)
                 R.rsqAdj = 0.0;
         }
         // Coefficients in the response's units.
-        R.coef.assign(at(m), 0.0);
-        R.se.assign(at(m), kMissingValue);
+        R.coef.assign(mSizeIndex(m), 0.0);
+        R.se.assign(mSizeIndex(m), kMissingValue);
         for (INT4 j = 0; j < m; ++j) {
-            R.coef[at(j)] = bstd[at(j)] * R.scale + (f.codes[at(j)] == 2 ? R.offset : 0.0);
+            R.coef[mSizeIndex(j)] =
+                bstd[mSizeIndex(j)] * R.scale + (f.codes[mSizeIndex(j)] == 2 ? R.offset : 0.0);
             if (dfE > 0)
-                R.se[at(j)] = std::sqrt(cvalue[at(j)] * rssUnits / dfE);
+                R.se[mSizeIndex(j)] = std::sqrt(cvalue[mSizeIndex(j)] * rssUnits / dfE);
         }
         f.responses.push_back(std::move(R));
         // Per-observation statistics.
         MixRegResponse& O = f.responses.back();
         for (auto* v : {&O.fit, &O.residual, &O.sresid, &O.tresid, &O.cook, &O.dfits, &O.leverage, &O.seFit})
-            v->assign(at(n), kMissingValue);
+            v->assign(mSizeIndex(n), kMissingValue);
         for (INT4 r = 0; r < n; ++r) {
-            if (rows[at(r)].empty())
+            if (rows[mSizeIndex(r)].empty())
                 continue;
-            std::vector<double> x(at(m));
+            std::vector<double> x(mSizeIndex(m));
             for (INT4 j = 0; j < m; ++j)
-                x[at(j)] = rows[at(r)][at(keptColumns[at(j)])];
+                x[mSizeIndex(j)] = rows[mSizeIndex(r)][mSizeIndex(keptColumns[mSizeIndex(j)])];
             double fitValue = 0.0;
             for (INT4 j = 0; j < m; ++j)
-                fitValue += O.coef[at(j)] * x[at(j)];
+                fitValue += O.coef[mSizeIndex(j)] * x[mSizeIndex(j)];
             const auto w = qr.solveTransposed(x);
             double h = 0.0;
             for (double v : w)
                 h += v * v;
             const double S = dfE > 0 ? O.s : 0.0;
-            const double yv = r < static_cast<INT4>(yAll.size()) ? yAll[at(r)] : kMissingValue;
-            O.fit[at(r)] = fitValue;
-            O.residual[at(r)] = missing(yv) ? kMissingValue : yv - fitValue;
-            O.leverage[at(r)] = dfE == 0 && S <= 1e-12 ? kMissingValue : h;
-            O.seFit[at(r)] = S * std::sqrt(h);
-            double v = S * S - O.seFit[at(r)] * O.seFit[at(r)];
+            const double yv = r < static_cast<INT4>(yAll.size()) ? yAll[mSizeIndex(r)] : kMissingValue;
+            O.fit[mSizeIndex(r)] = fitValue;
+            O.residual[mSizeIndex(r)] = mIsMissingValue(yv) ? kMissingValue : yv - fitValue;
+            O.leverage[mSizeIndex(r)] = dfE == 0 && S <= 1e-12 ? kMissingValue : h;
+            O.seFit[mSizeIndex(r)] = S * std::sqrt(h);
+            double v = S * S - O.seFit[mSizeIndex(r)] * O.seFit[mSizeIndex(r)];
             if (v <= S * S * 1e-12)
                 v = 0.0;
             const double sr = std::sqrt(v);
             const bool srMissing = sr < 1e-12 * R.scale;
-            const double rr =
-                missing(O.residual[at(r)]) || srMissing ? kMissingValue : O.residual[at(r)] / sr;
-            O.sresid[at(r)] = rr;
-            if (missing(rr))
+            const double rr = mIsMissingValue(O.residual[mSizeIndex(r)]) || srMissing
+                                  ? kMissingValue
+                                  : O.residual[mSizeIndex(r)] / sr;
+            O.sresid[mSizeIndex(r)] = rr;
+            if (mIsMissingValue(rr))
                 continue;
-            const double sign = O.residual[at(r)] < 0.0 ? -1.0 : 1.0;
+            const double sign = O.residual[mSizeIndex(r)] < 0.0 ? -1.0 : 1.0;
             const double dd = dfE;
             if (h >= 0.999) {
-                O.tresid[at(r)] = O.dfits[at(r)] = 10000.0 * sign;
-                O.cook[at(r)] = 10000.0;
+                O.tresid[mSizeIndex(r)] = O.dfits[mSizeIndex(r)] = 10000.0 * sign;
+                O.cook[mSizeIndex(r)] = 10000.0;
             } else if (rr * rr >= dd - 100.0 * 1e-12 * dd) {
-                O.tresid[at(r)] = O.dfits[at(r)] = 10000.0 * sign;
-                O.cook[at(r)] = rr * rr * h / ((1.0 - h) * m);
+                O.tresid[mSizeIndex(r)] = O.dfits[mSizeIndex(r)] = 10000.0 * sign;
+                O.cook[mSizeIndex(r)] = rr * rr * h / ((1.0 - h) * m);
             } else {
                 const double tt = rr * std::sqrt(std::max(0.0, (dd - 1.0) / (dd - rr * rr)));
-                O.tresid[at(r)] = tt;
-                O.cook[at(r)] = rr * rr * h / ((1.0 - h) * m);
-                O.dfits[at(r)] = tt * std::sqrt(h / (1.0 - h));
+                O.tresid[mSizeIndex(r)] = tt;
+                O.cook[mSizeIndex(r)] = rr * rr * h / ((1.0 - h) * m);
+                O.dfits[mSizeIndex(r)] = tt * std::sqrt(h / (1.0 - h));
             }
         }
     }
@@ -707,7 +713,7 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
     if (f.pseudo) {
         std::map<INT4, std::vector<INT4>> groups; // group -> kept columns with a component part
         for (INT4 j = b; j < m; ++j) {
-            const MixTerm& term = f.keptTerms[at(j - b)];
+            const MixTerm& term = f.keptTerms[mSizeIndex(j - b)];
             const INT4 kind = mMixTermKind(term);
             if (kind == 9) {
                 mPutInternalError("MIXREG  ", "163267");
@@ -731,7 +737,7 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
             const std::size_t P = 4 * count + 20;
             points.clear();
             for (std::size_t p = 0; p < P; ++p) {
-                std::vector<double> x(at(q));
+                std::vector<double> x(mSizeIndex(q));
                 double s = 0.0;
                 for (double& v : x)
                     s += v = 0.05 + uniform();
@@ -745,20 +751,20 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
             for (INT4 j : cols) {
                 std::vector<double> c(P);
                 for (std::size_t p = 0; p < P; ++p)
-                    termValue(f.keptTerms[at(j - b)], points[p], c[p]);
+                    termValue(f.keptTerms[mSizeIndex(j - b)], points[p], c[p]);
                 ok = ok && pq.add(c, 1e-10);
                 M.push_back(c);
             }
             for (auto& R : f.responses) {
                 std::vector<double> target(P, 0.0);
                 for (std::size_t p = 0; p < P; ++p) {
-                    std::vector<double> zz(at(q));
+                    std::vector<double> zz(mSizeIndex(q));
                     for (INT4 i = 0; i < q; ++i)
-                        zz[at(i)] = (points[p][at(i)] - f.lower[at(i)]) / D;
+                        zz[mSizeIndex(i)] = (points[p][mSizeIndex(i)] - f.lower[mSizeIndex(i)]) / D;
                     for (INT4 j : cols) {
                         double v = 0.0;
-                        termValue(f.keptTerms[at(j - b)], zz, v);
-                        target[p] += R.coef[at(j)] * v;
+                        termValue(f.keptTerms[mSizeIndex(j - b)], zz, v);
+                        target[p] += R.coef[mSizeIndex(j)] * v;
                     }
                 }
                 if (!ok) {
@@ -776,18 +782,18 @@ bool mFitMixtureRegression(const MixRegData& d, MixRegFit& f, std::vector<std::s
                 if (std::sqrt(residual) > 1e-8 * (std::sqrt(scaleTarget) + 1e-300))
                     f.hierarchical = false;
                 for (std::size_t i = 0; i < count; ++i)
-                    R.converted[at(cols[i])] = c[i];
+                    R.converted[mSizeIndex(cols[i])] = c[i];
             }
         }
     }
-    if (d.amount.empty() && !missing(f.total) && f.total != 1.0) {
+    if (d.amount.empty() && !mIsMissingValue(f.total) && f.total != 1.0) {
         for (auto& R : f.responses)
             for (INT4 j = b; j < m; ++j) {
-                const INT4 kind = mMixTermKind(f.keptTerms[at(j - b)]);
+                const INT4 kind = mMixTermKind(f.keptTerms[mSizeIndex(j - b)]);
                 if (kind == 9)
-                    R.converted[at(j)] *= f.total;
+                    R.converted[mSizeIndex(j)] *= f.total;
                 else if (kind >= 2)
-                    R.converted[at(j)] /= std::pow(f.total, termOrder(kind));
+                    R.converted[mSizeIndex(j)] /= std::pow(f.total, termOrder(kind));
             }
     }
     return true;

@@ -4,6 +4,7 @@
 // whose values are constant over the data take no part. The fits have no constant: the linear
 // terms span it.
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "doe/mixture/incremental_qr.h"
 #include "doe/mixture/mixture_regression.h"
 #include "numeric/dist_front_ends.h"
@@ -12,10 +13,6 @@
 #include <cmath>
 
 namespace {
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
 
 constexpr double kDependence = 1e-7;
 constexpr INT4 kMaxSteps = 200;
@@ -44,10 +41,10 @@ SubsetFit fitSubset(INT4 blocks, const std::vector<std::vector<double>>& columns
     IncrementalQR qr(N);
     std::vector<INT4> taken; // column index of each column taken
     for (INT4 j = 0; j < blocks; ++j)
-        if (qr.add(columns[at(j)], kDependence))
+        if (qr.add(columns[mSizeIndex(j)], kDependence))
             taken.push_back(j);
     for (std::size_t k = 0; k < terms; ++k)
-        if (in[k] && qr.add(columns[at(blocks) + k], kDependence))
+        if (in[k] && qr.add(columns[mSizeIndex(blocks) + k], kDependence))
             taken.push_back(blocks + static_cast<INT4>(k));
     const std::size_t p = taken.size();
     fit.size = static_cast<INT4>(p);
@@ -69,7 +66,7 @@ SubsetFit fitSubset(INT4 blocks, const std::vector<std::vector<double>>& columns
         double v = 0.0;
         for (double w : qr.solveTransposed(e))
             v += w * w;
-        const std::size_t k = at(j - blocks);
+        const std::size_t k = mSizeIndex(j - blocks);
         fit.coef[k] = b[c];
         const double se = std::sqrt(v * fit.mse);
         fit.t[k] = df > 0 && se > 0.0 ? b[c] / se : kMissingValue;
@@ -78,7 +75,7 @@ SubsetFit fitSubset(INT4 blocks, const std::vector<std::vector<double>>& columns
         std::vector<double> x(p);
         double fitted = 0.0;
         for (std::size_t c = 0; c < p; ++c) {
-            x[c] = columns[at(taken[c])][i];
+            x[c] = columns[mSizeIndex(taken[c])][i];
             fitted += b[c] * x[c];
         }
         double h = 0.0;
@@ -114,7 +111,7 @@ void mMixSelectTerms(const MixRegData& d, INT4 blocks, const std::vector<std::ve
     for (std::size_t k = 0; k < terms; ++k) {
         const bool linear = mMixTermCode(d.terms[k]) == 2;
         const bool forced = linear || (k < d.forced.size() && d.forced[k]);
-        const auto& c = columns[at(blocks) + k];
+        const auto& c = columns[mSizeIndex(blocks) + k];
         const bool constant = std::all_of(c.begin(), c.end(), [&c](double v) { return v == c.front(); });
         if (forced) {
             sel.status[k] = 11;

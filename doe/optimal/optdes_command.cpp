@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
 #include "command/cdl/cdl_optdes_callbacks.h"
@@ -30,10 +31,6 @@
 #include <string>
 
 namespace {
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
 
 INT4 numberOf(const CmVariable* v) {
     return v ? v->cmVarId.mGetNumber() : 0;
@@ -92,7 +89,7 @@ Levels levelsOf(const CmVariable* v, const std::vector<char>& usable) {
     Levels l;
     l.text = v && v->cmVarData.mHasText();
     for (INT4 r = 1; r <= static_cast<INT4>(usable.size()); ++r) {
-        if (!usable[at(r - 1)])
+        if (!usable[mSizeIndex(r - 1)])
             continue;
         if (l.text) {
             const std::string t = textAt(v, r);
@@ -236,11 +233,11 @@ struct Run {
 
     bool checkRows() {
         rows = variables.empty() || !variables.front() ? 0 : variables.front()->cmVarData.mGetRowCt();
-        usable.assign(at(rows), 1);
+        usable.assign(mSizeIndex(rows), 1);
         const auto indicator = [&](INT4 given, CmVariable* column) {
             std::vector<double> v;
             if (given == -1)
-                v.assign(at(rows), 1.0);
+                v.assign(mSizeIndex(rows), 1.0);
             else if (given > 0)
                 for (INT4 r = 1; r <= rows; ++r)
                     v.push_back(valueAt(column, r));
@@ -260,16 +257,16 @@ struct Run {
                 out = out || missingAt(c.pBlock, r);
             const std::vector<double>& ind = !augment.empty() ? augment : evaluate;
             if (!ind.empty())
-                out = out || ind[at(r - 1)] == kMissingValue;
+                out = out || ind[mSizeIndex(r - 1)] == kMissingValue;
             if (out) {
-                usable[at(r - 1)] = 0;
+                usable[mSizeIndex(r - 1)] = 0;
                 ++excluded;
                 continue;
             }
             if (!augment.empty())
-                initialSize += std::abs(static_cast<INT4>(std::lround(augment[at(r - 1)])));
+                initialSize += std::abs(static_cast<INT4>(std::lround(augment[mSizeIndex(r - 1)])));
             else if (!evaluate.empty())
-                evaluateSize += static_cast<INT4>(std::lround(evaluate[at(r - 1)]));
+                evaluateSize += static_cast<INT4>(std::lround(evaluate[mSizeIndex(r - 1)]));
         }
         if (rows - excluded < 2)
             return error("Less than 2 rows without missing values.");
@@ -302,7 +299,7 @@ struct Run {
             double reference = 0;
             modelKind = 1;
             for (INT4 r = 1; r <= rows; ++r) {
-                if (!usable[at(r - 1)])
+                if (!usable[mSizeIndex(r - 1)])
                     continue;
                 double sum = 0;
                 for (const CmVariable* v : variables)
@@ -320,19 +317,19 @@ struct Run {
 
     // Coordinates of the candidate rows for the distance selection.
     std::vector<double> coordinates(INT4 q) {
-        std::vector<double> out(at(rows) * at(q), 0.0);
+        std::vector<double> out(mSizeIndex(rows) * mSizeIndex(q), 0.0);
         double total = 0;
         std::vector<double> lower(variables.size(), 1.001e18);
         if (modelKind == 1) {
             bool first = true;
             for (INT4 r = 1; r <= rows && first; ++r)
-                if (usable[at(r - 1)]) {
+                if (usable[mSizeIndex(r - 1)]) {
                     for (const CmVariable* v : variables)
                         total += valueAt(v, r);
                     first = false;
                 }
             for (INT4 r = 1; r <= rows; ++r) {
-                if (!usable[at(r - 1)])
+                if (!usable[mSizeIndex(r - 1)])
                     continue;
                 const double T = c.pAmount ? valueAt(c.pAmount, r) : total;
                 for (std::size_t k = 0; k < variables.size(); ++k)
@@ -343,9 +340,9 @@ struct Run {
         for (double l : lower)
             lowerSum += modelKind == 1 ? l : 0.0;
         for (INT4 r = 1; r <= rows; ++r) {
-            if (!usable[at(r - 1)])
+            if (!usable[mSizeIndex(r - 1)])
                 continue;
-            double* x = out.data() + at(r - 1) * at(q);
+            double* x = out.data() + mSizeIndex(r - 1) * mSizeIndex(q);
             INT4 k = 0;
             for (std::size_t v = 0; v < variables.size(); ++v, ++k) {
                 double value = valueAt(variables[v], r);
@@ -543,7 +540,7 @@ struct Run {
         for (INT4 t = 0; t < trials; ++t) {
             if (c.i4Brief == 1 && t != result.best)
                 continue;
-            const DOptTrial& trial = result.trials[at(t)];
+            const DOptTrial& trial = result.trials[mSizeIndex(t)];
             if (eval)
                 line("Specified Design");
             else if (c.i4Brief == 1 || trials == 1)
@@ -634,10 +631,10 @@ struct Run {
                         mPutInteger(blocks.position(c.pBlock, row + 1), 12);
                     } else if (col.kind == 1) {
                         mPutCString(" ");
-                        putFixed(valueAt(variables[at(col.index)], row + 1), 11, varDecimals);
+                        putFixed(valueAt(variables[mSizeIndex(col.index)], row + 1), 11, varDecimals);
                     } else if (col.kind == 2) {
-                        const INT4 position =
-                            processLevels[at(col.index)].position(process[at(col.index)], row + 1);
+                        const INT4 position = processLevels[mSizeIndex(col.index)].position(
+                            process[mSizeIndex(col.index)], row + 1);
                         if (position != 1 && position != 2)
                             mPutInternalError("OPTDES", "318900");
                         mPutInteger(position == 1 ? -1 : 1, 12);
@@ -686,7 +683,7 @@ bool mixtureRows(const Run& run, MixRegFit& fit, DOptCandidates& cand) {
     const INT4 units = c.bPseudo ? 2 : 1;
     std::vector<double> row;
     for (INT4 r = 0; r < run.rows; ++r) {
-        if (!run.usable[at(r)])
+        if (!run.usable[mSizeIndex(r)])
             continue;
         if (!mMixDesignRow(d, fit, r, units, run.mixTerms, row))
             return false;
@@ -694,7 +691,8 @@ bool mixtureRows(const Run& run, MixRegFit& fit, DOptCandidates& cand) {
             mPutInternalError("OPTDES", "024500");
             return false;
         }
-        std::copy(row.begin(), row.end(), cand.F.begin() + static_cast<std::ptrdiff_t>(at(r) * at(cand.p)));
+        std::copy(row.begin(), row.end(),
+                  cand.F.begin() + static_cast<std::ptrdiff_t>(mSizeIndex(r) * mSizeIndex(cand.p)));
     }
     return true;
 }
@@ -925,13 +923,13 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
         cand.rows = run.rows;
         cand.p = p;
         cand.usable = run.usable;
-        cand.F.assign(at(run.rows) * at(p), 0.0);
+        cand.F.assign(mSizeIndex(run.rows) * mSizeIndex(p), 0.0);
         if (mixture && !mixtureRows(run, mixFit, cand))
             return false;
         for (INT4 r = 1; r <= run.rows && !mixture; ++r) {
-            if (!run.usable[at(r - 1)])
+            if (!run.usable[mSizeIndex(r - 1)])
                 continue;
-            double* f = cand.F.data() + at(r - 1) * at(p);
+            double* f = cand.F.data() + mSizeIndex(r - 1) * mSizeIndex(p);
             INT4 k = 0;
             f[k++] = 1.0;
             if (b > 0) {
@@ -974,7 +972,7 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
                 s.sequential = true;
             run.printDOptimalSummary(s, result);
         }
-        chosen = result.trials[at(result.best)].list;
+        chosen = result.trials[mSizeIndex(result.best)].list;
         counts = result.bestCounts;
     }
     if (i4Brief == 3)

@@ -1,6 +1,7 @@
 #include "doe/optimal/optdes_engine.h"
 
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "services/random.h"
 
 #include <algorithm>
@@ -12,31 +13,27 @@ namespace {
 constexpr double kRelative = 1e-12;
 const std::string kRankDeficient = "Rank deficient matrix.";
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
 // Upper-triangular R with R'R = X'X of a design, built by Givens rotations.
 struct Factor {
     INT4 p = 0;
     std::vector<double> R;
-    explicit Factor(INT4 n) : p(n), R(at(n) * at(n), 0.0) {}
-    double& r(INT4 i, INT4 j) { return R[at(i) * at(p) + at(j)]; }
-    double r(INT4 i, INT4 j) const { return R[at(i) * at(p) + at(j)]; }
+    explicit Factor(INT4 n) : p(n), R(mSizeIndex(n) * mSizeIndex(n), 0.0) {}
+    double& r(INT4 i, INT4 j) { return R[mSizeIndex(i) * mSizeIndex(p) + mSizeIndex(j)]; }
+    double r(INT4 i, INT4 j) const { return R[mSizeIndex(i) * mSizeIndex(p) + mSizeIndex(j)]; }
     void clear() { std::fill(R.begin(), R.end(), 0.0); }
     void add(const double* f) {
         std::vector<double> x(f, f + p);
         for (INT4 i = 0; i < p; ++i) {
-            if (x[at(i)] == 0.0)
+            if (x[mSizeIndex(i)] == 0.0)
                 continue;
-            const double a = r(i, i), b = x[at(i)];
+            const double a = r(i, i), b = x[mSizeIndex(i)];
             const double h = std::hypot(a, b);
             const double c = a / h, s = b / h;
             r(i, i) = h;
             for (INT4 j = i + 1; j < p; ++j) {
-                const double u = r(i, j), v = x[at(j)];
+                const double u = r(i, j), v = x[mSizeIndex(j)];
                 r(i, j) = c * u + s * v;
-                x[at(j)] = c * v - s * u;
+                x[mSizeIndex(j)] = c * v - s * u;
             }
         }
     }
@@ -54,12 +51,12 @@ struct Factor {
     bool solve(const double* f, std::vector<double>& z) const {
         z.assign(f, f + p);
         for (INT4 i = 0; i < p; ++i) {
-            double s = z[at(i)];
+            double s = z[mSizeIndex(i)];
             for (INT4 k = 0; k < i; ++k)
-                s -= r(k, i) * z[at(k)];
+                s -= r(k, i) * z[mSizeIndex(k)];
             if (r(i, i) == 0.0)
                 return false;
-            z[at(i)] = s / r(i, i);
+            z[mSizeIndex(i)] = s / r(i, i);
         }
         return true;
     }
@@ -93,7 +90,7 @@ struct Engine {
     INT4 steps = 0;       // steps of the improvement methods so far
 
     Engine(const DOptCandidates& cand, DOptSettings& set)
-        : c(cand), s(set), p(cand.p), R(cand.p), counts(at(cand.rows), 0) {}
+        : c(cand), s(set), p(cand.p), R(cand.p), counts(mSizeIndex(cand.rows), 0) {}
 
     void rebuild() {
         R.clear();
@@ -101,22 +98,22 @@ struct Engine {
         for (INT4 e : list) {
             const INT4 row = std::abs(e) - 1;
             R.add(c.row(row));
-            ++counts[at(row)];
+            ++counts[mSizeIndex(row)];
         }
     }
     void append(INT4 row) {
         list.push_back(row + 1);
         R.add(c.row(row));
-        ++counts[at(row)];
+        ++counts[mSizeIndex(row)];
     }
-    bool removable(INT4 row) const { return s.augment.empty() || s.augment[at(row)] >= 0.0; }
+    bool removable(INT4 row) const { return s.augment.empty() || s.augment[mSizeIndex(row)] >= 0.0; }
     // The usable row whose addition raises the determinant most; -1 when none.
     INT4 bestAddition() const {
         INT4 choice = -1;
         double best = 0;
         std::vector<double> z;
         for (INT4 r = 0; r < c.rows; ++r) {
-            if (!c.usable[at(r)] || !R.solve(c.row(r), z))
+            if (!c.usable[mSizeIndex(r)] || !R.solve(c.row(r), z))
                 continue;
             const double v = 1.0 + dot(z, z);
             if (better(v, best)) {
@@ -133,9 +130,9 @@ struct Engine {
         R.clear();
         std::fill(counts.begin(), counts.end(), 0);
         for (INT4 r = 0; r < c.rows; ++r) {
-            if (!c.usable[at(r)])
+            if (!c.usable[mSizeIndex(r)])
                 continue;
-            const double v = indicator[at(r)];
+            const double v = indicator[mSizeIndex(r)];
             const INT4 n = v == kMissingValue ? 0 : static_cast<INT4>(std::lround(v));
             for (INT4 k = 0; k < std::abs(n); ++k)
                 append(r);
@@ -156,7 +153,7 @@ struct Engine {
                 do {
                     const double u = mRandomUniform(unused);
                     row = std::clamp(static_cast<INT4>(c.rows * u + 1.0), 1, c.rows) - 1;
-                } while (!c.usable[at(row)]);
+                } while (!c.usable[mSizeIndex(row)]);
                 append(row);
             }
             if (nrand < s.points || !singular(R.logDet()))
@@ -184,19 +181,19 @@ struct Engine {
     INT4 sequentialDesign(bool scaleColumns) {
         // independence of the taken points: Gram-Schmidt against the earlier independent ones
         std::vector<std::vector<double>> basis;
-        std::vector<double> scale(at(p), scaleColumns ? 0.0 : 1.0);
+        std::vector<double> scale(mSizeIndex(p), scaleColumns ? 0.0 : 1.0);
         for (INT4 r = 0; scaleColumns && r < c.rows; ++r)
-            if (c.usable[at(r)])
+            if (c.usable[mSizeIndex(r)])
                 for (INT4 i = 0; i < p; ++i)
-                    scale[at(i)] = std::max(scale[at(i)], std::fabs(c.row(r)[i]));
+                    scale[mSizeIndex(i)] = std::max(scale[mSizeIndex(i)], std::fabs(c.row(r)[i]));
         for (double& v : scale)
             if (!(v > 0) || !std::isfinite(v))
                 v = 1.0;
-        std::vector<double> scaled(at(p));
+        std::vector<double> scaled(mSizeIndex(p));
         const auto scaledRow = [&](INT4 row) {
             const double* f = c.row(row);
             for (INT4 i = 0; i < p; ++i)
-                scaled[at(i)] = f[i] / scale[at(i)];
+                scaled[mSizeIndex(i)] = f[i] / scale[mSizeIndex(i)];
             return scaled.data();
         };
         const auto residual = [&](const double* f, std::vector<double>& out) {
@@ -204,7 +201,7 @@ struct Engine {
             for (const auto& q : basis) {
                 const double a = dot(out, q);
                 for (INT4 i = 0; i < p; ++i)
-                    out[at(i)] -= a * q[at(i)];
+                    out[mSizeIndex(i)] -= a * q[mSizeIndex(i)];
             }
             return dot(out, out);
         };
@@ -239,7 +236,7 @@ struct Engine {
             INT4 choice = -1;
             double best = 0;
             for (INT4 r = 0; r < c.rows; ++r) {
-                if (!c.usable[at(r)])
+                if (!c.usable[mSizeIndex(r)])
                     continue;
                 const double* f = scaledRow(r);
                 const double r2 = residual(f, res);
@@ -350,24 +347,24 @@ struct Engine {
     // Fedorov's method: single best swaps while one raises the determinant.
     void fedorov() {
         const INT4 n = static_cast<INT4>(list.size());
-        std::vector<std::vector<double>> zd(at(n));
+        std::vector<std::vector<double>> zd(mSizeIndex(n));
         std::vector<double> zx;
         for (;;) {
             if (stopNow())
                 return;
             for (INT4 j = 0; j < n; ++j)
-                R.solve(c.row(list[at(j)] - 1), zd[at(j)]);
+                R.solve(c.row(list[mSizeIndex(j)] - 1), zd[mSizeIndex(j)]);
             double best = 1.0;
             INT4 bestX = -1, bestPlace = -1;
             for (INT4 x = 0; x < c.rows; ++x) {
-                if (!c.usable[at(x)] || !R.solve(c.row(x), zx))
+                if (!c.usable[mSizeIndex(x)] || !R.solve(c.row(x), zx))
                     continue;
                 const double dx = dot(zx, zx);
                 for (INT4 j = 0; j < n; ++j) {
-                    if (!removable(list[at(j)] - 1))
+                    if (!removable(list[mSizeIndex(j)] - 1))
                         continue;
-                    const double dd = dot(zd[at(j)], zd[at(j)]);
-                    const double dxd = dot(zx, zd[at(j)]);
+                    const double dd = dot(zd[mSizeIndex(j)], zd[mSizeIndex(j)]);
+                    const double dxd = dot(zx, zd[mSizeIndex(j)]);
                     const double ratio = (1.0 + dx) * (1.0 - dd) + dxd * dxd;
                     if (better(ratio, best)) {
                         best = ratio;
@@ -406,11 +403,11 @@ struct Engine {
         t.avgLeverage = n > 0 ? sum / n : 0.0;
         // trace of (X'X)^-1 = squared Frobenius norm of R^-1
         double trace = 0;
-        std::vector<double> unit(at(p));
+        std::vector<double> unit(mSizeIndex(p));
         for (INT4 i = 0; i < p; ++i) {
             // column i of R^-T is row i of R^-1: solve R' w = e_i
             std::fill(unit.begin(), unit.end(), 0.0);
-            unit[at(i)] = 1.0;
+            unit[mSizeIndex(i)] = 1.0;
             R.solve(unit.data(), z);
             trace += dot(z, z);
         }
@@ -431,68 +428,74 @@ struct Engine {
         const INT4 m = p - first;
         if (m < 1)
             return kMissingValue;
-        std::vector<double> mean(at(p), 0.0), sq(at(p), 0.0);
-        std::vector<double> M(at(p) * at(p), 0.0);
+        std::vector<double> mean(mSizeIndex(p), 0.0), sq(mSizeIndex(p), 0.0);
+        std::vector<double> M(mSizeIndex(p) * mSizeIndex(p), 0.0);
         for (INT4 e : list) {
             const double* f = c.row(e - 1);
             for (INT4 i = 0; i < p; ++i) {
-                mean[at(i)] += f[i];
-                sq[at(i)] += f[i] * f[i];
+                mean[mSizeIndex(i)] += f[i];
+                sq[mSizeIndex(i)] += f[i] * f[i];
                 for (INT4 j = 0; j < p; ++j)
-                    M[at(i) * at(p) + at(j)] += f[i] * f[j];
+                    M[mSizeIndex(i) * mSizeIndex(p) + mSizeIndex(j)] += f[i] * f[j];
             }
         }
-        std::vector<double> sd(at(p));
+        std::vector<double> sd(mSizeIndex(p));
         for (INT4 i = 0; i < p; ++i) {
-            mean[at(i)] /= n;
-            const double v = sq[at(i)] / n - mean[at(i)] * mean[at(i)];
-            sd[at(i)] = std::sqrt(std::max(v, 0.0)) * std::sqrt(static_cast<double>(n)) / std::sqrt(n - 1.0);
-            if (i >= first && !(sd[at(i)] > 0))
+            mean[mSizeIndex(i)] /= n;
+            const double v = sq[mSizeIndex(i)] / n - mean[mSizeIndex(i)] * mean[mSizeIndex(i)];
+            sd[mSizeIndex(i)] =
+                std::sqrt(std::max(v, 0.0)) * std::sqrt(static_cast<double>(n)) / std::sqrt(n - 1.0);
+            if (i >= first && !(sd[mSizeIndex(i)] > 0))
                 return kMissingValue;
         }
-        std::vector<double> C(at(m) * at(m));
+        std::vector<double> C(mSizeIndex(m) * mSizeIndex(m));
         for (INT4 i = 0; i < m; ++i)
             for (INT4 j = 0; j < m; ++j) {
                 const INT4 a = i + first, b = j + first;
-                double v = M[at(a) * at(p) + at(b)];
+                double v = M[mSizeIndex(a) * mSizeIndex(p) + mSizeIndex(b)];
                 if (!(s.mixture && a < s.components && b < s.components))
-                    v -= n * mean[at(a)] * mean[at(b)];
-                C[at(i) * at(m) + at(j)] = v / (sd[at(a)] * sd[at(b)]) / (n - 1);
+                    v -= n * mean[mSizeIndex(a)] * mean[mSizeIndex(b)];
+                C[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(j)] =
+                    v / (sd[mSizeIndex(a)] * sd[mSizeIndex(b)]) / (n - 1);
             }
         // cyclic Jacobi rotations
         for (INT4 sweep = 0; sweep < 100; ++sweep) {
             double off = 0;
             for (INT4 i = 0; i < m; ++i)
                 for (INT4 j = i + 1; j < m; ++j)
-                    off += C[at(i) * at(m) + at(j)] * C[at(i) * at(m) + at(j)];
+                    off += C[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(j)] *
+                           C[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(j)];
             if (off < 1e-30)
                 break;
             for (INT4 i = 0; i < m; ++i)
                 for (INT4 j = i + 1; j < m; ++j) {
-                    const double aij = C[at(i) * at(m) + at(j)];
+                    const double aij = C[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(j)];
                     if (std::fabs(aij) < 1e-300)
                         continue;
-                    const double aii = C[at(i) * at(m) + at(i)], ajj = C[at(j) * at(m) + at(j)];
+                    const double aii = C[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(i)],
+                                 ajj = C[mSizeIndex(j) * mSizeIndex(m) + mSizeIndex(j)];
                     const double theta = (ajj - aii) / (2 * aij);
                     const double t =
                         (theta >= 0 ? 1.0 : -1.0) / (std::fabs(theta) + std::sqrt(theta * theta + 1));
                     const double cs = 1 / std::sqrt(t * t + 1), sn = t * cs;
                     for (INT4 k = 0; k < m; ++k) {
-                        const double ki = C[at(k) * at(m) + at(i)], kj = C[at(k) * at(m) + at(j)];
-                        C[at(k) * at(m) + at(i)] = cs * ki - sn * kj;
-                        C[at(k) * at(m) + at(j)] = sn * ki + cs * kj;
+                        const double ki = C[mSizeIndex(k) * mSizeIndex(m) + mSizeIndex(i)],
+                                     kj = C[mSizeIndex(k) * mSizeIndex(m) + mSizeIndex(j)];
+                        C[mSizeIndex(k) * mSizeIndex(m) + mSizeIndex(i)] = cs * ki - sn * kj;
+                        C[mSizeIndex(k) * mSizeIndex(m) + mSizeIndex(j)] = sn * ki + cs * kj;
                     }
                     for (INT4 k = 0; k < m; ++k) {
-                        const double ik = C[at(i) * at(m) + at(k)], jk = C[at(j) * at(m) + at(k)];
-                        C[at(i) * at(m) + at(k)] = cs * ik - sn * jk;
-                        C[at(j) * at(m) + at(k)] = sn * ik + cs * jk;
+                        const double ik = C[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(k)],
+                                     jk = C[mSizeIndex(j) * mSizeIndex(m) + mSizeIndex(k)];
+                        C[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(k)] = cs * ik - sn * jk;
+                        C[mSizeIndex(j) * mSizeIndex(m) + mSizeIndex(k)] = sn * ik + cs * jk;
                     }
                 }
         }
         double lo = std::numeric_limits<double>::infinity(), hi = -lo;
         for (INT4 i = 0; i < m; ++i) {
-            lo = std::min(lo, C[at(i) * at(m) + at(i)]);
-            hi = std::max(hi, C[at(i) * at(m) + at(i)]);
+            lo = std::min(lo, C[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(i)]);
+            hi = std::max(hi, C[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(i)]);
         }
         return lo > 0 ? hi / lo : kMissingValue;
     }
@@ -517,7 +520,7 @@ bool mRunDOptimal(const DOptCandidates& candidates, DOptSettings& s, DOptResult&
         result.sequentialUsed = true;
     }
     INT4 trials = s.trials > 0 ? s.trials : (s.randomPercent > 0 ? 10 : 1);
-    result.bestCounts.assign(at(candidates.rows), 0);
+    result.bestCounts.assign(mSizeIndex(candidates.rows), 0);
     const auto fail = [&]() {
         result.stopped = e.stopped;
         result.error = e.stopped ? std::string() : e.error.empty() ? kRankDeficient : e.error;
@@ -534,7 +537,7 @@ bool mRunDOptimal(const DOptCandidates& candidates, DOptSettings& s, DOptResult&
             t.list.push_back(entry - 1);
         result.trials.push_back(t);
         for (INT4 r = 0; r < candidates.rows; ++r)
-            result.bestCounts[at(r)] = s.evaluate[at(r)] != 0.0 ? 1 : 0;
+            result.bestCounts[mSizeIndex(r)] = s.evaluate[mSizeIndex(r)] != 0.0 ? 1 : 0;
         result.trialsRun = 1;
         return true;
     }
@@ -601,35 +604,37 @@ bool mSelectByDistance(const std::vector<double>& coordinates, INT4 q, const std
                        const std::vector<double>& augment, INT4 points, DistanceResult& result) {
     result = DistanceResult();
     const INT4 rows = static_cast<INT4>(usable.size());
-    result.counts.assign(at(rows), 0);
+    result.counts.assign(mSizeIndex(rows), 0);
     // nearest distance of each row to the chosen points; missing for chosen rows
-    std::vector<double> nearest(at(rows), std::numeric_limits<double>::infinity());
-    std::vector<char> chosen(at(rows), 0);
+    std::vector<double> nearest(mSizeIndex(rows), std::numeric_limits<double>::infinity());
+    std::vector<char> chosen(mSizeIndex(rows), 0);
     const auto distance = [&](INT4 a, INT4 b) {
         double s = 0;
         for (INT4 k = 0; k < q; ++k) {
-            const double d = coordinates[at(a) * at(q) + at(k)] - coordinates[at(b) * at(q) + at(k)];
+            const double d = coordinates[mSizeIndex(a) * mSizeIndex(q) + mSizeIndex(k)] -
+                             coordinates[mSizeIndex(b) * mSizeIndex(q) + mSizeIndex(k)];
             s += d * d;
         }
         return std::sqrt(s);
     };
     const auto choose = [&](INT4 row) {
         result.list.push_back(row);
-        ++result.counts[at(row)];
-        chosen[at(row)] = 1;
+        ++result.counts[mSizeIndex(row)];
+        chosen[mSizeIndex(row)] = 1;
         for (INT4 j = 0; j < rows; ++j)
-            if (usable[at(j)])
-                nearest[at(j)] = std::min(nearest[at(j)], distance(j, row));
+            if (usable[mSizeIndex(j)])
+                nearest[mSizeIndex(j)] = std::min(nearest[mSizeIndex(j)], distance(j, row));
     };
     if (augment.empty()) {
         INT4 start = -1;
         double best = 0;
         for (INT4 r = 0; r < rows; ++r) {
-            if (!usable[at(r)])
+            if (!usable[mSizeIndex(r)])
                 continue;
             double len = 0;
             for (INT4 k = 0; k < q; ++k)
-                len += coordinates[at(r) * at(q) + at(k)] * coordinates[at(r) * at(q) + at(k)];
+                len += coordinates[mSizeIndex(r) * mSizeIndex(q) + mSizeIndex(k)] *
+                       coordinates[mSizeIndex(r) * mSizeIndex(q) + mSizeIndex(k)];
             if (len > best) {
                 best = len;
                 start = r;
@@ -642,9 +647,9 @@ bool mSelectByDistance(const std::vector<double>& coordinates, INT4 q, const std
         choose(start);
     } else {
         for (INT4 r = 0; r < rows; ++r) {
-            if (!usable[at(r)] || augment[at(r)] == kMissingValue)
+            if (!usable[mSizeIndex(r)] || augment[mSizeIndex(r)] == kMissingValue)
                 continue;
-            const INT4 n = static_cast<INT4>(std::lround(augment[at(r)]));
+            const INT4 n = static_cast<INT4>(std::lround(augment[mSizeIndex(r)]));
             for (INT4 k = 0; k < std::abs(n); ++k)
                 choose(r);
         }
@@ -654,10 +659,10 @@ bool mSelectByDistance(const std::vector<double>& coordinates, INT4 q, const std
         INT4 next = -1;
         double best = 0;
         for (INT4 r = 0; r < rows; ++r) {
-            if (!usable[at(r)] || chosen[at(r)])
+            if (!usable[mSizeIndex(r)] || chosen[mSizeIndex(r)])
                 continue;
-            if (nearest[at(r)] > best) {
-                best = nearest[at(r)];
+            if (nearest[mSizeIndex(r)] > best) {
+                best = nearest[mSizeIndex(r)];
                 next = r;
             }
         }

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "command/cdl/cdl_command.h"
 #include "doe/optimizer/model_cells.h"
 #include "doe/optimizer/model_lists.h"
@@ -16,10 +17,6 @@
 
 namespace {
 constexpr double kEps = 1e-12;
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
 
 } // namespace
 
@@ -54,7 +51,7 @@ void CmFactMROptimizer::mReadCommand(CDLKSXCommand& command) {
     for (INT4 i = 0; i < static_cast<INT4>(factors.size()); ++i) {
         const auto argument = [flevels](INT4 k) -> const CmVariable* {
             return flevels && k < static_cast<INT4>(flevels->m_vInputArgs.size())
-                       ? flevels->m_vInputArgs[at(k)].m_pcmWorksheetVar
+                       ? flevels->m_vInputArgs[mSizeIndex(k)].m_pcmWorksheetVar
                        : nullptr;
         };
         const CmVariable* low = argument(2 * i);
@@ -162,10 +159,10 @@ bool CmFactMROptimizer::mInitialize() {
         m_dImportanceSum += r;
     mBuildTerms();
     if (!m_bDirect) {
-        m_vvdCoefficients.assign(at(m_i4Responses), CmDoubles(at(m_i4Coefficients), 0.0));
+        m_vvdCoefficients.assign(mSizeIndex(m_i4Responses), CmDoubles(mSizeIndex(m_i4Coefficients), 0.0));
         mReadModels();
     }
-    m_vdActiveBound.assign(at(m_i4Responses), 0.0);
+    m_vdActiveBound.assign(mSizeIndex(m_i4Responses), 0.0);
     if (!mHasContinuousFactors())
         m_bStart = false;
     return true;
@@ -173,7 +170,7 @@ bool CmFactMROptimizer::mInitialize() {
 
 void CmFactMROptimizer::mReadModelFactors(INT4 response, CmIndices& columns) const {
     columns.clear();
-    const CmVariable* model = m_vpModels[at(response)];
+    const CmVariable* model = m_vpModels[mSizeIndex(response)];
     const INT4 n = mModelCellWhole(model, 1), cp = std::max(mModelCellWhole(model, 3), 1);
     for (INT4 j = 0; j < n; ++j)
         columns.push_back(mModelCellWhole(model, cp + 7 + j));
@@ -182,7 +179,7 @@ void CmFactMROptimizer::mReadModelFactors(INT4 response, CmIndices& columns) con
 INT4 CmFactMROptimizer::mGetTermIndex(const CmIndices& term, const CmIndices& modelColumns) const {
     CmIndices places;
     for (INT4 position : term) {
-        const INT4 column = modelColumns[at(position - 1)];
+        const INT4 column = modelColumns[mSizeIndex(position - 1)];
         const auto it = std::find(m_viFactorColumns.begin(), m_viFactorColumns.end(), column);
         if (it == m_viFactorColumns.end())
             throw std::range_error("invalid factor column");
@@ -193,10 +190,10 @@ INT4 CmFactMROptimizer::mGetTermIndex(const CmIndices& term, const CmIndices& mo
 }
 
 void CmFactMROptimizer::mReadModels() {
-    m_vviModelFactors.assign(at(m_i4Responses), {});
+    m_vviModelFactors.assign(mSizeIndex(m_i4Responses), {});
     for (INT4 resp = 0; resp < m_i4Responses; ++resp) {
-        const CmVariable* model = m_vpModels[at(resp)];
-        CmDoubles& coef = m_vvdCoefficients[at(resp)];
+        const CmVariable* model = m_vpModels[mSizeIndex(resp)];
+        CmDoubles& coef = m_vvdCoefficients[mSizeIndex(resp)];
         const INT4 n = mModelCellWhole(model, 1), r = mModelCellWhole(model, 2),
                    c = mModelCellWhole(model, 3);
         const INT4 cp = std::max(c, 1), b = mModelCellWhole(model, cp + 4);
@@ -206,7 +203,8 @@ void CmFactMROptimizer::mReadModels() {
         for (INT4 column : columns) {
             const auto it = std::find(m_viFactorColumns.begin(), m_viFactorColumns.end(), column);
             if (it != m_viFactorColumns.end())
-                m_vviModelFactors[at(resp)].push_back(static_cast<INT4>(it - m_viFactorColumns.begin()));
+                m_vviModelFactors[mSizeIndex(resp)].push_back(
+                    static_cast<INT4>(it - m_viFactorColumns.begin()));
         }
         INT4 row = cp + 7 + n;
         coef[0] = mModelCell(model, row++);
@@ -215,15 +213,16 @@ void CmFactMROptimizer::mReadModels() {
             const auto it = std::find(m_viCovariateColumns.begin(), m_viCovariateColumns.end(), column);
             if (it == m_viCovariateColumns.end())
                 throw std::range_error("invalid covariate column");
-            coef[at(1 + static_cast<INT4>(it - m_viCovariateColumns.begin()))] = mModelCell(model, row++);
+            coef[mSizeIndex(1 + static_cast<INT4>(it - m_viCovariateColumns.begin()))] =
+                mModelCell(model, row++);
         }
         if (b >= 2)
             row += b - 1;
         const CmTermRange range(n, r);
         for (CmIndices term = range.mBegin(); term != range.mEnd(); mNextTerm(n, term))
-            coef[at(1 + m_i4Covariates + mGetTermIndex(term, columns))] = mModelCell(model, row++);
+            coef[mSizeIndex(1 + m_i4Covariates + mGetTermIndex(term, columns))] = mModelCell(model, row++);
         if (centre)
-            coef[at(m_i4Coefficients - 1)] = mModelCell(model, row++);
+            coef[mSizeIndex(m_i4Coefficients - 1)] = mModelCell(model, row++);
     }
 }
 
@@ -232,54 +231,54 @@ double CmFactMROptimizer::mPredict(const CmDoubles& coefficients, const CmDouble
         throw std::domain_error("vector multiplication: vectors not the same size");
     double value = coefficients[0];
     for (INT4 k = 0; k < m_i4Covariates; ++k)
-        value += coefficients[at(1 + k)] * m_vdCovariateValues[at(k)];
+        value += coefficients[mSizeIndex(1 + k)] * m_vdCovariateValues[mSizeIndex(k)];
     INT4 index = 1 + m_i4Covariates;
     for (const CmIndices& term : m_vviTermList) {
         double product = 1.0;
         for (INT4 f : term)
-            product *= x[at(f)];
-        value += coefficients[at(index++)] * product;
+            product *= x[mSizeIndex(f)];
+        value += coefficients[mSizeIndex(index++)] * product;
     }
     if (m_bCenterPoint) {
         bool centre = true;
         for (INT4 i = 0; i < m_i4Factors && centre; ++i)
             if (mGetFactorType(i) == CmFactorLevels::NUMERIC)
-                centre = std::fabs(x[at(i)] - (mGetFactorLow(i) + mGetFactorHigh(i)) / 2.0) <= kEps;
-        value += coefficients[at(index)] * (centre ? 1.0 : 0.0);
+                centre = std::fabs(x[mSizeIndex(i)] - (mGetFactorLow(i) + mGetFactorHigh(i)) / 2.0) <= kEps;
+        value += coefficients[mSizeIndex(index)] * (centre ? 1.0 : 0.0);
     }
     return value;
 }
 
 double CmFactMROptimizer::mGetDerivative(INT4 response, INT4 factor, const CmDoubles& x) const {
-    const CmDoubles& coef = m_vvdCoefficients[at(response)];
+    const CmDoubles& coef = m_vvdCoefficients[mSizeIndex(response)];
     double value = 0.0;
     INT4 index = 1 + m_i4Covariates;
     for (const CmIndices& term : m_vviTermList) {
-        const double c = coef[at(index++)];
+        const double c = coef[mSizeIndex(index++)];
         if (c == 0.0 || std::find(term.begin(), term.end(), factor) == term.end())
             continue;
         double product = 1.0;
         for (INT4 f : term)
             if (f != factor)
-                product *= x[at(f)];
+                product *= x[mSizeIndex(f)];
         value += c * product;
     }
     return value;
 }
 
 CmDoubles CmFactMROptimizer::mGetSectionCoefficients(INT4 response, INT4 factor, const CmDoubles& x) const {
-    const CmDoubles& coef = m_vvdCoefficients[at(response)];
+    const CmDoubles& coef = m_vvdCoefficients[mSizeIndex(response)];
     double first = coef[0];
     for (INT4 k = 0; k < m_i4Covariates; ++k)
-        first += coef[at(1 + k)] * m_vdCovariateValues[at(k)];
+        first += coef[mSizeIndex(1 + k)] * m_vdCovariateValues[mSizeIndex(k)];
     INT4 index = 1 + m_i4Covariates;
     for (const CmIndices& term : m_vviTermList) {
-        const double c = coef[at(index++)];
+        const double c = coef[mSizeIndex(index++)];
         if (std::find(term.begin(), term.end(), factor) != term.end())
             continue;
         double product = 1.0;
         for (INT4 f : term)
-            product *= x[at(f)];
+            product *= x[mSizeIndex(f)];
         first += c * product;
     }
     return {first, mGetDerivative(response, factor, x)};
@@ -289,8 +288,8 @@ double CmFactMROptimizer::mPredictAlongFactor(INT4 response, INT4 factor, const 
                                               double value) const {
     if (mGetFactorType(factor) != CmFactorLevels::NUMERIC || !mHasContinuousFactors()) {
         CmDoubles copy = x;
-        copy[at(factor)] = value;
-        return mPredict(m_vvdCoefficients[at(response)], copy);
+        copy[mSizeIndex(factor)] = value;
+        return mPredict(m_vvdCoefficients[mSizeIndex(response)], copy);
     }
     const CmDoubles c = mGetSectionCoefficients(response, factor, x);
     return c[0] + c[1] * value;
@@ -302,7 +301,7 @@ bool CmFactMROptimizer::mMakeAcceptable(CmDoubles& x) {
     CmDoubles y;
     mPredictAll(x, y);
     for (INT4 i = 0; i < m_i4Responses; ++i)
-        if (!mIsAcceptable(y[at(i)], i))
+        if (!mIsAcceptable(y[mSizeIndex(i)], i))
             return false;
     return true;
 }
@@ -316,9 +315,9 @@ CmDoubles CmFactMROptimizer::mGetStartPoint(INT4 index, INT4 textCorners) const 
     CmDoubles point = CmMROptimizer::mGetStartPoint(index, textCorners);
     // START is typed in the design's units; the search works in those of FLEVELS.
     if (m_bStart && m_bCodedUnits && index >= 0 && index < textCorners)
-        for (INT4 i = 0; i < m_i4Factors && at(i) < point.size(); ++i)
+        for (INT4 i = 0; i < m_i4Factors && mSizeIndex(i) < point.size(); ++i)
             if (mGetFactorType(i) == CmFactorLevels::NUMERIC)
-                mConvertUnits(i, point[at(i)], true);
+                mConvertUnits(i, point[mSizeIndex(i)], true);
     return point;
 }
 
@@ -329,14 +328,15 @@ void CmFactMROptimizer::mPrintSetting(const CmDoubles& x, const char* title) {
     mPutOptimizerLine("Covariates");
     mPutOptimizerLine("");
     const INT4 decimals = mOptimizerDecimals(m_vdCovariateValues);
-    for (INT4 k = 0; k < m_i4Covariates && at(k) < m_vdCovariateValues.size(); ++k) {
-        std::string name = at(k) < m_vsCovariateNames.size() ? m_vsCovariateNames[at(k)] : std::string();
+    for (INT4 k = 0; k < m_i4Covariates && mSizeIndex(k) < m_vdCovariateValues.size(); ++k) {
+        std::string name =
+            mSizeIndex(k) < m_vsCovariateNames.size() ? m_vsCovariateNames[mSizeIndex(k)] : std::string();
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
         name.resize(12, ' ');
         mPutTextString(name.c_str());
         mPutTextString(" = ");
-        mFPutData(m_vdCovariateValues[at(k)], 8, decimals);
+        mFPutData(m_vdCovariateValues[mSizeIndex(k)], 8, decimals);
         mPutLine();
     }
     mPutOptimizerLine("");

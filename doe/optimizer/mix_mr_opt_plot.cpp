@@ -1,7 +1,9 @@
 #include "doe/optimizer/mix_mr_opt_plot.h"
 
 #include "base/assert.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
+#include "base/size_index.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 
@@ -10,17 +12,6 @@
 #include <cstdlib>
 
 namespace {
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return std::string();
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 void refuse(UINT4 id) {
     char buffer[512] = {};
@@ -80,7 +71,7 @@ bool CmMixOptiSettingsList::mDeleteCurrentEntry() {
     const INT4 index = mGetCurrentIndex();
     if (!CmOptiSettingsList::mDeleteCurrentEntry())
         return false;
-    if (index >= 2 && at(index) < m_lows.size()) {
+    if (index >= 2 && mSizeIndex(index) < m_lows.size()) {
         m_lows.erase(m_lows.begin() + index);
         m_highs.erase(m_highs.begin() + index);
         m_locks.erase(m_locks.begin() + index);
@@ -91,19 +82,19 @@ bool CmMixOptiSettingsList::mDeleteCurrentEntry() {
 const std::vector<double>& CmMixOptiSettingsList::mCurrentLows() const {
     static const std::vector<double> none;
     const INT4 i = mGetCurrentIndex();
-    return i >= 0 && at(i) < m_lows.size() ? m_lows[at(i)] : none;
+    return i >= 0 && mSizeIndex(i) < m_lows.size() ? m_lows[mSizeIndex(i)] : none;
 }
 
 const std::vector<double>& CmMixOptiSettingsList::mCurrentHighs() const {
     static const std::vector<double> none;
     const INT4 i = mGetCurrentIndex();
-    return i >= 0 && at(i) < m_highs.size() ? m_highs[at(i)] : none;
+    return i >= 0 && mSizeIndex(i) < m_highs.size() ? m_highs[mSizeIndex(i)] : none;
 }
 
 const std::vector<char>& CmMixOptiSettingsList::mCurrentLocks() const {
     static const std::vector<char> none;
     const INT4 i = mGetCurrentIndex();
-    return i >= 0 && at(i) < m_locks.size() ? m_locks[at(i)] : none;
+    return i >= 0 && mSizeIndex(i) < m_locks.size() ? m_locks[mSizeIndex(i)] : none;
 }
 
 // ---- the plot ----
@@ -126,7 +117,7 @@ void CmMixMROptPlot::mRebalanced() {
 }
 
 void CmMixMROptPlot::mMoveFactor(INT4 i, double p, bool fromPlot, bool newSetting) {
-    if (i < 0 || at(i) >= m_vdX.size())
+    if (i < 0 || mSizeIndex(i) >= m_vdX.size())
         return;
     if (newSetting || fromPlot)
         m_bSavedSetting = false;
@@ -145,15 +136,15 @@ void CmMixMROptPlot::mMoveFactor(INT4 i, double p, bool fromPlot, bool newSettin
 }
 
 void CmMixMROptPlot::mSetFactorValue(INT4 i, double v, bool redraw) {
-    if (i >= m_i4Factors && at(i) < m_vdX.size()) {
+    if (i >= m_i4Factors && mSizeIndex(i) < m_vdX.size()) {
         mSetOtherValue(i, v, redraw);
         return;
     }
-    if (i < 0 || i >= m_i4Factors || at(i) >= m_vdX.size() || m_pMixOptimizer->mIsLocked(i))
+    if (i < 0 || i >= m_i4Factors || mSizeIndex(i) >= m_vdX.size() || m_pMixOptimizer->mIsLocked(i))
         return;
     m_bSavedSetting = false;
     const double internal = m_pMixOptimizer->mConvertComponent(i, v, true);
-    if (internal == m_vdX[at(i)])
+    if (internal == m_vdX[mSizeIndex(i)])
         return;
     m_pMixOptimizer->mMoveComponent(m_vdX, i, internal);
     mRebalanced();
@@ -199,11 +190,11 @@ void CmMixMROptPlot::mShowSetting(const std::vector<double>& setting) {
     // The entry's ranges and locks come back with it.
     const std::vector<char>& locks = list->mCurrentLocks();
     m_dLockedSum = 0.0;
-    for (INT4 i = 0; i < m_i4Factors && at(i) < m_vdX.size(); ++i) {
-        const bool locked = at(i) < locks.size() && locks[at(i)] != 0;
-        m_pMixOptimizer->mSetLock(i, locked, m_vdX[at(i)]);
+    for (INT4 i = 0; i < m_i4Factors && mSizeIndex(i) < m_vdX.size(); ++i) {
+        const bool locked = mSizeIndex(i) < locks.size() && locks[mSizeIndex(i)] != 0;
+        m_pMixOptimizer->mSetLock(i, locked, m_vdX[mSizeIndex(i)]);
         if (locked)
-            m_dLockedSum += m_vdX[at(i)];
+            m_dLockedSum += m_vdX[mSizeIndex(i)];
     }
     if (!list->mCurrentLows().empty())
         m_pMixOptimizer->mSetCurrentBounds(list->mCurrentLows(), list->mCurrentHighs());
@@ -211,8 +202,8 @@ void CmMixMROptPlot::mShowSetting(const std::vector<double>& setting) {
 
 void CmMixMROptPlot::mFactorTexts(INT4 j, std::string& low, std::string& high, std::string& current) const {
     if (j >= m_i4Factors) {
-        const auto number = [](double v) { return trimmed(mFormatOptiValue(v, 10, 4)); };
-        const double x = at(j) < m_vdX.size() ? m_vdX[at(j)] : 0.0;
+        const auto number = [](double v) { return mTrimmed(mFormatOptiValue(v, 10, 4)); };
+        const double x = mSizeIndex(j) < m_vdX.size() ? m_vdX[mSizeIndex(j)] : 0.0;
         const bool uncoded = m_pMixOptimizer->mHasCodedUnits();
         if (mIsAmountColumn(j)) {
             double lo = 0, hi = 0;
@@ -244,11 +235,11 @@ void CmMixMROptPlot::mFactorTexts(INT4 j, std::string& low, std::string& high, s
         return;
     }
     const auto shown = [this, j](double v) {
-        return trimmed(mFormatOptiValue(m_pMixOptimizer->mConvertComponent(j, v, false), 10, 4));
+        return mTrimmed(mFormatOptiValue(m_pMixOptimizer->mConvertComponent(j, v, false), 10, 4));
     };
     low = shown(m_pMixOptimizer->mGetFactorLow(j));
     high = shown(m_pMixOptimizer->mGetFactorHigh(j));
-    const double x = at(j) < m_vdX.size() ? m_vdX[at(j)] : 0.0;
+    const double x = mSizeIndex(j) < m_vdX.size() ? m_vdX[mSizeIndex(j)] : 0.0;
     // A locked component's value cannot be typed: it shows without brackets.
     current = shown(x);
     if (!m_pMixOptimizer->mIsLocked(j)) {
@@ -264,12 +255,12 @@ std::string CmMixMROptPlot::mFactorHeading(INT4 j) const {
 }
 
 void CmMixMROptPlot::mLockComponent(INT4 i) {
-    if (i < 0 || i >= m_i4Factors || at(i) >= m_vdX.size()) {
+    if (i < 0 || i >= m_i4Factors || mSizeIndex(i) >= m_vdX.size()) {
         mAssert("i4OptiCol < m_i4Factors", "DOEMixMROptPlot", 0);
         return;
     }
     m_bSavedSetting = false;
-    const double x = m_vdX[at(i)];
+    const double x = m_vdX[mSizeIndex(i)];
     if (m_pMixOptimizer->mIsLocked(i)) {
         m_dLockedSum -= x;
         m_pMixOptimizer->mSetLock(i, false, 0.0);
@@ -301,26 +292,28 @@ void CmMixMROptPlot::mViewSettings() {
         locks.push_back(m_pMixOptimizer->mIsLocked(i) ? 1 : 0);
     const double lockedSum = m_dLockedSum;
     CmMROptPlot::mViewSettings();
-    for (INT4 i = 0; i < m_i4Factors && at(i) < m_vdX.size(); ++i)
-        m_pMixOptimizer->mSetLock(i, locks[at(i)] != 0, m_vdX[at(i)]);
+    for (INT4 i = 0; i < m_i4Factors && mSizeIndex(i) < m_vdX.size(); ++i)
+        m_pMixOptimizer->mSetLock(i, locks[mSizeIndex(i)] != 0, m_vdX[mSizeIndex(i)]);
     m_pMixOptimizer->mSetCurrentBounds(lows, highs);
     m_dLockedSum = lockedSum;
     mUpdatePositions();
 }
 
 void CmMixMROptPlot::mApplyPositions() {
-    for (INT4 i = 0; i < m_i4Factors && at(i) < m_vdX.size() && at(i) < m_vdPosition.size(); ++i) {
+    for (INT4 i = 0; i < m_i4Factors && mSizeIndex(i) < m_vdX.size() && mSizeIndex(i) < m_vdPosition.size();
+         ++i) {
         const double low = m_pMixOptimizer->mGetFactorLow(i), high = m_pMixOptimizer->mGetFactorHigh(i);
-        m_vdX[at(i)] = low + (high - low) * mFraction(i, m_vdPosition[at(i)]);
+        m_vdX[mSizeIndex(i)] = low + (high - low) * mFraction(i, m_vdPosition[mSizeIndex(i)]);
     }
-    for (INT4 i = m_i4Factors; i < m_i4Columns && at(i) < m_vdX.size() && at(i) < m_vdPosition.size(); ++i) {
+    for (INT4 i = m_i4Factors;
+         i < m_i4Columns && mSizeIndex(i) < m_vdX.size() && mSizeIndex(i) < m_vdPosition.size(); ++i) {
         const CmFactorLevels* level = mProcVarLevel(i);
         if (level != nullptr && level->mGetFactorType() != CmFactorLevels::NUMERIC) {
-            m_vdX[at(i)] = m_vdPosition[at(i)] - i >= 0.5 ? 1.0 : -1.0;
+            m_vdX[mSizeIndex(i)] = m_vdPosition[mSizeIndex(i)] - i >= 0.5 ? 1.0 : -1.0;
         } else if (level != nullptr || mIsAmountColumn(i)) {
             double low = 0, range = 0;
             mOtherScale(i, low, range);
-            m_vdX[at(i)] = low + range * mFraction(i, m_vdPosition[at(i)]);
+            m_vdX[mSizeIndex(i)] = low + range * mFraction(i, m_vdPosition[mSizeIndex(i)]);
         } else {
             mAssert("false", "DOEMixMROptPlot", 0);
         }
@@ -358,21 +351,21 @@ void CmMixMROptPlot::mOtherScale(INT4 i, double& low, double& range) const {
 }
 
 void CmMixMROptPlot::mMoveOther(INT4 i, double p, bool fromPlot) {
-    double& x = m_vdX[at(i)];
+    double& x = m_vdX[mSizeIndex(i)];
     const CmFactorLevels* level = mProcVarLevel(i);
     if (level != nullptr && level->mGetFactorType() != CmFactorLevels::NUMERIC) {
         // A text process variable flips between its two levels.
         if (fromPlot) {
             x = x == 1.0 ? -1.0 : 1.0;
-            m_vdPosition[at(i)] = std::trunc(p) + (x == -1.0 ? 0.05 : 0.95);
+            m_vdPosition[mSizeIndex(i)] = std::trunc(p) + (x == -1.0 ? 0.05 : 0.95);
         } else {
-            x = m_vdPosition[at(i)] - i < 0.5 ? -1.0 : 1.0;
+            x = m_vdPosition[mSizeIndex(i)] - i < 0.5 ? -1.0 : 1.0;
         }
     } else if (level != nullptr || mIsAmountColumn(i)) {
         double low = 0, range = 0;
         mOtherScale(i, low, range);
         x = low + range * mFraction(i, p);
-        m_vdPosition[at(i)] = p;
+        m_vdPosition[mSizeIndex(i)] = p;
     } else {
         mAssert("false", "DOEMixMROptPlot", 0);
         return;
@@ -395,13 +388,13 @@ void CmMixMROptPlot::mSetOtherValue(INT4 i, double v, bool redraw) {
     }
     if (level != nullptr && m_pMixOptimizer->mHasCodedUnits())
         m_pMixOptimizer->mConvertUnits(i, v, false);
-    if (v == m_vdX[at(i)])
+    if (v == m_vdX[mSizeIndex(i)])
         return;
-    m_vdX[at(i)] = v;
+    m_vdX[mSizeIndex(i)] = v;
     double low = 0, range = 0;
     mOtherScale(i, low, range);
-    if (at(i) < m_vdPosition.size())
-        m_vdPosition[at(i)] = i + 0.05 + 0.9 * (range != 0 ? (v - low) / range : 0.0);
+    if (mSizeIndex(i) < m_vdPosition.size())
+        m_vdPosition[mSizeIndex(i)] = i + 0.05 + 0.9 * (range != 0 ? (v - low) / range : 0.0);
     m_bMoved = true;
     if (redraw)
         mRedraw();
@@ -409,20 +402,22 @@ void CmMixMROptPlot::mSetOtherValue(INT4 i, double v, bool redraw) {
 
 void CmMixMROptPlot::mUpdatePositions() {
     CmMROptPlot::mUpdatePositions();
-    for (INT4 i = m_i4Factors; i < m_i4Columns && at(i) < m_vdX.size() && at(i) < m_vdPosition.size(); ++i) {
+    for (INT4 i = m_i4Factors;
+         i < m_i4Columns && mSizeIndex(i) < m_vdX.size() && mSizeIndex(i) < m_vdPosition.size(); ++i) {
         double low = 0, range = 0;
         mOtherScale(i, low, range);
-        m_vdPosition[at(i)] = i + 0.05 + 0.9 * (range != 0 ? (m_vdX[at(i)] - low) / range : 0.0);
+        m_vdPosition[mSizeIndex(i)] =
+            i + 0.05 + 0.9 * (range != 0 ? (m_vdX[mSizeIndex(i)] - low) / range : 0.0);
     }
 }
 
 void CmMixMROptPlot::mLoadFactorNames() {
     CmMROptPlot::mLoadFactorNames();
-    for (INT4 i = m_i4Factors; i < m_i4Columns && at(i) < m_vsFactorLabels.size(); ++i) {
-        std::string name = trimmed(m_pMixOptimizer->mPlotColumnLabel(i));
+    for (INT4 i = m_i4Factors; i < m_i4Columns && mSizeIndex(i) < m_vsFactorLabels.size(); ++i) {
+        std::string name = mTrimmed(m_pMixOptimizer->mPlotColumnLabel(i));
         if (name.size() > 8)
-            name = trimmed(name.substr(0, 8));
-        m_vsFactorLabels[at(i)] = name;
+            name = mTrimmed(name.substr(0, 8));
+        m_vsFactorLabels[mSizeIndex(i)] = name;
     }
 }
 
@@ -465,7 +460,7 @@ std::string CmMixMROptPlot::mListCellText(INT4 j, double v) const {
         std::string cell = mFormatOptiValue(value, 10, 4);
         const INT4 zeros = 4 - mDecimalsNeeded(value, 4);
         if (zeros > 0)
-            cell += std::string(at(zeros), '0');
+            cell += std::string(mSizeIndex(zeros), '0');
         return cell;
     };
     if (j < m_i4Factors)

@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "command/cdl/cdl_command.h"
 #include "doe/optimizer/model_cells.h"
 #include "doe/optimizer/model_lists.h"
@@ -20,10 +21,6 @@
 
 namespace {
 constexpr double kEps = 1e-12;
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
 
 double dot(const CmDoubles& a, const CmDoubles& b) {
     double s = 0.0;
@@ -73,19 +70,19 @@ bool choleskySolve(matrix M, const CmDoubles& r, bool negate, CmDoubles& z) {
             L(i, j) = t / L(j, j);
         }
     }
-    CmDoubles w(at(m));
+    CmDoubles w(mSizeIndex(m));
     for (INT4 i = 0; i < m; ++i) {
-        double t = r[at(i)];
+        double t = r[mSizeIndex(i)];
         for (INT4 k = 0; k < i; ++k)
-            t -= L(i, k) * w[at(k)];
-        w[at(i)] = t / L(i, i);
+            t -= L(i, k) * w[mSizeIndex(k)];
+        w[mSizeIndex(i)] = t / L(i, i);
     }
-    z.assign(at(m), 0.0);
+    z.assign(mSizeIndex(m), 0.0);
     for (INT4 i = m - 1; i >= 0; --i) {
-        double t = w[at(i)];
+        double t = w[mSizeIndex(i)];
         for (INT4 k = i + 1; k < m; ++k)
-            t -= L(k, i) * z[at(k)];
-        z[at(i)] = t / L(i, i);
+            t -= L(k, i) * z[mSizeIndex(k)];
+        z[mSizeIndex(i)] = t / L(i, i);
     }
     return true;
 }
@@ -105,7 +102,7 @@ void CmMixMROptimizer::mReadCommand(CDLKSXCommand& command) {
     CDLKSXCommand* flevels = nullptr;
     if (models != nullptr) {
         for (INT4 i = 0; i < n && i < static_cast<INT4>(models->m_vInputArgs.size()); ++i)
-            m_vpModels.push_back(models->m_vInputArgs[at(i)].m_pcmWorksheetVar);
+            m_vpModels.push_back(models->m_vInputArgs[mSizeIndex(i)].m_pcmWorksheetVar);
         for (const auto& object : models->mGetSubcommands()) {
             auto* sub = dynamic_cast<CDLKSXCommand*>(object.get());
             if (sub == nullptr)
@@ -131,7 +128,7 @@ void CmMixMROptimizer::mReadCommand(CDLKSXCommand& command) {
             ++bounds;
     }
     m_cmConstraints.resize(2 * q + bounds, q, 0.0);
-    m_vdRhs.assign(at(2 * q + bounds), 0.0);
+    m_vdRhs.assign(mSizeIndex(2 * q + bounds), 0.0);
     for (INT4 j = 0; j < q; ++j) {
         m_cmConstraints(2 * j, j) = 1.0;
         m_cmConstraints(2 * j + 1, j) = -1.0;
@@ -139,28 +136,28 @@ void CmMixMROptimizer::mReadCommand(CDLKSXCommand& command) {
     m_cmLinear.resize(static_cast<INT4>(linear.size()), q + 2, 0.0);
     INT4 row = 2 * q;
     for (INT4 k = 0; k < static_cast<INT4>(linear.size()); ++k) {
-        CDLKSXCommand* sub = linear[at(k)];
+        CDLKSXCommand* sub = linear[mSizeIndex(k)];
         for (INT4 c = 0; c < q + 2 && c < static_cast<INT4>(sub->m_vInputArgs.size()); ++c)
             m_cmLinear(k, c) = sub->mGetInputArgValue(c);
         const double lower = m_cmLinear(k, 0), upper = m_cmLinear(k, q + 1);
         if (lower != kMissingValue || upper == kMissingValue) {
             for (INT4 j = 0; j < q; ++j)
                 m_cmConstraints(row, j) = m_cmLinear(k, j + 1);
-            m_vdRhs[at(row++)] = lower == kMissingValue ? -kMissingValue : lower;
+            m_vdRhs[mSizeIndex(row++)] = lower == kMissingValue ? -kMissingValue : lower;
         }
         if (upper != kMissingValue) {
             for (INT4 j = 0; j < q; ++j)
                 m_cmConstraints(row, j) = -m_cmLinear(k, j + 1);
-            m_vdRhs[at(row++)] = -upper;
+            m_vdRhs[mSizeIndex(row++)] = -upper;
         }
     }
     m_viProcVarColumns = mGetCovariateColumnList();
     for (INT4 k = 0; k < static_cast<INT4>(m_viProcVarColumns.size()); ++k) {
         const CmVariable* low = flevels && 2 * k < static_cast<INT4>(flevels->m_vInputArgs.size())
-                                    ? flevels->m_vInputArgs[at(2 * k)].m_pcmWorksheetVar
+                                    ? flevels->m_vInputArgs[mSizeIndex(2 * k)].m_pcmWorksheetVar
                                     : nullptr;
         const CmVariable* high = flevels && 2 * k + 1 < static_cast<INT4>(flevels->m_vInputArgs.size())
-                                     ? flevels->m_vInputArgs[at(2 * k + 1)].m_pcmWorksheetVar
+                                     ? flevels->m_vInputArgs[mSizeIndex(2 * k + 1)].m_pcmWorksheetVar
                                      : nullptr;
         if (low != nullptr && low->cmVarData.mHasText()) {
             CmString lowText, highText;
@@ -184,13 +181,13 @@ void CmMixMROptimizer::mReadCommand(CDLKSXCommand& command) {
 void CmMixMROptimizer::mReadStart(CDLKSXCommand& subcommand) {
     const INT4 q = static_cast<INT4>(m_viFactorColumns.size());
     for (INT4 i = 0; i < static_cast<INT4>(subcommand.m_vInputArgs.size()); ++i) {
-        const CmVariable* v = subcommand.m_vInputArgs[at(i)].m_pcmWorksheetVar;
+        const CmVariable* v = subcommand.m_vInputArgs[mSizeIndex(i)].m_pcmWorksheetVar;
         if (v != nullptr && v->cmVarData.mHasText()) {
             CmString text;
             v->cmVarData.mGetTextString(1, 1, text);
             const INT4 k = i - q;
             const bool low = k >= 0 && k < static_cast<INT4>(m_vcmProcVarLevels.size()) &&
-                             text.str() == m_vcmProcVarLevels[at(k)].mGetLowLabel().str();
+                             text.str() == m_vcmProcVarLevels[mSizeIndex(k)].mGetLowLabel().str();
             m_vdStart.push_back(low ? -1.0 : 1.0);
         } else {
             m_vdStart.push_back(subcommand.mGetInputArgValue(i));
@@ -205,7 +202,7 @@ void CmMixMROptimizer::mSetMixtureProblem(const Goals& goals, const CmDoubles& l
     const INT4 q = static_cast<INT4>(lower.size());
     std::vector<CmFactorLevels> levels;
     for (INT4 j = 0; j < q; ++j)
-        levels.emplace_back(CmFactorLevels::NUMERIC, lower[at(j)], upper[at(j)]);
+        levels.emplace_back(CmFactorLevels::NUMERIC, lower[mSizeIndex(j)], upper[mSizeIndex(j)]);
     mSetProblem(goals, levels, coefficients);
     m_vviTerms = terms;
     m_vdCurrentLow = lower;
@@ -214,44 +211,45 @@ void CmMixMROptimizer::mSetMixtureProblem(const Goals& goals, const CmDoubles& l
     m_dTotal = 1.0;
     INT4 rows = 2 * q;
     for (const CmDoubles& l : linear)
-        rows += (l[at(q)] != kMissingValue ? 1 : 0) + (l[at(q + 1)] != kMissingValue ? 1 : 0);
+        rows += (l[mSizeIndex(q)] != kMissingValue ? 1 : 0) + (l[mSizeIndex(q + 1)] != kMissingValue ? 1 : 0);
     m_cmConstraints.resize(rows, q, 0.0);
-    m_vdRhs.assign(at(rows), 0.0);
+    m_vdRhs.assign(mSizeIndex(rows), 0.0);
     m_cmLinear.resize(static_cast<INT4>(linear.size()), q + 2, 0.0);
     for (INT4 j = 0; j < q; ++j) {
         m_cmConstraints(2 * j, j) = 1.0;
         m_cmConstraints(2 * j + 1, j) = -1.0;
-        m_vdRhs[at(2 * j)] = lower[at(j)];
-        m_vdRhs[at(2 * j + 1)] = -upper[at(j)];
+        m_vdRhs[mSizeIndex(2 * j)] = lower[mSizeIndex(j)];
+        m_vdRhs[mSizeIndex(2 * j + 1)] = -upper[mSizeIndex(j)];
     }
     INT4 row = 2 * q;
     for (INT4 k = 0; k < static_cast<INT4>(linear.size()); ++k) {
-        const CmDoubles& l = linear[at(k)];
-        m_cmLinear(k, 0) = l[at(q)];
-        m_cmLinear(k, q + 1) = l[at(q + 1)];
+        const CmDoubles& l = linear[mSizeIndex(k)];
+        m_cmLinear(k, 0) = l[mSizeIndex(q)];
+        m_cmLinear(k, q + 1) = l[mSizeIndex(q + 1)];
         for (INT4 j = 0; j < q; ++j)
-            m_cmLinear(k, j + 1) = l[at(j)];
-        if (l[at(q)] != kMissingValue) {
+            m_cmLinear(k, j + 1) = l[mSizeIndex(j)];
+        if (l[mSizeIndex(q)] != kMissingValue) {
             for (INT4 j = 0; j < q; ++j)
-                m_cmConstraints(row, j) = l[at(j)];
-            m_vdRhs[at(row++)] = l[at(q)];
+                m_cmConstraints(row, j) = l[mSizeIndex(j)];
+            m_vdRhs[mSizeIndex(row++)] = l[mSizeIndex(q)];
         }
-        if (l[at(q + 1)] != kMissingValue) {
+        if (l[mSizeIndex(q + 1)] != kMissingValue) {
             for (INT4 j = 0; j < q; ++j)
-                m_cmConstraints(row, j) = -l[at(j)];
-            m_vdRhs[at(row++)] = -l[at(q + 1)];
+                m_cmConstraints(row, j) = -l[mSizeIndex(j)];
+            m_vdRhs[mSizeIndex(row++)] = -l[mSizeIndex(q + 1)];
         }
     }
     // The blend mean: the centre of the bounds, scaled onto the simplex within them.
     double lowSum = 0.0, room = 0.0;
     for (INT4 j = 0; j < q; ++j) {
-        lowSum += lower[at(j)];
-        room += upper[at(j)] - lower[at(j)];
+        lowSum += lower[mSizeIndex(j)];
+        room += upper[mSizeIndex(j)] - lower[mSizeIndex(j)];
     }
-    m_vdMeanProportion.resize(at(q));
+    m_vdMeanProportion.resize(mSizeIndex(q));
     for (INT4 j = 0; j < q; ++j)
-        m_vdMeanProportion[at(j)] =
-            lower[at(j)] + (room > 0.0 ? (1.0 - lowSum) * (upper[at(j)] - lower[at(j)]) / room : 0.0);
+        m_vdMeanProportion[mSizeIndex(j)] =
+            lower[mSizeIndex(j)] +
+            (room > 0.0 ? (1.0 - lowSum) * (upper[mSizeIndex(j)] - lower[mSizeIndex(j)]) / room : 0.0);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -274,8 +272,8 @@ INT4 CmMixMROptimizer::mGetProcVarCount(INT4 kind) const {
 std::string CmMixMROptimizer::mPlotColumnLabel(INT4 column) const {
     const INT4 k = column - m_i4Factors;
     INT4 worksheetColumn = 0;
-    if (m_bProcessVars && k >= 0 && at(k) < m_viProcVarColumns.size())
-        worksheetColumn = m_viProcVarColumns[at(k)];
+    if (m_bProcessVars && k >= 0 && mSizeIndex(k) < m_viProcVarColumns.size())
+        worksheetColumn = m_viProcVarColumns[mSizeIndex(k)];
     else if (m_bAmount && k == 0)
         worksheetColumn = m_i4AmountColumn;
     else
@@ -289,12 +287,12 @@ INT4 CmMixMROptimizer::mGetSettingSize() const {
 }
 
 double CmMixMROptimizer::mGetFactorLow(INT4 i) const {
-    return i < static_cast<INT4>(m_vdCurrentLow.size()) ? m_vdCurrentLow[at(i)]
+    return i < static_cast<INT4>(m_vdCurrentLow.size()) ? m_vdCurrentLow[mSizeIndex(i)]
                                                         : CmMROptimizer::mGetFactorLow(i);
 }
 
 double CmMixMROptimizer::mGetFactorHigh(INT4 i) const {
-    return i < static_cast<INT4>(m_vdCurrentHigh.size()) ? m_vdCurrentHigh[at(i)]
+    return i < static_cast<INT4>(m_vdCurrentHigh.size()) ? m_vdCurrentHigh[mSizeIndex(i)]
                                                          : CmMROptimizer::mGetFactorHigh(i);
 }
 
@@ -302,7 +300,7 @@ void CmMixMROptimizer::mConvertUnits(INT4 i, double& value, bool toUncoded) cons
     const INT4 k = i - m_i4Factors;
     if (k < 0 || k >= static_cast<INT4>(m_vcmProcVarLevels.size()))
         return;
-    const CmFactorLevels& level = m_vcmProcVarLevels[at(k)];
+    const CmFactorLevels& level = m_vcmProcVarLevels[mSizeIndex(k)];
     if (level.mGetFactorType() != CmFactorLevels::NUMERIC)
         mAssert("mGetProcVarLevel(i4ProcVar).mGetFactorType() == CmFactorLevels::NUMERIC", "DOEMixMROpt",
                 3478);
@@ -315,7 +313,7 @@ void CmMixMROptimizer::mConvertUnits(INT4 i, double& value, bool toUncoded) cons
 
 double CmMixMROptimizer::mConvertComponent(INT4 j, double value, bool toInternal) const {
     const double S = m_dLowerSum, T = m_dTotal;
-    const double L = j < static_cast<INT4>(m_vdLowerBound.size()) ? m_vdLowerBound[at(j)] : 0.0;
+    const double L = j < static_cast<INT4>(m_vdLowerBound.size()) ? m_vdLowerBound[mSizeIndex(j)] : 0.0;
     if (!toInternal) {
         if (m_bPseudo) {
             const double v = value * (1.0 - S) + L;
@@ -331,12 +329,12 @@ double CmMixMROptimizer::mConvertComponent(INT4 j, double value, bool toInternal
 void CmMixMROptimizer::mNormalizeBlend(CmDoubles& x) const {
     double s = 0.0;
     for (INT4 j = 0; j < m_i4Factors; ++j)
-        s += x[at(j)];
+        s += x[mSizeIndex(j)];
     for (INT4 j = 0; j < m_i4Factors; ++j) {
         if (m_bPseudo && m_dLowerSum >= kEps)
-            x[at(j)] = (x[at(j)] / s - m_vdLowerBound[at(j)]) / (1.0 - m_dLowerSum);
+            x[mSizeIndex(j)] = (x[mSizeIndex(j)] / s - m_vdLowerBound[mSizeIndex(j)]) / (1.0 - m_dLowerSum);
         else
-            x[at(j)] = x[at(j)] / s;
+            x[mSizeIndex(j)] = x[mSizeIndex(j)] / s;
     }
 }
 
@@ -357,11 +355,11 @@ bool CmMixMROptimizer::mInitialize() {
     for (double r : m_vdImportance)
         m_dImportanceSum += r;
     if (!m_bDirect) {
-        m_vvdCoefficients.assign(at(m_i4Responses), CmDoubles(at(m_i4Coefficients), 0.0));
+        m_vvdCoefficients.assign(mSizeIndex(m_i4Responses), CmDoubles(mSizeIndex(m_i4Coefficients), 0.0));
         mReadModels();
         mComputeComponentBounds();
     }
-    m_vdActiveBound.assign(at(m_i4Responses), 0.0);
+    m_vdActiveBound.assign(mSizeIndex(m_i4Responses), 0.0);
     return true;
 }
 
@@ -384,7 +382,7 @@ void CmMixMROptimizer::mReadModels() {
         m_dMeanAmount = m_vdAmounts.empty() ? 0.0 : sum / static_cast<double>(m_vdAmounts.size());
     }
     for (INT4 r = 0; r < m_i4Responses; ++r) {
-        const CmVariable* model = m_vpModels[at(r)];
+        const CmVariable* model = m_vpModels[mSizeIndex(r)];
         const INT4 q = mModelCellWhole(model, 1), p = mModelCellWhole(model, 2),
                    T = mModelCellWhole(model, 3), B = mModelCellWhole(model, 4);
         for (INT4 j = 0; j < T; ++j) {
@@ -392,7 +390,7 @@ void CmMixMROptimizer::mReadModels() {
             const auto it = std::find(m_vviTerms.begin(), m_vviTerms.end(), codes);
             if (it == m_vviTerms.end())
                 throw std::range_error("invalid model term");
-            m_vvdCoefficients[at(r)][static_cast<std::size_t>(it - m_vviTerms.begin())] =
+            m_vvdCoefficients[mSizeIndex(r)][static_cast<std::size_t>(it - m_vviTerms.begin())] =
                 mModelCell(model, q + p + 5 * T + j + 7 + std::max(B, 1));
         }
     }
@@ -408,14 +406,14 @@ void CmMixMROptimizer::mComputeComponentBounds() {
     for (INT4 c : m_viFactorColumns)
         columns.push_back(mGetWorksheetColumn(c));
     const INT4 rows = columns.empty() || !columns[0] ? 0 : columns[0]->cmVarData.mGetRowCt();
-    CmDoubles minimum(at(q), 1.0), maximum(at(q), 0.0), total(at(q), 0.0);
+    CmDoubles minimum(mSizeIndex(q), 1.0), maximum(mSizeIndex(q), 0.0), total(mSizeIndex(q), 0.0);
     INT4 usable = 0;
     double sumOfSums = 0.0;
     for (INT4 r = 1; r <= rows; ++r) {
         double s = 0.0;
         bool missing = false;
         for (INT4 j = 0; j < q && !missing; ++j) {
-            const double v = mModelCell(columns[at(j)], r);
+            const double v = mModelCell(columns[mSizeIndex(j)], r);
             missing = v == kMissingValue;
             s += v;
         }
@@ -424,10 +422,10 @@ void CmMixMROptimizer::mComputeComponentBounds() {
         ++usable;
         sumOfSums += s;
         for (INT4 j = 0; j < q; ++j) {
-            const double p = mModelCell(columns[at(j)], r) / s;
-            minimum[at(j)] = std::min(minimum[at(j)], p);
-            maximum[at(j)] = std::max(maximum[at(j)], p);
-            total[at(j)] += p;
+            const double p = mModelCell(columns[mSizeIndex(j)], r) / s;
+            minimum[mSizeIndex(j)] = std::min(minimum[mSizeIndex(j)], p);
+            maximum[mSizeIndex(j)] = std::max(maximum[mSizeIndex(j)], p);
+            total[mSizeIndex(j)] += p;
         }
     }
     m_vdLowerBound = minimum;
@@ -440,17 +438,20 @@ void CmMixMROptimizer::mComputeComponentBounds() {
     m_vcmFactorLevels.clear();
     m_vdMeanProportion.clear();
     for (INT4 j = 0; j < q; ++j) {
-        double lo = minimum[at(j)], hi = maximum[at(j)], mean = usable > 0 ? total[at(j)] / usable : 0.0;
+        double lo = minimum[mSizeIndex(j)], hi = maximum[mSizeIndex(j)],
+               mean = usable > 0 ? total[mSizeIndex(j)] / usable : 0.0;
         if (pseudo) {
-            const auto t = [this, j](double x) { return (x - m_vdLowerBound[at(j)]) / (1.0 - m_dLowerSum); };
+            const auto t = [this, j](double x) {
+                return (x - m_vdLowerBound[mSizeIndex(j)]) / (1.0 - m_dLowerSum);
+            };
             lo = t(lo);
             hi = t(hi);
             mean = t(mean);
         }
         m_vcmFactorLevels.emplace_back(CmFactorLevels::NUMERIC, lo, hi);
         m_vdMeanProportion.push_back(mean);
-        m_vdRhs[at(2 * j)] = lo;
-        m_vdRhs[at(2 * j + 1)] = -hi;
+        m_vdRhs[mSizeIndex(2 * j)] = lo;
+        m_vdRhs[mSizeIndex(2 * j + 1)] = -hi;
     }
     m_vdCurrentLow.clear();
     m_vdCurrentHigh.clear();
@@ -459,15 +460,15 @@ void CmMixMROptimizer::mComputeComponentBounds() {
         m_vdCurrentHigh.push_back(level.mGetHigh());
     }
     for (INT4 r = 2 * q; r < m_cmConstraints.rows(); ++r) {
-        if (std::fabs(m_vdRhs[at(r)]) >= kMissingValue / 2)
+        if (std::fabs(m_vdRhs[mSizeIndex(r)]) >= kMissingValue / 2)
             continue;
         if (pseudo) {
             double shift = 0.0;
             for (INT4 j = 0; j < q; ++j)
-                shift += m_cmConstraints(r, j) * m_vdLowerBound[at(j)];
-            m_vdRhs[at(r)] = (m_vdRhs[at(r)] / m_dTotal - shift) / (1.0 - m_dLowerSum);
+                shift += m_cmConstraints(r, j) * m_vdLowerBound[mSizeIndex(j)];
+            m_vdRhs[mSizeIndex(r)] = (m_vdRhs[mSizeIndex(r)] / m_dTotal - shift) / (1.0 - m_dLowerSum);
         } else {
-            m_vdRhs[at(r)] /= m_dTotal;
+            m_vdRhs[mSizeIndex(r)] /= m_dTotal;
         }
     }
 }
@@ -476,14 +477,14 @@ double CmMixMROptimizer::mComponentFactor(const CmIndices& term, const CmDoubles
     double values[4];
     INT4 collected = 0;
     for (INT4 k = 0; k < 4; ++k) {
-        const INT4 c = term[at(k)];
+        const INT4 c = term[mSizeIndex(k)];
         if (c > 0) {
             if (k != collected)
                 throw std::domain_error("invalid model term:  not enough components");
-            values[collected++] = x[at(c - 1)];
+            values[collected++] = x[mSizeIndex(c - 1)];
         } else if (c < 0) {
             if (k == 0) {
-                values[collected++] = 1.0 / x[at(-c - 1)];
+                values[collected++] = 1.0 / x[mSizeIndex(-c - 1)];
             } else if (k == 3 && collected == 2) {
                 const double diff = values[0] - values[1];
                 values[collected++] = c == -1 ? diff : diff * diff;
@@ -507,7 +508,7 @@ double CmMixMROptimizer::mProcessFactor(const CmIndices& term, const CmDoubles& 
         INT4 digits = c4;
         for (INT4 k = 0; k < mGetProcVarCount(2); ++k, digits /= 10)
             if (digits % 10 != 0)
-                product *= x[at(m_i4Factors + k)];
+                product *= x[mSizeIndex(m_i4Factors + k)];
         return product;
     }
     const double a = x.back() - m_dMeanAmount;
@@ -521,9 +522,9 @@ double CmMixMROptimizer::mProcessFactor(const CmIndices& term, const CmDoubles& 
 double CmMixMROptimizer::mPredict(const CmDoubles& coefficients, const CmDoubles& x) const {
     double value = 0.0;
     for (INT4 t = 0; t < m_i4Coefficients; ++t)
-        if (coefficients[at(t)] != 0.0)
-            value += coefficients[at(t)] * mComponentFactor(m_vviTerms[at(t)], x) *
-                     mProcessFactor(m_vviTerms[at(t)], x);
+        if (coefficients[mSizeIndex(t)] != 0.0)
+            value += coefficients[mSizeIndex(t)] * mComponentFactor(m_vviTerms[mSizeIndex(t)], x) *
+                     mProcessFactor(m_vviTerms[mSizeIndex(t)], x);
     return value;
 }
 
@@ -546,59 +547,59 @@ double CmMixMROptimizer::mComponentFactorDerivative(INT4 i, const CmIndices& ter
         kind = 1;
     else if (term[3] == -2)
         kind = 3;
-    const auto value = [&x](INT4 code) { return x[at(std::abs(code) - 1)]; };
+    const auto value = [&x](INT4 code) { return x[mSizeIndex(std::abs(code) - 1)]; };
     switch (kind) {
     case 1:
         if (k == 0) {
             const double v = value(term[1]);
-            return 2.0 * x[at(i)] * v - v * v;
+            return 2.0 * x[mSizeIndex(i)] * v - v * v;
         } else {
             const double u = value(term[0]);
-            return u * u - 2.0 * u * x[at(i)];
+            return u * u - 2.0 * u * x[mSizeIndex(i)];
         }
     case 2: {
         const INT4 a = k == 0 ? term[2] : k == 1 ? term[0] : term[0];
         const INT4 b = k == 0 ? term[3] : k == 1 ? term[3] : term[1];
-        return 2.0 * x[at(i)] * value(a) * value(b);
+        return 2.0 * x[mSizeIndex(i)] * value(a) * value(b);
     }
     case 3: {
-        const double e = value(k == 0 ? term[1] : term[0]), d = x[at(i)];
+        const double e = value(k == 0 ? term[1] : term[0]), d = x[mSizeIndex(i)];
         return e * e * e + 3.0 * d * d * e - 4.0 * d * e * e;
     }
     case 4:
-        return -1.0 / (x[at(i)] * x[at(i)]);
+        return -1.0 / (x[mSizeIndex(i)] * x[mSizeIndex(i)]);
     default: {
         CmDoubles copy = x;
-        copy[at(i)] = 1.0;
+        copy[mSizeIndex(i)] = 1.0;
         return mComponentFactor(term, copy);
     }
     }
 }
 
 double CmMixMROptimizer::mGetDerivative(INT4 response, INT4 i, const CmDoubles& x) const {
-    const CmDoubles& beta = m_vvdCoefficients[at(response)];
+    const CmDoubles& beta = m_vvdCoefficients[mSizeIndex(response)];
     double sum = 0.0;
     const INT4 q = m_i4Factors;
     for (INT4 t = 0; t < m_i4Coefficients; ++t) {
-        if (beta[at(t)] == 0.0)
+        if (beta[mSizeIndex(t)] == 0.0)
             continue;
-        const CmIndices& term = m_vviTerms[at(t)];
+        const CmIndices& term = m_vviTerms[mSizeIndex(t)];
         if (i < q) {
             if (std::abs(term[0]) == i + 1 || term[1] == i + 1 || term[2] == i + 1 || term[3] == i + 1)
-                sum += beta[at(t)] * mComponentFactorDerivative(i, term, x) * mProcessFactor(term, x);
+                sum += beta[mSizeIndex(t)] * mComponentFactorDerivative(i, term, x) * mProcessFactor(term, x);
         } else if (m_bProcessVars) {
             INT4 digits = term[4];
             for (INT4 k = 0; k < i - q; ++k)
                 digits /= 10;
             if (term[4] > 0 && digits % 10 != 0) {
                 CmDoubles copy = x;
-                copy[at(i)] = 1.0;
-                sum += beta[at(t)] * mComponentFactor(term, copy) * mProcessFactor(term, copy);
+                copy[mSizeIndex(i)] = 1.0;
+                sum += beta[mSizeIndex(t)] * mComponentFactor(term, copy) * mProcessFactor(term, copy);
             }
         } else if (term[4] == 1) {
-            sum += beta[at(t)] * mComponentFactor(term, x);
+            sum += beta[mSizeIndex(t)] * mComponentFactor(term, x);
         } else if (term[4] == 2) {
-            sum += beta[at(t)] * 2.0 * (x[at(i)] - m_dMeanAmount) * mComponentFactor(term, x);
+            sum += beta[mSizeIndex(t)] * 2.0 * (x[mSizeIndex(i)] - m_dMeanAmount) * mComponentFactor(term, x);
         }
     }
     return sum;
@@ -610,7 +611,7 @@ CmIndices CmMixMROptimizer::mMovableVariables() const {
         out.push_back(j);
     if (m_bProcessVars) {
         for (INT4 k = 0; k < mGetProcVarCount(2); ++k)
-            if (m_vcmProcVarLevels[at(k)].mGetFactorType() == CmFactorLevels::NUMERIC)
+            if (m_vcmProcVarLevels[mSizeIndex(k)].mGetFactorType() == CmFactorLevels::NUMERIC)
                 out.push_back(m_i4Factors + k);
     } else if (m_bAmount) {
         out.push_back(m_i4Factors);
@@ -623,7 +624,7 @@ void CmMixMROptimizer::mGetGradients(const CmDoubles& x, matrix& G) const {
     G.resize(m_i4Responses, static_cast<INT4>(vars.size()), 0.0);
     for (INT4 r = 0; r < m_i4Responses; ++r)
         for (INT4 c = 0; c < static_cast<INT4>(vars.size()); ++c)
-            G(r, c) = mGetDerivative(r, vars[at(c)], x);
+            G(r, c) = mGetDerivative(r, vars[mSizeIndex(c)], x);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -636,21 +637,21 @@ bool CmMixMROptimizer::mIsInsideRegion(const CmDoubles& x) const {
 bool CmMixMROptimizer::mIsFeasible(const CmDoubles& x, double slack) const {
     const INT4 q = m_i4Factors;
     for (INT4 j = 0; j < q; ++j)
-        if (x[at(j)] < mGetFactorLow(j) - slack || x[at(j)] > mGetFactorHigh(j) + slack)
+        if (x[mSizeIndex(j)] < mGetFactorLow(j) - slack || x[mSizeIndex(j)] > mGetFactorHigh(j) + slack)
             return false;
     if (m_bProcessVars) {
         for (INT4 k = 0; k < mGetProcVarCount(2); ++k)
-            if (x[at(q + k)] < -1.0 - slack || x[at(q + k)] > 1.0 + slack)
+            if (x[mSizeIndex(q + k)] < -1.0 - slack || x[mSizeIndex(q + k)] > 1.0 + slack)
                 return false;
     } else if (m_bAmount && !m_vdAmounts.empty()) {
-        if (x[at(q)] < m_vdAmounts.front() - slack || x[at(q)] > m_vdAmounts.back() + slack)
+        if (x[mSizeIndex(q)] < m_vdAmounts.front() - slack || x[mSizeIndex(q)] > m_vdAmounts.back() + slack)
             return false;
     }
     for (INT4 r = 0; r < m_cmConstraints.rows(); ++r) {
         double v = 0.0;
         for (INT4 j = 0; j < q; ++j)
-            v += m_cmConstraints(r, j) * x[at(j)];
-        if (v < m_vdRhs[at(r)] - slack)
+            v += m_cmConstraints(r, j) * x[mSizeIndex(j)];
+        if (v < m_vdRhs[mSizeIndex(r)] - slack)
             return false;
     }
     return true;
@@ -664,10 +665,10 @@ void CmMixMROptimizer::mBuildConstraintRows(std::vector<CmDoubles>& rows, CmDoub
     rows.clear();
     rhs.clear();
     for (INT4 r = 0; r < m_cmConstraints.rows(); ++r) {
-        CmDoubles a(at(m), 0.0);
+        CmDoubles a(mSizeIndex(m), 0.0);
         for (INT4 j = 0; j < q; ++j)
-            a[at(j)] = m_cmConstraints(r, j);
-        double b = m_vdRhs[at(r)];
+            a[mSizeIndex(j)] = m_cmConstraints(r, j);
+        double b = m_vdRhs[mSizeIndex(r)];
         // The component bound rows follow the bounds in effect (the plot may narrow them).
         if (r < 2 * q)
             b = r % 2 == 0 ? mGetFactorLow(r / 2) : -mGetFactorHigh(r / 2);
@@ -677,11 +678,11 @@ void CmMixMROptimizer::mBuildConstraintRows(std::vector<CmDoubles>& rows, CmDoub
     for (INT4 c = q; c < m; ++c) {
         const double low = m_bProcessVars ? -1.0 : (m_vdAmounts.empty() ? 0.0 : m_vdAmounts.front());
         const double high = m_bProcessVars ? 1.0 : (m_vdAmounts.empty() ? 0.0 : m_vdAmounts.back());
-        CmDoubles a(at(m), 0.0);
-        a[at(c)] = 1.0;
+        CmDoubles a(mSizeIndex(m), 0.0);
+        a[mSizeIndex(c)] = 1.0;
         rows.push_back(a);
         rhs.push_back(low);
-        a[at(c)] = -1.0;
+        a[mSizeIndex(c)] = -1.0;
         rows.push_back(a);
         rhs.push_back(-high);
     }
@@ -694,9 +695,9 @@ CmDoubles CmMixMROptimizer::mObjectiveGradient(const CmDoubles& x) const {
     const CmDoubles weights = mPolishResponseWeights(y);
     CmDoubles g(vars.size(), 0.0);
     for (INT4 r = 0; r < m_i4Responses; ++r)
-        if (weights[at(r)] != 0.0)
+        if (weights[mSizeIndex(r)] != 0.0)
             for (std::size_t c = 0; c < vars.size(); ++c)
-                g[c] += weights[at(r)] * mGetDerivative(r, vars[c], x);
+                g[c] += weights[mSizeIndex(r)] * mGetDerivative(r, vars[c], x);
     return g;
 }
 
@@ -709,8 +710,8 @@ std::vector<CmDoubles> nullSpace(const std::vector<CmDoubles>& rows, INT4 m) {
     std::vector<CmDoubles> all = rowBasis;
     std::vector<CmDoubles> out;
     for (INT4 i = 0; i < m; ++i) {
-        CmDoubles e(at(m), 0.0);
-        e[at(i)] = 1.0;
+        CmDoubles e(mSizeIndex(m), 0.0);
+        e[mSizeIndex(i)] = 1.0;
         if (addOrthonormal(all, e))
             out.push_back(all.back());
     }
@@ -724,14 +725,14 @@ void CmMixMROptimizer::mGetCorrection(const CmDoubles& x, const CmDoubles& chang
     std::vector<CmDoubles> rows;
     CmDoubles rhs;
     mBuildConstraintRows(rows, rhs);
-    CmDoubles v(at(m));
+    CmDoubles v(mSizeIndex(m));
     for (INT4 c = 0; c < m; ++c)
-        v[at(c)] = x[at(vars[at(c)])];
+        v[mSizeIndex(c)] = x[mSizeIndex(vars[mSizeIndex(c)])];
     // The blend row and the rows active at x act as equalities.
     std::vector<CmDoubles> equalities;
-    CmDoubles ones(at(m), 0.0);
+    CmDoubles ones(mSizeIndex(m), 0.0);
     for (INT4 j = 0; j < q; ++j)
-        ones[at(j)] = 1.0;
+        ones[mSizeIndex(j)] = 1.0;
     equalities.push_back(ones);
     for (std::size_t r = 0; r < rows.size(); ++r)
         if (dot(rows[r], v) - rhs[r] <= 1e-10 * (1.0 + std::fabs(rhs[r])))
@@ -748,7 +749,7 @@ void CmMixMROptimizer::mGetCorrection(const CmDoubles& x, const CmDoubles& chang
     for (INT4 r = 0; r < m_i4Responses; ++r)
         for (INT4 c = 0; c < k; ++c)
             for (INT4 i = 0; i < m; ++i)
-                GZ(r, c) += G(r, i) * Z[at(c)][at(i)];
+                GZ(r, c) += G(r, i) * Z[mSizeIndex(c)][mSizeIndex(i)];
     matrix M = GZ.transpose() * GZ;
     double trace = 0.0;
     for (INT4 i = 0; i < k; ++i)
@@ -764,8 +765,8 @@ void CmMixMROptimizer::mGetCorrection(const CmDoubles& x, const CmDoubles& chang
     for (INT4 i = 0; i < m; ++i) {
         double value = 0.0;
         for (INT4 c = 0; c < k; ++c)
-            value += Z[at(c)][at(i)] * s[at(c)];
-        step[at(vars[at(i)])] = value;
+            value += Z[mSizeIndex(c)][mSizeIndex(i)] * s[mSizeIndex(c)];
+        step[mSizeIndex(vars[mSizeIndex(i)])] = value;
     }
 }
 
@@ -781,7 +782,7 @@ bool CmMixMROptimizer::mMakeAcceptable(CmDoubles& x) {
         mPredictAll(x, y);
         bool all = true;
         for (INT4 i = 0; i < m_i4Responses && all; ++i)
-            all = mIsAcceptable(y[at(i)], i);
+            all = mIsAcceptable(y[mSizeIndex(i)], i);
         if (all)
             return true;
         mGetShortfalls(y, dy);
@@ -791,8 +792,8 @@ bool CmMixMROptimizer::mMakeAcceptable(CmDoubles& x) {
         for (std::size_t r = 0; r < rows.size(); ++r) {
             double ax = 0.0, as = 0.0;
             for (std::size_t c = 0; c < vars.size(); ++c) {
-                ax += rows[r][c] * x[at(vars[c])];
-                as += rows[r][c] * s[at(vars[c])];
+                ax += rows[r][c] * x[mSizeIndex(vars[c])];
+                as += rows[r][c] * s[mSizeIndex(vars[c])];
             }
             if (as < -1e-15)
                 t = std::min(t, std::max(0.0, (ax - rhs[r]) / -as));
@@ -800,7 +801,7 @@ bool CmMixMROptimizer::mMakeAcceptable(CmDoubles& x) {
         if (t <= 0.0)
             return false;
         for (INT4 v : vars)
-            x[at(v)] += t * s[at(v)];
+            x[mSizeIndex(v)] += t * s[mSizeIndex(v)];
     }
     return false;
 }
@@ -816,18 +817,18 @@ void CmMixMROptimizer::mLocalSearch(CmDoubles& x) {
     std::vector<CmDoubles> rows;
     CmDoubles rhs;
     mBuildConstraintRows(rows, rhs);
-    CmDoubles ones(at(m), 0.0);
+    CmDoubles ones(mSizeIndex(m), 0.0);
     for (INT4 j = 0; j < q; ++j)
-        ones[at(j)] = 1.0;
+        ones[mSizeIndex(j)] = 1.0;
     const auto valuesOf = [&vars](const CmDoubles& point) {
         CmDoubles v(vars.size());
         for (std::size_t c = 0; c < vars.size(); ++c)
-            v[c] = point[at(vars[c])];
+            v[c] = point[mSizeIndex(vars[c])];
         return v;
     };
     const auto withValues = [&vars](CmDoubles point, const CmDoubles& v) {
         for (std::size_t c = 0; c < vars.size(); ++c)
-            point[at(vars[c])] = v[c];
+            point[mSizeIndex(vars[c])] = v[c];
         return point;
     };
     std::vector<bool> dropped(rows.size(), false);
@@ -839,7 +840,7 @@ void CmMixMROptimizer::mLocalSearch(CmDoubles& x) {
             if (!dropped[r] && dot(rows[r], v) - rhs[r] <= 1e-10 * (1.0 + std::fabs(rhs[r])))
                 active.push_back(r);
         std::vector<CmDoubles> Z;
-        CmDoubles pg(at(m), 0.0);
+        CmDoubles pg(mSizeIndex(m), 0.0);
         // Release constraints whose multipliers say the objective rises towards the inside.
         while (true) {
             std::vector<CmDoubles> equalities{ones};
@@ -850,17 +851,18 @@ void CmMixMROptimizer::mLocalSearch(CmDoubles& x) {
             for (const CmDoubles& z : Z) {
                 const double c = dot(z, g);
                 for (INT4 i = 0; i < m; ++i)
-                    pg[at(i)] += c * z[at(i)];
+                    pg[mSizeIndex(i)] += c * z[mSizeIndex(i)];
             }
             if (std::sqrt(dot(pg, pg)) > 1e-12 * (1.0 + std::sqrt(dot(g, g))) || active.empty())
                 break;
             const INT4 e = static_cast<INT4>(equalities.size());
             matrix NN(e, e, 0.0);
-            CmDoubles Ng(at(e));
+            CmDoubles Ng(mSizeIndex(e));
             for (INT4 a = 0; a < e; ++a) {
-                Ng[at(a)] = dot(equalities[at(a)], g);
+                Ng[mSizeIndex(a)] = dot(equalities[mSizeIndex(a)], g);
                 for (INT4 b = 0; b < e; ++b)
-                    NN(a, b) = dot(equalities[at(a)], equalities[at(b)]) + (a == b ? 1e-12 : 0.0);
+                    NN(a, b) =
+                        dot(equalities[mSizeIndex(a)], equalities[mSizeIndex(b)]) + (a == b ? 1e-12 : 0.0);
             }
             CmDoubles mu;
             if (!choleskySolve(NN, Ng, false, mu))
@@ -868,8 +870,8 @@ void CmMixMROptimizer::mLocalSearch(CmDoubles& x) {
             INT4 release = -1;
             double largest = 1e-12;
             for (INT4 a = 1; a < e; ++a)
-                if (mu[at(a)] > largest) {
-                    largest = mu[at(a)];
+                if (mu[mSizeIndex(a)] > largest) {
+                    largest = mu[mSizeIndex(a)];
                     release = a - 1;
                 }
             if (release < 0)
@@ -885,33 +887,34 @@ void CmMixMROptimizer::mLocalSearch(CmDoubles& x) {
             const double h = 1e-6;
             CmDoubles up = v, down = v;
             for (INT4 i = 0; i < m; ++i) {
-                up[at(i)] += h * Z[at(c)][at(i)];
-                down[at(i)] -= h * Z[at(c)][at(i)];
+                up[mSizeIndex(i)] += h * Z[mSizeIndex(c)][mSizeIndex(i)];
+                down[mSizeIndex(i)] -= h * Z[mSizeIndex(c)][mSizeIndex(i)];
             }
             const CmDoubles gu = mObjectiveGradient(withValues(x, up));
             const CmDoubles gd = mObjectiveGradient(withValues(x, down));
             for (INT4 r = 0; r < k; ++r) {
                 double s = 0.0;
                 for (INT4 i = 0; i < m; ++i)
-                    s += Z[at(r)][at(i)] * (gu[at(i)] - gd[at(i)]) / (2.0 * h);
+                    s +=
+                        Z[mSizeIndex(r)][mSizeIndex(i)] * (gu[mSizeIndex(i)] - gd[mSizeIndex(i)]) / (2.0 * h);
                 H(r, c) = s;
             }
         }
         for (INT4 r = 0; r < k; ++r)
             for (INT4 c = r + 1; c < k; ++c)
                 H(r, c) = H(c, r) = (H(r, c) + H(c, r)) / 2.0;
-        CmDoubles reduced(at(k));
+        CmDoubles reduced(mSizeIndex(k));
         for (INT4 c = 0; c < k; ++c)
-            reduced[at(c)] = dot(Z[at(c)], g);
-        CmDoubles dz, direction(at(m), 0.0);
+            reduced[mSizeIndex(c)] = dot(Z[mSizeIndex(c)], g);
+        CmDoubles dz, direction(mSizeIndex(m), 0.0);
         if (choleskySolve(H, reduced, true, dz)) {
             for (INT4 c = 0; c < k; ++c)
                 for (INT4 i = 0; i < m; ++i)
-                    direction[at(i)] += dz[at(c)] * Z[at(c)][at(i)];
+                    direction[mSizeIndex(i)] += dz[mSizeIndex(c)] * Z[mSizeIndex(c)][mSizeIndex(i)];
         } else {
             const double norm = std::sqrt(dot(pg, pg));
             for (INT4 i = 0; i < m; ++i)
-                direction[at(i)] = pg[at(i)] / norm * 0.25;
+                direction[mSizeIndex(i)] = pg[mSizeIndex(i)] / norm * 0.25;
         }
         // Ratio test against the rows not held.
         double tMax = 1.0;
@@ -927,7 +930,7 @@ void CmMixMROptimizer::mLocalSearch(CmDoubles& x) {
         for (INT4 halving = 0; halving < 50 && t > 0.0; ++halving, t /= 2.0) {
             CmDoubles trial = v;
             for (INT4 i = 0; i < m; ++i)
-                trial[at(i)] += t * direction[at(i)];
+                trial[mSizeIndex(i)] += t * direction[mSizeIndex(i)];
             const CmDoubles point = withValues(x, trial);
             if (!mIsFeasible(point, 1e-12))
                 continue;
@@ -935,7 +938,7 @@ void CmMixMROptimizer::mLocalSearch(CmDoubles& x) {
             if (next > value) {
                 double change = 0.0;
                 for (INT4 i = 0; i < m; ++i)
-                    change = std::max(change, std::fabs(t * direction[at(i)]));
+                    change = std::max(change, std::fabs(t * direction[mSizeIndex(i)]));
                 x = point;
                 value = next;
                 moved = change > 1e-15;
@@ -956,9 +959,9 @@ void CmMixMROptimizer::mRidgeRefine(CmDoubles& x) {
     // process variables or amount; settings outside the region count as -infinity.
     const CmIndices vars = mMovableVariables();
     const INT4 q = m_i4Factors, m = static_cast<INT4>(vars.size());
-    CmDoubles ones(at(m), 0.0);
+    CmDoubles ones(mSizeIndex(m), 0.0);
     for (INT4 j = 0; j < q; ++j)
-        ones[at(j)] = 1.0;
+        ones[mSizeIndex(j)] = 1.0;
     const std::vector<CmDoubles> Z = nullSpace({ones}, m);
     if (Z.empty())
         return;
@@ -967,7 +970,7 @@ void CmMixMROptimizer::mRidgeRefine(CmDoubles& x) {
         CmDoubles p = origin;
         for (std::size_t c = 0; c < Z.size(); ++c)
             for (std::size_t i = 0; i < vars.size(); ++i)
-                p[at(vars[i])] += t[c] * Z[c][i];
+                p[mSizeIndex(vars[i])] += t[c] * Z[c][i];
         return p;
     };
     const auto objective = [this, &settingOf](const CmDoubles& t) {
@@ -1004,121 +1007,124 @@ INT4 CmMixMROptimizer::mGetStartPointCount(INT4 d) const {
 
 CmDoubles CmMixMROptimizer::mGetStartPoint(INT4 i, INT4 d) const {
     const INT4 q = m_i4Factors;
-    CmDoubles point(at(mGetSettingSize()), 0.0);
+    CmDoubles point(mSizeIndex(mGetSettingSize()), 0.0);
     if (i < 0)
         return point;
     const INT4 P = m_bProcessVars ? mGetProcVarCount(2) : 0;
     const auto processByBit = [&](INT4 index) {
         INT4 counter = 0;
         for (INT4 k = 0; k < P; ++k) {
-            if (m_vcmProcVarLevels[at(k)].mGetFactorType() != CmFactorLevels::NUMERIC) {
-                point[at(q + k)] = ((index >> counter) & 1) ? 1.0 : -1.0;
+            if (m_vcmProcVarLevels[mSizeIndex(k)].mGetFactorType() != CmFactorLevels::NUMERIC) {
+                point[mSizeIndex(q + k)] = ((index >> counter) & 1) ? 1.0 : -1.0;
                 ++counter;
             } else {
-                point[at(q + k)] = 0.0;
+                point[mSizeIndex(q + k)] = 0.0;
             }
         }
     };
     const double amountMid = m_vdAmounts.empty() ? 0.0 : (m_vdAmounts.front() + m_vdAmounts.back()) / 2.0;
     const bool pseudo = m_bPseudo && std::fabs(m_dLowerSum) >= kEps;
     const auto internal = [this, pseudo](INT4 j, double proportion) {
-        return pseudo ? (proportion - m_vdLowerBound[at(j)]) / (1.0 - m_dLowerSum) : proportion;
+        return pseudo ? (proportion - m_vdLowerBound[mSizeIndex(j)]) / (1.0 - m_dLowerSum) : proportion;
     };
     if (m_bStart) {
         double sum = 0.0;
-        for (INT4 j = 0; j < q && at(j) < m_vdStart.size(); ++j)
-            sum += m_vdStart[at(j)];
-        for (INT4 j = 0; j < q && at(j) < m_vdStart.size(); ++j)
-            point[at(j)] = internal(j, m_vdStart[at(j)] / sum);
+        for (INT4 j = 0; j < q && mSizeIndex(j) < m_vdStart.size(); ++j)
+            sum += m_vdStart[mSizeIndex(j)];
+        for (INT4 j = 0; j < q && mSizeIndex(j) < m_vdStart.size(); ++j)
+            point[mSizeIndex(j)] = internal(j, m_vdStart[mSizeIndex(j)] / sum);
         INT4 counter = 0;
-        for (INT4 k = 0; k < P && at(q + k) < m_vdStart.size(); ++k) {
-            if (m_vcmProcVarLevels[at(k)].mGetFactorType() != CmFactorLevels::NUMERIC) {
-                point[at(q + k)] = ((i >> counter) & 1) ? 1.0 : -1.0;
+        for (INT4 k = 0; k < P && mSizeIndex(q + k) < m_vdStart.size(); ++k) {
+            if (m_vcmProcVarLevels[mSizeIndex(k)].mGetFactorType() != CmFactorLevels::NUMERIC) {
+                point[mSizeIndex(q + k)] = ((i >> counter) & 1) ? 1.0 : -1.0;
                 ++counter;
             } else {
-                double v = m_vdStart[at(q + k)];
+                double v = m_vdStart[mSizeIndex(q + k)];
                 if (mHasCodedUnits())
                     mConvertUnits(q + k, v, false);
-                point[at(q + k)] = v;
+                point[mSizeIndex(q + k)] = v;
             }
         }
-        if (m_bAmount && at(q) < m_vdStart.size())
-            point[at(q)] = m_vdStart[at(q)];
+        if (m_bAmount && mSizeIndex(q) < m_vdStart.size())
+            point[mSizeIndex(q)] = m_vdStart[mSizeIndex(q)];
         return point;
     }
     if (i < d || i >= d + q * d) {
         for (INT4 j = 0; j < q; ++j)
-            point[at(j)] = m_vdMeanProportion[at(j)];
+            point[mSizeIndex(j)] = m_vdMeanProportion[mSizeIndex(j)];
         if (i < d) {
             if (m_bAmount)
-                point[at(q)] = amountMid;
+                point[mSizeIndex(q)] = amountMid;
             processByBit(i);
         } else {
             if (m_bAmount && !m_vdAmounts.empty())
-                point[at(q)] = (i & 1) ? m_vdAmounts.back() : m_vdAmounts.front();
+                point[mSizeIndex(q)] = (i & 1) ? m_vdAmounts.back() : m_vdAmounts.front();
             for (INT4 k = 0; k < P; ++k)
-                point[at(q + k)] = ((i >> k) & 1) ? 1.0 : -1.0;
+                point[mSizeIndex(q + k)] = ((i >> k) & 1) ? 1.0 : -1.0;
         }
         return point;
     }
     // Component h pushed to its lower bound, the others at their means over the design rows in
     // which h is at its lowest.
     const INT4 h = i / d - 1;
-    point[at(h)] = mGetFactorLow(h);
+    point[mSizeIndex(h)] = mGetFactorLow(h);
     std::vector<const CmVariable*> columns;
     for (INT4 c : m_viFactorColumns)
         columns.push_back(mGetWorksheetColumn(c));
     const INT4 rows = columns.empty() || !columns[0] ? 0 : columns[0]->cmVarData.mGetRowCt();
-    CmDoubles sums(at(q), 0.0);
+    CmDoubles sums(mSizeIndex(q), 0.0);
     INT4 count = 0;
     if (m_bDirect || rows == 0) {
         // No design: the others share the rest of the blend in proportion to their means.
         double others = 0.0;
         for (INT4 j = 0; j < q; ++j)
             if (j != h)
-                others += m_vdMeanProportion[at(j)];
+                others += m_vdMeanProportion[mSizeIndex(j)];
         for (INT4 j = 0; j < q; ++j)
             if (j != h)
-                point[at(j)] = others > 0.0 ? m_vdMeanProportion[at(j)] * (1.0 - point[at(h)]) / others : 0.0;
+                point[mSizeIndex(j)] =
+                    others > 0.0 ? m_vdMeanProportion[mSizeIndex(j)] * (1.0 - point[mSizeIndex(h)]) / others
+                                 : 0.0;
     } else if (m_bAmount) {
         for (INT4 r = 1; r <= rows; ++r) {
             double s = 0.0;
             bool missing = false;
             for (INT4 j = 0; j < q && !missing; ++j) {
-                missing = mModelCell(columns[at(j)], r) == kMissingValue;
-                s += mModelCell(columns[at(j)], r);
+                missing = mModelCell(columns[mSizeIndex(j)], r) == kMissingValue;
+                s += mModelCell(columns[mSizeIndex(j)], r);
             }
             if (missing)
                 continue;
-            if (std::fabs(internal(h, mModelCell(columns[at(h)], r) / s) - point[at(h)]) > kEps)
+            if (std::fabs(internal(h, mModelCell(columns[mSizeIndex(h)], r) / s) - point[mSizeIndex(h)]) >
+                kEps)
                 continue;
             ++count;
             for (INT4 j = 0; j < q; ++j)
-                sums[at(j)] += mModelCell(columns[at(j)], r) / s;
+                sums[mSizeIndex(j)] += mModelCell(columns[mSizeIndex(j)], r) / s;
         }
         for (INT4 j = 0; j < q; ++j)
             if (j != h && count > 0)
-                point[at(j)] = internal(j, sums[at(j)] / count);
+                point[mSizeIndex(j)] = internal(j, sums[mSizeIndex(j)] / count);
     } else {
         double lowest = kMissingValue;
         for (INT4 r = 1; r <= rows; ++r) {
-            const double v = mModelCell(columns[at(h)], r);
+            const double v = mModelCell(columns[mSizeIndex(h)], r);
             if (v != kMissingValue)
                 lowest = std::min(lowest, v);
         }
         for (INT4 r = 1; r <= rows; ++r) {
-            if (mModelCell(columns[at(h)], r) != lowest)
+            if (mModelCell(columns[mSizeIndex(h)], r) != lowest)
                 continue;
             ++count;
             for (INT4 j = 0; j < q; ++j)
-                sums[at(j)] += mModelCell(columns[at(j)], r);
+                sums[mSizeIndex(j)] += mModelCell(columns[mSizeIndex(j)], r);
         }
         for (INT4 j = 0; j < q; ++j)
             if (j != h && count > 0)
-                point[at(j)] = internal(j, sums[at(j)] / count / m_dTotal);
+                point[mSizeIndex(j)] = internal(j, sums[mSizeIndex(j)] / count / m_dTotal);
     }
     if (m_bAmount)
-        point[at(q)] = amountMid;
+        point[mSizeIndex(q)] = amountMid;
     processByBit(i);
     return point;
 }
@@ -1135,17 +1141,17 @@ std::vector<CmDoubles> CmMixMROptimizer::mGetExtraStartPoints() const {
     if (combinations > 5000.0)
         return out;
     const CmDoubles base = mGetStartPoint(0, 1);
-    std::vector<INT4> pick(at(q - 1));
+    std::vector<INT4> pick(mSizeIndex(q - 1));
     for (INT4 k = 0; k < q - 1; ++k)
-        pick[at(k)] = k;
+        pick[mSizeIndex(k)] = k;
     std::vector<CmDoubles> vertices;
     while (q - 1 <= rows) {
         matrix M(q, q, 0.0);
-        CmDoubles rhs(at(q), 1.0);
+        CmDoubles rhs(mSizeIndex(q), 1.0);
         for (INT4 k = 0; k < q - 1; ++k) {
             for (INT4 j = 0; j < q; ++j)
-                M(k, j) = m_cmConstraints(pick[at(k)], j);
-            rhs[at(k)] = m_vdRhs[at(pick[at(k)])];
+                M(k, j) = m_cmConstraints(pick[mSizeIndex(k)], j);
+            rhs[mSizeIndex(k)] = m_vdRhs[mSizeIndex(pick[mSizeIndex(k)])];
         }
         for (INT4 j = 0; j < q; ++j)
             M(q - 1, j) = 1.0;
@@ -1153,12 +1159,12 @@ std::vector<CmDoubles> CmMixMROptimizer::mGetExtraStartPoints() const {
             const CmDoubles v = static_cast<CmDoubles>(M.inverse() * rhs);
             CmDoubles point = base;
             for (INT4 j = 0; j < q; ++j)
-                point[at(j)] = v[at(j)];
+                point[mSizeIndex(j)] = v[mSizeIndex(j)];
             bool repeated = false;
             for (const CmDoubles& w : vertices) {
                 double distance = 0.0;
                 for (INT4 j = 0; j < q; ++j)
-                    distance = std::max(distance, std::fabs(w[at(j)] - v[at(j)]));
+                    distance = std::max(distance, std::fabs(w[mSizeIndex(j)] - v[mSizeIndex(j)]));
                 repeated = repeated || distance < 1e-9;
             }
             if (!repeated && mIsFeasible(point, 1e-9)) {
@@ -1170,21 +1176,21 @@ std::vector<CmDoubles> CmMixMROptimizer::mGetExtraStartPoints() const {
         }
         // The next choice of rows.
         INT4 k = q - 2;
-        while (k >= 0 && pick[at(k)] == rows - (q - 1) + k)
+        while (k >= 0 && pick[mSizeIndex(k)] == rows - (q - 1) + k)
             --k;
         if (k < 0)
             break;
-        ++pick[at(k)];
+        ++pick[mSizeIndex(k)];
         for (INT4 i = k + 1; i < q - 1; ++i)
-            pick[at(i)] = pick[at(i - 1)] + 1;
+            pick[mSizeIndex(i)] = pick[mSizeIndex(i - 1)] + 1;
     }
     if (!vertices.empty()) {
         CmDoubles centroid = base;
         for (INT4 j = 0; j < q; ++j) {
             double s = 0.0;
             for (const CmDoubles& v : vertices)
-                s += v[at(j)];
-            centroid[at(j)] = s / static_cast<double>(vertices.size());
+                s += v[mSizeIndex(j)];
+            centroid[mSizeIndex(j)] = s / static_cast<double>(vertices.size());
         }
         out.push_back(centroid);
     }
@@ -1204,8 +1210,8 @@ void CmMixMROptimizer::mFindInconsistentRows(CmIndices& flags) {
         for (INT4 r = 2 * q; r < m_cmConstraints.rows(); ++r) {
             double v = 0.0;
             for (INT4 j = 0; j < q; ++j)
-                v += m_cmConstraints(r, j) * x[at(j)];
-            if (v + kEps < m_vdRhs[at(r)] && std::find(flags.begin(), flags.end(), r) == flags.end())
+                v += m_cmConstraints(r, j) * x[mSizeIndex(j)];
+            if (v + kEps < m_vdRhs[mSizeIndex(r)] && std::find(flags.begin(), flags.end(), r) == flags.end())
                 flags.push_back(r);
         }
     };
@@ -1215,11 +1221,11 @@ void CmMixMROptimizer::mFindInconsistentRows(CmIndices& flags) {
     const INT4 rows =
         m_vpResponses.empty() || !m_vpResponses[0] ? 0 : m_vpResponses[0]->cmVarData.mGetRowCt();
     for (INT4 w = 1; w <= rows; ++w) {
-        CmDoubles x(at(q));
+        CmDoubles x(mSizeIndex(q));
         bool missing = false;
         for (INT4 j = 0; j < q && !missing; ++j) {
-            x[at(j)] = mModelCell(columns[at(j)], w);
-            missing = x[at(j)] == kMissingValue;
+            x[mSizeIndex(j)] = mModelCell(columns[mSizeIndex(j)], w);
+            missing = x[mSizeIndex(j)] == kMissingValue;
         }
         if (!missing)
             check(x);
@@ -1236,14 +1242,14 @@ void CmMixMROptimizer::mFindInconsistentRows(CmIndices& flags) {
 void CmMixMROptimizer::mPrintLinearConstraints(const CmIndices& flags) {
     const INT4 q = m_i4Factors, c = q + 2;
     // Which LINEAR subcommands own a flagged row.
-    std::vector<bool> flagged(at(m_cmLinear.rows()), false);
+    std::vector<bool> flagged(mSizeIndex(m_cmLinear.rows()), false);
     INT4 row = 2 * q;
     for (INT4 k = 0; k < m_cmLinear.rows(); ++k) {
         const bool lower = m_cmLinear(k, 0) != kMissingValue, upper = m_cmLinear(k, c - 1) != kMissingValue;
         const INT4 owned = lower && upper ? 2 : 1;
         for (INT4 o = 0; o < owned; ++o)
             if (std::find(flags.begin(), flags.end(), row + o) != flags.end())
-                flagged[at(k)] = true;
+                flagged[mSizeIndex(k)] = true;
         row += owned;
     }
     mPutOptimizerLine("Linear Constraints of Mixture Components");
@@ -1260,7 +1266,7 @@ void CmMixMROptimizer::mPrintLinearConstraints(const CmIndices& flags) {
             else if (col == c - 1)
                 heading = "Upper";
             else {
-                const CmVariable* v = mGetWorksheetColumn(m_viFactorColumns[at(col - 1)]);
+                const CmVariable* v = mGetWorksheetColumn(m_viFactorColumns[mSizeIndex(col - 1)]);
                 CmString name;
                 if (v)
                     v->mFormatName(8, name, 0, 0);
@@ -1279,7 +1285,7 @@ void CmMixMROptimizer::mPrintLinearConstraints(const CmIndices& flags) {
             for (INT4 col = first; col < last; ++col) {
                 mPutTextString(" ");
                 mFPutData(m_cmLinear(k, col), 11, 6);
-                if (col == c - 1 && flagged[at(k)])
+                if (col == c - 1 && flagged[mSizeIndex(k)])
                     mPutTextString("**");
             }
             mPutLine();
@@ -1306,12 +1312,12 @@ void CmMixMROptimizer::mPrintSetting(const CmDoubles& x, const char* title) {
     const INT4 q = m_i4Factors;
     CmDoubles values = x;
     if (std::string(title) != "Starting Point") {
-        for (INT4 j = 0; j < q && at(j) < values.size(); ++j)
-            values[at(j)] = mConvertComponent(j, values[at(j)], false);
+        for (INT4 j = 0; j < q && mSizeIndex(j) < values.size(); ++j)
+            values[mSizeIndex(j)] = mConvertComponent(j, values[mSizeIndex(j)], false);
         if (mHasCodedUnits())
-            for (INT4 k = 0; k < mGetProcVarCount(2) && at(q + k) < values.size(); ++k)
-                if (m_vcmProcVarLevels[at(k)].mGetFactorType() == CmFactorLevels::NUMERIC)
-                    mConvertUnits(q + k, values[at(q + k)], true);
+            for (INT4 k = 0; k < mGetProcVarCount(2) && mSizeIndex(q + k) < values.size(); ++k)
+                if (m_vcmProcVarLevels[mSizeIndex(k)].mGetFactorType() == CmFactorLevels::NUMERIC)
+                    mConvertUnits(q + k, values[mSizeIndex(q + k)], true);
     }
     // Rounding noise around 0 (a blend at a component's zero bound) prints as 0, not as -0.
     for (double& v : values)
@@ -1321,7 +1327,7 @@ void CmMixMROptimizer::mPrintSetting(const CmDoubles& x, const char* title) {
     const auto line = [&values, decimals](const std::string& label, INT4 i) {
         mPutTextString(label.c_str());
         mPutTextString(" = ");
-        mFPutData(at(i) < values.size() ? values[at(i)] : kMissingValue, 8, decimals);
+        mFPutData(mSizeIndex(i) < values.size() ? values[mSizeIndex(i)] : kMissingValue, 8, decimals);
     };
     mPutOptimizerLine(title);
     mPutOptimizerLine("");
@@ -1336,10 +1342,10 @@ void CmMixMROptimizer::mPrintSetting(const CmDoubles& x, const char* title) {
         mPutOptimizerLine("Process Variables");
         mPutOptimizerLine("");
         for (INT4 k = 0; k < mGetProcVarCount(2); ++k) {
-            line(mColumnLabel(mGetWorksheetColumn(m_viProcVarColumns[at(k)]), 12), q + k);
-            const CmFactorLevels& level = m_vcmProcVarLevels[at(k)];
+            line(mColumnLabel(mGetWorksheetColumn(m_viProcVarColumns[mSizeIndex(k)]), 12), q + k);
+            const CmFactorLevels& level = m_vcmProcVarLevels[mSizeIndex(k)];
             if (level.mGetFactorType() != CmFactorLevels::NUMERIC) {
-                const bool low = static_cast<INT4>(values[at(q + k)]) == -1;
+                const bool low = static_cast<INT4>(values[mSizeIndex(q + k)]) == -1;
                 mPutTextString(
                     (" (" + (low ? level.mGetLowLabel() : level.mGetHighLabel()).str() + ")").c_str());
             }
@@ -1360,24 +1366,24 @@ void CmMixMROptimizer::mStoreDesirability() {
         return;
     const INT4 q = m_i4Factors;
     const INT4 rows = m_vpResponses.front()->cmVarData.mGetRowCt();
-    CmDoubles values(at(rows), kMissingValue);
+    CmDoubles values(mSizeIndex(rows), kMissingValue);
     for (INT4 r = 1; r <= rows; ++r) {
-        CmDoubles x(at(mGetSettingSize()), 0.0);
+        CmDoubles x(mSizeIndex(mGetSettingSize()), 0.0);
         bool missing = false;
         for (INT4 j = 0; j < q && !missing; ++j) {
-            x[at(j)] = mModelCell(mGetWorksheetColumn(m_viFactorColumns[at(j)]), r);
-            missing = x[at(j)] == kMissingValue;
+            x[mSizeIndex(j)] = mModelCell(mGetWorksheetColumn(m_viFactorColumns[mSizeIndex(j)]), r);
+            missing = x[mSizeIndex(j)] == kMissingValue;
         }
         for (INT4 k = 0; k < mGetProcVarCount(2) && m_bProcessVars && !missing; ++k) {
-            const CmVariable* column = mGetWorksheetColumn(m_viProcVarColumns[at(k)]);
+            const CmVariable* column = mGetWorksheetColumn(m_viProcVarColumns[mSizeIndex(k)]);
             if (column != nullptr && column->cmVarData.mHasText()) {
                 CmString text;
                 column->cmVarData.mGetTextString(r, 1, text);
-                const CmFactorLevels& level = m_vcmProcVarLevels[at(k)];
+                const CmFactorLevels& level = m_vcmProcVarLevels[mSizeIndex(k)];
                 if (text.str() == level.mGetLowLabel().str())
-                    x[at(q + k)] = -1.0;
+                    x[mSizeIndex(q + k)] = -1.0;
                 else if (text.str() == level.mGetHighLabel().str())
-                    x[at(q + k)] = 1.0;
+                    x[mSizeIndex(q + k)] = 1.0;
                 else
                     missing = true;
             } else {
@@ -1385,17 +1391,17 @@ void CmMixMROptimizer::mStoreDesirability() {
                 missing = v == kMissingValue;
                 if (!missing && mHasCodedUnits())
                     mConvertUnits(q + k, v, false);
-                x[at(q + k)] = v;
+                x[mSizeIndex(q + k)] = v;
             }
         }
         if (m_bAmount && !missing) {
-            x[at(q)] = mModelCell(mGetWorksheetColumn(m_i4AmountColumn), r);
-            missing = x[at(q)] == kMissingValue;
+            x[mSizeIndex(q)] = mModelCell(mGetWorksheetColumn(m_i4AmountColumn), r);
+            missing = x[mSizeIndex(q)] == kMissingValue;
         }
         if (missing)
             continue;
         mNormalizeBlend(x);
-        values[at(r - 1)] = mCompositeAt(x);
+        values[mSizeIndex(r - 1)] = mCompositeAt(x);
     }
     m_pDStoreColumn->mClearData(false);
     m_pDStoreColumn->cmVarData.mSetNumericVector(rows, 1, values, true);
@@ -1405,7 +1411,7 @@ void CmMixMROptimizer::mStoreDesirability() {
 // The optimization plot's blend rule, component ranges and locks
 
 void CmMixMROptimizer::mResetPlotState() {
-    const std::size_t q = at(m_i4Factors);
+    const std::size_t q = mSizeIndex(m_i4Factors);
     m_vbLocked.assign(q, 0);
     m_vdLockedValue.assign(q, 0.0);
     m_vdReference.clear();
@@ -1415,49 +1421,50 @@ double CmMixMROptimizer::mGetOthersLowSum(INT4 i) const {
     double sum = 0.0;
     for (INT4 j = 0; j < m_i4Factors; ++j)
         if (j != i)
-            sum += mIsLocked(j) ? m_vdLockedValue[at(j)] : m_vcmFactorLevels[at(j)].mGetLow();
+            sum += mIsLocked(j) ? m_vdLockedValue[mSizeIndex(j)] : m_vcmFactorLevels[mSizeIndex(j)].mGetLow();
     return sum;
 }
 
 void CmMixMROptimizer::mSetLock(INT4 i, bool locked, double value) {
-    if (m_vbLocked.size() != at(m_i4Factors))
+    if (m_vbLocked.size() != mSizeIndex(m_i4Factors))
         mResetPlotState();
     if (i < 0 || i >= m_i4Factors)
         return;
-    m_vbLocked[at(i)] = locked ? 1 : 0;
-    m_vdLockedValue[at(i)] = locked ? value : 0.0;
+    m_vbLocked[mSizeIndex(i)] = locked ? 1 : 0;
+    m_vdLockedValue[mSizeIndex(i)] = locked ? value : 0.0;
 }
 
 void CmMixMROptimizer::mSetComponent(CmDoubles& x, INT4 i, double v) const {
     const INT4 q = m_i4Factors;
-    if (i < 0 || i >= q || at(q) > x.size())
+    if (i < 0 || i >= q || mSizeIndex(q) > x.size())
         return;
     const double e = 1.0 - mGetOthersLowSum(i);
-    const double old = x[at(i)];
+    const double old = x[mSizeIndex(i)];
     INT4 unlocked = 0;
     for (INT4 j = 0; j < q; ++j)
         unlocked += mIsLocked(j) ? 0 : 1;
     const bool atTop = std::fabs(e - old) < 1e-12;
-    const bool fromReference =
-        atTop && m_vdReference.size() >= at(q) && std::fabs(e - m_vdReference[at(i)]) >= 1e-12;
-    x[at(i)] = v;
+    const bool fromReference = atTop && m_vdReference.size() >= mSizeIndex(q) &&
+                               std::fabs(e - m_vdReference[mSizeIndex(i)]) >= 1e-12;
+    x[mSizeIndex(i)] = v;
     for (INT4 j = 0; j < q; ++j) {
         if (j == i || mIsLocked(j))
             continue;
-        const double low = m_vcmFactorLevels[at(j)].mGetLow(), high = m_vcmFactorLevels[at(j)].mGetHigh();
+        const double low = m_vcmFactorLevels[mSizeIndex(j)].mGetLow(),
+                     high = m_vcmFactorLevels[mSizeIndex(j)].mGetHigh();
         double slope = 0.0;
         if (!atTop)
-            slope = (low - x[at(j)]) / (e - old);
+            slope = (low - x[mSizeIndex(j)]) / (e - old);
         else if (fromReference)
-            slope = (low - m_vdReference[at(j)]) / (e - m_vdReference[at(i)]);
+            slope = (low - m_vdReference[mSizeIndex(j)]) / (e - m_vdReference[mSizeIndex(i)]);
         else
             slope = unlocked > 1 ? 1.0 / (1.0 - unlocked) : 0.0;
-        x[at(j)] = std::clamp(x[at(j)] + slope * (v - old), low, high);
+        x[mSizeIndex(j)] = std::clamp(x[mSizeIndex(j)] + slope * (v - old), low, high);
     }
 }
 
 void CmMixMROptimizer::mMoveComponent(CmDoubles& x, INT4 i, double v) {
-    if (i < 0 || at(i) >= x.size() || std::fabs(x[at(i)] - v) < 1e-12)
+    if (i < 0 || mSizeIndex(i) >= x.size() || std::fabs(x[mSizeIndex(i)] - v) < 1e-12)
         return;
     m_vdReference = x;
     mSetComponent(x, i, v);
@@ -1465,68 +1472,72 @@ void CmMixMROptimizer::mMoveComponent(CmDoubles& x, INT4 i, double v) {
 
 void CmMixMROptimizer::mComputeCurrentBounds(const CmDoubles& setting) {
     const INT4 q = m_i4Factors;
-    if (m_vbLocked.size() != at(q))
+    if (m_vbLocked.size() != mSizeIndex(q))
         mResetPlotState();
-    if (at(q) > setting.size())
+    if (mSizeIndex(q) > setting.size())
         return;
     // A component a rounding error outside its bound (the search's optimum at a zero bound comes
     // back as -1e-12) counts as at the bound: else it would seem to move along with the others and
     // pin every other component's range to its current value.
     CmDoubles x = setting;
     for (INT4 j = 0; j < q; ++j) {
-        const double low = m_vcmFactorLevels[at(j)].mGetLow(), high = m_vcmFactorLevels[at(j)].mGetHigh();
+        const double low = m_vcmFactorLevels[mSizeIndex(j)].mGetLow(),
+                     high = m_vcmFactorLevels[mSizeIndex(j)].mGetHigh();
         const double noise = 1e-9 * std::max(1.0, high - low);
-        if (x[at(j)] < low && x[at(j)] > low - noise)
-            x[at(j)] = low;
-        else if (x[at(j)] > high && x[at(j)] < high + noise)
-            x[at(j)] = high;
+        if (x[mSizeIndex(j)] < low && x[mSizeIndex(j)] > low - noise)
+            x[mSizeIndex(j)] = low;
+        else if (x[mSizeIndex(j)] > high && x[mSizeIndex(j)] < high + noise)
+            x[mSizeIndex(j)] = high;
     }
-    m_vdCurrentLow.assign(at(q), 0.0);
-    m_vdCurrentHigh.assign(at(q), 0.0);
+    m_vdCurrentLow.assign(mSizeIndex(q), 0.0);
+    m_vdCurrentHigh.assign(mSizeIndex(q), 0.0);
     INT4 unlocked = 0;
     for (INT4 j = 0; j < q; ++j)
         unlocked += mIsLocked(j) ? 0 : 1;
     for (INT4 c = 0; c < q; ++c) {
         const double e = 1.0 - mGetOthersLowSum(c);
-        const bool atTop = std::fabs(e - x[at(c)]) < 1e-12;
-        const bool fromReference =
-            atTop && m_vdReference.size() >= at(q) && std::fabs(e - m_vdReference[at(c)]) >= 1e-12;
-        CmDoubles slope(at(q), 0.0), offset(at(q), 0.0);
+        const bool atTop = std::fabs(e - x[mSizeIndex(c)]) < 1e-12;
+        const bool fromReference = atTop && m_vdReference.size() >= mSizeIndex(q) &&
+                                   std::fabs(e - m_vdReference[mSizeIndex(c)]) >= 1e-12;
+        CmDoubles slope(mSizeIndex(q), 0.0), offset(mSizeIndex(q), 0.0);
         for (INT4 j = 0; j < q; ++j) {
             if (j == c)
                 continue;
-            const double floor = mIsLocked(j) ? m_vdLockedValue[at(j)] : m_vcmFactorLevels[at(j)].mGetLow();
+            const double floor =
+                mIsLocked(j) ? m_vdLockedValue[mSizeIndex(j)] : m_vcmFactorLevels[mSizeIndex(j)].mGetLow();
             if (!atTop)
-                slope[at(j)] = (floor - x[at(j)]) / (e - x[at(c)]);
+                slope[mSizeIndex(j)] = (floor - x[mSizeIndex(j)]) / (e - x[mSizeIndex(c)]);
             else if (fromReference)
-                slope[at(j)] = (floor - m_vdReference[at(j)]) / (e - m_vdReference[at(c)]);
+                slope[mSizeIndex(j)] =
+                    (floor - m_vdReference[mSizeIndex(j)]) / (e - m_vdReference[mSizeIndex(c)]);
             else
-                slope[at(j)] = unlocked > 1 ? 1.0 / (1.0 - unlocked) : 0.0;
-            offset[at(j)] = slope[at(j)] * x[at(c)] - x[at(j)];
+                slope[mSizeIndex(j)] = unlocked > 1 ? 1.0 / (1.0 - unlocked) : 0.0;
+            offset[mSizeIndex(j)] = slope[mSizeIndex(j)] * x[mSizeIndex(c)] - x[mSizeIndex(j)];
         }
-        double lower = m_vcmFactorLevels[at(c)].mGetLow();
-        double upper = std::min(m_vcmFactorLevels[at(c)].mGetHigh(), e);
-        for (INT4 r = 0; r < m_cmConstraints.rows() && at(r) < m_vdRhs.size(); ++r) {
+        double lower = m_vcmFactorLevels[mSizeIndex(c)].mGetLow();
+        double upper = std::min(m_vcmFactorLevels[mSizeIndex(c)].mGetHigh(), e);
+        for (INT4 r = 0; r < m_cmConstraints.rows() && mSizeIndex(r) < m_vdRhs.size(); ++r) {
             double y = m_cmConstraints(r, c), p = 0.0;
             for (INT4 j = 0; j < q; ++j)
                 if (j != c) {
-                    y += m_cmConstraints(r, j) * slope[at(j)];
-                    p += m_cmConstraints(r, j) * offset[at(j)];
+                    y += m_cmConstraints(r, j) * slope[mSizeIndex(j)];
+                    p += m_cmConstraints(r, j) * offset[mSizeIndex(j)];
                 }
             if (std::fabs(y) < 1e-12)
                 continue;
-            const double bound = (m_vdRhs[at(r)] + p) / y;
+            const double bound = (m_vdRhs[mSizeIndex(r)] + p) / y;
             if (y > 0)
                 lower = std::max(lower, bound);
             else
                 upper = std::min(upper, bound);
         }
         for (INT4 j = 0; j < q; ++j)
-            if (j != c && std::fabs(slope[at(j)]) >= 1e-12)
-                lower = std::max(lower,
-                                 x[at(c)] + (m_vcmFactorLevels[at(j)].mGetHigh() - x[at(j)]) / slope[at(j)]);
-        m_vdCurrentLow[at(c)] = std::min(lower, x[at(c)]);
-        m_vdCurrentHigh[at(c)] = std::max(upper, x[at(c)]);
+            if (j != c && std::fabs(slope[mSizeIndex(j)]) >= 1e-12)
+                lower = std::max(lower, x[mSizeIndex(c)] +
+                                            (m_vcmFactorLevels[mSizeIndex(j)].mGetHigh() - x[mSizeIndex(j)]) /
+                                                slope[mSizeIndex(j)]);
+        m_vdCurrentLow[mSizeIndex(c)] = std::min(lower, x[mSizeIndex(c)]);
+        m_vdCurrentHigh[mSizeIndex(c)] = std::max(upper, x[mSizeIndex(c)]);
     }
 }
 
@@ -1535,9 +1546,9 @@ double CmMixMROptimizer::mPredictAlongFactor(INT4 response, INT4 factor, const C
     CmDoubles copy = x;
     if (factor < m_i4Factors)
         mSetComponent(copy, factor, value);
-    else if (at(factor) < copy.size())
-        copy[at(factor)] = value;
-    return mPredict(m_vvdCoefficients[at(response)], copy);
+    else if (mSizeIndex(factor) < copy.size())
+        copy[mSizeIndex(factor)] = value;
+    return mPredict(m_vvdCoefficients[mSizeIndex(response)], copy);
 }
 
 CmMixMROptimizer::PlotState CmMixMROptimizer::mGetPlotState() const {
@@ -1594,13 +1605,13 @@ void CmMixMROptimizer::mSetPlotState(const PlotState& s) {
     m_cmConstraints.resize(s.constraintRows, s.constraintColumns, 0.0);
     for (INT4 r = 0; r < s.constraintRows; ++r)
         for (INT4 c = 0; c < s.constraintColumns; ++c)
-            m_cmConstraints(r, c) = s.constraints[at(r * s.constraintColumns + c)];
+            m_cmConstraints(r, c) = s.constraints[mSizeIndex(r * s.constraintColumns + c)];
 }
 
 double CmMixMROptimizer::mGetLockedSum() const {
     double sum = 0.0;
     for (INT4 i = 0; i < m_i4Factors; ++i)
-        if (mIsLocked(i) && at(i) < m_vdLockedValue.size())
-            sum += m_vdLockedValue[at(i)];
+        if (mIsLocked(i) && mSizeIndex(i) < m_vdLockedValue.size())
+            sum += m_vdLockedValue[mSizeIndex(i)];
     return sum;
 }

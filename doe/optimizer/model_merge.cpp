@@ -1,5 +1,6 @@
 #include "doe/optimizer/model_merge.h"
 
+#include "base/size_index.h"
 #include "command/cdl/cdl_command.h"
 #include "doe/optimizer/model_cells.h"
 #include "doe/optimizer/model_lists.h"
@@ -11,10 +12,6 @@
 #include <stdexcept>
 
 namespace {
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
 
 INT4 positionIn(const std::vector<INT4>& list, INT4 value) {
     const auto it = std::find(list.begin(), list.end(), value);
@@ -64,7 +61,7 @@ bool mExecQMerge(CDLCommandBase* command) {
     const INT4 size = d * (d - 1) / 2 + 2 * d + 1;
     std::vector<std::vector<double>> merged;
     for (const CmVariable* input : args.inputs) {
-        std::vector<double> coef(at(size), 0.0);
+        std::vector<double> coef(mSizeIndex(size), 0.0);
         const INT4 n = mModelCellWhole(input, 1), b = mModelCellWhole(input, 2);
         std::vector<INT4> pos;
         for (INT4 j = 0; j < n; ++j)
@@ -73,13 +70,15 @@ bool mExecQMerge(CDLCommandBase* command) {
         coef[0] = mModelCell(input, row++);
         row += std::max(b, 1) - 1;
         for (INT4 j = 0; j < n; ++j)
-            coef[at(1 + pos[at(j)])] = mModelCell(input, row++);
+            coef[mSizeIndex(1 + pos[mSizeIndex(j)])] = mModelCell(input, row++);
         for (INT4 j = 0; j < n; ++j)
-            coef[at(1 + d + pos[at(j)])] = mModelCell(input, row++);
+            coef[mSizeIndex(1 + d + pos[mSizeIndex(j)])] = mModelCell(input, row++);
         for (INT4 i = 0; i < n; ++i)
             for (INT4 j = i + 1; j < n; ++j) {
-                const INT4 a = std::min(pos[at(i)], pos[at(j)]), c = std::max(pos[at(i)], pos[at(j)]);
-                coef[at(1 + 2 * d + a * d - a * (a + 1) / 2 + (c - a - 1))] = mModelCell(input, row++);
+                const INT4 a = std::min(pos[mSizeIndex(i)], pos[mSizeIndex(j)]),
+                           c = std::max(pos[mSizeIndex(i)], pos[mSizeIndex(j)]);
+                coef[mSizeIndex(1 + 2 * d + a * d - a * (a + 1) / 2 + (c - a - 1))] =
+                    mModelCell(input, row++);
             }
         merged.push_back(coef);
     }
@@ -104,14 +103,14 @@ bool mExecFMerge(CDLCommandBase* command) {
     const INT4 length = vp + 7 + f + v + mTermCount(f, R);
     std::vector<std::vector<double>> outputs;
     for (const CmVariable* input : args.inputs) {
-        std::vector<double> out(at(length), 0.0);
+        std::vector<double> out(mSizeIndex(length), 0.0);
         out[0] = f;
         out[1] = R;
         out[2] = v;
         for (INT4 k = 0; k < v; ++k)
-            out[at(3 + k)] = V[at(k)];
+            out[mSizeIndex(3 + k)] = V[mSizeIndex(k)];
         for (INT4 k = 0; k < f; ++k)
-            out[at(vp + 6 + k)] = F[at(k)];
+            out[mSizeIndex(vp + 6 + k)] = F[mSizeIndex(k)];
         const INT4 K = vp + 7 + f; // the constant's row (1-based)
         const INT4 n = mModelCellWhole(input, 1), r = mModelCellWhole(input, 2),
                    c = mModelCellWhole(input, 3);
@@ -120,12 +119,12 @@ bool mExecFMerge(CDLCommandBase* command) {
         for (INT4 j = 0; j < n; ++j)
             columns.push_back(mModelCellWhole(input, cp + 7 + j));
         INT4 row = cp + 7 + n;
-        out[at(K - 1)] = mModelCell(input, row++);
+        out[mSizeIndex(K - 1)] = mModelCell(input, row++);
         for (INT4 j = 0; j < c; ++j) {
             const INT4 p = positionIn(V, mModelCellWhole(input, 4 + j));
             if (p < 0)
                 throw std::range_error("invalid covariate column");
-            out[at(K + p)] = mModelCell(input, row++);
+            out[mSizeIndex(K + p)] = mModelCell(input, row++);
         }
         if (b >= 2)
             row += b - 1;
@@ -133,13 +132,13 @@ bool mExecFMerge(CDLCommandBase* command) {
         for (std::vector<INT4> term = range.mBegin(); term != range.mEnd(); mNextTerm(n, term)) {
             std::vector<INT4> places;
             for (INT4 position : term) {
-                const INT4 p = positionIn(F, columns[at(position - 1)]);
+                const INT4 p = positionIn(F, columns[mSizeIndex(position - 1)]);
                 if (p < 0)
                     throw std::range_error("invalid factor column");
                 places.push_back(p + 1);
             }
             std::sort(places.begin(), places.end());
-            out[at(K + v + mTermPosition(f, places))] = mModelCell(input, row++);
+            out[mSizeIndex(K + v + mTermPosition(f, places))] = mModelCell(input, row++);
         }
         outputs.push_back(out);
     }
@@ -153,13 +152,13 @@ std::vector<INT4> mTranslateMixtureTerm(const CmVariable* model, INT4 j, const s
     const INT4 q = mModelCellWhole(model, 1), p = mModelCellWhole(model, 2), T = mModelCellWhole(model, 3);
     std::vector<INT4> codes(5, 0);
     for (INT4 k = 0; k < 5; ++k)
-        codes[at(k)] = mModelCellWhole(model, q + p + 8 + k * T + j);
+        codes[mSizeIndex(k)] = mModelCellWhole(model, q + p + 8 + k * T + j);
     for (INT4 k = 0; k < 4; ++k) {
-        const INT4 c = codes[at(k)];
+        const INT4 c = codes[mSizeIndex(k)];
         if (c > 0)
-            codes[at(k)] = 1 + positionIn(components, mModelCellWhole(model, 7 + c));
+            codes[mSizeIndex(k)] = 1 + positionIn(components, mModelCellWhole(model, 7 + c));
         else if (c < 0 && k == 0)
-            codes[at(k)] = -(1 + positionIn(components, mModelCellWhole(model, 7 - c)));
+            codes[mSizeIndex(k)] = -(1 + positionIn(components, mModelCellWhole(model, 7 - c)));
     }
     if (p > 0 && codes[4] > 0) {
         INT4 mask = 0, digits = codes[4];
@@ -197,25 +196,26 @@ bool mExecMMerge(CDLCommandBase* command) {
     const INT4 length = q + p + 6 * U + 7;
     std::vector<std::vector<double>> outputs;
     for (const CmVariable* input : args.inputs) {
-        std::vector<double> out(at(length), 0.0);
+        std::vector<double> out(mSizeIndex(length), 0.0);
         out[0] = q;
         out[1] = p;
         out[2] = U;
         out[5] = mModelCell(args.inputs.front(), 6);
         out[6] = mModelCell(args.inputs.front(), 7);
         for (INT4 k = 0; k < q; ++k)
-            out[at(7 + k)] = C[at(k)];
+            out[mSizeIndex(7 + k)] = C[mSizeIndex(k)];
         for (INT4 k = 0; k < p; ++k)
-            out[at(7 + q + k)] = P[at(k)];
+            out[mSizeIndex(7 + q + k)] = P[mSizeIndex(k)];
         for (INT4 k = 0; k < 5; ++k)
             for (INT4 u = 0; u < U; ++u)
-                out[at(q + p + 7 + k * U + u)] = terms[at(u)][at(k)];
+                out[mSizeIndex(q + p + 7 + k * U + u)] = terms[mSizeIndex(u)][mSizeIndex(k)];
         const INT4 qi = mModelCellWhole(input, 1), pi = mModelCellWhole(input, 2),
                    T = mModelCellWhole(input, 3), B = mModelCellWhole(input, 4);
         for (INT4 j = 0; j < T; ++j) {
             const std::vector<INT4> codes = mTranslateMixtureTerm(input, j, C, P);
             const INT4 u = static_cast<INT4>(std::find(terms.begin(), terms.end(), codes) - terms.begin());
-            out[at(q + p + 7 + 5 * U + u)] = mModelCell(input, qi + pi + 5 * T + j + 7 + std::max(B, 1));
+            out[mSizeIndex(q + p + 7 + 5 * U + u)] =
+                mModelCell(input, qi + pi + 5 * T + j + 7 + std::max(B, 1));
         }
         outputs.push_back(out);
     }

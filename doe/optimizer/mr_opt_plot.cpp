@@ -1,6 +1,8 @@
 #include "doe/optimizer/mr_opt_plot.h"
 
 #include "base/assert.h"
+#include "base/plain_text.h"
+#include "base/size_index.h"
 #include "doe/dialogs/mropt_plot_dialogs.h"
 #include "doe/optimizer/fact_mr_optimizer.h"
 #include "doe/optimizer/mr_optimizer.h"
@@ -21,18 +23,6 @@ namespace {
 OptiNewOptimumDialog g_NewOptimumDialog = nullptr;
 OptiShowText g_ShowListText = nullptr;
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
-std::string trimmed(std::string text) {
-    const auto first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    const auto last = text.find_last_not_of(' ');
-    return text.substr(first, last - first + 1);
-}
-
 // True when a number text shows a minus sign but no nonzero digit: a value that rounds to zero
 // at the decimals shown (rounding noise around 0, as at a component's zero bound).
 bool signedZero(const std::string& text) {
@@ -46,9 +36,9 @@ bool signedZero(const std::string& text) {
 std::string fixed(double v, INT4 width, INT4 decimals) {
     if (width < 1)
         width = 1;
-    std::vector<char> buffer(at(width) + 1, '\0');
+    std::vector<char> buffer(mSizeIndex(width) + 1, '\0');
     mFOutData(v, width, decimals, buffer.data());
-    std::string text = trimmed(std::string(buffer.data()));
+    std::string text = mTrimmed(std::string(buffer.data()));
     if (signedZero(text))
         text.erase(text.find('-'), 1);
     return text;
@@ -88,7 +78,7 @@ std::string mFormatOptiValue(double v, INT4 width, INT4 decimals) {
         d = decimals;
     const auto written = [m, d](double value) {
         const INT4 length = m + d + 1 + (value < 0 ? 1 : 0);
-        std::vector<char> buffer(at(length) + 1, '\0');
+        std::vector<char> buffer(mSizeIndex(length) + 1, '\0');
         mFOutData(value, length, d, buffer.data());
         return std::string(buffer.data());
     };
@@ -97,7 +87,7 @@ std::string mFormatOptiValue(double v, INT4 width, INT4 decimals) {
     if (signedZero(text))
         text = written(0.0);
     if (static_cast<INT4>(text.size()) > width + 1)
-        text.resize(at(width + 1));
+        text.resize(mSizeIndex(width + 1));
     return text;
 }
 
@@ -147,36 +137,36 @@ double CmMROptPlot::mFraction(INT4 i, double position) const {
 }
 
 void CmMROptPlot::mMoveFactor(INT4 i, double p, bool fromPlot, bool newSetting) {
-    if (i < 0 || i >= m_i4Factors || at(i) >= m_vdX.size())
+    if (i < 0 || i >= m_i4Factors || mSizeIndex(i) >= m_vdX.size())
         return;
     if (newSetting)
         m_bSavedSetting = false;
-    double& x = m_vdX[at(i)];
+    double& x = m_vdX[mSizeIndex(i)];
     const double base = std::trunc(p);
     if (m_pOptimizer->mGetFactorType(i) == CmFactorLevels::TEXT) {
         if (fromPlot) {
             x = -x;
             if (x != -1.0 && x != 1.0)
                 x = 1.0;
-            m_vdPosition[at(i)] = base + (x == -1.0 ? 0.05 : 0.95);
+            m_vdPosition[mSizeIndex(i)] = base + (x == -1.0 ? 0.05 : 0.95);
         } else {
-            x = m_vdPosition[at(i)] - i >= 0.5 ? 1.0 : -1.0;
+            x = m_vdPosition[mSizeIndex(i)] - i >= 0.5 ? 1.0 : -1.0;
         }
     } else {
         const double low = m_pOptimizer->mGetFactorLow(i);
         const double high = m_pOptimizer->mGetFactorHigh(i);
         if (m_pOptimizer->mHasContinuousFactors()) {
             x = low + (high - low) * mFraction(i, p);
-            m_vdPosition[at(i)] = p;
+            m_vdPosition[mSizeIndex(i)] = p;
         } else {
             const double centre = low + 0.5 * (high - low);
             if (fromPlot) {
-                const bool wasCentre = m_vdPosition[at(i)] == i + 0.5;
+                const bool wasCentre = m_vdPosition[mSizeIndex(i)] == i + 0.5;
                 const double f = mFraction(i, p);
                 const int band = f < 0.3 ? 0 : (f < 0.7 ? 1 : 2);
                 const double offsets[] = {0.05, 0.5, 0.95};
                 x = band == 0 ? low : (band == 1 ? centre : high);
-                m_vdPosition[at(i)] = base + offsets[band];
+                m_vdPosition[mSizeIndex(i)] = base + offsets[band];
                 const bool isCentre = band == 1;
                 if (wasCentre != isCentre) {
                     // The models' centre-point term: every numeric factor sits at the centre, or
@@ -186,12 +176,12 @@ void CmMROptPlot::mMoveFactor(INT4 i, double p, bool fromPlot, bool newSetting) 
                             continue;
                         const double lo = m_pOptimizer->mGetFactorLow(j);
                         const double hi = m_pOptimizer->mGetFactorHigh(j);
-                        m_vdX[at(j)] = band == 0 ? lo : (band == 1 ? lo + 0.5 * (hi - lo) : hi);
-                        m_vdPosition[at(j)] = j + offsets[band];
+                        m_vdX[mSizeIndex(j)] = band == 0 ? lo : (band == 1 ? lo + 0.5 * (hi - lo) : hi);
+                        m_vdPosition[mSizeIndex(j)] = j + offsets[band];
                     }
                 }
             } else {
-                const double d = m_vdPosition[at(i)] - i;
+                const double d = m_vdPosition[mSizeIndex(i)] - i;
                 x = d < 0.1 ? low : (d <= 0.9 ? centre : high);
             }
         }
@@ -206,14 +196,14 @@ void CmMROptPlot::mMoveFactor(INT4 i, double p, bool fromPlot, bool newSetting) 
 }
 
 void CmMROptPlot::mSetFactorValue(INT4 i, double v, bool redraw) {
-    if (i < 0 || i >= m_i4Factors || at(i) >= m_vdX.size())
+    if (i < 0 || i >= m_i4Factors || mSizeIndex(i) >= m_vdX.size())
         return;
     m_bSavedSetting = false;
     if (m_pOptimizer->mHasCodedUnits())
         m_pOptimizer->mConvertUnits(i, v, true);
-    if (v == m_vdX[at(i)])
+    if (v == m_vdX[mSizeIndex(i)])
         return;
-    m_vdX[at(i)] = v;
+    m_vdX[mSizeIndex(i)] = v;
     m_bMoved = true;
     if (redraw)
         mRedraw();
@@ -242,27 +232,28 @@ void CmMROptPlot::mShowSetting(const std::vector<double>& setting) {
 }
 
 void CmMROptPlot::mUpdatePositions() {
-    m_vdPosition.resize(at(m_i4Columns), 0.0);
-    for (INT4 i = 0; i < m_i4Factors && at(i) < m_vdX.size(); ++i) {
+    m_vdPosition.resize(mSizeIndex(m_i4Columns), 0.0);
+    for (INT4 i = 0; i < m_i4Factors && mSizeIndex(i) < m_vdX.size(); ++i) {
         double low = 0, range = 1;
         mScale(i, low, range);
-        m_vdPosition[at(i)] = i + 0.05 + 0.9 * (range != 0 ? (m_vdX[at(i)] - low) / range : 0.0);
+        m_vdPosition[mSizeIndex(i)] =
+            i + 0.05 + 0.9 * (range != 0 ? (m_vdX[mSizeIndex(i)] - low) / range : 0.0);
     }
 }
 
 void CmMROptPlot::mLoadFactorNames() {
     for (INT4 j = 0; j < m_i4Factors; ++j) {
-        std::string name = trimmed(m_pOptimizer->mFactorLabel(j));
+        std::string name = mTrimmed(m_pOptimizer->mFactorLabel(j));
         if (name.size() > 8)
-            name = trimmed(name.substr(0, 8));
+            name = mTrimmed(name.substr(0, 8));
         if (!name.empty())
-            m_vsFactorLabels[at(j)] = name;
+            m_vsFactorLabels[mSizeIndex(j)] = name;
     }
 }
 
 void CmMROptPlot::mApplyPositions() {
     for (INT4 i = 0; i < m_i4Columns; ++i)
-        mMoveFactor(i, m_vdPosition[at(i)], false, false);
+        mMoveFactor(i, m_vdPosition[mSizeIndex(i)], false, false);
 }
 
 INT4 CmMROptPlot::mGetFactorLevel(INT4 i) const {
@@ -270,14 +261,14 @@ INT4 CmMROptPlot::mGetFactorLevel(INT4 i) const {
 }
 
 const char* CmMROptPlot::mGetFactorLabel(INT4 i) const {
-    if (i < 0 || at(i) >= m_vsFactorLabels.size())
+    if (i < 0 || mSizeIndex(i) >= m_vsFactorLabels.size())
         return "";
-    return m_vsFactorLabels[at(i)].c_str();
+    return m_vsFactorLabels[mSizeIndex(i)].c_str();
 }
 
 void CmMROptPlot::mSetPosition(INT4 i, double position) {
-    if (m_bNewPlot && i >= 0 && at(i) < m_vdPosition.size())
-        m_vdPosition[at(i)] = position;
+    if (m_bNewPlot && i >= 0 && mSizeIndex(i) < m_vdPosition.size())
+        m_vdPosition[mSizeIndex(i)] = position;
 }
 
 void CmMROptPlot::mRestore(const Restored& state) {
@@ -298,29 +289,29 @@ void CmMROptPlot::mSetUp(bool isNew) {
         m_i4Covariates = static_cast<CmFactMROptimizer*>(m_pOptimizer)->m_i4Covariates;
         m_i4CovariateRows = (m_i4Covariates + 14) / 15;
     }
-    m_vsFactorLabels.assign(at(m_i4Columns), std::string());
-    m_vdPosition.assign(at(m_i4Columns), 0.0);
-    m_vsResponseLabels.assign(at(m_i4Responses), std::string());
-    m_vsResponseNames.assign(at(m_i4Responses), std::string());
+    m_vsFactorLabels.assign(mSizeIndex(m_i4Columns), std::string());
+    m_vdPosition.assign(mSizeIndex(m_i4Columns), 0.0);
+    m_vsResponseLabels.assign(mSizeIndex(m_i4Responses), std::string());
+    m_vsResponseNames.assign(mSizeIndex(m_i4Responses), std::string());
     if (isNew || !m_bHasRestored) {
         mLoadFactorNames();
         for (INT4 i = 0; i < m_i4Responses; ++i) {
-            std::string name = trimmed(m_pOptimizer->mResponseLabel(i));
+            std::string name = mTrimmed(m_pOptimizer->mResponseLabel(i));
             if (name.size() > 8)
-                name = trimmed(name.substr(0, 8));
-            m_vsResponseNames[at(i)] = name;
+                name = mTrimmed(name.substr(0, 8));
+            m_vsResponseNames[mSizeIndex(i)] = name;
         }
     } else {
-        for (INT4 j = 0; j < m_i4Columns && at(j) < m_Restored.factorNames.size(); ++j)
-            m_vsFactorLabels[at(j)] = m_Restored.factorNames[at(j)];
-        for (INT4 i = 0; i < m_i4Responses && at(i) < m_Restored.responseNames.size(); ++i)
-            m_vsResponseNames[at(i)] = m_Restored.responseNames[at(i)];
-        if (m_Restored.positions.size() == at(m_i4Columns))
+        for (INT4 j = 0; j < m_i4Columns && mSizeIndex(j) < m_Restored.factorNames.size(); ++j)
+            m_vsFactorLabels[mSizeIndex(j)] = m_Restored.factorNames[mSizeIndex(j)];
+        for (INT4 i = 0; i < m_i4Responses && mSizeIndex(i) < m_Restored.responseNames.size(); ++i)
+            m_vsResponseNames[mSizeIndex(i)] = m_Restored.responseNames[mSizeIndex(i)];
+        if (m_Restored.positions.size() == mSizeIndex(m_i4Columns))
             m_vdPosition = m_Restored.positions;
     }
     for (INT4 i = 0; i < m_i4Responses; ++i)
-        m_vsResponseLabels[at(i)] =
-            mOptiGoalLabel(m_pOptimizer->m_viGoal[at(i)], m_pOptimizer->m_vdTarget[at(i)]);
+        m_vsResponseLabels[mSizeIndex(i)] =
+            mOptiGoalLabel(m_pOptimizer->m_viGoal[mSizeIndex(i)], m_pOptimizer->m_vdTarget[mSizeIndex(i)]);
     const std::vector<double> positions = m_vdPosition;
     mRecompute(false);
     if (!m_pSettingsList)
@@ -342,7 +333,8 @@ void CmMROptPlot::mSetUp(bool isNew) {
             for (INT4 i = 0; i < m_i4Factors; ++i) {
                 double low = 0, range = 1;
                 mScale(i, low, range);
-                if (std::fabs(m_Restored.setting[at(i)] - m_vdX[at(i)]) > 1e-9 * std::fabs(range))
+                if (std::fabs(m_Restored.setting[mSizeIndex(i)] - m_vdX[mSizeIndex(i)]) >
+                    1e-9 * std::fabs(range))
                     agrees = false;
             }
             if (agrees)
@@ -366,15 +358,15 @@ void CmMROptPlot::mDraw(bool isNew, bool sessionTitle) {
 void CmMROptPlot::mRecompute(bool keepSetting) {
     if (!keepSetting)
         m_vdX = m_pOptimizer->mGetOptimum();
-    if (m_vdX.size() != at(m_pOptimizer->mGetPlotFactorCount()))
-        m_vdX.resize(at(m_pOptimizer->mGetPlotFactorCount()), 0.0);
+    if (m_vdX.size() != mSizeIndex(m_pOptimizer->mGetPlotFactorCount()))
+        m_vdX.resize(mSizeIndex(m_pOptimizer->mGetPlotFactorCount()), 0.0);
     try {
         m_pOptimizer->mPredictAll(m_vdX, m_vdPredicted);
         m_pOptimizer->mGetDesirabilities(m_vdPredicted, m_vdDesirability);
         m_dCurrentD = m_pOptimizer->mGetComposite(m_vdDesirability);
     } catch (const std::exception&) {
-        m_vdPredicted.assign(at(m_i4Responses), 0.0);
-        m_vdDesirability.assign(at(m_i4Responses), 0.0);
+        m_vdPredicted.assign(mSizeIndex(m_i4Responses), 0.0);
+        m_vdDesirability.assign(mSizeIndex(m_i4Responses), 0.0);
         m_dCurrentD = 0.0;
     }
     if (m_dCurrentD > m_dBestD) {
@@ -633,7 +625,7 @@ std::string CmMROptPlot::mDLabelName() const {
 }
 
 std::string CmMROptPlot::mPredictionText(INT4 i) const {
-    const double y = m_vdPredicted[at(i)];
+    const double y = m_vdPredicted[mSizeIndex(i)];
     const INT4 m = integerDigits(y, 8);
     const INT4 d = mDecimalsNeeded(y, 4);
     INT4 length = 4 + m + d + 1 + (y < 0 ? 1 : 0);
@@ -643,7 +635,7 @@ std::string CmMROptPlot::mPredictionText(INT4 i) const {
 }
 
 std::string CmMROptPlot::mDesirabilityText(INT4 i) const {
-    const double v = m_vdDesirability[at(i)];
+    const double v = m_vdDesirability[mSizeIndex(i)];
     INT4 d = 0;
     const INT4 m = integerDigits(v, 5, &d);
     if (d > 5)
@@ -664,7 +656,7 @@ void CmMROptPlot::mFactorTexts(INT4 j, std::string& lowText, std::string& highTe
             lowText = levels.mGetLowLabel().str().substr(0, 10);
             highText = levels.mGetHighLabel().str().substr(0, 10);
         }
-        const double x = m_vdX[at(j)];
+        const double x = m_vdX[mSizeIndex(j)];
         if (x != -1.0 && x != 1.0)
             mAssert("m_vdX[i] == 1", "DOEMROptPlot", 0);
         current = x != -1.0 ? highText : lowText;
@@ -675,12 +667,12 @@ void CmMROptPlot::mFactorTexts(INT4 j, std::string& lowText, std::string& highTe
         low = m_pOptimizer->mGetFactorLow(j);
         high = m_pOptimizer->mGetFactorHigh(j);
     }
-    lowText = trimmed(mFormatOptiValue(low, 10, 4));
-    highText = trimmed(mFormatOptiValue(high, 10, 4));
-    double x = m_vdX[at(j)];
+    lowText = mTrimmed(mFormatOptiValue(low, 10, 4));
+    highText = mTrimmed(mFormatOptiValue(high, 10, 4));
+    double x = m_vdX[mSizeIndex(j)];
     if (coded)
         m_pOptimizer->mConvertUnits(j, x, false);
-    const std::string value = trimmed(mFormatOptiValue(x, 10, 4));
+    const std::string value = mTrimmed(mFormatOptiValue(x, 10, 4));
     current = mIsFactorContinuous(j, nullptr, nullptr) ? "[" + value + "]" : value;
 }
 

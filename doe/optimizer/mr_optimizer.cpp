@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "base/string_manip.h"
 #include "command/cdl/cdl_command.h"
 #include "doe/optimizer/model_lists.h"
@@ -30,14 +31,10 @@ constexpr double kEps = 1e-12;
 constexpr INT4 kMaxTotalIterations = 500;
 constexpr INT4 kMaxCornerBits = 16;
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
 CmDoubles gather(const CmDoubles& values, const CmIndices& list) {
     CmDoubles out(list.size());
     for (std::size_t k = 0; k < list.size(); ++k)
-        out[k] = values[at(list[k])];
+        out[k] = values[mSizeIndex(list[k])];
     return out;
 }
 
@@ -78,7 +75,7 @@ void CmMROptimizer::mReadValues(CDLKSXCommand& subcommand, CmDoubles& out, bool 
 void CmMROptimizer::mReadCommand(CDLKSXCommand& command) {
     m_i4Responses = static_cast<INT4>(command.m_vInputArgs.size());
     for (INT4 i = 0; i < m_i4Responses; ++i)
-        m_vpResponses.push_back(command.m_vInputArgs[at(i)].m_pcmWorksheetVar);
+        m_vpResponses.push_back(command.m_vInputArgs[mSizeIndex(i)].m_pcmWorksheetVar);
     CDLKSXCommand* start = nullptr;
     for (const auto& object : command.mGetSubcommands()) {
         auto* sub = dynamic_cast<CDLKSXCommand*>(object.get());
@@ -87,7 +84,7 @@ void CmMROptimizer::mReadCommand(CDLKSXCommand& command) {
         const std::string& name = sub->mGetName().str();
         if (name == "QUADRATICS") {
             for (INT4 i = 0; i < m_i4Responses && i < static_cast<INT4>(sub->m_vInputArgs.size()); ++i)
-                m_vpModels.push_back(sub->m_vInputArgs[at(i)].m_pcmWorksheetVar);
+                m_vpModels.push_back(sub->m_vInputArgs[mSizeIndex(i)].m_pcmWorksheetVar);
         } else if (name == "MINACCEPT") {
             mReadValues(*sub, m_vdLower, false);
         } else if (name == "MAXACCEPT") {
@@ -125,9 +122,9 @@ void CmMROptimizer::mReadCommand(CDLKSXCommand& command) {
     }
     // Weights and importances default to 1 when the command leaves them out.
     if (m_vdWeight.empty())
-        m_vdWeight.assign(at(m_i4Responses), 1.0);
+        m_vdWeight.assign(mSizeIndex(m_i4Responses), 1.0);
     if (m_vdImportance.empty())
-        m_vdImportance.assign(at(m_i4Responses), 1.0);
+        m_vdImportance.assign(mSizeIndex(m_i4Responses), 1.0);
     m_viFactorColumns = mGetFactorColumnList();
     m_i4Factors = static_cast<INT4>(m_viFactorColumns.size());
     if (m_bStart && start != nullptr)
@@ -137,12 +134,12 @@ void CmMROptimizer::mReadCommand(CDLKSXCommand& command) {
 void CmMROptimizer::mReadStart(CDLKSXCommand& subcommand) {
     const INT4 count = static_cast<INT4>(subcommand.m_vInputArgs.size());
     for (INT4 i = 0; i < count; ++i) {
-        const CmVariable* variable = subcommand.m_vInputArgs[at(i)].m_pcmWorksheetVar;
+        const CmVariable* variable = subcommand.m_vInputArgs[mSizeIndex(i)].m_pcmWorksheetVar;
         if (variable != nullptr && variable->cmVarData.mHasText()) {
             CmString text;
             subcommand.mGetInputArgText(i, text);
             const bool low = i < static_cast<INT4>(m_vcmFactorLevels.size()) &&
-                             text.str() == m_vcmFactorLevels[at(i)].mGetLowLabel().str();
+                             text.str() == m_vcmFactorLevels[mSizeIndex(i)].mGetLowLabel().str();
             m_vdStart.push_back(low ? -1.0 : 1.0);
         } else {
             m_vdStart.push_back(subcommand.mGetInputArgValue(i));
@@ -161,15 +158,15 @@ void CmMROptimizer::mSetProblem(const Goals& goals, const std::vector<CmFactorLe
     m_vdImportance = goals.importance;
     m_i4Responses = static_cast<INT4>(m_viGoal.size());
     if (m_vdWeight.empty())
-        m_vdWeight.assign(at(m_i4Responses), 1.0);
+        m_vdWeight.assign(mSizeIndex(m_i4Responses), 1.0);
     if (m_vdImportance.empty())
-        m_vdImportance.assign(at(m_i4Responses), 1.0);
+        m_vdImportance.assign(mSizeIndex(m_i4Responses), 1.0);
     m_vcmFactorLevels = factors;
     m_i4Factors = static_cast<INT4>(factors.size());
-    m_viFactorColumns.resize(at(m_i4Factors));
+    m_viFactorColumns.resize(mSizeIndex(m_i4Factors));
     std::iota(m_viFactorColumns.begin(), m_viFactorColumns.end(), 1);
     m_vvdCoefficients = coefficients;
-    m_vviModelFactors.assign(at(m_i4Responses), m_viFactorColumns);
+    m_vviModelFactors.assign(mSizeIndex(m_i4Responses), m_viFactorColumns);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -188,11 +185,11 @@ INT4 CmMROptimizer::mGetFactorCount(INT4 kind) const {
 }
 
 double CmMROptimizer::mGetFactorLow(INT4 i) const {
-    return m_vcmFactorLevels[at(i)].mGetLow();
+    return m_vcmFactorLevels[mSizeIndex(i)].mGetLow();
 }
 
 double CmMROptimizer::mGetFactorHigh(INT4 i) const {
-    return m_vcmFactorLevels[at(i)].mGetHigh();
+    return m_vcmFactorLevels[mSizeIndex(i)].mGetHigh();
 }
 
 void CmMROptimizer::mConvertUnits(INT4, double&, bool) const {
@@ -209,7 +206,7 @@ CmIndices CmMROptimizer::mNumericFactors() const {
 
 INT4 CmMROptimizer::mFactorOfColumn(INT4 column) const {
     for (INT4 i = 0; i < static_cast<INT4>(m_viFactorColumns.size()); ++i)
-        if (m_viFactorColumns[at(i)] == column)
+        if (m_viFactorColumns[mSizeIndex(i)] == column)
             return i;
     throw std::range_error("factor not found");
 }
@@ -223,7 +220,7 @@ bool CmMROptimizer::mInitialize() {
     for (double r : m_vdImportance)
         m_dImportanceSum += r;
     if (!m_bDirect) {
-        m_vvdCoefficients.assign(at(m_i4Responses), CmDoubles(at(m_i4Coefficients), 0.0));
+        m_vvdCoefficients.assign(mSizeIndex(m_i4Responses), CmDoubles(mSizeIndex(m_i4Coefficients), 0.0));
         m_vcmFactorLevels.clear();
         for (INT4 column : m_viFactorColumns) {
             double low = 0.0, high = 0.0;
@@ -233,7 +230,7 @@ bool CmMROptimizer::mInitialize() {
         }
         mReadModels();
     }
-    m_vdActiveBound.assign(at(m_i4Responses), 0.0);
+    m_vdActiveBound.assign(mSizeIndex(m_i4Responses), 0.0);
     return true;
 }
 
@@ -244,7 +241,7 @@ INT4 CmMROptimizer::mGetCoefficientCount() const {
 
 void CmMROptimizer::mReadModelFactors(INT4 response, CmIndices& columns) const {
     columns.clear();
-    const CmVariable* model = m_vpModels[at(response)];
+    const CmVariable* model = m_vpModels[mSizeIndex(response)];
     if (model == nullptr)
         return;
     const INT4 p = static_cast<INT4>(model->cmVarData.mGetNumeric(1, 1));
@@ -254,9 +251,9 @@ void CmMROptimizer::mReadModelFactors(INT4 response, CmIndices& columns) const {
 
 void CmMROptimizer::mReadModels() {
     const INT4 k = m_i4Factors;
-    m_vviModelFactors.assign(at(m_i4Responses), {});
+    m_vviModelFactors.assign(mSizeIndex(m_i4Responses), {});
     for (INT4 resp = 0; resp < m_i4Responses; ++resp) {
-        const CmVariable* model = m_vpModels[at(resp)];
+        const CmVariable* model = m_vpModels[mSizeIndex(resp)];
         if (model == nullptr)
             continue;
         const auto cell = [model](INT4 row) { return model->cmVarData.mGetNumeric(row, 1); };
@@ -267,22 +264,22 @@ void CmMROptimizer::mReadModels() {
         CmIndices positions;
         for (INT4 column : columns)
             positions.push_back(mFactorOfColumn(column));
-        m_vviModelFactors[at(resp)] = positions;
-        CmDoubles& coef = m_vvdCoefficients[at(resp)];
+        m_vviModelFactors[mSizeIndex(resp)] = positions;
+        CmDoubles& coef = m_vvdCoefficients[mSizeIndex(resp)];
         INT4 row = p + 4;
         coef[0] = cell(row++);
         if (blocks >= 1)
             row += blocks - 1;
         for (INT4 a = 0; a < p; ++a)
-            coef[at(1 + positions[at(a)])] = cell(row++);
+            coef[mSizeIndex(1 + positions[mSizeIndex(a)])] = cell(row++);
         for (INT4 a = 0; a < p; ++a)
-            coef[at(1 + k + positions[at(a)])] = cell(row++);
+            coef[mSizeIndex(1 + k + positions[mSizeIndex(a)])] = cell(row++);
         for (INT4 a = 0; a < p; ++a)
             for (INT4 b = a + 1; b < p; ++b) {
-                INT4 i = positions[at(a)], j = positions[at(b)];
-                if (m_viFactorColumns[at(i)] > m_viFactorColumns[at(j)])
+                INT4 i = positions[mSizeIndex(a)], j = positions[mSizeIndex(b)];
+                if (m_viFactorColumns[mSizeIndex(i)] > m_viFactorColumns[mSizeIndex(j)])
                     std::swap(i, j);
-                coef[at(i * k + 2 * k - i * (i + 1) / 2 + 1 + (j - i) - 1)] = cell(row++);
+                coef[mSizeIndex(i * k + 2 * k - i * (i + 1) / 2 + 1 + (j - i) - 1)] = cell(row++);
             }
     }
 }
@@ -295,27 +292,27 @@ double CmMROptimizer::mPredict(const CmDoubles& coefficients, const CmDoubles& x
     mBreakPoint(static_cast<int64_t>(coefficients.size()));
     double value = coefficients[0];
     for (INT4 a = 0; a < k; ++a)
-        value += coefficients[at(1 + a)] * x[at(a)];
+        value += coefficients[mSizeIndex(1 + a)] * x[mSizeIndex(a)];
     for (INT4 a = 0; a < k; ++a)
-        value += coefficients[at(1 + k + a)] * x[at(a)] * x[at(a)];
+        value += coefficients[mSizeIndex(1 + k + a)] * x[mSizeIndex(a)] * x[mSizeIndex(a)];
     INT4 index = 2 * k + 1;
     for (INT4 a = 0; a < k; ++a)
         for (INT4 b = a + 1; b < k; ++b)
-            value += coefficients[at(index++)] * x[at(a)] * x[at(b)];
+            value += coefficients[mSizeIndex(index++)] * x[mSizeIndex(a)] * x[mSizeIndex(b)];
     return value;
 }
 
 double CmMROptimizer::mGetDerivative(INT4 response, INT4 factor, const CmDoubles& x) const {
     const INT4 k = m_i4Factors;
-    const CmDoubles& c = m_vvdCoefficients[at(response)];
-    double value = c[at(1 + factor)] + 2.0 * c[at(1 + k + factor)] * x[at(factor)];
+    const CmDoubles& c = m_vvdCoefficients[mSizeIndex(response)];
+    double value = c[mSizeIndex(1 + factor)] + 2.0 * c[mSizeIndex(1 + k + factor)] * x[mSizeIndex(factor)];
     INT4 index = 2 * k + 1;
     for (INT4 a = 0; a < k; ++a)
         for (INT4 b = a + 1; b < k; ++b, ++index) {
             if (a == factor)
-                value += c[at(index)] * x[at(b)];
+                value += c[mSizeIndex(index)] * x[mSizeIndex(b)];
             else if (b == factor)
-                value += c[at(index)] * x[at(a)];
+                value += c[mSizeIndex(index)] * x[mSizeIndex(a)];
         }
     return value;
 }
@@ -326,26 +323,27 @@ void CmMROptimizer::mGetGradients(const CmDoubles& x, matrix& G) const {
     G.resize(m_i4Responses, columns, 0.0);
     for (INT4 i = 0; i < m_i4Responses; ++i)
         for (INT4 j = 0; j < columns; ++j)
-            G(i, j) = mGetDerivative(i, numeric[at(j)], x);
+            G(i, j) = mGetDerivative(i, numeric[mSizeIndex(j)], x);
 }
 
 CmDoubles CmMROptimizer::mGetSectionCoefficients(INT4 response, INT4 factor, const CmDoubles& x) const {
     const INT4 k = m_i4Factors;
-    const CmDoubles& c = m_vvdCoefficients[at(response)];
-    double c0 = c[0], c1 = c[at(1 + factor)];
-    const double c2 = c[at(1 + k + factor)];
+    const CmDoubles& c = m_vvdCoefficients[mSizeIndex(response)];
+    double c0 = c[0], c1 = c[mSizeIndex(1 + factor)];
+    const double c2 = c[mSizeIndex(1 + k + factor)];
     for (INT4 a = 0; a < k; ++a)
         if (a != factor)
-            c0 += c[at(1 + a)] * x[at(a)] + c[at(1 + k + a)] * x[at(a)] * x[at(a)];
+            c0 += c[mSizeIndex(1 + a)] * x[mSizeIndex(a)] +
+                  c[mSizeIndex(1 + k + a)] * x[mSizeIndex(a)] * x[mSizeIndex(a)];
     INT4 index = 2 * k + 1;
     for (INT4 a = 0; a < k; ++a)
         for (INT4 b = a + 1; b < k; ++b, ++index) {
             if (a == factor)
-                c1 += c[at(index)] * x[at(b)];
+                c1 += c[mSizeIndex(index)] * x[mSizeIndex(b)];
             else if (b == factor)
-                c1 += c[at(index)] * x[at(a)];
+                c1 += c[mSizeIndex(index)] * x[mSizeIndex(a)];
             else
-                c0 += c[at(index)] * x[at(a)] * x[at(b)];
+                c0 += c[mSizeIndex(index)] * x[mSizeIndex(a)] * x[mSizeIndex(b)];
         }
     return {c0, c1, c2};
 }
@@ -357,64 +355,66 @@ double CmMROptimizer::mPredictAlongFactor(INT4 response, INT4 factor, const CmDo
 }
 
 void CmMROptimizer::mPredictAll(const CmDoubles& x, CmDoubles& values) const {
-    values.resize(at(m_i4Responses));
+    values.resize(mSizeIndex(m_i4Responses));
     for (INT4 i = 0; i < m_i4Responses; ++i)
-        values[at(i)] = mPredict(m_vvdCoefficients[at(i)], x);
+        values[mSizeIndex(i)] = mPredict(m_vvdCoefficients[mSizeIndex(i)], x);
 }
 
 void CmMROptimizer::mPredictSubset(const CmDoubles& x, const CmIndices& responses, CmDoubles& values) const {
     values.resize(responses.size());
     for (std::size_t k = 0; k < responses.size(); ++k)
-        values[k] = mPredict(m_vvdCoefficients[at(responses[k])], x);
+        values[k] = mPredict(m_vvdCoefficients[mSizeIndex(responses[k])], x);
 }
 
 // ---------------------------------------------------------------------------------------------
 // Desirabilities
 
 void CmMROptimizer::mCheckGoal(INT4 i) const {
-    const INT4 g = m_viGoal[at(i)];
+    const INT4 g = m_viGoal[mSizeIndex(i)];
     if (g < 1 || g > 3)
         throw std::range_error("invalid goal");
 }
 
 bool CmMROptimizer::mIsAcceptable(double y, INT4 i) const {
-    switch (m_viGoal[at(i)]) {
+    switch (m_viGoal[mSizeIndex(i)]) {
     case 1:
-        return y < m_vdUpper[at(i)];
+        return y < m_vdUpper[mSizeIndex(i)];
     case 2:
-        return m_vdLower[at(i)] < y && y < m_vdUpper[at(i)];
+        return m_vdLower[mSizeIndex(i)] < y && y < m_vdUpper[mSizeIndex(i)];
     case 3:
-        return y > m_vdLower[at(i)];
+        return y > m_vdLower[mSizeIndex(i)];
     default:
         throw std::range_error("invalid goal");
     }
 }
 
 bool CmMROptimizer::mIsImprovable(double y, INT4 i) const {
-    switch (m_viGoal[at(i)]) {
+    switch (m_viGoal[mSizeIndex(i)]) {
     case 1:
-        return y >= m_vdTarget[at(i)];
+        return y >= m_vdTarget[mSizeIndex(i)];
     case 2:
         return true;
     case 3:
-        return y <= m_vdTarget[at(i)];
+        return y <= m_vdTarget[mSizeIndex(i)];
     default:
         throw std::range_error("invalid goal");
     }
 }
 
 void CmMROptimizer::mSetActiveBounds(const CmDoubles& values) {
-    m_vdActiveBound.resize(at(m_i4Responses));
+    m_vdActiveBound.resize(mSizeIndex(m_i4Responses));
     for (INT4 i = 0; i < m_i4Responses; ++i) {
-        switch (m_viGoal[at(i)]) {
+        switch (m_viGoal[mSizeIndex(i)]) {
         case 1:
-            m_vdActiveBound[at(i)] = m_vdUpper[at(i)];
+            m_vdActiveBound[mSizeIndex(i)] = m_vdUpper[mSizeIndex(i)];
             break;
         case 2:
-            m_vdActiveBound[at(i)] = values[at(i)] >= m_vdTarget[at(i)] ? m_vdUpper[at(i)] : m_vdLower[at(i)];
+            m_vdActiveBound[mSizeIndex(i)] = values[mSizeIndex(i)] >= m_vdTarget[mSizeIndex(i)]
+                                                 ? m_vdUpper[mSizeIndex(i)]
+                                                 : m_vdLower[mSizeIndex(i)];
             break;
         case 3:
-            m_vdActiveBound[at(i)] = m_vdLower[at(i)];
+            m_vdActiveBound[mSizeIndex(i)] = m_vdLower[mSizeIndex(i)];
             break;
         default:
             throw std::range_error("invalid goal");
@@ -423,8 +423,9 @@ void CmMROptimizer::mSetActiveBounds(const CmDoubles& values) {
 }
 
 double CmMROptimizer::mGetDesirability(double y, INT4 i) const {
-    const double L = m_vdLower[at(i)], U = m_vdUpper[at(i)], T = m_vdTarget[at(i)], w = m_vdWeight[at(i)];
-    switch (m_viGoal[at(i)]) {
+    const double L = m_vdLower[mSizeIndex(i)], U = m_vdUpper[mSizeIndex(i)], T = m_vdTarget[mSizeIndex(i)],
+                 w = m_vdWeight[mSizeIndex(i)];
+    switch (m_viGoal[mSizeIndex(i)]) {
     case 1:
         if (y < T)
             return 1.0;
@@ -449,24 +450,24 @@ double CmMROptimizer::mGetDesirability(double y, INT4 i) const {
 }
 
 void CmMROptimizer::mGetDesirabilities(const CmDoubles& values, CmDoubles& out) const {
-    out.resize(at(m_i4Responses));
+    out.resize(mSizeIndex(m_i4Responses));
     for (INT4 i = 0; i < m_i4Responses; ++i)
-        out[at(i)] = mGetDesirability(values[at(i)], i);
+        out[mSizeIndex(i)] = mGetDesirability(values[mSizeIndex(i)], i);
 }
 
 double CmMROptimizer::mGetComposite(const CmDoubles& d) const {
     if (m_bArithmetic) {
         double s = 0.0;
         for (INT4 i = 0; i < m_i4Responses; ++i) {
-            if (d[at(i)] == 0.0)
+            if (d[mSizeIndex(i)] == 0.0)
                 return 0.0;
-            s += m_vdImportance[at(i)] * d[at(i)];
+            s += m_vdImportance[mSizeIndex(i)] * d[mSizeIndex(i)];
         }
         return s / m_dImportanceSum;
     }
     double product = 1.0;
     for (INT4 i = 0; i < m_i4Responses; ++i)
-        product *= std::pow(d[at(i)], m_vdImportance[at(i)]);
+        product *= std::pow(d[mSizeIndex(i)], m_vdImportance[mSizeIndex(i)]);
     return std::pow(product, 1.0 / m_dImportanceSum);
 }
 
@@ -478,9 +479,10 @@ double CmMROptimizer::mCompositeAt(const CmDoubles& x) const {
 }
 
 bool CmMROptimizer::mIsNearTarget(double y, INT4 i) const {
-    const double T = m_vdTarget[at(i)];
-    const double band = std::fabs(m_vdActiveBound[at(i)] - T) *
-                        (1.0 - std::pow(0.999999, 1.0 / (m_vdImportance[at(i)] * m_vdWeight[at(i)])));
+    const double T = m_vdTarget[mSizeIndex(i)];
+    const double band =
+        std::fabs(m_vdActiveBound[mSizeIndex(i)] - T) *
+        (1.0 - std::pow(0.999999, 1.0 / (m_vdImportance[mSizeIndex(i)] * m_vdWeight[mSizeIndex(i)])));
     return std::fabs(y - T) < band;
 }
 
@@ -493,7 +495,7 @@ bool CmMROptimizer::mIsInsideBounds(double value, INT4 i) const {
 
 bool CmMROptimizer::mIsInsideRegion(const CmDoubles& x) const {
     for (INT4 i = 0; i < m_i4Factors; ++i)
-        if (!mIsInsideBounds(x[at(i)], i))
+        if (!mIsInsideBounds(x[mSizeIndex(i)], i))
             return false;
     return true;
 }
@@ -501,10 +503,11 @@ bool CmMROptimizer::mIsInsideRegion(const CmDoubles& x) const {
 double CmMROptimizer::mGetStepToBoundary(const CmDoubles& x, const CmDoubles& step) const {
     double t = 1.0;
     for (INT4 i : mNumericFactors()) {
-        const double s = step[at(i)];
+        const double s = step[mSizeIndex(i)];
         if (s == 0.0)
             continue;
-        const double ti = std::max((mGetFactorLow(i) - x[at(i)]) / s, (mGetFactorHigh(i) - x[at(i)]) / s);
+        const double ti =
+            std::max((mGetFactorLow(i) - x[mSizeIndex(i)]) / s, (mGetFactorHigh(i) - x[mSizeIndex(i)]) / s);
         if (std::fabs(ti) < kEps)
             continue;
         t = std::min(t, ti);
@@ -521,7 +524,7 @@ bool CmMROptimizer::mMakeAcceptable(CmDoubles& x) {
         mPredictAll(x, y);
         bool all = true;
         for (INT4 i = 0; i < m_i4Responses && all; ++i)
-            all = mIsAcceptable(y[at(i)], i);
+            all = mIsAcceptable(y[mSizeIndex(i)], i);
         if (all)
             return true;
         mGetShortfalls(y, r);
@@ -532,9 +535,9 @@ bool CmMROptimizer::mMakeAcceptable(CmDoubles& x) {
         } else {
             const double t = mGetStepToBoundary(x, s);
             for (INT4 i : mNumericFactors()) {
-                const double v = x[at(i)] + t * s[at(i)];
+                const double v = x[mSizeIndex(i)] + t * s[mSizeIndex(i)];
                 if (mIsInsideBounds(v, i))
-                    x[at(i)] = v;
+                    x[mSizeIndex(i)] = v;
             }
         }
     }
@@ -542,20 +545,22 @@ bool CmMROptimizer::mMakeAcceptable(CmDoubles& x) {
 }
 
 void CmMROptimizer::mGetShortfalls(const CmDoubles& y, CmDoubles& changes) const {
-    changes.assign(at(m_i4Responses), 0.0);
+    changes.assign(mSizeIndex(m_i4Responses), 0.0);
     for (INT4 i = 0; i < m_i4Responses; ++i) {
-        if (mIsAcceptable(y[at(i)], i))
+        if (mIsAcceptable(y[mSizeIndex(i)], i))
             continue;
-        const double L = m_vdLower[at(i)], U = m_vdUpper[at(i)], T = m_vdTarget[at(i)];
-        switch (m_viGoal[at(i)]) {
+        const double L = m_vdLower[mSizeIndex(i)], U = m_vdUpper[mSizeIndex(i)],
+                     T = m_vdTarget[mSizeIndex(i)];
+        switch (m_viGoal[mSizeIndex(i)]) {
         case 1:
-            changes[at(i)] = (U - 0.1 * (U - T)) - y[at(i)];
+            changes[mSizeIndex(i)] = (U - 0.1 * (U - T)) - y[mSizeIndex(i)];
             break;
         case 2:
-            changes[at(i)] = y[at(i)] > U ? (U - 0.1 * (U - T)) - y[at(i)] : (L + 0.1 * (T - L)) - y[at(i)];
+            changes[mSizeIndex(i)] = y[mSizeIndex(i)] > U ? (U - 0.1 * (U - T)) - y[mSizeIndex(i)]
+                                                          : (L + 0.1 * (T - L)) - y[mSizeIndex(i)];
             break;
         case 3:
-            changes[at(i)] = (L + 0.1 * (T - L)) - y[at(i)];
+            changes[mSizeIndex(i)] = (L + 0.1 * (T - L)) - y[mSizeIndex(i)];
             break;
         default:
             throw std::range_error("invalid goal");
@@ -571,13 +576,13 @@ void CmMROptimizer::mGetCorrection(const CmDoubles& x, const CmDoubles& changes,
     const matrix Gt = G.transpose();
     const matrix M = Gt * G + P;
     CmIndices rows;
-    CmDoubles s(at(G.columns()), 0.0);
+    CmDoubles s(mSizeIndex(G.columns()), 0.0);
     if (mGetIndependentRows(M, rows, true) == M.rows())
         s = static_cast<CmDoubles>(M.inverse() * static_cast<CmDoubles>(Gt * changes));
-    step.assign(at(m_i4Factors), 0.0);
+    step.assign(mSizeIndex(m_i4Factors), 0.0);
     const CmIndices numeric = mNumericFactors();
     for (std::size_t k = 0; k < numeric.size(); ++k)
-        step[at(numeric[k])] = s[k];
+        step[mSizeIndex(numeric[k])] = s[k];
 }
 
 void CmMROptimizer::mGetProjection(const matrix& G, matrix& P) const {
@@ -604,41 +609,41 @@ namespace {
 INT4 dependentColumn(const matrix& A) {
     const INT4 rows = A.rows(), cols = A.columns();
     std::vector<CmDoubles> q;
-    CmDoubles norms(at(cols), 0.0), residual(at(cols), 0.0);
+    CmDoubles norms(mSizeIndex(cols), 0.0), residual(mSizeIndex(cols), 0.0);
     for (INT4 j = 0; j < cols; ++j) {
         CmDoubles v = A.column(j);
         double n0 = 0.0;
         for (double e : v)
             n0 += e * e;
-        norms[at(j)] = std::sqrt(n0);
+        norms[mSizeIndex(j)] = std::sqrt(n0);
         for (int pass = 0; pass < 2; ++pass)
             for (const CmDoubles& u : q) {
                 double dot = 0.0;
                 for (INT4 i = 0; i < rows; ++i)
-                    dot += u[at(i)] * v[at(i)];
+                    dot += u[mSizeIndex(i)] * v[mSizeIndex(i)];
                 for (INT4 i = 0; i < rows; ++i)
-                    v[at(i)] -= dot * u[at(i)];
+                    v[mSizeIndex(i)] -= dot * u[mSizeIndex(i)];
             }
         double n1 = 0.0;
         for (double e : v)
             n1 += e * e;
         n1 = std::sqrt(n1);
-        residual[at(j)] = n1;
-        if (n1 > 1e-30 && n1 > 1e-9 * norms[at(j)]) {
+        residual[mSizeIndex(j)] = n1;
+        if (n1 > 1e-30 && n1 > 1e-9 * norms[mSizeIndex(j)]) {
             for (double& e : v)
                 e /= n1;
             q.push_back(std::move(v));
         }
     }
     for (INT4 j = cols - 1; j >= 0; --j)
-        if (residual[at(j)] <= 1e-30 || residual[at(j)] <= 1e-9 * norms[at(j)])
+        if (residual[mSizeIndex(j)] <= 1e-30 || residual[mSizeIndex(j)] <= 1e-9 * norms[mSizeIndex(j)])
             return j;
     return -1;
 }
 } // namespace
 
 INT4 CmMROptimizer::mGetIndependentRows(const matrix& G, CmIndices& rows, bool dropEqual) const {
-    rows.resize(at(G.rows()));
+    rows.resize(mSizeIndex(G.rows()));
     std::iota(rows.begin(), rows.end(), 0);
     if (dropEqual && G.columns() > 1) {
         CmIndices kept;
@@ -675,13 +680,14 @@ void CmMROptimizer::mPartition(const CmDoubles& x, const CmDoubles& y, CmIndices
     for (INT4 i : numeric) {
         if (contains(b, i))
             continue;
-        if (std::fabs(x[at(i)] - mGetFactorLow(i)) < kEps || std::fabs(x[at(i)] - mGetFactorHigh(i)) < kEps)
+        if (std::fabs(x[mSizeIndex(i)] - mGetFactorLow(i)) < kEps ||
+            std::fabs(x[mSizeIndex(i)] - mGetFactorHigh(i)) < kEps)
             b.push_back(i);
         else
             freeList.push_back(i);
     }
     const auto modelHasFree = [this, &freeList](INT4 r) {
-        for (INT4 factor : m_vviModelFactors[at(r)])
+        for (INT4 factor : m_vviModelFactors[mSizeIndex(r)])
             if (contains(freeList, factor))
                 return true;
         return false;
@@ -692,13 +698,14 @@ void CmMROptimizer::mPartition(const CmDoubles& x, const CmDoubles& y, CmIndices
     };
     std::vector<Candidate> candidates;
     for (INT4 r = 0; r < m_i4Responses; ++r) {
-        if (contains(f, r) || !mIsImprovable(y[at(r)], r))
+        if (contains(f, r) || !mIsImprovable(y[mSizeIndex(r)], r))
             continue;
-        const double B = m_vdActiveBound[at(r)];
-        if (B == y[at(r)])
+        const double B = m_vdActiveBound[mSizeIndex(r)];
+        if (B == y[mSizeIndex(r)])
             continue;
-        const double key = std::fabs((y[at(r)] - m_vdTarget[at(r)]) / (B - y[at(r)])) *
-                           m_vdImportance[at(r)] * m_vdWeight[at(r)];
+        const double key =
+            std::fabs((y[mSizeIndex(r)] - m_vdTarget[mSizeIndex(r)]) / (B - y[mSizeIndex(r)])) *
+            m_vdImportance[mSizeIndex(r)] * m_vdWeight[mSizeIndex(r)];
         candidates.push_back({key, r});
     }
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -714,7 +721,7 @@ void CmMROptimizer::mPartition(const CmDoubles& x, const CmDoubles& y, CmIndices
             continue;
         bool inSome = false;
         for (INT4 r : d)
-            inSome = inSome || contains(m_vviModelFactors[at(r)], i);
+            inSome = inSome || contains(m_vviModelFactors[mSizeIndex(r)], i);
         if (!inSome) {
             d.clear();
             break;
@@ -754,10 +761,10 @@ double CmMROptimizer::mGetInitialStep(const CmDoubles& u, const CmDoubles& y, co
     double best = 0.0;
     for (std::size_t j = 0; j < list.size() && j < u.size(); ++j) {
         const INT4 i = list[j];
-        if (mIsNearTarget(y[at(i)], i))
+        if (mIsNearTarget(y[mSizeIndex(i)], i))
             continue;
-        const double toTarget = m_vdTarget[at(i)] - y[at(i)];
-        const double toBound = m_vdActiveBound[at(i)] - y[at(i)];
+        const double toTarget = m_vdTarget[mSizeIndex(i)] - y[mSizeIndex(i)];
+        const double toBound = m_vdActiveBound[mSizeIndex(i)] - y[mSizeIndex(i)];
         const double w = u[j] > 0.0 ? std::max(toTarget, toBound) : std::min(toTarget, toBound);
         const double ratio = u[j] == 0.0 ? 0.0 : w / u[j];
         best = any ? std::min(best, ratio) : ratio;
@@ -791,17 +798,17 @@ double CmMROptimizer::mGetShrinkRatio(const CmDoubles& before, const CmDoubles& 
     double largest = 1.0;
     for (std::size_t k = 0; k < f.size(); ++k) {
         const INT4 i = f[k];
-        const double T = m_vdTarget[at(i)];
+        const double T = m_vdTarget[mSizeIndex(i)];
         double S = 0.0;
-        switch (m_viGoal[at(i)]) {
+        switch (m_viGoal[mSizeIndex(i)]) {
         case 1:
-            S = m_vdUpper[at(i)];
+            S = m_vdUpper[mSizeIndex(i)];
             break;
         case 2:
-            S = after[k] >= T ? m_vdUpper[at(i)] : m_vdLower[at(i)];
+            S = after[k] >= T ? m_vdUpper[mSizeIndex(i)] : m_vdLower[mSizeIndex(i)];
             break;
         case 3:
-            S = m_vdLower[at(i)];
+            S = m_vdLower[mSizeIndex(i)];
             break;
         default:
             throw std::range_error("invalid goal");
@@ -847,9 +854,9 @@ void CmMROptimizer::mLocalSearch(CmDoubles& x) {
         CmDoubles out(list.size(), 0.0);
         for (std::size_t k = 0; k < list.size(); ++k) {
             const INT4 r = list[k];
-            const double B = m_vdActiveBound[at(r)];
-            if (mIsImprovable(y[at(r)], r) && y[at(r)] != B)
-                out[k] = m_vdImportance[at(r)] * m_vdWeight[at(r)] / (y[at(r)] - B);
+            const double B = m_vdActiveBound[mSizeIndex(r)];
+            if (mIsImprovable(y[mSizeIndex(r)], r) && y[mSizeIndex(r)] != B)
+                out[k] = m_vdImportance[mSizeIndex(r)] * m_vdWeight[mSizeIndex(r)] / (y[mSizeIndex(r)] - B);
         }
         return out;
     };
@@ -859,9 +866,9 @@ void CmMROptimizer::mLocalSearch(CmDoubles& x) {
         if (static_cast<INT4>(b.size() + e.size()) != mGetFactorCount(0))
             throw std::range_error("incorrect numeric factor count");
         for (std::size_t k = 0; k < b.size(); ++k)
-            out[at(b[k])] = xb[k];
+            out[mSizeIndex(b[k])] = xb[k];
         for (std::size_t k = 0; k < e.size(); ++k)
-            out[at(e[k])] = xe[k];
+            out[mSizeIndex(e[k])] = xe[k];
         return out;
     };
     const auto consider = [&](const CmDoubles& point) {
@@ -883,7 +890,7 @@ void CmMROptimizer::mLocalSearch(CmDoubles& x) {
             for (INT4 i = 0; i < G.rows() && !small; ++i)
                 small = std::fabs(G(i, j)) < kEps;
             if (small)
-                b.push_back(numeric[at(j)]);
+                b.push_back(numeric[mSizeIndex(j)]);
         }
         CmIndices kept;
         if (mGetIndependentRows(G, kept, true) < m_i4Responses)
@@ -916,9 +923,9 @@ void CmMROptimizer::mLocalSearch(CmDoubles& x) {
             CmDoubles c(list.size(), 0.0);
             for (std::size_t i = 0; i < list.size(); ++i) {
                 const INT4 r = list[i];
-                c[i] = mIsNearTarget(y[at(r)], r) ? 0.0 : Q * u[i];
+                c[i] = mIsNearTarget(y[mSizeIndex(r)], r) ? 0.0 : Q * u[i];
                 const double next = v[i] + c[i];
-                v[i] = mIsImprovable(next, r) ? next : m_vdActiveBound[at(r)];
+                v[i] = mIsImprovable(next, r) ? next : m_vdActiveBound[mSizeIndex(r)];
             }
             CmDoubles dxb(b.size(), 0.0);
             if (!b.empty()) {
@@ -959,8 +966,9 @@ void CmMROptimizer::mLocalSearch(CmDoubles& x) {
                         for (std::size_t i = 0; i < d.size() && reached; ++i) {
                             const INT4 r = d[i];
                             const double band =
-                                std::fabs(m_vdActiveBound[at(r)] - m_vdTarget[at(r)]) *
-                                (1.0 - std::pow(0.98, 1.0 / (m_vdImportance[at(r)] * m_vdWeight[at(r)])));
+                                std::fabs(m_vdActiveBound[mSizeIndex(r)] - m_vdTarget[mSizeIndex(r)]) *
+                                (1.0 - std::pow(0.98, 1.0 / (m_vdImportance[mSizeIndex(r)] *
+                                                             m_vdWeight[mSizeIndex(r)])));
                             reached = std::fabs(J[i] - v[i]) < band;
                         }
                         if (reached)
@@ -1033,27 +1041,28 @@ double CmMROptimizer::mPolishObjective(const CmDoubles& x) const {
 CmDoubles CmMROptimizer::mPolishResponseWeights(const CmDoubles& y) const {
     CmDoubles d;
     mGetDesirabilities(y, d);
-    CmDoubles weights(at(m_i4Responses), 0.0);
+    CmDoubles weights(mSizeIndex(m_i4Responses), 0.0);
     for (INT4 i = 0; i < m_i4Responses; ++i) {
-        const double T = m_vdTarget[at(i)];
+        const double T = m_vdTarget[mSizeIndex(i)];
         double B = 0.0;
-        switch (m_viGoal[at(i)]) {
+        switch (m_viGoal[mSizeIndex(i)]) {
         case 1:
-            B = m_vdUpper[at(i)];
+            B = m_vdUpper[mSizeIndex(i)];
             break;
         case 2:
-            B = y[at(i)] >= T ? m_vdUpper[at(i)] : m_vdLower[at(i)];
+            B = y[mSizeIndex(i)] >= T ? m_vdUpper[mSizeIndex(i)] : m_vdLower[mSizeIndex(i)];
             break;
         default:
-            B = m_vdLower[at(i)];
+            B = m_vdLower[mSizeIndex(i)];
             break;
         }
-        if (d[at(i)] <= 0.0 || d[at(i)] >= 1.0 || y[at(i)] == B)
+        if (d[mSizeIndex(i)] <= 0.0 || d[mSizeIndex(i)] >= 1.0 || y[mSizeIndex(i)] == B)
             continue;
-        double w = m_vdImportance[at(i)] * m_vdWeight[at(i)] / (y[at(i)] - B) / m_dImportanceSum;
+        double w = m_vdImportance[mSizeIndex(i)] * m_vdWeight[mSizeIndex(i)] / (y[mSizeIndex(i)] - B) /
+                   m_dImportanceSum;
         if (m_bArithmetic)
-            w *= d[at(i)];
-        weights[at(i)] = w;
+            w *= d[mSizeIndex(i)];
+        weights[mSizeIndex(i)] = w;
     }
     return weights;
 }
@@ -1067,8 +1076,8 @@ CmDoubles CmMROptimizer::mPolishGradient(const CmDoubles& x) const {
         if (mGetFactorType(j) != CmFactorLevels::NUMERIC)
             continue;
         for (INT4 i = 0; i < m_i4Responses; ++i)
-            if (weights[at(i)] != 0.0)
-                g[at(j)] += weights[at(i)] * mGetDerivative(i, j, x);
+            if (weights[mSizeIndex(i)] != 0.0)
+                g[mSizeIndex(j)] += weights[mSizeIndex(i)] * mGetDerivative(i, j, x);
     }
     return g;
 }
@@ -1081,7 +1090,7 @@ void CmMROptimizer::mNewtonRefine(CmDoubles& x) {
     if (!std::isfinite(value) || numeric.empty())
         return;
     const auto project = [this](CmDoubles& p, INT4 i) {
-        p[at(i)] = std::clamp(p[at(i)], mGetFactorLow(i), mGetFactorHigh(i));
+        p[mSizeIndex(i)] = std::clamp(p[mSizeIndex(i)], mGetFactorLow(i), mGetFactorHigh(i));
     };
     for (INT4 iteration = 0; iteration < 100; ++iteration) {
         const CmDoubles g = mPolishGradient(x);
@@ -1089,8 +1098,9 @@ void CmMROptimizer::mNewtonRefine(CmDoubles& x) {
         CmIndices free;
         for (INT4 i : numeric) {
             const double span = mGetFactorHigh(i) - mGetFactorLow(i);
-            const bool atLow = x[at(i)] <= mGetFactorLow(i) + 1e-12 * span && g[at(i)] < 0.0;
-            const bool atHigh = x[at(i)] >= mGetFactorHigh(i) - 1e-12 * span && g[at(i)] > 0.0;
+            const bool atLow = x[mSizeIndex(i)] <= mGetFactorLow(i) + 1e-12 * span && g[mSizeIndex(i)] < 0.0;
+            const bool atHigh =
+                x[mSizeIndex(i)] >= mGetFactorHigh(i) - 1e-12 * span && g[mSizeIndex(i)] > 0.0;
             if (!atLow && !atHigh && span > 0.0)
                 free.push_back(i);
         }
@@ -1101,18 +1111,19 @@ void CmMROptimizer::mNewtonRefine(CmDoubles& x) {
         // itself where the Hessian is not negative definite.
         matrix H(m, m, 0.0);
         for (INT4 c = 0; c < m; ++c) {
-            const INT4 i = free[at(c)];
+            const INT4 i = free[mSizeIndex(c)];
             const double h = 1e-5 * (mGetFactorHigh(i) - mGetFactorLow(i));
             CmDoubles up = x, down = x;
-            up[at(i)] += h;
-            down[at(i)] -= h;
+            up[mSizeIndex(i)] += h;
+            down[mSizeIndex(i)] -= h;
             const CmDoubles gu = mPolishGradient(up), gd = mPolishGradient(down);
             for (INT4 r = 0; r < m; ++r)
-                H(r, c) = (gu[at(free[at(r)])] - gd[at(free[at(r)])]) / (2.0 * h);
+                H(r, c) =
+                    (gu[mSizeIndex(free[mSizeIndex(r)])] - gd[mSizeIndex(free[mSizeIndex(r)])]) / (2.0 * h);
         }
-        CmDoubles gf(at(m)), step(at(m));
+        CmDoubles gf(mSizeIndex(m)), step(mSizeIndex(m));
         for (INT4 r = 0; r < m; ++r)
-            gf[at(r)] = g[at(free[at(r)])];
+            gf[mSizeIndex(r)] = g[mSizeIndex(free[mSizeIndex(r)])];
         bool newton = true;
         for (INT4 r = 0; r < m && newton; ++r)
             for (INT4 c = r + 1; c < m; ++c)
@@ -1136,44 +1147,45 @@ void CmMROptimizer::mNewtonRefine(CmDoubles& x) {
             }
         }
         if (newton) {
-            CmDoubles z(at(m));
+            CmDoubles z(mSizeIndex(m));
             for (INT4 r = 0; r < m; ++r) {
-                double t = gf[at(r)];
+                double t = gf[mSizeIndex(r)];
                 for (INT4 k = 0; k < r; ++k)
-                    t -= Lc(r, k) * z[at(k)];
-                z[at(r)] = t / Lc(r, r);
+                    t -= Lc(r, k) * z[mSizeIndex(k)];
+                z[mSizeIndex(r)] = t / Lc(r, r);
             }
             for (INT4 r = m - 1; r >= 0; --r) {
-                double t = z[at(r)];
+                double t = z[mSizeIndex(r)];
                 for (INT4 k = r + 1; k < m; ++k)
-                    t -= Lc(k, r) * step[at(k)];
-                step[at(r)] = t / Lc(r, r);
+                    t -= Lc(k, r) * step[mSizeIndex(k)];
+                step[mSizeIndex(r)] = t / Lc(r, r);
             }
         } else {
             double norm = 0.0, span = 0.0;
             for (INT4 r = 0; r < m; ++r) {
-                norm += gf[at(r)] * gf[at(r)];
-                span = std::max(span, mGetFactorHigh(free[at(r)]) - mGetFactorLow(free[at(r)]));
+                norm += gf[mSizeIndex(r)] * gf[mSizeIndex(r)];
+                span =
+                    std::max(span, mGetFactorHigh(free[mSizeIndex(r)]) - mGetFactorLow(free[mSizeIndex(r)]));
             }
             norm = std::sqrt(norm);
             if (norm == 0.0)
                 break;
             for (INT4 r = 0; r < m; ++r)
-                step[at(r)] = gf[at(r)] / norm * span * 0.25;
+                step[mSizeIndex(r)] = gf[mSizeIndex(r)] / norm * span * 0.25;
         }
         bool moved = false;
         double t = 1.0;
         for (INT4 halving = 0; halving < 50; ++halving, t /= 2.0) {
             CmDoubles trial = x;
             for (INT4 r = 0; r < m; ++r) {
-                trial[at(free[at(r)])] += t * step[at(r)];
-                project(trial, free[at(r)]);
+                trial[mSizeIndex(free[mSizeIndex(r)])] += t * step[mSizeIndex(r)];
+                project(trial, free[mSizeIndex(r)]);
             }
             const double next = mPolishObjective(trial);
             if (next > value) {
                 double change = 0.0;
                 for (INT4 i : numeric)
-                    change = std::max(change, std::fabs(trial[at(i)] - x[at(i)]) /
+                    change = std::max(change, std::fabs(trial[mSizeIndex(i)] - x[mSizeIndex(i)]) /
                                                   std::max(1e-300, mGetFactorHigh(i) - mGetFactorLow(i)));
                 x = trial;
                 value = next;
@@ -1203,14 +1215,16 @@ void CmMROptimizer::mSimplexRefine(CmDoubles& x) {
     const auto settingOf = [this, &base, &numeric](const CmDoubles& t) {
         CmDoubles p = base;
         for (std::size_t k = 0; k < numeric.size(); ++k)
-            p[at(numeric[k])] = std::clamp(t[k], mGetFactorLow(numeric[k]), mGetFactorHigh(numeric[k]));
+            p[mSizeIndex(numeric[k])] =
+                std::clamp(t[k], mGetFactorLow(numeric[k]), mGetFactorHigh(numeric[k]));
         return p;
     };
     const auto objective = [this, &settingOf](const CmDoubles& t) { return mPolishObjective(settingOf(t)); };
-    CmDoubles t(at(m)), scales(at(m));
+    CmDoubles t(mSizeIndex(m)), scales(mSizeIndex(m));
     for (INT4 k = 0; k < m; ++k) {
-        t[at(k)] = x[at(numeric[at(k)])];
-        scales[at(k)] = std::max(1e-300, mGetFactorHigh(numeric[at(k)]) - mGetFactorLow(numeric[at(k)]));
+        t[mSizeIndex(k)] = x[mSizeIndex(numeric[mSizeIndex(k)])];
+        scales[mSizeIndex(k)] =
+            std::max(1e-300, mGetFactorHigh(numeric[mSizeIndex(k)]) - mGetFactorLow(numeric[mSizeIndex(k)]));
     }
     for (double size : {0.05, 0.005}) {
         CmDoubles trial = t;
@@ -1240,7 +1254,7 @@ CmDoubles CmMROptimizer::mGetStartPoint(INT4 index, INT4 textCorners) const {
     if (index < 0)
         return point;
     const INT4 m = mGetFactorCount(2);
-    point.resize(at(m));
+    point.resize(mSizeIndex(m));
     const bool hasText = mGetFactorCount(1) > 0;
     if (index < textCorners) {
         if (m_bStart && !hasText)
@@ -1248,26 +1262,26 @@ CmDoubles CmMROptimizer::mGetStartPoint(INT4 index, INT4 textCorners) const {
         INT4 counter = 0;
         for (INT4 i = 0; i < m; ++i) {
             if (mGetFactorType(i) != CmFactorLevels::NUMERIC) {
-                point[at(i)] = textCorners > 1 && ((index >> counter) & 1) ? 1.0 : -1.0;
+                point[mSizeIndex(i)] = textCorners > 1 && ((index >> counter) & 1) ? 1.0 : -1.0;
                 ++counter;
             } else {
-                point[at(i)] = m_bStart && at(i) < m_vdStart.size()
-                                   ? m_vdStart[at(i)]
-                                   : (mGetFactorLow(i) + mGetFactorHigh(i)) / 2.0;
+                point[mSizeIndex(i)] = m_bStart && mSizeIndex(i) < m_vdStart.size()
+                                           ? m_vdStart[mSizeIndex(i)]
+                                           : (mGetFactorLow(i) + mGetFactorHigh(i)) / 2.0;
             }
         }
         if (textCorners == 1)
             for (INT4 i = 0; i < m; ++i)
                 if (mGetFactorType(i) == CmFactorLevels::NUMERIC && !m_bStart)
-                    point[at(i)] = (mGetFactorLow(i) + mGetFactorHigh(i)) / 2.0;
+                    point[mSizeIndex(i)] = (mGetFactorLow(i) + mGetFactorHigh(i)) / 2.0;
         return point;
     }
     for (INT4 i = 0; i < m; ++i) {
         const bool high = i < 31 && ((index >> i) & 1);
         if (mGetFactorType(i) != CmFactorLevels::NUMERIC)
-            point[at(i)] = high ? 1.0 : -1.0;
+            point[mSizeIndex(i)] = high ? 1.0 : -1.0;
         else
-            point[at(i)] = high ? mGetFactorHigh(i) : mGetFactorLow(i);
+            point[mSizeIndex(i)] = high ? mGetFactorHigh(i) : mGetFactorLow(i);
     }
     return point;
 }
@@ -1404,21 +1418,21 @@ std::string CmMROptimizer::mColumnLabel(const CmVariable* column, INT4 width) {
 }
 
 std::string CmMROptimizer::mFactorLabel(INT4 i) const {
-    if (m_bDirect || at(i) >= m_viFactorColumns.size()) {
+    if (m_bDirect || mSizeIndex(i) >= m_viFactorColumns.size()) {
         std::string text = "C" + std::to_string(i + 1);
         text.resize(12, ' ');
         return text;
     }
-    return mColumnLabel(mGetWorksheetColumn(m_viFactorColumns[at(i)]), 12);
+    return mColumnLabel(mGetWorksheetColumn(m_viFactorColumns[mSizeIndex(i)]), 12);
 }
 
 std::string CmMROptimizer::mResponseLabel(INT4 i) const {
-    if (at(i) >= m_vpResponses.size()) {
+    if (mSizeIndex(i) >= m_vpResponses.size()) {
         std::string text = "Y" + std::to_string(i + 1);
         text.resize(12, ' ');
         return text;
     }
-    return mColumnLabel(m_vpResponses[at(i)], 12);
+    return mColumnLabel(m_vpResponses[mSizeIndex(i)], 12);
 }
 
 void CmMROptimizer::mPrintParameters() {
@@ -1430,13 +1444,13 @@ void CmMROptimizer::mPrintParameters() {
     mPutLine();
     const INT4 n = m_i4Responses;
     const auto column = [n](const CmDoubles& values) {
-        CmDoubles v(values.begin(), values.begin() + std::min<std::size_t>(values.size(), at(n)));
+        CmDoubles v(values.begin(), values.begin() + std::min<std::size_t>(values.size(), mSizeIndex(n)));
         return mOptimizerDecimals(v);
     };
     const INT4 dl = column(m_vdLower), dt = column(m_vdTarget), du = column(m_vdUpper),
                dw = column(m_vdWeight), di = column(m_vdImportance);
     for (INT4 i = 0; i < n; ++i) {
-        const INT4 g = at(i) < m_viGoal.size() ? m_viGoal[at(i)] : 0;
+        const INT4 g = mSizeIndex(i) < m_viGoal.size() ? m_viGoal[mSizeIndex(i)] : 0;
         const char* word = g == 1 ? "Minimum" : g == 2 ? "Target" : g == 3 ? "Maximum" : nullptr;
         if (word == nullptr) {
             mLineClear();
@@ -1444,11 +1458,11 @@ void CmMROptimizer::mPrintParameters() {
         }
         mPutTextString(mResponseLabel(i).c_str());
         mPutOptimizerRight(word, 11);
-        mFPutData(m_vdLower[at(i)], 11, dl);
-        mFPutData(m_vdTarget[at(i)], 11, dt);
-        mFPutData(m_vdUpper[at(i)], 11, du);
-        mFPutData(m_vdWeight[at(i)], 11, dw);
-        mFPutData(m_vdImportance[at(i)], 11, di);
+        mFPutData(m_vdLower[mSizeIndex(i)], 11, dl);
+        mFPutData(m_vdTarget[mSizeIndex(i)], 11, dt);
+        mFPutData(m_vdUpper[mSizeIndex(i)], 11, du);
+        mFPutData(m_vdWeight[mSizeIndex(i)], 11, dw);
+        mFPutData(m_vdImportance[mSizeIndex(i)], 11, di);
         mPutLine();
     }
     mPutOptimizerLine("");
@@ -1460,7 +1474,7 @@ void CmMROptimizer::mPrintSetting(const CmDoubles& x, const char* title) {
     if (!start && mHasCodedUnits())
         for (INT4 i = 0; i < static_cast<INT4>(values.size()) && i < m_i4Factors; ++i)
             if (mGetFactorType(i) == CmFactorLevels::NUMERIC)
-                mConvertUnits(i, values[at(i)], false);
+                mConvertUnits(i, values[mSizeIndex(i)], false);
     // Rounding noise around 0 (a blend at a component's zero bound) prints as 0, not as -0.
     for (double& v : values)
         if (std::fabs(v) < 1e-12)
@@ -1468,13 +1482,13 @@ void CmMROptimizer::mPrintSetting(const CmDoubles& x, const char* title) {
     const INT4 decimals = mOptimizerDecimals(values);
     mPutOptimizerLine(title);
     mPutOptimizerLine("");
-    for (INT4 i = 0; i < m_i4Factors && at(i) < values.size(); ++i) {
+    for (INT4 i = 0; i < m_i4Factors && mSizeIndex(i) < values.size(); ++i) {
         mPutTextString(mFactorLabel(i).c_str());
         mPutTextString(" = ");
-        mFPutData(values[at(i)], 8, decimals);
+        mFPutData(values[mSizeIndex(i)], 8, decimals);
         if (mGetFactorType(i) != CmFactorLevels::NUMERIC) {
             const CmFactorLevels& level = mGetFactorLevel(i);
-            const bool low = static_cast<INT4>(values[at(i)]) == -1;
+            const bool low = static_cast<INT4>(values[mSizeIndex(i)]) == -1;
             mPutTextString((" (" + (low ? level.mGetLowLabel() : level.mGetHighLabel()).str() + ")").c_str());
         }
         mPutLine();
@@ -1490,10 +1504,10 @@ void CmMROptimizer::mPrintResponses(const CmDoubles& predictions, const CmDouble
     for (INT4 i = 0; i < m_i4Responses; ++i) {
         mPutTextString(mResponseLabel(i).c_str());
         mPutTextString(" = ");
-        mFPutData(predictions[at(i)], 8, dp);
+        mFPutData(predictions[mSizeIndex(i)], 8, dp);
         mPutTextString(separator);
         mPutTextString(" desirability = ");
-        mFPutData(desirabilities[at(i)], 8, dd);
+        mFPutData(desirabilities[mSizeIndex(i)], 8, dd);
         mPutLine();
     }
     mPutOptimizerLine("");
@@ -1515,12 +1529,12 @@ void CmMROptimizer::mStoreDesirability() {
     std::vector<const CmVariable*> factorColumns;
     for (INT4 column : m_viFactorColumns)
         factorColumns.push_back(mGetWorksheetColumn(column));
-    CmDoubles values(at(rows), kMissingValue);
+    CmDoubles values(mSizeIndex(rows), kMissingValue);
     for (INT4 r = 1; r <= rows; ++r) {
-        CmDoubles x(at(m_i4Factors), 0.0);
+        CmDoubles x(mSizeIndex(m_i4Factors), 0.0);
         bool missing = false;
         for (INT4 i = 0; i < m_i4Factors && !missing; ++i) {
-            const CmVariable* column = factorColumns[at(i)];
+            const CmVariable* column = factorColumns[mSizeIndex(i)];
             if (column == nullptr || r > column->cmVarData.mGetRowCt()) {
                 missing = true;
             } else if (column->cmVarData.mHasText()) {
@@ -1528,9 +1542,9 @@ void CmMROptimizer::mStoreDesirability() {
                 column->cmVarData.mGetTextString(r, 1, text);
                 const CmFactorLevels& level = mGetFactorLevel(i);
                 if (text.str() == level.mGetLowLabel().str())
-                    x[at(i)] = -1.0;
+                    x[mSizeIndex(i)] = -1.0;
                 else if (text.str() == level.mGetHighLabel().str())
-                    x[at(i)] = 1.0;
+                    x[mSizeIndex(i)] = 1.0;
                 else
                     missing = true;
             } else {
@@ -1538,14 +1552,14 @@ void CmMROptimizer::mStoreDesirability() {
                 if (v == kMissingValue) {
                     missing = true;
                 } else {
-                    x[at(i)] = v;
+                    x[mSizeIndex(i)] = v;
                     if (mHasCodedUnits())
-                        mConvertUnits(i, x[at(i)], true);
+                        mConvertUnits(i, x[mSizeIndex(i)], true);
                 }
             }
         }
         if (!missing)
-            values[at(r - 1)] = mCompositeAt(x);
+            values[mSizeIndex(r - 1)] = mCompositeAt(x);
     }
     m_pDStoreColumn->mClearData(false);
     m_pDStoreColumn->cmVarData.mSetNumericVector(rows, 1, values, true);

@@ -42,7 +42,7 @@ const std::vector<INT4>& pointCodes(INT4 k) {
     return kCodes[k - 3];
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeBbdesignKeyword(SubcommandLine& line) {
     const INT4 count = g_StatementState.iArgCount;
     const INT4 k = B.factors;
     switch (line.entry()) {
@@ -137,7 +137,8 @@ void mParseBBDesign(INT4&) {
     B.designColumns = B.factors;
     static constexpr char kWords[] = "BLOCCENTRANDLEVEXMATBRIESORD";
     static constexpr INT4 kCodes[] = {0, 1115, 116, 1958, 11920, 1115, 2220};
-    mReadSurfaceSubcommands(kWords, kCodes, static_cast<INT4>(std::size(kCodes)), takeKeyword, B.abort);
+    mReadSurfaceSubcommands(kWords, kCodes, static_cast<INT4>(std::size(kCodes)), takeBbdesignKeyword,
+                            B.abort);
 }
 
 void mExecBBDesign(INT4&) {

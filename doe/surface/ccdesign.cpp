@@ -32,7 +32,7 @@ struct CCDesignState {
 };
 CCDesignState C;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCcdesignKeyword(SubcommandLine& line) {
     const INT4 count = g_StatementState.iArgCount;
     const INT4 k = C.factors;
     switch (line.entry()) {
@@ -210,7 +210,8 @@ void mParseCCDesign(INT4&) {
     C.designColumns = C.factors;
     static constexpr char kWords[] = "BLOCCENTRANDLEVEXMATALPHBRIEHALFSORDINSC";
     static constexpr INT4 kCodes[] = {1114, 1215, 116, 1958, 11920, 1112, 1115, 0, 2220, 0};
-    mReadSurfaceSubcommands(kWords, kCodes, static_cast<INT4>(std::size(kCodes)), takeKeyword, C.abort);
+    mReadSurfaceSubcommands(kWords, kCodes, static_cast<INT4>(std::size(kCodes)), takeCcdesignKeyword,
+                            C.abort);
 }
 
 void mExecCCDesign(INT4&) {

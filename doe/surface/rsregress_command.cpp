@@ -1,6 +1,8 @@
 #include "doe/surface/rsregress_command.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
+#include "base/size_index.h"
 #include "command/cdl/cdl_callbacks.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
@@ -27,22 +29,12 @@ namespace {
 
 constexpr INT4 kTitleTemplate = 29043;
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
 INT4 numberOf(const CmVariable* v) {
     return v ? v->cmVarId.mGetNumber() : 0;
 }
 
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
-
 std::string name8(const CmVariable* v) {
-    return trimmed(mFormatVarNameText(COLUMN_VARIABLE, numberOf(v), 0));
+    return mTrimmedRight(mFormatVarNameText(COLUMN_VARIABLE, numberOf(v), 0));
 }
 
 std::string padded(std::string s, std::size_t width) {
@@ -88,7 +80,7 @@ public:
             m_cells = column->cmVarData.mGetColumnCells(1, m_held);
     }
     // a missing column reads as zero, as the model's design rows have it
-    double at(INT4 row) const {
+    double mSizeIndex(INT4 row) const {
         if (m_column == nullptr)
             return 0.0;
         if (m_cells == nullptr)
@@ -244,14 +236,14 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
     in = RsFitInput();
     in.p = model.m_i4ColsInDesignMatrix;
     in.types.assign(model.m_vePredictorTypes.begin(), model.m_vePredictorTypes.end());
-    in.types.resize(at(in.p), RS_LEAD);
-    in.monomials.assign(at(in.p), {});
+    in.types.resize(mSizeIndex(in.p), RS_LEAD);
+    in.monomials.assign(mSizeIndex(in.p), {});
     for (INT4 b = 1; b <= blockColumns; ++b)
-        in.monomials[at(b)] = {-b};
+        in.monomials[mSizeIndex(b)] = {-b};
     const INT4 lead = 1 + blockColumns;
     for (INT4 t = 0; t < model.mGetNumTerms(); ++t) {
         std::vector<INT4> mono;
-        for (CmVariable* c : model.m_vpModelTerms[at(t)]->m_vpCrossed) {
+        for (CmVariable* c : model.m_vpModelTerms[mSizeIndex(t)]->m_vpCrossed) {
             auto it = std::find_if(m_vpcmFactors.begin(), m_vpcmFactors.end(),
                                    [c](const CmVariable* f) { return numberOf(f) == numberOf(c); });
             if (it == m_vpcmFactors.end()) {
@@ -260,7 +252,7 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
             }
             mono.push_back(static_cast<INT4>(it - m_vpcmFactors.begin()));
         }
-        in.monomials[at(lead + t)] = mono;
+        in.monomials[mSizeIndex(lead + t)] = mono;
     }
     if (m_dCollinearityTol > 0)
         in.collinearityTolerance = m_dCollinearityTol;
@@ -280,8 +272,8 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
     // fit needs it rather than kept (RsFitInput::x).
     const bool keepRows = m_pcmBlocks != nullptr;
     if (keepRows)
-        in.x.reserve(m_vi4Rows.size(), at(in.p));
-    in.y.reserve(m_vi4Rows.size(), at(model.mGetNumRespCols()));
+        in.x.reserve(m_vi4Rows.size(), mSizeIndex(in.p));
+    in.y.reserve(m_vi4Rows.size(), mSizeIndex(model.mGetNumRespCols()));
     in.keys.reserve(m_vi4Rows.size(), m_vpcmFactors.size() + (m_pcmBlocks ? 1 : 0));
     // the responses read straight from their blocks too when the design row is not kept
     std::vector<CellReader> responseReaders;
@@ -304,7 +296,7 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
         }
         m_vi4FitRows.push_back(r);
         if (keepRows) {
-            x.resize(at(in.p), 0.0);
+            x.resize(mSizeIndex(in.p), 0.0);
             in.x.push_back(x);
         }
         in.y.push_back(y);
@@ -351,9 +343,9 @@ bool CmRSRegress::mFitAndReport() {
             const RsEstimability e = factored->mEstimability();
             if (e.column < 0)
                 break;
-            const INT4 type = in.types[at(e.column)];
+            const INT4 type = in.types[mSizeIndex(e.column)];
             if (type == RS_SQUARE || type == RS_INTERACTION) {
-                in.types[at(e.column)] = RS_DROPPED;
+                in.types[mSizeIndex(e.column)] = RS_DROPPED;
                 dropped = true;
                 continue;
             }
@@ -364,8 +356,8 @@ bool CmRSRegress::mFitAndReport() {
                 mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, {});
                 return false;
             }
-            const std::vector<INT4>& mono = in.monomials[at(e.column)];
-            const CmVariable* factor = mono.empty() ? nullptr : m_vpcmFactors[at(mono[0])];
+            const std::vector<INT4>& mono = in.monomials[mSizeIndex(e.column)];
+            const CmVariable* factor = mono.empty() ? nullptr : m_vpcmFactors[mSizeIndex(mono[0])];
             const std::string name = name8(factor);
             mQueueMessageArgsUnique(g_MessageCollector,
                                     e.kind == 3 ? MSG_RS_FACTOR_CORRELATED : MSG_RS_FACTOR_CONSTANT,
@@ -379,8 +371,8 @@ bool CmRSRegress::mFitAndReport() {
         mPutLine();
         const INT4 lead = in.p - model.mGetNumTerms();
         for (INT4 c = lead; c < in.p; ++c)
-            if (in.types[at(c)] == RS_DROPPED) {
-                put(termText(model.m_vpModelTerms[at(c - lead)]));
+            if (in.types[mSizeIndex(c)] == RS_DROPPED) {
+                put(termText(model.m_vpModelTerms[mSizeIndex(c - lead)]));
                 mPutLine();
             }
         model.m_vePredictorTypes = in.types;
@@ -402,7 +394,7 @@ bool CmRSRegress::mFitAndReport() {
     for (INT4 r = 0; r < responses; ++r) {
         if (m_i4Brief > 0) {
             if (responses > 1) {
-                const INT4 response = numberOf(model.m_vpcmRespCols[at(r)]);
+                const INT4 response = numberOf(model.m_vpcmRespCols[mSizeIndex(r)]);
                 std::vector<INT4> predictors;
                 for (const CmVariable* v : m_vpcmFactors)
                     predictors.push_back(numberOf(v));
@@ -420,19 +412,20 @@ bool CmRSRegress::mFitAndReport() {
                                         MSG_TO_SESSION, PLAIN_MSG, {});
                 mLineEnd();
             }
-            mPrintCoefficients(r, fit, fit.coef[at(r)], false);
+            mPrintCoefficients(r, fit, fit.coef[mSizeIndex(r)], false);
             mPrintModelSummary(r, fit);
             mPrintAnalysisOfVariance(r, fit);
         }
         mProcessObservations(r, fit, *factored, deletion);
         if (m_i4Brief > 0 && m_bUnitsGiven && m_i4AnalysisUnits == 0 && !m_vdLevels.empty())
             mPrintCoefficients(
-                r, fit, mUncodedCoefficients(m_vi4Types, m_vvMonomials, m_vdLevels, fit.coef[at(r)]), true);
+                r, fit, mUncodedCoefficients(m_vi4Types, m_vvMonomials, m_vdLevels, fit.coef[mSizeIndex(r)]),
+                true);
     }
     if (m_pSink) {
         std::vector<double> values;
         for (INT4 r = 0; r < responses; ++r)
-            values.insert(values.end(), fit.coef[at(r)].begin(), fit.coef[at(r)].end());
+            values.insert(values.end(), fit.coef[mSizeIndex(r)].begin(), fit.coef[mSizeIndex(r)].end());
         model.m_vePredictorTypes = m_vi4Types;
         m_pSink->mStoreCoefficients(values, model, in.p);
     }
@@ -445,7 +438,7 @@ bool CmRSRegress::mFitAndReport() {
     if (m_pSink) {
         std::vector<double> ms;
         for (INT4 r = 0; r < responses; ++r)
-            ms.push_back(fit.adjMS[at(fit.rows)][at(r)]);
+            ms.push_back(fit.adjMS[mSizeIndex(fit.rows)][mSizeIndex(r)]);
         return m_pSink->mDrawPlots(model, ms);
     }
     return true;
@@ -460,15 +453,16 @@ void CmRSRegress::mPrintCoefficients(INT4 response, const RsFitResult& fit, cons
     const INT4 lead = p - model.mGetNumTerms();
     const INT4 d = fit.residualDf;
     // labels in design order, and the order of the rows: lead columns, then the written terms
-    std::vector<std::string> labels(at(p));
+    std::vector<std::string> labels(mSizeIndex(p));
     labels[0] = "Constant";
     for (INT4 i = 1; i < lead; ++i) {
         if (m_i4Blocks == 2) {
-            labels[at(i)] = "Block";
+            labels[mSizeIndex(i)] = "Block";
         } else {
             std::string number = std::to_string(i);
             const std::size_t w = i <= 8 ? 2 : 3;
-            labels[at(i)] = "Block" + std::string(w > number.size() ? w - number.size() : 0, ' ') + number;
+            labels[mSizeIndex(i)] =
+                "Block" + std::string(w > number.size() ? w - number.size() : 0, ' ') + number;
         }
     }
     std::size_t width = 8;
@@ -480,14 +474,14 @@ void CmRSRegress::mPrintCoefficients(INT4 response, const RsFitResult& fit, cons
         if (it == model.m_vpModelTerms.end())
             continue;
         const INT4 c = lead + static_cast<INT4>(it - model.m_vpModelTerms.begin());
-        labels[at(c)] = termText(term);
-        width = std::max(width, labels[at(c)].size());
+        labels[mSizeIndex(c)] = termText(term);
+        width = std::max(width, labels[mSizeIndex(c)].size());
         order.push_back(c);
     }
     const std::size_t labelWidth = width + 1;
-    const std::vector<double>& se = fit.se[at(response)];
+    const std::vector<double>& se = fit.se[mSizeIndex(response)];
     mPutPages(p);
-    put("Estimated Regression Coefficients for " + name8(model.m_vpcmRespCols[at(response)]) +
+    put("Estimated Regression Coefficients for " + name8(model.m_vpcmRespCols[mSizeIndex(response)]) +
         (uncoded ? " using data in uncoded units" : ""));
     mPutLine();
     mPutLine();
@@ -496,30 +490,30 @@ void CmRSRegress::mPrintCoefficients(INT4 response, const RsFitResult& fit, cons
     mPutLine();
     std::vector<double> shown, shownSe;
     for (INT4 c : order)
-        if (m_vi4Types[at(c)] != RS_DROPPED) {
-            shown.push_back(coef[at(c)]);
-            shownSe.push_back(se[at(c)]);
+        if (m_vi4Types[mSizeIndex(c)] != RS_DROPPED) {
+            shown.push_back(coef[mSizeIndex(c)]);
+            shownSe.push_back(se[mSizeIndex(c)]);
         }
     const INT4 coefDecimals = mDecimalsForRange(shown, 4, 6, 6, 0, 0);
     const INT4 seDecimals = mDecimalsForRange(shownSe, 4, 6, 6, 0, 0);
     for (INT4 c : order) {
-        if (m_vi4Types[at(c)] == RS_DROPPED)
+        if (m_vi4Types[mSizeIndex(c)] == RS_DROPPED)
             continue;
-        put(padded(labels[at(c)], labelWidth) + " ");
+        put(padded(labels[mSizeIndex(c)], labelWidth) + " ");
         if (uncoded) {
             INT4 integerDigits = 0, decimals = 0;
-            mFormatNumber(coef[at(c)], 6, &integerDigits, &decimals);
-            mFPutData(coef[at(c)], 12, decimals);
+            mFormatNumber(coef[mSizeIndex(c)], 6, &integerDigits, &decimals);
+            mFPutData(coef[mSizeIndex(c)], 12, decimals);
             mPutLine();
             continue;
         }
-        mFPutData(coef[at(c)], 11, coefDecimals);
+        mFPutData(coef[mSizeIndex(c)], 11, coefDecimals);
         if (d > 0) {
             put(" ");
-            mFPutData(se[at(c)], 11, seDecimals);
+            mFPutData(se[mSizeIndex(c)], 11, seDecimals);
             put(" ");
-            if (se[at(c)] > 0 && se[at(c)] != kMissingValue) {
-                const double t = coef[at(c)] / se[at(c)];
+            if (se[mSizeIndex(c)] > 0 && se[mSizeIndex(c)] != kMissingValue) {
+                const double t = coef[mSizeIndex(c)] / se[mSizeIndex(c)];
                 mFPutData(t, 10, 3);
                 put(" ");
                 mFPutData(mFUpperTail(1, d, t * t), 6, 3);
@@ -536,15 +530,15 @@ void CmRSRegress::mPrintCoefficients(INT4 response, const RsFitResult& fit, cons
 
 void CmRSRegress::mPrintModelSummary(INT4 response, const RsFitResult& fit) {
     put("S = ");
-    mGPutData(fit.S[at(response)], 0, 4);
-    if (fit.S[at(response)] != kMissingValue) {
+    mGPutData(fit.S[mSizeIndex(response)], 0, 4);
+    if (fit.S[mSizeIndex(response)] != kMissingValue) {
         mSetPutBufferPointer(17);
         put("R-Sq = ");
-        mFPutData(fit.rSq[at(response)], 0, 1);
+        mFPutData(fit.rSq[mSizeIndex(response)], 0, 1);
         put("%");
         mSetPutBufferPointer(34);
         put("R-Sq(adj) = ");
-        mFPutData(fit.rSqAdj[at(response)], 0, 1);
+        mFPutData(fit.rSqAdj[mSizeIndex(response)], 0, 1);
         put("%");
     }
     mPutLine();
@@ -556,22 +550,22 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
     const INT4 r = response;
     mPutPages(n + 9);
     mPutLine();
-    put("Analysis of Variance for " + name8(m_pModel->m_vpcmRespCols[at(r)]));
+    put("Analysis of Variance for " + name8(m_pModel->m_vpcmRespCols[mSizeIndex(r)]));
     mPutLine();
     mPutLine();
     // The degrees of freedom take 4 places, and more for more rows (the total has the most): the
     // heading and the other columns move with them.
-    const INT4 dfWidth =
-        std::max<INT4>(4, static_cast<INT4>(std::to_string(std::max<INT4>(fit.df[at(n + 3)], 0)).size()));
+    const INT4 dfWidth = std::max<INT4>(
+        4, static_cast<INT4>(std::to_string(std::max<INT4>(fit.df[mSizeIndex(n + 3)], 0)).size()));
     put("Source" + std::string(static_cast<std::size_t>(13 + dfWidth), ' ') +
         "DF     Seq SS      Adj SS      Adj MS      F      P");
     mPutLine();
     std::vector<double> seq, adj, ms;
     for (INT4 i = 0; i < n + 4; ++i)
-        seq.push_back(fit.seqSS[at(i)][at(r)]);
+        seq.push_back(fit.seqSS[mSizeIndex(i)][mSizeIndex(r)]);
     for (INT4 i = 0; i < n + 3; ++i) {
-        adj.push_back(fit.adjSS[at(i)][at(r)]);
-        ms.push_back(fit.adjMS[at(i)][at(r)]);
+        adj.push_back(fit.adjSS[mSizeIndex(i)][mSizeIndex(r)]);
+        ms.push_back(fit.adjMS[mSizeIndex(i)][mSizeIndex(r)]);
     }
     const INT4 seqDec = mDecimalsForRange(seq, 4, 6, 6, 0, 0);
     const INT4 adjDec = mDecimalsForRange(adj, 4, 6, 6, 0, 0);
@@ -579,11 +573,11 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
     INT4 dfReg = 0;
     double ssReg = 0;
     for (INT4 i = b; i < n; ++i) {
-        dfReg += fit.df[at(i)];
-        ssReg += fit.seqSS[at(i)][at(r)];
+        dfReg += fit.df[mSizeIndex(i)];
+        ssReg += fit.seqSS[mSizeIndex(i)][mSizeIndex(r)];
     }
-    const INT4 dfRes = fit.df[at(n)];
-    const double msRes = fit.adjMS[at(n)][at(r)];
+    const INT4 dfRes = fit.df[mSizeIndex(n)];
+    const double msRes = fit.adjMS[mSizeIndex(n)][mSizeIndex(r)];
     const auto fAndP = [&](double msRow, INT4 df1, INT4 df2, double msDen) {
         put(" ");
         if (msDen > 0 && msRow >= 0 && df2 > 0) {
@@ -629,12 +623,12 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
                 fAndP(msReg, dfReg, dfRes, msRes);
             mPutLine();
         }
-        const INT4 df = fit.df[at(i)];
+        const INT4 df = fit.df[mSizeIndex(i)];
         if (df == 0 && i != n)
             continue;
         if (i == n + 1 && df == dfRes)
             continue;
-        if (i == n + 2 && fit.df[at(n + 1)] == dfRes)
+        if (i == n + 2 && fit.df[mSizeIndex(n + 1)] == dfRes)
             continue;
         put(label(i));
         mLinePutCount(df, dfWidth);
@@ -642,7 +636,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
         if (df < 1)
             put("         *");
         else
-            mFPutData(fit.seqSS[at(i)][at(r)], 10, seqDec);
+            mFPutData(fit.seqSS[mSizeIndex(i)][mSizeIndex(r)], 10, seqDec);
         if (i == n + 3) {
             mPutLine();
             continue;
@@ -652,21 +646,21 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
             put("          * ");
             put("          *");
         } else {
-            mFPutData(fit.adjSS[at(i)][at(r)], 11, adjDec);
+            mFPutData(fit.adjSS[mSizeIndex(i)][mSizeIndex(r)], 11, adjDec);
             put(" ");
-            mFPutData(fit.adjMS[at(i)][at(r)], 11, msDec);
+            mFPutData(fit.adjMS[mSizeIndex(i)][mSizeIndex(r)], 11, msDec);
         }
         if (i < n) {
-            fAndP(fit.adjMS[at(i)][at(r)], df, dfRes, msRes);
+            fAndP(fit.adjMS[mSizeIndex(i)][mSizeIndex(r)], df, dfRes, msRes);
         } else if (i == n + 1) {
-            const double pure = fit.adjMS[at(n + 2)][at(r)];
-            const double lack = fit.adjMS[at(i)][at(r)];
+            const double pure = fit.adjMS[mSizeIndex(n + 2)][mSizeIndex(r)];
+            const double lack = fit.adjMS[mSizeIndex(i)][mSizeIndex(r)];
             put(" ");
             if (lack > 0 && pure > 0) {
                 const double F = lack / pure;
                 mFPutData(F, 6, 2);
                 put(" ");
-                mFPutData(mFUpperTail(df, fit.df[at(n + 2)], F), 6, 3);
+                mFPutData(mFUpperTail(df, fit.df[mSizeIndex(n + 2)], F), 6, 3);
             } else {
                 mFPutData(kMissingValue, 6, 2);
                 put(" ");
@@ -681,7 +675,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
 void CmRSRegress::mProcessObservations(INT4 response, const RsFitResult& fit, const RsDesignFactor& factored,
                                        bool deletion) {
     const CDLRSModelCommand& model = *m_pModel;
-    const CmVariable* y = model.m_vpcmRespCols[at(response)];
+    const CmVariable* y = model.m_vpcmRespCols[mSizeIndex(response)];
     const INT4 R = y ? y->cmVarData.mGetRowCt() : 0;
     const INT4 p = static_cast<INT4>(
         std::count_if(m_vi4Types.begin(), m_vi4Types.end(), [](INT4 t) { return t != RS_DROPPED; }));
@@ -693,8 +687,8 @@ void CmRSRegress::mProcessObservations(INT4 response, const RsFitResult& fit, co
     bool anyR = false, anyX = false, headed = false;
     // the used rows' statistics made a block at a time as the rows come to them
     constexpr INT4 kBlock = 512;
-    std::vector<RsFitResult::Observation> block(at(kBlock));
-    const std::size_t fitted = std::min(m_vi4FitRows.size(), at(N));
+    std::vector<RsFitResult::Observation> block(mSizeIndex(kBlock));
+    const std::size_t fitted = std::min(m_vi4FitRows.size(), mSizeIndex(N));
     std::size_t used = 0, blockFirst = 0, blockEnd = 0;
     for (INT4 row = 1; row <= R; ++row) {
         const bool inUse = used < fitted && m_vi4FitRows[used] == row;
@@ -703,7 +697,7 @@ void CmRSRegress::mProcessObservations(INT4 response, const RsFitResult& fit, co
         if (inUse) {
             if (used >= blockEnd) {
                 blockFirst = used;
-                blockEnd = std::min(fitted, used + at(kBlock));
+                blockEnd = std::min(fitted, used + mSizeIndex(kBlock));
                 factored.mObservations(fit, deletion, response, static_cast<INT4>(blockFirst),
                                        static_cast<INT4>(blockEnd - blockFirst), block.data());
             }
@@ -771,10 +765,14 @@ std::vector<double> CmRSRegress::mUncodedCoefficients(const std::vector<INT4>& t
     const std::size_t p = types.size();
     std::vector<double> u(p, 0.0);
     const auto M = [&](INT4 k) {
-        return 2 * at(k) + 1 < levels.size() ? (levels[2 * at(k)] + levels[2 * at(k) + 1]) / 2 : 0.0;
+        return 2 * mSizeIndex(k) + 1 < levels.size()
+                   ? (levels[2 * mSizeIndex(k)] + levels[2 * mSizeIndex(k) + 1]) / 2
+                   : 0.0;
     };
     const auto D = [&](INT4 k) {
-        return 2 * at(k) + 1 < levels.size() ? (levels[2 * at(k) + 1] - levels[2 * at(k)]) / 2 : 1.0;
+        return 2 * mSizeIndex(k) + 1 < levels.size()
+                   ? (levels[2 * mSizeIndex(k) + 1] - levels[2 * mSizeIndex(k)]) / 2
+                   : 1.0;
     };
     // the square column of factor k, -1 when none
     const auto squareOf = [&](INT4 k) {
@@ -806,7 +804,7 @@ std::vector<double> CmRSRegress::mUncodedCoefficients(const std::vector<INT4>& t
             u[j] = c[j] / D(k);
             const INT4 sq = squareOf(k);
             if (sq >= 0)
-                u[j] -= 2 * c[at(sq)] * M(k) / (D(k) * D(k));
+                u[j] -= 2 * c[mSizeIndex(sq)] * M(k) / (D(k) * D(k));
             for (std::size_t i = 0; i < p; ++i) {
                 const std::vector<INT4>& mi = monomials[i];
                 if (types[i] != RS_INTERACTION || mi.size() < 2)
@@ -832,15 +830,15 @@ std::vector<double> CmRSRegress::mQuadraticColumn(const std::vector<INT4>& facto
     const INT4 k = static_cast<INT4>(factorColumns.size());
     const INT4 f = blocks > 0 ? blocks : 1;
     const INT4 rows = k + 3 + f + 2 * k + k * (k - 1) / 2;
-    std::vector<double> out(at(rows), 0.0);
+    std::vector<double> out(mSizeIndex(rows), 0.0);
     out[0] = k;
     out[1] = blocks;
     out[2] = blocks > 0 ? blockColumn : 0;
     for (INT4 i = 0; i < k; ++i)
-        out[at(3 + i)] = factorColumns[at(i)];
+        out[mSizeIndex(3 + i)] = factorColumns[mSizeIndex(i)];
     const auto set = [&](INT4 row, double v) {
         if (row >= 1 && row <= rows)
-            out[at(row - 1)] = v;
+            out[mSizeIndex(row - 1)] = v;
     };
     for (std::size_t c = 0; c < types.size(); ++c) {
         const INT4 t = types[c];
@@ -885,14 +883,14 @@ void CmRSRegress::mStoreDesignMatrix() {
         if (m_vi4Types[c] != RS_DROPPED)
             kept.push_back(static_cast<INT4>(c));
     const INT4 columns = static_cast<INT4>(kept.size());
-    std::vector<double> cells(at(n) * at(columns), kMissingValue);
+    std::vector<double> cells(mSizeIndex(n) * mSizeIndex(columns), kMissingValue);
     std::vector<double> y, x;
     for (INT4 r = 1; r <= n; ++r) {
         if (!model.mGetDesignRow(0, r, y, x))
             continue;
         for (INT4 k = 0; k < columns; ++k)
-            if (at(kept[at(k)]) < x.size())
-                cells[at(k) * at(n) + at(r - 1)] = x[at(kept[at(k)])];
+            if (mSizeIndex(kept[mSizeIndex(k)]) < x.size())
+                cells[mSizeIndex(k) * mSizeIndex(n) + mSizeIndex(r - 1)] = x[mSizeIndex(kept[mSizeIndex(k)])];
     }
     m_pcmXMatrix->cmVarData.mAllocate(NUMERIC_DATA, n, columns, 0, false);
     m_pcmXMatrix->cmVarData.mSetNumericVector(n, columns, cells, false);

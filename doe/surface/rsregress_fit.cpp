@@ -1,6 +1,7 @@
 #include "doe/surface/rsregress_fit.h"
 
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "doe/surface/rsregress_points.h"
 #include "numeric/givens.h"
 #include "services/user_break.h"
@@ -12,10 +13,6 @@
 
 namespace {
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
 // Design rows up to this width are made in arrays on the stack.
 constexpr INT4 kMaxRawColumns = 32;
 
@@ -26,12 +23,12 @@ struct Givens {
     INT4 q = 0, m = 0;
     std::vector<double> R, Z, rss;
     Givens(INT4 columns, INT4 responses)
-        : q(columns), m(responses), R(at(columns) * at(columns), 0.0), Z(at(columns) * at(responses), 0.0),
-          rss(at(responses), 0.0) {}
-    double& r(INT4 i, INT4 j) { return R[at(i) * at(q) + at(j)]; }
-    double& z(INT4 i, INT4 j) { return Z[at(i) * at(m) + at(j)]; }
-    double r(INT4 i, INT4 j) const { return R[at(i) * at(q) + at(j)]; }
-    double z(INT4 i, INT4 j) const { return Z[at(i) * at(m) + at(j)]; }
+        : q(columns), m(responses), R(mSizeIndex(columns) * mSizeIndex(columns), 0.0),
+          Z(mSizeIndex(columns) * mSizeIndex(responses), 0.0), rss(mSizeIndex(responses), 0.0) {}
+    double& r(INT4 i, INT4 j) { return R[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(j)]; }
+    double& z(INT4 i, INT4 j) { return Z[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(j)]; }
+    double r(INT4 i, INT4 j) const { return R[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(j)]; }
+    double z(INT4 i, INT4 j) const { return Z[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(j)]; }
 };
 
 // The scaling of the raw design: scaled row = A raw row over the active columns (row-major
@@ -40,11 +37,11 @@ struct Givens {
 bool expand(const RsFitInput& in, const std::vector<INT4>& active, const std::vector<double>& means,
             const std::vector<double>& sds, std::vector<double>& A) {
     const INT4 q = static_cast<INT4>(active.size());
-    A.assign(at(q) * at(q), 0.0);
+    A.assign(mSizeIndex(q) * mSizeIndex(q), 0.0);
     const auto find = [&](std::vector<INT4> mono) {
         std::sort(mono.begin(), mono.end());
         for (INT4 l = 0; l < q; ++l) {
-            std::vector<INT4> other = in.monomials[at(active[at(l)])];
+            std::vector<INT4> other = in.monomials[mSizeIndex(active[mSizeIndex(l)])];
             std::sort(other.begin(), other.end());
             if (other == mono)
                 return l;
@@ -52,31 +49,31 @@ bool expand(const RsFitInput& in, const std::vector<INT4>& active, const std::ve
         return static_cast<INT4>(-1);
     };
     for (INT4 k = 0; k < q; ++k) {
-        const std::vector<INT4>& mono = in.monomials[at(active[at(k)])];
+        const std::vector<INT4>& mono = in.monomials[mSizeIndex(active[mSizeIndex(k)])];
         const bool isBlock = mono.size() == 1 && mono[0] < 0;
         if (mono.empty() || isBlock) {
-            A[at(k) * at(q) + at(k)] = 1.0;
+            A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(k)] = 1.0;
             continue;
         }
         const INT4 d = static_cast<INT4>(mono.size());
         double scale = 1.0;
         for (INT4 f : mono)
-            scale *= sds[at(f)];
+            scale *= sds[mSizeIndex(f)];
         for (INT4 subset = 0; subset < (1 << d); ++subset) {
             std::vector<INT4> kept;
             double coefficient = 1.0 / scale;
             for (INT4 i = 0; i < d; ++i) {
                 if (subset & (1 << i))
-                    kept.push_back(mono[at(i)]);
+                    kept.push_back(mono[mSizeIndex(i)]);
                 else
-                    coefficient *= -means[at(mono[at(i)])];
+                    coefficient *= -means[mSizeIndex(mono[mSizeIndex(i)])];
             }
             if (coefficient == 0.0)
                 continue;
             const INT4 l = find(kept);
             if (l < 0)
                 return false;
-            A[at(k) * at(q) + at(l)] += coefficient;
+            A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(l)] += coefficient;
         }
     }
     return true;
@@ -90,15 +87,15 @@ template <INT4 Lanes> void forwardRows(const Givens& g, const double* x, double*
     for (INT4 i = 0; i < g.q; ++i) {
         double sum[Lanes];
         for (INT4 l = 0; l < Lanes; ++l)
-            sum[l] = x[at(l) * at(g.q) + at(i)];
+            sum[l] = x[mSizeIndex(l) * mSizeIndex(g.q) + mSizeIndex(i)];
         for (INT4 k = 0; k < i; ++k) {
             const double rki = g.r(k, i);
-            const double* zk = z + at(k) * Lanes;
+            const double* zk = z + mSizeIndex(k) * Lanes;
             for (INT4 l = 0; l < Lanes; ++l)
                 sum[l] -= rki * zk[l];
         }
         const double rii = g.r(i, i);
-        double* zi = z + at(i) * Lanes;
+        double* zi = z + mSizeIndex(i) * Lanes;
         for (INT4 l = 0; l < Lanes; ++l)
             zi[l] = rii != 0.0 ? sum[l] / rii : 0.0;
     }
@@ -136,34 +133,39 @@ void observation(double h, double e, double f, double S, double sd, double mean,
 
 // Inverse of a small symmetric positive-definite matrix by Gauss-Jordan; false when singular.
 bool invert(std::vector<double>& a, INT4 n) {
-    std::vector<double> inv(at(n) * at(n), 0.0);
+    std::vector<double> inv(mSizeIndex(n) * mSizeIndex(n), 0.0);
     for (INT4 i = 0; i < n; ++i)
-        inv[at(i) * at(n) + at(i)] = 1.0;
+        inv[mSizeIndex(i) * mSizeIndex(n) + mSizeIndex(i)] = 1.0;
     for (INT4 c = 0; c < n; ++c) {
         INT4 piv = c;
         for (INT4 r = c + 1; r < n; ++r)
-            if (std::fabs(a[at(r) * at(n) + at(c)]) > std::fabs(a[at(piv) * at(n) + at(c)]))
+            if (std::fabs(a[mSizeIndex(r) * mSizeIndex(n) + mSizeIndex(c)]) >
+                std::fabs(a[mSizeIndex(piv) * mSizeIndex(n) + mSizeIndex(c)]))
                 piv = r;
-        if (a[at(piv) * at(n) + at(c)] == 0.0)
+        if (a[mSizeIndex(piv) * mSizeIndex(n) + mSizeIndex(c)] == 0.0)
             return false;
         for (INT4 j = 0; j < n; ++j) {
-            std::swap(a[at(c) * at(n) + at(j)], a[at(piv) * at(n) + at(j)]);
-            std::swap(inv[at(c) * at(n) + at(j)], inv[at(piv) * at(n) + at(j)]);
+            std::swap(a[mSizeIndex(c) * mSizeIndex(n) + mSizeIndex(j)],
+                      a[mSizeIndex(piv) * mSizeIndex(n) + mSizeIndex(j)]);
+            std::swap(inv[mSizeIndex(c) * mSizeIndex(n) + mSizeIndex(j)],
+                      inv[mSizeIndex(piv) * mSizeIndex(n) + mSizeIndex(j)]);
         }
-        const double d = a[at(c) * at(n) + at(c)];
+        const double d = a[mSizeIndex(c) * mSizeIndex(n) + mSizeIndex(c)];
         for (INT4 j = 0; j < n; ++j) {
-            a[at(c) * at(n) + at(j)] /= d;
-            inv[at(c) * at(n) + at(j)] /= d;
+            a[mSizeIndex(c) * mSizeIndex(n) + mSizeIndex(j)] /= d;
+            inv[mSizeIndex(c) * mSizeIndex(n) + mSizeIndex(j)] /= d;
         }
         for (INT4 r = 0; r < n; ++r) {
             if (r == c)
                 continue;
-            const double f = a[at(r) * at(n) + at(c)];
+            const double f = a[mSizeIndex(r) * mSizeIndex(n) + mSizeIndex(c)];
             if (f == 0.0)
                 continue;
             for (INT4 j = 0; j < n; ++j) {
-                a[at(r) * at(n) + at(j)] -= f * a[at(c) * at(n) + at(j)];
-                inv[at(r) * at(n) + at(j)] -= f * inv[at(c) * at(n) + at(j)];
+                a[mSizeIndex(r) * mSizeIndex(n) + mSizeIndex(j)] -=
+                    f * a[mSizeIndex(c) * mSizeIndex(n) + mSizeIndex(j)];
+                inv[mSizeIndex(r) * mSizeIndex(n) + mSizeIndex(j)] -=
+                    f * inv[mSizeIndex(c) * mSizeIndex(n) + mSizeIndex(j)];
             }
         }
     }
@@ -174,7 +176,7 @@ bool invert(std::vector<double>& a, INT4 n) {
 std::vector<INT4> activeColumns(const RsFitInput& in) {
     std::vector<INT4> active;
     for (INT4 c = 0; c < in.p; ++c)
-        if (in.types[at(c)] != RS_DROPPED)
+        if (in.types[mSizeIndex(c)] != RS_DROPPED)
             active.push_back(c);
     return active;
 }
@@ -201,21 +203,22 @@ struct Scaled {
     void x(const double* raw, double* row) const {
         bool finite = true;
         for (INT4 c : active)
-            finite = finite && std::isfinite(raw[at(c)]);
+            finite = finite && std::isfinite(raw[mSizeIndex(c)]);
         if (!finite) {
             for (INT4 k = 0; k < q; ++k) {
                 double v = 0;
                 for (INT4 l = 0; l < q; ++l)
-                    v += A[at(k) * at(q) + at(l)] * raw[at(active[at(l)])];
-                row[at(k)] = v;
+                    v += A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(l)] *
+                         raw[mSizeIndex(active[mSizeIndex(l)])];
+                row[mSizeIndex(k)] = v;
             }
             return;
         }
         for (INT4 k = 0; k < q; ++k) {
             double v = 0;
-            for (std::size_t e = start[at(k)]; e < start[at(k) + 1]; ++e)
-                v += weight[e] * raw[at(rawColumn[e])];
-            row[at(k)] = v;
+            for (std::size_t e = start[mSizeIndex(k)]; e < start[mSizeIndex(k) + 1]; ++e)
+                v += weight[e] * raw[mSizeIndex(rawColumn[e])];
+            row[mSizeIndex(k)] = v;
         }
     }
     // The raw design row r (in->p values), as mRsRawRow makes it.
@@ -224,15 +227,17 @@ struct Scaled {
             mRsRawRow(*in, r, row);
             return;
         }
-        const RsRows::Row key = in->keys[at(r)];
+        const RsRows::Row key = in->keys[mSizeIndex(r)];
         for (INT4 c = 0; c < in->p; ++c) {
             double product = 1.0;
-            for (std::size_t e = first[at(c)]; e < first[at(c) + 1]; ++e)
-                product *= factor[e] >= 0 ? key[at(factor[e])] : 0.0;
-            row[at(c)] = product;
+            for (std::size_t e = first[mSizeIndex(c)]; e < first[mSizeIndex(c) + 1]; ++e)
+                product *= factor[e] >= 0 ? key[mSizeIndex(factor[e])] : 0.0;
+            row[mSizeIndex(c)] = product;
         }
     }
-    double y(INT4 r, INT4 j) const { return (in->y[at(r)][at(j)] - yMean[at(j)]) / ySd[at(j)]; }
+    double y(INT4 r, INT4 j) const {
+        return (in->y[mSizeIndex(r)][mSizeIndex(j)] - yMean[mSizeIndex(j)]) / ySd[mSizeIndex(j)];
+    }
 };
 
 Scaled scale(const RsFitInput& in) {
@@ -247,34 +252,34 @@ Scaled scale(const RsFitInput& in) {
     s.start.push_back(0);
     for (INT4 k = 0; k < q; ++k) {
         for (INT4 l = 0; l < q; ++l)
-            if (s.A[at(k) * at(q) + at(l)] != 0.0) {
-                s.rawColumn.push_back(s.active[at(l)]);
-                s.weight.push_back(s.A[at(k) * at(q) + at(l)]);
+            if (s.A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(l)] != 0.0) {
+                s.rawColumn.push_back(s.active[mSizeIndex(l)]);
+                s.weight.push_back(s.A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(l)]);
             }
         s.start.push_back(s.weight.size());
     }
     const std::size_t width = in.keys.empty() ? 0 : in.keys.width();
     s.first.push_back(0);
     for (INT4 c = 0; c < in.p; ++c) {
-        for (INT4 f : in.monomials[at(c)])
-            s.factor.push_back(f >= 0 && at(f) < width ? f : -1);
+        for (INT4 f : in.monomials[mSizeIndex(c)])
+            s.factor.push_back(f >= 0 && mSizeIndex(f) < width ? f : -1);
         s.first.push_back(s.factor.size());
     }
     const INT4 m = in.y.empty() ? 0 : static_cast<INT4>(in.y.front().size());
     const double N = static_cast<double>(in.y.size());
-    s.yMean.assign(at(m), 0.0);
-    s.ySd.assign(at(m), 1.0);
+    s.yMean.assign(mSizeIndex(m), 0.0);
+    s.ySd.assign(mSizeIndex(m), 1.0);
     for (INT4 j = 0; j < m; ++j) {
         double sum = 0;
         for (const auto& row : in.y)
-            sum += row[at(j)];
+            sum += row[mSizeIndex(j)];
         const double mean = N > 0 ? sum / N : 0.0;
         double ss = 0;
         for (const auto& row : in.y)
-            ss += (row[at(j)] - mean) * (row[at(j)] - mean);
+            ss += (row[mSizeIndex(j)] - mean) * (row[mSizeIndex(j)] - mean);
         const double sd = N > 1 ? std::sqrt(ss / (N - 1)) : 0.0;
-        s.yMean[at(j)] = mean;
-        s.ySd[at(j)] = sd > 1e-12 ? sd : 1.0;
+        s.yMean[mSizeIndex(j)] = mean;
+        s.ySd[mSizeIndex(j)] = sd > 1e-12 ? sd : 1.0;
     }
     s.q = q;
     s.m = m;
@@ -285,30 +290,32 @@ Scaled scale(const RsFitInput& in) {
 // The Givens factor of the scaled rows, folded one row at a time (Z held column by column).
 Givens factor(const Scaled& s) {
     const INT4 q = s.q, m = s.m;
-    std::vector<double> R(at(q) * (at(q) + 1) / 2, 0.0), Z(at(q) * at(m), 0.0), S(at(m), 0.0);
+    std::vector<double> R(mSizeIndex(q) * (mSizeIndex(q) + 1) / 2, 0.0),
+        Z(mSizeIndex(q) * mSizeIndex(m), 0.0), S(mSizeIndex(m), 0.0);
     // the rows made and folded a block at a time
     constexpr INT4 kBlock = 256;
-    std::vector<double> x(at(kBlock) * at(q)), y(at(kBlock) * at(m)), raw(at(s.in->p));
+    std::vector<double> x(mSizeIndex(kBlock) * mSizeIndex(q)), y(mSizeIndex(kBlock) * mSizeIndex(m)),
+        raw(mSizeIndex(s.in->p));
     for (INT4 first = 0; first < s.n; first += kBlock) {
         const INT4 rows = std::min(kBlock, s.n - first);
         mBreakPoint(int64_t{rows} * q * (q + m));
         for (INT4 i = 0; i < rows; ++i) {
             s.raw(first + i, raw.data());
-            s.x(raw.data(), &x[at(i) * at(q)]);
+            s.x(raw.data(), &x[mSizeIndex(i) * mSizeIndex(q)]);
             for (INT4 j = 0; j < m; ++j)
-                y[at(i) * at(m) + at(j)] = s.y(first + i, j);
+                y[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(j)] = s.y(first + i, j);
         }
         mAddRowsToFactor(rows, x.data(), q, y.data(), m, R.data(), Z.data(), S.data());
     }
     Givens g(q, m);
     for (INT4 j = 0; j < q; ++j)
         for (INT4 i = 0; i <= j; ++i)
-            g.r(i, j) = R[at(i) + at(j) * (at(j) + 1) / 2];
+            g.r(i, j) = R[mSizeIndex(i) + mSizeIndex(j) * (mSizeIndex(j) + 1) / 2];
     for (INT4 i = 0; i < q; ++i)
         for (INT4 j = 0; j < m; ++j)
-            g.z(i, j) = Z[at(i) + at(j) * at(q)];
+            g.z(i, j) = Z[mSizeIndex(i) + mSizeIndex(j) * mSizeIndex(q)];
     for (INT4 j = 0; j < m; ++j)
-        g.rss[at(j)] = S[at(j)] * S[at(j)];
+        g.rss[mSizeIndex(j)] = S[mSizeIndex(j)] * S[mSizeIndex(j)];
     return g;
 }
 
@@ -316,17 +323,17 @@ Givens factor(const Scaled& s) {
 
 void mRsRawRow(const RsFitInput& in, INT4 r, double* row) {
     if (!in.x.empty()) {
-        const RsRows::Row x = in.x[at(r)];
+        const RsRows::Row x = in.x[mSizeIndex(r)];
         for (INT4 c = 0; c < in.p; ++c)
-            row[at(c)] = at(c) < x.size() ? x[at(c)] : 0.0;
+            row[mSizeIndex(c)] = mSizeIndex(c) < x.size() ? x[mSizeIndex(c)] : 0.0;
         return;
     }
-    const RsRows::Row key = in.keys[at(r)];
+    const RsRows::Row key = in.keys[mSizeIndex(r)];
     for (INT4 c = 0; c < in.p; ++c) {
         double product = 1.0;
-        for (INT4 f : in.monomials[at(c)])
-            product *= f >= 0 && at(f) < key.size() ? key[at(f)] : 0.0;
-        row[at(c)] = product;
+        for (INT4 f : in.monomials[mSizeIndex(c)])
+            product *= f >= 0 && mSizeIndex(f) < key.size() ? key[mSizeIndex(f)] : 0.0;
+        row[mSizeIndex(c)] = product;
     }
 }
 
@@ -373,12 +380,12 @@ RsEstimability RsDesignFactor::mEstimability() const {
         const double R0 = g.r(0, j) * g.r(0, j);
         const double all = T + R0;
         if (!(all > 1e-30) || !(T / all > in.constantTolerance)) {
-            result.column = s.active[at(j)];
+            result.column = s.active[mSizeIndex(j)];
             result.kind = all > 1e-30 ? 2 : 1;
             return result;
         }
         if (!(g.r(j, j) * g.r(j, j) / T > in.collinearityTolerance)) {
-            result.column = s.active[at(j)];
+            result.column = s.active[mSizeIndex(j)];
             result.kind = 3;
             return result;
         }
@@ -394,7 +401,7 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
     const INT4 N = static_cast<INT4>(in.y.size());
     bool blocked = false;
     for (INT4 c = 1; c < in.p; ++c)
-        blocked = blocked || in.types[at(c)] == RS_LEAD;
+        blocked = blocked || in.types[mSizeIndex(c)] == RS_LEAD;
     out = RsFitResult();
     out.blocked = blocked;
     out.N = N;
@@ -405,183 +412,192 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
             return false;
 
     // bs = R^-1 z, V = R^-1 R^-T
-    std::vector<double> Rinv(at(q) * at(q), 0.0);
+    std::vector<double> Rinv(mSizeIndex(q) * mSizeIndex(q), 0.0);
     for (INT4 j = q - 1; j >= 0; --j) {
-        Rinv[at(j) * at(q) + at(j)] = 1.0 / g.r(j, j);
+        Rinv[mSizeIndex(j) * mSizeIndex(q) + mSizeIndex(j)] = 1.0 / g.r(j, j);
         for (INT4 i = j - 1; i >= 0; --i) {
             double sum = 0;
             for (INT4 k = i + 1; k <= j; ++k)
-                sum += g.r(i, k) * Rinv[at(k) * at(q) + at(j)];
-            Rinv[at(i) * at(q) + at(j)] = -sum / g.r(i, i);
+                sum += g.r(i, k) * Rinv[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(j)];
+            Rinv[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(j)] = -sum / g.r(i, i);
         }
     }
-    std::vector<double> V(at(q) * at(q), 0.0);
+    std::vector<double> V(mSizeIndex(q) * mSizeIndex(q), 0.0);
     for (INT4 i = 0; i < q; ++i)
         for (INT4 j = 0; j < q; ++j) {
             double sum = 0;
             for (INT4 k = std::max(i, j); k < q; ++k)
-                sum += Rinv[at(i) * at(q) + at(k)] * Rinv[at(j) * at(q) + at(k)];
-            V[at(i) * at(q) + at(j)] = sum;
+                sum += Rinv[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(k)] *
+                       Rinv[mSizeIndex(j) * mSizeIndex(q) + mSizeIndex(k)];
+            V[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(j)] = sum;
         }
-    std::vector<std::vector<double>> bs(at(m), std::vector<double>(at(q), 0.0));
+    std::vector<std::vector<double>> bs(mSizeIndex(m), std::vector<double>(mSizeIndex(q), 0.0));
     for (INT4 r = 0; r < m; ++r)
         for (INT4 i = 0; i < q; ++i) {
             double sum = 0;
             for (INT4 k = i; k < q; ++k)
-                sum += Rinv[at(i) * at(q) + at(k)] * g.z(k, r);
-            bs[at(r)][at(i)] = sum;
+                sum += Rinv[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(k)] * g.z(k, r);
+            bs[mSizeIndex(r)][mSizeIndex(i)] = sum;
         }
 
     // degrees of freedom and sequential sums of squares
-    out.df.assign(at(n) + 4, 0);
-    out.seqSS.assign(at(n) + 4, std::vector<double>(at(m), 0.0));
+    out.df.assign(mSizeIndex(n) + 4, 0);
+    out.seqSS.assign(mSizeIndex(n) + 4, std::vector<double>(mSizeIndex(m), 0.0));
     out.adjSS = out.seqSS;
     out.adjMS = out.seqSS;
     INT4 residualDf = N - 1;
-    std::vector<INT4> rowOf(at(q), -1);
+    std::vector<INT4> rowOf(mSizeIndex(q), -1);
     for (INT4 j = 1; j < q; ++j) {
-        const INT4 t = in.types[at(s.active[at(j)])];
+        const INT4 t = in.types[mSizeIndex(s.active[mSizeIndex(j)])];
         const INT4 row = t == RS_LEAD ? 0 : t == RS_LINEAR ? b : t == RS_SQUARE ? b + 1 : n - 1;
-        rowOf[at(j)] = row;
-        out.df[at(row)] += 1;
+        rowOf[mSizeIndex(j)] = row;
+        out.df[mSizeIndex(row)] += 1;
         --residualDf;
         for (INT4 r = 0; r < m; ++r)
-            out.seqSS[at(row)][at(r)] += g.z(j, r) * g.z(j, r);
+            out.seqSS[mSizeIndex(row)][mSizeIndex(r)] += g.z(j, r) * g.z(j, r);
     }
     out.residualDf = residualDf;
-    out.df[at(n)] = residualDf;
-    out.df[at(n) + 3] = N - 1;
+    out.df[mSizeIndex(n)] = residualDf;
+    out.df[mSizeIndex(n) + 3] = N - 1;
 
     // pure error over the rows whose factor values and block agree
     std::vector<INT4> point;
     const INT4 points = mRsDesignPoints(in.keys, point);
     const INT4 pureDf = N - points;
-    out.df[at(n) + 2] = pureDf;
-    out.df[at(n) + 1] = residualDf - pureDf;
+    out.df[mSizeIndex(n) + 2] = pureDf;
+    out.df[mSizeIndex(n) + 1] = residualDf - pureDf;
     // only the points of two rows or more hold pure error: they are numbered apart, in point order
-    std::vector<INT4> repeatedOf(at(points), 0);
+    std::vector<INT4> repeatedOf(mSizeIndex(points), 0);
     for (INT4 i = 0; i < s.n; ++i)
-        ++repeatedOf[at(point[at(i)])];
+        ++repeatedOf[mSizeIndex(point[mSizeIndex(i)])];
     INT4 repeated = 0;
     for (INT4& k : repeatedOf)
         k = k > 1 ? repeated++ : -1;
     for (INT4 r = 0; r < m; ++r) {
-        std::vector<double> cnt(at(repeated), 0.0), sum(at(repeated), 0.0), sq(at(repeated), 0.0);
+        std::vector<double> cnt(mSizeIndex(repeated), 0.0), sum(mSizeIndex(repeated), 0.0),
+            sq(mSizeIndex(repeated), 0.0);
         for (INT4 i = 0; i < s.n; ++i) {
             mBreakPoint();
-            const INT4 k = repeatedOf[at(point[at(i)])];
+            const INT4 k = repeatedOf[mSizeIndex(point[mSizeIndex(i)])];
             if (k < 0)
                 continue;
             const double v = s.y(i, r);
-            cnt[at(k)] += 1;
-            sum[at(k)] += v;
-            sq[at(k)] += v * v;
+            cnt[mSizeIndex(k)] += 1;
+            sum[mSizeIndex(k)] += v;
+            sq[mSizeIndex(k)] += v * v;
         }
         double pe = 0;
-        for (std::size_t f = 0; f < at(repeated); ++f)
+        for (std::size_t f = 0; f < mSizeIndex(repeated); ++f)
             pe += sq[f] - sum[f] * sum[f] / cnt[f];
         if (std::fabs(pe) < 1e-12)
             pe = 0.0;
-        double residual = g.rss[at(r)];
+        double residual = g.rss[mSizeIndex(r)];
         double total = residual;
         for (INT4 row = 0; row < n; ++row)
-            total += out.seqSS[at(row)][at(r)];
+            total += out.seqSS[mSizeIndex(row)][mSizeIndex(r)];
         if (residual < total * 1e-24)
             residual = 0.0;
-        out.seqSS[at(n)][at(r)] = residual;
-        out.seqSS[at(n) + 2][at(r)] = pe;
-        out.seqSS[at(n) + 1][at(r)] = residual - pe;
-        out.seqSS[at(n) + 3][at(r)] = total;
+        out.seqSS[mSizeIndex(n)][mSizeIndex(r)] = residual;
+        out.seqSS[mSizeIndex(n) + 2][mSizeIndex(r)] = pe;
+        out.seqSS[mSizeIndex(n) + 1][mSizeIndex(r)] = residual - pe;
+        out.seqSS[mSizeIndex(n) + 3][mSizeIndex(r)] = total;
     }
 
     // adjusted sums of squares: b_G' (V_GG)^-1 b_G for the columns of each regression row
     for (INT4 row = 0; row < n; ++row) {
         std::vector<INT4> cols;
         for (INT4 j = 1; j < q; ++j)
-            if (rowOf[at(j)] == row)
+            if (rowOf[mSizeIndex(j)] == row)
                 cols.push_back(j);
         const INT4 k = static_cast<INT4>(cols.size());
         if (k == 0)
             continue;
-        std::vector<double> W(at(k) * at(k));
+        std::vector<double> W(mSizeIndex(k) * mSizeIndex(k));
         for (INT4 a = 0; a < k; ++a)
             for (INT4 c = 0; c < k; ++c)
-                W[at(a) * at(k) + at(c)] = V[at(cols[at(a)]) * at(q) + at(cols[at(c)])];
+                W[mSizeIndex(a) * mSizeIndex(k) + mSizeIndex(c)] =
+                    V[mSizeIndex(cols[mSizeIndex(a)]) * mSizeIndex(q) + mSizeIndex(cols[mSizeIndex(c)])];
         const bool ok = invert(W, k);
         for (INT4 r = 0; r < m; ++r) {
             double ss = 0;
             if (ok)
                 for (INT4 a = 0; a < k; ++a)
                     for (INT4 c = 0; c < k; ++c)
-                        ss += bs[at(r)][at(cols[at(a)])] * W[at(a) * at(k) + at(c)] *
-                              bs[at(r)][at(cols[at(c)])];
-            out.adjSS[at(row)][at(r)] = ss;
+                        ss += bs[mSizeIndex(r)][mSizeIndex(cols[mSizeIndex(a)])] *
+                              W[mSizeIndex(a) * mSizeIndex(k) + mSizeIndex(c)] *
+                              bs[mSizeIndex(r)][mSizeIndex(cols[mSizeIndex(c)])];
+            out.adjSS[mSizeIndex(row)][mSizeIndex(r)] = ss;
         }
     }
     for (INT4 row = n; row < n + 4; ++row)
         for (INT4 r = 0; r < m; ++r)
-            out.adjSS[at(row)][at(r)] = out.seqSS[at(row)][at(r)];
+            out.adjSS[mSizeIndex(row)][mSizeIndex(r)] = out.seqSS[mSizeIndex(row)][mSizeIndex(r)];
     for (INT4 row = 0; row < n + 4; ++row)
         for (INT4 r = 0; r < m; ++r) {
-            const double v2 = s.ySd[at(r)] * s.ySd[at(r)];
-            out.seqSS[at(row)][at(r)] *= v2;
-            out.adjSS[at(row)][at(r)] *= v2;
-            out.adjMS[at(row)][at(r)] =
-                out.df[at(row)] > 0 ? out.adjSS[at(row)][at(r)] / out.df[at(row)] : 0.0;
+            const double v2 = s.ySd[mSizeIndex(r)] * s.ySd[mSizeIndex(r)];
+            out.seqSS[mSizeIndex(row)][mSizeIndex(r)] *= v2;
+            out.adjSS[mSizeIndex(row)][mSizeIndex(r)] *= v2;
+            out.adjMS[mSizeIndex(row)][mSizeIndex(r)] =
+                out.df[mSizeIndex(row)] > 0
+                    ? out.adjSS[mSizeIndex(row)][mSizeIndex(r)] / out.df[mSizeIndex(row)]
+                    : 0.0;
         }
 
     // model summary
-    out.S.assign(at(m), kMissingValue);
-    out.rSq.assign(at(m), kMissingValue);
-    out.rSqAdj.assign(at(m), kMissingValue);
+    out.S.assign(mSizeIndex(m), kMissingValue);
+    out.rSq.assign(mSizeIndex(m), kMissingValue);
+    out.rSqAdj.assign(mSizeIndex(m), kMissingValue);
     for (INT4 r = 0; r < m; ++r) {
-        const double rss = out.seqSS[at(n)][at(r)], tss = out.seqSS[at(n) + 3][at(r)];
+        const double rss = out.seqSS[mSizeIndex(n)][mSizeIndex(r)],
+                     tss = out.seqSS[mSizeIndex(n) + 3][mSizeIndex(r)];
         if (residualDf > 0)
-            out.S[at(r)] = std::sqrt(rss / residualDf);
+            out.S[mSizeIndex(r)] = std::sqrt(rss / residualDf);
         if (tss > 0) {
-            out.rSq[at(r)] = 100.0 * (1.0 - rss / tss);
+            out.rSq[mSizeIndex(r)] = 100.0 * (1.0 - rss / tss);
             const double s2 = residualDf > 0 ? rss / residualDf : 0.0;
             const double adj = 100.0 * (1.0 - s2 / (tss / (N - 1)));
-            out.rSqAdj[at(r)] = adj > 0 ? adj : 0.0;
+            out.rSqAdj[mSizeIndex(r)] = adj > 0 ? adj : 0.0;
         }
     }
 
     // coefficients in raw units: b = sd A' bs (+ mean on the constant); covariance likewise
-    out.coef.assign(at(m), std::vector<double>(at(in.p), 0.0));
-    out.se.assign(at(m), std::vector<double>(at(in.p), kMissingValue));
-    std::vector<double> AtV(at(q) * at(q), 0.0); // A' V
+    out.coef.assign(mSizeIndex(m), std::vector<double>(mSizeIndex(in.p), 0.0));
+    out.se.assign(mSizeIndex(m), std::vector<double>(mSizeIndex(in.p), kMissingValue));
+    std::vector<double> AtV(mSizeIndex(q) * mSizeIndex(q), 0.0); // A' V
     for (INT4 i = 0; i < q; ++i)
         for (INT4 j = 0; j < q; ++j) {
             double sum = 0;
             for (INT4 k = 0; k < q; ++k)
-                sum += s.A[at(k) * at(q) + at(i)] * V[at(k) * at(q) + at(j)];
-            AtV[at(i) * at(q) + at(j)] = sum;
+                sum += s.A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(i)] *
+                       V[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(j)];
+            AtV[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(j)] = sum;
         }
     for (INT4 r = 0; r < m; ++r) {
-        const double rssScaled = g.rss[at(r)];
+        const double rssScaled = g.rss[mSizeIndex(r)];
         for (INT4 i = 0; i < q; ++i) {
             double v = 0;
             for (INT4 k = 0; k < q; ++k)
-                v += s.A[at(k) * at(q) + at(i)] * bs[at(r)][at(k)];
-            v *= s.ySd[at(r)];
+                v += s.A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(i)] * bs[mSizeIndex(r)][mSizeIndex(k)];
+            v *= s.ySd[mSizeIndex(r)];
             if (i == 0)
-                v += s.yMean[at(r)];
-            out.coef[at(r)][at(s.active[at(i)])] = v;
+                v += s.yMean[mSizeIndex(r)];
+            out.coef[mSizeIndex(r)][mSizeIndex(s.active[mSizeIndex(i)])] = v;
             if (residualDf > 0) {
                 double d = 0;
                 for (INT4 k = 0; k < q; ++k)
-                    d += AtV[at(i) * at(q) + at(k)] * s.A[at(k) * at(q) + at(i)];
-                out.se[at(r)][at(s.active[at(i)])] =
-                    s.ySd[at(r)] * std::sqrt(std::max(d, 0.0) * rssScaled / residualDf);
+                    d += AtV[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(k)] *
+                         s.A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(i)];
+                out.se[mSizeIndex(r)][mSizeIndex(s.active[mSizeIndex(i)])] =
+                    s.ySd[mSizeIndex(r)] * std::sqrt(std::max(d, 0.0) * rssScaled / residualDf);
             }
         }
     }
 
-    out.observations.assign(at(m), {});
+    out.observations.assign(mSizeIndex(m), {});
     if (observations)
         for (INT4 r = 0; r < m; ++r) {
-            out.observations[at(r)].resize(at(N));
-            mObservations(out, deletion, r, 0, N, out.observations[at(r)].data());
+            out.observations[mSizeIndex(r)].resize(mSizeIndex(N));
+            mObservations(out, deletion, r, 0, N, out.observations[mSizeIndex(r)].data());
         }
     return true;
 }
@@ -594,9 +610,9 @@ void RsDesignFactor::mObservations(const RsFitResult& fit, bool deletion, INT4 r
     const Scaled& s = m_parts->s;
     const Givens& g = m_parts->g;
     const INT4 q = g.q, p = in.p, d = fit.residualDf;
-    const double S = d > 0 ? fit.S[at(response)] : 0.0;
-    const double sd = s.ySd[at(response)], mean = s.yMean[at(response)];
-    const std::vector<double>& coef = fit.coef[at(response)];
+    const double S = d > 0 ? fit.S[mSizeIndex(response)] : 0.0;
+    const double sd = s.ySd[mSizeIndex(response)], mean = s.yMean[mSizeIndex(response)];
+    const std::vector<double>& coef = fit.coef[mSizeIndex(response)];
     constexpr INT4 kLanes = 8;
     double raw[kLanes][kMaxRawColumns], x[kLanes * kMaxRawColumns], z[kMaxRawColumns * kLanes], h[kLanes];
     std::vector<double> wideRaw, wideX, wideZ;
@@ -605,9 +621,9 @@ void RsDesignFactor::mObservations(const RsFitResult& fit, bool deletion, INT4 r
     double* zRows = z;
     INT4 rawWidth = kMaxRawColumns;
     if (p > kMaxRawColumns) {
-        wideRaw.resize(at(kLanes) * at(p));
-        wideX.resize(at(kLanes) * at(q));
-        wideZ.resize(at(kLanes) * at(q));
+        wideRaw.resize(mSizeIndex(kLanes) * mSizeIndex(p));
+        wideX.resize(mSizeIndex(kLanes) * mSizeIndex(q));
+        wideZ.resize(mSizeIndex(kLanes) * mSizeIndex(q));
         rawRows = wideRaw.data();
         xRows = wideX.data();
         zRows = wideZ.data();
@@ -617,26 +633,27 @@ void RsDesignFactor::mObservations(const RsFitResult& fit, bool deletion, INT4 r
         const INT4 lanes = std::min(kLanes, count - done);
         mBreakPoint(int64_t{lanes} * (int64_t{q} * q + p));
         for (INT4 l = 0; l < lanes; ++l) {
-            s.raw(first + done + l, rawRows + at(l) * at(rawWidth));
-            s.x(rawRows + at(l) * at(rawWidth), xRows + at(l) * at(q));
+            s.raw(first + done + l, rawRows + mSizeIndex(l) * mSizeIndex(rawWidth));
+            s.x(rawRows + mSizeIndex(l) * mSizeIndex(rawWidth), xRows + mSizeIndex(l) * mSizeIndex(q));
         }
         for (INT4 l = lanes; l < kLanes; ++l)
-            std::fill_n(xRows + at(l) * at(q), q, 0.0);
+            std::fill_n(xRows + mSizeIndex(l) * mSizeIndex(q), q, 0.0);
         forwardRows<kLanes>(g, xRows, zRows);
         for (INT4 l = 0; l < kLanes; ++l)
             h[l] = 0;
         for (INT4 k = 0; k < q; ++k)
             for (INT4 l = 0; l < kLanes; ++l)
-                h[l] += zRows[at(k) * kLanes + at(l)] * zRows[at(k) * kLanes + at(l)];
+                h[l] += zRows[mSizeIndex(k) * kLanes + mSizeIndex(l)] *
+                        zRows[mSizeIndex(k) * kLanes + mSizeIndex(l)];
         for (INT4 l = 0; l < lanes; ++l) {
             const INT4 i = first + done + l;
-            const double* row = rawRows + at(l) * at(rawWidth);
+            const double* row = rawRows + mSizeIndex(l) * mSizeIndex(rawWidth);
             double sum = 0;
             for (INT4 c : s.active)
-                sum += row[at(c)] * coef[at(c)];
+                sum += row[mSizeIndex(c)] * coef[mSizeIndex(c)];
             const double f = (sum - mean) / sd;
             const double e = s.y(i, response) - f;
-            RsFitResult::Observation& out = o[at(done + l)];
+            RsFitResult::Observation& out = o[mSizeIndex(done + l)];
             out = RsFitResult::Observation{};
             observation(h[l] < 0 ? 0.0 : h[l], e, f, S, sd, mean, q, d, deletion, out);
         }

@@ -1,6 +1,7 @@
 #include "doe/taguchi/taguchi_analyze_dialog.h"
 
 #include "base/assert.h"
+#include "base/plain_text.h"
 #include "host/win/dialog.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -18,15 +19,8 @@ using dlg::label;
 
 using dlg::enable;
 
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 std::string cell(host::WindowId d, uint32_t id) {
-    return trimmed(host::windowTitle(host::childById(d, id)));
+    return mTrimmed(host::windowTitle(host::childById(d, id)), " \t");
 }
 
 // Puts the focus into a field with its text selected.

@@ -1,6 +1,7 @@
 #include "doe/taguchi/taguchi_design_dialog.h"
 
 #include "base/assert.h"
+#include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "doe/taguchi/taguchi_checks.h"
 #include "host/win/dialog.h"
@@ -39,13 +40,6 @@ void focus(host::WindowId d, uint32_t id) {
     host::setFocus(host::childById(d, id));
 }
 
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return std::string();
-    return s.substr(first, s.find_last_not_of(" \t") - first + 1);
-}
-
 void setCell(host::WindowId d, uint32_t id, const std::string& text) {
     host::setWindowText(host::childById(d, id), text);
 }
@@ -54,12 +48,6 @@ void buttons(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 // A number written with one blank in front when it is below 10.
@@ -943,7 +931,7 @@ bool CmTaguchiFactorsDlg::mOnOK() {
             return mFail(m_signal, kTGSignalNameColumn, 0, message);
         }
         for (const std::string& f : names)
-            if (upper(f) == upper(name))
+            if (mUpperAscii(f) == mUpperAscii(name))
                 return mFail(m_signal, kTGSignalNameColumn, 0, MSG_TG_SIGNAL_NAME_IN_USE);
         const std::string text = m_signal.mCell(kTGSignalLevelsColumn, 0);
         std::vector<std::string> values;
@@ -1188,7 +1176,7 @@ std::vector<std::string> CmTaguchiAvailableDesignsDlg::mLines() {
         std::string head;
         for (UINT4 c : t.columns)
             head += cellText(stringText(c));
-        lines.push_back(trimmed(head));
+        lines.push_back(mTrimmed(head, " \t"));
         for (const auto& row : t.rows) {
             std::string line;
             for (const char* c : row)

@@ -5,6 +5,7 @@
 // session-command text (OADesign, %ROBUST) that does the work, as typed commands would.
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "command/cdl/cdl_cmnd_utilities.h"
 #include "command/dialog/dialog_commands.h"
 #include "command/dialog/dialog_design_command.h"
@@ -884,12 +885,6 @@ enum : uint32_t {
 // Level Values).
 enum : INT4 { kModName = 1, kModLevelValues = 2, kSignalNameCell = 0, kSignalLevelsCell = 1 };
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    const std::size_t last = text.find_last_not_of(' ');
-    return first == std::string::npos ? std::string() : text.substr(first, last - first + 1);
-}
-
 // Distinct numbers, at least `least` of them; false for anything else.
 bool signalLevels(const std::string& text, std::size_t least, std::vector<double>& out) {
     std::set<double> seen;
@@ -1236,7 +1231,7 @@ bool modifySignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetCho
         },
         [&](host::WindowId d) {
             dynamic = host::isChecked(d, kModifySignal);
-            text = trimmed(fieldText(d, kSignalLevels));
+            text = mTrimmed(fieldText(d, kSignalLevels));
             if (!dynamic || text.empty())
                 return true;
             std::vector<double> old;

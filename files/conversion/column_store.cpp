@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "base/printf_format.h"
 #include "command/runtime_error_stack.h"
 #include "files/conversion/conversion_state.h"
@@ -74,12 +75,6 @@ void queueNumber(UINT4 index, INT4 column, INT4 row, double value) {
         run.firstRow = row;
     }
     run.values.push_back(value);
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 void trim(std::string& name) {
@@ -188,7 +183,7 @@ bool mRenameConversionColumn(UINT4 index, const char* newName) {
         return false;
     const auto quote = static_cast<int64_t>('"');
     auto& names = tables().names;
-    const auto found = names.find(upper(name));
+    const auto found = names.find(mUpperAscii(name));
     if (found != names.end() && found->second != index) {
         const std::string text =
             zul::formatPrintf(CmString(MSG_NAME_USED_FOR_COLUMN).str(),
@@ -208,7 +203,7 @@ bool mRenameConversionColumn(UINT4 index, const char* newName) {
             return false;
         }
     }
-    names[upper(name)] = index;
+    names[mUpperAscii(name)] = index;
     std::strncpy(d->szName, name.c_str(), kNameChars);
     d->szName[kNameChars] = '\0';
     return true;
@@ -217,7 +212,7 @@ bool mRenameConversionColumn(UINT4 index, const char* newName) {
 bool mRegisterColumnId(const _CINFO& descriptor, UINT4 index) {
     if (descriptor.szColId[0] == '\0')
         return false;
-    return tables().ids.emplace(upper(descriptor.szColId), index).second;
+    return tables().ids.emplace(mUpperAscii(descriptor.szColId), index).second;
 }
 
 bool mRegisterColumnName(const char* name, UINT4 index) {
@@ -226,7 +221,7 @@ bool mRegisterColumnName(const char* name, UINT4 index) {
     trim(text);
     if (text.empty())
         return true;
-    tables().names.emplace(upper(text), index);
+    tables().names.emplace(mUpperAscii(text), index);
     return true;
 }
 
@@ -234,7 +229,7 @@ void mForgetColumnName(const char* name, UINT4 index) {
     std::string text(name ? name : "");
     trim(text);
     auto& names = tables().names;
-    const auto found = names.find(upper(text));
+    const auto found = names.find(mUpperAscii(text));
     if (found != names.end() && found->second == index)
         names.erase(found);
 }
@@ -472,14 +467,14 @@ bool mConvertPreviewCell(const _CINFO& d, _DATATYPE& cell) {
 }
 
 INT4 mFindColumnId(const char* id) {
-    const auto it = tables().ids.find(upper(id ? id : ""));
+    const auto it = tables().ids.find(mUpperAscii(id ? id : ""));
     return it == tables().ids.end() ? -1 : static_cast<INT4>(it->second);
 }
 
 void mForgetColumnId(const char* id) {
-    tables().ids.erase(upper(id ? id : ""));
+    tables().ids.erase(mUpperAscii(id ? id : ""));
 }
 
 bool mRegisterColumnIdText(const char* id, UINT4 index) {
-    return tables().ids.emplace(upper(id ? id : ""), index).second;
+    return tables().ids.emplace(mUpperAscii(id ? id : ""), index).second;
 }

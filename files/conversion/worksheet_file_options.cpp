@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "command/cdl/cdl_command.h"
 #include "command/statement_reader.h"
 #include "files/conversion/column_store.h"
@@ -57,12 +58,6 @@ double realArg(const CDLCommandBase& object, INT4 position) {
 
 void unknownValue() {
     mAssert("false", "FileIO", 0);
-}
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
 }
 
 bool duplicateTitle(const std::string& path) {
@@ -398,7 +393,8 @@ bool CmOpenFileOptions::mFillOpenOptions(_EFILEOPTIONS& o, std::string& path, _P
                 bool clash = false;
                 for (UINT4 k = 0; k < state.u4Cols; ++k) {
                     _CINFO* other = nullptr;
-                    if (k != c && mGetColumnInfo(k, &other) && upper(other->szName) == upper(spec.sName))
+                    if (k != c && mGetColumnInfo(k, &other) &&
+                        mUpperAscii(other->szName) == mUpperAscii(spec.sName))
                         clash = true;
                 }
                 if (clash) {

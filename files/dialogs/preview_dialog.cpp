@@ -4,6 +4,7 @@
 #include "files/dialogs/project_items.h"
 
 #include "base/cmstring.h"
+#include "base/plain_text.h"
 #include "command/runtime_error_stack.h"
 #include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
@@ -61,13 +62,6 @@ constexpr UINT4 kShown = 4;
 constexpr UINT4 kPreviewRows = 100;
 constexpr uint32_t kSelectionChanged = 1;
 constexpr uint32_t kKillFocus = 0x0200;
-
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
 
 bool sameIgnoringCase(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
@@ -160,7 +154,7 @@ void PreviewDialog::fillAll() {
 void PreviewDialog::fillNamesAndTargets() {
     for (UINT4 k = 0; k < kShown; ++k) {
         const _CINFO* info = column(first() + k);
-        host::setWindowText(control(kName + k), info ? trimmed(info->szName) : "");
+        host::setWindowText(control(kName + k), info ? mTrimmed(info->szName) : "");
         host::setWindowText(control(kTarget + k), info ? info->szColId : "");
         host::enableWindow(control(kName + k), info != nullptr && !m_fixed);
         host::enableWindow(control(kTarget + k), info != nullptr && !m_fixed);
@@ -295,8 +289,8 @@ void PreviewDialog::takeOverName(UINT4 k) {
     _CINFO* info = column(first() + k);
     if (!info || m_fixed)
         return;
-    const std::string name = trimmed(text(kName + k));
-    if (sameIgnoringCase(name, trimmed(info->szName)))
+    const std::string name = mTrimmed(text(kName + k));
+    if (sameIgnoringCase(name, mTrimmed(info->szName)))
         return;
     mForgetColumnName(info->szName, first() + k);
     m_nameChanged[first() + k] = !name.empty();
@@ -307,7 +301,7 @@ void PreviewDialog::takeOverTarget(UINT4 k) {
     _CINFO* info = column(first() + k);
     if (!info || m_fixed)
         return;
-    const std::string target = trimmed(text(kTarget + k));
+    const std::string target = mTrimmed(text(kTarget + k));
     if (sameIgnoringCase(target, info->szColId))
         return;
     if (mFindColumnId(info->szColId) == static_cast<INT4>(first() + k))
@@ -385,7 +379,7 @@ void PreviewDialog::accept() {
         if (!info)
             continue;
         if (m_nameChanged[index]) {
-            const std::string name = trimmed(info->szName);
+            const std::string name = mTrimmed(info->szName);
             info->szName[0] = '\0';
             if (!mRenameConversionColumn(index, name.c_str())) {
                 std::snprintf(info->szName, sizeof info->szName, "%s", name.c_str());

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr INT4 kMaxArguments = 40;
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kOdbcCommandMaxSubcommandLines = 30000;
 
 struct OdbcCommand {
     bool failed = false;
@@ -86,7 +86,7 @@ void mParseODBC() {
         .words = kWords,
         .codes = kCodes,
         .count = 3,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kOdbcCommandMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
         .outOfLinesMessage = MSG_ILLEGAL_ARGUMENT,
         .stopRequested = [] { return mGetErrorCount() > 0; },

@@ -1,4 +1,5 @@
 #include "files/odbc/odbc_connection.h"
+#include "base/plain_text.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,24 +7,11 @@
 
 namespace {
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
-std::string upper(std::string text) {
-    for (char& c : text)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return text;
-}
-
 void add(std::vector<std::pair<std::string, std::string>>& out, const std::string& piece) {
     const std::size_t equals = piece.find('=');
     if (equals == std::string::npos)
         return;
-    out.emplace_back(upper(trimmed(piece.substr(0, equals))), piece.substr(equals + 1));
+    out.emplace_back(mUpperAscii(mTrimmed(piece.substr(0, equals), " \t")), piece.substr(equals + 1));
 }
 
 } // namespace
@@ -71,9 +59,9 @@ std::vector<std::pair<std::string, std::string>> mConnectionAttributes(const std
 }
 
 std::string mConnectionValue(const std::string& value) {
-    std::string v = trimmed(value);
+    std::string v = mTrimmed(value, " \t");
     if (v.size() >= 2 && v.front() == '{' && v.back() == '}')
-        v = trimmed(v.substr(1, v.size() - 2));
+        v = mTrimmed(v.substr(1, v.size() - 2), " \t");
     return v;
 }
 
@@ -83,9 +71,9 @@ namespace {
 ConnectionRefusal checkDriver(const std::string& driver, const std::vector<std::string>& registered) {
     if (driver.find('/') != std::string::npos || driver.find('\\') != std::string::npos)
         return ConnectionRefusal::DriverFile;
-    const std::string wanted = upper(driver);
+    const std::string wanted = mUpperAscii(driver);
     if (std::none_of(registered.begin(), registered.end(),
-                     [&](const std::string& name) { return upper(trimmed(name)) == wanted; }))
+                     [&](const std::string& name) { return mUpperAscii(mTrimmed(name, " \t")) == wanted; }))
         return ConnectionRefusal::DriverNotRegistered;
     return ConnectionRefusal::Allowed;
 }
@@ -93,10 +81,10 @@ ConnectionRefusal checkDriver(const std::string& driver, const std::vector<std::
 // The driver of the data source `name`; false when the driver manager knows no such source.
 bool sourceDriver(const std::string& name, const std::vector<std::pair<std::string, std::string>>& sources,
                   std::string& driver) {
-    const std::string wanted = upper(trimmed(name));
+    const std::string wanted = mUpperAscii(mTrimmed(name, " \t"));
     for (const auto& [source, sourceDriver] : sources)
-        if (upper(trimmed(source)) == wanted) {
-            driver = trimmed(sourceDriver);
+        if (mUpperAscii(mTrimmed(source, " \t")) == wanted) {
+            driver = mTrimmed(sourceDriver, " \t");
             return true;
         }
     return false;

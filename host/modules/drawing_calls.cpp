@@ -22,6 +22,7 @@ extern "C" const char* __lsan_default_suppressions() {
     return "leak:libfontconfig.so\n";
 }
 #endif
+#undef KSX_LEAK_CHECKED
 
 namespace host::modules {
 

@@ -1,6 +1,8 @@
 #include "stats/anova/balanced_fits.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
+#include "base/size_index.h"
 #include "columns/field_formats.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -19,27 +21,12 @@
 
 using namespace aovtext;
 
-namespace {
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    const std::size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first);
-}
-
-} // namespace
-
 void mDecodeTermCell(const BalancedDesign& d, INT4 full, INT4 cell, std::vector<INT4>& levels) {
     INT4 rest = cell - 1;
     for (INT4 f = d.factorCount(); f >= 1; --f)
         if (mMaskHasFactor(full, f)) {
-            const INT4 l = d.levels[at(f - 1)];
-            levels[at(f - 1)] = rest % l + 1;
+            const INT4 l = d.levels[mSizeIndex(f - 1)];
+            levels[mSizeIndex(f - 1)] = rest % l + 1;
             rest /= l;
         }
 }
@@ -47,32 +34,34 @@ void mDecodeTermCell(const BalancedDesign& d, INT4 full, INT4 cell, std::vector<
 void mComputeBalancedFits(const BalancedDesign& d, const CellSums& c, const std::vector<INT4>& rowLevels,
                           INT4 rows, std::vector<double>& fitted) {
     const INT4 nt = d.termCount(), p = c.variables, nf = d.factorCount();
-    std::vector<std::vector<double>> effects(at(nt));
-    std::vector<INT4> levels(at(nf), 1);
+    std::vector<std::vector<double>> effects(mSizeIndex(nt));
+    std::vector<INT4> levels(mSizeIndex(nf), 1);
     for (INT4 t = 0; t < nt; ++t) {
-        const INT4 cells = static_cast<INT4>(c.counts[at(t)].size());
-        effects[at(t)].assign(at(cells * p), 0.0);
+        const INT4 cells = static_cast<INT4>(c.counts[mSizeIndex(t)].size());
+        effects[mSizeIndex(t)].assign(mSizeIndex(cells * p), 0.0);
         for (INT4 cell = 1; cell <= cells; ++cell) {
-            mDecodeTermCell(d, d.full[at(t)], cell, levels);
-            const INT4 count = c.counts[at(t)][at(cell - 1)];
+            mDecodeTermCell(d, d.full[mSizeIndex(t)], cell, levels);
+            const INT4 count = c.counts[mSizeIndex(t)][mSizeIndex(cell - 1)];
             for (INT4 k = 0; k < p; ++k) {
-                double e = count > 0 ? c.sums[at(t)][at((cell - 1) * p + k)] / count : 0.0;
+                double e = count > 0 ? c.sums[mSizeIndex(t)][mSizeIndex((cell - 1) * p + k)] / count : 0.0;
                 for (INT4 s = 0; s < t; ++s)
-                    if (mMaskWithin(d.full[at(s)], d.full[at(t)]))
-                        e -= effects[at(s)][at((mTermCellOf(d, d.full[at(s)], levels.data()) - 1) * p + k)];
-                effects[at(t)][at((cell - 1) * p + k)] = e;
+                    if (mMaskWithin(d.full[mSizeIndex(s)], d.full[mSizeIndex(t)]))
+                        e -= effects[mSizeIndex(s)][mSizeIndex(
+                            (mTermCellOf(d, d.full[mSizeIndex(s)], levels.data()) - 1) * p + k)];
+                effects[mSizeIndex(t)][mSizeIndex((cell - 1) * p + k)] = e;
             }
         }
     }
-    fitted.assign(at(rows * p), 0.0);
+    fitted.assign(mSizeIndex(rows * p), 0.0);
     for (INT4 r = 0; r < rows; ++r) {
         mBreakPoint(int64_t{nt} * p);
         const INT4* row = rowLevels.data() + static_cast<std::ptrdiff_t>(r) * nf;
         for (INT4 k = 0; k < p; ++k) {
-            double y = c.grand[at(k)];
+            double y = c.grand[mSizeIndex(k)];
             for (INT4 t = 0; t < nt; ++t)
-                y += effects[at(t)][at((mTermCellOf(d, d.full[at(t)], row) - 1) * p + k)];
-            fitted[at(r * p + k)] = y;
+                y += effects[mSizeIndex(t)]
+                            [mSizeIndex((mTermCellOf(d, d.full[mSizeIndex(t)], row) - 1) * p + k)];
+            fitted[mSizeIndex(r * p + k)] = y;
         }
     }
 }
@@ -92,8 +81,9 @@ void mStoreBalancedFits(INT4 rows, const std::vector<INT4>& used, const std::vec
         }
     for (INT4 k = 0; k < responses; ++k) {
         const INT4 residAt =
-            residColumns.empty() ? 0 : mGetVarOffsetByRef(COLUMN_VARIABLE, residColumns[at(k)]);
-        const INT4 fitsAt = fitsColumns.empty() ? 0 : mGetVarOffsetByRef(COLUMN_VARIABLE, fitsColumns[at(k)]);
+            residColumns.empty() ? 0 : mGetVarOffsetByRef(COLUMN_VARIABLE, residColumns[mSizeIndex(k)]);
+        const INT4 fitsAt =
+            fitsColumns.empty() ? 0 : mGetVarOffsetByRef(COLUMN_VARIABLE, fitsColumns[mSizeIndex(k)]);
         for (INT4 r = 1; r <= rows; ++r) {
             if (residAt != 0)
                 g_CellStore.setReal(residAt + r, kMissingValue);
@@ -101,13 +91,13 @@ void mStoreBalancedFits(INT4 rows, const std::vector<INT4>& used, const std::vec
                 g_CellStore.setReal(fitsAt + r, kMissingValue);
         }
         for (std::size_t i = 0; i < used.size(); ++i) {
-            const std::size_t row = i * at(variables);
-            double fit = fitted[row + at(k)];
+            const std::size_t row = i * mSizeIndex(variables);
+            double fit = fitted[row + mSizeIndex(k)];
             for (INT4 j = 0; j < covariates; ++j)
-                fit += coef[at(k * covariates + j)] *
-                       (values[row + at(responses + j)] - fitted[row + at(responses + j)]);
+                fit += coef[mSizeIndex(k * covariates + j)] *
+                       (values[row + mSizeIndex(responses + j)] - fitted[row + mSizeIndex(responses + j)]);
             if (residAt != 0)
-                g_CellStore.setReal(residAt + used[i], values[row + at(k)] - fit);
+                g_CellStore.setReal(residAt + used[i], values[row + mSizeIndex(k)] - fit);
             if (fitsAt != 0)
                 g_CellStore.setReal(fitsAt + used[i], fit);
         }
@@ -123,8 +113,8 @@ void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const st
     bool firstTable = true;
     bool narrow = false; // some column did not fit the output width
     for (INT4 term : terms) {
-        const INT4 full = d.full[at(term - 1)];
-        const INT4 cells = static_cast<INT4>(c.counts[at(term - 1)].size());
+        const INT4 full = d.full[mSizeIndex(term - 1)];
+        const INT4 cells = static_cast<INT4>(c.counts[mSizeIndex(term - 1)].size());
         mLinePageControl(firstTable ? cells + 4 : cells + 2);
         emptyLine();
         if (firstTable) {
@@ -138,34 +128,36 @@ void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const st
                 factors.push_back(f);
         const INT4 total = static_cast<INT4>(factors.size()) + p;
         const INT4 s = total < 5 ? 3 : total < 7 ? 2 : 1;
-        std::vector<double> means(at(cells * p));
+        std::vector<double> means(mSizeIndex(cells * p));
         for (INT4 cell = 0; cell < cells; ++cell)
             for (INT4 k = 0; k < p; ++k) {
-                const INT4 count = c.counts[at(term - 1)][at(cell)];
-                const std::vector<double>& sums = c.sums[at(term - 1)];
-                double mean =
-                    count > 0 ? c.grand[at(k)] + sums[at(cell * stride + k)] / count : kMissingValue;
+                const INT4 count = c.counts[mSizeIndex(term - 1)][mSizeIndex(cell)];
+                const std::vector<double>& sums = c.sums[mSizeIndex(term - 1)];
+                double mean = count > 0 ? c.grand[mSizeIndex(k)] + sums[mSizeIndex(cell * stride + k)] / count
+                                        : kMissingValue;
                 for (INT4 j = 0; j < covariates && count > 0; ++j)
-                    mean -= coef[at(k * covariates + j)] * sums[at(cell * stride + p + j)] / count;
-                means[at(cell * p + k)] = mean;
+                    mean -= coef[mSizeIndex(k * covariates + j)] * sums[mSizeIndex(cell * stride + p + j)] /
+                            count;
+                means[mSizeIndex(cell * p + k)] = mean;
             }
         std::string head;
         std::vector<INT4> widths;
         for (INT4 f : factors) {
-            const INT4 column = v.factorColumns[at(f - 1)];
+            const INT4 column = v.factorColumns[mSizeIndex(f - 1)];
             const INT4 textWidth = mGetRCCharCtByRef(COLUMN_VARIABLE, column);
             CmFieldFormat format;
             mGetVariableFormat(column, format, g_CellStore);
-            const std::string name = trimmed(name8(column));
+            const std::string name = mTrimmed(name8(column));
             const INT4 w =
                 std::max(s + (textWidth > 0 ? textWidth : format.width), static_cast<INT4>(name.size()) + 1);
             widths.push_back(w);
             std::string field = name;
-            field.resize(at(w), ' ');
+            field.resize(mSizeIndex(w), ' ');
             head += field;
         }
-        const INT4 countWidth = s + static_cast<INT4>(std::to_string(c.counts[at(term - 1)][0]).size());
-        head += std::string(at(countWidth - 1), ' ') + "N";
+        const INT4 countWidth =
+            s + static_cast<INT4>(std::to_string(c.counts[mSizeIndex(term - 1)][0]).size());
+        head += std::string(mSizeIndex(countWidth - 1), ' ') + "N";
         const INT4 room = g_OutputState.iOutputWidth;
         std::vector<INT4> decimals, responseWidths;
         INT4 shown = p;
@@ -173,11 +165,11 @@ void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const st
         for (INT4 k = 0; k < p; ++k) {
             double largest = 0.0;
             for (INT4 cell = 0; cell < cells; ++cell)
-                if (means[at(cell * p + k)] != kMissingValue)
-                    largest = std::max(largest, std::fabs(means[at(cell * p + k)]));
+                if (means[mSizeIndex(cell * p + k)] != kMissingValue)
+                    largest = std::max(largest, std::fabs(means[mSizeIndex(cell * p + k)]));
             INT4 digits = 0, dec = 0;
             mFormatNumberEngine(largest, 5, digits, dec);
-            const std::string name = trimmed(name8(v.responseColumns[at(k)]));
+            const std::string name = mTrimmed(name8(v.responseColumns[mSizeIndex(k)]));
             const INT4 w = std::max(s + dec + std::max(digits, 1) + 2, static_cast<INT4>(name.size()) + 1);
             if (used + w > room) {
                 shown = k;
@@ -186,23 +178,25 @@ void mPrintBalancedMeans(const BalancedModelView& v, const CellSums& c, const st
             used += w;
             decimals.push_back(dec);
             responseWidths.push_back(w);
-            head += std::string(at(w) - name.size(), ' ') + name;
+            head += std::string(mSizeIndex(w) - name.size(), ' ') + name;
         }
         writeLine(head);
-        std::vector<INT4> levels(at(d.factorCount()), 1);
+        std::vector<INT4> levels(mSizeIndex(d.factorCount()), 1);
         for (INT4 cell = 1; cell <= cells; ++cell) {
             mDecodeTermCell(d, full, cell, levels);
             std::string line;
             for (std::size_t i = 0; i < factors.size(); ++i) {
                 const INT4 f = factors[i];
-                const LevelLabels labels(v.factorColumns[at(f - 1)], v.levelTables[at(f - 1)]);
-                std::string value = trimmed(labels(levels[at(f - 1)], -1, 0));
-                value.resize(std::max(at(widths[i]), value.size() + 1), ' ');
+                const LevelLabels labels(v.factorColumns[mSizeIndex(f - 1)],
+                                         v.levelTables[mSizeIndex(f - 1)]);
+                std::string value = mTrimmed(labels(levels[mSizeIndex(f - 1)], -1, 0));
+                value.resize(std::max(mSizeIndex(widths[i]), value.size() + 1), ' ');
                 line += value;
             }
-            line += integer(c.counts[at(term - 1)][at(cell - 1)], countWidth);
+            line += integer(c.counts[mSizeIndex(term - 1)][mSizeIndex(cell - 1)], countWidth);
             for (INT4 k = 0; k < shown; ++k)
-                line += fixed(means[at((cell - 1) * p + k)], responseWidths[at(k)], decimals[at(k)]);
+                line += fixed(means[mSizeIndex((cell - 1) * p + k)], responseWidths[mSizeIndex(k)],
+                              decimals[mSizeIndex(k)]);
             writeLine(line);
         }
         narrow = narrow || shown < p;

@@ -1,6 +1,7 @@
 #include "stats/anova/balanced_manova.h"
 
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "data/solvers/eigen_solver.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
@@ -23,10 +24,6 @@
 using namespace aovtext;
 
 namespace {
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
 
 // Solves R'x = b (lower) or R x = b (upper) with the upper-triangular R in full storage.
 bool solve(const std::vector<double>& r, INT4 p, std::vector<double>& b, bool transposed) {
@@ -82,7 +79,7 @@ void putMatrix(const ManovaModel& v, const std::vector<double>& a, INT4 p, bool 
         const INT4 last = std::min(p, first + 6);
         std::string head(8, ' ');
         for (INT4 j = first; j < last; ++j) {
-            std::string name = name8(v.responseColumns[at(j)]);
+            std::string name = name8(v.responseColumns[mSizeIndex(j)]);
             while (!name.empty() && name.back() == ' ')
                 name.pop_back();
             head += "  " + std::string(8 - name.size(), ' ') + name;
@@ -94,9 +91,9 @@ void putMatrix(const ManovaModel& v, const std::vector<double>& a, INT4 p, bool 
                                             : columnDecimals(std::vector<double>(a.begin() + j * p,
                                                                                  a.begin() + (j + 1) * p)));
         for (INT4 i = 0; i < p; ++i) {
-            std::string line = name8(v.responseColumns[at(i)]);
+            std::string line = name8(v.responseColumns[mSizeIndex(i)]);
             for (INT4 j = first; j < last; ++j)
-                line += "  " + fixed(a[at(j * p + i)], 8, decimals[at(j - first)]);
+                line += "  " + fixed(a[mSizeIndex(j * p + i)], 8, decimals[mSizeIndex(j - first)]);
             writeLine(line);
         }
         emptyLine();
@@ -118,9 +115,9 @@ void putEigenAnalysis(const ManovaModel& v, const ManovaTests& t, INT4 p, const 
         std::string values = "Eigenvalue", proportions = "Proportion", cumulative = "Cumulative";
         double sum = 0.0;
         for (INT4 i = 0; i < first; ++i)
-            sum += t.eigenvalues[at(i)];
+            sum += t.eigenvalues[mSizeIndex(i)];
         for (INT4 j = first; j < last; ++j) {
-            const double e = t.eigenvalues[at(j)];
+            const double e = t.eigenvalues[mSizeIndex(j)];
             sum += e;
             const INT4 d = columnDecimals({e, e / total, sum / total});
             values += "  " + fixed(e, 8, d);
@@ -151,9 +148,10 @@ void putEigenAnalysis(const ManovaModel& v, const ManovaTests& t, INT4 p, const 
             decimals.push_back(std::max<INT4>(0, std::min(columnDecimals(column), room)));
         }
         for (INT4 i = 0; i < p; ++i) {
-            std::string line = name8(v.responseColumns[at(i)]) + "  ";
+            std::string line = name8(v.responseColumns[mSizeIndex(i)]) + "  ";
             for (INT4 j = first; j < last; ++j)
-                line += "  " + fixed(t.eigenvectors[at(j * p + i)], 8, decimals[at(j - first)]);
+                line +=
+                    "  " + fixed(t.eigenvectors[mSizeIndex(j * p + i)], 8, decimals[mSizeIndex(j - first)]);
             writeLine(line);
         }
         emptyLine();
@@ -169,8 +167,8 @@ bool errorMatrixUsable(const std::vector<double>& E, INT4 p) {
     if (info != 0)
         return false;
     for (INT4 j = 0; j < p; ++j) {
-        const double d = r[at(j * p + j)];
-        if (!(d * d > 1e-10 * E[at(j * p + j)]))
+        const double d = r[mSizeIndex(j * p + j)];
+        if (!(d * d > 1e-10 * E[mSizeIndex(j * p + j)]))
             return false;
     }
     return true;
@@ -198,9 +196,9 @@ bool mComputeManovaTests(const std::vector<double>& H, const std::vector<double>
     }
     for (INT4 j = 0; j < p; ++j)
         for (INT4 i = j + 1; i < p; ++i)
-            R[at(j * p + i)] = 0.0;
+            R[mSizeIndex(j * p + i)] = 0.0;
     // C = R'^-1 H R^-1: rows of H solved with R', then the columns of the result.
-    std::vector<double> C(at(p * p));
+    std::vector<double> C(mSizeIndex(p * p));
     for (INT4 j = 0; j < p; ++j) {
         std::vector<double> col(H.begin() + j * p, H.begin() + (j + 1) * p);
         if (!solve(R, p, col, true)) {
@@ -208,7 +206,7 @@ bool mComputeManovaTests(const std::vector<double>& H, const std::vector<double>
             return false;
         }
         for (INT4 i = 0; i < p; ++i)
-            C[at(i * p + j)] = col[at(i)]; // transposed: row j of R'^-1 H
+            C[mSizeIndex(i * p + j)] = col[mSizeIndex(i)]; // transposed: row j of R'^-1 H
     }
     for (INT4 j = 0; j < p; ++j) {
         std::vector<double> col(C.begin() + j * p, C.begin() + (j + 1) * p);
@@ -218,7 +216,7 @@ bool mComputeManovaTests(const std::vector<double>& H, const std::vector<double>
         }
         std::copy(col.begin(), col.end(), C.begin() + j * p);
     }
-    std::vector<double> d(at(p)), e(at(p)), z(at(p * p));
+    std::vector<double> d(mSizeIndex(p)), e(mSizeIndex(p)), z(mSizeIndex(p * p));
     mTridiagonalize(p, p, C.data(), d.data(), e.data(), z.data());
     mTridiagonalQL(p, p, d.data(), e.data(), z.data(), info);
     if (info != 0) {
@@ -239,7 +237,7 @@ bool mComputeManovaTests(const std::vector<double>& H, const std::vector<double>
         std::copy(col.begin(), col.end(), z.begin() + j * p);
     }
     for (INT4 j = p - 1; j >= 0; --j) {
-        t.eigenvalues.push_back(d[at(j)]);
+        t.eigenvalues.push_back(d[mSizeIndex(j)]);
         t.eigenvectors.insert(t.eigenvectors.end(), z.begin() + j * p, z.begin() + (j + 1) * p);
     }
     double lambda = 1.0;
@@ -278,7 +276,7 @@ void mRunManova(const ManovaModel& v) {
     for (INT4 k = 0; k < requests; ++k) {
         GlmTermTest request;
         if (g.i4ManovaCt > 0)
-            request = g.manovas[at(k)];
+            request = g.manovas[mSizeIndex(k)];
         std::vector<INT4> listed = mLoadIntegerList(request.i4TermsAt, request.i4TermCt);
         const bool named = request.i4ErrorCt > 0 || request.bWithError != 0;
         // The general model tests against a named error with the terms entered in model order.
@@ -291,7 +289,7 @@ void mRunManova(const ManovaModel& v) {
         // With random factors and no error named, each term is tested against its own error term.
         const bool ownError = !errorTerms.empty() && !named;
         // The error of the request: the named term and the error, each with its coefficient, added.
-        std::vector<double> namedError(at(p * p), 0.0);
+        std::vector<double> namedError(mSizeIndex(p * p), 0.0);
         INT4 namedDf = 0;
         std::string expression;
         if (named) {
@@ -299,8 +297,8 @@ void mRunManova(const ManovaModel& v) {
                 const INT4 term = mLoadIntegerList(request.i4ErrorAt, 1)[0];
                 const double c = request.i4CoefAt != 0 ? g_CellStore.real(request.i4CoefAt) : 1.0;
                 for (std::size_t e = 0; e < namedError.size(); ++e)
-                    namedError[e] += c * hypothesis[at(term - 1)][e];
-                namedDf += df[at(term - 1)];
+                    namedError[e] += c * hypothesis[mSizeIndex(term - 1)][e];
+                namedDf += df[mSizeIndex(term - 1)];
                 expression += (c < 0.0 ? " - " : "") +
                               (std::fabs(c) != 1.0 ? std::string(fixed(std::fabs(c), 6, 2)) + "*" : "") +
                               label(v, term);
@@ -309,8 +307,8 @@ void mRunManova(const ManovaModel& v) {
                 const double c =
                     request.i4CoefAt != 0 ? g_CellStore.real(request.i4CoefAt + request.i4ErrorCt) : 1.0;
                 for (std::size_t e = 0; e < namedError.size(); ++e)
-                    namedError[e] += c * sscp[at(nt)][e];
-                namedDf += df[at(nt)];
+                    namedError[e] += c * sscp[mSizeIndex(nt)][e];
+                namedDf += df[mSizeIndex(nt)];
                 expression += std::string(c < 0.0              ? " - "
                                           : expression.empty() ? ""
                                                                : " + ") +
@@ -320,19 +318,19 @@ void mRunManova(const ManovaModel& v) {
         }
         std::vector<double> lastError;
         for (INT4 term : hypotheses) {
-            std::vector<double> E = sscp[at(nt)];
-            INT4 ve = df[at(nt)];
+            std::vector<double> E = sscp[mSizeIndex(nt)];
+            INT4 ve = df[mSizeIndex(nt)];
             std::string errorLabel;
             if (ownError) {
-                const INT4 e = errorTerms[at(term - 1)];
+                const INT4 e = errorTerms[mSizeIndex(term - 1)];
                 if (e == -1) {
                     writeLine("* NOTE * The MANOVA tests for " + label(v, term) + " cannot be done.");
                     writeLine("         There is no appropriate error term.");
                     emptyLine();
                     continue;
                 }
-                E = sscp[at(e - 1)];
-                ve = df[at(e - 1)];
+                E = sscp[mSizeIndex(e - 1)];
+                ve = df[mSizeIndex(e - 1)];
                 if (e <= nt)
                     errorLabel = label(v, e);
             } else if (named) {
@@ -363,7 +361,8 @@ void mRunManova(const ManovaModel& v) {
             lastError = E;
             ManovaTests tests;
             if (usable && (g.bEigen != 0 || g.i4ManovaCt > 0)) {
-                if (!mComputeManovaTests(hypothesis[at(term - 1)], E, p, df[at(term - 1)], ve, tests))
+                if (!mComputeManovaTests(hypothesis[mSizeIndex(term - 1)], E, p, df[mSizeIndex(term - 1)], ve,
+                                         tests))
                     return;
                 if (g.i4ManovaCt > 0) {
                     putTests(tests, label(v, term));
@@ -378,7 +377,7 @@ void mRunManova(const ManovaModel& v) {
                 mLinePageControl(p + 9);
                 writeLine("SSCP Matrix " + kind + "for " + label(v, term));
                 emptyLine();
-                putMatrix(v, hypothesis[at(term - 1)], p, false);
+                putMatrix(v, hypothesis[mSizeIndex(term - 1)], p, false);
                 if (newError) {
                     writeLine(errorLabel.empty() ? "SSCP Matrix " + kind + "for Error"
                                                  : "SSCP Matrix " + kind + "for Error = " + errorLabel);
@@ -388,10 +387,10 @@ void mRunManova(const ManovaModel& v) {
                 }
             }
             if (g.bPartial != 0 && newError && usable) {
-                std::vector<double> r(at(p * p));
+                std::vector<double> r(mSizeIndex(p * p));
                 for (INT4 i = 0; i < p; ++i)
                     for (INT4 j = 0; j < p; ++j) {
-                        const double a = E[at(i * p + i)], b = E[at(j * p + j)];
+                        const double a = E[mSizeIndex(i * p + i)], b = E[mSizeIndex(j * p + j)];
                         if (a == 0.0 || b == 0.0) {
                             mQueueMessage(MSG_DIVISION_BY_ZERO, ERROR_MSG);
                             return;
@@ -400,7 +399,7 @@ void mRunManova(const ManovaModel& v) {
                             mQueueMessage(MSG_NEGATIVE_VALUE, ERROR_MSG);
                             return;
                         }
-                        r[at(j * p + i)] = E[at(j * p + i)] / std::sqrt(a * b);
+                        r[mSizeIndex(j * p + i)] = E[mSizeIndex(j * p + i)] / std::sqrt(a * b);
                     }
                 writeLine("Partial Correlations for the Error SSCP Matrix");
                 emptyLine();

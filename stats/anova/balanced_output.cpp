@@ -1,6 +1,8 @@
 #include "stats/anova/balanced_output.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
+#include "base/size_index.h"
 #include "columns/field_formats.h"
 #include "numeric/dist_front_ends.h"
 #include "services/engine_support.h"
@@ -20,29 +22,18 @@ using namespace aovtext;
 
 namespace {
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
 INT4 outputWidth() {
     return g_OutputState.iOutputWidth;
 }
 
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    const std::size_t first = s.find_first_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first);
-}
-
 std::string factorName(const BalancedModelView& v, INT4 f) {
-    return trimmed(name8(v.factorColumns[at(f - 1)]));
+    return mTrimmed(name8(v.factorColumns[mSizeIndex(f - 1)]));
 }
 
 // The pieces of a term label: names, and the one-character separators between them.
 std::vector<std::string> labelPieces(const BalancedModelView& v, INT4 term) {
     const BalancedDesign& d = v.design;
-    const INT4 crossed = d.crossed[at(term - 1)], full = d.full[at(term - 1)];
+    const INT4 crossed = d.crossed[mSizeIndex(term - 1)], full = d.full[mSizeIndex(term - 1)];
     std::vector<std::string> pieces;
     for (INT4 f = 1; f <= d.factorCount(); ++f)
         if (mMaskHasFactor(crossed, f)) {
@@ -77,7 +68,7 @@ std::vector<std::string> labelLines(const BalancedModelView& v, INT4 term, INT4 
     for (const std::string& piece : labelPieces(v, term)) {
         const INT4 length = static_cast<INT4>(piece.size());
         if (count + length > W && count > indent) {
-            lines.emplace_back(std::string(at(indent), ' '));
+            lines.emplace_back(std::string(mSizeIndex(indent), ' '));
             count = indent;
         }
         lines.back() += piece;
@@ -100,12 +91,12 @@ std::string labelStart(const BalancedModelView& v, INT4 term, INT4 W, INT4 width
 INT4 ownFactorCount(const BalancedDesign& d, INT4 term) {
     INT4 n = 0;
     for (INT4 f = 1; f <= d.factorCount(); ++f)
-        n += mMaskHasFactor(d.crossed[at(term - 1)], f) ? 1 : 0;
+        n += mMaskHasFactor(d.crossed[mSizeIndex(term - 1)], f) ? 1 : 0;
     return n;
 }
 
 bool isRandom(const BalancedModelView& v, INT4 term) {
-    return !v.random.empty() && v.random[at(term - 1)];
+    return !v.random.empty() && v.random[mSizeIndex(term - 1)];
 }
 
 void putFactorTable(const BalancedModelView& v) {
@@ -114,7 +105,7 @@ void putFactorTable(const BalancedModelView& v) {
     INT4 Wf = 8;
     for (INT4 f = 1; f <= d.factorCount(); ++f)
         for (INT4 t = 1; t <= nt; ++t)
-            if (d.crossed[at(t - 1)] == (1 << (f - 1)))
+            if (d.crossed[mSizeIndex(t - 1)] == (1 << (f - 1)))
                 Wf = std::max(Wf, static_cast<INT4>(mBalancedTermLabel(v, t).size()));
     mLinePageControl(d.factorCount() + 4);
     emptyLine();
@@ -127,30 +118,30 @@ void putFactorTable(const BalancedModelView& v) {
         if (ownFactorCount(d, t) != 1)
             continue;
         INT4 f = 1;
-        while (!mMaskHasFactor(d.crossed[at(t - 1)], f))
+        while (!mMaskHasFactor(d.crossed[mSizeIndex(t - 1)], f))
             ++f;
         std::string line = labelStart(v, t, Wf, Wf, "");
-        line.resize(at(Wf));
+        line.resize(mSizeIndex(Wf));
         if (!v.ancova)
             line += isRandom(v, t) ? " random" : "  fixed";
-        const INT4 levels = d.levels[at(f - 1)];
+        const INT4 levels = d.levels[mSizeIndex(f - 1)];
         line += integer(levels, 7);
-        const INT4 column = v.factorColumns[at(f - 1)];
+        const INT4 column = v.factorColumns[mSizeIndex(f - 1)];
         CmFieldFormat format;
         mGetVariableFormat(column, format, g_CellStore);
         const INT4 width = std::min(std::max(5, format.width) + 1, std::max(room, 1));
-        const LevelLabels labels(column, v.levelTables[at(f - 1)]);
+        const LevelLabels labels(column, v.levelTables[mSizeIndex(f - 1)]);
         INT4 count = 0;
         for (INT4 level = 1; level <= levels; ++level) {
-            std::string text = trimmed(labels(level, -1, 0));
+            std::string text = mTrimmed(labels(level, -1, 0));
             count += level == 1 ? width : width + 2;
             if (count > room && level > 1) {
                 writeLine(line);
-                line.assign(at(Wf + 7 + typeWidth), ' ');
+                line.assign(mSizeIndex(Wf + 7 + typeWidth), ' ');
                 count = width;
             }
             if (static_cast<INT4>(text.size()) < width)
-                text.insert(0, at(width) - text.size(), ' ');
+                text.insert(0, mSizeIndex(width) - text.size(), ' ');
             line += text;
         }
         writeLine(line);
@@ -188,27 +179,28 @@ INT4 mPutBalancedAnovaTable(const BalancedModelView& v, const std::vector<INT4>&
     mLinePageControl(nt + 7);
     const bool covariates = v.covariateCount > 0;
     writeLine((covariates ? "Analysis of Covariance for " : "Analysis of Variance for ") +
-              name8(v.responseColumns[at(h - 1)]));
+              name8(v.responseColumns[mSizeIndex(h - 1)]));
     emptyLine();
     std::string head = "Source";
     padTo(head, W + 3);
     writeLine(head + (covariates ? "  DF     Adj SS" : "  DF         SS") + "         MS       F      P");
-    const double E = row.ss[at(nt)], T = row.ss[at(nt + 1)];
-    const INT4 modelDf = df[at(nt + 1)] - df[at(nt)];
-    const double x = std::max({(T - E) / modelDf / 10.0, row.ms[at(nt)], (T - E) / 1000.0});
+    const double E = row.ss[mSizeIndex(nt)], T = row.ss[mSizeIndex(nt + 1)];
+    const INT4 modelDf = df[mSizeIndex(nt + 1)] - df[mSizeIndex(nt)];
+    const double x = std::max({(T - E) / modelDf / 10.0, row.ms[mSizeIndex(nt)], (T - E) / 1000.0});
     const INT4 D = std::min(decimalsAt(x, 4), 9);
     bool notExact = false, zero = false, negative = false;
     if (covariates) {
         std::string line = "Covariates";
         padTo(line, W + 1);
         const INT4 width = W == 8 ? 4 : W == 9 ? 5 : 6;
-        const double mse = row.ms[at(nt)];
+        const double mse = row.ms[mSizeIndex(nt)];
         const double ms = row.covariateSs / v.covariateCount;
         line +=
             integer(v.covariateCount, width) + " " + fixed(row.covariateSs, 10, D) + " " + fixed(ms, 10, D);
         if (mse > 1e-6 && mse != kMissingValue) {
             const double f = ms / mse;
-            line += " " + fixed(f, 7, 2) + "  " + fixed(upperTail(f, v.covariateCount, df[at(nt)]), 5, 3);
+            line +=
+                " " + fixed(f, 7, 2) + "  " + fixed(upperTail(f, v.covariateCount, df[mSizeIndex(nt)]), 5, 3);
         }
         negative = negative || row.covariateSs < 0.0;
         writeLine(line);
@@ -220,20 +212,20 @@ INT4 mPutBalancedAnovaTable(const BalancedModelView& v, const std::vector<INT4>&
         else
             line = i == nt + 1 ? "Error" : "Total";
         padTo(line, W + 3);
-        const double ss = row.ss[at(i - 1)];
+        const double ss = row.ss[mSizeIndex(i - 1)];
         negative = negative || ss < 0.0;
-        line += integer(df[at(i - 1)], 4) + " " + fixed(ss, 10, D);
+        line += integer(df[mSizeIndex(i - 1)], 4) + " " + fixed(ss, 10, D);
         if (i <= nt + 1)
-            line += " " + fixed(row.ms[at(i - 1)], 10, D);
+            line += " " + fixed(row.ms[mSizeIndex(i - 1)], 10, D);
         if (i <= nt) {
-            const double f = row.f[at(i - 1)];
+            const double f = row.f[mSizeIndex(i - 1)];
             if (f == kMissingValue) {
                 line += "      **";
                 zero = true;
             } else {
-                const double dfd = row.denominatorDf[at(i - 1)];
+                const double dfd = row.denominatorDf[mSizeIndex(i - 1)];
                 line += " " + fixed(std::fabs(f), 7, 2) + "  " +
-                        fixed(upperTail(std::fabs(f), df[at(i - 1)], dfd), 5, 3);
+                        fixed(upperTail(std::fabs(f), df[mSizeIndex(i - 1)], dfd), 5, 3);
                 if (f < 0.0) {
                     line += " x";
                     notExact = true;
@@ -267,9 +259,9 @@ void mPutExpectedMeanSquares(const BalancedModelView& v, const ExpectedMeanSquar
     std::string head = "Source";
     padTo(head, W + 4);
     writeLine(head + " Variance Error Expected Mean Square for Each Term");
-    writeLine(std::string(at(W + 3), ' ') + "component term" +
+    writeLine(std::string(mSizeIndex(W + 3), ' ') + "component term" +
               (restricted ? " (using restricted model)" : " (using unrestricted model)"));
-    auto component = [&](INT4 j) { return e.component[at((j - 1) * responses + (h - 1))]; };
+    auto component = [&](INT4 j) { return e.component[mSizeIndex((j - 1) * responses + (h - 1))]; };
     double vmax = 0.0, vmin = 1e20;
     for (INT4 j = 1; j <= n; ++j)
         if (j == n || isRandom(v, j)) {
@@ -296,7 +288,7 @@ void mPutExpectedMeanSquares(const BalancedModelView& v, const ExpectedMeanSquar
         if (i == n) {
             line += std::string(5, ' ');
         } else {
-            const INT4 err = e.errorTerm[at(i - 1)];
+            const INT4 err = e.errorTerm[mSizeIndex(i - 1)];
             if (err == -1) {
                 line += "  *";
                 synthesized = true;
@@ -311,7 +303,7 @@ void mPutExpectedMeanSquares(const BalancedModelView& v, const ExpectedMeanSquar
         auto put = [&](const std::string& piece) {
             if (used + static_cast<INT4>(piece.size()) > room && used > 0) {
                 writeLine(line);
-                line.assign(at(W + 19), ' ');
+                line.assign(mSizeIndex(W + 19), ' ');
                 used = 0;
             }
             line += piece;
@@ -319,7 +311,7 @@ void mPutExpectedMeanSquares(const BalancedModelView& v, const ExpectedMeanSquar
         };
         bool first = true;
         for (INT4 k = n; k >= 1; --k) {
-            const INT4 c = e.coef[at((i - 1) * n + (k - 1))];
+            const INT4 c = e.coef[mSizeIndex((i - 1) * n + (k - 1))];
             if (c >= 0)
                 continue;
             if (!first)
@@ -333,7 +325,7 @@ void mPutExpectedMeanSquares(const BalancedModelView& v, const ExpectedMeanSquar
         }
         bool anyFixed = false;
         for (INT4 k = 1; k <= n; ++k) {
-            const INT4 c = e.coef[at((i - 1) * n + (k - 1))];
+            const INT4 c = e.coef[mSizeIndex((i - 1) * n + (k - 1))];
             if (c <= 0)
                 continue;
             if (!anyFixed) {
@@ -372,17 +364,17 @@ void mPutSynthesizedErrorTerms(const BalancedModelView& v, const ExpectedMeanSqu
     writeLine(head + "  Error DF  Error MS  Synthesis of Error MS");
     const INT4 room = outputWidth() - (W + 23);
     for (INT4 j = 1; j <= nt; ++j) {
-        if (e.errorTerm[at(j - 1)] != -1)
+        if (e.errorTerm[mSizeIndex(j - 1)] != -1)
             continue;
         std::string line = labelStart(v, j, W, W, integer(j, 2) + " ", 3);
         padTo(line, W + 4);
-        const std::size_t cell = at((j - 1) * responses + (h - 1));
+        const std::size_t cell = mSizeIndex((j - 1) * responses + (h - 1));
         line += " " + fixed(e.denominatorDf[cell], 9, 2) + " " + fixed(e.denominator[cell], 9, D);
         INT4 used = 0;
         auto put = [&](const std::string& piece) {
             if (used + static_cast<INT4>(piece.size()) > room && used > 0) {
                 writeLine(line);
-                line.assign(at(W + 25), ' ');
+                line.assign(mSizeIndex(W + 25), ' ');
                 used = 0;
             }
             line += piece;
@@ -390,7 +382,7 @@ void mPutSynthesizedErrorTerms(const BalancedModelView& v, const ExpectedMeanSqu
         };
         bool first = true;
         for (INT4 k = 1; k <= n; ++k) {
-            const double w = e.weights[at((k - 1) * n + (j - 1))];
+            const double w = e.weights[mSizeIndex((k - 1) * n + (j - 1))];
             const long c = std::lround(w);
             if (c == 0)
                 continue;
@@ -432,7 +424,7 @@ void mPutDenominatorTest(const BalancedModelView& v, const std::vector<INT4>& nu
             put(" + ");
         first = false;
         if (std::fabs(c) != 1.0)
-            put(trimmed(fixed(std::fabs(c), 6, 2)) + "*");
+            put(mTrimmed(fixed(std::fabs(c), 6, 2)) + "*");
         put(label);
     };
     for (std::size_t i = 0; i < terms.size(); ++i)
@@ -440,8 +432,8 @@ void mPutDenominatorTest(const BalancedModelView& v, const std::vector<INT4>& nu
     if (withError)
         component(errorCoef, "Error");
     writeLine(line);
-    const double denominator = t.denominator[at(h - 1)];
-    const INT4 dfd = t.df[at(h - 1)];
+    const double denominator = t.denominator[mSizeIndex(h - 1)];
+    const INT4 dfd = t.df[mSizeIndex(h - 1)];
     INT4 digits = 0, decimals = 0;
     mFormatNumberEngine(denominator, 5, digits, decimals);
     const INT4 field =
@@ -458,11 +450,11 @@ void mPutDenominatorTest(const BalancedModelView& v, const std::vector<INT4>& nu
     if (W == 8)
         head += " DF";
     else
-        head += std::string(at(W - 9), ' ') + "  DF";
+        head += std::string(mSizeIndex(W - 9), ' ') + "  DF";
     writeLine(head + "       MS      F       P");
     double largest = 0.0, smallest = 1e20;
     for (INT4 term : numerator) {
-        const double m = std::fabs(ms[at((term - 1) * responses + (h - 1))]);
+        const double m = std::fabs(ms[mSizeIndex((term - 1) * responses + (h - 1))]);
         largest = std::max(largest, m);
         smallest = std::min(smallest, m);
     }
@@ -470,10 +462,11 @@ void mPutDenominatorTest(const BalancedModelView& v, const std::vector<INT4>& nu
     for (std::size_t i = 0; i < numerator.size(); ++i) {
         const INT4 term = numerator[i];
         std::string row = labelStart(v, term, W, W, "");
-        row.resize(at(W), ' ');
-        const double f = t.f[i * at(responses) + at(h - 1)];
-        row += integer(df[at(term - 1)], 5) + " " + fixed(ms[at((term - 1) * responses + (h - 1))], 8, d) +
-               " " + fixed(f, 6, 2) + " " + fixed(mFUpperTail(df[at(term - 1)], dfd, f), 7, 3);
+        row.resize(mSizeIndex(W), ' ');
+        const double f = t.f[i * mSizeIndex(responses) + mSizeIndex(h - 1)];
+        row += integer(df[mSizeIndex(term - 1)], 5) + " " +
+               fixed(ms[mSizeIndex((term - 1) * responses + (h - 1))], 8, d) + " " + fixed(f, 6, 2) + " " +
+               fixed(mFUpperTail(df[mSizeIndex(term - 1)], dfd, f), 7, 3);
         writeLine(row);
     }
     emptyLine();

@@ -1,6 +1,7 @@
 // The executor of ANOV: the data of the model columns, the balanced sums of squares, the tests
 // (fixed, with random factors, and the user's), the tables, means, fits and residuals.
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "columns/levels.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
@@ -38,10 +39,6 @@ namespace {
 
 constexpr INT4 kAnovaTitle = 29003;
 constexpr INT4 kAncovaTitle = 29002;
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
 
 INT4 rowsOf(INT4 column) {
     return mGetRCRowCtByRef(COLUMN_VARIABLE, column);
@@ -93,37 +90,37 @@ bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& respons
     }
     const INT4 n = static_cast<INT4>(data.used.size());
     const INT4 nf = static_cast<INT4>(factors.size());
-    data.levels.assign(at(n * nf), 0);
-    design.levels.assign(at(nf), 0);
-    data.levelTables.assign(at(nf), 0);
+    data.levels.assign(mSizeIndex(n * nf), 0);
+    design.levels.assign(mSizeIndex(nf), 0);
+    data.levelTables.assign(mSizeIndex(nf), 0);
     if (n == 0) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return false;
     }
     for (INT4 f = 0; f < nf; ++f) {
-        std::vector<INT4> codes(at(n), 1); // the levels are added as (level - 1)
+        std::vector<INT4> codes(mSizeIndex(n), 1); // the levels are added as (level - 1)
         INT4 count = 0, table = 0;
         const INT4 one = 1;
-        mGetLevels(mGetVarOffsetByRef(COLUMN_VARIABLE, factors[at(f)]), n, factors[at(f)], one,
-                   data.used.data(), one, one, codes.data(), count, table, g_CellStore);
+        mGetLevels(mGetVarOffsetByRef(COLUMN_VARIABLE, factors[mSizeIndex(f)]), n, factors[mSizeIndex(f)],
+                   one, data.used.data(), one, one, codes.data(), count, table, g_CellStore);
         if (mGetErrorCount() > 0)
             return false;
         if (count < 2) {
             mPutErrorLine("Must have at least 2 factor levels");
             return false;
         }
-        design.levels[at(f)] = count;
-        data.levelTables[at(f)] = table;
+        design.levels[mSizeIndex(f)] = count;
+        data.levelTables[mSizeIndex(f)] = table;
         for (INT4 r = 0; r < n; ++r)
-            data.levels[at(r * nf + f)] = codes[at(r)];
+            data.levels[mSizeIndex(r * nf + f)] = codes[mSizeIndex(r)];
         mBreakPoint(n);
     }
     const INT4 p = static_cast<INT4>(responses.size());
-    data.values.assign(at(n * p), 0.0);
+    data.values.assign(mSizeIndex(n * p), 0.0);
     for (INT4 k = 0; k < p; ++k) {
-        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, responses[at(k)]);
+        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, responses[mSizeIndex(k)]);
         for (INT4 r = 0; r < n; ++r)
-            data.values[at(r * p + k)] = g_CellStore.real(offset + data.used[at(r)]);
+            data.values[mSizeIndex(r * p + k)] = g_CellStore.real(offset + data.used[mSizeIndex(r)]);
         mBreakPoint(n);
     }
     return true;
@@ -140,7 +137,7 @@ void drawResidualGraphs(const std::vector<INT4>& responses, const std::vector<do
             mSetLucidoraGraphId(id);
     };
     for (INT4 k = 0; k < p; ++k) {
-        const INT4 response = responses[at(k)];
+        const INT4 response = responses[mSizeIndex(k)];
         const INT4 resid = s.i4ResidColsAt != 0 ? mModelInteger(s.i4ResidColsAt, k + 1) : 0;
         if (resid == 0)
             return;
@@ -149,7 +146,7 @@ void drawResidualGraphs(const std::vector<INT4>& responses, const std::vector<do
             mPlotResidualHistogram(kind, resid, response, type);
         }
         if (s.bGraphNormal != 0) {
-            if (ms[at(nt * p + k)] >= 1e-6) {
+            if (ms[mSizeIndex(nt * p + k)] >= 1e-6) {
                 graphId(3202);
                 mPlotResidualNormal(kind, resid, response, type);
             } else {
@@ -188,15 +185,15 @@ bool errorMatrixUsable(const std::vector<double>& error, const std::vector<INT4>
     std::vector<double> packed;
     for (INT4 j = 0; j < p; ++j)
         for (INT4 i = 0; i <= j; ++i)
-            packed.push_back(full[at(j * p + i)]);
+            packed.push_back(full[mSizeIndex(j * p + i)]);
     INT4 column = 0, stage = 0;
-    std::vector<INT4> flags(at(p), 0);
-    std::vector<double> dinv(at(p)), work(at(p)), css(at(p));
+    std::vector<INT4> flags(mSizeIndex(p), 0);
+    std::vector<double> dinv(mSizeIndex(p)), work(mSizeIndex(p)), css(mSizeIndex(p));
     mFindDependentColumns(0, p, packed.data(), p, 1e-4, 0.01, 2e-7, 2e-6, column, stage, flags.data(),
                           dinv.data(), work.data(), css.data());
     if (stage == COLUMN_OK || column < 1 || column > p)
         return true;
-    const std::string name = aovtext::name8(responses[at(column - 1)]);
+    const std::string name = aovtext::name8(responses[mSizeIndex(column - 1)]);
     mLineEnd();
     if (stage == COLUMN_DEPENDENT) {
         aovtext::writeLine("* ERROR * " + name +
@@ -269,10 +266,10 @@ void runAnova() {
     std::vector<std::vector<double>> sscp;
     if (!mComputeTermDf(d, n, nc, df) || !mComputeTermSscp(d, sums, n, sscp))
         return;
-    std::vector<double> ss(at((nt + 2) * p));
+    std::vector<double> ss(mSizeIndex((nt + 2) * p));
     for (INT4 b = 0; b < nt + 2; ++b)
         for (INT4 k = 0; k < p; ++k)
-            ss[at(b * p + k)] = sscp[at(b)][at(k * q + k)];
+            ss[mSizeIndex(b * p + k)] = sscp[mSizeIndex(b)][mSizeIndex(k * q + k)];
     CovariateAdjustment adjustment;
     if (nc > 0) {
         if (!mAdjustForCovariates(sscp, df, p, covariates, adjustment))
@@ -281,10 +278,10 @@ void runAnova() {
     }
     std::vector<double> ms, f;
     mComputeFixedFTests(ss, df, p, ms, f);
-    std::vector<double> denominatorDf(at(nt * p), 0.0);
+    std::vector<double> denominatorDf(mSizeIndex(nt * p), 0.0);
     for (INT4 t = 0; t < nt; ++t)
         for (INT4 k = 0; k < p; ++k)
-            denominatorDf[at(t * p + k)] = df[at(nt)];
+            denominatorDf[mSizeIndex(t * p + k)] = df[mSizeIndex(nt)];
     std::vector<INT4> randomFactors;
     for (INT4 i = 1; i <= m.randomCount; ++i) {
         const INT4 mask = mTermCrossedMask(mModelInteger(m.randomList, i));
@@ -298,11 +295,12 @@ void runAnova() {
         view.random = ems.random;
         f = ems.f;
         for (INT4 t = 0; t < nt; ++t) {
-            const INT4 e = ems.errorTerm[at(t)];
+            const INT4 e = ems.errorTerm[mSizeIndex(t)];
             for (INT4 k = 0; k < p; ++k)
-                denominatorDf[at(t * p + k)] = f[at(t * p + k)] < 0.0 ? ems.denominatorDf[at(t * p + k)]
-                                               : e >= 1               ? df[at(e - 1)]
-                                                                      : 0.0;
+                denominatorDf[mSizeIndex(t * p + k)] = f[mSizeIndex(t * p + k)] < 0.0
+                                                           ? ems.denominatorDf[mSizeIndex(t * p + k)]
+                                                       : e >= 1 ? df[mSizeIndex(e - 1)]
+                                                                : 0.0;
         }
     }
     struct UserTest {
@@ -314,7 +312,7 @@ void runAnova() {
     };
     std::vector<UserTest> tests;
     for (INT4 i = 0; i < s.i4TestCt; ++i) {
-        const GlmTermTest& r = s.tests[at(i)];
+        const GlmTermTest& r = s.tests[mSizeIndex(i)];
         UserTest u;
         u.numerator = mLoadIntegerList(r.i4TermsAt, r.i4TermCt);
         u.terms = mLoadIntegerList(r.i4ErrorAt, r.i4ErrorCt);
@@ -334,19 +332,20 @@ void runAnova() {
     for (INT4 k = 1; k <= p && s.bNoUnivariate == 0; ++k) {
         BalancedTableRow row;
         if (nc > 0)
-            row.covariateSs = sscp[at(nt)][at((k - 1) * q + (k - 1))] - ss[at(nt * p + k - 1)];
+            row.covariateSs =
+                sscp[mSizeIndex(nt)][mSizeIndex((k - 1) * q + (k - 1))] - ss[mSizeIndex(nt * p + k - 1)];
         for (INT4 b = 0; b < nt + 2; ++b)
-            row.ss.push_back(ss[at(b * p + k - 1)]);
+            row.ss.push_back(ss[mSizeIndex(b * p + k - 1)]);
         for (INT4 b = 0; b < nt + 1; ++b)
-            row.ms.push_back(ms[at(b * p + k - 1)]);
+            row.ms.push_back(ms[mSizeIndex(b * p + k - 1)]);
         for (INT4 t = 0; t < nt; ++t) {
-            row.f.push_back(f[at(t * p + k - 1)]);
-            row.denominatorDf.push_back(denominatorDf[at(t * p + k - 1)]);
+            row.f.push_back(f[mSizeIndex(t * p + k - 1)]);
+            row.denominatorDf.push_back(denominatorDf[mSizeIndex(t * p + k - 1)]);
         }
         INT4 W = 8;
         const INT4 D = mPutBalancedAnovaTable(view, df, k, row, W);
         if (nc > 0)
-            mPrintCovariateTable(adjustment, covariates, p, k, df[at(nt)]);
+            mPrintCovariateTable(adjustment, covariates, p, k, df[mSizeIndex(nt)]);
         if (s.bEms != 0) {
             mPutExpectedMeanSquares(view, ems, g_AnovaState.bRestricted != 0, k, W);
             if (ems.synthesized)
@@ -372,7 +371,7 @@ void runAnova() {
     if (s.i4MeansTermCt > 0)
         mPrintBalancedMeans(view, sums, adjustment.coef, mLoadIntegerList(s.i4MeansTermsAt, s.i4MeansTermCt));
     if (!ancova && (s.bPartial != 0 || s.bEigen != 0 || s.bSscp != 0 || s.i4ManovaCt > 0)) {
-        if (!errorMatrixUsable(sscp[at(nt)], responses))
+        if (!errorMatrixUsable(sscp[mSizeIndex(nt)], responses))
             return;
         mRunBalancedManova(view, sscp, df, randomFactors.empty() ? std::vector<INT4>{} : ems.errorTerm);
         if (mGetErrorCount() > 0)

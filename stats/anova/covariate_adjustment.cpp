@@ -1,6 +1,7 @@
 #include "stats/anova/covariate_adjustment.h"
 
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/vecmat.h"
 #include "services/output_line.h"
@@ -14,10 +15,6 @@ using namespace aovtext;
 
 namespace {
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
 // Regresses the covariates out of response k in the summed blocks: the adjusted sum of squares
 // q - s'b; b and the inverse of the covariate matrix on request. False after the error lines.
 bool regressOut(const std::vector<const std::vector<double>*>& blocks, INT4 responses, INT4 k,
@@ -27,14 +24,14 @@ bool regressOut(const std::vector<const std::vector<double>*>& blocks, INT4 resp
     auto element = [&](INT4 i, INT4 j) {
         double v = 0.0;
         for (const std::vector<double>* m : blocks)
-            v += (*m)[at(i * p + j)];
+            v += (*m)[mSizeIndex(i * p + j)];
         return v;
     };
-    std::vector<double> S(at(c * c)), s(at(c));
+    std::vector<double> S(mSizeIndex(c * c)), s(mSizeIndex(c));
     for (INT4 i = 0; i < c; ++i) {
-        s[at(i)] = element(responses + i, k);
+        s[mSizeIndex(i)] = element(responses + i, k);
         for (INT4 j = 0; j < c; ++j)
-            S[at(j * c + i)] = element(responses + i, responses + j);
+            S[mSizeIndex(j * c + i)] = element(responses + i, responses + j);
     }
     const std::vector<double> original = S;
     INT4 info = 0;
@@ -46,10 +43,11 @@ bool regressOut(const std::vector<const std::vector<double>*>& blocks, INT4 resp
         return false;
     }
     for (INT4 j = 0; j < c; ++j) {
-        const double d = S[at(j * c + j)];
-        if (d * d / original[at(j * c + j)] <= 1e-4) {
+        const double d = S[mSizeIndex(j * c + j)];
+        if (d * d / original[mSizeIndex(j * c + j)] <= 1e-4) {
             mPutErrorLine(" ");
-            writeLine(name8(covariateColumns[at(j)]) + " is highly correlated with other covariates.");
+            writeLine(name8(covariateColumns[mSizeIndex(j)]) +
+                      " is highly correlated with other covariates.");
             writeLine("Calculation for analysis of covariance cannot be done.");
             return false;
         }
@@ -58,7 +56,7 @@ bool regressOut(const std::vector<const std::vector<double>*>& blocks, INT4 resp
     mCholeskySolve(S.data(), c, c, x.data());
     double sb = 0.0;
     for (INT4 j = 0; j < c; ++j)
-        sb += s[at(j)] * x[at(j)];
+        sb += s[mSizeIndex(j)] * x[mSizeIndex(j)];
     adjusted = element(k, k) - sb;
     if (b != nullptr)
         *b = x;
@@ -77,30 +75,31 @@ bool mAdjustForCovariates(const std::vector<std::vector<double>>& sscp, const st
                           CovariateAdjustment& out) {
     const INT4 blocks = static_cast<INT4>(sscp.size()), nt = blocks - 2;
     const INT4 c = static_cast<INT4>(covariateColumns.size()), p = responses + c;
-    out.adjusted.assign(at(blocks * responses), 0.0);
-    out.coef.assign(at(responses * c), 0.0);
-    out.se.assign(at(responses * c), 0.0);
-    const std::vector<double>& error = sscp[at(nt)];
+    out.adjusted.assign(mSizeIndex(blocks * responses), 0.0);
+    out.coef.assign(mSizeIndex(responses * c), 0.0);
+    out.se.assign(mSizeIndex(responses * c), 0.0);
+    const std::vector<double>& error = sscp[mSizeIndex(nt)];
     for (INT4 t = 0; t < nt; ++t)
         for (INT4 k = 0; k < responses; ++k)
-            if (!regressOut({&sscp[at(t)], &error}, responses, k, covariateColumns, false,
-                            out.adjusted[at(t * responses + k)], nullptr, nullptr))
+            if (!regressOut({&sscp[mSizeIndex(t)], &error}, responses, k, covariateColumns, false,
+                            out.adjusted[mSizeIndex(t * responses + k)], nullptr, nullptr))
                 return false;
     for (INT4 k = 0; k < responses; ++k) {
         std::vector<double> b, inverse;
         double adjustedError = 0.0;
         if (!regressOut({&error}, responses, k, covariateColumns, true, adjustedError, &b, &inverse))
             return false;
-        out.adjusted[at(nt * responses + k)] = adjustedError;
+        out.adjusted[mSizeIndex(nt * responses + k)] = adjustedError;
         for (INT4 j = 0; j < c; ++j) {
-            out.coef[at(k * c + j)] = b[at(j)];
-            const double v = adjustedError / df[at(nt)];
-            const double d = inverse[at(j * c + j)];
-            out.se[at(k * c + j)] = v >= 0.0 && d >= 0.0 ? std::sqrt(d) * std::sqrt(v) : kMissingValue;
+            out.coef[mSizeIndex(k * c + j)] = b[mSizeIndex(j)];
+            const double v = adjustedError / df[mSizeIndex(nt)];
+            const double d = inverse[mSizeIndex(j * c + j)];
+            out.se[mSizeIndex(k * c + j)] =
+                v >= 0.0 && d >= 0.0 ? std::sqrt(d) * std::sqrt(v) : kMissingValue;
         }
         for (INT4 t = 0; t < nt; ++t)
-            out.adjusted[at(t * responses + k)] -= adjustedError;
-        out.adjusted[at((nt + 1) * responses + k)] = sscp[at(nt + 1)][at(k * p + k)];
+            out.adjusted[mSizeIndex(t * responses + k)] -= adjustedError;
+        out.adjusted[mSizeIndex((nt + 1) * responses + k)] = sscp[mSizeIndex(nt + 1)][mSizeIndex(k * p + k)];
     }
     return true;
 }
@@ -120,15 +119,15 @@ void mPrintCovariateTable(const CovariateAdjustment& a, const std::vector<INT4>&
         }
         return std::min({decimalsAt(largest, large), decimalsAt(smallest, small), 6});
     };
-    auto coef = [&](INT4 j) { return a.coef[at((k - 1) * c + j)]; };
-    auto se = [&](INT4 j) { return a.se[at((k - 1) * c + j)]; };
+    auto coef = [&](INT4 j) { return a.coef[mSizeIndex((k - 1) * c + j)]; };
+    auto se = [&](INT4 j) { return a.se[mSizeIndex((k - 1) * c + j)]; };
     auto t = [&](INT4 j) { return se(j) > 1e-6 && se(j) != kMissingValue ? coef(j) / se(j) : kMissingValue; };
     const INT4 dc = decimals(coef, 6, 4), ds = decimals(se, 5, 3), dt = decimals(t, 6, 4);
     mLinePageControl(c + 2);
     writeLine("Covariate      Coef   SE Coef         T         P");
     for (INT4 j = 0; j < c; ++j) {
-        std::string line =
-            name8(covariateColumns[at(j)]) + "  " + fixed(coef(j), 9, dc) + " " + fixed(se(j), 9, ds) + " ";
+        std::string line = name8(covariateColumns[mSizeIndex(j)]) + "  " + fixed(coef(j), 9, dc) + " " +
+                           fixed(se(j), 9, ds) + " ";
         if (!(se(j) > 1e-6) || se(j) == kMissingValue) {
             line += "        * " + std::string("        *");
         } else {

@@ -1,6 +1,7 @@
 #include "stats/anova/expected_mean_squares.h"
 
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "services/output_line.h"
 
 #include <algorithm>
@@ -9,13 +10,9 @@
 
 namespace {
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
 // Element (i, j), from 1, of an n x n matrix kept column after column.
 std::size_t el(INT4 i, INT4 j, INT4 n) {
-    return at((j - 1) * n + (i - 1));
+    return mSizeIndex((j - 1) * n + (i - 1));
 }
 
 } // namespace
@@ -46,27 +43,27 @@ bool mComputeExpectedMeanSquares(const BalancedDesign& d, const std::vector<INT4
     const INT4 nt = d.termCount(), nf = d.factorCount(), n = nt + 1;
     e = ExpectedMeanSquares{};
     e.order = n;
-    e.random.assign(at(nt), false);
+    e.random.assign(mSizeIndex(nt), false);
     for (INT4 f : randomFactors)
         for (INT4 t = 0; t < nt; ++t)
-            if (mMaskHasFactor(d.full[at(t)], f))
-                e.random[at(t)] = true;
+            if (mMaskHasFactor(d.full[mSizeIndex(t)], f))
+                e.random[mSizeIndex(t)] = true;
     // A factor is fixed unless its main effect is random; a factor without a main effect of its
     // own counts as fixed.
     auto factorFixed = [&](INT4 f) {
         for (INT4 t = 0; t < nt; ++t)
-            if (d.crossed[at(t)] == (1 << (f - 1)))
-                return !e.random[at(t)];
+            if (d.crossed[mSizeIndex(t)] == (1 << (f - 1)))
+                return !e.random[mSizeIndex(t)];
         return true;
     };
     INT4 replicates = rows;
     for (INT4 f = 1; f <= nf; ++f)
-        replicates /= d.levels[at(f - 1)];
-    e.coef.assign(at(n * n), 0);
+        replicates /= d.levels[mSizeIndex(f - 1)];
+    e.coef.assign(mSizeIndex(n * n), 0);
     for (INT4 i = 1; i <= nt; ++i) {
-        const INT4 fi = d.full[at(i - 1)], ci = d.crossed[at(i - 1)];
+        const INT4 fi = d.full[mSizeIndex(i - 1)], ci = d.crossed[mSizeIndex(i - 1)];
         for (INT4 j = 1; j <= i; ++j) {
-            const INT4 fj = d.full[at(j - 1)], cj = d.crossed[at(j - 1)];
+            const INT4 fj = d.full[mSizeIndex(j - 1)], cj = d.crossed[mSizeIndex(j - 1)];
             if (!mMaskWithin(fj, fi))
                 continue;
             INT4 k = replicates;
@@ -78,17 +75,17 @@ bool mComputeExpectedMeanSquares(const BalancedDesign& d, const std::vector<INT4
                     break;
                 }
                 if (!mMaskHasFactor(fi, f))
-                    k *= d.levels[at(f - 1)];
+                    k *= d.levels[mSizeIndex(f - 1)];
             }
             if (!absent)
-                e.coef[el(i, j, n)] = e.random[at(i - 1)] ? -k : k;
+                e.coef[el(i, j, n)] = e.random[mSizeIndex(i - 1)] ? -k : k;
         }
     }
     for (INT4 j = 1; j <= n; ++j)
         e.coef[el(n, j, n)] = -1;
     // M(j, i): the coefficient of component i in E(MS j); a fixed term's component is its own
     // quadratic form, with coefficient 1.
-    std::vector<double> m(at(n * n), 0.0);
+    std::vector<double> m(mSizeIndex(n * n), 0.0);
     for (INT4 i = 1; i <= n; ++i)
         for (INT4 j = 1; j <= n; ++j) {
             const INT4 c = e.coef[el(i, j, n)];
@@ -100,16 +97,16 @@ bool mComputeExpectedMeanSquares(const BalancedDesign& d, const std::vector<INT4
     if (!mInvertTriangular(m, n))
         return false;
     e.inverse = m;
-    auto meanSquare = [&](INT4 i, INT4 k) { return ms[at((i - 1) * responses + k)]; };
-    e.component.assign(at(n * responses), 0.0);
+    auto meanSquare = [&](INT4 i, INT4 k) { return ms[mSizeIndex((i - 1) * responses + k)]; };
+    e.component.assign(mSizeIndex(n * responses), 0.0);
     for (INT4 k = 0; k < responses; ++k)
         for (INT4 j = 1; j <= n; ++j) {
             double s = 0.0;
             for (INT4 i = 1; i <= n; ++i)
                 s += m[el(j, i, n)] * meanSquare(i, k);
-            e.component[at((j - 1) * responses + k)] = s;
+            e.component[mSizeIndex((j - 1) * responses + k)] = s;
         }
-    e.weights.assign(at(n * n), 0.0);
+    e.weights.assign(mSizeIndex(n * n), 0.0);
     for (INT4 j = 1; j <= n; ++j)
         for (INT4 i = 1; i <= n; ++i) {
             double s = 0.0;
@@ -118,44 +115,44 @@ bool mComputeExpectedMeanSquares(const BalancedDesign& d, const std::vector<INT4
                     s += -e.coef[el(l, j, n)] * m[el(l, i, n)];
             e.weights[el(j, i, n)] = s;
         }
-    e.denominator.assign(at(nt * responses), kMissingValue);
-    e.denominatorDf.assign(at(nt * responses), kMissingValue);
-    e.f.assign(at(nt * responses), kMissingValue);
-    e.errorTerm.assign(at(nt), -1);
+    e.denominator.assign(mSizeIndex(nt * responses), kMissingValue);
+    e.denominatorDf.assign(mSizeIndex(nt * responses), kMissingValue);
+    e.f.assign(mSizeIndex(nt * responses), kMissingValue);
+    e.errorTerm.assign(mSizeIndex(nt), -1);
     for (INT4 k = 0; k < responses; ++k)
         for (INT4 j = 1; j <= nt; ++j) {
-            std::vector<double> u(at(n), 0.0);
+            std::vector<double> u(mSizeIndex(n), 0.0);
             double largest = 0.0;
             for (INT4 i = 1; i <= n; ++i) {
-                u[at(i - 1)] = e.weights[el(j, i, n)] * meanSquare(i, k);
-                largest = std::max(largest, std::fabs(u[at(i - 1)]));
+                u[mSizeIndex(i - 1)] = e.weights[el(j, i, n)] * meanSquare(i, k);
+                largest = std::max(largest, std::fabs(u[mSizeIndex(i - 1)]));
             }
             const double tolerance = 1e-12 * largest;
             INT4 counted = 0, last = 0;
             double sum = 0.0, spread = 0.0;
             for (INT4 i = 1; i <= n; ++i) {
-                const double v = u[at(i - 1)];
+                const double v = u[mSizeIndex(i - 1)];
                 if (std::fabs(v) > tolerance) {
                     ++counted;
                     last = i;
                 }
                 sum += v;
                 if (v != 0.0)
-                    spread += v * v / df[at(i - 1)];
+                    spread += v * v / df[mSizeIndex(i - 1)];
             }
-            const std::size_t cell = at((j - 1) * responses + k);
+            const std::size_t cell = mSizeIndex((j - 1) * responses + k);
             if (sum > 1e-6) {
                 e.denominator[cell] = sum;
                 e.f[cell] = meanSquare(j, k) / sum;
                 if (counted == 1) {
-                    e.errorTerm[at(j - 1)] = last;
+                    e.errorTerm[mSizeIndex(j - 1)] = last;
                 } else {
                     e.f[cell] = -e.f[cell];
-                    e.errorTerm[at(j - 1)] = -1;
+                    e.errorTerm[mSizeIndex(j - 1)] = -1;
                     e.synthesized = true;
                 }
             } else {
-                e.errorTerm[at(j - 1)] = -1;
+                e.errorTerm[mSizeIndex(j - 1)] = -1;
             }
             e.denominatorDf[cell] = spread > 0.0 ? sum * sum / spread : kMissingValue;
         }
@@ -168,25 +165,26 @@ TestDenominator mComputeTestDenominator(const std::vector<INT4>& numerator, cons
                                         INT4 responses) {
     TestDenominator t;
     const INT4 errorBlock = static_cast<INT4>(df.size()) - 1; // from 1: terms, then the error
-    t.denominator.assign(at(responses), 0.0);
-    t.df.assign(at(responses), 0);
-    t.f.assign(numerator.size() * at(responses), kMissingValue);
+    t.denominator.assign(mSizeIndex(responses), 0.0);
+    t.df.assign(mSizeIndex(responses), 0);
+    t.f.assign(numerator.size() * mSizeIndex(responses), kMissingValue);
     for (INT4 k = 0; k < responses; ++k) {
         double sum = 0.0, spread = 0.0;
         auto add = [&](INT4 block, double c) {
-            const double v = c * ms[at((block - 1) * responses + k)];
+            const double v = c * ms[mSizeIndex((block - 1) * responses + k)];
             sum += v;
-            spread += v * v / df[at(block - 1)];
+            spread += v * v / df[mSizeIndex(block - 1)];
         };
         for (std::size_t i = 0; i < terms.size(); ++i)
             add(terms[i], coefs[i]);
         if (withError)
             add(errorBlock, errorCoef);
-        t.denominator[at(k)] = sum;
+        t.denominator[mSizeIndex(k)] = sum;
         if (spread >= 1e-12 && std::fabs(sum) >= 1e-6) {
-            t.df[at(k)] = static_cast<INT4>(std::lround(sum * sum / spread));
+            t.df[mSizeIndex(k)] = static_cast<INT4>(std::lround(sum * sum / spread));
             for (std::size_t i = 0; i < numerator.size(); ++i)
-                t.f[i * at(responses) + at(k)] = ms[at((numerator[i] - 1) * responses + k)] / sum;
+                t.f[i * mSizeIndex(responses) + mSizeIndex(k)] =
+                    ms[mSizeIndex((numerator[i] - 1) * responses + k)] / sum;
         }
     }
     return t;

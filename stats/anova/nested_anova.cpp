@@ -1,6 +1,7 @@
 #include "stats/anova/nested_anova.h"
 
 #include "base/missing_value.h"
+#include "base/size_index.h"
 #include "columns/levels.h"
 #include "command/cdl/cdl_model.h"
 #include "command/session_loop.h"
@@ -25,10 +26,6 @@ using namespace aovtext;
 
 namespace {
 
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
-
 constexpr INT4 kNestedTitle = 29099;
 
 bool isMissing(INT4 column, INT4 row) {
@@ -51,7 +48,7 @@ void putNested(const NestedAnova& a, INT4 response, const std::vector<INT4>& fac
     const INT4 L = static_cast<INT4>(a.df.size());
     auto levelName = [&](INT4 k) {
         std::string name =
-            k < static_cast<INT4>(factors.size()) ? name8(factors[at(k)]) : std::string("Error");
+            k < static_cast<INT4>(factors.size()) ? name8(factors[mSizeIndex(k)]) : std::string("Error");
         name.resize(8, ' ');
         return name;
     };
@@ -62,13 +59,14 @@ void putNested(const NestedAnova& a, INT4 response, const std::vector<INT4>& fac
               (a.balanced ? "       F       P" : ""));
     bool zero = false;
     for (INT4 k = 0; k < L; ++k) {
-        std::string line =
-            levelName(k) + integer(a.df[at(k)], 5) + fixed(a.ss[at(k)], 15, 4) + fixed(a.ms[at(k)], 13, 4);
+        std::string line = levelName(k) + integer(a.df[mSizeIndex(k)], 5) +
+                           fixed(a.ss[mSizeIndex(k)], 15, 4) + fixed(a.ms[mSizeIndex(k)], 13, 4);
         if (a.balanced && k + 1 < L) {
-            const double denominator = a.ms[at(k + 1)];
+            const double denominator = a.ms[mSizeIndex(k + 1)];
             if (denominator > 1e-12) {
-                const double f = a.ms[at(k)] / denominator;
-                line += fixed(f, 8, 3) + fixed(mFUpperTail(a.df[at(k)], a.df[at(k + 1)], f), 8, 3);
+                const double f = a.ms[mSizeIndex(k)] / denominator;
+                line += fixed(f, 8, 3) +
+                        fixed(mFUpperTail(a.df[mSizeIndex(k)], a.df[mSizeIndex(k + 1)], f), 8, 3);
             } else {
                 line += "      **      **";
                 zero = true;
@@ -91,7 +89,7 @@ void putNested(const NestedAnova& a, INT4 response, const std::vector<INT4>& fac
     for (double v : a.component)
         positive += v > 0.0 ? v : 0.0;
     for (INT4 k = 0; k < L; ++k) {
-        const double v = a.component[at(k)];
+        const double v = a.component[mSizeIndex(k)];
         std::string line = levelName(k) + fixed(v, 12, 3);
         if (v < 0.0) {
             negative = true;
@@ -119,7 +117,7 @@ void putNested(const NestedAnova& a, INT4 response, const std::vector<INT4>& fac
             } else if (written > 0) {
                 line += " +";
             }
-            line += fixed(a.coef[at(k * L + j)], 6, 2) + "(" + integer(j + 1, 1) + ")";
+            line += fixed(a.coef[mSizeIndex(k * L + j)], 6, 2) + "(" + integer(j + 1, 1) + ")";
             ++written;
         }
         writeLine(line);
@@ -134,20 +132,20 @@ bool mComputeNestedAnova(const std::vector<INT4>& rowLevels, INT4 factors, const
     a = NestedAnova{};
     const INT4 N = static_cast<INT4>(y.size());
     // The group of a row at level k: the codes of factors 1..k.
-    std::vector<std::vector<INT4>> groupOf(at(factors), std::vector<INT4>(at(N)));
+    std::vector<std::vector<INT4>> groupOf(mSizeIndex(factors), std::vector<INT4>(mSizeIndex(N)));
     for (INT4 k = 0; k < factors; ++k) {
         std::map<std::vector<INT4>, INT4> index;
         for (INT4 r = 0; r < N; ++r) {
             const std::vector<INT4> key(rowLevels.begin() + r * factors,
                                         rowLevels.begin() + r * factors + k + 1);
             const auto found = index.emplace(key, static_cast<INT4>(index.size()));
-            groupOf[at(k)][at(r)] = found.first->second;
+            groupOf[mSizeIndex(k)][mSizeIndex(r)] = found.first->second;
         }
         a.groups.push_back(static_cast<INT4>(index.size()));
     }
     a.withError = factors == 0 || a.groups.back() < N;
     if (a.withError) {
-        std::vector<INT4> own(at(N));
+        std::vector<INT4> own(mSizeIndex(N));
         std::iota(own.begin(), own.end(), 0);
         groupOf.push_back(own);
         a.groups.push_back(N);
@@ -162,25 +160,25 @@ bool mComputeNestedAnova(const std::vector<INT4>& rowLevels, INT4 factors, const
         previous = g;
     }
     // Sizes and totals of the groups of every level.
-    std::vector<std::vector<double>> size(at(L)), total(at(L));
+    std::vector<std::vector<double>> size(mSizeIndex(L)), total(mSizeIndex(L));
     for (INT4 k = 0; k < L; ++k) {
-        size[at(k)].assign(at(a.groups[at(k)]), 0.0);
-        total[at(k)].assign(at(a.groups[at(k)]), 0.0);
+        size[mSizeIndex(k)].assign(mSizeIndex(a.groups[mSizeIndex(k)]), 0.0);
+        total[mSizeIndex(k)].assign(mSizeIndex(a.groups[mSizeIndex(k)]), 0.0);
         for (INT4 r = 0; r < N; ++r) {
-            size[at(k)][at(groupOf[at(k)][at(r)])] += 1.0;
-            total[at(k)][at(groupOf[at(k)][at(r)])] += y[at(r)];
+            size[mSizeIndex(k)][mSizeIndex(groupOf[mSizeIndex(k)][mSizeIndex(r)])] += 1.0;
+            total[mSizeIndex(k)][mSizeIndex(groupOf[mSizeIndex(k)][mSizeIndex(r)])] += y[mSizeIndex(r)];
         }
     }
     // Balance: at every level all groups have the same number of subgroups.
     a.balanced = true;
     for (INT4 k = 0; k + 1 < L; ++k) {
-        std::vector<INT4> subgroups(at(a.groups[at(k)]), 0);
-        std::vector<bool> seen(at(a.groups[at(k + 1)]), false);
+        std::vector<INT4> subgroups(mSizeIndex(a.groups[mSizeIndex(k)]), 0);
+        std::vector<bool> seen(mSizeIndex(a.groups[mSizeIndex(k + 1)]), false);
         for (INT4 r = 0; r < N; ++r) {
-            const INT4 h = groupOf[at(k + 1)][at(r)];
-            if (!seen[at(h)]) {
-                seen[at(h)] = true;
-                ++subgroups[at(groupOf[at(k)][at(r)])];
+            const INT4 h = groupOf[mSizeIndex(k + 1)][mSizeIndex(r)];
+            if (!seen[mSizeIndex(h)]) {
+                seen[mSizeIndex(h)] = true;
+                ++subgroups[mSizeIndex(groupOf[mSizeIndex(k)][mSizeIndex(r)])];
             }
         }
         a.balanced = a.balanced && std::all_of(subgroups.begin(), subgroups.end(),
@@ -191,43 +189,43 @@ bool mComputeNestedAnova(const std::vector<INT4>& rowLevels, INT4 factors, const
         if (k < 0)
             return grand * grand / N;
         double s = 0.0;
-        for (std::size_t g = 0; g < size[at(k)].size(); ++g)
-            s += total[at(k)][g] * total[at(k)][g] / size[at(k)][g];
+        for (std::size_t g = 0; g < size[mSizeIndex(k)].size(); ++g)
+            s += total[mSizeIndex(k)][g] * total[mSizeIndex(k)][g] / size[mSizeIndex(k)][g];
         return s;
     };
     for (INT4 k = 0; k < L; ++k) {
-        a.df.push_back(a.groups[at(k)] - (k == 0 ? 1 : a.groups[at(k - 1)]));
+        a.df.push_back(a.groups[mSizeIndex(k)] - (k == 0 ? 1 : a.groups[mSizeIndex(k - 1)]));
         a.ss.push_back(S(k) - S(k - 1));
         a.ms.push_back(a.ss.back() / a.df.back());
     }
     // K(k, j): over the groups g of level k, the sum of the squared sizes of the level-j groups
     // inside g, divided by the size of g; K(-1, j) takes the whole as the group.
     auto K = [&](INT4 k, INT4 j) {
-        std::vector<double> inner(at(k < 0 ? 1 : a.groups[at(k)]), 0.0);
-        std::vector<bool> seen(at(a.groups[at(j)]), false);
+        std::vector<double> inner(mSizeIndex(k < 0 ? 1 : a.groups[mSizeIndex(k)]), 0.0);
+        std::vector<bool> seen(mSizeIndex(a.groups[mSizeIndex(j)]), false);
         for (INT4 r = 0; r < N; ++r) {
-            const INT4 h = groupOf[at(j)][at(r)];
-            if (seen[at(h)])
+            const INT4 h = groupOf[mSizeIndex(j)][mSizeIndex(r)];
+            if (seen[mSizeIndex(h)])
                 continue;
-            seen[at(h)] = true;
-            const double n = size[at(j)][at(h)];
-            inner[at(k < 0 ? 0 : groupOf[at(k)][at(r)])] += n * n;
+            seen[mSizeIndex(h)] = true;
+            const double n = size[mSizeIndex(j)][mSizeIndex(h)];
+            inner[mSizeIndex(k < 0 ? 0 : groupOf[mSizeIndex(k)][mSizeIndex(r)])] += n * n;
         }
         double sum = 0.0;
         for (std::size_t g = 0; g < inner.size(); ++g)
-            sum += inner[g] / (k < 0 ? N : size[at(k)][g]);
+            sum += inner[g] / (k < 0 ? N : size[mSizeIndex(k)][g]);
         return sum;
     };
-    a.coef.assign(at(L * L), 0.0);
+    a.coef.assign(mSizeIndex(L * L), 0.0);
     for (INT4 k = 0; k < L; ++k)
         for (INT4 j = k; j < L; ++j)
-            a.coef[at(k * L + j)] = (K(k, j) - K(k - 1, j)) / a.df[at(k)];
-    a.component.assign(at(L), 0.0);
+            a.coef[mSizeIndex(k * L + j)] = (K(k, j) - K(k - 1, j)) / a.df[mSizeIndex(k)];
+    a.component.assign(mSizeIndex(L), 0.0);
     for (INT4 k = L - 1; k >= 0; --k) {
-        double v = a.ms[at(k)];
+        double v = a.ms[mSizeIndex(k)];
         for (INT4 j = k + 1; j < L; ++j)
-            v -= a.coef[at(k * L + j)] * a.component[at(j)];
-        a.component[at(k)] = v / a.coef[at(k * L + k)];
+            v -= a.coef[mSizeIndex(k * L + j)] * a.component[mSizeIndex(j)];
+        a.component[mSizeIndex(k)] = v / a.coef[mSizeIndex(k * L + k)];
     }
     return true;
 }
@@ -257,17 +255,17 @@ bool mExecNestedAnova(CDLCommandBase* command) {
     }
     const INT4 nf = static_cast<INT4>(factors.size());
     const INT4 n = static_cast<INT4>(used.size());
-    std::vector<INT4> levels(at(n * nf), 0);
+    std::vector<INT4> levels(mSizeIndex(n * nf), 0);
     for (INT4 f = 0; f < nf && n > 0; ++f) {
-        std::vector<INT4> codes(at(n), 1); // the levels are added as (level - 1)
+        std::vector<INT4> codes(mSizeIndex(n), 1); // the levels are added as (level - 1)
         INT4 count = 0, table = 0;
         const INT4 one = 1;
-        mGetLevels(mGetVarOffsetByRef(COLUMN_VARIABLE, factors[at(f)]), n, factors[at(f)], one, used.data(),
-                   one, one, codes.data(), count, table, g_CellStore);
+        mGetLevels(mGetVarOffsetByRef(COLUMN_VARIABLE, factors[mSizeIndex(f)]), n, factors[mSizeIndex(f)],
+                   one, used.data(), one, one, codes.data(), count, table, g_CellStore);
         if (mGetErrorCount() > 0)
             return true;
         for (INT4 r = 0; r < n; ++r)
-            levels[at(r * nf + f)] = codes[at(r)];
+            levels[mSizeIndex(r * nf + f)] = codes[mSizeIndex(r)];
     }
     const INT4 p = static_cast<INT4>(responses.size());
     if (p == 1)
@@ -278,17 +276,17 @@ bool mExecNestedAnova(CDLCommandBase* command) {
     mEchoPendingCommand();
     for (INT4 k = 0; k < p; ++k) {
         if (p > 1) {
-            mSetTitleTwoLists(kNestedTitle, &responses[at(k)], 1, factors.data(), nf);
+            mSetTitleTwoLists(kNestedTitle, &responses[mSizeIndex(k)], 1, factors.data(), nf);
             mEchoPendingCommand();
         }
         std::vector<double> y;
-        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, responses[at(k)]);
+        const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, responses[mSizeIndex(k)]);
         for (INT4 r : used)
             y.push_back(g_CellStore.real(offset + r));
         NestedAnova a;
         if (!mComputeNestedAnova(levels, nf, y, a))
             return true;
-        putNested(a, responses[at(k)], factors);
+        putNested(a, responses[mSizeIndex(k)], factors);
     }
     return true;
 }

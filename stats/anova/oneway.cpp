@@ -218,7 +218,7 @@ void graphVarsSubcommand() {
     St.bGraphVars = 1;
 }
 
-SubcommandStep takeKeyword(const SubcommandLine& line) {
+SubcommandStep takeOnewayKeyword(const SubcommandLine& line) {
     switch (line.keyword) {
     case KW_TUKE:
         rateSubcommand(St.dTukeyRate, St.bTukey);
@@ -1476,7 +1476,7 @@ void mReadOneWayCommand(INT4&) {
         .count = kWordCount,
         .maxLines = kOneWayLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeOnewayKeyword,
     });
     if (end == SubcommandEnd::Aborted)
         St.bCommandAbort = 1;

@@ -61,7 +61,7 @@ SubcommandStep failedLine() {
     return SubcommandStep::Stop;
 }
 
-SubcommandStep takeKeyword(const SubcommandLine& line) {
+SubcommandStep takeTwowayKeyword(const SubcommandLine& line) {
     switch (line.keyword) {
     case KW_ADDI:
         St.bAdditive = 1;
@@ -447,7 +447,7 @@ void mReadTwoWayCommand(INT4&) {
         .count = kWordCount,
         .maxLines = kMaxLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeTwowayKeyword,
     });
     if (end == SubcommandEnd::Aborted)
         St.bCommandAbort = 1;

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr double kTiny = 1e-12;
-constexpr INT4 kMaxSubcommandLines = 100;
+constexpr INT4 kCenterMaxSubcommandLines = 100;
 constexpr char kWords[] = "LOCASCALMINMMINI";
 constexpr INT4 kCodes[] = {918, 918, 918, 918};
 constexpr INT4 kWordCount = 4;
@@ -133,7 +133,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = kWordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kCenterMaxSubcommandLines,
         .endBeforeRefused = true,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword =

@@ -22,7 +22,7 @@
 namespace {
 
 constexpr INT4 kMaxColumns = 100;
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kChiSquareTableMaxSubcommandLines = 30000;
 constexpr INT4 kTitleTemplate = 29008;
 constexpr double kLargestCount = 2147000000.0;
 constexpr double kCountTolerance = 0.01;
@@ -43,7 +43,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = 1,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kChiSquareTableMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kCutpointCodingMaxSubcommandLines = 30000;
 constexpr char kWords[] = "CUTPCATEMIDP";
 constexpr INT4 kCodes[] = {1120, 11920, 11920};
 enum : INT4 { KW_CUTPOINTS = SUBC_FIRST_KEYWORD, KW_CATEGORIES, KW_MIDPOINTS };
@@ -64,7 +64,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = 3,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kCutpointCodingMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =

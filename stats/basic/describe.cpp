@@ -36,7 +36,7 @@ void mResetDescribeState() {
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kDescribeMaxSubcommandLines = 10000;
 constexpr INT4 kMaxBatch = 100;
 constexpr double kMissingGroup = 32700.0; // code of the rows whose BY value is missing
 
@@ -110,7 +110,7 @@ bool subcommandError() {
 }
 
 // One keyword line of the table.
-SubcommandStep takeKeyword(const SubcommandLine& line) {
+SubcommandStep takeDescribeKeyword(const SubcommandLine& line) {
     switch (line.keyword) {
     case KW_BY: {
         const INT4 by = mGetArgId(1);
@@ -165,10 +165,10 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = kWordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kDescribeMaxSubcommandLines,
         .endBeforeRefused = true,
         .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = takeKeyword,
+        .onKeyword = takeDescribeKeyword,
     });
     if (end == SubcommandEnd::Aborted)
         D.aborted = true;

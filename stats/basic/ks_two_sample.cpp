@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kKsTwoSampleMaxSubcommandLines = 30000;
 constexpr INT4 kMaxTermPairs = 10;
 constexpr double kConverged = 1e-12;
 constexpr char kWords[] = "ALTEALT ECDF";
@@ -44,7 +44,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = 3,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kKsTwoSampleMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kStatsByGroupsMaxSubcommandLines = 30000;
 constexpr INT4 kLongestLabel = 80;
 constexpr char kWords[] =
     "MEANSUMSMINIMAXISTDEN   NMISCOUNSSQ MEDIPROPQONEQTHRSKEWKURTRANGIQRAVARISEMECUMNPERC"
@@ -199,7 +199,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = KEYWORD_COUNT,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kStatsByGroupsMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kClusterObservationsMaxSubcommandLines = 5000;
 constexpr char kWords[] = "AVERCENTCOMPMCQUMEDISINGWARDEUCLMANHPEARSQEUSQPESTANCUT NUMBBRIEDENDDMATMEMBDIST";
 constexpr INT4 kCodes[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1113, 1115, 1115, 0, 1130, 1120, 1920};
 enum : INT4 {
@@ -54,7 +54,7 @@ struct ClusterObsSettings : ClusterTreeSettings {
 };
 ClusterObsSettings g_clusterObs;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeClusterObservationsKeyword(SubcommandLine& line) {
     ClusterObsSettings& S = g_clusterObs;
     SubcommandStep step = SubcommandStep::Next;
     if (mTakeClusterTreeKeyword(line, KW_AVER, KW_CUT, S, step))
@@ -113,7 +113,8 @@ void mReadClusterObservations() {
     mSetSeverityLevel(3);
     S.brief = mGetBriefLevel();
     mResetDendrogramSettings();
-    if (!mReadClusterCommand(S.columns, S.matrix, kWords, kCodes, 20, kMaxSubcommandLines, takeKeyword))
+    if (!mReadClusterCommand(S.columns, S.matrix, kWords, kCodes, 20, kClusterObservationsMaxSubcommandLines,
+                             takeClusterObservationsKeyword))
         S.failed = true;
 }
 

@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kClusterVariablesMaxSubcommandLines = 5000;
 constexpr char kWords[] = "AVERCENTCOMPMCQUMEDISINGWARDABSCCORRCUT NUMBBRIEDENDDMAT";
 constexpr INT4 kCodes[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1113, 1115, 1115, 0, 1130};
 enum : INT4 {
@@ -44,7 +44,7 @@ struct ClusterVarSettings : ClusterTreeSettings {
 };
 ClusterVarSettings g_clusterVar;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeClusterVariablesKeyword(SubcommandLine& line) {
     ClusterVarSettings& S = g_clusterVar;
     SubcommandStep step = SubcommandStep::Next;
     if (mTakeClusterTreeKeyword(line, KW_AVER, KW_CUT, S, step))
@@ -187,7 +187,8 @@ void mReadClusterVariables() {
     mSetSeverityLevel(3);
     S.brief = mGetBriefLevel();
     mResetDendrogramSettings();
-    if (!mReadClusterCommand(S.columns, S.matrix, kWords, kCodes, 14, kMaxSubcommandLines, takeKeyword))
+    if (!mReadClusterCommand(S.columns, S.matrix, kWords, kCodes, 14, kClusterVariablesMaxSubcommandLines,
+                             takeClusterVariablesKeyword))
         S.failed = true;
 }
 

@@ -1,5 +1,6 @@
 #include "stats/cluster/final_partition.h"
 
+#include "base/size_index.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
@@ -10,10 +11,6 @@
 #include <cmath>
 
 namespace {
-
-std::size_t at(INT4 i) {
-    return static_cast<std::size_t>(i);
-}
 
 // "Cluster" and the number, always 10 characters.
 void putClusterLabel(INT4 c) {
@@ -49,26 +46,26 @@ void mComputePartitionStats(const ClusterData& data, INT4 k, const std::vector<I
                             PartitionStats& s) {
     const INT4 p = data.p;
     s.k = k;
-    s.counts.assign(at(k), 0);
-    s.centroids.assign(at(k + 1) * at(p), 0.0);
-    s.between.assign(at(k) * at(k), 0.0);
-    s.withinSS.assign(at(k), 0.0);
-    s.average.assign(at(k), 0.0);
-    s.maximum.assign(at(k), 0.0);
+    s.counts.assign(mSizeIndex(k), 0);
+    s.centroids.assign(mSizeIndex(k + 1) * mSizeIndex(p), 0.0);
+    s.between.assign(mSizeIndex(k) * mSizeIndex(k), 0.0);
+    s.withinSS.assign(mSizeIndex(k), 0.0);
+    s.average.assign(mSizeIndex(k), 0.0);
+    s.maximum.assign(mSizeIndex(k), 0.0);
     for (INT4 i = 0; i < data.n; ++i) {
         mBreakPoint(2 * p);
-        const INT4 c = membership[at(i)] - 1;
-        ++s.counts[at(c)];
+        const INT4 c = membership[mSizeIndex(i)] - 1;
+        ++s.counts[mSizeIndex(c)];
         for (INT4 v = 0; v < p; ++v) {
-            s.centroids[at(c) * at(p) + at(v)] += data.at(i, v);
-            s.centroids[at(k) * at(p) + at(v)] += data.at(i, v);
+            s.centroids[mSizeIndex(c) * mSizeIndex(p) + mSizeIndex(v)] += data.at(i, v);
+            s.centroids[mSizeIndex(k) * mSizeIndex(p) + mSizeIndex(v)] += data.at(i, v);
         }
     }
     for (INT4 v = 0; v < p; ++v) {
         for (INT4 c = 0; c < k; ++c)
-            if (s.counts[at(c)] > 0)
-                s.centroids[at(c) * at(p) + at(v)] /= s.counts[at(c)];
-        s.centroids[at(k) * at(p) + at(v)] /= data.n;
+            if (s.counts[mSizeIndex(c)] > 0)
+                s.centroids[mSizeIndex(c) * mSizeIndex(p) + mSizeIndex(v)] /= s.counts[mSizeIndex(c)];
+        s.centroids[mSizeIndex(k) * mSizeIndex(p) + mSizeIndex(v)] /= data.n;
     }
     for (INT4 c = 0; c < k; ++c)
         for (INT4 r = 0; r < k; ++r) {
@@ -77,18 +74,18 @@ void mComputePartitionStats(const ClusterData& data, INT4 k, const std::vector<I
                 const double d = s.centroid(r, v, p) - s.centroid(c, v, p);
                 q += d * d;
             }
-            s.between[at(c) * at(k) + at(r)] = std::sqrt(q);
+            s.between[mSizeIndex(c) * mSizeIndex(k) + mSizeIndex(r)] = std::sqrt(q);
         }
     for (INT4 i = 0; i < data.n; ++i) {
-        const INT4 c = membership[at(i)] - 1;
+        const INT4 c = membership[mSizeIndex(i)] - 1;
         const double q = distanceTo(data, i, s, c), e = std::sqrt(q);
-        s.maximum[at(c)] = std::max(s.maximum[at(c)], e);
-        s.average[at(c)] += e;
-        s.withinSS[at(c)] += q;
+        s.maximum[mSizeIndex(c)] = std::max(s.maximum[mSizeIndex(c)], e);
+        s.average[mSizeIndex(c)] += e;
+        s.withinSS[mSizeIndex(c)] += q;
     }
     for (INT4 c = 0; c < k; ++c)
-        if (s.counts[at(c)] > 0)
-            s.average[at(c)] /= s.counts[at(c)];
+        if (s.counts[mSizeIndex(c)] > 0)
+            s.average[mSizeIndex(c)] /= s.counts[mSizeIndex(c)];
 }
 
 void mPrintFinalPartition(const ClusterData& data, const std::vector<INT4>& columns,
@@ -112,13 +109,13 @@ void mPrintFinalPartition(const ClusterData& data, const std::vector<INT4>& colu
     mLineEnd();
     for (INT4 c = 0; c < k; ++c) {
         putClusterLabel(c + 1);
-        mLinePutInteger(s.counts[at(c)], 8);
+        mLinePutInteger(s.counts[mSizeIndex(c)], 8);
         mLineSkip(5);
-        mLinePutFixed(s.withinSS[at(c)], 15, 3);
+        mLinePutFixed(s.withinSS[mSizeIndex(c)], 15, 3);
         mLineSkip(2);
-        mLinePutFixed(s.average[at(c)], 15, 3);
+        mLinePutFixed(s.average[mSizeIndex(c)], 15, 3);
         mLineSkip(2);
-        mLinePutFixed(s.maximum[at(c)], 15, 3);
+        mLinePutFixed(s.maximum[mSizeIndex(c)], 15, 3);
         mLineSkip(2);
         mLineEnd();
     }
@@ -141,7 +138,7 @@ void mPrintFinalPartition(const ClusterData& data, const std::vector<INT4>& colu
         }
         mLineEnd();
         for (INT4 v = 0; v < p; ++v) {
-            mLinePutVarName(COLUMN_VARIABLE, columns[at(v)], 0, 8, 0);
+            mLinePutVarName(COLUMN_VARIABLE, columns[mSizeIndex(v)], 0, 8, 0);
             mLineSkip(2);
             for (INT4 c = first; c < last; ++c) {
                 mLineSkip(1);
@@ -167,7 +164,7 @@ void mPrintFinalPartition(const ClusterData& data, const std::vector<INT4>& colu
             putClusterLabel(r + 1);
             for (INT4 c = first; c < last; ++c) {
                 mLineSkip(1);
-                mLinePutFixed(s.between[at(c) * at(k) + at(r)], 12, 4);
+                mLinePutFixed(s.between[mSizeIndex(c) * mSizeIndex(k) + mSizeIndex(r)], 12, 4);
             }
             mLineEnd();
         }
@@ -182,11 +179,11 @@ bool mStoreMembership(INT4 column, const std::vector<INT4>& membership) {
 
 bool mStoreCentroidDistances(const std::vector<INT4>& columns, const ClusterData& data,
                              const PartitionStats& s) {
-    std::vector<double> values(at(data.n));
+    std::vector<double> values(mSizeIndex(data.n));
     for (INT4 c = 0; c < s.k; ++c) {
         for (INT4 i = 0; i < data.n; ++i)
-            values[at(i)] = std::sqrt(distanceTo(data, i, s, c));
-        if (!mStoreColumn(columns[at(c)], values.data(), data.n))
+            values[mSizeIndex(i)] = std::sqrt(distanceTo(data, i, s, c));
+        if (!mStoreColumn(columns[mSizeIndex(c)], values.data(), data.n))
             return false;
     }
     return true;

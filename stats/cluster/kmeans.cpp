@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kKmeansMaxSubcommandLines = 5000;
 constexpr char kWords[] = "NUMBSTANINITMEMBDISTBRIE";
 constexpr INT4 kCodes[] = {1115, 0, 1120, 1120, 1920, 1115};
 enum : INT4 { KW_NUMB = SUBC_FIRST_KEYWORD, KW_STAN, KW_INIT, KW_MEMB, KW_DIST, KW_BRIE };
@@ -38,7 +38,7 @@ struct KMeansSettings {
 };
 KMeansSettings g_kmeans;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeKmeansKeyword(SubcommandLine& line) {
     KMeansSettings& S = g_kmeans;
     switch (line.keyword) {
     case KW_NUMB:
@@ -270,7 +270,8 @@ void mReadKMeans() {
         return;
     }
     INT4 matrix = 0;
-    if (!mReadClusterCommand(S.columns, matrix, kWords, kCodes, 6, kMaxSubcommandLines, takeKeyword))
+    if (!mReadClusterCommand(S.columns, matrix, kWords, kCodes, 6, kKmeansMaxSubcommandLines,
+                             takeKmeansKeyword))
         S.failed = true;
 }
 

@@ -1,5 +1,6 @@
 #include "stats/control_charts/char_chart.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -11,10 +12,6 @@
 #include <cmath>
 
 namespace {
-
-bool present(double x) {
-    return x < kMissingValue;
-}
 
 // One print line, columns from 1.
 struct Row {
@@ -152,13 +149,13 @@ void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags
     double dataLo = kMissingValue, dataHi = -kMissingValue;
     for (const auto& series : r.series)
         for (double v : series)
-            if (present(v))
+            if (mIsPresentValue(v))
                 dataLo = std::min(dataLo, v), dataHi = std::max(dataHi, v);
     if (lo >= 1e30)
         lo = dataLo;
     if (hi <= -1e30)
         hi = dataHi;
-    if (!present(lo) || hi < -1e29)
+    if (!mIsPresentValue(lo) || hi < -1e29)
         lo = hi = 0;
     INT4 height = s.height;
     const INT4 textLines = static_cast<INT4>(texts.titles.size() + s.footnotes.size());
@@ -196,10 +193,10 @@ void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags
     for (INT4 i = 0; i < P; ++i) {
         const auto u = static_cast<std::size_t>(i);
         const double x = r.series[0][u];
-        if (!present(x))
+        if (!mIsPresentValue(x))
             continue;
         const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-        markValue[u] = present(centre) && x < centre ? x - increment : x + increment;
+        markValue[u] = mIsPresentValue(centre) && x < centre ? x - increment : x + increment;
         if (u < flags.size() && flags[u] != 0)
             for (INT4 t : s.tests)
                 if ((flags[u] & (1 << (t - 1))) != 0) {
@@ -239,7 +236,7 @@ void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags
         for (std::size_t k = 1; k < r.series.size(); ++k) {
             for (INT4 i = last; i >= first; --i) {
                 const double v = r.series[k][static_cast<std::size_t>(i - 1)];
-                if (!present(v))
+                if (!mIsPresentValue(v))
                     continue;
                 labels.push_back({lineOf(v), labelText(codes[k], v)});
                 if (codes[k] == 301 && !barOverCentre().empty())
@@ -265,12 +262,12 @@ void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags
             for (std::size_t k = 0; k < r.series.size(); ++k)
                 for (INT4 i = first; i <= last; ++i) {
                     const double v = r.series[k][static_cast<std::size_t>(i - 1)];
-                    if (present(v) && lineOf(v) == line)
+                    if (mIsPresentValue(v) && lineOf(v) == line)
                         place(i, k == 0 ? dataCode[static_cast<std::size_t>(i - 1)] : codes[k]);
                 }
             for (INT4 i = first; i <= last; ++i) {
                 const double v = markValue[static_cast<std::size_t>(i - 1)];
-                if (present(v) && lineOf(v) == line)
+                if (mIsPresentValue(v) && lineOf(v) == line)
                     place(i, markCode[static_cast<std::size_t>(i - 1)]);
             }
             for (const Label& l : labels)

@@ -1,5 +1,6 @@
 #include "stats/control_charts/chart_commands.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "command/argument_values.h"
 #include "command/output_section.h"
@@ -32,16 +33,12 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kChartCommandsMaxSubcommandLines = 5000;
 // After TEST's own lines: 1 when they ended the command's subcommand lines, 0 when the enclosing
 // list reads on, -1 when TEST read no lines of its own.
 INT4 g_linesEnded = -1;
 constexpr double kMaxCount = 2147000000.0;
 ControlChartSettings& S = g_ControlChartSettings;
-
-bool present(double x) {
-    return x < kMissingValue;
-}
 
 void fail(INT4 message) {
     mQueueMessage(message, ERROR_MSG);
@@ -82,7 +79,7 @@ std::vector<double> columnValues(INT4 column) {
 bool anyPresent(INT4 column) {
     const INT4 n = rows(column);
     for (INT4 r = 1; r <= n; ++r)
-        if (present(mColumnValue(column, r)))
+        if (mIsPresentValue(mColumnValue(column, r)))
             return true;
     return false;
 }
@@ -90,7 +87,7 @@ bool anyPresent(INT4 column) {
 // Non-negative whole counts within 0.01, at most the largest count.
 bool countColumn(INT4 column, std::string_view notInteger) {
     for (double x : columnValues(column)) {
-        if (!present(x))
+        if (!mIsPresentValue(x))
             continue;
         if (x > kMaxCount) {
             errorLine("Value(s) in column too large");
@@ -157,7 +154,7 @@ std::vector<double> numberList(INT4 first, std::string_view wrongList, std::stri
             return out;
     }
     for (double x : out)
-        if (!present(x)) {
+        if (!mIsPresentValue(x)) {
             errorLine("Missing value not allowed.");
             return out;
         }
@@ -257,7 +254,7 @@ bool readEstimateList(bool estimate) {
             return false;
         }
         for (double x : columnValues(mGetArgId(1))) {
-            if (!present(x) || std::nearbyint(x) < 1) {
+            if (!mIsPresentValue(x) || std::nearbyint(x) < 1) {
                 fail(MSG_ARGUMENTS_TOO_SMALL);
                 return false;
             }
@@ -316,7 +313,7 @@ bool readTestList() {
             return false;
         }
         for (double x : columnValues(c)) {
-            if (!present(x)) {
+            if (!mIsPresentValue(x)) {
                 fail(MSG_MISSING_DATA);
                 return false;
             }
@@ -440,7 +437,7 @@ bool readReferenceLines() {
             S.hlines.push_back({3, static_cast<double>(mGetArgId(i))});
         } else if (isConstant(i)) {
             const double v = mGetArgReal(i);
-            if (!present(v)) {
+            if (!mIsPresentValue(v)) {
                 errorLine("Missing value not allowed.");
                 return false;
             }
@@ -480,7 +477,7 @@ bool readSigmaMultiples() {
         }
     }
     for (double& x : v) {
-        if (!present(x)) {
+        if (!mIsPresentValue(x)) {
             errorLine("Missing value not allowed.");
             return false;
         }
@@ -545,7 +542,7 @@ bool readYRange() {
     }
     const double a = mGetArgReal(1);
     const double b = n == 2 ? mGetArgReal(2) : -1e30;
-    if (!present(a) || !present(b)) {
+    if (!mIsPresentValue(a) || !mIsPresentValue(b)) {
         errorLine("Missing value not allowed.");
         return false;
     }
@@ -589,7 +586,7 @@ bool readSubgroupSizes() {
         return false;
     }
     for (double x : v) {
-        if (!present(x))
+        if (!mIsPresentValue(x))
             continue;
         if (x > kMaxCount) {
             errorLine("Value too large.");
@@ -713,7 +710,7 @@ bool handleKeyword(const std::string& word) {
         return readYRange();
     if (word == "YINC") {
         const double v = mGetArgReal(1);
-        if (!present(v)) {
+        if (!mIsPresentValue(v)) {
             errorLine("Missing value not allowed.");
             return false;
         }
@@ -981,7 +978,7 @@ bool mReadControlChartSubcommands() {
         .words = packed.data(),
         .codes = codes.data(),
         .count = count,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kChartCommandsMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .beforeLine =
@@ -1102,7 +1099,7 @@ void readControlChart(INT4 kind) {
                 return;
             }
             for (INT4 r = 0; r < length; ++r)
-                if (!present(ids[static_cast<std::size_t>(r)])) {
+                if (!mIsPresentValue(ids[static_cast<std::size_t>(r)])) {
                     errorLine("Missing values in last column");
                     return;
                 }
@@ -1119,7 +1116,7 @@ void readControlChart(INT4 kind) {
             const double k = mGetArgReal(n);
             if (mGetErrorCount() > 0)
                 return;
-            if (!present(k) || k < 1 || k - std::trunc(k) >= 1e-12) {
+            if (!mIsPresentValue(k) || k < 1 || k - std::trunc(k) >= 1e-12) {
                 errorLine("Constant must be a positive integer");
                 return;
             }
@@ -1182,7 +1179,7 @@ void readControlChart(INT4 kind) {
         if (isColumn(n)) {
             const INT4 c = mGetArgId(n);
             for (double x : columnValues(c)) {
-                if (!present(x))
+                if (!mIsPresentValue(x))
                     continue;
                 if (x > kMaxCount) {
                     errorLine("Value(s) in column too large");
@@ -1205,8 +1202,8 @@ void readControlChart(INT4 kind) {
             const double k = mGetArgReal(n);
             if (mGetErrorCount() > 0)
                 return;
-            const bool ok =
-                u ? present(k) && k > 0 : present(k) && k >= 0.99 && std::fabs(k - std::nearbyint(k)) <= 0.01;
+            const bool ok = u ? mIsPresentValue(k) && k > 0
+                              : mIsPresentValue(k) && k >= 0.99 && std::fabs(k - std::nearbyint(k)) <= 0.01;
             if (!ok) {
                 errorLine(u ? "Expecting positive constant" : "Expecting positive integer constant");
                 return;
@@ -1240,7 +1237,7 @@ void readControlChart(INT4 kind) {
                     const double size = S.sizeKind == 1 ? S.sizeValue
                                                         : mColumnValue(static_cast<INT4>(S.sizeValue),
                                                                        static_cast<INT4>(r + 1));
-                    if (present(counts[r]) && present(size) && counts[r] > size + 0.01) {
+                    if (mIsPresentValue(counts[r]) && mIsPresentValue(size) && counts[r] > size + 0.01) {
                         errorLine("Sample size must be at least as large as the maximum count.");
                         return;
                     }

@@ -1,5 +1,6 @@
 #include "stats/control_charts/chart_compute.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -22,10 +23,6 @@ namespace {
 constexpr double M = kMissingValue;
 constexpr std::string_view kCannotProcess = "Could not process command with the provided data";
 constexpr std::string_view kOutOfRange = "Estimate parameters out of range.";
-
-bool present(double x) {
-    return x < kMissingValue;
-}
 
 void errorLine(std::string_view text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
@@ -57,7 +54,8 @@ struct Frame {
     }
     // the subgroup estimates stage st (0: every stage)
     bool estimates(INT4 i, INT4 st) const {
-        return inRange(i) && (st == 0 || stageOf(i) == st) && present(stat[static_cast<std::size_t>(i)]);
+        return inRange(i) && (st == 0 || stageOf(i) == st) &&
+               mIsPresentValue(stat[static_cast<std::size_t>(i)]);
     }
 };
 
@@ -75,7 +73,7 @@ double lambdaOf(const ControlChartSettings& s, INT4 stage) {
 }
 
 double transform(double x, double lambda) {
-    if (!present(x) || !present(lambda))
+    if (!mIsPresentValue(x) || !mIsPresentValue(lambda))
         return x;
     return lambda == 0 ? std::log(x) : std::pow(x, lambda);
 }
@@ -121,7 +119,7 @@ void subgroupPass(Frame& f, const std::vector<double>& values, bool stagesApply)
         const double lambda = lambdaOf(s, st);
         std::vector<double> g;
         for (INT4 r = first; r < first + m; ++r)
-            if (present(values[static_cast<std::size_t>(r)]))
+            if (mIsPresentValue(values[static_cast<std::size_t>(r)]))
                 g.push_back(transform(values[static_cast<std::size_t>(r)], lambda));
         f.groups.push_back(std::move(g));
         f.stage.push_back(st);
@@ -206,7 +204,7 @@ void forEachMovingRange(const Frame& f, const std::vector<double>& v, INT4 st, I
             bool ok = true;
             for (INT4 t = j; t <= last && ok; ++t) {
                 const double x = v[static_cast<std::size_t>(t)];
-                ok = present(x);
+                ok = mIsPresentValue(x);
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
             }
@@ -284,7 +282,7 @@ double sbarSigma(const Frame& f, INT4 st) {
     for (INT4 i = 0; i < f.K; ++i) {
         const auto& g = f.groups[static_cast<std::size_t>(i)];
         const double mean = f.mean[static_cast<std::size_t>(i)];
-        if (!f.estimates(i, st) || !present(mean) || g.size() < 2)
+        if (!f.estimates(i, st) || !mIsPresentValue(mean) || g.size() < 2)
             continue;
         const INT4 n = static_cast<INT4>(g.size());
         const double s = std::sqrt(sumSquares(g, mean) / (n - 1));
@@ -323,7 +321,7 @@ bool subgOverride(const ControlChartSettings& s, std::vector<double>& n, INT4 K,
             mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
             return false;
         }
-        n[static_cast<std::size_t>(i)] = !present(v) ? -1.0 : real ? v : std::nearbyint(v);
+        n[static_cast<std::size_t>(i)] = !mIsPresentValue(v) ? -1.0 : real ? v : std::nearbyint(v);
     }
     return true;
 }
@@ -337,9 +335,9 @@ struct Bounds {
 };
 
 void clip(const ControlChartSettings& s, double& upper, double& lower) {
-    if (present(s.upperBound) && present(upper) && s.upperBound < upper)
+    if (mIsPresentValue(s.upperBound) && mIsPresentValue(upper) && s.upperBound < upper)
         upper = s.upperBound;
-    if (present(s.lowerBound) && present(lower) && s.lowerBound > lower)
+    if (mIsPresentValue(s.lowerBound) && mIsPresentValue(lower) && s.lowerBound > lower)
         lower = s.lowerBound;
 }
 
@@ -347,7 +345,7 @@ void clip(const ControlChartSettings& s, double& upper, double& lower) {
 // chart bounds them (n: the point's count); false when the point has no limits.
 bool limitsOf(const ControlChartSettings& s, const Bounds& b, double centre, double sd, double multiple,
               double n, double& up, double& lo) {
-    if (!present(centre) || !present(sd))
+    if (!mIsPresentValue(centre) || !mIsPresentValue(sd))
         return false;
     up = centre + multiple * sd;
     lo = centre - multiple * sd;
@@ -562,7 +560,7 @@ bool computeSubgroupChart(const std::vector<double>& values, ChartResult& r) {
                 g_ControlChartSettings.rspanState = -1;
             }
         }
-        if (!present(sg) || mGetErrorCount() > 0)
+        if (!mIsPresentValue(sg) || mGetErrorCount() > 0)
             return false;
         sigma[u] = sg;
     }
@@ -679,7 +677,7 @@ bool computeIndividualsOrRange(std::vector<double> values, ChartResult& r) {
             bool ok = true;
             for (INT4 j = t - w + 1; j <= t && ok; ++j) {
                 const double v = transform(values[static_cast<std::size_t>(j)], lambda);
-                ok = present(v);
+                ok = mIsPresentValue(v);
                 lo = std::min(lo, v);
                 hi = std::max(hi, v);
             }
@@ -703,7 +701,7 @@ bool computeIndividualsOrRange(std::vector<double> values, ChartResult& r) {
         if (kind == CHART_I) {
             double sum = 0, count = 0;
             for (INT4 i = 0; i < f.K; ++i)
-                if (f.inRange(i) && f.stageOf(i) == st && present(xs[static_cast<std::size_t>(i)]))
+                if (f.inRange(i) && f.stageOf(i) == st && mIsPresentValue(xs[static_cast<std::size_t>(i)]))
                     sum += xs[static_cast<std::size_t>(i)], count += 1;
             if (count == 0) {
                 errorLine(kCannotProcess);
@@ -718,7 +716,7 @@ bool computeIndividualsOrRange(std::vector<double> values, ChartResult& r) {
             sg = medianMovingRange(f, xs, st);
         else
             sg = averageMovingRange(f, xs, st, kCannotProcess);
-        if (!present(sg))
+        if (!mIsPresentValue(sg))
             return false;
         sigmaOf[u] = sg;
         if (kind == CHART_I) {
@@ -762,7 +760,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
     subgroupPass(f, values, false);
     if (ewma)
         for (double m : f.mean)
-            if (!present(m)) {
+            if (!mIsPresentValue(m)) {
                 errorLine("Could not process command with missing subgroup mean.");
                 return false;
             }
@@ -802,7 +800,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
             s.rspanState = -1;
         }
     }
-    if (!present(sigma) || mGetErrorCount() > 0)
+    if (!mIsPresentValue(sigma) || mGetErrorCount() > 0)
         return false;
     if (s.sigmaGiven)
         sigma = s.sigma.front();
@@ -828,7 +826,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
             bool ok = true, anyN = false;
             for (INT4 j = first; j <= t; ++j) {
                 const auto v = static_cast<std::size_t>(j);
-                ok = ok && present(f.mean[v]);
+                ok = ok && mIsPresentValue(f.mean[v]);
                 if (ok)
                     total += f.mean[v];
                 if (n[v] > 0)
@@ -842,7 +840,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
                 se[u] = M;
         } else {
             const double previous = t == 0 ? mu : stat[u - 1];
-            if (present(previous) && present(f.mean[u]))
+            if (mIsPresentValue(previous) && mIsPresentValue(f.mean[u]))
                 stat[u] = w * f.mean[u] + (1 - w) * previous;
             if (w == 1) {
                 if (n[u] > 0)
@@ -863,7 +861,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
     f.stat = stat;
     std::vector<double> centre(static_cast<std::size_t>(K), mu), sd(static_cast<std::size_t>(K), M);
     for (INT4 t = 0; t < K; ++t)
-        if (present(se[static_cast<std::size_t>(t)]))
+        if (mIsPresentValue(se[static_cast<std::size_t>(t)]))
             sd[static_cast<std::size_t>(t)] =
                 ewma ? se[static_cast<std::size_t>(t)] : sigma * se[static_cast<std::size_t>(t)];
     writeSeries(f, r, std::move(centre), sd, Bounds{}, n);
@@ -902,11 +900,11 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
         if (kind == CHART_C)
             v = c;
         else if (kind == CHART_U)
-            v = n[u] > 0 && present(c) ? c / n[u] : M;
+            v = n[u] > 0 && mIsPresentValue(c) ? c / n[u] : M;
         else if (kind == CHART_P)
-            v = n[u] >= 1 && present(c) ? c / n[u] : M;
+            v = n[u] >= 1 && mIsPresentValue(c) ? c / n[u] : M;
         else
-            v = n[u] >= 1 && present(c) ? c : M;
+            v = n[u] >= 1 && mIsPresentValue(c) ? c : M;
         f.stat.push_back(v);
     }
     if (!setRanges(f))
@@ -927,7 +925,7 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
         double sc = 0, sn = 0;
         for (INT4 i = 0; i < f.K; ++i) {
             const auto v = static_cast<std::size_t>(i);
-            if (!f.inRange(i) || f.stageOf(i) != st || !present(values[v]))
+            if (!f.inRange(i) || f.stageOf(i) != st || !mIsPresentValue(values[v]))
                 continue;
             if (kind == CHART_C) {
                 sc += values[v], sn += 1;
@@ -967,7 +965,7 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
                 else if (n[v] != first)
                     equal = false;
             }
-            const bool countPresent = present(values[v]);
+            const bool countPresent = mIsPresentValue(values[v]);
             double se = M;
             if (kind == CHART_C)
                 se = std::sqrt(q);
@@ -979,7 +977,7 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
                 se = std::sqrt(n[v] * q * (1 - q));
             sd[v] = se;
             if (kind == CHART_NP)
-                centre[v] = present(se) ? n[v] * q : M;
+                centre[v] = mIsPresentValue(se) ? n[v] * q : M;
             else
                 centre[v] = q;
         }

@@ -1,5 +1,6 @@
 #include "stats/control_charts/chart_drawing.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "graph/axis_scale.h"
 #include "graph/control_chart_axes.h"
@@ -25,10 +26,6 @@
 #include <cmath>
 
 namespace {
-
-bool present(double x) {
-    return x < kMissingValue;
-}
 
 std::string requestText(std::string text, std::size_t length = 80) {
     if (text.size() > length - 1)
@@ -89,12 +86,12 @@ INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& styl
     INT4 whole = 0, runs = 0;
     INT4 i = from;
     while (i <= to) {
-        while (i <= to && !present(y[static_cast<std::size_t>(i)]))
+        while (i <= to && !mIsPresentValue(y[static_cast<std::size_t>(i)]))
             ++i;
         if (i > to)
             break;
         INT4 j = i;
-        while (j + 1 <= to && present(y[static_cast<std::size_t>(j + 1)]))
+        while (j + 1 <= to && mIsPresentValue(y[static_cast<std::size_t>(j + 1)]))
             ++j;
         mBreakPoint(int64_t{j - i + 1} * 4);
         ++runs;
@@ -162,9 +159,9 @@ std::string mChartLineLabel(INT4 kind, double multiple, double value) {
                 name.pop_back();
         }
         name += "SL";
-        if (kind == 5 && present(s.upperBound) && s.upperBound <= value)
+        if (kind == 5 && mIsPresentValue(s.upperBound) && s.upperBound <= value)
             name = "UB";
-        if (kind == 6 && present(s.lowerBound) && s.lowerBound >= value)
+        if (kind == 6 && mIsPresentValue(s.lowerBound) && s.lowerBound >= value)
             name = "LB";
     }
     return name + "=" + labelValue(value);
@@ -178,9 +175,9 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     double lo = kMissingValue, hi = -kMissingValue;
     for (const auto& series : r.series)
         for (double v : series)
-            if (present(v))
+            if (mIsPresentValue(v))
                 lo = std::min(lo, v), hi = std::max(hi, v);
-    if (!present(lo))
+    if (!mIsPresentValue(lo))
         lo = hi = 0;
     // reference lines on the second axis widen the range
     double refLow = 0, refHigh = 0;
@@ -195,13 +192,13 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     {
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         mChartAxisLimits(x1, x2, y1, y2);
-        if (present(x1))
+        if (mIsPresentValue(x1))
             xLow = x1;
-        if (present(x2))
+        if (mIsPresentValue(x2))
             xHigh = x2;
-        if (present(y1))
+        if (mIsPresentValue(y1))
             yLow = y1;
-        if (present(y2))
+        if (mIsPresentValue(y2))
             yHigh = y2;
     }
     // a failed test's number stands above its point (below it when the point lies under the
@@ -214,14 +211,14 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             for (INT4 i = 0; i < K; ++i) {
                 mBreakPoint();
                 const auto u = static_cast<std::size_t>(i);
-                if (u >= flags.size() || flags[u] == 0 || !present(r.series[0][u]))
+                if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(r.series[0][u]))
                     continue;
                 const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
                 const double v = r.series[0][u], room = 0.13 * (yHigh - yLow);
-                if (present(centre) && v < centre) {
-                    if (!present(y1))
+                if (mIsPresentValue(centre) && v < centre) {
+                    if (!mIsPresentValue(y1))
                         yLow = std::min(yLow, v - room);
-                } else if (!present(y2)) {
+                } else if (!mIsPresentValue(y2)) {
                     yHigh = std::max(yHigh, v + room);
                 }
             }
@@ -233,8 +230,8 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     mBreakPoint(static_cast<int64_t>(K) * static_cast<int64_t>(r.series.size() + 1));
     for (const auto& series : r.series)
         for (INT4 i = 0; i < K; ++i)
-            if (present(series[static_cast<std::size_t>(i)]) &&
-                (i == 0 || !present(series[static_cast<std::size_t>(i - 1)]) ||
+            if (mIsPresentValue(series[static_cast<std::size_t>(i)]) &&
+                (i == 0 || !mIsPresentValue(series[static_cast<std::size_t>(i - 1)]) ||
                  r.stageOfPoint[static_cast<std::size_t>(i)] !=
                      r.stageOfPoint[static_cast<std::size_t>(i - 1)]))
                 ++runs;
@@ -347,7 +344,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     INT4 counts[2] = {0, 0};
     for (INT4 i = 0; i < K; ++i) {
         mBreakPoint();
-        if (present(r.series[0][static_cast<std::size_t>(i)]))
+        if (mIsPresentValue(r.series[0][static_cast<std::size_t>(i)]))
             ++counts[failed(i) ? 1 : 0];
     }
     const ChartSymbolAttrs symbol = mChartSymbolAttrs();
@@ -363,7 +360,8 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             INT4 next = 0;
             const INT4 records = g_GraphRequest.recordCount;
             mAddArrayPairRecord(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
-                while (!present(r.series[0][static_cast<std::size_t>(next)]) || failed(next) != (pass == 1))
+                while (!mIsPresentValue(r.series[0][static_cast<std::size_t>(next)]) ||
+                       failed(next) != (pass == 1))
                     ++next;
                 px = next + 1, py = r.series[0][static_cast<std::size_t>(next)];
                 ++next;
@@ -402,14 +400,14 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     auto markY = [&](std::size_t u) {
         const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
         const double v = r.series[0][u];
-        return present(centre) && v < centre ? v - d : v + d;
+        return mIsPresentValue(centre) && v < centre ? v - d : v + d;
     };
     std::vector<double> storedPoints, storedTests;
     // as many marks as a plot's points that go into a marker list are one record of numbered
     // labels, written in place, rather than a record each
     auto marked = [&](INT4 i) {
         const auto u = static_cast<std::size_t>(i);
-        return u < flags.size() && flags[u] != 0 && present(r.series[0][u]);
+        return u < flags.size() && flags[u] != 0 && mIsPresentValue(r.series[0][u]);
     };
     INT4 markCount = 0;
     for (INT4 i = 0; i < K; ++i)
@@ -437,7 +435,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     for (INT4 i = 0; i < K && markCount < std::max<INT4>(g_MarkerListFrom, 1); ++i) {
         mBreakPoint();
         const auto u = static_cast<std::size_t>(i);
-        if (u >= flags.size() || flags[u] == 0 || !present(r.series[0][u]))
+        if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(r.series[0][u]))
             continue;
         mBreakPoint(64);
         storedPoints.push_back(i + 1);
@@ -483,9 +481,9 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         for (const auto& [from, to] : stages)
             addPolyline(y, from, to, style);
         double last = kMissingValue;
-        for (INT4 i = K - 1; i >= 0 && !present(last); --i)
+        for (INT4 i = K - 1; i >= 0 && !mIsPresentValue(last); --i)
             last = y[static_cast<std::size_t>(i)];
-        if (!present(last) || last < yLow || last > yHigh)
+        if (!mIsPresentValue(last) || last < yLow || last > yHigh)
             continue;
         mAddLabelRecord(requestText(mChartLineLabel(line.kind, line.multiple, last), 40),
                         g_GraphState.xMaximum, last);

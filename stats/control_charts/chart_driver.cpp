@@ -1,5 +1,6 @@
 #include "stats/control_charts/chart_driver.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
@@ -24,10 +25,6 @@ namespace {
 
 ControlChartSettings& S = g_ControlChartSettings;
 
-bool present(double x) {
-    return x < kMissingValue;
-}
-
 bool errorLine(std::string_view text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
     return false;
@@ -51,7 +48,7 @@ std::string textCell(INT4 column, INT4 row) {
 bool stagesOfRows(INT4 column, INT4 count, std::vector<INT4>& stage) {
     const bool text = mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0;
     auto missing = [&](INT4 r) {
-        return text ? textCell(column, r).empty() : !present(mColumnValue(column, r));
+        return text ? textCell(column, r).empty() : !mIsPresentValue(mColumnValue(column, r));
     };
     auto same = [&](INT4 a, INT4 b) {
         return text ? textCell(column, a) == textCell(column, b)
@@ -82,7 +79,7 @@ bool stagesOfRows(INT4 column, INT4 count, std::vector<INT4>& stage) {
                     return errorLine("Missing values in VALUE column");
             } else {
                 numbers.push_back(mColumnValue(vc, r));
-                if (!present(numbers.back()))
+                if (!mIsPresentValue(numbers.back()))
                     return errorLine("Missing value in VALU column");
             }
         }
@@ -235,7 +232,7 @@ std::vector<double> sampleSizes(INT4 rows) {
                     ? mColumnValue(c, static_cast<INT4>(i) + 1)
                     : kMissingValue;
         }
-        if (present(v))
+        if (mIsPresentValue(v))
             n[i] = S.kind == CHART_U ? v : std::nearbyint(v);
     }
     return n;
@@ -247,7 +244,7 @@ bool checkBoxCox(const std::vector<double>& values) {
         double lo = kMissingValue, hi = -kMissingValue;
         bool any = false;
         auto take = [&](double x) {
-            if (!present(x))
+            if (!mIsPresentValue(x))
                 return true;
             if (x < 1e-12)
                 return errorLine("All data must be positive when using the Box-Cox transformation.");
@@ -371,7 +368,7 @@ void mSetDefaultChartTexts(INT4 column, ChartTexts& texts) {
         if (S.hprocess != 0)
             t += " by " + trimmedName(S.hprocess);
         texts.titles.push_back(t);
-        if (present(S.lambda)) {
+        if (mIsPresentValue(S.lambda)) {
             char field[16] = {};
             INT4 status = 0;
             const INT4 w = S.lambda < 0 ? 5 : 4;

@@ -1,6 +1,7 @@
 #include "stats/control_charts/chart_graph_elements.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/frame_subcommands.h"
@@ -80,14 +81,6 @@ ChartLineAttrs lineAttrs(INT4 code) {
     a.colour = itemValues(*r, 104);
     a.size = itemValues(*r, 105);
     return a;
-}
-
-std::string trimmed(std::string s) {
-    const std::size_t begin = s.find_first_not_of(' ');
-    if (begin == std::string::npos)
-        return {};
-    const std::size_t end = s.find_last_not_of(' ');
-    return s.substr(begin, end - begin + 1);
 }
 
 // The rows of the chart's first data column (the U chart's is a real list entry, the same
@@ -405,7 +398,8 @@ std::vector<StampValue> mStampValues(INT4 column, const std::vector<double>& tic
             continue;
         char buffer[81] = {};
         const INT4 n = mFormatColumnCell(column, mStampRowOfPoint(static_cast<INT4>(k)), buffer, 81);
-        const std::string text = trimmed(std::string(buffer, static_cast<std::size_t>(std::clamp(n, 0, 80))));
+        const std::string text =
+            mTrimmed(std::string(buffer, static_cast<std::size_t>(std::clamp(n, 0, 80))));
         if (!text.empty())
             out.push_back({k, text});
     }
@@ -414,9 +408,9 @@ std::vector<StampValue> mStampValues(INT4 column, const std::vector<double>& tic
 
 std::string mStampName(const ChartStamp& stamp) {
     if (!stamp.label.empty())
-        return trimmed(stamp.label);
+        return mTrimmed(stamp.label);
     char field[10] = {};
     INT4 used = 0;
     mGetVarNameField(COLUMN_VARIABLE, stamp.column, field, 9, 1, 0, used);
-    return trimmed(std::string(field, 9));
+    return mTrimmed(std::string(field, 9));
 }

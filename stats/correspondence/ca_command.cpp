@@ -77,7 +77,7 @@ bool takeNames(INT4& field) {
     return false;
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCaKeyword(SubcommandLine& line) {
     CASettings& S = g_CASettings;
     const INT4 word = line.keyword;
     bool ok = true;
@@ -185,7 +185,7 @@ void note(const char* text) {
 void mParseCA() {
     g_CASettings = CASettings{};
     CASettings& S = g_CASettings;
-    if (!mReadCorrespondenceCommand(2, S.inputs, kWords, kCodes, 29, takeKeyword))
+    if (!mReadCorrespondenceCommand(2, S.inputs, kWords, kCodes, 29, takeCaKeyword))
         S.failed = true;
 }
 

@@ -7,7 +7,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kCaReadingMaxSubcommandLines = 5000;
 
 } // namespace
 
@@ -37,7 +37,7 @@ bool mReadCorrespondenceCommand(INT4 minArguments, std::vector<INT4>& inputs, co
         .words = words,
         .codes = codes,
         .count = count,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kCaReadingMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
         .refusedMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .outOfLinesMessage = MSG_COLUMN_EXPECTED,

@@ -57,7 +57,7 @@ std::size_t at(INT4 i, INT4 j, INT4 rows) {
     return static_cast<std::size_t>(j) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(i);
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeMcaKeyword(SubcommandLine& line) {
     MCASettings& S = g_MCASettings;
     switch (line.keyword) {
     case KW_INDI:
@@ -382,7 +382,7 @@ bool mMCADecompose(INT4 N, INT4 K, double n, const CAArray& Z, const CAArray& r,
 void mParseMCA() {
     g_MCASettings = MCASettings{};
     MCASettings& S = g_MCASettings;
-    if (!mReadCorrespondenceCommand(1, S.inputs, kWords, kCodes, 11, takeKeyword))
+    if (!mReadCorrespondenceCommand(1, S.inputs, kWords, kCodes, 11, takeMcaKeyword))
         S.failed = true;
 }
 

@@ -23,7 +23,7 @@
 namespace {
 
 constexpr INT4 kMaxArguments = 100;
-constexpr INT4 kMaxSubcommandLines = 100;
+constexpr INT4 kDistCommandMaxSubcommandLines = 100;
 constexpr double kIntegerLimit = 2147000000.0;
 constexpr double kLargestExpArgument = 709.0;
 
@@ -180,7 +180,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = kWordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kDistCommandMaxSubcommandLines,
         .helpEndsAtListEnd = true,
         .onRefused = [](const SubcommandLine&) { return afterRejectedLine(0); },
         .onKeyword =

@@ -1,6 +1,7 @@
 // Evaluation of the cumulative, density and inverse cumulative commands: the loop over the
 // input arguments, the discrete distributions with the bracketing answer of their inverse, the
 // tables of whole discrete distributions and the printed layout.
+#include "base/missing_checks.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_command_state.h"
@@ -33,10 +34,6 @@ constexpr double kIntegerLimit = 2147000000.0;
 
 DistCommandState& St = g_DistCommandState;
 DistParameters& P = g_DistParameters;
-
-bool isMissing(double x) {
-    return x >= kMissingValue;
-}
 
 bool isDiscrete() {
     return St.distribution >= DIST_BINOMIAL;
@@ -99,7 +96,7 @@ void binomialValue(double x, double& result, double& upperProb, double& lowerVal
         }
         double k = kMissingValue;
         mBinomialInverseRef(x, n, P.p, k);
-        if (isMissing(k)) {
+        if (mIsMissingValue(k)) {
             result = kMissingValue;
             return;
         }
@@ -140,7 +137,7 @@ void poissonValue(double x, double& result, double& upperProb, double& lowerValu
         }
         double k = kMissingValue;
         mPoissonInverseRef(x, mu, k);
-        if (isMissing(k)) {
+        if (mIsMissingValue(k)) {
             result = kMissingValue;
             return;
         }
@@ -237,7 +234,7 @@ void putRow(double x, double result, double upperProb, double lowerValue, double
         mLineEnd();
         return;
     }
-    if (isMissing(result))
+    if (mIsMissingValue(result))
         return;
     if (St.commandCode != DIST_INVERSE) {
         mLineSkip(2);
@@ -481,7 +478,7 @@ double evaluate(double x, double& upperProb, double& lowerValue, double& lowerPr
             return result;
         }
         mContinuousQuantile(x, result, P.A, P.B, P.E, P.once);
-        if (St.stopFlag == 0 && !isMissing(result))
+        if (St.stopFlag == 0 && !mIsMissingValue(result))
             result = result * P.D + P.C;
         return result;
     }
@@ -516,11 +513,11 @@ bool evaluateArgument(INT4 i) {
     for (INT4 r = 1; r <= rows; ++r) {
         const double xr = x[static_cast<std::size_t>(r - 1)];
         double result = kMissingValue, upperProb = 0.0, lowerValue = kEmptyMarker, lowerProb = 0.0;
-        if (!isMissing(xr)) {
+        if (!mIsMissingValue(xr)) {
             if (St.distribution == DIST_HYPERGEOMETRIC) {
                 const std::size_t k = static_cast<std::size_t>(r - 1);
                 result = hyper.result[k];
-                if (St.commandCode == DIST_INVERSE && !isMissing(result)) {
+                if (St.commandCode == DIST_INVERSE && !mIsMissingValue(result)) {
                     upperProb = hyper.upper[k];
                     lowerProb = hyper.lower[k];
                     lowerValue = std::max(result - 1.0, 0.0);

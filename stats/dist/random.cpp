@@ -7,6 +7,7 @@
 // with extreme shapes, where almost every attempt is rejected): the command then stops with
 // message 24 and the rest of the output is missing.
 #include "services/random.h"
+#include "base/missing_checks.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -46,10 +47,6 @@ DistParameters& P = g_DistParameters;
 double uniform() {
     INT4 unused = 0;
     return mRandomUniform(unused);
-}
-
-bool isMissing(double x) {
-    return x >= kMissingValue;
 }
 
 // A failed rejection sampler: the value that marks it.
@@ -110,7 +107,7 @@ double inversionValue(double u) {
         return mSafeLn(1.0 / (1.0 - u));
     case DIST_EXTREME_VALUE: {
         const double l = mSafeLn(u);
-        return isMissing(l) ? kMissingValue : mSafeLn(-1.0 / l);
+        return mIsMissingValue(l) ? kMissingValue : mSafeLn(-1.0 / l);
     }
     case DIST_LAMBDA: {
         const double lambda = P.A;
@@ -123,17 +120,17 @@ double inversionValue(double u) {
         if (lambda == 2.0)
             return u - 0.5;
         const double a = mSafePower(u, lambda), b = mSafePower(1.0 - u, lambda);
-        return isMissing(a) || isMissing(b) ? kMissingValue : (a - b) / lambda;
+        return mIsMissingValue(a) || mIsMissingValue(b) ? kMissingValue : (a - b) / lambda;
     }
     case DIST_LOGISTIC: {
         if (centre)
             return 0.0;
         const double a = mSafeLn(u), b = mSafeLn(1.0 - u);
-        return isMissing(a) || isMissing(b) ? kMissingValue : a - b;
+        return mIsMissingValue(a) || mIsMissingValue(b) ? kMissingValue : a - b;
     }
     case DIST_WEIBULL: {
         const double l = mSafeLn(1.0 - u);
-        return isMissing(l) ? kMissingValue : mSafePower(-l, 1.0 / P.A);
+        return mIsMissingValue(l) ? kMissingValue : mSafePower(-l, 1.0 / P.A);
     }
     default: // continuous uniform
         return u;
@@ -145,7 +142,7 @@ void fillByInversion(ColumnWriter& column) {
     for (INT4 r = 1; r <= column.rows(); ++r) {
         const double x = inversionValue(uniform());
         double cell = kMissingValue;
-        if (isMissing(x)) {
+        if (mIsMissingValue(x)) {
             cell = kMissingValue;
         } else if (limit <= x) {
             mQueueMessage(MSG_OUT_OF_BOUNDS, NOTE_MSG);
@@ -630,7 +627,7 @@ void mReadSampleRowsCommand(INT4& result) {
     }
     St.distribution = count / 2;
     const double rows = mGetArgReal(1);
-    if (isMissing(rows)) {
+    if (mIsMissingValue(rows)) {
         mQueueMessage(MSG_UNDEFINED_CONSTANT, ERROR_MSG);
         return;
     }

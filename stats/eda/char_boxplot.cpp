@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kCharBoxplotMaxSubcommandLines = 10000;
 constexpr INT4 kMostSubscripts = 100;
 constexpr char kWords[] = "LINENOTCNONOLEVEBY  INCRSTARVERSFILE";
 constexpr INT4 kCodes[] = {1111, 111, 0, 1958, 1128, 1111, 1211, 111, 958};
@@ -51,7 +51,7 @@ double roundHalfAway(double v) {
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
     const INT4 args = g_StatementState.iArgCount;
     switch (line.entry()) {
     case KW_LINE: {
@@ -311,7 +311,8 @@ INT4 mReadCharBoxplot(CellStore&) {
     X.column = mGetArgId(1);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 9, kMaxSubcommandLines, takeKeyword);
+    const SubcommandEnd end =
+        eda::readSubcommands(kWords, kCodes, 9, kCharBoxplotMaxSubcommandLines, takeCharBoxplotKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         X.abort = true;
     return 0;

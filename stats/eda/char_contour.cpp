@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kCharContourMaxSubcommandLines = 5000;
 constexpr char kWords[] = "BLANYSTAYINC";
 constexpr INT4 kCodes[] = {0, 1211, 1111};
 
@@ -62,7 +62,7 @@ INT4 decimalsOf(double x, INT4 significant, INT4* integerDigits = nullptr) {
     return std::max<INT4>(decimals, 0);
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCharContourKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case 1:
         W.blank = true;
@@ -210,7 +210,8 @@ INT4 mReadCharContour(CellStore&) {
     W.y = mGetArgId(3);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 3, kMaxSubcommandLines, takeKeyword);
+    const SubcommandEnd end =
+        eda::readSubcommands(kWords, kCodes, 3, kCharContourMaxSubcommandLines, takeCharContourKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         W.abort = true;
     return 0;

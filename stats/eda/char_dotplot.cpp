@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kCharDotplotMaxSubcommandLines = 5000;
 constexpr INT4 kMostColumns = 100;
 constexpr INT4 kTitle = 29015, kTitleBy = 29121;
 constexpr char kWords[] = "INCRSTARBY  SAMEDOT ";
@@ -58,7 +58,7 @@ bool wholeSubscripts(const std::vector<double>& s, double tolerance) {
     return true;
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCharDotplotKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case KW_INCR:
         D.increment = mGetArgReal(1) / 10;
@@ -189,7 +189,8 @@ INT4 mReadDotplot(CellStore&) {
     }
     if (D.columns.empty() || mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 5, kMaxSubcommandLines, takeKeyword);
+    const SubcommandEnd end =
+        eda::readSubcommands(kWords, kCodes, 5, kCharDotplotMaxSubcommandLines, takeCharDotplotKeyword);
     if (end != SubcommandEnd::Finished && end != SubcommandEnd::HelpAtEnd)
         D.abort = true;
     return 0;

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kCharHistogramMaxSubcommandLines = 10000;
 constexpr INT4 kMostIntervals = 100;
 constexpr double kMissingGroup = 32700;
 constexpr char kWords[] = "BY  INCRSTARSAMEMAXIMAX FILE";
@@ -51,7 +51,7 @@ SubcommandStep faulty() {
     return SubcommandStep::Stop;
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCharHistogramKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case KW_BY:
         H.by = mGetArgId(1);
@@ -185,7 +185,8 @@ INT4 mReadCharHistogram(CellStore&) {
     if (mAreSubcommands() == 0)
         return 0;
     while (true) {
-        const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 7, kMaxSubcommandLines, takeKeyword);
+        const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 7, kCharHistogramMaxSubcommandLines,
+                                                       takeCharHistogramKeyword);
         if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped ||
             end == SubcommandEnd::OutOfLines) {
             H.abort = true;

@@ -28,7 +28,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kCharScatterMaxSubcommandLines = 5000;
 constexpr char kWords[] = "LINECURVXINCXSTAYINCYSTASYMBCOLOFILETITLFOOTXLABYLAB";
 constexpr INT4 kCodes[] = {10958,
                            10958,
@@ -106,7 +106,7 @@ void bounds(double& low, double& high) {
     high = end;
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCharScatterKeyword(SubcommandLine& line) {
     std::string text;
     INT4 length = 0;
     switch (line.entry()) {
@@ -289,7 +289,8 @@ INT4 mReadCharPlot(INT4 kind) {
         G.third = mGetArgId(3);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 13, kMaxSubcommandLines, takeKeyword);
+    const SubcommandEnd end =
+        eda::readSubcommands(kWords, kCodes, 13, kCharScatterMaxSubcommandLines, takeCharScatterKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped || end == SubcommandEnd::OutOfLines)
         G.abort = true;
     return 0;

@@ -27,7 +27,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kCharTsplotMaxSubcommandLines = 5000;
 constexpr INT4 kMostSeries = 20;
 constexpr INT4 kMostPanels = 1000;
 // Times beyond this cannot be laid out in panels of whole time units without overflow.
@@ -102,7 +102,7 @@ bool readOrigins() {
     return true;
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCharTsplotKeyword(SubcommandLine& line) {
     const INT4 args = g_StatementState.iArgCount;
     switch (line.entry()) {
     case KW_ORIG:
@@ -221,7 +221,8 @@ INT4 mReadCharTSPlot(bool multiple) {
     }
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 5, kMaxSubcommandLines, takeKeyword);
+    const SubcommandEnd end =
+        eda::readSubcommands(kWords, kCodes, 5, kCharTsplotMaxSubcommandLines, takeCharTsplotKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped || end == SubcommandEnd::OutOfLines)
         V.abort = true;
     return 0;

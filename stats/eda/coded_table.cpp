@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kCodedTableMaxSubcommandLines = 10000;
 constexpr INT4 kTitleTemplate = 29093; // "Coded Table: %1 versus %2"
 constexpr char kWords[] = "MAX MAXIMIN MINIEXTRLEVE";
 constexpr INT4 kCodes[] = {0, 0, 0, 0, 0, 958};
@@ -32,7 +32,7 @@ struct CodedTableSettings {
 };
 CodedTableSettings Q;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCodedTableKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case 1:
     case 2:
@@ -128,7 +128,8 @@ INT4 mReadCodedTable(CellStore&) {
     Q.columnFactor = mGetArgId(3);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 6, kMaxSubcommandLines, takeKeyword);
+    const SubcommandEnd end =
+        eda::readSubcommands(kWords, kCodes, 6, kCodedTableMaxSubcommandLines, takeCodedTableKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         Q.abort = true;
     return 0;

@@ -26,7 +26,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kCondensedPlotMaxSubcommandLines = 10000;
 constexpr INT4 kTitleTemplate = 29092; // "Condensed Plot: %1 versus %2"
 constexpr char kWords[] = "LINECHARXBOUYBOU";
 constexpr INT4 kCodes[] = {1111, 1111, 2211, 2211};
@@ -39,7 +39,7 @@ struct CondensedSettings {
 };
 CondensedSettings K;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeCondensedPlotKeyword(SubcommandLine& line) {
     bool ok = true;
     const double a = mGetArgReal(1);
     switch (line.entry()) {
@@ -224,7 +224,8 @@ INT4 mReadCondensedPlot(CellStore&) {
     K.x = mGetArgId(2);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 4, kMaxSubcommandLines, takeKeyword);
+    const SubcommandEnd end =
+        eda::readSubcommands(kWords, kCodes, 4, kCondensedPlotMaxSubcommandLines, takeCondensedPlotKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         K.abort = true;
     return 0;

@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kMedianPolishMaxSubcommandLines = 10000;
 // Levels above this cannot name a row or column of a table that fits the worksheet.
 constexpr double kMostLevels = 1.0e6;
 constexpr char kWords[] = "ROWSCOLUITEREFFECOMPLEVE";
@@ -41,7 +41,7 @@ void subcommandIgnored() {
     eda::warningLine("* ERROR * Error in subcommand - ignored");
 }
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeMedianPolishKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case KW_ROWS:
         P.start = 1;
@@ -97,7 +97,8 @@ INT4 mReadMedianPolish(CellStore&) {
     P.fits = count >= 5 ? mGetArgId(5) : 0;
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 6, kMaxSubcommandLines, takeKeyword);
+    const SubcommandEnd end =
+        eda::readSubcommands(kWords, kCodes, 6, kMedianPolishMaxSubcommandLines, takeMedianPolishKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         P.abort = true;
     return 0;

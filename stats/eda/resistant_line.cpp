@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kResistantLineMaxSubcommandLines = 10000;
 constexpr INT4 kTitleTemplate = 29041;
 constexpr char kWords[] = "MAXIBRIE";
 constexpr INT4 kCodes[] = {1114, 1114};
@@ -38,7 +38,7 @@ struct LineSettings {
 };
 LineSettings L;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeResistantLineKeyword(SubcommandLine& line) {
     if (line.entry() == KW_MAXI) {
         L.limit = mGetArgInteger(1);
     } else if (line.entry() == KW_BRIE) {
@@ -94,7 +94,8 @@ INT4 mReadResistantLine(CellStore&) {
         mSetSeverityLevel(4);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 2, kMaxSubcommandLines, takeKeyword);
+    const SubcommandEnd end =
+        eda::readSubcommands(kWords, kCodes, 2, kResistantLineMaxSubcommandLines, takeResistantLineKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         L.abort = true;
     return 0;

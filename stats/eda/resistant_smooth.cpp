@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kResistantSmoothMaxSubcommandLines = 10000;
 constexpr char kWords[] = "SMOO";
 constexpr INT4 kCodes[] = {1114};
 
@@ -31,7 +31,7 @@ struct SmoothSettings {
 };
 SmoothSettings S;
 
-SubcommandStep takeKeyword(SubcommandLine&) {
+SubcommandStep takeResistantSmoothKeyword(SubcommandLine&) {
     const INT4 k = mGetArgInteger(1);
     if (k == 3)
         S.smoother = SMOOTHER_3RSSH;
@@ -61,7 +61,8 @@ INT4 mReadResistantSmooth(CellStore&) {
     S.smooth = mGetArgId(3);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 1, kMaxSubcommandLines, takeKeyword);
+    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 1, kResistantSmoothMaxSubcommandLines,
+                                                   takeResistantSmoothKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         S.abort = true;
     return 0;

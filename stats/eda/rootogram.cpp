@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kRootogramMaxSubcommandLines = 10000;
 constexpr INT4 kTitleTemplate = 29042;
 constexpr char kWords[] = "BOUNDRRSFITTCOUNFREQMEANSTDE";
 constexpr INT4 kCodes[] = {1128, 1128, 1128, 1128, 1228, 1111, 1111};
@@ -40,7 +40,7 @@ struct RootogramSettings {
 };
 RootogramSettings T;
 
-SubcommandStep takeKeyword(SubcommandLine& line) {
+SubcommandStep takeRootogramKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case KW_BOUN:
         T.storeBoundaries = mGetArgId(1);
@@ -138,7 +138,8 @@ INT4 mReadRootogram(CellStore&) {
     T.data = count >= 1 ? mGetArgId(1) : 0;
     T.boundaries = count >= 2 ? mGetArgId(2) : 0;
     if (mAreSubcommands() != 0) {
-        const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 7, kMaxSubcommandLines, takeKeyword);
+        const SubcommandEnd end =
+            eda::readSubcommands(kWords, kCodes, 7, kRootogramMaxSubcommandLines, takeRootogramKeyword);
         if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines) {
             T.abort = true;
             return 0;

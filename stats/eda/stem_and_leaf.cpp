@@ -30,7 +30,7 @@
 namespace {
 
 constexpr INT4 kMostColumns = 100;
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kStemAndLeafMaxSubcommandLines = 10000;
 constexpr INT4 kTitleTemplate = 29048;
 constexpr char kWords[] = "TRIMBY  INCR";
 constexpr INT4 kCodes[] = {0, 11128, 1111};
@@ -110,7 +110,7 @@ std::vector<std::string> outlierLines(const char* label, const std::vector<INT4>
 
 void readSubcommands() {
     const SubcommandEnd end = eda::readSubcommands(
-        kWords, kCodes, 3, kMaxSubcommandLines,
+        kWords, kCodes, 3, kStemAndLeafMaxSubcommandLines,
         [](SubcommandLine& line) {
             if (line.keyword == KW_TRIM) {
                 g_stem.trim = 1;

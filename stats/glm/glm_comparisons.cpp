@@ -1,6 +1,7 @@
 #include "stats/glm/glm_comparisons.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "columns/comparison_critical_values.h"
 #include "columns/field_formats.h"
 #include "columns/levels.h"
@@ -141,16 +142,8 @@ std::vector<double> lambdas(const std::vector<std::vector<double>>& Z) {
     return out;
 }
 
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    while (!s.empty() && s.front() == ' ')
-        s.erase(s.begin());
-    return s;
-}
-
 std::string nameOf(INT4 column) {
-    return trimmed(mColumnNameField(column, -1));
+    return mTrimmed(mColumnNameField(column, -1));
 }
 
 std::string fixed(double x, INT4 w, INT4 d) {

@@ -1,6 +1,7 @@
 #include "stats/glm/glm_means.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
@@ -12,14 +13,6 @@
 #include <string>
 
 namespace {
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    while (!s.empty() && s.front() == ' ')
-        s.erase(s.begin());
-    return s;
-}
 
 INT4 decimalsFor(double x, INT4 k) {
     INT4 digits = 0, decimals = 0;
@@ -168,7 +161,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
     // Label widths of the factors: their name or their widest value.
     std::vector<std::size_t> widths(model.levels.size());
     for (std::size_t f = 0; f < model.levels.size(); ++f) {
-        widths[f] = trimmed(mColumnNameField(model.factors[f], -1)).size();
+        widths[f] = mTrimmed(mColumnNameField(model.factors[f], -1)).size();
         for (INT4 code = 1; code <= model.levels[f].total(); ++code)
             widths[f] = std::max(widths[f], mGlmLevelText(model, static_cast<INT4>(f), code).size());
     }
@@ -184,7 +177,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         for (std::size_t f = 0; f < model.levels.size(); ++f)
             if (((t.full >> f) & 1) && !((t.crossed >> f) & 1)) {
                 out.push_back({nested ? " " : "(", -1});
-                out.push_back({rightIn(trimmed(mColumnNameField(model.factors[f], -1)), widths[f]),
+                out.push_back({rightIn(mTrimmed(mColumnNameField(model.factors[f], -1)), widths[f]),
                                static_cast<INT4>(f)});
                 nested = true;
             }
@@ -194,7 +187,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
             if (i > 0)
                 out.push_back({"*", -1});
             const INT4 f = t.own[i];
-            out.push_back({rightIn(trimmed(mColumnNameField(model.factors[static_cast<std::size_t>(f)], -1)),
+            out.push_back({rightIn(mTrimmed(mColumnNameField(model.factors[static_cast<std::size_t>(f)], -1)),
                                    widths[static_cast<std::size_t>(f)]),
                            f});
         }
@@ -225,7 +218,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
             for (std::size_t k = first; k < first + count; ++k) {
                 if (k > first)
                     mLineSkip(6);
-                const std::string name = trimmed(mColumnNameField(model.responses[k], -1));
+                const std::string name = mTrimmed(mColumnNameField(model.responses[k], -1));
                 const INT4 n = static_cast<INT4>(name.size());
                 const INT4 lead = std::max<INT4>((12 - n) / 2, 0);
                 mLinePutText(std::string(static_cast<std::size_t>(lead), '.') + " " + name + " " +

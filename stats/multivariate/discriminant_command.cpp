@@ -27,7 +27,7 @@ DiscriminantFit g_DiscriminantFit;
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kDiscriminantCommandMaxSubcommandLines = 5000;
 constexpr INT4 kMaxLevel = 4;
 constexpr INT4 kMaxPredictionSets = 10;
 constexpr char kWords[] = "QUADPRIOLDF PREDFITSBRIEXVAL";
@@ -357,8 +357,8 @@ INT4 mReadDiscriminant(CellStore&) {
         S.level = kMaxLevel;
     }
     if (mAreSubcommands() != 0)
-        S.aborted =
-            !mReadMultivariateSubcommands(kWords, kCodes, kWordCount, kMaxSubcommandLines, applyKeyword);
+        S.aborted = !mReadMultivariateSubcommands(kWords, kCodes, kWordCount,
+                                                  kDiscriminantCommandMaxSubcommandLines, applyKeyword);
     return 0;
 }
 

@@ -37,7 +37,7 @@ namespace {
 
 using Vec = std::vector<double>;
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kFactorCommandMaxSubcommandLines = 5000;
 constexpr char kWords[] =
     "COVAML  VMAXQMAXEMAXROTMNFACCORRLOADCOEFSCORRESISORTOMAXTOLEINLOBRIEMAXIEIGEPRIOCONVGSCRGSCOGLOA";
 constexpr INT4 kCodes[] = {130, 0,    0,    0,    0,    1130, 1116, 130,  1920, 1920, 1920, 1130,
@@ -665,8 +665,8 @@ INT4 mReadFactor(CellStore&) {
         S.variables.push_back(mGetArgId(i));
     }
     if (subcommands)
-        S.aborted = !mReadMultivariateSubcommands(kWords, kCodes, kWordCount, kMaxSubcommandLines,
-                                                  applyFactorKeyword, failedReading);
+        S.aborted = !mReadMultivariateSubcommands(
+            kWords, kCodes, kWordCount, kFactorCommandMaxSubcommandLines, applyFactorKeyword, failedReading);
     return 0;
 }
 

@@ -31,7 +31,7 @@ PCASettings g_PCASettings;
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kPcaMaxSubcommandLines = 5000;
 constexpr char kWords[] = "NCOMCOVACOEFSCORGSCRGSCO";
 constexpr INT4 kCodes[] = {1116, 0, 1920, 1920, 0, 0};
 constexpr INT4 kWordCount = 6;
@@ -296,7 +296,7 @@ INT4 mReadPCA(CellStore&) {
     S.components = count;
     if (mAreSubcommands() != 0)
         S.aborted =
-            !mReadMultivariateSubcommands(kWords, kCodes, kWordCount, kMaxSubcommandLines, applyKeyword);
+            !mReadMultivariateSubcommands(kWords, kCodes, kWordCount, kPcaMaxSubcommandLines, applyKeyword);
     return 0;
 }
 

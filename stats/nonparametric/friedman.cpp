@@ -28,7 +28,7 @@ using namespace nonparametric;
 namespace {
 
 constexpr INT4 TITLE_FRIEDMAN = 29017;
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kFriedmanMaxSubcommandLines = 5000;
 
 struct FriedmanState {
     bool abort = false;
@@ -173,7 +173,7 @@ void mReadFriedman() {
         .words = kWords,
         .codes = kCodes,
         .count = 2,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kFriedmanMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword =
             [](const SubcommandLine& line) {

@@ -24,7 +24,7 @@ using namespace nonparametric;
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kMannWhitneyMaxSubcommandLines = 5000;
 constexpr INT4 TITLE_MANN_WHITNEY = 29024;
 constexpr INT4 kDetailedLevel = 5;
 // Guards the doubling of a bracket and the false-position steps against data that never cross.
@@ -257,7 +257,7 @@ void mReadMannWhitney() {
         .words = kWords,
         .codes = kCodes,
         .count = 2,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kMannWhitneyMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword =
             [](SubcommandLine& line) {

@@ -43,7 +43,7 @@ namespace {
 CmMoodCommand& M = g_MoodCommand;
 
 constexpr INT4 TITLE_MOOD = 29029;
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kMoodMaxSubcommandLines = 5000;
 constexpr INT4 kLabelWidth = 8;
 
 // The smallest and largest value of a numeric column (0 and 0 when it has none).
@@ -629,7 +629,7 @@ void mReadMood() {
         .words = kWords,
         .codes = kCodes,
         .count = 4,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kMoodMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword = takeMoodKeyword,
     });

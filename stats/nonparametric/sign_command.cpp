@@ -27,7 +27,7 @@ using namespace nonparametric;
 namespace {
 
 constexpr INT4 kMaxColumns = 100;
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kSignCommandMaxSubcommandLines = 30000;
 constexpr INT4 kExactLimit = 50;
 constexpr INT4 TITLE_SIGN_TEST = 29050, TITLE_SIGN_CI = 29045;
 
@@ -260,7 +260,7 @@ void mReadSignCommand() {
     if (g_sign.isTest && mAreSubcommands() != 0 &&
         !readAlternativeSubcommands(g_sign.alternative,
                                     "* Alternative must be -1,0, or 1. Subcommand ignored.",
-                                    kMaxSubcommandLines, "592000"))
+                                    kSignCommandMaxSubcommandLines, "592000"))
         g_sign.abort = true;
 }
 

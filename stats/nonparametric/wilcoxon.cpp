@@ -25,7 +25,7 @@ using namespace nonparametric;
 namespace {
 
 constexpr INT4 kMaxColumns = 100;
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kWilcoxonMaxSubcommandLines = 30000;
 constexpr INT4 kIntervalMinimum = 5;
 constexpr INT4 TITLE_WILCOXON_CI = 29061, TITLE_WILCOXON_TEST = 29062;
 
@@ -243,7 +243,7 @@ void mReadWilcoxon() {
     if (g_wilcoxon.isTest && mAreSubcommands() != 0 &&
         !readAlternativeSubcommands(g_wilcoxon.alternative,
                                     " * Alternative must be -1, 0 or 1. Subcommand ignored.",
-                                    kMaxSubcommandLines, "223000"))
+                                    kWilcoxonMaxSubcommandLines, "223000"))
         g_wilcoxon.abort = true;
 }
 

@@ -39,7 +39,7 @@ namespace {
 constexpr INT4 kMaxPredictors = 100;
 constexpr INT4 kMaxFree = 31;
 constexpr INT4 kMaxBest = 5;
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kBestSubsetsMaxSubcommandLines = 10000;
 constexpr double M = kMissingValue;
 
 constexpr char kWords[] = "INCLBESTNVARNOCONOWACONS";
@@ -188,7 +188,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = kWordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kBestSubsetsMaxSubcommandLines,
         .endBeforeRefused = true,
         .ignoredIsRefused = true,
         .helpEndsAtListEnd = true,

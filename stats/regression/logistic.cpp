@@ -53,7 +53,7 @@
 namespace {
 
 constexpr double M = kMissingValue;
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kLogisticMaxSubcommandLines = 30000;
 constexpr INT4 kMaxFactors = 9;
 constexpr INT4 kMaxCovariates = 50;
 
@@ -532,7 +532,7 @@ void readSubcommands() {
                  : S.kind == LOGISTIC_BINARY ? kWordCount
                  : ordinal                   ? kOrdinalCount
                                              : kNominalCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kLogisticMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =

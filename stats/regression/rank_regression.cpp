@@ -5,6 +5,7 @@
 #include "stats/regression/rank_regression.h"
 
 #include "base/missing_value.h"
+#include "base/plain_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -38,7 +39,7 @@
 namespace {
 
 constexpr double M = kMissingValue;
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kRankRegressionMaxSubcommandLines = 30000;
 constexpr INT4 kMaxHypotheses = 10;
 
 constexpr char kWords[] = "WILCWINSNORMPSEURESICOEFFITSSEFIHYPOITERTOLEWINDLEHMSTARSTEPQFORSECONOEQDATA";
@@ -127,12 +128,6 @@ using regline::isMissing;
 using regline::errorLine;
 
 using regline::forcedLine;
-
-std::string trimmed(std::string s) {
-    while (!s.empty() && s.back() == ' ')
-        s.pop_back();
-    return s;
-}
 
 INT4 decimalsFor(double x, INT4 digits, INT4* integerDigits = nullptr) {
     INT4 i = 1, d = 0;
@@ -248,7 +243,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = kWordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kRankRegressionMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_SYSTEM_ERROR,
         .onKeyword =
@@ -446,11 +441,11 @@ bool dropDependent(bool& failed) {
             continue;
         const INT4 column = C.predictors[static_cast<std::size_t>(j) - 1];
         mLinePutText("* ");
-        mLinePutText(trimmed(mColumnNameField(column, 0)));
+        mLinePutText(mTrimmedRight(mColumnNameField(column, 0)));
         mLinePutText(reason);
         mLineEnd();
         mLinePutText("* ");
-        mLinePutText(trimmed(mColumnNameField(column, 0)));
+        mLinePutText(mTrimmedRight(mColumnNameField(column, 0)));
         mLinePutText(" has been removed from the equation");
         mLineEnd();
         mLineEnd();
@@ -1353,7 +1348,7 @@ void putEquation() {
     mLineEnd();
     mLinePutText("The regression equation is");
     mLineEnd();
-    const std::string response = trimmed(mColumnNameField(C.response, 0));
+    const std::string response = mTrimmedRight(mColumnNameField(C.response, 0));
     mLinePutText(response);
     mLinePutText(" =");
     INT4 L = static_cast<INT4>(response.size()) + 2;
@@ -1368,7 +1363,7 @@ void putEquation() {
         const INT4 width = std::min<INT4>(D == 0 ? I + 1 : I + D + 2, 8);
         std::string name;
         if (j > 0) {
-            name = trimmed(mColumnNameField(C.predictors[static_cast<std::size_t>(j) - 1], 0));
+            name = mTrimmedRight(mColumnNameField(C.predictors[static_cast<std::size_t>(j) - 1], 0));
             if (L + static_cast<INT4>(name.size()) + width + 3 > W) {
                 mLineEnd();
                 mLineSkip(10);

@@ -32,7 +32,7 @@ void mResetRegressState() {
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 5000;
+constexpr INT4 kRegressMaxSubcommandLines = 5000;
 
 // The 31 keywords, then the five options of a PREDICT subcommand.
 constexpr char kWords[] = "NOCOWEIGCOEFSECOMSE STDEXPXIRMATRESIHI  TRESCOOKDFFIDFITXLOFPURE"
@@ -380,7 +380,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = kWordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kRegressMaxSubcommandLines,
         .endBeforeRefused = true,
         .ignoredIsRefused = true,
         .helpEndsAtListEnd = true,

@@ -33,7 +33,7 @@
 
 namespace {
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kStepwiseMaxSubcommandLines = 10000;
 constexpr INT4 kMaxStepsPerPage = 16;
 constexpr INT4 kMaxBest = 10;
 
@@ -231,7 +231,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = kWordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kStepwiseMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword = [](SubcommandLine& line) { return applyKeyword(line.entry()); },
     });

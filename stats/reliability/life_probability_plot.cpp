@@ -1,5 +1,6 @@
 #include "stats/reliability/life_probability_plot.h"
 
+#include "base/plain_text.h"
 #include "command/output_section.h"
 #include "graph/axis_scale.h"
 #include "graph/axis_scales_per_graph.h"
@@ -46,13 +47,6 @@ std::string requestText(std::string text) {
     if (text.size() > 80)
         text.resize(80);
     return text + "<";
-}
-
-std::string trimmed(const std::string& text) {
-    const std::size_t a = text.find_first_not_of(' ');
-    if (a == std::string::npos)
-        return {};
-    return text.substr(a, text.find_last_not_of(' ') - a + 1);
 }
 
 std::string formatted(double v, INT4 width, INT4 decimals) {
@@ -152,13 +146,13 @@ std::string mCensoringLine(const LifePlotSettings& s) {
     if (s.probit) {
         line = "Probit Data";
     } else if (s.failureCensored) {
-        line = "Type 2 (Failure) Censored at " + trimmed(formatted(s.censorFailures, 10, 0));
+        line = "Type 2 (Failure) Censored at " + mTrimmed(formatted(s.censorFailures, 10, 0));
     } else if (s.timeCensored) {
         INT4 integerDigits = 1, decimals = 0;
         mFormatNumberEngine(s.censorTime, 7, integerDigits, decimals);
-        line =
-            "Type 1 (Time) Censored at " +
-            trimmed(formatted(s.censorTime, integerDigits + decimals + (decimals > 0 ? 1 : 0) + 1, decimals));
+        line = "Type 1 (Time) Censored at " +
+               mTrimmed(
+                   formatted(s.censorTime, integerDigits + decimals + (decimals > 0 ? 1 : 0) + 1, decimals));
     } else if (!s.censorColumns.empty()) {
         line = "Censoring Column in " + responseName(s.censorColumns.front());
         if (s.censorColumns.size() > 1 && s.responses.size() > 1 && s.levelVariables == 0)
@@ -266,18 +260,18 @@ void mProblemTable(const LifePlotSettings& s, const std::vector<LifePlotCurve>& 
                                                                                    : 1.0 / c.scale)
                                              : c.location;
             const double second = weibullForm ? mExpOrMissing(c.location) : c.scale;
-            line += trimmed(tableValue(first, 6, 5)) + "<" + trimmed(tableValue(second, 7, 5)) + "<";
+            line += mTrimmed(tableValue(first, 6, 5)) + "<" + mTrimmed(tableValue(second, 7, 5)) + "<";
         }
         if (fitColumn) {
             INT4 integerDigits = 1, decimals = 0;
             mFormatNumberEngine(c.fitStatistic, 3, integerDigits, decimals);
-            line += trimmed(formatted(c.fitStatistic, 5, std::min<INT4>(decimals, 3))) + "<";
+            line += mTrimmed(formatted(c.fitStatistic, 5, std::min<INT4>(decimals, 3))) + "<";
         }
         if (countColumn) {
             const double f = missing(c.failures) ? 0.0 : c.failures,
                          n = missing(c.censored) ? 0.0 : c.censored;
             const INT4 df = digits(f), dc = digits(n);
-            line += trimmed(formatted(f + 0.1, df, 0)) + "/" + trimmed(formatted(n + 0.1, dc, 0)) + "<";
+            line += mTrimmed(formatted(f + 0.1, df, 0)) + "/" + mTrimmed(formatted(n + 0.1, dc, 0)) + "<";
             layout.failureColumnWidth = std::max(layout.failureColumnWidth, df + dc);
         }
         layout.tableLines.push_back(line);
@@ -597,10 +591,10 @@ struct Builder {
         }
         if (s.legendKind == 1) {
             for (std::size_t i = 0; i < layout.rowLabels.size(); ++i) {
-                label(trimmed(layout.rowLabels[i]), 0.815, layout.rowY[i]);
+                label(mTrimmed(layout.rowLabels[i]), 0.815, layout.rowY[i]);
                 mAddValueListItem(1072, {0.7});
                 mAddPairItem(1, 0);
-                label(trimmed(layout.rowValues[i]), 0.91, layout.rowY[i]);
+                label(mTrimmed(layout.rowValues[i]), 0.91, layout.rowY[i]);
                 mAddValueListItem(1072, {0.7});
                 mAddPairItem(1, 0);
             }
@@ -683,7 +677,7 @@ struct Builder {
                 styleOf(j, type, colour);
                 lineSample(x1, x1 + 0.045, y + 0.008, type, colour);
                 const std::string text = j < static_cast<INT4>(s.relationPercentLabels.size())
-                                             ? trimmed(s.relationPercentLabels[static_cast<std::size_t>(j)])
+                                             ? mTrimmed(s.relationPercentLabels[static_cast<std::size_t>(j)])
                                              : curves[static_cast<std::size_t>(j)].label;
                 label(text, x1 + 0.055, y);
                 mAddValueListItem(1072, {0.7});
@@ -698,7 +692,7 @@ struct Builder {
             styleOf(g * percents, type, colour);
             lineSample(x1, x1 + 0.045, y + 0.008, type, colour);
             std::string text = g < static_cast<INT4>(s.relationGroupLabels.size())
-                                   ? trimmed(s.relationGroupLabels[static_cast<std::size_t>(g)])
+                                   ? mTrimmed(s.relationGroupLabels[static_cast<std::size_t>(g)])
                                    : std::to_string(g + 1);
             if (text.size() > 12)
                 text.resize(12);
@@ -724,7 +718,7 @@ struct Builder {
         mAddValueListItem(1072, {0.7});
         mAddPairItem(1, 0);
         for (std::size_t j = 0; j < 10 && j < s.relationPercentLabels.size(); ++j) {
-            const std::string text = trimmed(s.relationPercentLabels[j]);
+            const std::string text = mTrimmed(s.relationPercentLabels[j]);
             if (text.empty())
                 continue;
             label(text, j < 5 ? x1 : x2, kRows[j % 5]);
@@ -736,7 +730,7 @@ struct Builder {
     // The note of lower-bound-only intervals, in two lines so that it stays on the page beside
     // the table.
     void note(double x, double y) {
-        const std::string text = trimmed(layout.lowerNoteText);
+        const std::string text = mTrimmed(layout.lowerNoteText);
         const std::size_t cut = text.rfind(' ', text.size() / 2 + 1);
         const std::vector<std::string> lines =
             cut == std::string::npos ? std::vector<std::string>{text}
@@ -761,7 +755,7 @@ struct Builder {
         std::size_t from = 0;
         INT4 index = 0;
         for (std::size_t at = line.find('<'); at != std::string::npos; at = line.find('<', from)) {
-            const std::string text = trimmed(line.substr(from, at - from));
+            const std::string text = mTrimmed(line.substr(from, at - from));
             if (!text.empty())
                 cell(text, x, y, colour);
             x += 0.075;
@@ -962,8 +956,8 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
         INT4 offset = 0;
         c.tickLabels = mAllocTempTextColumn(static_cast<INT4>(tickLabels.size()), 7, offset);
         for (std::size_t k = 0; k < tickLabels.size() && c.tickLabels > 0; ++k)
-            mSetTextCell(static_cast<INT4>(k + 1), c.tickLabels, 7, padded(trimmed(tickLabels[k]), 7).c_str(),
-                         g_CellStore);
+            mSetTextCell(static_cast<INT4>(k + 1), c.tickLabels, 7,
+                         padded(mTrimmed(tickLabels[k]), 7).c_str(), g_CellStore);
     }
     if (mGetErrorCount() > 0 || c.fitX <= 0 || c.fitY <= 0 || c.fitGroup <= 0) {
         mCloseGraphRequest();

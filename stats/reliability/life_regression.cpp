@@ -53,7 +53,7 @@
 namespace {
 
 constexpr double M = kMissingValue;
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kLifeRegressionMaxSubcommandLines = 30000;
 constexpr INT4 kMaxFactors = 9;
 constexpr INT4 kMaxCovariates = 50;
 constexpr INT4 kMaxProblems = 10;
@@ -515,7 +515,7 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = kWordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kLifeRegressionMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =

@@ -53,7 +53,7 @@ CmTableCommand& T = g_TableCommand;
 
 constexpr INT4 kMaxItems = 25;
 constexpr INT4 kMaxClassVars = 10;
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kCrossTabulationMaxSubcommandLines = 10000;
 constexpr INT4 kMaxDeviceWidth = 131;
 constexpr INT4 TITLE_TABULATED = 29052;
 constexpr INT4 kAll = -2;          // the margin position of a variable
@@ -2176,7 +2176,7 @@ void mReadTableCommand() {
         .words = kWords,
         .codes = kCodes,
         .count = 29,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kCrossTabulationMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword = takeTableKeyword,
     });

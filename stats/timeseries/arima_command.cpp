@@ -34,7 +34,7 @@
 namespace {
 
 constexpr INT4 TITLE_ARIMA = 29005;
-constexpr INT4 kMaxSubcommandLines = 30000;
+constexpr INT4 kArimaCommandMaxSubcommandLines = 30000;
 constexpr INT4 kMaxOrder = 5;
 constexpr INT4 kMaxParameters = 10;
 constexpr INT4 kMaxForecasts = 150;
@@ -667,7 +667,7 @@ void mParseArima() {
         .words = kWords,
         .codes = kCodes,
         .count = 13,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kArimaCommandMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword = takeArimaKeyword,
     });

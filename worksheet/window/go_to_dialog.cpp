@@ -1,5 +1,6 @@
 #include "worksheet/window/go_to_dialog.h"
 
+#include "base/plain_text.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
@@ -18,13 +19,6 @@ enum : uint32_t {
     kRowLabel = 1003,
     kRowField = 1004,
 };
-
-std::string trimmed(const std::string& text) {
-    const auto first = text.find_first_not_of(" \t");
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 // A run of digits as a positive number; 0 when the text is not one (or too large for a row).
 INT4 wholeNumber(const std::string& digits) {
@@ -48,9 +42,9 @@ void selectField(host::WindowId dialog, uint32_t id) {
 } // namespace
 
 INT4 mReadGoToColumn(const std::string& text, std::string& message) {
-    std::string column = trimmed(text);
+    std::string column = mTrimmed(text, " \t");
     if (column.size() >= 2 && column.front() == '\'' && column.back() == '\'')
-        column = trimmed(column.substr(1, column.size() - 2));
+        column = mTrimmed(column.substr(1, column.size() - 2), " \t");
     message = "Enter a column: C1 to C" + std::to_string(kColumnLimit) + ", or the name of a column.";
     if (column.empty())
         return 0;
@@ -69,7 +63,7 @@ INT4 mReadGoToColumn(const std::string& text, std::string& message) {
 }
 
 INT4 mReadGoToRow(const std::string& text, std::string& message) {
-    const INT4 row = wholeNumber(trimmed(text));
+    const INT4 row = wholeNumber(mTrimmed(text, " \t"));
     if (row <= 0)
         message = "Enter a row number of 1 or more.";
     return row;

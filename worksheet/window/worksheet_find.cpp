@@ -1,5 +1,6 @@
 #include "worksheet/window/worksheet_find.h"
 
+#include "base/plain_text.h"
 #include "worksheet/variable.h"
 #include "worksheet/window/find_replace_access.h"
 #include "worksheet/window/grid_page.h"
@@ -45,13 +46,6 @@ std::size_t findIn(const std::string& text, const std::string& what, std::size_t
     return std::string::npos;
 }
 
-std::string trimmed(const std::string& text) {
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos)
-        return {};
-    return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The display positions whose columns hold cells, in the order the window shows them, with the
 // rows of each.
 struct SearchColumn {
@@ -78,8 +72,8 @@ bool mCellTextMatches(const std::string& cell, const CmFindReplaceSettings& sett
         return false;
     if (!settings.bWholeCell)
         return findIn(cell, what, 0, settings.bMatchCase) != std::string::npos;
-    const std::string text = trimmed(cell);
-    const std::string wanted = trimmed(what);
+    const std::string text = mTrimmed(cell);
+    const std::string wanted = mTrimmed(what);
     if (text.size() != wanted.size() || wanted.empty())
         return false;
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -101,7 +95,7 @@ std::string mReplacedCellText(const std::string& cell, const CmFindReplaceSettin
         from = at + settings.sFindText.size();
     }
     result.append(cell, from, std::string::npos);
-    return trimmed(result);
+    return mTrimmed(result);
 }
 
 CmFindHit mFindCell(const CmWorksheet& worksheet, const CmWorksheetView& view,

@@ -1,6 +1,7 @@
 #include "stats/basic/simple/tally.h"
 
 #include "base/cmstring.h"
+#include "base/plain_text.h"
 #include "command/cdl/cdl_command.h"
 #include "messages/message_ids.h"
 #include "session/output_functions.h"
@@ -21,12 +22,6 @@ std::string loaded(UINT4 id) {
     CmString text;
     text.mLoadString(static_cast<int>(id));
     return text.str();
-}
-
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    const std::size_t last = s.find_last_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
 }
 
 std::string rightIn(const std::string& text, INT4 width) {
@@ -70,7 +65,7 @@ void tallyColumn(ColumnTally& t) {
     for (INT4 i = 0; i < t.distinct.mGetValueCt(); ++i)
         t.shown.push_back(t.distinct.mGetDataType() == TEXT_DATA
                               ? t.distinct.mGetTextValue(i).str()
-                              : trimmed(t.column->mFormatValue(t.distinct.mGetNumericValue(i))));
+                              : mTrimmed(t.column->mFormatValue(t.distinct.mGetNumericValue(i))));
     t.n = static_cast<INT4>(rows.size());
     for (INT4 r = 1; r <= rowCount(*t.column); ++r)
         if (rowInSet(r) && isMissingCell(*t.column, r))

@@ -1,6 +1,7 @@
 #include "stats/basic/simple/two_proportions.h"
 
 #include "base/cmstring.h"
+#include "base/plain_text.h"
 #include "command/cdl/cdl_command.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -25,17 +26,11 @@ void errorLine(INT4 id) {
     mPutErrMsg(text.str().c_str());
 }
 
-std::string trimmed(const std::string& s) {
-    const std::size_t first = s.find_first_not_of(' ');
-    const std::size_t last = s.find_last_not_of(' ');
-    return first == std::string::npos ? std::string() : s.substr(first, last - first + 1);
-}
-
 // The value with that index as its column shows it.
 std::string shownValue(CmGroupColumn& distinct, INT4 index) {
     if (distinct.mGetDataType() == TEXT_DATA)
         return distinct.mGetTextValue(index).str().substr(0, 80);
-    return trimmed(distinct.mGetColumn()->mFormatValue(distinct.mGetNumericValue(index))).substr(0, 80);
+    return mTrimmed(distinct.mGetColumn()->mFormatValue(distinct.mGetNumericValue(index))).substr(0, 80);
 }
 
 // The width of a number printed with 2 decimals in free width.

@@ -33,7 +33,7 @@ TwoSampleSettings g_TwoSampleSettings;
 namespace {
 TwoSampleSettings& St = g_TwoSampleSettings;
 
-constexpr INT4 kMaxSubcommandLines = 10000;
+constexpr INT4 kTwoSampleMaxSubcommandLines = 10000;
 constexpr INT4 TOPIC_DOTPLOT = 1151, TOPIC_BOXPLOT = 1152;
 
 constexpr char kWords[] = "ALTEALT POOLGDOTGBOXGHISTEST";
@@ -75,7 +75,7 @@ bool subcommandInError() {
 }
 
 // One keyword line of the table.
-SubcommandStep takeKeyword(const SubcommandLine& line) {
+SubcommandStep takeTwoSampleKeyword(const SubcommandLine& line) {
     switch (line.entry()) {
     case 1:
     case 2: {
@@ -109,9 +109,9 @@ void readSubcommands() {
         .words = kWords,
         .codes = kCodes,
         .count = kWordCount,
-        .maxLines = kMaxSubcommandLines,
+        .maxLines = kTwoSampleMaxSubcommandLines,
         .onRefused = [](const SubcommandLine&) { return subcommandInError(); },
-        .onKeyword = takeKeyword,
+        .onKeyword = takeTwoSampleKeyword,
     });
     if (end == SubcommandEnd::Aborted)
         St.failed = true;
