@@ -80,7 +80,7 @@ public:
             m_cells = column->cmVarData.mGetColumnCells(1, m_held);
     }
     // a missing column reads as zero, as the model's design rows have it
-    double mSizeIndex(INT4 row) const {
+    double at(INT4 row) const {
         if (m_column == nullptr)
             return 0.0;
         if (m_cells == nullptr)
