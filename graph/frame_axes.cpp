@@ -117,6 +117,10 @@ void firstAxis(const FrameEdges& r) {
                 } else if (kind.timeSeries != 0) {
                     x = r.x1 - (g + mTickOutward(2, 1));
                     y = r.y1 - (g + o + kind.timeLabelOffset);
+                } else if (g_MatrixPlotMode != 0) {
+                    // the names under a matrix's bottom row stand on one line, clear of the
+                    // widest labels a panel there can have
+                    y -= o + std::max(e1, mMatrixLabelReach()) + g + kMatrixNameGap;
                 } else {
                     y -= o + e1 + g + 0.005;
                 }

@@ -17,6 +17,7 @@
 #include "graph/kit_tools.h"
 #include "graph/kit_wrap.h"
 #include "graph/layout_subcommands.h"
+#include "graph/matrix_plot.h"
 #include "graph/symbols.h"
 #include "graph/three_d_state.h"
 #include "messages/message_ids.h"
@@ -336,6 +337,9 @@ void mDrawDataRegionBox() {
     mOpenDrawingSegment("Region/Data Box");
     if (errorsPending())
         return;
+    // a matrix panel's cell leaves the room below the grid that the labels measure in this figure
+    if (g_MatrixPlotMode != 0)
+        mFitMatrixPanel();
     mApplyClipping(g_FigureClipRegion);
     resetFillAndLine();
     mSetLineColorIndex(g_KitState.line.color);

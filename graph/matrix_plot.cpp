@@ -4,8 +4,10 @@
 #include "graph/clip_regions.h"
 #include "graph/graph_list.h"
 #include "graph/graph_regions.h"
+#include "graph/graph_state.h"
 #include "graph/kit_tools.h"
 #include "graph/request_drawers.h"
+#include "graph/tick_labels.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 
@@ -231,8 +233,31 @@ void mMatrixOuterFrame(double frame[4]) {
     const MatrixPlotState& m = g_MatrixPlot;
     const bool given =
         m.frame[0] >= 0 && m.frame[1] > m.frame[0] && m.frame[2] >= 0 && m.frame[3] > m.frame[2];
-    const double grid[4] = {kGridLeft, kGridRight, kGridBottom, kGridTop};
-    std::copy(given ? m.frame : grid, (given ? m.frame : grid) + 4, frame);
+    if (given) {
+        std::copy(m.frame, m.frame + 4, frame);
+        return;
+    }
+    // under the bottom row, once measured: its tick marks, the labels' gap, the labels, the names'
+    // gap, a line of names and a little air at the picture's edge
+    const double below = m.labelReach < 0 ? 0.0
+                                          : std::max(0.01, 0.02 * m.panelScale) + g_GraphDraw.tick.labelGap +
+                                                m.labelReach + kMatrixNameGap + m.nameHeight + 0.01;
+    frame[0] = kGridLeft;
+    frame[1] = kGridRight;
+    frame[2] = std::max(kGridBottom, below);
+    frame[3] = kGridTop;
+}
+
+void mFitMatrixPanel() {
+    mMatrixLabelReach();
+    mPlaceMatrixPanel();
+}
+
+double mMatrixLabelReach() {
+    MatrixPlotState& m = g_MatrixPlot;
+    if (m.labelReach < 0)
+        m.labelReach = mMatrixScaleLabelReach(m.nameHeight);
+    return m.labelReach;
 }
 
 void mFinishMatrixPlot() {

@@ -21,6 +21,9 @@ struct MatrixPlotState {
     double frame[4] = {-1, -1, -1, -1}; // the matrix's own outer frame (x1 x2 y1 y2); -1 unset
     std::vector<INT4> present;          // per panel, row by row: 1 once the panel is drawn
     double edges[4] = {0, 0, 0, 0};     // the current panel's data region edges (x1 x2 y1 y2)
+    // How far the bottom row's slanted scale labels can reach below it, and the height of the
+    // names under them (figure units), measured once a matrix; -1 not yet.
+    double labelReach = -1, nameHeight = 0;
     // Whether panel (row, column) is present: drawn, within the grid.
     bool panelPresent(INT4 panelRow, INT4 panelColumn) const {
         if (panelRow < 1 || panelColumn < 1 || panelRow > rows || panelColumn > columns)
@@ -65,10 +68,19 @@ bool mMatrixPanelOnDiagonal();
 void mDrawMatrixPlot(const GraphDimensionResult dimensions[3]);
 // The matrix's outer frame (x1 x2 y1 y2, page units): its own frame when one is set, else the
 // region that the grid of panels fills.
-// The default leaves room for the tick labels and names left of and below the grid, and for the
-// title above it.
+// The default leaves room for the tick labels and names left of and below the grid (below it, for
+// the widest slanted labels and a line of names under them), and for the title above it.
 inline constexpr double kGridLeft = 0.18, kGridRight = 0.97, kGridBottom = 0.17, kGridTop = 0.9;
 void mMatrixOuterFrame(double frame[4]);
+// How far the bottom row's slanted scale labels can reach below it (figure units): the names under
+// them stand on one line that far down, clear of them. Measured at the first call of a matrix, in
+// the open figure segment (its text sizes and window).
+double mMatrixLabelReach();
+// The current panel placed again once the figure segment is open: the labels' reach measured
+// there gives the grid its room below.
+void mFitMatrixPanel();
+// The gap between the bottom row's labels and its names.
+inline constexpr double kMatrixNameGap = 0.005;
 // Whether the current panel draws no tick marks and labels on that side of that axis: only the
 // matrix's edges carry them, and a half matrix with its diagonal named leaves out those that would
 // run into the names.

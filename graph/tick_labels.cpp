@@ -544,6 +544,20 @@ double mDataRegionLeftForNames(const std::vector<std::string>& names) {
     return nameRoom(left, beside);
 }
 
+double mMatrixScaleLabelReach(double& nameHeight) {
+    mSetTextFont(g_KitState.text.font);
+    mSetTextSize(g_GraphDraw.defaults.textHeight);
+    double width = 0, height = 0;
+    boxSize("00000000", width, height);
+    double nameWidth = 0;
+    textSize("Xg", nameWidth, nameHeight);
+    mSetTextSize(g_GraphDraw.current.textHeight);
+    double across = 1, up = 1;
+    pixelsPerFigureUnit(across, up);
+    const double a = std::numbers::pi / 6;
+    return (width * across * std::sin(a) + height * up * std::cos(a)) / up;
+}
+
 double mDataRegionBottomForNames(const std::vector<std::string>& names) {
     g_CategoryNameScale = 1.0;
     g_CategoryNamesTurned = false;

@@ -41,5 +41,9 @@ double mDataRegionLeftForNames(const std::vector<std::string>& names);
 // turned to read upwards (`g_CategoryNamesTurned`); up to 0.4 of the figure, past that they are
 // drawn smaller as beside the second axis.
 double mDataRegionBottomForNames(const std::vector<std::string>& names);
+// How far below a matrix panel's first axis its scale labels can reach, slanted by 30 degrees as
+// the panels draw them: the widest number a scale label shows (eight digits) at the labels'
+// default size; `nameHeight` gets the height of a line of the axis name under them (figure units).
+double mMatrixScaleLabelReach(double& nameHeight);
 extern double g_CategoryNameScale;
 extern bool g_CategoryNamesTurned;

@@ -169,6 +169,20 @@ TEST_F(GraphReadabilityTest, ControlCharts) {
     drawn("ichart_boxcox", {"ICHART C11;", "BOXCOX 0.5."});
 }
 
+// A matrix plot's bottom row slants its scale labels; the names under them stay whole inside the
+// picture, whether the labels are short, as mtcars's are, or as wide as a label gets (eight
+// characters), and with the names on the diagonal as well.
+TEST_F(GraphReadabilityTest, MatrixPlotNamesUnderSlantedLabels) {
+    drawn("matrix_mtcars", {"MATRIXPLOT C1 C3 C4 C5."});
+    drawn("matrix_lower_named_diagonal", {"MATRIXPLOT C1 C3 C4 C5;", "LL;", "DIAG."});
+    setColumn(11, {-61000, -38000, -75000, -42000, -52000, -30000, -66000, -47000});
+    setColumn(12, {1.1e-4, -5e-5, 3e-5, 8e-5, -2e-5, 6e-5, -4e-5, 1e-5});
+    setColumn(13, {1, 5, 9, 13, 17, 21, 25, 30});
+    setColumn(14, {99.1, 100.3, 101.7, 99.8, 100.9, 101.2, 98.9, 100.1});
+    run({"NAME C11 'Alpha' C12 'Beta' C13 'Gamma' C14 'Delta'"});
+    drawn("matrix_wide_labels", {"MATRIXPLOT C11-C14."});
+}
+
 TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
     std::vector<double> x, y, z;
     for (int j = 0; j < 8; ++j)
