@@ -1033,10 +1033,8 @@ TEST_F(GraphEditTest, RotateAndFlipTurnDataPointsAndAnnotationsInWindowPixels) {
         char flip = ' '; // ... or a flip: 'h' horizontal, 'v' vertical
     };
     const std::vector<Case> cases = {
-        {"rotate left by 90", ged::GE_UNDO_ROTATE, 90},
-        {"rotate right by 90", ged::GE_UNDO_ROTATE, -90},
-        {"rotate left by 30", ged::GE_UNDO_ROTATE, 30},
-        {"flip horizontally", ged::GE_UNDO_FLIP_H, 0, 'h'},
+        {"rotate left by 90", ged::GE_UNDO_ROTATE, 90},   {"rotate right by 90", ged::GE_UNDO_ROTATE, -90},
+        {"rotate left by 30", ged::GE_UNDO_ROTATE, 30},   {"flip horizontally", ged::GE_UNDO_FLIP_H, 0, 'h'},
         {"flip vertically", ged::GE_UNDO_FLIP_V, 0, 'v'},
     };
     for (const Case& c : cases) {
@@ -1054,13 +1052,19 @@ TEST_F(GraphEditTest, RotateAndFlipTurnDataPointsAndAnnotationsInWindowPixels) {
         for (const Shape& shape : before) {
             double l = shape[0].x, r = l, t = shape[0].y, b = t;
             for (const gfx::Point& q : shape) {
-                l = std::min<double>(l, q.x), r = std::max<double>(r, q.x);
-                t = std::min<double>(t, q.y), b = std::max<double>(b, q.y);
+                l = std::min<double>(l, q.x);
+                r = std::max<double>(r, q.x);
+                t = std::min<double>(t, q.y);
+                b = std::max<double>(b, q.y);
             }
             middles.push_back({static_cast<float>((l + r) / 2), static_cast<float>((t + b) / 2), 0});
-            left = std::min(left, l), right = std::max(right, r), top = std::min(top, t), bottom = std::max(bottom, b);
+            left = std::min(left, l);
+            right = std::max(right, r);
+            top = std::min(top, t);
+            bottom = std::max(bottom, b);
         }
-        ASSERT_TRUE(c.flip == ' ' ? ged::mGERotate(doc, c.degrees) : ged::mGEFlip(doc, c.flip == 'h')) << c.name;
+        ASSERT_TRUE(c.flip == ' ' ? ged::mGERotate(doc, c.degrees) : ged::mGEFlip(doc, c.flip == 'h'))
+            << c.name;
         const std::vector<Shape> after = selectedPixels();
         ASSERT_EQ(after.size(), before.size()) << c.name;
         const double a = c.degrees * M_PI / 180, cosine = std::cos(a), sine = std::sin(a);
