@@ -158,22 +158,6 @@ Box boxOf(INT4 key, INT4 kind) {
     return b;
 }
 
-Box unionBox(const std::vector<SELECT>& selection) {
-    Box u;
-    for (size_t i = 0; i < selection.size(); ++i) {
-        const Box b = boxOf(selection[i].lKey, selection[i].iKind);
-        if (i == 0) {
-            u = b;
-            continue;
-        }
-        u.left = std::min(u.left, b.left);
-        u.bottom = std::min(u.bottom, b.bottom);
-        u.right = std::max(u.right, b.right);
-        u.top = std::max(u.top, b.top);
-    }
-    return u;
-}
-
 // The offset, in an object's own coordinates, that moves it by (dx, dy) window pixels. Each
 // segment has a coordinate system of its own (a data point's is its data region's, an
 // annotation's the window's), so the offset is found in the object's segment where its first
@@ -213,6 +197,34 @@ PixelBox pixelBoxOf(INT4 key, INT4 kind) {
         return {};
     return {std::min(px[0].x, px[1].x), std::max(px[0].x, px[1].x), std::min(px[0].y, px[1].y),
             std::max(px[0].y, px[1].y)};
+}
+
+PixelBox unite(const PixelBox& a, const PixelBox& b) {
+    return {std::min(a.left, b.left), std::max(a.right, b.right), std::min(a.top, b.top),
+            std::max(a.bottom, b.bottom)};
+}
+
+// Points of the segment `owner` converted from one of its coordinate spaces to another; empty when
+// the segment is gone.
+Points convertIn(gfx::Key owner, std::string_view from, const Points& points, std::string_view to) {
+    if (points.empty() || owner == 0 || !gfx::openSegmentByKey(owner))
+        return {};
+    Points out = gfx::convertPosition(from, points, to);
+    gfx::closeSegment();
+    return out.size() == points.size() ? out : Points{};
+}
+
+// Points of an object's segment changed where they lie in the window: brought to window pixels,
+// changed there by `change` and brought back (each keeping its depth). Empty when they cannot be.
+template <class Change> Points changedInPixels(gfx::Key owner, const Points& points, Change change) {
+    Points px = convertIn(owner, "object", points, "outer pixels");
+    if (px.empty())
+        return {};
+    change(px);
+    Points back = convertIn(owner, "outer pixels", px, "object");
+    for (size_t i = 0; i < back.size(); ++i)
+        back[i].z = points[i].z;
+    return back;
 }
 
 // Inserts the shape of `kind` into the open segment.
@@ -294,18 +306,25 @@ void tellLocked(CmGraphDoc* doc, bool threeD) {
     host::showMessageBox(doc->mGetViewWindow(), text, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
-// The rotation of `degrees` about the centre, as it looks on the screen: computed on stretched
-// coordinates and brought back.
-gfx::Matrix screenRotation(float degrees, gfx::Point centre) {
-    float sx = 1, sy = 1;
-    stretching(sx, sy);
-    const gfx::Matrix m = gfx::offCentreRotation(0, 0, degrees, {centre.x * sx, centre.y * sy, centre.z});
-    const float s[4] = {sx, sy, 1, 1};
-    gfx::Matrix r{};
-    for (int i = 0; i < 4; ++i)
-        for (int j = 0; j < 4; ++j)
-            r[static_cast<size_t>(i * 4 + j)] = s[i] * m[static_cast<size_t>(i * 4 + j)] / s[j];
-    return r;
+// Points in window pixels turned by `degrees` to the left, as seen, about `centre`. Pixels grow
+// downward, so the turn is clockwise in their own axes. Quarter turns are exact.
+void turnPixels(Points& points, float degrees, gfx::Point centre) {
+    double cosine = 0, sine = 0;
+    if (std::fmod(degrees, 90.0f) == 0) {
+        static const double quarter[4][2] = {{1, 0}, {0, 1}, {-1, 0}, {0, -1}};
+        const int n = ((static_cast<int>(degrees / 90) % 4) + 4) % 4;
+        cosine = quarter[n][0];
+        sine = quarter[n][1];
+    } else {
+        const double a = degrees * M_PI / 180.0;
+        cosine = std::cos(a);
+        sine = std::sin(a);
+    }
+    for (gfx::Point& q : points) {
+        const double dx = q.x - centre.x, dy = q.y - centre.y;
+        q.x = static_cast<float>(centre.x + dx * cosine + dy * sine);
+        q.y = static_cast<float>(centre.y - dx * sine + dy * cosine);
+    }
 }
 
 INT4 wholeAngle(double a) {
@@ -346,15 +365,30 @@ INT4 rotateObject(INT4 key, INT4 kind, float degrees, gfx::Point centre) {
     // it (tick labels, titles), so it is not turned either.
     if (kind == 1 || kind == 9)
         return key;
+    // Turned as it looks in the window, whatever the proportions of its segment's coordinates:
+    // its points, the positions of a text object's lines and the centre, all in window pixels.
     const gfx::Key owner = ownerOf(key);
-    const gfx::Matrix m = screenRotation(degrees, centre);
-    const Points p = gfx::transformPoints(pointsOf(key), m);
+    Points p = pointsOf(key);
+    const size_t count = p.size();
+    std::vector<gfx::Key> lines;
     if (kind == 6)
         for (const gfx::Key line : itemsOf(owner, "text")) {
             const auto item = gfx::showGeometry(line);
-            if (item && !item->points.empty())
-                gfx::moveText(line, gfx::transformPoints({item->points[0]}, m)[0]);
+            if (item && !item->points.empty()) {
+                lines.push_back(line);
+                p.push_back(item->points[0]);
+            }
         }
+    p.push_back(centre);
+    p = changedInPixels(owner, p, [degrees](Points& px) {
+        const gfx::Point c = px.back();
+        turnPixels(px, degrees, c);
+    });
+    if (p.size() < count + lines.size())
+        return key;
+    for (size_t i = 0; i < lines.size(); ++i)
+        gfx::moveText(lines[i], p[count + i]);
+    p.resize(count);
     const INT4 made = replaceObject(key, kind, p);
     const INT4 angle = wholeAngle(realOption(owner, "Angle") + degrees + 360);
     setAngleOf(owner, angle);
@@ -924,8 +958,7 @@ bool mGEAlignObjects(CmGraphDoc* doc, bool page, INT4 horizontal, INT4 vertical)
         boxes.push_back(pixelBoxOf(s.lKey, s.iKind));
     PixelBox u = boxes.front();
     for (const PixelBox& b : boxes)
-        u = {std::min(u.left, b.left), std::max(u.right, b.right), std::min(u.top, b.top),
-             std::max(u.bottom, b.bottom)};
+        u = unite(u, b);
     // the page: the window's top left corner and its mirror about the window's centre
     PixelBox pageBox;
     if (page) {
@@ -1012,14 +1045,23 @@ bool mDoRotateCommand(CmGraphDoc* doc, UINT4 id) {
 bool mGEFlip(CmGraphDoc* doc, bool horizontal) {
     if (!ready(doc) || doc->mGetSelection().empty() || !mSelectionMayChange(doc, true))
         return false;
-    const Box u = unionBox(doc->mGetSelection());
-    const float c = horizontal ? (u.left + u.right) / 2 : (u.bottom + u.top) / 2;
+    // The selection is mirrored as it looks in the window: about the middle of the box of all its
+    // objects in window pixels, each object's points mirrored there and brought back into its own
+    // segment's coordinates (a data point's are its data region's, an annotation's the window's).
+    const auto& selection = doc->mGetSelection();
+    PixelBox u = pixelBoxOf(selection.front().lKey, selection.front().iKind);
+    for (const SELECT& s : selection)
+        u = unite(u, pixelBoxOf(s.lKey, s.iKind));
+    const float c = horizontal ? (u.left + u.right) / 2 : (u.top + u.bottom) / 2;
     beginChange(doc, STR_UNDO_FLIP, horizontal ? GE_UNDO_FLIP_H : GE_UNDO_FLIP_V);
     for (SELECT& s : doc->mSelectionEntries()) {
         const gfx::Key owner = ownerOf(s.lKey);
-        Points p = pointsOf(s.lKey);
-        for (gfx::Point& q : p)
-            (horizontal ? q.x : q.y) = 2 * c - (horizontal ? q.x : q.y);
+        const Points p = changedInPixels(owner, pointsOf(s.lKey), [horizontal, c](Points& px) {
+            for (gfx::Point& q : px)
+                (horizontal ? q.x : q.y) = 2 * c - (horizontal ? q.x : q.y);
+        });
+        if (p.empty())
+            continue;
         s.lKey = replaceObject(s.lKey, s.iKind, p);
         const INT4 angle = wholeAngle(360 - wholeAngle(realOption(owner, "Angle")));
         if (s.iKind != 1)

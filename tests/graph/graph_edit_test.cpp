@@ -28,6 +28,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -979,6 +980,114 @@ TEST_F(GraphEditTest, AlignLinesUpDataPointsAndAnnotationsInWindowPixels) {
                 EXPECT_NEAR(after[i].top, before[i].top, 0.6) << c.name << " object " << i;
         }
         EXPECT_EQ(doc->mGetUndoAction(), ged::GE_UNDO_MOVE) << c.name;
+        ASSERT_TRUE(ged::mGEUndo(doc)) << c.name;
+        EXPECT_EQ(tree(), was) << c.name;
+    }
+}
+
+// Rotating and flipping a selection that mixes objects of the plot (a data point and an axis line,
+// drawn in the plot's own coordinates, here those of a figure region far wider than high) with
+// annotation objects (in the window's coordinates) works on what the window shows. A flip mirrors
+// every object about the middle of the whole selection's box in window pixels. A rotation turns
+// each object's shape about its own middle in window pixels, so that a square stays a square on
+// the screen; a point keeps its place. Undo puts the graph back.
+TEST_F(GraphEditTest, RotateAndFlipTurnDataPointsAndAnnotationsInWindowPixels) {
+    run({"PLOT C2*C1;", "FIGURE 0.1 0.9 0.4 0.6."});
+    doc = CmGraphDoc::mGetCurrentGraph();
+    ASSERT_NE(doc, nullptr);
+    drawObjects();
+    doc->mSetDataUnlocked(true);
+    // a data point and the X axis line of the plot (Select All makes text objects of the labels)
+    const auto plotObjects = [&] {
+        EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdSelectAll));
+        INT4 dataPoint = 0, axisLine = 0;
+        for (const SELECT& s : doc->mGetSelection()) {
+            const std::string owner = gfx::segmentPath(gfx::showOwnerByKey(static_cast<gfx::Key>(s.lKey)));
+            if (s.iKind == 1 && owner.find("/data/") != std::string::npos && dataPoint == 0)
+                dataPoint = s.lKey;
+            if (s.iKind == 4 && owner.find("/Axis/") != std::string::npos && axisLine == 0)
+                axisLine = s.lKey;
+        }
+        return std::vector<INT4>{dataPoint, axisLine};
+    };
+    const std::vector<INT4> found = plotObjects();
+    ASSERT_EQ(std::count(found.begin(), found.end(), 0), 0);
+    using Shape = std::vector<gfx::Point>;
+    const auto pixels = [&](INT4 key) {
+        gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(key)));
+        const Shape p = gfx::convertPosition("object", pointsOf(key), "outer pixels");
+        gfx::closeSegment();
+        return p;
+    };
+    const auto selectedPixels = [&] {
+        std::vector<Shape> out;
+        for (const SELECT& s : doc->mGetSelection())
+            out.push_back(pixels(s.lKey));
+        return out;
+    };
+    const std::string was = tree();
+    struct Case {
+        const char* name;
+        INT4 action;
+        float degrees;   // a rotation to the left (negative: to the right) ...
+        char flip = ' '; // ... or a flip: 'h' horizontal, 'v' vertical
+    };
+    const std::vector<Case> cases = {
+        {"rotate left by 90", ged::GE_UNDO_ROTATE, 90},   {"rotate right by 90", ged::GE_UNDO_ROTATE, -90},
+        {"rotate left by 30", ged::GE_UNDO_ROTATE, 30},   {"flip horizontally", ged::GE_UNDO_FLIP_H, 0, 'h'},
+        {"flip vertically", ged::GE_UNDO_FLIP_V, 0, 'v'},
+    };
+    for (const Case& c : cases) {
+        std::vector<INT4> chosen = plotObjects();
+        keys = annotationKeys();
+        chosen.insert(chosen.end(), {keys[kRect], keys[kLine]});
+        doc->mClearSelection();
+        for (const INT4 key : chosen)
+            ged::mSelectObject(doc, key);
+        ASSERT_EQ(doc->mGetSelection().size(), 4u) << c.name;
+        const std::vector<Shape> before = selectedPixels();
+        // the selection's box in window pixels, and each object's own middle
+        double left = before[0][0].x, right = left, top = before[0][0].y, bottom = top;
+        std::vector<gfx::Point> middles;
+        for (const Shape& shape : before) {
+            double l = shape[0].x, r = l, t = shape[0].y, b = t;
+            for (const gfx::Point& q : shape) {
+                l = std::min<double>(l, q.x);
+                r = std::max<double>(r, q.x);
+                t = std::min<double>(t, q.y);
+                b = std::max<double>(b, q.y);
+            }
+            middles.push_back({static_cast<float>((l + r) / 2), static_cast<float>((t + b) / 2), 0});
+            left = std::min(left, l);
+            right = std::max(right, r);
+            top = std::min(top, t);
+            bottom = std::max(bottom, b);
+        }
+        ASSERT_TRUE(c.flip == ' ' ? ged::mGERotate(doc, c.degrees) : ged::mGEFlip(doc, c.flip == 'h'))
+            << c.name;
+        const std::vector<Shape> after = selectedPixels();
+        ASSERT_EQ(after.size(), before.size()) << c.name;
+        const double a = c.degrees * M_PI / 180, cosine = std::cos(a), sine = std::sin(a);
+        for (size_t i = 0; i < before.size(); ++i) {
+            ASSERT_EQ(after[i].size(), before[i].size()) << c.name << " object " << i;
+            for (size_t k = 0; k < before[i].size(); ++k) {
+                const gfx::Point p = before[i][k];
+                double x = p.x, y = p.y;
+                if (c.flip == 'h') {
+                    x = left + right - p.x;
+                } else if (c.flip == 'v') {
+                    y = top + bottom - p.y;
+                } else if (before[i].size() > 1) {
+                    // to the left as seen: pixels grow downward
+                    const double dx = p.x - middles[i].x, dy = p.y - middles[i].y;
+                    x = middles[i].x + dx * cosine + dy * sine;
+                    y = middles[i].y - dx * sine + dy * cosine;
+                }
+                EXPECT_NEAR(after[i][k].x, x, 0.5) << c.name << " object " << i << " point " << k;
+                EXPECT_NEAR(after[i][k].y, y, 0.5) << c.name << " object " << i << " point " << k;
+            }
+        }
+        EXPECT_EQ(doc->mGetUndoAction(), c.action) << c.name;
         ASSERT_TRUE(ged::mGEUndo(doc)) << c.name;
         EXPECT_EQ(tree(), was) << c.name;
     }
