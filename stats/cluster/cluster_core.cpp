@@ -148,7 +148,7 @@ double mReadDistanceMatrix(INT4 matrix, INT4 n, std::vector<double>& D) {
     for (INT4 c = 2; c <= n; ++c)
         for (INT4 r = 1; r < c; ++r) {
             const double x = mGetNumericMatrixCell(matrix, r, c);
-            D[mPackedIndex(c, r)] = x;
+            D[mLowerPackedIndex(c, r)] = x;
             dmax = std::max(dmax, x);
         }
     return dmax;
@@ -162,7 +162,7 @@ bool mStoreDistanceMatrix(INT4 matrix, INT4 n, const std::vector<double>& D) {
     for (INT4 c = 1; c <= n; ++c)
         for (INT4 r = 1; r <= n; ++r)
             mSetNumericMatrixCell(matrix, r, c,
-                                  r == c ? 0.0 : D[mPackedIndex(std::max(r, c), std::min(r, c))]);
+                                  r == c ? 0.0 : D[mLowerPackedIndex(std::max(r, c), std::min(r, c))]);
     return true;
 }
 
@@ -179,7 +179,7 @@ void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT
     for (INT4 i = 0; i < m; ++i)
         a.membership[static_cast<std::size_t>(i)] = i + 1;
     INT4 k = m;
-    auto entry = [&](INT4 x, INT4 y) -> double& { return D[mPackedIndex(std::max(x, y), std::min(x, y))]; };
+    auto entry = [&](INT4 x, INT4 y) -> double& { return D[mLowerPackedIndex(std::max(x, y), std::min(x, y))]; };
     for (INT4 s = 1; s <= m - 1; ++s) {
         // The smallest live distance; among equals the pair scanned last.
         double best = -1.0;

@@ -33,7 +33,7 @@ enum : INT4 {
 inline constexpr double kNoSimilarityLevel = -1.0E10;
 
 // Position (from 0) of the pair (i, j), j < i (both from 1), in the packed lower triangle.
-inline std::size_t mPackedIndex(INT4 i, INT4 j) {
+inline std::size_t mLowerPackedIndex(INT4 i, INT4 j) {
     const std::size_t a = static_cast<std::size_t>(i - 1);
     return a * (a - 1) / 2 + static_cast<std::size_t>(j - 1);
 }

@@ -155,7 +155,7 @@ bool mComputeCorrelationDistances(const std::vector<INT4>& columns, INT4 n, bool
                 mColumnValue(columns[static_cast<std::size_t>(v)], r) - mean[static_cast<std::size_t>(v)];
             S[static_cast<std::size_t>(v)] += e[static_cast<std::size_t>(v)] * e[static_cast<std::size_t>(v)];
             for (INT4 u = 0; u < v; ++u)
-                D[mPackedIndex(v + 1, u + 1)] +=
+                D[mLowerPackedIndex(v + 1, u + 1)] +=
                     e[static_cast<std::size_t>(u)] * e[static_cast<std::size_t>(v)];
         }
     }
@@ -172,7 +172,7 @@ bool mComputeCorrelationDistances(const std::vector<INT4>& columns, INT4 n, bool
     }
     for (INT4 v = 1; v < p; ++v)
         for (INT4 u = 0; u < v; ++u) {
-            double& d = D[mPackedIndex(v + 1, u + 1)];
+            double& d = D[mLowerPackedIndex(v + 1, u + 1)];
             const double r = d / (S[static_cast<std::size_t>(v)] * S[static_cast<std::size_t>(u)]);
             d = absolute ? 1.0 - std::fabs(r) : 1.0 - r;
             if (d <= 0.0)

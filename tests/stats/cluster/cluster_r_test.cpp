@@ -364,7 +364,7 @@ TEST(ClusterAgainstR, HeightsAndCutsEqualHclust) {
                     for (INT4 i = 0; i < 32; ++i)
                         sp += (data.at(i, v) - mean[v]) * (data.at(i, u) - mean[u]);
                     const double r = sp / std::sqrt(s[v] * s[u]);
-                    D[mPackedIndex(v + 1, u + 1)] = d == "CORR" ? 1.0 - r : 1.0 - std::fabs(r);
+                    D[mLowerPackedIndex(v + 1, u + 1)] = d == "CORR" ? 1.0 - r : 1.0 - std::fabs(r);
                 }
             dmax = d == "CORR" ? 2.0 : 1.0;
         } else {
