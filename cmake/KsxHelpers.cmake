@@ -223,12 +223,26 @@ function(ksx_add_test_folder name)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
   # The tests' own code is compiled at -O1 (after the build type's flags, so it wins): the engine
   # they link keeps the build's optimisation, and test sources, most of the build's work, compile
-  # in about two thirds of the time they take at -O3.
-  target_compile_options(test_${name} PRIVATE -O1)
+  # in about two thirds of the time they take at -O3. In the sanitizer tree they compile at -O0,
+  # in about 40% of the time the checks take at -O1 there; the tests' time goes to the engine.
+  if(KSX_SANITIZE)
+    target_compile_options(test_${name} PRIVATE -O0)
+  else()
+    target_compile_options(test_${name} PRIVATE -O1)
+  endif()
   if(KSX_TEST_PCH)
     target_precompile_headers(test_${name} REUSE_FROM ksx_test_pch)
   endif()
   add_dependencies(test_${name} ksx_runtime_files)
+  # The sanitizer tree runs each program whole, once, its tests in their order: a process a test
+  # would cost the sanitizers' start-up and leak check thousands of times over (most of that
+  # step's time), and the normal tree already runs each test alone.
+  if(KSX_SANITIZE)
+    add_test(NAME test_${name} COMMAND test_${name})
+    set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR}" TIMEOUT 3600
+      COST 1000)
+    return()
+  endif()
   gtest_discover_tests(test_${name}
     DISCOVERY_MODE PRE_TEST
     PROPERTIES ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR}")
@@ -237,10 +251,6 @@ function(ksx_add_test_folder name)
   # leaves state behind or needs another test's state is found. The run is the longest of its
   # program, so its cost starts it among the first and it runs beside the single tests; the label
   # lets a run leave the whole-program runs out (ctest -LE whole-program).
-  # The order of tests is no sanitizer's concern: the sanitizer tree runs each test once.
-  if(KSX_SANITIZE)
-    return()
-  endif()
   # Every program passes in any order; the order of a normal build is still a fixed one
   # (KSX_TEST_SHUFFLE_SEED), so that a run's outcome does not depend on the draw. A build
   # configured with the seed 0 draws a new order each run and prints its seed; a failure it finds
