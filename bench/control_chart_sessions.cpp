@@ -5,8 +5,9 @@
 // (bench/control_chart_sessions_numpy.py, the reading excluded). "compute" is a session minus
 // the session that only READs the data, on the clock and of processor time (which moves little with
 // the machine's load); memory is the peak resident set of the whole process.
-// Two sizes show whether the time grows linearly with the points. Three interleaved rounds; the
-// printed ranges are what the README's table shows.
+// Two sizes show whether the time grows linearly with the points. Three interleaved rounds (or as
+// many as the first argument says: one, run alternately with another build's program, compares
+// the two); the printed ranges are what the README's table shows.
 //
 // Measured on the 8-core build machine under a load of 28-32 (clock times moved by a factor of
 // three; processor time of the whole session, the READ's 0.3-0.4 s included):
@@ -105,7 +106,8 @@ struct Job {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     ::setenv("XDG_CONFIG_HOME", folder(), 1); // the program's settings stay in the run's folder
     const bool haveNumpy = std::system("/usr/bin/python3 -c 'import numpy' > /dev/null 2>&1") == 0;
     for (const int points : {100000, 1000000}) {
@@ -116,7 +118,7 @@ int main() {
                                  {"mrchart", "MRCHART C1", "", "mrchart", {}, {}, {}, {}, {}},
                                  {"mrchart_test", "MRCHART C1", "TEST 1", "mrchart", {}, {}, {}, {}, {}}};
         Range readMemory;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             const ksxbench::ProcessRun base = session("read", read);
             if (base.seconds < 0) {
                 std::fprintf(stderr, "the reading session failed\n");

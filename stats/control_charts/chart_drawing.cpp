@@ -2,6 +2,7 @@
 
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "graph/annotation.h"
 #include "graph/axis_scale.h"
 #include "graph/control_chart_axes.h"
 #include "graph/graph_regions.h"
@@ -81,8 +82,11 @@ LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
 
 // One series as connected runs of present values; a lone value as a segment of width 1. Answers
 // the record when one record holds every present point from `from` to `to` (x the point's
-// number), else 0. `y(k)` is the value of point k.
-template <class Values> INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style) {
+// number), else 0. `y(k)` is the value of point k. With `levelThinned`, a series present at
+// every point keeps them all in its record, which is then set there when its line is to be drawn
+// to the ends of its level stretches only (the request's drawer leaves the others out).
+template <class Values>
+INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, INT4* levelThinned) {
     INT4 whole = 0, runs = 0;
     INT4 i = from;
     while (i <= to) {
@@ -110,17 +114,21 @@ template <class Values> INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, 
             INT4 count = 0;
             for (INT4 k = i; k <= j; ++k)
                 count += kept(k) ? 1 : 0;
+            // every point kept in the record, the drawer leaving out the middles of the stretches
+            const bool keepAll = levelThinned != nullptr && count < j - i + 1 && i == from && j == to;
             // the kept points go into the record where it lies, walked in order
             INT4 next = i;
             const INT4 records = g_GraphRequest.recordCount;
-            mAddArrayPairRecord(GREC_LINES, count, [&](INT4, double& px, double& py) {
-                while (!kept(next))
+            mAddArrayPairRecord(GREC_LINES, keepAll ? j - i + 1 : count, [&](INT4, double& px, double& py) {
+                while (!keepAll && !kept(next))
                     ++next;
                 px = next + 1, py = y(next);
                 ++next;
             });
-            if (count == j - i + 1 && g_GraphRequest.recordCount > records)
+            if ((keepAll || count == j - i + 1) && g_GraphRequest.recordCount > records)
                 whole = g_GraphRequest.lastRecord;
+            if (keepAll)
+                *levelThinned = whole;
         }
         mAddValueListItem(104, {style.colour});
         if (style.type >= 0)
@@ -134,17 +142,27 @@ template <class Values> INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, 
 
 // The line of a series over the points from `from` to `to`: a series level there (a limit line
 // over one stage) is read as its one value, not looked up point by point.
-INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& style) {
+INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& style,
+                 INT4* levelThinned = nullptr) {
     double value = 0;
     if (y.oneRun(from, to, value))
-        return addPolylineOf([value](INT4) { return value; }, from, to, style);
+        return addPolylineOf([value](INT4) { return value; }, from, to, style, nullptr);
     if (!y.level()) {
         const double* values = y.data();
         return addPolylineOf([values](INT4 k) { return values[static_cast<std::size_t>(k)]; }, from, to,
-                             style);
+                             style, levelThinned);
     }
-    return addPolylineOf([&y](INT4 k) { return y[static_cast<std::size_t>(k)]; }, from, to, style);
+    return addPolylineOf([&y](INT4 k) { return y[static_cast<std::size_t>(k)]; }, from, to, style, nullptr);
 }
+
+// The chart's data line drawn to the ends of its level stretches while its request runs.
+class LevelThinnedLine {
+public:
+    explicit LevelThinnedLine(INT4 record) { g_LevelThinnedLineRecord = record; }
+    ~LevelThinnedLine() { g_LevelThinnedLineRecord = 0; }
+    LevelThinnedLine(const LevelThinnedLine&) = delete;
+    LevelThinnedLine& operator=(const LevelThinnedLine&) = delete;
+};
 
 } // namespace
 
@@ -363,7 +381,9 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     }
     // the plotted statistic: connected, the points that passed every test as symbols of type 6
     // in colour 1 (or as SYMBOL gives them), those that failed as symbols of type 12 in colour 2
-    const INT4 dataLine = addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1));
+    INT4 levelThinned = 0;
+    const INT4 dataLine =
+        addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1), &levelThinned);
     // each pass's points go into its record where it lies
     auto failed = [&](INT4 i) {
         return static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
@@ -572,7 +592,10 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     std::vector<ChartSeries>().swap(r.series);
     r.stageOfPoint = PointStages{};
     g_ControlChartAxis.numbering = 1;
-    mRunPlotRequest();
+    {
+        const LevelThinnedLine thinned(levelThinned);
+        mRunPlotRequest();
+    }
     g_ControlChartAxis.numbering = 0;
     mCloseGraphRequest();
     if (omitted) {

@@ -112,6 +112,33 @@ TEST_F(ControlChartMarkerListTest, ManyTestMarksShareOneSegment) {
     }
 }
 
+// Data with stretches of one value: the data line keeps the ends of each stretch while the
+// symbols stand on every point, with and without failed points.
+TEST_F(ControlChartMarkerListTest, TheDataLineKeepsTheEndsOfLevelStretchesAndTheSymbolsEveryPoint) {
+    std::vector<double> levels;
+    for (int i = 0; i < 300; ++i)
+        levels.push_back(10.0 + (i / 3) % 5 + (i >= 240 ? 8.0 : 0.0)); // runs of three; a shift at the end
+    setColumn(1, levels);
+    for (const std::vector<std::string>& command :
+         {std::vector<std::string>{"ICHA C1"}, std::vector<std::string>{"ICHA C1;", "TEST 1 2."}}) {
+        SCOPED_TRACE(command.back());
+        for (const INT4 from : {1000000, 50}) {
+            SCOPED_TRACE(from);
+            g_MarkerListFrom = from;
+            run(command);
+            ASSERT_FALSE(mGraphWindows().empty());
+            int symbols = count("markers");
+            gfx::beginContentsSearch("?Current/.../Annotation/Marker*/...", "marker lists");
+            for (gfx::ContentsItem item; gfx::findContents(item);)
+                symbols += static_cast<int>(gfx::showGeometry(item.key)->points.size());
+            gfx::endContentsSearch();
+            EXPECT_EQ(symbols, 300);
+            // each stretch's two ends and the three limit lines' ends, or every point of each line
+            EXPECT_EQ(linePoints(), from == 50 ? 200 + 3 * 2 : 4 * 300);
+        }
+    }
+}
+
 // Many test marks go into the request as one record of numbered labels (each mark's point, its
 // height and the lowest test it failed) instead of a label record each; TEST's STORE keeps the
 // same points and tests either way.
