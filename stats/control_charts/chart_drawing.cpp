@@ -82,9 +82,9 @@ LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
 
 // One series as connected runs of present values; a lone value as a segment of width 1. Answers
 // the record when one record holds every present point from `from` to `to` (x the point's
-// number), else 0. `y(k)` is the value of point k. With `levelThinned`, a series present at
-// every point keeps them all in its record, which is then set there when its line is to be drawn
-// to the ends of its level stretches only (the request's drawer leaves the others out).
+// number), else 0. `y(k)` is the value of point k. With `levelThinned`, a series whose present
+// points are one run keeps them all in its record, which is then set there when its line is to
+// be drawn to the ends of its level stretches only (the request's drawer leaves the others out).
 template <class Values>
 INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, INT4* levelThinned) {
     INT4 whole = 0, runs = 0;
@@ -115,7 +115,14 @@ INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, 
             for (INT4 k = i; k <= j; ++k)
                 count += kept(k) ? 1 : 0;
             // every point kept in the record, the drawer leaving out the middles of the stretches
-            const bool keepAll = levelThinned != nullptr && count < j - i + 1 && i == from && j == to;
+            auto presentAfter = [&](INT4 k) {
+                while (++k <= to)
+                    if (mIsPresentValue(y(k)))
+                        return true;
+                return false;
+            };
+            const bool keepAll =
+                levelThinned != nullptr && count < j - i + 1 && runs == 1 && !presentAfter(j);
             // the kept points go into the record where it lies, walked in order
             INT4 next = i;
             const INT4 records = g_GraphRequest.recordCount;
