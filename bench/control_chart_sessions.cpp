@@ -56,6 +56,16 @@
 //   (this program's data hold one level stretch of three equal values, whose middle point the
 //   connect line leaves out: the symbols then keep lists of their own; on data without one the
 //   ichart session peaks at 81 MB)
+//   after the connect line's record keeps every point while its drawing leaves the middles of its
+//   level stretches out (the symbols and the graph's values read its lists), the picture's items
+//   are found by key through a table made on the first lookup, and the stages are kept as runs
+//   (load 2-6; five rounds of one each, run alternately with the program before these, in
+//   brackets):
+//     10^5 points: ichart 0.05-0.09 s 28-29 MB (0.05-0.08 s 29 MB), ichart_test 0.09-0.10 s 33-34 MB
+//                  (0.07-0.27 s 34-35 MB); numpy 0.003-0.005 s, 33 MB
+//     10^6 points: ichart 0.25-0.37 s 80 MB (0.32-0.49 s 96 MB), ichart_test 0.48-0.66 s 130 MB
+//                  (0.53-1.01 s 147 MB), mrchart 0.22-0.52 s 88 MB (0.35-0.55 s 88 MB), mrchart_test
+//                  0.24-0.60 s 108-109 MB (0.31-0.76 s 109-110 MB); numpy 0.01-0.05 s, 53 MB
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>
