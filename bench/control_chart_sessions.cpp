@@ -5,8 +5,9 @@
 // (bench/control_chart_sessions_numpy.py, the reading excluded). "compute" is a session minus
 // the session that only READs the data, on the clock and of processor time (which moves little with
 // the machine's load); memory is the peak resident set of the whole process.
-// Two sizes show whether the time grows linearly with the points. Three interleaved rounds; the
-// printed ranges are what the README's table shows.
+// Two sizes show whether the time grows linearly with the points. Three interleaved rounds (or as
+// many as the first argument says: one, run alternately with another build's program, compares
+// the two); the printed ranges are what the README's table shows.
 //
 // Measured on the 8-core build machine under a load of 28-32 (clock times moved by a factor of
 // three; processor time of the whole session, the READ's 0.3-0.4 s included):
@@ -55,6 +56,16 @@
 //   (this program's data hold one level stretch of three equal values, whose middle point the
 //   connect line leaves out: the symbols then keep lists of their own; on data without one the
 //   ichart session peaks at 81 MB)
+//   after the connect line's record keeps every point while its drawing leaves the middles of its
+//   level stretches out (the symbols and the graph's values read its lists), the picture's items
+//   are found by key through a table made on the first lookup, and the stages are kept as runs
+//   (load 2-6; five rounds of one each, run alternately with the program before these, in
+//   brackets):
+//     10^5 points: ichart 0.05-0.09 s 28-29 MB (0.05-0.08 s 29 MB), ichart_test 0.09-0.10 s 33-34 MB
+//                  (0.07-0.27 s 34-35 MB); numpy 0.003-0.005 s, 33 MB
+//     10^6 points: ichart 0.25-0.37 s 80 MB (0.32-0.49 s 96 MB), ichart_test 0.48-0.66 s 130 MB
+//                  (0.53-1.01 s 147 MB), mrchart 0.22-0.52 s 88 MB (0.35-0.55 s 88 MB), mrchart_test
+//                  0.24-0.60 s 108-109 MB (0.31-0.76 s 109-110 MB); numpy 0.01-0.05 s, 53 MB
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>
@@ -105,7 +116,8 @@ struct Job {
 
 } // namespace
 
-int main() {
+int main(int argc, char** argv) {
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 3;
     ::setenv("XDG_CONFIG_HOME", folder(), 1); // the program's settings stay in the run's folder
     const bool haveNumpy = std::system("/usr/bin/python3 -c 'import numpy' > /dev/null 2>&1") == 0;
     for (const int points : {100000, 1000000}) {
@@ -116,7 +128,7 @@ int main() {
                                  {"mrchart", "MRCHART C1", "", "mrchart", {}, {}, {}, {}, {}},
                                  {"mrchart_test", "MRCHART C1", "TEST 1", "mrchart", {}, {}, {}, {}, {}}};
         Range readMemory;
-        for (int round = 0; round < 3; ++round) {
+        for (int round = 0; round < rounds; ++round) {
             const ksxbench::ProcessRun base = session("read", read);
             if (base.seconds < 0) {
                 std::fprintf(stderr, "the reading session failed\n");

@@ -34,6 +34,7 @@
 #include <vector>
 
 AnnotationState g_Annotation;
+INT4 g_LevelThinnedLineRecord = 0;
 
 namespace {
 
@@ -177,6 +178,8 @@ LabelRun g_LabelRun;
 // The text of the label being drawn when it is one of a record of number labels (not a text the
 // record refers to).
 const std::string* g_NumberLabel = nullptr;
+// The line record being drawn.
+INT4 g_drawingLineRecord = 0;
 
 // The text attributes a label record loaded, its lists by their values (the same values lie in
 // lists of their own for each record).
@@ -360,8 +363,20 @@ void mDrawAnnotationLine() {
     mSelectLineAttrs(1, 1, changed, g_CellStore);
     // the line reads the record's points where they lie
     const RecordPoints points;
-    mDrawConnectLineFrom(points.count(),
-                         [&](std::size_t k, double& x, double& y) { return points.at(k, x, y); });
+    const std::size_t n = points.count();
+    // a line drawn to the ends of its level stretches compares the values its record lists
+    const INT4 values = g_LevelThinnedLineRecord > 0 && g_drawingLineRecord == g_LevelThinnedLineRecord
+                            ? mRequestWord(g_drawingLineRecord, 6, g_CellStore)
+                            : 0;
+    auto inLevelStretch = [&](std::size_t k) {
+        if (values <= 0 || k == 0 || k + 1 >= n)
+            return false;
+        const INT4 cell = values + static_cast<INT4>(k) + 1;
+        const double v = g_CellStore.real(cell);
+        return v == g_CellStore.real(cell - 1) && v == g_CellStore.real(cell + 1);
+    };
+    mDrawConnectLineFrom(
+        n, [&](std::size_t k, double& x, double& y) { return !inLevelStretch(k) && points.at(k, x, y); });
     mCloseDrawingSegment();
 }
 
@@ -523,7 +538,9 @@ void mDrawAnnotations() {
             std::swap(g_GraphDraw.points.xList, g_GraphDraw.points.yList);
         switch (code) {
         case 43:
+            g_drawingLineRecord = f.record;
             mDrawAnnotationLine();
+            g_drawingLineRecord = 0;
             break;
         case 44:
             mDrawAnnotationPolygon();
@@ -560,5 +577,6 @@ void mDrawAnnotations() {
 
 void mResetAnnotationState() {
     g_Annotation = AnnotationState{};
+    g_LevelThinnedLineRecord = 0;
     g_Annotation.footnoteLine = kMissingValue;
 }

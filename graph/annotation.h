@@ -23,6 +23,12 @@ struct AnnotationState {
 };
 extern AnnotationState g_Annotation;
 
+// The line record (0: none) drawn without the points in the middle of its stretches of one value
+// (a point whose value is that of the points on either side): a control chart's data line, whose
+// record holds every point for its symbols and the graph's values to read, draws only the ends of
+// its level stretches. The chart sets it while its request runs.
+extern INT4 g_LevelThinnedLineRecord;
+
 // All annotation records of the current graph and the default titles.
 void mDrawAnnotations();
 // The record just loaded into the per-graph state.

@@ -42,15 +42,16 @@ bool finite(const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
-Key add(Kind kind, std::vector<Point> points, std::string text = {}, int rows = 0, int columns = 0) {
+// The new item in the open segment; null when none is open or a point is not finite.
+Item* addItem(Kind kind, std::vector<Point> points, std::string text = {}, int rows = 0, int columns = 0) {
     Seg* s = openSeg();
     if (!s) {
         report(301, 2, std::string("No segment is open to insert a ") + kindName(kind));
-        return 0;
+        return nullptr;
     }
     if (!std::all_of(points.begin(), points.end(), finite)) {
         report(302, 2, std::string("A ") + kindName(kind) + " point is not a finite number");
-        return 0;
+        return nullptr;
     }
     auto item = std::make_unique<Item>();
     item->kind = kind;
@@ -61,8 +62,13 @@ Key add(Kind kind, std::vector<Point> points, std::string text = {}, int rows = 
     item->columns = columns;
     Item* raw = item.get();
     s->items.push_back(std::move(item));
-    kit().itemByKey[raw->key] = {s, raw};
-    return raw->key;
+    noteItem(s, raw);
+    return raw;
+}
+
+Key add(Kind kind, std::vector<Point> points, std::string text = {}, int rows = 0, int columns = 0) {
+    const Item* item = addItem(kind, std::move(points), std::move(text), rows, columns);
+    return item ? item->key : 0;
 }
 } // namespace
 
@@ -124,25 +130,23 @@ Key insertMarkerList(std::vector<Point> points, std::vector<long> values) {
     }
     if (points.empty())
         return 0;
-    const Key key = add(Kind::MarkerList, std::move(points));
-    if (key != 0) {
-        Item& item = *kit().itemByKey[key].second;
-        item.values = std::move(values);
-        item.compactValues();
-    }
-    return key;
+    Item* item = addItem(Kind::MarkerList, std::move(points));
+    if (!item)
+        return 0;
+    item->values = std::move(values);
+    item->compactValues();
+    return item->key;
 }
 
 Key insertMarkerList(std::vector<Point> points, long firstValue, long valueStep) {
     if (points.empty())
         return 0;
-    const Key key = add(Kind::MarkerList, std::move(points));
-    if (key != 0) {
-        Item& item = *kit().itemByKey[key].second;
-        item.firstValue = firstValue;
-        item.valueStep = valueStep;
-    }
-    return key;
+    Item* item = addItem(Kind::MarkerList, std::move(points));
+    if (!item)
+        return 0;
+    item->firstValue = firstValue;
+    item->valueStep = valueStep;
+    return item->key;
 }
 
 void Item::compactValues() {
@@ -172,10 +176,9 @@ int expandMarkerLists() {
         return 0;
     }
     s->items = std::move(kept);
-    KitState& k = kit();
     int made = 0;
     for (auto& list : lists) {
-        k.itemByKey.erase(list->key);
+        forgetItem(list->key);
         for (size_t i = 0; i < list->points.size(); ++i) {
             Seg* child = createChild(s, "");
             child->userValue = list->valueOf(i);
@@ -183,7 +186,7 @@ int expandMarkerLists() {
             marker->kind = Kind::Marker;
             marker->key = newKey();
             marker->points = {list->points[i]};
-            k.itemByKey[marker->key] = {child, marker.get()};
+            noteItem(child, marker.get());
             child->items.push_back(std::move(marker));
             ++made;
         }
@@ -204,13 +207,12 @@ std::vector<Key> takeOutMarkerListPoints(Key list, std::vector<std::size_t> indi
     indices.erase(std::lower_bound(indices.begin(), indices.end(), n), indices.end());
     if (indices.empty())
         return {};
-    KitState& k = kit();
     const auto at =
         std::find_if(s->items.begin(), s->items.end(), [&](const auto& it) { return it.get() == item; });
     std::unique_ptr<Item> whole = std::move(*at);
     const std::size_t place = static_cast<std::size_t>(at - s->items.begin());
     s->items.erase(at);
-    k.itemByKey.erase(whole->key);
+    forgetItem(whole->key);
     // the runs of points left, each a list of its own
     std::vector<std::unique_ptr<Item>> runs;
     const auto keepRun = [&](std::size_t from, std::size_t to) {
@@ -229,7 +231,7 @@ std::vector<Key> takeOutMarkerListPoints(Key list, std::vector<std::size_t> indi
                                whole->values.begin() + static_cast<std::ptrdiff_t>(to));
             run->compactValues();
         }
-        k.itemByKey[run->key] = {s, run.get()};
+        noteItem(s, run.get());
         runs.push_back(std::move(run));
     };
     std::size_t from = 0;
@@ -249,7 +251,7 @@ std::vector<Key> takeOutMarkerListPoints(Key list, std::vector<std::size_t> indi
         marker->kind = Kind::Marker;
         marker->key = newKey();
         marker->points = {whole->points[i]};
-        k.itemByKey[marker->key] = {child, marker.get()};
+        noteItem(child, marker.get());
         markers.push_back(marker->key);
         child->items.push_back(std::move(marker));
     }

@@ -479,7 +479,7 @@ void applySeg(const Node& n, Seg* s, const Seg* top) {
         } else {
             auto item = std::make_unique<Item>(*itemOf(c));
             item->key = newKey();
-            kit().itemByKey[item->key] = {s, item.get()};
+            noteItem(s, item.get());
             s->items.push_back(std::move(item));
         }
     }

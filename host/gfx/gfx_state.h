@@ -40,7 +40,11 @@ struct KitState {
     std::unique_ptr<Seg> root;
     std::vector<Seg*> open;
     std::unordered_map<Key, Seg*> segByKey;
+    // The items by key, made on the first lookup of an item's key and kept up to date from then
+    // on: a picture that is only built and written (a chart's many labels) looks up none, and its
+    // items take no room here.
     std::unordered_map<Key, std::pair<Seg*, Item*>> itemByKey;
+    bool itemsIndexed = false;
     std::map<std::string, std::string> aliases; // lower-case alias -> expansion
     Key nextKey = -1;
     ErrorHandler handler;
@@ -91,6 +95,8 @@ std::string pathOf(const Seg* s);
 bool hasWildcard(std::string_view path);
 Seg* ownerOfKey(Key key, Item** item); // a segment (item null) or an item's owner
 void forgetKeys(Seg* s);               // before a segment is destroyed
+void noteItem(Seg* s, Item* item);     // a new item of s, or one that moved to s
+void forgetItem(Key key);              // an item about to leave its segment
 Seg* createChild(Seg* parent, std::string_view name);
 // The named subsegment of s with the name `lname` (as compared), the first of that name; null when
 // none.

@@ -409,13 +409,58 @@ std::vector<Seg*> resolveAll(std::string_view pattern) {
     return out;
 }
 
+namespace {
+// The items by key, made from the segment tree when first asked for.
+std::unordered_map<Key, std::pair<Seg*, Item*>>& itemIndex() {
+    KitState& k = kit();
+    if (!k.itemsIndexed) {
+        k.itemByKey.clear();
+        auto walk = [&](auto&& self, Seg* s) -> void {
+            for (auto& it : s->items)
+                k.itemByKey[it->key] = {s, it.get()};
+            for (auto& c : s->children)
+                self(self, c.get());
+        };
+        walk(walk, k.root.get());
+        k.itemsIndexed = true;
+    }
+    return k.itemByKey;
+}
+} // namespace
+
+void noteItem(Seg* s, Item* item) {
+    KitState& k = kit();
+    if (k.itemsIndexed)
+        k.itemByKey[item->key] = {s, item};
+}
+
+void forgetItem(Key key) {
+    KitState& k = kit();
+    if (k.itemsIndexed)
+        k.itemByKey.erase(key);
+}
+
 Seg* ownerOfKey(Key key, Item** item) {
     KitState& k = kit();
     if (item)
         *item = nullptr;
     if (auto it = k.segByKey.find(key); it != k.segByKey.end())
         return it->second;
-    if (auto it = k.itemByKey.find(key); it != k.itemByKey.end()) {
+    // an item just inserted into an open segment (a polyline whose points are being edited) is
+    // found among the last items of those segments, without the table of every item
+    if (!k.itemsIndexed) {
+        constexpr std::size_t kRecent = 16;
+        for (auto seg = k.open.rbegin(); seg != k.open.rend(); ++seg) {
+            const auto& items = (*seg)->items;
+            for (std::size_t n = 0; n < items.size() && n < kRecent; ++n)
+                if (Item* it = items[items.size() - 1 - n].get(); it->key == key) {
+                    if (item)
+                        *item = it;
+                    return *seg;
+                }
+        }
+    }
+    if (auto it = itemIndex().find(key); it != k.itemByKey.end()) {
         if (item)
             *item = it->second.second;
         return it->second.first;
@@ -427,8 +472,9 @@ void forgetKeys(Seg* s) {
     KitState& k = kit();
     for (auto& c : s->children)
         forgetKeys(c.get());
-    for (auto& it : s->items)
-        k.itemByKey.erase(it->key);
+    if (k.itemsIndexed)
+        for (auto& it : s->items)
+            k.itemByKey.erase(it->key);
     k.segByKey.erase(s->key);
     k.pixelSizes.erase(s->key);
     if (!k.childTables.empty())
@@ -601,7 +647,7 @@ void deleteByKey(Key key) {
         destroy(s);
         return;
     }
-    kit().itemByKey.erase(key);
+    forgetItem(key);
     if (s->ink == key)
         s->ink = 0;
     std::erase_if(s->items, [&](auto& it) { return it.get() == item; });
@@ -763,7 +809,7 @@ bool renumberKey(Key oldKey, Key newKey) {
         k.segByKey[newKey] = s;
         return true;
     }
-    if (auto it = k.itemByKey.find(oldKey); it != k.itemByKey.end()) {
+    if (auto it = itemIndex().find(oldKey); it != k.itemByKey.end()) {
         auto entry = it->second;
         k.itemByKey.erase(it);
         entry.second->key = newKey;

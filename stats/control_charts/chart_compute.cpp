@@ -40,7 +40,7 @@ struct Frame {
     std::vector<double> stat;                // plotted statistic (missing: none)
     std::vector<double> mean;                // subgroup means
     std::vector<double> n;                   // counts (-1: none)
-    std::vector<INT4> stage;                 // from 1
+    PointStages stage;
     std::vector<std::pair<INT4, INT4>> ranges;
 
     explicit Frame(const ControlChartSettings& settings) : s(settings) {}

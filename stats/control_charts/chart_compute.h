@@ -41,6 +41,30 @@ public:
     }
     // The values of a series kept one a point (none for runs).
     const double* data() const { return values_.data(); }
+    // Whether the series is kept as runs of one value.
+    bool level() const { return !runs_.empty(); }
+    // Of a series kept as runs: whether the points from `from` to `to` all lie in one run, and
+    // then its value.
+    bool oneRun(INT4 from, INT4 to, double& value) const {
+        if (runs_.empty())
+            return false;
+        const auto run =
+            std::upper_bound(runs_.begin(), runs_.end(), from,
+                             [](INT4 point, const std::pair<INT4, double>& r) { return point < r.first; });
+        if (run == runs_.end() || to >= run->first)
+            return false;
+        value = run->second;
+        return true;
+    }
+    // Calls f with each run's value (a series kept one a point: with each value).
+    template <class F> void forEachValue(F f) const {
+        if (runs_.empty())
+            for (double v : values_)
+                f(v);
+        else
+            for (const auto& run : runs_)
+                f(run.second);
+    }
 
     class const_iterator {
     public:
@@ -81,6 +105,32 @@ private:
     std::vector<std::pair<INT4, double>> runs_;
 };
 
+// The stage (from 1) of each point, kept as its runs of one stage: a chart has few stages and
+// may have millions of points.
+class PointStages {
+public:
+    std::size_t size() const { return runs_.empty() ? 0 : static_cast<std::size_t>(runs_.back().first); }
+    bool empty() const { return runs_.empty(); }
+    void reserve(std::size_t) {}
+    void push_back(INT4 stage) {
+        if (runs_.empty() || runs_.back().second != stage)
+            runs_.push_back({static_cast<INT4>(size()) + 1, stage});
+        else
+            ++runs_.back().first;
+    }
+    INT4 operator[](std::size_t i) const {
+        if (runs_.size() == 1)
+            return runs_.front().second;
+        const auto run =
+            std::upper_bound(runs_.begin(), runs_.end(), static_cast<INT4>(i),
+                             [](INT4 point, const std::pair<INT4, INT4>& r) { return point < r.first; });
+        return run == runs_.end() ? runs_.back().second : run->second;
+    }
+
+private:
+    std::vector<std::pair<INT4, INT4>> runs_; // the end (exclusive) of each run's points, its stage
+};
+
 struct ChartResult {
     INT4 points = 0; // plotted points
     // Without HLIN and SLIMITS: statistic, upper limit, lower limit, centre line. Otherwise the
@@ -94,8 +144,8 @@ struct ChartResult {
     // whether the limits of the stage vary with the subgroup size
     std::vector<double> center, sigma;
     std::vector<INT4> unequal;
-    std::vector<INT4> stageOfPoint; // from 1
-    double para[2] = {0, 0};        // the PARA values (XBAR: two; P and U: one)
+    PointStages stageOfPoint;
+    double para[2] = {0, 0}; // the PARA values (XBAR: two; P and U: one)
     INT4 paraCount = 0;
 };
 

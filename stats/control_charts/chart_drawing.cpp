@@ -2,6 +2,7 @@
 
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "graph/annotation.h"
 #include "graph/axis_scale.h"
 #include "graph/control_chart_axes.h"
 #include "graph/graph_regions.h"
@@ -81,48 +82,60 @@ LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
 
 // One series as connected runs of present values; a lone value as a segment of width 1. Answers
 // the record when one record holds every present point from `from` to `to` (x the point's
-// number), else 0.
-INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& style) {
+// number), else 0. `y(k)` is the value of point k. With `levelThinned`, a series whose present
+// points are one run keeps them all in its record, which is then set there when its line is to
+// be drawn to the ends of its level stretches only (the request's drawer leaves the others out).
+template <class Values>
+INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, INT4* levelThinned) {
     INT4 whole = 0, runs = 0;
     INT4 i = from;
     while (i <= to) {
-        while (i <= to && !mIsPresentValue(y[static_cast<std::size_t>(i)]))
+        while (i <= to && !mIsPresentValue(y(i)))
             ++i;
         if (i > to)
             break;
         INT4 j = i;
-        while (j + 1 <= to && mIsPresentValue(y[static_cast<std::size_t>(j + 1)]))
+        while (j + 1 <= to && mIsPresentValue(y(j + 1)))
             ++j;
         mBreakPoint(int64_t{j - i + 1} * 4);
         ++runs;
         whole = 0;
         if (j == i) {
             const double xs[] = {i + 0.5, i + 1.5};
-            const double ys[] = {y[static_cast<std::size_t>(i)], y[static_cast<std::size_t>(i)]};
+            const double ys[] = {y(i), y(i)};
             mAddArrayPairRecord(GREC_LINES, 2, xs, ys);
         } else {
             // a run as long as a plot's points that go into a marker list keeps only the ends of
             // its level stretches (a limit line is one): the points between lie on the line drawn
             const bool thin = j - i + 1 >= std::max<INT4>(g_MarkerListFrom, 1);
             auto kept = [&](INT4 k) {
-                return !thin || k == i || k == j ||
-                       y[static_cast<std::size_t>(k)] != y[static_cast<std::size_t>(k - 1)] ||
-                       y[static_cast<std::size_t>(k)] != y[static_cast<std::size_t>(k + 1)];
+                return !thin || k == i || k == j || y(k) != y(k - 1) || y(k) != y(k + 1);
             };
             INT4 count = 0;
             for (INT4 k = i; k <= j; ++k)
                 count += kept(k) ? 1 : 0;
+            // every point kept in the record, the drawer leaving out the middles of the stretches
+            auto presentAfter = [&](INT4 k) {
+                while (++k <= to)
+                    if (mIsPresentValue(y(k)))
+                        return true;
+                return false;
+            };
+            const bool keepAll =
+                levelThinned != nullptr && count < j - i + 1 && runs == 1 && !presentAfter(j);
             // the kept points go into the record where it lies, walked in order
             INT4 next = i;
             const INT4 records = g_GraphRequest.recordCount;
-            mAddArrayPairRecord(GREC_LINES, count, [&](INT4, double& px, double& py) {
-                while (!kept(next))
+            mAddArrayPairRecord(GREC_LINES, keepAll ? j - i + 1 : count, [&](INT4, double& px, double& py) {
+                while (!keepAll && !kept(next))
                     ++next;
-                px = next + 1, py = y[static_cast<std::size_t>(next)];
+                px = next + 1, py = y(next);
                 ++next;
             });
-            if (count == j - i + 1 && g_GraphRequest.recordCount > records)
+            if ((keepAll || count == j - i + 1) && g_GraphRequest.recordCount > records)
                 whole = g_GraphRequest.lastRecord;
+            if (keepAll)
+                *levelThinned = whole;
         }
         mAddValueListItem(104, {style.colour});
         if (style.type >= 0)
@@ -133,6 +146,30 @@ INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& styl
     }
     return runs == 1 ? whole : 0;
 }
+
+// The line of a series over the points from `from` to `to`: a series level there (a limit line
+// over one stage) is read as its one value, not looked up point by point.
+INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& style,
+                 INT4* levelThinned = nullptr) {
+    double value = 0;
+    if (y.oneRun(from, to, value))
+        return addPolylineOf([value](INT4) { return value; }, from, to, style, nullptr);
+    if (!y.level()) {
+        const double* values = y.data();
+        return addPolylineOf([values](INT4 k) { return values[static_cast<std::size_t>(k)]; }, from, to,
+                             style, levelThinned);
+    }
+    return addPolylineOf([&y](INT4 k) { return y[static_cast<std::size_t>(k)]; }, from, to, style, nullptr);
+}
+
+// The chart's data line drawn to the ends of its level stretches while its request runs.
+class LevelThinnedLine {
+public:
+    explicit LevelThinnedLine(INT4 record) { g_LevelThinnedLineRecord = record; }
+    ~LevelThinnedLine() { g_LevelThinnedLineRecord = 0; }
+    LevelThinnedLine(const LevelThinnedLine&) = delete;
+    LevelThinnedLine& operator=(const LevelThinnedLine&) = delete;
+};
 
 } // namespace
 
@@ -174,9 +211,10 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         return;
     double lo = kMissingValue, hi = -kMissingValue;
     for (const auto& series : r.series)
-        for (double v : series)
+        series.forEachValue([&](double v) {
             if (mIsPresentValue(v))
                 lo = std::min(lo, v), hi = std::max(hi, v);
+        });
     if (!mIsPresentValue(lo))
         lo = hi = 0;
     // reference lines on the second axis widen the range
@@ -207,7 +245,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     {
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         mChartAxisLimits(x1, x2, y1, y2);
-        for (int pass = 0; pass < 2; ++pass)
+        for (int pass = 0; pass < 2 && !flags.empty(); ++pass)
             for (INT4 i = 0; i < K; ++i) {
                 mBreakPoint();
                 const auto u = static_cast<std::size_t>(i);
@@ -226,15 +264,29 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     const std::vector<ChartStamp> stamps = mChartStamps();
     // the record area: the frame's records, one line record per run of values of each series
     // and stage, one label per failed point and per line, one per stamp value
+    // the stages' stretches of points, first and last
+    std::vector<std::pair<INT4, INT4>> stages;
+    for (INT4 i = 0; i < K; ++i)
+        if (i == 0 ||
+            r.stageOfPoint[static_cast<std::size_t>(i)] != r.stageOfPoint[static_cast<std::size_t>(i - 1)])
+            stages.push_back({i, i});
+        else
+            stages.back().second = i;
     INT4 runs = 0;
     mBreakPoint(static_cast<int64_t>(K) * static_cast<int64_t>(r.series.size() + 1));
     for (const auto& series : r.series)
-        for (INT4 i = 0; i < K; ++i)
-            if (mIsPresentValue(series[static_cast<std::size_t>(i)]) &&
-                (i == 0 || !mIsPresentValue(series[static_cast<std::size_t>(i - 1)]) ||
-                 r.stageOfPoint[static_cast<std::size_t>(i)] !=
-                     r.stageOfPoint[static_cast<std::size_t>(i - 1)]))
-                ++runs;
+        for (const auto& [from, to] : stages) {
+            // (a series level over the stretch is one run, or none)
+            double value = 0;
+            if (series.oneRun(from, to, value)) {
+                runs += mIsPresentValue(value) ? 1 : 0;
+                continue;
+            }
+            for (INT4 i = from; i <= to; ++i)
+                if (mIsPresentValue(series[static_cast<std::size_t>(i)]) &&
+                    (i == from || !mIsPresentValue(series[static_cast<std::size_t>(i - 1)])))
+                    ++runs;
+        }
     INT4 marks = 0;
     for (INT4 f : flags)
         marks += f != 0 ? 1 : 0;
@@ -336,7 +388,9 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     }
     // the plotted statistic: connected, the points that passed every test as symbols of type 6
     // in colour 1 (or as SYMBOL gives them), those that failed as symbols of type 12 in colour 2
-    const INT4 dataLine = addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1));
+    INT4 levelThinned = 0;
+    const INT4 dataLine =
+        addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1), &levelThinned);
     // each pass's points go into its record where it lies
     auto failed = [&](INT4 i) {
         return static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
@@ -449,13 +503,6 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         mStoreColumn(s.testStore[1], storedTests.data(), static_cast<INT4>(storedTests.size()));
     }
     // the centre line and the limits, broken between stages, each labelled at the right edge
-    std::vector<std::pair<INT4, INT4>> stages;
-    for (INT4 i = 0; i < K; ++i)
-        if (i == 0 ||
-            r.stageOfPoint[static_cast<std::size_t>(i)] != r.stageOfPoint[static_cast<std::size_t>(i - 1)])
-            stages.push_back({i, i});
-        else
-            stages.back().second = i;
     struct Line {
         std::size_t series;
         INT4 kind;
@@ -550,9 +597,12 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     mLinkChartGraphElements();
     // the request holds every point now: the chart's series go before the graph is drawn from it
     std::vector<ChartSeries>().swap(r.series);
-    std::vector<INT4>().swap(r.stageOfPoint);
+    r.stageOfPoint = PointStages{};
     g_ControlChartAxis.numbering = 1;
-    mRunPlotRequest();
+    {
+        const LevelThinnedLine thinned(levelThinned);
+        mRunPlotRequest();
+    }
     g_ControlChartAxis.numbering = 0;
     mCloseGraphRequest();
     if (omitted) {

@@ -4,7 +4,9 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace gfx = host::gfx;
 
@@ -378,6 +380,40 @@ TEST_F(Kit, RotationAboutACentre) {
     auto p = gfx::transformPoints({{2, 1, 0}}, m);
     EXPECT_NEAR(p[0].x, 1, 1e-6);
     EXPECT_NEAR(p[0].y, 2, 1e-6);
+}
+
+// The items are found by key whether the first lookup comes while the picture is built or after:
+// those of deleted segments are gone, later and renumbered ones are found, a deleted one is not.
+TEST_F(Kit, ItemsAreFoundByKeyBeforeAndAfterTheFirstLookup) {
+    std::vector<gfx::Key> early, gone;
+    gfx::openSegment("/a");
+    for (int i = 0; i < 40; ++i) // more than the few last items of an open segment
+        early.push_back(gfx::insertText({0, 0, 0}, std::to_string(i)));
+    // a polyline just inserted is edited by its key while its segment is open
+    const gfx::Key line = gfx::insertPolyline({{0, 0, 0}, {1, 1, 0}});
+    EXPECT_TRUE(gfx::editPoints(line, -1, 0, {{2, 2, 0}}));
+    gfx::closeSegment();
+    gfx::openSegment("/b");
+    for (int i = 0; i < 40; ++i)
+        gone.push_back(gfx::insertMarker({0, 0, 0}));
+    gfx::closeSegment();
+    gfx::deleteSegment("/b");
+    EXPECT_TRUE(codes.empty());
+
+    EXPECT_EQ(gfx::showOwnerByKey(early.front()), gfx::segmentKey("/a"));
+    EXPECT_EQ(gfx::showGeometry(early[7])->text, "7");
+    EXPECT_EQ(gfx::showGeometry(line)->points.size(), 3u);
+    EXPECT_EQ(gfx::showOwnerByKey(gone.front()), 0);
+    gfx::openSegment("/c");
+    const gfx::Key late = gfx::insertMarker({1, 1, 0});
+    gfx::closeSegment();
+    EXPECT_EQ(gfx::showOwnerByKey(late), gfx::segmentKey("/c"));
+    EXPECT_TRUE(gfx::renumberKey(early[3], 5000));
+    EXPECT_EQ(gfx::showGeometry(5000)->text, "3");
+    EXPECT_EQ(gfx::showOwnerByKey(early[3]), 0);
+    gfx::deleteByKey(5000);
+    EXPECT_EQ(gfx::showOwnerByKey(5000), 0);
+    EXPECT_EQ(gfx::showExistence("/a", "geometry"), 40);
 }
 
 } // namespace

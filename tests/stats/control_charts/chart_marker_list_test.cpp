@@ -9,6 +9,8 @@
 #include "host/gfx/gfx_render.h"
 #include "support/command_session.h"
 
+#include <cmath>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -109,6 +111,53 @@ TEST_F(ControlChartMarkerListTest, ManyTestMarksShareOneSegment) {
             apart = picture();
         else
             EXPECT_TRUE(picture() == apart);
+    }
+}
+
+// Data with stretches of one value: the data line keeps the ends of each stretch while the
+// symbols stand on every point, with and without failed points; a moving range chart's line
+// (its first point absent) too.
+TEST_F(ControlChartMarkerListTest, TheDataLineKeepsTheEndsOfLevelStretchesAndTheSymbolsEveryPoint) {
+    std::vector<double> levels;
+    for (int i = 0; i < 300; ++i)
+        levels.push_back(10.0 + (i / 4) % 5 + (i >= 240 ? 8.0 : 0.0)); // runs of four; a shift at the end
+    setColumn(1, levels);
+    // the points of a line through `values` (absent: NaN) that are not in the middle of three equal
+    auto ends = [](const std::vector<double>& values) {
+        int n = 0;
+        for (std::size_t k = 0; k < values.size(); ++k)
+            n += values[k] == values[k] && !(k > 0 && k + 1 < values.size() && values[k] == values[k - 1] &&
+                                             values[k] == values[k + 1])
+                     ? 1
+                     : 0;
+        return n;
+    };
+    std::vector<double> ranges = {std::numeric_limits<double>::quiet_NaN()};
+    for (std::size_t k = 1; k < levels.size(); ++k)
+        ranges.push_back(std::fabs(levels[k] - levels[k - 1]));
+    struct Case {
+        std::vector<std::string> command;
+        int points, dataLine, limitLines;
+    };
+    for (const Case& c :
+         {Case{{"ICHA C1"}, 300, ends(levels), 3}, Case{{"ICHA C1;", "TEST 1 2."}, 300, ends(levels), 3},
+          Case{{"MRCH C1;", "TEST 1."}, 299, ends(ranges), 3}}) {
+        SCOPED_TRACE(c.command.back());
+        for (const INT4 from : {1000000, 50}) {
+            SCOPED_TRACE(from);
+            g_MarkerListFrom = from;
+            run(c.command);
+            ASSERT_FALSE(mGraphWindows().empty());
+            int symbols = count("markers");
+            gfx::beginContentsSearch("?Current/.../Annotation/Marker*/...", "marker lists");
+            for (gfx::ContentsItem item; gfx::findContents(item);)
+                symbols += static_cast<int>(gfx::showGeometry(item.key)->points.size());
+            gfx::endContentsSearch();
+            EXPECT_EQ(symbols, c.points);
+            // the stretches' ends and the limit lines' ends, or every point of each line
+            EXPECT_EQ(linePoints(),
+                      from == 50 ? c.dataLine + 2 * c.limitLines : c.points + 300 * c.limitLines);
+        }
     }
 }
 
