@@ -179,7 +179,9 @@ void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT
     for (INT4 i = 0; i < m; ++i)
         a.membership[static_cast<std::size_t>(i)] = i + 1;
     INT4 k = m;
-    auto entry = [&](INT4 x, INT4 y) -> double& { return D[mLowerPackedIndex(std::max(x, y), std::min(x, y))]; };
+    auto entry = [&](INT4 x, INT4 y) -> double& {
+        return D[mLowerPackedIndex(std::max(x, y), std::min(x, y))];
+    };
     for (INT4 s = 1; s <= m - 1; ++s) {
         // The smallest live distance; among equals the pair scanned last.
         double best = -1.0;
