@@ -158,25 +158,32 @@ Box boxOf(INT4 key, INT4 kind) {
     return b;
 }
 
+// Points of the segment `owner` converted from one of its coordinate spaces to another; empty when
+// the segment is gone.
+Points convertIn(gfx::Key owner, std::string_view from, const Points& points, std::string_view to) {
+    if (points.empty() || owner == 0 || !gfx::openSegmentByKey(owner))
+        return {};
+    Points out = gfx::convertPosition(from, points, to);
+    gfx::closeSegment();
+    return out.size() == points.size() ? out : Points{};
+}
+
 // The offset, in an object's own coordinates, that moves it by (dx, dy) window pixels. Each
 // segment has a coordinate system of its own (a data point's is its data region's, an
 // annotation's the window's), so the offset is found in the object's segment where its first
 // point lies on the screen.
 gfx::Point offsetForPixels(INT4 key, float dx, float dy) {
-    gfx::Point offset{0, 0, 0};
     const Points p = pointsOf(key);
+    if ((dx == 0 && dy == 0) || p.empty())
+        return {0, 0, 0};
     const gfx::Key owner = ownerOf(key);
-    if ((dx == 0 && dy == 0) || p.empty() || owner == 0 || !gfx::openSegmentByKey(owner))
-        return offset;
-    const auto px = gfx::convertPosition("object", {p[0]}, "outer pixels");
-    if (!px.empty()) {
-        const auto back =
-            gfx::convertPosition("outer pixels", {{px[0].x + dx, px[0].y + dy, px[0].z}}, "object");
-        if (!back.empty())
-            offset = {back[0].x - p[0].x, back[0].y - p[0].y, 0};
-    }
-    gfx::closeSegment();
-    return offset;
+    Points px = convertIn(owner, "object", {p[0]}, "outer pixels");
+    if (px.empty())
+        return {0, 0, 0};
+    px[0].x += dx;
+    px[0].y += dy;
+    const Points back = convertIn(owner, "outer pixels", px, "object");
+    return back.empty() ? gfx::Point{0, 0, 0} : gfx::Point{back[0].x - p[0].x, back[0].y - p[0].y, 0};
 }
 
 // A box in window pixels: x grows to the right, y downward (top < bottom).
@@ -187,31 +194,29 @@ struct PixelBox {
 // An object's box (an ellipse's by its corners) as it lies in the window.
 PixelBox pixelBoxOf(INT4 key, INT4 kind) {
     const Box b = boxOf(key, kind);
-    const gfx::Key owner = ownerOf(key);
-    if (owner == 0 || !gfx::openSegmentByKey(owner))
-        return {};
-    const auto px =
-        gfx::convertPosition("object", {{b.left, b.bottom, 0}, {b.right, b.top, 0}}, "outer pixels");
-    gfx::closeSegment();
+    const Points px =
+        convertIn(ownerOf(key), "object", {{b.left, b.bottom, 0}, {b.right, b.top, 0}}, "outer pixels");
     if (px.size() != 2)
         return {};
     return {std::min(px[0].x, px[1].x), std::max(px[0].x, px[1].x), std::min(px[0].y, px[1].y),
             std::max(px[0].y, px[1].y)};
 }
 
-PixelBox unite(const PixelBox& a, const PixelBox& b) {
-    return {std::min(a.left, b.left), std::max(a.right, b.right), std::min(a.top, b.top),
-            std::max(a.bottom, b.bottom)};
+// Each selected object's box in window pixels.
+std::vector<PixelBox> pixelBoxesOf(const std::vector<SELECT>& selection) {
+    std::vector<PixelBox> boxes;
+    for (const SELECT& s : selection)
+        boxes.push_back(pixelBoxOf(s.lKey, s.iKind));
+    return boxes;
 }
 
-// Points of the segment `owner` converted from one of its coordinate spaces to another; empty when
-// the segment is gone.
-Points convertIn(gfx::Key owner, std::string_view from, const Points& points, std::string_view to) {
-    if (points.empty() || owner == 0 || !gfx::openSegmentByKey(owner))
-        return {};
-    Points out = gfx::convertPosition(from, points, to);
-    gfx::closeSegment();
-    return out.size() == points.size() ? out : Points{};
+// The box that holds all the boxes (at least one).
+PixelBox unionOf(const std::vector<PixelBox>& boxes) {
+    PixelBox u = boxes.front();
+    for (const PixelBox& b : boxes)
+        u = {std::min(u.left, b.left), std::max(u.right, b.right), std::min(u.top, b.top),
+             std::max(u.bottom, b.bottom)};
+    return u;
 }
 
 // Points of an object's segment changed where they lie in the window: brought to window pixels,
@@ -953,12 +958,8 @@ bool mGEAlignObjects(CmGraphDoc* doc, bool page, INT4 horizontal, INT4 vertical)
     // data region's and an annotation's the window's, so every box is taken in window pixels in
     // the object's own segment, and each object's offset in pixels is brought back there.
     const auto& selection = doc->mGetSelection();
-    std::vector<PixelBox> boxes;
-    for (const SELECT& s : selection)
-        boxes.push_back(pixelBoxOf(s.lKey, s.iKind));
-    PixelBox u = boxes.front();
-    for (const PixelBox& b : boxes)
-        u = unite(u, b);
+    const std::vector<PixelBox> boxes = pixelBoxesOf(selection);
+    const PixelBox u = unionOf(boxes);
     // the page: the window's top left corner and its mirror about the window's centre
     PixelBox pageBox;
     if (page) {
@@ -1048,10 +1049,7 @@ bool mGEFlip(CmGraphDoc* doc, bool horizontal) {
     // The selection is mirrored as it looks in the window: about the middle of the box of all its
     // objects in window pixels, each object's points mirrored there and brought back into its own
     // segment's coordinates (a data point's are its data region's, an annotation's the window's).
-    const auto& selection = doc->mGetSelection();
-    PixelBox u = pixelBoxOf(selection.front().lKey, selection.front().iKind);
-    for (const SELECT& s : selection)
-        u = unite(u, pixelBoxOf(s.lKey, s.iKind));
+    const PixelBox u = unionOf(pixelBoxesOf(doc->mGetSelection()));
     const float c = horizontal ? (u.left + u.right) / 2 : (u.top + u.bottom) / 2;
     beginChange(doc, STR_UNDO_FLIP, horizontal ? GE_UNDO_FLIP_H : GE_UNDO_FLIP_V);
     for (SELECT& s : doc->mSelectionEntries()) {
