@@ -26,6 +26,7 @@ if(NOT CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
   set(KSX_TEST_PCH OFF)
 endif()
 
+option(KSX_TEST_EACH_ALONE "Register each unit test with ctest too, to run in a process of its own" OFF)
 set(KSX_TEST_SHUFFLE_SEED 40614 CACHE STRING
     "Seed of the order of each test program's whole shuffled run (0: a new order each run)")
 
@@ -216,44 +217,40 @@ function(ksx_add_test_folder name)
   set_target_properties(test_${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
   target_link_libraries(test_${name} PRIVATE ksx_test_paths ${ARG_LIBS} GTest::gtest GTest::gtest_main)
   target_include_directories(test_${name} PRIVATE ${CMAKE_SOURCE_DIR}/tests)
-  # The tests' own code is compiled at -O1 (after the build type's flags, so it wins): the engine
-  # they link keeps the build's optimisation, and test sources, most of the build's work, compile
-  # in about two thirds of the time they take at -O3. In the sanitizer tree they compile at -O0,
-  # in about 40% of the time the checks take at -O1 there; the tests' time goes to the engine.
-  if(KSX_SANITIZE)
-    target_compile_options(test_${name} PRIVATE -O0)
-  else()
-    target_compile_options(test_${name} PRIVATE -O1)
-  endif()
+  # The tests' own code is compiled at -O0 (after the build type's flags, so it wins): the engine
+  # they link keeps the build's optimisation, and the tests' time goes to the engine. A batch of
+  # test sources compiles in about half the time it takes at -O1 (with g++ and its precompiled
+  # headers, as with clang in the sanitizer tree).
+  target_compile_options(test_${name} PRIVATE -O0)
   if(KSX_TEST_PCH)
     target_precompile_headers(test_${name} REUSE_FROM ksx_test_pch)
   endif()
   add_dependencies(test_${name} ksx_runtime_files)
-  # The sanitizer tree runs each program whole, once, its tests in their order: a process a test
-  # would cost the sanitizers' start-up and leak check thousands of times over (most of that
-  # step's time), and the normal tree already runs each test alone.
+  # The test command runs each program whole, in one process: a process a test would cost the
+  # program's start-up thousands of times over (under the sanitizers their start-up and leak check
+  # too). The normal tree runs the tests in a shuffled order (the seed is printed when one fails),
+  # so that a test that leaves state behind or needs another test's state is found; the sanitizer
+  # tree runs them in their written order, a second order. The order of a normal build is still a
+  # fixed one (KSX_TEST_SHUFFLE_SEED), so that a run's outcome does not depend on the draw. A build
+  # configured with the seed 0 draws a new order each run and prints its seed; a failure it finds
+  # is repeated with --gtest_shuffle --gtest_random_seed=<seed>.
   if(KSX_SANITIZE)
     add_test(NAME test_${name} COMMAND test_${name})
     set_tests_properties(test_${name} PROPERTIES ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR}" TIMEOUT 3600
       COST 1000)
     return()
   endif()
-  gtest_discover_tests(test_${name}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR}")
-  # ctest starts each test in a process of its own; this runs the whole program once more in one
-  # process, its tests in a shuffled order (the seed is printed when one fails), so that a test that
-  # leaves state behind or needs another test's state is found. The run is the longest of its
-  # program, so its cost starts it among the first and it runs beside the single tests; the label
-  # lets a run leave the whole-program runs out (ctest -LE whole-program).
-  # Every program passes in any order; the order of a normal build is still a fixed one
-  # (KSX_TEST_SHUFFLE_SEED), so that a run's outcome does not depend on the draw. A build
-  # configured with the seed 0 draws a new order each run and prints its seed; a failure it finds
-  # is repeated with --gtest_shuffle --gtest_random_seed=<seed>.
   add_test(NAME test_${name}.WholeProgramShuffled COMMAND test_${name} --gtest_shuffle)
   set_tests_properties(test_${name}.WholeProgramShuffled PROPERTIES
     ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR};GTEST_RANDOM_SEED=${KSX_TEST_SHUFFLE_SEED}" TIMEOUT 900
     COST 1000 LABELS whole-program)
+  # -DKSX_TEST_EACH_ALONE=ON registers each test as well, to run in a process of its own
+  # (then `ctest -R Suite.Name` runs one test alone).
+  if(KSX_TEST_EACH_ALONE)
+    gtest_discover_tests(test_${name}
+      DISCOVERY_MODE PRE_TEST
+      PROPERTIES ENVIRONMENT "KSX13_RESOURCES=${KSX_BIN_DIR}")
+  endif()
 endfunction()
 
 # ksx_layer_uses(<folder> [USES <folder>...] [HEADERS <folder>...]) records the layer folders that

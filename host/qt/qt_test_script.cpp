@@ -58,6 +58,11 @@
 namespace host::qt {
 namespace {
 
+// The pictures of a scripted run are for a person to look at: written with the fastest compression
+// (the quality 80 of Qt's PNG writer is zlib's level 1: about a third of the default level's time,
+// files about 7% larger).
+constexpr int kShotQuality = 80;
+
 QString environment(const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr ? QString::fromLocal8Bit(value) : QString();
@@ -552,7 +557,7 @@ void TestScript::writeResults(MainWindow& window) {
         if (out.open(QIODevice::WriteOnly | QIODevice::Append))
             out.write((log_.join('\n') + "\n").toUtf8());
     }
-    if (!shotFile_.isEmpty() && !window.grab().save(shotFile_, "PNG"))
+    if (!shotFile_.isEmpty() && !window.grab().save(shotFile_, "PNG", kShotQuality))
         std::fprintf(stderr, "cannot write %s\n", shotFile_.toLocal8Bit().constData());
 }
 
@@ -1201,7 +1206,8 @@ void TestScript::shootScreen() {
     if (folder.isEmpty() || screen == nullptr)
         return;
     QApplication::processEvents();
-    screen->grabWindow(0).save(QString("%1/screen%2.png").arg(folder).arg(++screenShots_));
+    screen->grabWindow(0).save(QString("%1/screen%2.png").arg(folder).arg(++screenShots_), "PNG",
+                               kShotQuality);
 }
 void TestScript::actOnTable(QWidget& table, const QStringList& words) {
     if (QWidget* list = openTableList();
@@ -1553,7 +1559,7 @@ void TestScript::shootDialog(QWidget& dialog) {
     if (folder.isEmpty())
         return;
     QApplication::processEvents();
-    dialog.grab().save(QString("%1/dialog%2.png").arg(folder).arg(++dialogShots_));
+    dialog.grab().save(QString("%1/dialog%2.png").arg(folder).arg(++dialogShots_), "PNG", kShotQuality);
 }
 
 void TestScript::answerFileDialog(QFileDialog& dialog, const front::FileDialogSpec& spec) {
