@@ -29,8 +29,8 @@ std::string assertMessageText(int id) {
 
 bool mAssert(const char* expression, const char* file, unsigned line, bool fatal, bool) {
     if (expression && *expression && file && *file) {
-        std::string text =
-            zul::formatPrintf(assertMessageText(MSG_ASSERT_FAILURE), {expression, file, static_cast<uint64_t>(line)});
+        std::string text = zul::formatPrintf(assertMessageText(MSG_ASSERT_FAILURE),
+                                             {expression, file, static_cast<uint64_t>(line)});
         std::string caption = activeTitle();
         mMessageBeep(0x10);
         mMessageBox(text.c_str(), caption.c_str(), 0x10);

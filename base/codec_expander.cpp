@@ -17,7 +17,7 @@ using host::archive::Storage;
 using namespace codec;
 
 constexpr std::size_t kExpanderInputChunk = 1 << 16;
-constexpr std::size_t kInputPad = 32;         // zero bytes behind the data at the end of input
+constexpr std::size_t kInputPad = 32;                 // zero bytes behind the data at the end of input
 constexpr std::size_t kExpanderOutputChunk = 1 << 16; // bytes written out at a time (beyond the window)
 constexpr std::size_t kOutputSlack = kMaxMatch + 16;
 

@@ -20,7 +20,6 @@
 
 namespace {
 
-
 bool maskedValue(const double* values, INT4 i, double& v) {
     v = values[i - 1];
     return mIsRowInMask(i) == 1 && v < kMissingValue;

@@ -206,7 +206,8 @@ void mBetaFDistribution(const double& x, const INT4& mode, const INT4& code, con
             return;
         }
         if (once == 0) {
-            const double la = mLogGammaOrMissing(A), lb = mLogGammaOrMissing(B), lab = mLogGammaOrMissing(A + B);
+            const double la = mLogGammaOrMissing(A), lb = mLogGammaOrMissing(B),
+                         lab = mLogGammaOrMissing(A + B);
             if (mIsMissingOrAbove(la) || mIsMissingOrAbove(lb) || mIsMissingOrAbove(lab)) {
                 stop = 1;
                 g_DistCommandState.stopFlag = 1;

@@ -336,7 +336,8 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
         return;
     }
     result = kMissingValue;
-    if (!(p >= kQuantileEps) || !(1.0 - p >= kQuantileEps) || !(a >= kQuantileEps) || mIsMissingOrAbove(std::fabs(lnGammaA))) {
+    if (!(p >= kQuantileEps) || !(1.0 - p >= kQuantileEps) || !(a >= kQuantileEps) ||
+        mIsMissingOrAbove(std::fabs(lnGammaA))) {
         note(MSG_OUT_OF_BOUNDS);
         return;
     }

@@ -20,10 +20,10 @@ constexpr double kNoncentralityLimit = 4.294E9;
 constexpr double kSearchLimit = 1.0E30;
 
 // Reports a broken argument contract with its text and this line; the caller goes on.
-#define CHECK_CONTINUOUS_ARG(holds, text)                                                                               \
+#define CHECK_CONTINUOUS_ARG(holds, text)                                                                    \
     do {                                                                                                     \
         if (!(holds))                                                                                        \
-            mAssert(text, kContinuousFile, __LINE__);                                                                  \
+            mAssert(text, kContinuousFile, __LINE__);                                                        \
     } while (0)
 
 bool checkAlternative(INT4 alternative) {

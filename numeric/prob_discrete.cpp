@@ -18,10 +18,10 @@ namespace {
 constexpr const char* kDiscreteFile = "ProbUtil.cpp";
 constexpr double kPoissonSearchLimit = 2.147E9;
 
-#define CHECK_DISCRETE_ARG(holds, text)                                                                               \
+#define CHECK_DISCRETE_ARG(holds, text)                                                                      \
     do {                                                                                                     \
         if (!(holds))                                                                                        \
-            mAssert(text, kDiscreteFile, __LINE__);                                                                  \
+            mAssert(text, kDiscreteFile, __LINE__);                                                          \
     } while (0)
 
 // A success probability with which values can be formed: 0 <= p <= 1.

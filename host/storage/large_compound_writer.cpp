@@ -263,7 +263,8 @@ int LargeCompoundWriter::finish() {
         std::vector<uint32_t> next(m_small.size() / kWriterSmallBlock, kFree);
         for (const Entry& e : m_entries)
             if (e.type == 2 && e.size > 0 && e.size < kSmallStreamCutoff) {
-                const uint32_t blocks = static_cast<uint32_t>((e.size + kWriterSmallBlock - 1) / kWriterSmallBlock);
+                const uint32_t blocks =
+                    static_cast<uint32_t>((e.size + kWriterSmallBlock - 1) / kWriterSmallBlock);
                 for (uint32_t i = 0; i < blocks; ++i)
                     next[e.start + i] = i + 1 < blocks ? e.start + i + 1 : kWriterEndOfChain;
             }
@@ -370,7 +371,8 @@ int LargeCompoundWriter::finish() {
                            index < tables ? static_cast<uint32_t>(tableFirst + index) : kFree);
             }
             le::setU32(sector.data() + kLargeSectorSize - 4,
-                       x + 1 < extensions ? static_cast<uint32_t>(extensionFirst + x + 1) : kWriterEndOfChain);
+                       x + 1 < extensions ? static_cast<uint32_t>(extensionFirst + x + 1)
+                                          : kWriterEndOfChain);
             if (!put(sector.data(), sector.size()))
                 return m_failure;
         }

@@ -12,7 +12,8 @@ namespace kio {
 
 namespace {
 
-void quattroCellHead(std::string& out, uint16_t type, uint16_t length, uint8_t format, const _DATATYPE& cell) {
+void quattroCellHead(std::string& out, uint16_t type, uint16_t length, uint8_t format,
+                     const _DATATYPE& cell) {
     putU16(out, type);
     putU16(out, length);
     putU8(out, format);
