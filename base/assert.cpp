@@ -19,7 +19,7 @@ std::string activeTitle() {
     return title;
 }
 
-std::string loadText(int id) {
+std::string assertMessageText(int id) {
     std::string text;
     host::loadString(static_cast<uint32_t>(id), text);
     return text;
@@ -29,8 +29,8 @@ std::string loadText(int id) {
 
 bool mAssert(const char* expression, const char* file, unsigned line, bool fatal, bool) {
     if (expression && *expression && file && *file) {
-        std::string text =
-            zul::formatPrintf(loadText(MSG_ASSERT_FAILURE), {expression, file, static_cast<uint64_t>(line)});
+        std::string text = zul::formatPrintf(assertMessageText(MSG_ASSERT_FAILURE),
+                                             {expression, file, static_cast<uint64_t>(line)});
         std::string caption = activeTitle();
         mMessageBeep(0x10);
         mMessageBox(text.c_str(), caption.c_str(), 0x10);
@@ -42,7 +42,7 @@ bool mAssert(const char* expression, const char* file, unsigned line, bool fatal
 
 bool mLIBAssert(const char* expression, const char* callerFile, LONG32 callerLine, const char* libFile,
                 LONG32 libLine) {
-    std::string text = zul::formatPrintf(loadText(MSG_LIB_ASSERT_FAILURE),
+    std::string text = zul::formatPrintf(assertMessageText(MSG_LIB_ASSERT_FAILURE),
                                          {expression ? expression : "", callerFile ? callerFile : "",
                                           static_cast<int64_t>(callerLine), libFile ? libFile : "",
                                           static_cast<int64_t>(libLine)});

@@ -16,9 +16,9 @@ namespace {
 using host::archive::Storage;
 using namespace codec;
 
-constexpr std::size_t kInputChunk = 1 << 16;
-constexpr std::size_t kInputPad = 32;         // zero bytes behind the data at the end of input
-constexpr std::size_t kOutputChunk = 1 << 16; // bytes written out at a time (beyond the window)
+constexpr std::size_t kExpanderInputChunk = 1 << 16;
+constexpr std::size_t kInputPad = 32;                 // zero bytes behind the data at the end of input
+constexpr std::size_t kExpanderOutputChunk = 1 << 16; // bytes written out at a time (beyond the window)
 constexpr std::size_t kOutputSlack = kMaxMatch + 16;
 
 // Decoding tables: a primary table indexed by the first `bits` bits of the look-ahead; codes
@@ -123,11 +123,11 @@ private:
 };
 
 bool Expander::allocate() {
-    m_inBuf.reset(new (std::nothrow) uint8_t[kInputChunk + kInputPad]);
+    m_inBuf.reset(new (std::nothrow) uint8_t[kExpanderInputChunk + kInputPad]);
     m_cTable.reset(new (std::nothrow) uint32_t[kCTableSize]);
     m_tTable.reset(new (std::nothrow) uint32_t[kPTTableSize]);
     m_pTable.reset(new (std::nothrow) uint32_t[kPTTableSize]);
-    m_outCap = static_cast<std::size_t>(m_size) + kOutputChunk + kOutputSlack;
+    m_outCap = static_cast<std::size_t>(m_size) + kExpanderOutputChunk + kOutputSlack;
     m_outBuf.reset(new (std::nothrow) uint8_t[m_outCap]);
     if (!m_inBuf || !m_cTable || !m_tTable || !m_pTable || !m_outBuf)
         return false;
@@ -150,8 +150,8 @@ bool Expander::slowRefill() {
     m_discarded += static_cast<uint64_t>(m_next - buf);
     std::memmove(buf, m_next, keep);
     std::size_t have = keep;
-    while (have < kInputChunk) {
-        std::ptrdiff_t got = m_in->read(buf + have, kInputChunk - have);
+    while (have < kExpanderInputChunk) {
+        std::ptrdiff_t got = m_in->read(buf + have, kExpanderInputChunk - have);
         if (got < 0) {
             m_status = static_cast<int>(got);
             return false;

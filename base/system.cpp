@@ -20,7 +20,7 @@
 
 namespace {
 
-std::string loadText(int id) {
+std::string systemMessageText(int id) {
     std::string text;
     host::loadString(static_cast<uint32_t>(id), text);
     return text;
@@ -157,7 +157,7 @@ void* mLoadLibrary(const char* name, const char* extra) {
         id = MSG_LOAD_LIBRARY_NO_MEMORY;
     }
     std::string text =
-        zul::formatPrintf(loadText(id), {static_cast<int64_t>(code), name, extra ? extra : ""});
+        zul::formatPrintf(systemMessageText(id), {static_cast<int64_t>(code), name, extra ? extra : ""});
     mMessageBox(text.c_str(), "KESTRIX", 0);
     return nullptr;
 }
@@ -175,7 +175,7 @@ int mIsWNetImplemented(char* message, int size) {
         return mAssert("pszError", __FILE__, __LINE__), 0;
     if (size < 1)
         return mAssert("iErrorSize>0", __FILE__, __LINE__), 0;
-    std::string text = loadText(MSG_NETWORK_NOT_IMPLEMENTED);
+    std::string text = systemMessageText(MSG_NETWORK_NOT_IMPLEMENTED);
     size_t n = text.copy(message, static_cast<size_t>(size) - 1);
     message[n] = '\0';
     return 0;

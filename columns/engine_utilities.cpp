@@ -1,5 +1,6 @@
 #include "columns/engine_utilities.h"
 
+#include "columns/utility_module.h"
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -18,8 +19,6 @@
 #endif
 
 namespace {
-
-constexpr std::string_view kModule = "UTILITY ";
 
 bool maskedValue(const double* values, INT4 i, double& v) {
     v = values[i - 1];
@@ -188,7 +187,7 @@ void mNiceStep(const double& hi, const double& lo, const double* table, const IN
     mantissa = power = step = 0.0;
     const double s = (hi - lo) / (p > 0 ? p : 1);
     if (!(s > 0.0) || !std::isfinite(s) || tableLength < 1) {
-        mPutInternalError(kModule, "161200");
+        mPutInternalError(kUtilityModule, "161200");
         return;
     }
     power = std::pow(10.0, mFloorToInt(std::log10(s)));
@@ -234,7 +233,7 @@ void mCompleteRowsAny(const INT4& n, const INT4* columns, INT4& count, INT4& are
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, columns[0]);
     for (INT4 c = 1; c < n; ++c)
         if (mGetRCRowCtByRef(COLUMN_VARIABLE, columns[c]) != rows) {
-            mPutInternalError(kModule, "317100");
+            mPutInternalError(kUtilityModule, "317100");
             return;
         }
     if (rows < 1 || !takeIntegers(rows, area))
@@ -254,7 +253,7 @@ void mCompleteRowsAny(const INT4& n, const INT4* columns, INT4& count, INT4& are
 
 void mInsertionSort(double* values, const INT4& n) {
     if (n < 1) {
-        mPutInternalError(kModule, "060800");
+        mPutInternalError(kUtilityModule, "060800");
         return;
     }
     for (INT4 i = 1; i < n; ++i) {

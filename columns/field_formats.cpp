@@ -2,6 +2,7 @@
 
 #include "base/engine_text.h"
 #include "columns/engine_utilities.h"
+#include "columns/utility_module.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "worksheet/access.h"
@@ -21,13 +22,7 @@
 
 namespace {
 
-constexpr std::string_view kModule = "UTILITY ";
 constexpr INT4 kLongestTimeText = 40;
-
-const CmVariable* findColumn(INT4 column) {
-    return g_pCurrentWorksheet == nullptr ? nullptr
-                                          : g_pCurrentWorksheet->mFindVariable(column, COLUMN_VARIABLE);
-}
 
 // Start (0-based) of a w-character text in a field of `length` by justification; -1 for an
 // unknown code.
@@ -99,7 +94,7 @@ void mGetVariableFormat(const INT4& column, CmFieldFormat& format, CellStore& st
     format.column = column;
     format.offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     format.rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
-    const CmVariable* variable = findColumn(column);
+    const CmVariable* variable = currentWorksheetColumn(column);
     if (variable != nullptr && variable->mGetFormatClass() == CLASS_DATETIME &&
         variable->cmVarData.mGeteDataType() == NUMERIC_DATA) {
         UINT4 pattern[3] = {};
@@ -145,11 +140,11 @@ void mGetVariableFormat(const INT4& column, CmFieldFormat& format, CellStore& st
 
 INT4 mFormatWidth(const INT4& column, const CmFieldFormat& format) {
     if (std::abs(format.column) != column)
-        mPutInternalError(kModule, "126500");
+        mPutInternalError(kUtilityModule, "126500");
     if (format.offset <= 0)
-        mPutInternalError(kModule, "126600");
+        mPutInternalError(kUtilityModule, "126600");
     if (format.rows <= 0)
-        mPutInternalError(kModule, "126700");
+        mPutInternalError(kUtilityModule, "126700");
     return format.width;
 }
 
@@ -157,13 +152,13 @@ void mFormatValueText(const INT4& column, const INT4& row, char* field, const IN
                       const INT4& justification, const INT4& rejustify, const CmFieldFormat& format,
                       CellStore& store) {
     if (std::abs(format.column) != column)
-        mPutInternalError(kModule, "131000");
+        mPutInternalError(kUtilityModule, "131000");
     if (row < 1 || row > format.rows) {
-        mPutInternalError(kModule, "133400");
+        mPutInternalError(kUtilityModule, "133400");
         return;
     }
     if (fieldLength < 1 || format.width < 1) {
-        mPutInternalError(kModule, "133500");
+        mPutInternalError(kUtilityModule, "133500");
         return;
     }
     const INT4 w = std::min(format.width, fieldLength);
@@ -171,7 +166,7 @@ void mFormatValueText(const INT4& column, const INT4& row, char* field, const IN
     if (w < fieldLength && rejustify != 1 && justification != JUSTIFY_LEFT) {
         start = startFor(justification, fieldLength, w);
         if (start < 0) {
-            mPutInternalError(kModule, "134600");
+            mPutInternalError(kUtilityModule, "134600");
             start = 0;
         }
     }
@@ -194,7 +189,7 @@ void mPutFormattedValue(const INT4& column, const INT4& entry, const INT4& base,
                         const INT4& fieldLength, const INT4& justification, const INT4& rejustify,
                         const CmFieldFormat& format, CellStore& store) {
     if (std::abs(format.column) != column)
-        mPutInternalError(kModule, "144800");
+        mPutInternalError(kUtilityModule, "144800");
     if (fieldLength < 1)
         return;
     std::memset(field, ' ', static_cast<size_t>(fieldLength));
@@ -210,13 +205,13 @@ void mPutFormattedValue(const INT4& column, const INT4& entry, const INT4& base,
         return;
     }
     if (format.width < 1) {
-        mPutInternalError(kModule, "150300");
+        mPutInternalError(kUtilityModule, "150300");
         return;
     }
     const INT4 w = std::min(fieldLength, format.width);
     INT4 start = startFor(justification, fieldLength, w);
     if (start < 0) {
-        mPutInternalError(kModule, "151200");
+        mPutInternalError(kUtilityModule, "151200");
         start = 0;
     }
     writeNumber(element, w, format.decimals, field + start);
@@ -241,7 +236,7 @@ INT4 mTrimmedLength(const char* text, const INT4& length) {
 
 void mCopyChars(const char* source, char* destination, const INT4& n) {
     if (n <= 0) {
-        mPutInternalError(kModule, "047900");
+        mPutInternalError(kUtilityModule, "047900");
         return;
     }
     std::memmove(destination, source, static_cast<size_t>(n));
@@ -259,7 +254,7 @@ char mUpperChar(const char& c) {
 INT4 mCopyUpperName(char* destination, const char* source, const INT4& n) {
     INT4 limit = n;
     if (n > 31) {
-        mPutInternalError(kModule, "153400");
+        mPutInternalError(kUtilityModule, "153400");
         limit = 31;
     }
     INT4 i = 0;

@@ -2,6 +2,7 @@
 
 #include "base/cmstring.h"
 #include "columns/engine_utilities.h"
+#include "columns/utility_module.h"
 #include "messages/message_ids.h"
 #include "numeric/ordered_key_sort.h"
 #include "numeric/sorting.h"
@@ -33,11 +34,10 @@
 
 namespace {
 
-constexpr std::string_view kModule = "UTILITY ";
 constexpr INT4 kCellLimitForGroups = 2147000000;
 
 void internalError(const char* label) {
-    mPutInternalError(kModule, label);
+    mPutInternalError(kUtilityModule, label);
 }
 
 INT4 cellsPerRow(INT4 width) {
@@ -71,11 +71,6 @@ double closenessTolerance(const CellStore& store, INT4 offset, INT4 rows) {
 
 bool sameNumber(double level, double v, double tol) {
     return std::fabs(v - level) <= std::fabs(level) * 1e-12 + tol;
-}
-
-const CmVariable* findColumn(INT4 column) {
-    return g_pCurrentWorksheet == nullptr ? nullptr
-                                          : g_pCurrentWorksheet->mFindVariable(column, COLUMN_VARIABLE);
 }
 
 // The column and the rows taken, by position (0-based) in the order given.
@@ -215,7 +210,7 @@ LevelSet firstOrderLevels(const CellStore& store, const Source& s) {
         g.sorted.begin(), g.sorted.end(),
         [](const std::vector<INT4>& a, const std::vector<INT4>& b) { return a.front() < b.front(); });
     if (s.width > 0) {
-        const CmVariable* variable = findColumn(s.column);
+        const CmVariable* variable = currentWorksheetColumn(s.column);
         if (variable != nullptr && variable->cmVarData.mGetValueOrder() == ORDER_USER) {
             std::vector<double> rank(g.sorted.size());
             for (size_t i = 0; i < g.sorted.size(); ++i) {
@@ -292,7 +287,7 @@ INT4 findNumber(const CellStore& store, INT4 L, const Table& t, double v) {
 void mGetLevels(const INT4& offset, const INT4& rows, const INT4& column, const INT4& listFlag,
                 const INT4* list, const INT4& codeFlag, const INT4& multiplier, INT4* codes, INT4& k, INT4& L,
                 CellStore& store) {
-    const CmVariable* variable = findColumn(column);
+    const CmVariable* variable = currentWorksheetColumn(column);
     const bool text = mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0;
     if (text && variable != nullptr && variable->cmVarData.mGetValueOrder() != ORDER_ALPHABETICAL)
         mLevelsInFirstOrder(offset, rows, column, listFlag, list, codeFlag, multiplier, codes, k, L, store);
@@ -315,7 +310,7 @@ void mGetLevelsOfExtremes(const INT4& offset, const INT4& rows, const INT4& colu
 std::vector<INT4> mIndexesInValueOrder(INT4 column, const std::vector<INT4>& firstRows, CellStore& store) {
     std::vector<INT4> order(firstRows.size());
     std::iota(order.begin(), order.end(), 0);
-    const CmVariable* variable = findColumn(column);
+    const CmVariable* variable = currentWorksheetColumn(column);
     const INT4 width = mGetRCCharCtByRef(COLUMN_VARIABLE, column);
     if (variable == nullptr || width <= 0 || variable->cmVarData.mGetValueOrder() == ORDER_ALPHABETICAL)
         return order;
@@ -823,7 +818,7 @@ void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     const INT4 width = mGetRCCharCtByRef(COLUMN_VARIABLE, column);
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
-    const CmVariable* variable = findColumn(column);
+    const CmVariable* variable = currentWorksheetColumn(column);
     const INT4 order = variable != nullptr ? variable->cmVarData.mGetValueOrder() : ORDER_ALPHABETICAL;
     if (width == 0 || order == ORDER_ALPHABETICAL) {
         mSortRowIndex(offset, n, width, index, descending, caseBlind, store);

@@ -67,7 +67,7 @@ void enable(WindowId d, UINT4 id, bool on) {
     if (const WindowId w = host::childById(d, id))
         host::enableWindow(w, on);
 }
-bool checked(WindowId d, UINT4 id) {
+bool boxChecked(WindowId d, UINT4 id) {
     return has(d, id) && host::isChecked(d, id);
 }
 bool isSaveDialog(WindowId d) {
@@ -80,16 +80,16 @@ bool printable(INT4 c) {
 
 // The enabled state every control takes from the checked radios and the file type.
 void applyEnabling(WindowId d, FILETYPES type) {
-    enable(d, IDC_OPT_NAMES_ROW_EDIT, checked(d, IDC_OPT_NAMES_ROW));
-    enable(d, IDC_OPT_FIRST_ROW_EDIT, checked(d, IDC_OPT_FIRST_ROW));
+    enable(d, IDC_OPT_NAMES_ROW_EDIT, boxChecked(d, IDC_OPT_NAMES_ROW));
+    enable(d, IDC_OPT_FIRST_ROW_EDIT, boxChecked(d, IDC_OPT_FIRST_ROW));
     const bool text = type == FILE_TEXT;
     for (UINT4 id = 22055; id <= 22070; ++id)
         enable(d, id, text);
     enable(d, IDC_OPT_SEP_PERIOD, text);
     if (!text)
         return;
-    const bool separators = !has(d, IDC_OPT_SINGLE_CHAR) || checked(d, IDC_OPT_SINGLE_CHAR);
-    const bool comma = checked(d, IDC_OPT_DECIMAL_COMMA);
+    const bool separators = !has(d, IDC_OPT_SINGLE_CHAR) || boxChecked(d, IDC_OPT_SINGLE_CHAR);
+    const bool comma = boxChecked(d, IDC_OPT_DECIMAL_COMMA);
     for (UINT4 id : kSeparators)
         enable(d, id, separators);
     if (separators) {
@@ -97,8 +97,8 @@ void applyEnabling(WindowId d, FILETYPES type) {
         enable(d, IDC_OPT_SEP_COMMA, !comma);
         enable(d, IDC_OPT_SEP_PERIOD, comma);
     }
-    enable(d, IDC_OPT_SEP_CUSTOM_EDIT, separators && checked(d, IDC_OPT_SEP_CUSTOM));
-    enable(d, IDC_OPT_DELIM_CUSTOM_EDIT, checked(d, IDC_OPT_DELIM_CUSTOM));
+    enable(d, IDC_OPT_SEP_CUSTOM_EDIT, separators && boxChecked(d, IDC_OPT_SEP_CUSTOM));
+    enable(d, IDC_OPT_DELIM_CUSTOM_EDIT, boxChecked(d, IDC_OPT_DELIM_CUSTOM));
 }
 
 void check(WindowId d, UINT4 id) {
@@ -230,16 +230,16 @@ void refuse(WindowId d, UINT4 control, UINT4 message, const char* caption) {
 
 bool validate(WindowId d, bool save) {
     const char* app = mIoCaption();
-    if (checked(d, IDC_OPT_NAMES_ROW) && rowNumber(text(d, IDC_OPT_NAMES_ROW_EDIT)) == 0)
+    if (boxChecked(d, IDC_OPT_NAMES_ROW) && rowNumber(text(d, IDC_OPT_NAMES_ROW_EDIT)) == 0)
         return refuse(d, IDC_OPT_NAMES_ROW_EDIT, MSG_IO_ENTER_INTEGER, app), false;
-    if (checked(d, IDC_OPT_FIRST_ROW) && rowNumber(text(d, IDC_OPT_FIRST_ROW_EDIT)) == 0)
+    if (boxChecked(d, IDC_OPT_FIRST_ROW) && rowNumber(text(d, IDC_OPT_FIRST_ROW_EDIT)) == 0)
         return refuse(d, IDC_OPT_FIRST_ROW_EDIT, MSG_IO_ENTER_INTEGER, app), false;
     if (has(d, IDC_OPT_DATA_ROWS) && !text(d, IDC_OPT_DATA_ROWS).empty() &&
         rowNumber(text(d, IDC_OPT_DATA_ROWS)) == 0)
         return refuse(d, IDC_OPT_DATA_ROWS, MSG_IO_ENTER_INTEGER, app), false;
-    if (checked(d, IDC_OPT_SEP_CUSTOM) && text(d, IDC_OPT_SEP_CUSTOM_EDIT).empty())
+    if (boxChecked(d, IDC_OPT_SEP_CUSTOM) && text(d, IDC_OPT_SEP_CUSTOM_EDIT).empty())
         return refuse(d, IDC_OPT_SEP_CUSTOM_EDIT, MSG_IO_ENTER_SEPARATOR, "KESTRIX"), false;
-    if (checked(d, IDC_OPT_DELIM_CUSTOM) && text(d, IDC_OPT_DELIM_CUSTOM_EDIT).empty())
+    if (boxChecked(d, IDC_OPT_DELIM_CUSTOM) && text(d, IDC_OPT_DELIM_CUSTOM_EDIT).empty())
         return refuse(d, IDC_OPT_DELIM_CUSTOM_EDIT, MSG_IO_ENTER_DELIMITER, "KESTRIX"), false;
     if (save && !numberOrMissing(text(d, IDC_OPT_NUMBER_FROM)))
         return refuse(d, IDC_OPT_NUMBER_FROM, MSG_IO_ENTER_NUMBER, "KESTRIX"), false;
@@ -262,10 +262,10 @@ INT2 characterOf(const std::string& t, INT2 fallback) {
 }
 
 void store(WindowId d, _EFILEOPTIONS& o, bool save) {
-    if (checked(d, IDC_OPT_NAMES_NONE)) {
+    if (boxChecked(d, IDC_OPT_NAMES_NONE)) {
         o.bVarNames = false;
         o.i4NamesRowGiven = 0;
-    } else if (checked(d, IDC_OPT_NAMES_ROW)) {
+    } else if (boxChecked(d, IDC_OPT_NAMES_ROW)) {
         const auto n = static_cast<INT4>(rowNumber(text(d, IDC_OPT_NAMES_ROW_EDIT)));
         o.bVarNames = true;
         o.i4NamesUseRow = 1;
@@ -276,7 +276,7 @@ void store(WindowId d, _EFILEOPTIONS& o, bool save) {
         o.i4NamesUseRow = 0;
         o.i4NamesRowGiven = 0;
     }
-    if (checked(d, IDC_OPT_FIRST_ROW)) {
+    if (boxChecked(d, IDC_OPT_FIRST_ROW)) {
         const auto n = static_cast<INT4>(rowNumber(text(d, IDC_OPT_FIRST_ROW_EDIT)));
         o.i4FirstDataUseRow = 1;
         o.i4FirstDataRowGiven = n;
@@ -286,31 +286,31 @@ void store(WindowId d, _EFILEOPTIONS& o, bool save) {
         o.i4FirstDataRowGiven = 0;
     }
     o.i4DataRows = static_cast<INT4>(rowNumber(text(d, IDC_OPT_DATA_ROWS)));
-    o.bIgnoreBlankRows = checked(d, IDC_OPT_IGNORE_BLANK);
-    o.enFieldDefinition = checked(d, IDC_OPT_SINGLE_CHAR) ? FIELD_SINGLE_CHARACTER : FIELD_FREE_FORMAT;
-    if (checked(d, IDC_OPT_SEP_TAB))
+    o.bIgnoreBlankRows = boxChecked(d, IDC_OPT_IGNORE_BLANK);
+    o.enFieldDefinition = boxChecked(d, IDC_OPT_SINGLE_CHAR) ? FIELD_SINGLE_CHARACTER : FIELD_FREE_FORMAT;
+    if (boxChecked(d, IDC_OPT_SEP_TAB))
         o.i2Separator = 9;
-    else if (checked(d, IDC_OPT_SEP_NONE))
+    else if (boxChecked(d, IDC_OPT_SEP_NONE))
         o.i2Separator = kNoSeparator;
-    else if (checked(d, IDC_OPT_SEP_SEMICOLON))
+    else if (boxChecked(d, IDC_OPT_SEP_SEMICOLON))
         o.i2Separator = ';';
-    else if (checked(d, IDC_OPT_SEP_SPACE))
+    else if (boxChecked(d, IDC_OPT_SEP_SPACE))
         o.i2Separator = ' ';
-    else if (checked(d, IDC_OPT_SEP_COMMA))
+    else if (boxChecked(d, IDC_OPT_SEP_COMMA))
         o.i2Separator = ',';
-    else if (checked(d, IDC_OPT_SEP_PERIOD))
+    else if (boxChecked(d, IDC_OPT_SEP_PERIOD))
         o.i2Separator = '.';
     else
         o.i2Separator = characterOf(text(d, IDC_OPT_SEP_CUSTOM_EDIT), 9);
-    if (checked(d, IDC_OPT_DELIM_DOUBLE))
+    if (boxChecked(d, IDC_OPT_DELIM_DOUBLE))
         o.i2Delimiter = '"';
-    else if (checked(d, IDC_OPT_DELIM_SINGLE))
+    else if (boxChecked(d, IDC_OPT_DELIM_SINGLE))
         o.i2Delimiter = '\'';
-    else if (checked(d, IDC_OPT_DELIM_NONE))
+    else if (boxChecked(d, IDC_OPT_DELIM_NONE))
         o.i2Delimiter = kNoSeparator;
     else
         o.i2Delimiter = characterOf(text(d, IDC_OPT_DELIM_CUSTOM_EDIT), '"');
-    o.i2Decimal = checked(d, IDC_OPT_DECIMAL_COMMA) ? ',' : '.';
+    o.i2Decimal = boxChecked(d, IDC_OPT_DECIMAL_COMMA) ? ',' : '.';
     copyText(o.szTextMissFrom, sizeof o.szTextMissFrom, text(d, IDC_OPT_TEXT_FROM), kMissingTextLength);
     copyText(o.szTextMissTo, sizeof o.szTextMissTo, text(d, IDC_OPT_TEXT_TO), kMissingTextLength);
     const std::string from = text(d, IDC_OPT_NUMBER_FROM);
@@ -350,9 +350,9 @@ void showHelp(const std::string& file, uint32_t context) {
 
 // A decimal choice moves a separator that would clash with it to the other one.
 void decimalChosen(WindowId d, bool comma) {
-    if (!has(d, IDC_OPT_SINGLE_CHAR) || checked(d, IDC_OPT_SINGLE_CHAR)) {
+    if (!has(d, IDC_OPT_SINGLE_CHAR) || boxChecked(d, IDC_OPT_SINGLE_CHAR)) {
         const UINT4 clash = comma ? IDC_OPT_SEP_COMMA : IDC_OPT_SEP_PERIOD;
-        if (checked(d, clash))
+        if (boxChecked(d, clash))
             host::setCheck(d, comma ? IDC_OPT_SEP_PERIOD : IDC_OPT_SEP_COMMA, true);
     }
 }

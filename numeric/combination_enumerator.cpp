@@ -4,7 +4,7 @@
 #include "numeric/numeric_helpers.h"
 
 namespace {
-constexpr const char* kFile = "MathUtilC.cpp";
+constexpr const char* kEnumeratorFile = "MathUtilC.cpp";
 } // namespace
 
 CmCombinationEnumerator g_CombinationEnumerator;
@@ -13,7 +13,7 @@ INT4 CmCombinationEnumerator::mStart(INT4 n, INT4 k) {
     m_subset.clear();
     m_n = m_k = m_count = m_total = 0;
     if (!(k > 0 && k <= n)) {
-        mAssert("i4K > 0 && i4K <= i4N", kFile, 522);
+        mAssert("i4K > 0 && i4K <= i4N", kEnumeratorFile, 522);
         return 0;
     }
     m_n = n;
@@ -27,7 +27,7 @@ INT4 CmCombinationEnumerator::mStart(INT4 n, INT4 k) {
 
 bool CmCombinationEnumerator::mNext(std::vector<INT4>& out) {
     if (m_count >= m_total) {
-        mAssert("false", kFile, 551);
+        mAssert("false", kEnumeratorFile, 551);
         return false;
     }
     ++m_count;
@@ -44,7 +44,7 @@ bool CmCombinationEnumerator::mNext(std::vector<INT4>& out) {
             return true;
         }
     }
-    mAssert("bFound", kFile, 581);
+    mAssert("bFound", kEnumeratorFile, 581);
     return true;
 }
 
@@ -57,7 +57,7 @@ void mNextCombinationRef(INT4* subscripts, const INT4& size) {
     if (!g_CombinationEnumerator.mNext(subset))
         return;
     if (static_cast<size_t>(size) != subset.size())
-        mAssert("*pfiSize == viSubscripts.size()", kFile, 618);
+        mAssert("*pfiSize == viSubscripts.size()", kEnumeratorFile, 618);
     for (size_t i = 0; i < subset.size() && static_cast<INT4>(i) < size; ++i)
         subscripts[i] = subset[i] + 1;
 }

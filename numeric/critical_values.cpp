@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr std::string_view kModule = "MATHUTIL";
+constexpr std::string_view kCriticalValuesModule = "MATHUTIL";
 constexpr INT4 kTableGroupsFirst = 3;
 constexpr INT4 kTableGroupsLast = 10;
 constexpr INT4 kTableDfLast = 60;
@@ -95,12 +95,12 @@ double mTukeyCriticalValue(const double& alpha, const INT4& k, const INT4& df) {
     mSolveCriticalValue(mRangeIntegrand, k, kRangeLambda, kRangeMu, kRangeCount, 1, dfReal, -1.0, target,
                         lower, upper, root, status, iterations);
     if (status == CRITICAL_NO_BRACKET) {
-        mPutInternalError(kModule, "459100");
+        mPutInternalError(kCriticalValuesModule, "459100");
         return kMissingValue;
     }
     if (unconverged(mRangeIntegrand, k, kRangeLambda, kRangeMu, kRangeCount, 1, dfReal, target, root, status,
                     iterations)) {
-        mPutInternalError(kModule, "459200");
+        mPutInternalError(kCriticalValuesModule, "459200");
         return kMissingValue;
     }
     return std::round(100.0 * std::numbers::sqrt2 * root) / 100.0;
@@ -125,12 +125,12 @@ double mManyToOneCriticalValue(ComparisonIntegrand integrand, const double& x1, 
     mSolveCriticalValue(integrand, k, c.values.data(), c.factors.data(), c.counts.data(), c.m, dfReal, -1.0,
                         target, lower, upper, root, status, iterations);
     if (status == CRITICAL_NO_BRACKET) {
-        mPutInternalError(kModule, label);
+        mPutInternalError(kCriticalValuesModule, label);
         return kMissingValue;
     }
     if (unconverged(integrand, k, c.values.data(), c.factors.data(), c.counts.data(), c.m, dfReal, target,
                     root, status, iterations)) {
-        mPutInternalError(kModule, unconvergedLabel);
+        mPutInternalError(kCriticalValuesModule, unconvergedLabel);
         return kMissingValue;
     }
     return root;

@@ -19,9 +19,9 @@
 
 namespace {
 
-constexpr const char* kModule = "CDF     ";
-constexpr double kEps = 1.0E-12;
-constexpr double kRootTwoPi = 2.5066282746310002;
+constexpr const char* kCdfModule = "CDF     ";
+constexpr double kCdfEps = 1.0E-12;
+constexpr double kCdfRootTwoPi = 2.5066282746310002;
 constexpr double kExpArgLimit = 86.0; // beyond it the logistic and exponential are 0 or 1
 constexpr double kAS63Accuracy = 1.0E-7;
 // Steps of the AS 63 series after the binomial part: the published limit.
@@ -39,14 +39,6 @@ void noteOutOfBounds() {
 
 INT4 commandCode() {
     return g_DistCommandState.commandCode;
-}
-
-// ln Gamma(x), or M when x is not a valid argument (so that callers can set the stop flag).
-double logGammaOrMissing(double x) {
-    if (!(x > 0.0) || std::isinf(x))
-        return kMissingValue;
-    const double v = mLogGamma(x);
-    return std::isfinite(v) ? v : kMissingValue;
 }
 
 // Location-scale families computed here: Cauchy, Laplace, exponential, extreme value (largest),
@@ -83,7 +75,7 @@ void locationScaleCdfPdf(double z, double& result, double D, INT4 dist, bool cum
         }
         const double F = mSafeExp(-t);
         if (mIsMissingOrAbove(F)) {
-            mPutInternalError(kModule, "317000");
+            mPutInternalError(kCdfModule, "317000");
             return;
         }
         result = cumulative ? F : t * F / D;
@@ -115,7 +107,7 @@ double powerTerm(double e, double lnV) {
 
 void betaDensity(double x, double a, double b, INT4& once, INT4& stop, double& result) {
     if (once == 0) {
-        const double la = logGammaOrMissing(a), lb = logGammaOrMissing(b), lab = logGammaOrMissing(a + b);
+        const double la = mLogGammaOrMissing(a), lb = mLogGammaOrMissing(b), lab = mLogGammaOrMissing(a + b);
         if (mIsMissingOrAbove(la) || mIsMissingOrAbove(lb) || mIsMissingOrAbove(lab)) {
             stop = 1;
             g_DistCommandState.stopFlag = 1;
@@ -143,7 +135,7 @@ void betaDensity(double x, double a, double b, INT4& once, INT4& stop, double& r
 void fDensity(double x, double df1, double df2, INT4& once, INT4& stop, double& result) {
     const double m = df1 / 2.0, n = df2 / 2.0;
     if (once == 0) {
-        const double lm = logGammaOrMissing(m), ln = logGammaOrMissing(n), lmn = logGammaOrMissing(m + n);
+        const double lm = mLogGammaOrMissing(m), ln = mLogGammaOrMissing(n), lmn = mLogGammaOrMissing(m + n);
         if (mIsMissingOrAbove(lm) || mIsMissingOrAbove(ln) || mIsMissingOrAbove(lmn)) {
             stop = 1;
             g_DistCommandState.stopFlag = 1;
@@ -214,7 +206,8 @@ void mBetaFDistribution(const double& x, const INT4& mode, const INT4& code, con
             return;
         }
         if (once == 0) {
-            const double la = logGammaOrMissing(A), lb = logGammaOrMissing(B), lab = logGammaOrMissing(A + B);
+            const double la = mLogGammaOrMissing(A), lb = mLogGammaOrMissing(B),
+                         lab = mLogGammaOrMissing(A + B);
             if (mIsMissingOrAbove(la) || mIsMissingOrAbove(lb) || mIsMissingOrAbove(lab)) {
                 stop = 1;
                 g_DistCommandState.stopFlag = 1;
@@ -241,7 +234,7 @@ void mBetaFDistribution(const double& x, const INT4& mode, const INT4& code, con
 void mIncompleteBetaAS63(const double& p, const double& q, const double& x, const double& lnBeta,
                          double& result) {
     result = kMissingValue;
-    if (!(p >= kEps) || !(q >= kEps) || std::isnan(x) || mIsMissingOrAbove(std::fabs(lnBeta))) {
+    if (!(p >= kCdfEps) || !(q >= kCdfEps) || std::isnan(x) || mIsMissingOrAbove(std::fabs(lnBeta))) {
         noteOutOfBounds();
         return;
     }
@@ -318,7 +311,7 @@ void mGammaChiSqCdfPdf(const double& z, double& result, const double& A, const d
     if (commandCode() == DIST_DENSITY) {
         const double k = chiSquare ? A / 2.0 : A;
         const double y = chiSquare ? z / 2.0 : z;
-        const double lg = logGammaOrMissing(k);
+        const double lg = mLogGammaOrMissing(k);
         if (mIsMissingOrAbove(lg))
             return;
         const double f = mSafeExp(-lg - y + powerTerm(k, std::log(y)));
@@ -334,11 +327,11 @@ void mLambdaCdfPdf(const double& z, double& result, const double& lambda, const 
     if (result != kMissingValue || std::isnan(z) || std::isnan(lambda))
         return;
     const bool cumulative = commandCode() == DIST_CUMULATIVE;
-    if (cumulative && std::fabs(z) < kEps) {
+    if (cumulative && std::fabs(z) < kCdfEps) {
         result = 0.5;
         return;
     }
-    if (std::fabs(lambda) <= kEps) {
+    if (std::fabs(lambda) <= kCdfEps) {
         if (std::fabs(z) > kExpArgLimit) {
             result = cumulative ? (z <= 0.0 ? 0.0 : 1.0) : 0.0;
         } else {
@@ -357,11 +350,11 @@ void mLambdaCdfPdf(const double& z, double& result, const double& lambda, const 
             result = cumulative ? 1.0 : 0.0;
             return;
         }
-        if (std::fabs(lambda - 1.0) <= kEps) {
+        if (std::fabs(lambda - 1.0) <= kCdfEps) {
             result = cumulative ? (z + 1.0) / 2.0 : 0.5 / D;
             return;
         }
-        if (std::fabs(lambda - 2.0) <= kEps) {
+        if (std::fabs(lambda - 2.0) <= kCdfEps) {
             result = cumulative ? z + 0.5 : 1.0 / D;
             return;
         }
@@ -372,7 +365,7 @@ void mLambdaCdfPdf(const double& z, double& result, const double& lambda, const 
     double lo = 0.0, hi = 1.0, u = 0.5;
     bool found = false;
     for (int step = 0; step < kLambdaSteps; ++step) {
-        if (std::fabs(1.0 - u) < kEps) {
+        if (std::fabs(1.0 - u) < kCdfEps) {
             found = true;
             break;
         }
@@ -381,7 +374,7 @@ void mLambdaCdfPdf(const double& z, double& result, const double& lambda, const 
         if (mIsMissingOrAbove(a) || mIsMissingOrAbove(b))
             return;
         const double d = z - (a - b) / lambda;
-        if (std::fabs(d) <= kEps || std::fabs(d / z) <= kEps || hi - lo <= kUnitRoundoff * u) {
+        if (std::fabs(d) <= kCdfEps || std::fabs(d / z) <= kCdfEps || hi - lo <= kUnitRoundoff * u) {
             found = true;
             break;
         }
@@ -436,7 +429,7 @@ void mNormalFamilyCdfPdf(const double& z, double& result, const double& A, const
         return;
     }
     case DIST_NORMAL:
-        result = cumulative ? mNormalTail(z, 0) : std::exp(-z * z / 2.0) / (kRootTwoPi * D);
+        result = cumulative ? mNormalTail(z, 0) : std::exp(-z * z / 2.0) / (kCdfRootTwoPi * D);
         return;
     case DIST_LOGNORMAL: {
         if (z <= 0.0) {
@@ -446,7 +439,7 @@ void mNormalFamilyCdfPdf(const double& z, double& result, const double& A, const
         const double w = (std::log(z) - A) / B;
         if (std::isnan(w))
             return;
-        result = cumulative ? mNormalTail(w, 0) : std::exp(-w * w / 2.0) / (kRootTwoPi * B * z);
+        result = cumulative ? mNormalTail(w, 0) : std::exp(-w * w / 2.0) / (kCdfRootTwoPi * B * z);
         return;
     }
     default:
@@ -467,8 +460,8 @@ void mTDistribution(const double& t, double& result, const INT4& mode, INT4& sto
         return;
     }
     once = 1;
-    const double g1 = logGammaOrMissing((df + 1.0) / 2.0);
-    const double g2 = logGammaOrMissing(df / 2.0);
+    const double g1 = mLogGammaOrMissing((df + 1.0) / 2.0);
+    const double g2 = mLogGammaOrMissing(df / 2.0);
     if (mIsMissingOrAbove(g1) || mIsMissingOrAbove(g2)) {
         stop = 1;
         return;
@@ -488,9 +481,9 @@ void mTDistribution(const double& t, double& result, const INT4& mode, INT4& sto
 
 double mChiSquareCdf(const double& x, const double& df, const double& nc) {
     if (!(df > 0.0))
-        mPutInternalError(kModule, "751800");
+        mPutInternalError(kCdfModule, "751800");
     if (nc < 0.0)
-        mPutInternalError(kModule, "752000");
+        mPutInternalError(kCdfModule, "752000");
     if (mIsMissingOrAbove(x) || !(df > 0.0) || std::isnan(nc))
         return kMissingValue;
     if (x <= 0.0)
@@ -501,9 +494,9 @@ double mChiSquareCdf(const double& x, const double& df, const double& nc) {
 
 double mGammaCdfScaled(const double& x, const double& a, const double& b) {
     if (!(a > 0.0))
-        mPutInternalError(kModule, "757600");
+        mPutInternalError(kCdfModule, "757600");
     if (!(b > 0.0))
-        mPutInternalError(kModule, "757800");
+        mPutInternalError(kCdfModule, "757800");
     if (mIsMissingOrAbove(x) || !(a > 0.0) || !(b > 0.0))
         return kMissingValue;
     if (x <= 0.0)

@@ -15,8 +15,8 @@
 
 namespace {
 
-constexpr const char* kModule = "MATHUTIL";
-constexpr double kRootTwoPi = 2.5066282746310002;
+constexpr const char* kFrontEndModule = "MATHUTIL";
+constexpr double kFrontEndRootTwoPi = 2.5066282746310002;
 
 // The probability of a mode from the cumulative probability c; false for an unknown mode.
 bool probabilityByMode(double c, INT4 mode, double& result) {
@@ -51,7 +51,7 @@ void mTQuantile(const double& p, const INT4& df, const INT4& mode, double& resul
         result = mTQuantileHill(p, df);
         return;
     default:
-        mPutInternalError(kModule, "070200");
+        mPutInternalError(kFrontEndModule, "070200");
         return;
     }
 }
@@ -68,25 +68,25 @@ double mTQuantileFromCdf(const double& p, const INT4& df) {
 
 void mStudentTProbability(const double& t, const double& df, const INT4& mode, double& result) {
     if (!(df > 0.0))
-        mPutInternalError(kModule, "487600");
+        mPutInternalError(kFrontEndModule, "487600");
     double c;
     INT4 stop = 0, once = 0;
     mTDistribution(t, c, DIST_CUMULATIVE, stop, df, 0.0, 1.0, once);
     if (stop != 0)
-        mPutInternalError(kModule, "488800");
+        mPutInternalError(kFrontEndModule, "488800");
     if (mIsMissingOrAbove(c)) {
-        mPutInternalError(kModule, "489000");
+        mPutInternalError(kFrontEndModule, "489000");
         if (mode >= -1 && mode <= 1)
             result = kMissingValue;
         return;
     }
     if (!probabilityByMode(c, mode, result))
-        mPutInternalError(kModule, "491000");
+        mPutInternalError(kFrontEndModule, "491000");
 }
 
 void mNormalProbability(const double& z, const INT4& mode, double& result) {
     if (mode < -1 || mode > 1) {
-        mPutInternalError(kModule, "560800");
+        mPutInternalError(kFrontEndModule, "560800");
         return;
     }
     if (mIsMissingOrAbove(std::fabs(z))) {
@@ -105,7 +105,7 @@ double mNormalCdf(const double& x) {
 double mNormalCdfScaled(const double& x, const double& mean, const double& sd) {
     const double z = (x - mean) / sd;
     if (std::isnan(z)) {
-        mPutInternalError(kModule, "175800");
+        mPutInternalError(kFrontEndModule, "175800");
         return kMissingValue;
     }
     return mNormalTail(z, 0);
@@ -113,16 +113,16 @@ double mNormalCdfScaled(const double& x, const double& mean, const double& sd) {
 
 double mNormalDensity(const double& x, const double& mean, const double& sd) {
     if (!(sd > 0.0)) {
-        mPutInternalError(kModule, "169400");
+        mPutInternalError(kFrontEndModule, "169400");
         return kMissingValue;
     }
     const double z = (x - mean) / sd;
     const double e = mSafeExp(-z * z / 2.0);
     if (mIsMissingOrAbove(e)) {
-        mPutInternalError(kModule, "169400");
+        mPutInternalError(kFrontEndModule, "169400");
         return kMissingValue;
     }
-    return e / (kRootTwoPi * sd);
+    return e / (kFrontEndRootTwoPi * sd);
 }
 
 double mNormalQuantileChecked(const double& p) {
@@ -150,9 +150,9 @@ double mFProbability(const double& x, const double& df1, const double& df2) {
 
 double mFCdfNoncentral(const double& x, const double& df1, const double& df2, const double& noncentrality) {
     if (!(df1 > 0.0))
-        mPutInternalError(kModule, "566800");
+        mPutInternalError(kFrontEndModule, "566800");
     if (!(df2 > 0.0))
-        mPutInternalError(kModule, "567000");
+        mPutInternalError(kFrontEndModule, "567000");
     double result;
     INT4 once = 0, stop = 0;
     mBetaFDistribution(x, DIST_CUMULATIVE, DIST_F, df1, df2, noncentrality, once, result, stop);

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr double kEps = 1.0E-12;
+constexpr double kQuantileEps = 1.0E-12;
 constexpr int kBetaSteps = 50;
 constexpr int kGammaBracketPoints = 30000;
 constexpr int kGammaHalvings = 100;
@@ -32,13 +32,6 @@ void note(INT4 id) {
     mQueueMessage(id, NOTE_MSG);
 }
 
-double logGammaOrMissing(double x) {
-    if (!(x > 0.0) || std::isinf(x))
-        return kMissingValue;
-    const double v = mLogGamma(x);
-    return std::isfinite(v) ? v : kMissingValue;
-}
-
 // ln p through the guarded logarithm, M passing through.
 double safeLn(double v) {
     return mIsMissingOrAbove(v) ? kMissingValue : mSafeLn(v);
@@ -47,13 +40,13 @@ double safeLn(double v) {
 double lambdaQuantile(double p, double lambda) {
     if (p == 0.5)
         return 0.0;
-    if (std::fabs(lambda) <= kEps) {
+    if (std::fabs(lambda) <= kQuantileEps) {
         const double a = safeLn(p), b = safeLn(1.0 - p);
         return mIsMissingOrAbove(a) || mIsMissingOrAbove(b) ? kMissingValue : a - b;
     }
-    if (std::fabs(lambda - 1.0) <= kEps)
+    if (std::fabs(lambda - 1.0) <= kQuantileEps)
         return 2.0 * p - 1.0;
-    if (std::fabs(lambda - 2.0) <= kEps)
+    if (std::fabs(lambda - 2.0) <= kQuantileEps)
         return p - 0.5;
     const double a = mSafePower(p, lambda), b = mSafePower(1.0 - p, lambda);
     return mIsMissingOrAbove(a) || mIsMissingOrAbove(b) ? kMissingValue : (a - b) / lambda;
@@ -91,11 +84,11 @@ double gammaSeries(double a, double lnGammaA1, double x) {
 
 // Beta quantile by regula falsi with the Illinois modification on [0, 1].
 double betaQuantile(double p, double a, double b, double lnB) {
-    if (std::fabs(a - 1.0) <= kEps && std::fabs(b - 1.0) <= kEps)
+    if (std::fabs(a - 1.0) <= kQuantileEps && std::fabs(b - 1.0) <= kQuantileEps)
         return p;
-    if (std::fabs(a - 1.0) <= kEps && std::fabs(b - 2.0) <= kEps)
+    if (std::fabs(a - 1.0) <= kQuantileEps && std::fabs(b - 2.0) <= kQuantileEps)
         return 1.0 - std::sqrt(1.0 - p);
-    if (std::fabs(a - 2.0) <= kEps && std::fabs(b - 1.0) <= kEps)
+    if (std::fabs(a - 2.0) <= kQuantileEps && std::fabs(b - 1.0) <= kQuantileEps)
         return std::sqrt(p);
     double x0 = 0.0, g0 = -p, x1 = 1.0, g1 = 1.0 - p;
     int kept = 0; // +1 while the left end was kept in a row, -1 for the right end
@@ -142,7 +135,7 @@ void mContinuousQuantile(const double& p, double& result, const double& A, const
     case DIST_CAUCHY:
         // tan(pi (p - 0.5)), written as -1/tan(pi p) or 1/tan(pi (1 - p)) so that the tails keep
         // their digits (p - 0.5 would round them away)
-        if (std::fabs(p - 0.5) < kEps)
+        if (std::fabs(p - 0.5) < kQuantileEps)
             result = 0.0;
         else
             result = p < 0.5 ? -1.0 / std::tan(std::numbers::pi * p)
@@ -212,7 +205,7 @@ void mBetaFTQuantile(const double& p, double& result, const double& A, const dou
         return;
     }
     if (once == 0) {
-        const double la = logGammaOrMissing(A), lb = logGammaOrMissing(B), lab = logGammaOrMissing(A + B);
+        const double la = mLogGammaOrMissing(A), lb = mLogGammaOrMissing(B), lab = mLogGammaOrMissing(A + B);
         if (mIsMissingOrAbove(la) || mIsMissingOrAbove(lb) || mIsMissingOrAbove(lab)) {
             g_DistCommandState.stopFlag = 1;
             return;
@@ -246,7 +239,7 @@ void mGammaNormalQuantile(const double& p, double& result, const double& A, cons
             mNoncentralChiSqInverseRef(p, A, E, result);
         return;
     case DIST_GAMMA: {
-        const double lg = logGammaOrMissing(A);
+        const double lg = mLogGammaOrMissing(A);
         if (mIsMissingOrAbove(lg)) {
             g_DistCommandState.stopFlag = 1;
             return;
@@ -343,7 +336,8 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
         return;
     }
     result = kMissingValue;
-    if (!(p >= kEps) || !(1.0 - p >= kEps) || !(a >= kEps) || mIsMissingOrAbove(std::fabs(lnGammaA))) {
+    if (!(p >= kQuantileEps) || !(1.0 - p >= kQuantileEps) || !(a >= kQuantileEps) ||
+        mIsMissingOrAbove(std::fabs(lnGammaA))) {
         note(MSG_OUT_OF_BOUNDS);
         return;
     }
@@ -388,7 +382,7 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
             lo = mid;
         else
             hi = mid;
-        if ((hi - lo) / 2.0 < kEps * mid) {
+        if ((hi - lo) / 2.0 < kQuantileEps * mid) {
             result = (lo + hi) / 2.0;
             return;
         }

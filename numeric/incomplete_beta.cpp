@@ -14,7 +14,7 @@ using namespace cdf;
 namespace {
 
 // Far more terms than any convergent case needs.
-constexpr int kMaxTerms = 100000;
+constexpr int kBetaMaxTerms = 100000;
 
 // exp(mu) * x^a y^b / Beta(a, b).
 double scaledBetaTerm(int mu, double a, double b, double x, double y) {
@@ -115,7 +115,7 @@ double seriesSmallB(double a, double b, double x, double eps, bool& failed) {
         t = x * t;
         c = t / an;
         s += c;
-        if (++terms > kMaxTerms) {
+        if (++terms > kBetaMaxTerms) {
             failed = true;
             return 0.0;
         }
@@ -145,7 +145,7 @@ double seriesSmallA(double a, double b, double x, double eps, bool& failed) {
         t *= x - bx / j;
         aj = t / j;
         s += aj;
-        if (++terms > kMaxTerms) {
+        if (++terms > kBetaMaxTerms) {
             failed = true;
             return 0.0;
         }
@@ -207,7 +207,7 @@ double powerSeries(double a, double b, double x, double eps, bool& failed) {
         c *= (0.5 + (0.5 - b / n)) * x;
         w = c / (a + n);
         sum += w;
-        if (++terms > kMaxTerms) {
+        if (++terms > kBetaMaxTerms) {
             failed = true;
             return 0.0;
         }
@@ -282,7 +282,7 @@ double continuedFraction(double a, double b, double x, double y, double lambda, 
     double an = 0.0, bn = 1.0, anp1 = 1.0, bnp1 = c / c1;
     double r = c1 / c;
     for (int terms = 1;; ++terms) {
-        if (terms > kMaxTerms) {
+        if (terms > kBetaMaxTerms) {
             failed = true;
             return 0.0;
         }

@@ -8,11 +8,9 @@
 #include <algorithm>
 #include <cmath>
 
-using namespace cdf;
-
 namespace {
 
-constexpr int kMaxTerms = 100000;
+constexpr int kGammaMaxTerms = 100000;
 
 constexpr double kAcc0[3] = {5.e-15, 5.e-7, 5.e-4};
 constexpr double kBig[3] = {20.0, 14.0, 10.0};
@@ -140,7 +138,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
                 ans = cdf::errorFunction(std::sqrt(x));
                 qans = 0.5 + (0.5 - ans);
             } else {
-                qans = erfcScaled(0, std::sqrt(x));
+                qans = cdf::erfcScaled(0, std::sqrt(x));
                 ans = 0.5 + (0.5 - qans);
             }
             return;
@@ -155,7 +153,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
                 qans = 0.0;
                 return;
             }
-            r = u * (1.0 + gam1(a));
+            r = u * (1.0 + cdf::gam1(a));
             method = CONTINUED_FRACTION;
         }
     } else if (a < kBig[iop - 1]) {
@@ -183,7 +181,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
             return;
         }
         s = 0.5 + (0.5 - l);
-        z = xMinusOneMinusLn(l);
+        z = cdf::xMinusOneMinusLn(l);
         if (z >= 700.0 / a) {
             if (std::fabs(s) <= 2.0 * e) {
                 setError(ans, qans);
@@ -235,7 +233,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
             apn += 1.0;
             t *= x / apn;
             sum += t;
-            if (++terms > kMaxTerms) {
+            if (++terms > kGammaMaxTerms) {
                 setError(ans, qans);
                 return;
             }
@@ -267,7 +265,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
             amn -= 1.0;
             t *= amn / x;
             sum += t;
-            if (++terms > kMaxTerms) {
+            if (++terms > kGammaMaxTerms) {
                 setError(ans, qans);
                 return;
             }
@@ -279,7 +277,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
         return;
     }
     case TAYLOR_SMALL_X:
-        if (!gammaRatioTaylorSmallX(a, x, 3.0 * acc / (a + 1.0), ans, qans))
+        if (!cdf::gammaRatioTaylorSmallX(a, x, 3.0 * acc / (a + 1.0), ans, qans))
             setError(ans, qans);
         return;
     case FINITE_SUM: {
@@ -293,7 +291,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
             c = 0.0;
         } else {
             const double rtx = std::sqrt(x);
-            sum = erfcScaled(0, rtx);
+            sum = cdf::erfcScaled(0, rtx);
             t = std::exp(-x) / (kRootPi * rtx);
             n = 0;
             c = -0.5;
@@ -309,7 +307,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
         return;
     }
     case CONTINUED_FRACTION:
-        if (!gammaRatioContinuedFraction(a, x, r, std::max(5.0 * e, acc), ans, qans))
+        if (!cdf::gammaRatioContinuedFraction(a, x, r, std::max(5.0 * e, acc), ans, qans))
             setError(ans, qans);
         return;
     case TEMME: {
@@ -319,7 +317,7 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
             return;
         }
         const double c = std::exp(-y);
-        const double w = 0.5 * erfcScaled(1, std::sqrt(y));
+        const double w = 0.5 * cdf::erfcScaled(1, std::sqrt(y));
         const double u = 1.0 / a;
         double zz = std::sqrt(z + z);
         if (l < 1.0)

@@ -15,7 +15,7 @@
 
 namespace {
 
-constexpr const char* kFile = "MathUtilC.cpp";
+constexpr const char* kHelpersFile = "MathUtilC.cpp";
 constexpr double kIntegerLimit = 2.147E9;
 // Secant steps of one search. The Illinois halving shrinks a bracket by at least a constant
 // factor every few steps, so even [-1E30, 1E30] narrows to full precision in a few hundred.
@@ -66,7 +66,7 @@ double firstIntegerOnRightSide(double lo, double fR, RootFunction f, void* data)
 
 bool mAreNearlyEqual(double a, double b, double dMagnitude) {
     if (!(dMagnitude >= 0.0))
-        mAssert("dMagnitude >= 0.0", kFile, 59);
+        mAssert("dMagnitude >= 0.0", kHelpersFile, 59);
     const double eps = kEngineTolerance;
     const double t = dMagnitude == 0.0 ? 1.0E-30 : eps * dMagnitude * 0.01;
     return std::fabs(a - b) <= eps * std::max(std::fabs(a), std::fabs(b)) + t;
@@ -83,7 +83,7 @@ bool mIsWithinTolerance(double x, double a, double r, double t) {
 
 double mFindRoot(double xL, double xR, RootFunction f, void* data, bool bInteger, double dTol) {
     if (!(xL < xR))
-        mAssert("dXL < dXR", kFile, 162);
+        mAssert("dXL < dXR", kHelpersFile, 162);
     if (std::isnan(xL) || std::isnan(xR))
         return rootFailure();
     const double ftol = std::max(1.0E-30, 1.0E-13 * std::fabs(dTol));
@@ -114,7 +114,7 @@ double mFindRoot(double xL, double xR, RootFunction f, void* data, bool bInteger
                 fR = fx;
                 fL /= 2.0;
             } else {
-                mAssert("false", kFile, 242);
+                mAssert("false", kHelpersFile, 242);
                 return rootFailure();
             }
         }
@@ -140,11 +140,11 @@ double mFindRoot(double xL, double xR, RootFunction f, void* data, bool bInteger
 
 double mIncompleteBetaC(double x, double a, double b, bool bUpper) {
     if (!(a >= 0.0))
-        mAssert("dA >= 0.0", kFile, 276);
+        mAssert("dA >= 0.0", kHelpersFile, 276);
     if (!(b >= 0.0))
-        mAssert("dB >= 0.0", kFile, 277);
+        mAssert("dB >= 0.0", kHelpersFile, 277);
     if (!(a + b > 0.0))
-        mAssert("dA + dB > 0.0", kFile, 278);
+        mAssert("dA + dB > 0.0", kHelpersFile, 278);
     if (std::isnan(x))
         return kMissingValue;
     if (x <= 0.0)
@@ -155,7 +155,7 @@ double mIncompleteBetaC(double x, double a, double b, bool bUpper) {
     INT4 ierr;
     mIncompleteBetaRatio(a, b, x, 1.0 - x, w, w1, ierr);
     if (ierr != 0) {
-        mAssert("i4ReturnCode == 0", kFile, 294);
+        mAssert("i4ReturnCode == 0", kHelpersFile, 294);
         return kMissingValue;
     }
     return bUpper ? w1 : w;
@@ -163,13 +163,13 @@ double mIncompleteBetaC(double x, double a, double b, bool bUpper) {
 
 double mIncompleteGammaC(double x, double a, bool bUpper) {
     if (!(x >= 0.0))
-        mAssert("dX >= 0.0", kFile, 314);
+        mAssert("dX >= 0.0", kHelpersFile, 314);
     if (!(a > 0.0))
-        mAssert("dP > 0.0", kFile, 315);
+        mAssert("dP > 0.0", kHelpersFile, 315);
     double p, q;
     mIncompleteGammaPair(a, x, p, q, 0);
     if (p == 2.0) {
-        mAssert("dInteg != 2.0", kFile, 319);
+        mAssert("dInteg != 2.0", kHelpersFile, 319);
         return kMissingValue;
     }
     return bUpper ? q : p;
@@ -177,7 +177,7 @@ double mIncompleteGammaC(double x, double a, bool bUpper) {
 
 double mLogGammaC(double x) {
     if (!(x > 0.0)) {
-        mAssert("dX > 0.0", kFile, 336);
+        mAssert("dX > 0.0", kHelpersFile, 336);
         return kMissingValue;
     }
     if (std::isinf(x))
@@ -205,11 +205,11 @@ double mCeilRef(const double& x) {
 INT4 mChoose(INT4 i4N, INT4 i4K) {
     bool valid = true;
     if (!(i4N >= 0))
-        valid = mAssert("i4N >= 0", kFile, 405);
+        valid = mAssert("i4N >= 0", kHelpersFile, 405);
     if (!(i4K >= 0))
-        valid = mAssert("i4K >= 0", kFile, 406);
+        valid = mAssert("i4K >= 0", kHelpersFile, 406);
     if (!(i4K <= i4N))
-        valid = mAssert("i4K <= i4N", kFile, 407);
+        valid = mAssert("i4K <= i4N", kHelpersFile, 407);
     if (!valid)
         return 0;
     const double lnC = mLogChoose(i4N, i4K);
@@ -226,11 +226,11 @@ INT4 mChooseRef(const INT4& i4N, const INT4& i4K) {
 double mLogChoose(INT4 i4N, INT4 i4K) {
     bool valid = true;
     if (!(i4N >= 0))
-        valid = mAssert("i4N >= 0", kFile, 431);
+        valid = mAssert("i4N >= 0", kHelpersFile, 431);
     if (!(i4K >= 0))
-        valid = mAssert("i4K >= 0", kFile, 432);
+        valid = mAssert("i4K >= 0", kHelpersFile, 432);
     if (!(i4K <= i4N))
-        valid = mAssert("i4K <= i4N", kFile, 433);
+        valid = mAssert("i4K <= i4N", kHelpersFile, 433);
     if (!valid)
         return kMissingValue;
     if (i4N == 0)
@@ -241,7 +241,7 @@ double mLogChoose(INT4 i4N, INT4 i4K) {
 
 INT4 mFactorialC(INT4 i4N) {
     if (!(i4N >= 0)) {
-        mAssert("i4N >= 0", kFile, 462);
+        mAssert("i4N >= 0", kHelpersFile, 462);
         return 0;
     }
     const double f = std::exp(mLogGammaC(i4N + 1.0));

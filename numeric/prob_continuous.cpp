@@ -15,24 +15,24 @@
 
 namespace {
 
-constexpr const char* kFile = "ProbUtil.cpp";
+constexpr const char* kContinuousFile = "ProbUtil.cpp";
 constexpr double kNoncentralityLimit = 4.294E9;
 constexpr double kSearchLimit = 1.0E30;
 
 // Reports a broken argument contract with its text and this line; the caller goes on.
-#define CHECK_ARG(holds, text)                                                                               \
+#define CHECK_CONTINUOUS_ARG(holds, text)                                                                    \
     do {                                                                                                     \
         if (!(holds))                                                                                        \
-            mAssert(text, kFile, __LINE__);                                                                  \
+            mAssert(text, kContinuousFile, __LINE__);                                                        \
     } while (0)
 
 bool checkAlternative(INT4 alternative) {
     if (alternative < -1) {
-        mAssert("i4Alternative >= -1", kFile, __LINE__);
+        mAssert("i4Alternative >= -1", kContinuousFile, __LINE__);
         return false;
     }
     if (alternative > 1) {
-        mAssert("i4Alternative <= +1", kFile, __LINE__);
+        mAssert("i4Alternative <= +1", kContinuousFile, __LINE__);
         return false;
     }
     return true;
@@ -65,7 +65,7 @@ double noncentralChiSqMinusP(double x, void* data) {
 } // namespace
 
 double mNormalCdfC(double x, double mu, double sigma) {
-    CHECK_ARG(sigma > 0.0, "dSigma > 0.0");
+    CHECK_CONTINUOUS_ARG(sigma > 0.0, "dSigma > 0.0");
     if (mIsMissingOrAbove(x) || mIsMissingOrAbove(mu) || mIsMissingOrAbove(sigma))
         return kMissingValue;
     return mNormalCdfScaled(x, mu, sigma);
@@ -85,13 +85,13 @@ double mNormalCriticalValue(double alpha, bool oneSided) {
     if (mIsMissingOrAbove(alpha))
         return kMissingValue;
     const double prob = oneSided ? 1.0 - alpha : 1.0 - alpha / 2.0;
-    CHECK_ARG(prob > 0.0, "dProb > 0.0");
-    CHECK_ARG(prob < 1.0, "dProb < 1.0");
+    CHECK_CONTINUOUS_ARG(prob > 0.0, "dProb > 0.0");
+    CHECK_CONTINUOUS_ARG(prob < 1.0, "dProb < 1.0");
     return mNormalQuantileChecked(prob);
 }
 
 double mNoncentralTCdfC(double t, double df, double noncentrality) {
-    CHECK_ARG(df > 0.0, "dDF > 0.0");
+    CHECK_CONTINUOUS_ARG(df > 0.0, "dDF > 0.0");
     if (mIsMissingOrAbove(t) || mIsMissingOrAbove(df) || mIsMissingOrAbove(std::fabs(noncentrality)) ||
         std::fabs(noncentrality) > std::sqrt(kNoncentralityLimit))
         return kMissingValue;
@@ -101,9 +101,9 @@ double mNoncentralTCdfC(double t, double df, double noncentrality) {
 }
 
 double mTCriticalValue(double alpha, INT4 df, bool oneSided) {
-    CHECK_ARG(alpha > 0.0, "dProb > 0.0");
-    CHECK_ARG(alpha < 1.0, "dProb < 1.0");
-    CHECK_ARG(df > 0, "i4DF > 0");
+    CHECK_CONTINUOUS_ARG(alpha > 0.0, "dProb > 0.0");
+    CHECK_CONTINUOUS_ARG(alpha < 1.0, "dProb < 1.0");
+    CHECK_CONTINUOUS_ARG(df > 0, "i4DF > 0");
     if (mIsMissingOrAbove(alpha))
         return kMissingValue;
     double result;
@@ -112,7 +112,7 @@ double mTCriticalValue(double alpha, INT4 df, bool oneSided) {
 }
 
 double mStudentTPValue(double t, double df, INT4 alternative) {
-    CHECK_ARG(df > 0.0, "dDF > 0.0");
+    CHECK_CONTINUOUS_ARG(df > 0.0, "dDF > 0.0");
     if (!checkAlternative(alternative) || mIsMissingOrAbove(t) || mIsMissingOrAbove(df))
         return kMissingValue;
     double result = kMissingValue;
@@ -121,9 +121,9 @@ double mStudentTPValue(double t, double df, INT4 alternative) {
 }
 
 double mNoncentralTInverse(double p, double df, double noncentrality) {
-    CHECK_ARG(df > 0.0, "dDF > 0.0");
-    CHECK_ARG(p > 0.0, "dProb > 0.0");
-    CHECK_ARG(p < 1.0, "dProb < 1.0");
+    CHECK_CONTINUOUS_ARG(df > 0.0, "dDF > 0.0");
+    CHECK_CONTINUOUS_ARG(p > 0.0, "dProb > 0.0");
+    CHECK_CONTINUOUS_ARG(p < 1.0, "dProb < 1.0");
     if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df) ||
         !(std::fabs(noncentrality) <= std::sqrt(kNoncentralityLimit)) || !(p > 0.0 && p < 1.0))
         return kMissingValue;
@@ -143,9 +143,9 @@ double mNoncentralTInverse(double p, double df, double noncentrality) {
 }
 
 double mNoncentralFCdfC(double x, double df1, double df2, double noncentrality) {
-    CHECK_ARG(df1 > 0.0, "dDFNum > 0.0");
-    CHECK_ARG(df2 > 0.0, "dDFDenom > 0.0");
-    CHECK_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
+    CHECK_CONTINUOUS_ARG(df1 > 0.0, "dDFNum > 0.0");
+    CHECK_CONTINUOUS_ARG(df2 > 0.0, "dDFDenom > 0.0");
+    CHECK_CONTINUOUS_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
     if (mIsMissingOrAbove(x) || mIsMissingOrAbove(df1) || mIsMissingOrAbove(df2) ||
         !(noncentrality <= kNoncentralityLimit))
         return kMissingValue;
@@ -159,13 +159,13 @@ double mFCriticalValue(double alpha, INT4 df1, INT4 df2) {
 }
 
 double mNoncentralFInverse(double p, double df1, double df2, double noncentrality) {
-    CHECK_ARG(df1 > 0.0, "dDFNum > 0.0");
-    CHECK_ARG(df2 > 0.0, "dDFDenom > 0.0");
-    CHECK_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
+    CHECK_CONTINUOUS_ARG(df1 > 0.0, "dDFNum > 0.0");
+    CHECK_CONTINUOUS_ARG(df2 > 0.0, "dDFDenom > 0.0");
+    CHECK_CONTINUOUS_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
     if (p == 0.0)
         return 0.0;
-    CHECK_ARG(p > 0.0, "dProb > 0.0");
-    CHECK_ARG(p < 1.0, "dProb < 1.0");
+    CHECK_CONTINUOUS_ARG(p > 0.0, "dProb > 0.0");
+    CHECK_CONTINUOUS_ARG(p < 1.0, "dProb < 1.0");
     if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df1) || mIsMissingOrAbove(df2) ||
         !(noncentrality <= kNoncentralityLimit) || !(p > 0.0 && p < 1.0))
         return kMissingValue;
@@ -174,13 +174,13 @@ double mNoncentralFInverse(double p, double df1, double df2, double noncentralit
 }
 
 double mFPValue(double x, INT4 df1, INT4 df2, INT4 alternative) {
-    CHECK_ARG(df1 > 0, "i4DFNum > 0");
-    CHECK_ARG(df2 > 0, "i4DFDenom > 0");
-    CHECK_ARG(x >= 0.0, "dX >= 0.0");
+    CHECK_CONTINUOUS_ARG(df1 > 0, "i4DFNum > 0");
+    CHECK_CONTINUOUS_ARG(df2 > 0, "i4DFDenom > 0");
+    CHECK_CONTINUOUS_ARG(x >= 0.0, "dX >= 0.0");
     if (mIsMissingOrAbove(x))
         return kMissingValue;
     if (alternative < -1 || alternative > 1) {
-        mAssert("false", kFile, __LINE__);
+        mAssert("false", kContinuousFile, __LINE__);
         return kMissingValue;
     }
     if (x == 0.0)
@@ -196,8 +196,8 @@ double mFPValue(double x, INT4 df1, INT4 df2, INT4 alternative) {
 }
 
 double mChiSquareUpperTailC(double x, double df) {
-    CHECK_ARG(x >= 0.0, "dX >= 0.0");
-    CHECK_ARG(df > 0.0, "dDF > 0.0");
+    CHECK_CONTINUOUS_ARG(x >= 0.0, "dX >= 0.0");
+    CHECK_CONTINUOUS_ARG(df > 0.0, "dDF > 0.0");
     if (mIsMissingOrAbove(x) || mIsMissingOrAbove(df))
         return kMissingValue;
     if (x == 0.0)
@@ -206,10 +206,10 @@ double mChiSquareUpperTailC(double x, double df) {
 }
 
 double mNoncentralChiSqInverse(double p, double df, double noncentrality) {
-    CHECK_ARG(df > 0.0, "dDF > 0.0");
-    CHECK_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
-    CHECK_ARG(p > 0.0, "dProb > 0.0");
-    CHECK_ARG(p < 1.0, "dProb < 1.0");
+    CHECK_CONTINUOUS_ARG(df > 0.0, "dDF > 0.0");
+    CHECK_CONTINUOUS_ARG(noncentrality >= 0.0, "dNoncentrality >= 0.0");
+    CHECK_CONTINUOUS_ARG(p > 0.0, "dProb > 0.0");
+    CHECK_CONTINUOUS_ARG(p < 1.0, "dProb < 1.0");
     if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df) || !(noncentrality <= kNoncentralityLimit) ||
         !(p > 0.0 && p < 1.0))
         return kMissingValue;
@@ -231,4 +231,4 @@ void mNoncentralChiSqInverseRef(const double& p, const double& df, const double&
     result = mNoncentralChiSqInverse(p, df, noncentrality);
 }
 
-#undef CHECK_ARG
+#undef CHECK_CONTINUOUS_ARG

@@ -15,13 +15,13 @@
 
 namespace {
 
-constexpr const char* kFile = "ProbUtil.cpp";
+constexpr const char* kDiscreteFile = "ProbUtil.cpp";
 constexpr double kPoissonSearchLimit = 2.147E9;
 
-#define CHECK_ARG(holds, text)                                                                               \
+#define CHECK_DISCRETE_ARG(holds, text)                                                                      \
     do {                                                                                                     \
         if (!(holds))                                                                                        \
-            mAssert(text, kFile, __LINE__);                                                                  \
+            mAssert(text, kDiscreteFile, __LINE__);                                                          \
     } while (0)
 
 // A success probability with which values can be formed: 0 <= p <= 1.
@@ -30,9 +30,9 @@ bool usableP(double p) {
 }
 
 void checkBinomial(INT4 n, double p) {
-    CHECK_ARG(n > 0, "i4N > 0");
-    CHECK_ARG(p > 0.0, "dP > 0.0");
-    CHECK_ARG(p < 1.0, "dP < 1.0");
+    CHECK_DISCRETE_ARG(n > 0, "i4N > 0");
+    CHECK_DISCRETE_ARG(p > 0.0, "dP > 0.0");
+    CHECK_DISCRETE_ARG(p < 1.0, "dP < 1.0");
 }
 
 // P(X <= k) of the binomial, arguments already checked.
@@ -101,8 +101,8 @@ double mBinomialPmf(INT4 k, INT4 n, double p) {
 
 double mBinomialInverse(double prob, INT4 n, double p) {
     checkBinomial(n, p);
-    CHECK_ARG(prob >= 0.0, "dProb >= 0.0");
-    CHECK_ARG(prob <= 1.0, "dProb <= 1.0");
+    CHECK_DISCRETE_ARG(prob >= 0.0, "dProb >= 0.0");
+    CHECK_DISCRETE_ARG(prob <= 1.0, "dProb <= 1.0");
     if (!usableP(p) || n < 0 || mIsMissingOrAbove(prob) || !(prob >= 0.0))
         return kMissingValue;
     if (prob <= binomialLower(0.0, n, p))
@@ -126,11 +126,11 @@ double mBinomialLogLikelihoodRatio(INT4 n, INT4 k, double p) {
 double mBinomialPValue(INT4 k, INT4 n, double p, INT4 alternative) {
     checkBinomial(n, p);
     if (alternative < -1) {
-        mAssert("i4Alternative >= -1", kFile, __LINE__);
+        mAssert("i4Alternative >= -1", kDiscreteFile, __LINE__);
         return kMissingValue;
     }
     if (alternative > 1) {
-        mAssert("i4Alternative <= +1", kFile, __LINE__);
+        mAssert("i4Alternative <= +1", kDiscreteFile, __LINE__);
         return kMissingValue;
     }
     if (!(p > 0.0 && p < 1.0) || n <= 0)
@@ -177,9 +177,9 @@ double mPoissonCdf(INT4 k, double mu) {
 }
 
 double mPoissonInverse(double prob, double mu) {
-    CHECK_ARG(mu > 0.0, "dMu > 0.0");
-    CHECK_ARG(prob > 0.0, "dProb > 0.0");
-    CHECK_ARG(prob < 1.0, "dProb < 1.0");
+    CHECK_DISCRETE_ARG(mu > 0.0, "dMu > 0.0");
+    CHECK_DISCRETE_ARG(prob > 0.0, "dProb > 0.0");
+    CHECK_DISCRETE_ARG(prob < 1.0, "dProb < 1.0");
     if (mIsMissingOrAbove(prob) || mIsMissingOrAbove(mu) || !(mu >= 0.0) || !(prob >= 0.0))
         return kMissingValue;
     if (prob <= mPoissonCdf(0, mu))
@@ -223,4 +223,4 @@ void mFillUniform(INT4 count, double* values) {
         values[i] = mRandomUniform(unused);
 }
 
-#undef CHECK_ARG
+#undef CHECK_DISCRETE_ARG

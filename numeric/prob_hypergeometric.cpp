@@ -17,9 +17,9 @@
 
 namespace {
 
-constexpr const char* kFile = "ProbUtil.cpp";
+constexpr const char* kHypergeometricFile = "ProbUtil.cpp";
 constexpr double kLowestLnMass = -709.0; // masses below exp(-709) count as 0
-constexpr double kEps = 1.0E-12;
+constexpr double kHypergeometricEps = 1.0E-12;
 
 bool validPopulation(INT4 N, INT4 M, INT4 n) {
     return N > 0 && M >= 0 && M <= N && n >= 0 && n <= N;
@@ -57,7 +57,7 @@ void fillMap(std::map<INT4, double>& map, INT4 lower, INT4 upper, INT4 N, INT4 M
     double sum = px;
     for (auto& [key, prob] : map) {
         if (key < lower || key > upper) {
-            mAssert("false", kFile, __LINE__);
+            mAssert("false", kHypergeometricFile, __LINE__);
             continue;
         }
         while (x < key) {
@@ -121,7 +121,7 @@ void mHypergeometricCdf(const double* values, INT4 count, INT4 N, INT4 M, INT4 n
             if (map_iter != mapProb.end()) {
                 results[i] = map_iter->second;
             } else {
-                mAssert("map_iter != mapProb.end()", kFile, __LINE__);
+                mAssert("map_iter != mapProb.end()", kHypergeometricFile, __LINE__);
                 results[i] = kMissingValue;
             }
         }
@@ -134,7 +134,7 @@ void mHypergeometricPdf(const double* values, INT4 count, INT4 N, INT4 M, INT4 n
     // The integer a value stands for, when it lies within x 1E-12 of one inside the support.
     auto keyOf = [&](double v, INT4& key) {
         const double r = std::nearbyint(v);
-        if (!(std::fabs(v - r) <= kEps * std::fabs(v)) || r < lower || r > upper)
+        if (!(std::fabs(v - r) <= kHypergeometricEps * std::fabs(v)) || r < lower || r > upper)
             return false;
         key = static_cast<INT4>(r);
         return true;

@@ -3,7 +3,10 @@
 // fair binomial. Engine routines: arguments by reference, results as doubles. Broken argument
 // guarantees go to the internal-error report and the computation goes on.
 #pragma once
+#include "base/missing_value.h"
 #include "base/types.h"
+
+#include <cmath>
 
 // ln Gamma(x) for x > 0 (Lanczos form, g = 7, nine terms): relative accuracy about 1E-14 from
 // x = 0.01 up, less towards 0 where the terms cancel.
@@ -26,3 +29,12 @@ void mPolygammaSeries(const double& x, const INT4& n, const INT4& kode, const IN
 
 // C(n, k) / 2^(n-1): twice the probability of k successes in n fair trials.
 double mDoubledHalfBinomial(const INT4& n, const INT4& k);
+
+// ln Gamma(x), or the missing value when x is not a valid argument or ln Gamma(x) is not finite
+// (so that callers can set the stop flag).
+inline double mLogGammaOrMissing(double x) {
+    if (!(x > 0.0) || std::isinf(x))
+        return kMissingValue;
+    const double v = mLogGamma(x);
+    return std::isfinite(v) ? v : kMissingValue;
+}

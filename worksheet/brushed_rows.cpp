@@ -26,14 +26,14 @@ std::map<OwnerId, BrushingFields>& fieldTable() {
     return *table;
 }
 
-void freeBlock(BrushingFields& fields) {
+void freeBrushingFields(BrushingFields& fields) {
     if (fields.set != nullptr)
         mFree(fields.set);
     fields.set = nullptr;
 }
 
 void release(std::map<OwnerId, BrushingFields>::iterator at) {
-    freeBlock(at->second);
+    freeBrushingFields(at->second);
     fieldTable().erase(at);
 }
 
@@ -41,7 +41,7 @@ void release(std::map<OwnerId, BrushingFields>::iterator at) {
 BrushingFields& fieldsOf(const CmWorksheet& worksheet) {
     BrushingFields& fields = fieldTable()[worksheet.mGetOwner()];
     if (fields.worksheet != &worksheet) {
-        freeBlock(fields);
+        freeBrushingFields(fields);
         fields = BrushingFields{};
         fields.worksheet = &worksheet;
     }

@@ -14,11 +14,11 @@ constexpr INT4 kSevere = 4;
 
 CellStoreResetHook g_resetHook = nullptr;
 
-void internalError(const char* label) {
+void cellStoreInternalError(const char* label) {
     mPutInternalError("BOOK    ", label);
 }
 
-void queue(INT4 id) {
+void queueCellStoreMessage(INT4 id) {
     mQueueMessage(id, kSevere);
 }
 
@@ -52,27 +52,27 @@ int64_t cellsToRelease(INT4 count, INT4 mode, INT4 allocated) {
 
 void mAllocWorkArea(const INT4& count, const INT4& mode, INT4& index) {
     if (count < 0) {
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueCellStoreMessage(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (mGetErrorCount() > 0)
         return;
     if (count > kCellLimit - 2) {
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueCellStoreMessage(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     const int64_t cells = cellsForItems(count, mode);
     if (cells < 0) {
-        internalError("036000");
+        cellStoreInternalError("036000");
         return;
     }
     const INT4 top = g_CellStoreState.top;
     if (static_cast<int64_t>(kCellLimit) - top < cells) {
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueCellStoreMessage(MSG_WORKSHEET_TOO_LARGE);
     } else if (top + cells > g_CellStoreState.size) {
-        queue(MSG_NO_STORAGE_SPACE);
+        queueCellStoreMessage(MSG_NO_STORAGE_SPACE);
     } else if (!mCommitCells(top, static_cast<CellIndex>(cells))) {
-        queue(MSG_NOT_ENOUGH_MEMORY);
+        queueCellStoreMessage(MSG_NOT_ENOUGH_MEMORY);
     } else {
         index = mode == WORK_INTEGER ? 2 * top + 1 : top + 1;
         g_CellStoreState.top = top + static_cast<INT4>(cells);
@@ -81,63 +81,63 @@ void mAllocWorkArea(const INT4& count, const INT4& mode, INT4& index) {
 
 void mFreeWorkArea(const INT4& count, const INT4& mode, const INT4& allocated) {
     if (mGetErrorCount() != 0)
-        internalError("044100");
+        cellStoreInternalError("044100");
     if (count < 0) {
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueCellStoreMessage(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (count > allocated)
-        internalError("044900");
+        cellStoreInternalError("044900");
     const int64_t cells = cellsToRelease(count, mode, allocated);
     if (cells < 0) {
-        internalError("047700");
+        cellStoreInternalError("047700");
         return;
     }
     g_CellStoreState.top = static_cast<INT4>(g_CellStoreState.top - cells);
     if (g_CellStoreState.top < kGuardCells)
-        internalError("048000");
+        cellStoreInternalError("048000");
 }
 
 void mShrinkWorkArea(const INT4& count, const INT4& mode, const INT4& allocated, const INT4& index) {
     if (mGetErrorCount() != 0)
-        internalError("280600");
+        cellStoreInternalError("280600");
     if (count < 0) {
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueCellStoreMessage(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (count > allocated)
-        internalError("281400");
+        cellStoreInternalError("281400");
     if (index <= kGuardCells)
-        internalError("281500");
+        cellStoreInternalError("281500");
     int64_t end;
     if (mode == WORK_INTEGER)
         end = (static_cast<int64_t>(index) - 1) / 2 + (static_cast<int64_t>(allocated) + 2) / 2;
     else if (mode == WORK_REAL || mode == WORK_REAL_ALT)
         end = static_cast<int64_t>(index) - 1 + allocated + 1;
     else {
-        internalError("283700");
+        cellStoreInternalError("283700");
         return;
     }
     if (end > g_CellStoreState.top)
-        internalError("283900");
+        cellStoreInternalError("283900");
     if (end != g_CellStoreState.top)
         return;
     g_CellStoreState.top = static_cast<INT4>(g_CellStoreState.top - cellsToRelease(count, mode, allocated));
     if (g_CellStoreState.top < kGuardCells)
-        internalError("287000");
+        cellStoreInternalError("287000");
 }
 
 void mReserveWorkCells(const INT4& count) {
     if (count < 0) {
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueCellStoreMessage(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (mGetErrorCount() > 0)
         return;
     if (static_cast<int64_t>(g_CellStoreState.size) - g_CellStoreState.top < count)
-        queue(MSG_NO_STORAGE_SPACE);
+        queueCellStoreMessage(MSG_NO_STORAGE_SPACE);
     else if (!mCheckCommitCells(g_CellStoreState.top, count))
-        queue(MSG_NOT_ENOUGH_MEMORY);
+        queueCellStoreMessage(MSG_NOT_ENOUGH_MEMORY);
 }
 
 void mReserveCellsAtBothEnds(const INT4& above, const INT4& atEnd) {
@@ -145,11 +145,11 @@ void mReserveCellsAtBothEnds(const INT4& above, const INT4& atEnd) {
         return;
     const INT4 size = g_CellStoreState.size;
     if (above < 0 || atEnd < 0)
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueCellStoreMessage(MSG_WORKSHEET_TOO_LARGE);
     else if (static_cast<int64_t>(size) - g_CellStoreState.top < static_cast<int64_t>(above) + atEnd)
-        queue(MSG_NO_STORAGE_SPACE);
+        queueCellStoreMessage(MSG_NO_STORAGE_SPACE);
     else if (!mCheckCommitCells(g_CellStoreState.top, above) || !mCheckCommitCells(size - atEnd, atEnd))
-        queue(MSG_NOT_ENOUGH_MEMORY);
+        queueCellStoreMessage(MSG_NOT_ENOUGH_MEMORY);
 }
 
 void mGetCellStoreTop(INT4& top) {
@@ -179,11 +179,11 @@ void mSetCellStoreResetHook(CellStoreResetHook hook) {
 void mInitCellStore(CellStore& store) {
     bool usable = true;
     if (!mCheckCommitCells(kGuardCells / 2, kGuardCells / 2)) {
-        internalError("317900");
+        cellStoreInternalError("317900");
         usable = false;
     }
     if (!mCheckCommitCells(0, kGuardCells / 2)) {
-        internalError("318600");
+        cellStoreInternalError("318600");
         usable = false;
     }
     // Guard cells whose memory could not be committed are not written: that would fault.

@@ -28,7 +28,7 @@ constexpr INT4 kLongName = 31;
 constexpr INT4 kLocalMacroLevel = 1;
 constexpr INT4 kMaxConfirmTitle = 13;
 
-void internalError(const char* label) {
+void namesInternalError(const char* label) {
     mPutInternalError("BOOK    ", label);
 }
 
@@ -44,7 +44,7 @@ std::string identifier(INT4 kind, INT4 number) {
 }
 
 // Copies `text` into `field` of `length` characters, blank-padded.
-void toField(const std::string& text, char* field, INT4 length) {
+void nameToField(const std::string& text, char* field, INT4 length) {
     if (field == nullptr || length <= 0)
         return;
     const size_t n = std::min(text.size(), static_cast<size_t>(length));
@@ -71,7 +71,7 @@ std::string withInserts(const std::string& text, const std::string inserts[3]) {
     return out;
 }
 
-std::string loadText(unsigned id) {
+std::string namesMessageText(unsigned id) {
     std::string text;
     host::loadString(id, text);
     return text;
@@ -85,7 +85,7 @@ INT4 mGetVarName(INT4 kind, INT4 number, INT4 labelFlags, char* field, INT4 leng
         if (!((labelFlags & NAME_HIDE_TEMP) && variable->mIsTemporary()))
             name = variable->mGetName(false).str();
     }
-    toField(name, field, length);
+    nameToField(name, field, length);
     return static_cast<INT4>(name.size());
 }
 
@@ -98,7 +98,7 @@ void mFormatVarName(INT4 kind, INT4 number, INT4 flags, char* field, INT4 fieldS
     length = 0;
     const bool longForm = (flags & VARNAME_LONG) != 0;
     if (fieldSize < (longForm ? kNameField : kShortName + 1)) {
-        internalError("129300");
+        namesInternalError("129300");
         return;
     }
     std::string text = trimmedRight(mGetVarNameString(kind, number, false).str());
@@ -113,20 +113,20 @@ void mFormatVarName(INT4 kind, INT4 number, INT4 flags, char* field, INT4 fieldS
     } else {
         length = static_cast<INT4>(text.size());
     }
-    toField(text, field, fieldSize);
+    nameToField(text, field, fieldSize);
 }
 
 INT4 mGetVarNameField(INT4 kind, INT4 number, char* field, INT4 width, INT4 form, INT4 justification,
                       INT4& length) {
     length = 0;
     if (kind < 1 || kind > 4)
-        return internalError("071300"), 0;
+        return namesInternalError("071300"), 0;
     if (form < 0 || form > 2)
-        return internalError("071400"), 0;
+        return namesInternalError("071400"), 0;
     if (justification < -1 || justification > 1)
-        return internalError("071500"), 0;
+        return namesInternalError("071500"), 0;
     if (kind == 1 && justification != -1)
-        return internalError("071600"), 0;
+        return namesInternalError("071600"), 0;
     std::string text;
     if (kind == 1) {
         text = std::to_string(number);
@@ -148,7 +148,7 @@ INT4 mGetVarNameField(INT4 kind, INT4 number, char* field, INT4 width, INT4 form
     }
     if (static_cast<INT4>(text.size()) > width)
         text.resize(static_cast<size_t>(std::max(width, 0)));
-    toField(text, field, width);
+    nameToField(text, field, width);
     length = static_cast<INT4>(text.size());
     return length;
 }
@@ -176,7 +176,7 @@ INT4 mGetVarNameText(INT4 kind, INT4 number, INT4 flags, char* buffer, INT4 size
 void mFindVarByName(const char* name, INT4 length, INT4& kind, INT4& number) {
     kind = number = 0;
     if (length > kNameField) {
-        internalError("135000");
+        namesInternalError("135000");
         return;
     }
     if (g_pCurrentWorksheet == nullptr || name == nullptr || length < 0)
@@ -259,8 +259,8 @@ INT4 mValidateNewVarName(INT4 kind, INT4 number, const char* name) {
     const unsigned kindText = holderKind == CONSTANT_VARIABLE ? STR_WORD_CONSTANT
                               : holderKind == MATRIX_VARIABLE ? STR_WORD_MATRIX
                                                               : STR_WORD_COLUMN;
-    const std::string inserts[3] = {name, loadText(kindText), std::to_string(holderNumber)};
-    const std::string text = withInserts(loadText(MSG_NAME_ALREADY_USED_QUOTED), inserts);
+    const std::string inserts[3] = {name, namesMessageText(kindText), std::to_string(holderNumber)};
+    const std::string text = withInserts(namesMessageText(MSG_NAME_ALREADY_USED_QUOTED), inserts);
     mMessageBox(text.c_str(), nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
     return 0;
 }
@@ -301,7 +301,7 @@ void mMarkWorksheetUnmodified() {
 INT4 mConfirmNewWorksheet(const char* title, INT4 length, INT4& answer) {
     answer = 0;
     if (length > kMaxConfirmTitle || (title == nullptr && length > 0)) {
-        internalError("292400");
+        namesInternalError("292400");
         return answer;
     }
     if (mGetWorkBook().mFitsInMemory(int64_t{mGetMinWorksheetCells()} * 16)) {

@@ -30,8 +30,6 @@
 
 namespace {
 
-constexpr INT4 kFirstTempColumn = 2000;
-
 // The current worksheet's variable without creating it, else the default variable.
 const CmVariable& query(INT4 kind, INT4 number) {
     const CmVariable* variable =
@@ -44,7 +42,7 @@ CmVariable* create(INT4 kind, INT4 number) {
     return g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mGetVariable(number, kind) : nullptr;
 }
 
-INT4 limitOf(INT4 kind) {
+INT4 bridgeLimitOf(INT4 kind) {
     return kind == COLUMN_VARIABLE ? kColumnLimit : kind == MATRIX_VARIABLE ? kMatrixLimit : kConstantLimit;
 }
 
@@ -246,7 +244,7 @@ INT4 mFindFreeTempColumn() {
 
 void mShiftVariables(INT4 kind, INT4 start, INT4 shift) {
     CmWorksheet* worksheet = g_pCurrentWorksheet;
-    const INT4 limit = limitOf(kind);
+    const INT4 limit = bridgeLimitOf(kind);
     if (worksheet == nullptr || shift == 0)
         return;
     if (!(1 <= start && start <= limit)) {
@@ -291,12 +289,12 @@ void mDeleteVarsAndShift(INT4 kind, INT4 first, INT4 last) {
         worksheet->mSetChangeMark(kind, n);
     }
     worksheet->mUpdateUsedRange();
-    if (last < limitOf(kind) && last < worksheet->mGetLastInUse(kind))
+    if (last < bridgeLimitOf(kind) && last < worksheet->mGetLastInUse(kind))
         mShiftVariables(kind, last + 1, first - last - 1);
 }
 
 void mInsertVarsAfter(INT4 kind, INT4 after, INT4 count) {
-    if (count > 0 && after + 1 <= limitOf(kind))
+    if (count > 0 && after + 1 <= bridgeLimitOf(kind))
         mShiftVariables(kind, after + 1, count);
 }
 

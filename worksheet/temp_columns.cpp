@@ -9,7 +9,6 @@
 #include <functional>
 
 namespace {
-constexpr INT4 kFirstTempColumn = 2000;
 constexpr INT4 kFirstTempMatrix = 50;
 
 // The first number of `kind` from `first` up to `most` that is not in use, else the one after

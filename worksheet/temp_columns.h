@@ -3,6 +3,9 @@
 #pragma once
 #include "base/types.h"
 
+// Temporary columns are numbered from C2000 up.
+inline constexpr INT4 kFirstTempColumn = 2000;
+
 // The first column from C2000 to C4000 not in use, else the last column in use + 1; -1 when
 // that passes C4000 or the store refuses its one cell. The column gets one zero value.
 void mAllocTempColumn(INT4& column);

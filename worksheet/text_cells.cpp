@@ -22,7 +22,7 @@ constexpr INT4 kMaxCompareText = 120; // widest row that two rows may be compare
 constexpr INT4 kMaxOperandCells = 10;
 constexpr INT4 kMaxConstantText = 120;
 
-void internalError(const char* label) {
+void textCellsInternalError(const char* label) {
     mPutInternalError("BOOK    ", label);
 }
 
@@ -96,7 +96,7 @@ bool isQuotedLiteral(INT4 n) {
 
 TextCell mCharsToCell(const char* text, const INT4& n) {
     if (n > kCharsPerCell)
-        internalError("224500");
+        textCellsInternalError("224500");
     char bytes[kCharsPerCell];
     std::memset(bytes, ' ', sizeof bytes);
     if (text != nullptr && n > 0)
@@ -108,7 +108,7 @@ TextCell mCharsToCell(const char* text, const INT4& n) {
 
 void mCellToChars(const TextCell& cell, char* text, const INT4& n) {
     if (n > kCharsPerCell)
-        internalError("221500");
+        textCellsInternalError("221500");
     if (text != nullptr && n > 0)
         std::memcpy(text, &cell, static_cast<size_t>(std::min(n, kCharsPerCell)));
 }
@@ -129,7 +129,7 @@ void mUnpackTextCells(const INT4& n, INT4& counter, char* text, const CellStore&
 
 UINT4 mPackWord4(const char* text, const INT4& n) {
     if (n > 4)
-        internalError("230100");
+        textCellsInternalError("230100");
     char bytes[4] = {' ', ' ', ' ', ' '};
     if (text != nullptr && n > 0)
         std::memcpy(bytes, text, static_cast<size_t>(std::min<INT4>(n, 4)));
@@ -140,7 +140,7 @@ UINT4 mPackWord4(const char* text, const INT4& n) {
 
 void mUnpackWord4(const UINT4& word, char* text, const INT4& n) {
     if (n > 4)
-        internalError("227700");
+        textCellsInternalError("227700");
     if (text != nullptr && n > 0)
         std::memcpy(text, &word, static_cast<size_t>(std::min<INT4>(n, 4)));
 }
@@ -163,7 +163,7 @@ void mCopyCellsPadded(const INT4& source, const INT4& sourceCount, const INT4& t
 void mGetTextAt(const INT4& offset, const INT4& row, const INT4& width, const INT4& length, char* text,
                 const CellStore& store) {
     if (width <= 0) {
-        internalError("381100");
+        textCellsInternalError("381100");
         toField(std::string(), 0, length, text);
         return;
     }
@@ -179,7 +179,7 @@ void mGetTextCell(const INT4& row, const INT4& column, const INT4& length, char*
                   const CellStore& store) {
     const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
     if (s.width <= 0) {
-        internalError("168500");
+        textCellsInternalError("168500");
         toField(std::string(), 0, length, text);
         return;
     }
@@ -194,11 +194,11 @@ void mSetTextCell(const INT4& row, const INT4& column, const INT4& length, const
                   CellStore& store) {
     const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
     if (s.width <= 0) {
-        internalError("173400");
+        textCellsInternalError("173400");
         return;
     }
     if (!rowInColumn(s, row)) {
-        internalError("174100");
+        textCellsInternalError("174100");
         return;
     }
     const INT4 cells = cellsOf(s.width);
@@ -218,11 +218,11 @@ void mCompareTextRows(const INT4& column, const INT4& row1, const INT4& row2, IN
     result = 0;
     const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
     if (s.width <= 0) {
-        internalError("191200");
+        textCellsInternalError("191200");
         return;
     }
     if (s.width > kMaxCompareText) {
-        internalError("236200");
+        textCellsInternalError("236200");
         return;
     }
     if (!rowInColumn(s, row1) || !rowInColumn(s, row2))
@@ -236,7 +236,7 @@ void mCompareTextRowWithBlank(const INT4& column, const INT4& row, INT4& result,
     result = 0;
     const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
     if (cellsOf(s.width) > kMaxOperandCells) {
-        internalError("184600");
+        textCellsInternalError("184600");
         return;
     }
     if (!rowInColumn(s, row))
@@ -253,12 +253,12 @@ void mCompareTextOperands(const INT4& operand1, const INT4& cells1, const INT4& 
                           INT4& result, CellStore& store) {
     result = 0;
     if (cells1 == 0 || cells2 == 0) {
-        internalError("252100");
+        textCellsInternalError("252100");
         return;
     }
     const INT4 d = std::max(cells1, cells2);
     if (d > kMaxOperandCells || cells1 < 0 || cells2 < 0) {
-        internalError("252700");
+        textCellsInternalError("252700");
         return;
     }
     if (mGetErrorCount() > 0)
@@ -318,7 +318,7 @@ INT4 mGetTextArgumentRef(const INT4& n) {
         const INT4 constant = mGetArgId(n);
         return mIsConstantTextByRef(constant) != 0 ? -constant : 0;
     }
-    internalError("269500");
+    textCellsInternalError("269500");
     return 0;
 }
 
@@ -336,7 +336,7 @@ std::string mTextArgumentTrimmed(INT4 n) {
 
 INT4 mGetTextRefLength(const INT4& ref) {
     if (ref == 0) {
-        internalError("392900");
+        textCellsInternalError("392900");
         return 0;
     }
     if (ref > 0)
@@ -351,7 +351,7 @@ INT4 mGetTextRefLengthCapped(const INT4& ref) {
 void mCopyTextRef(const INT4& ref, const INT4& length, char* text, INT4& used) {
     used = 0;
     if (ref == 0) {
-        internalError("390000");
+        textCellsInternalError("390000");
         toField(std::string(), 0, length, text);
         return;
     }
@@ -363,7 +363,7 @@ void mCopyTextRef(const INT4& ref, const INT4& length, char* text, INT4& used) {
 void mGetTextRefField(const INT4& ref, const INT4& length, char* text, INT4& used) {
     used = 0;
     if (ref == 0) {
-        internalError("390000");
+        textCellsInternalError("390000");
         toField(std::string(), 0, length, text);
         return;
     }
@@ -376,7 +376,7 @@ void mGetTextRefField(const INT4& ref, const INT4& length, char* text, INT4& use
 INT4 mIsArgumentMissing(const INT4& n) {
     const INT4 kind = mGetArgKind(n);
     if (kind > ARG_CONSTANT) {
-        internalError("351700");
+        textCellsInternalError("351700");
         return 0;
     }
     if (mIsTextArgument(n) == 1) {

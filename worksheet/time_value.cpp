@@ -59,7 +59,7 @@ std::string printPadded(int width, int value) {
     return buffer;
 }
 
-std::string upperText(std::string s) {
+std::string timeTextUpper(std::string s) {
     for (char& c : s)
         c = mToUpper(c);
     return s;
@@ -481,7 +481,7 @@ mTimeCls::Match mTimeCls::matchDate(const std::string& datePart, const mTimePatt
     const std::string& sep = pattern.dateSeparator;
     f.dateSeparator = sep;
     if (mIsPatternLabel(sep, patternLocale())) {
-        std::string upper = upperText(datePart), label = upperText(sep);
+        std::string upper = timeTextUpper(datePart), label = timeTextUpper(sep);
         size_t start = 0, at;
         while ((at = upper.find(label, start)) != std::string::npos) {
             tokens.push_back(datePart.substr(start, at - start));
@@ -605,7 +605,7 @@ mTimeCls::Match mTimeCls::matchDate(const std::string& datePart, const mTimePatt
         case TIME_MONTH_FULL: {
             if (tok.size() < 3 || hasDigit(tok))
                 return Match::FailForm;
-            std::string up = upperText(tok);
+            std::string up = timeTextUpper(tok);
             std::string bare = up.back() == '.' ? up.substr(0, up.size() - 1) : up;
             INT4 found = -1;
             for (INT4 m = 1; m <= 12 && found < 0; ++m) {
@@ -778,7 +778,7 @@ mTimeCls::Match mTimeCls::matchText(const std::string& text, const mTimePattern&
     auto fail = [&](Match m) { return m == Match::FailValue && !decisive ? Match::FailForm : m; };
 
     if (!designator.empty()) {
-        std::string up = upperText(mTrimmed(designator, " \t"));
+        std::string up = timeTextUpper(mTrimmed(designator, " \t"));
         bool lower = mIsCharLower(designator[0]);
         int base;
         if (!locale.am.empty() && (up == locale.am || up == locale.pm) && up != "AM" && up != "PM") {

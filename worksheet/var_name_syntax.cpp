@@ -28,7 +28,7 @@ void showInvalid(const std::string& what, int kindText) {
     mMessageBox(shown.c_str(), nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
-int check(const char* name, bool signal) {
+int checkNameSyntax(const char* name, bool signal) {
     if (name == nullptr || std::strlen(name) >= 32)
         return 0;
     for (const char* p = name; *p != '\0'; ++p) {
@@ -50,9 +50,9 @@ int check(const char* name, bool signal) {
 } // namespace
 
 int mCheckVarNameSyntax(const char* name) {
-    return check(name, true);
+    return checkNameSyntax(name, true);
 }
 
 int mCheckVarNameSyntaxNoSignal(const char* name) {
-    return check(name, false);
+    return checkNameSyntax(name, false);
 }

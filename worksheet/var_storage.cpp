@@ -19,24 +19,24 @@
 
 namespace {
 
-void internalError(const char* label) {
+void storageInternalError(const char* label) {
     mPutInternalError("BOOK    ", label);
 }
 
-void queue(INT4 id) {
+void queueStorageMessage(INT4 id) {
     mQueueMessage(id, ERROR_MSG);
 }
 
-CmVariable* findVariable(INT4 kind, INT4 number) {
+CmVariable* storedVariable(INT4 kind, INT4 number) {
     return g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mFindVariable(number, kind) : nullptr;
 }
 
 // The command changes a variable of the worksheet: unless it is one of its temporary columns,
 // the user's break no longer stops it (services/user_break.h).
-void noteStoring(INT4 kind, INT4 number) {
+void noteVariableStoring(INT4 kind, INT4 number) {
     if (mIsStoring() || !mBreakCatcherActive())
         return;
-    const CmVariable* variable = findVariable(kind, number);
+    const CmVariable* variable = storedVariable(kind, number);
     if (variable != nullptr && !variable->mIsTemporary())
         mBeginStoring();
 }
@@ -54,15 +54,15 @@ INT4 cellsPerRowOfWidth(INT4 width) {
 bool roomAtTop(int64_t cells) {
     const int64_t top = g_CellStoreState.top;
     if (top + cells >= kCellLimit) {
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueStorageMessage(MSG_WORKSHEET_TOO_LARGE);
         return false;
     }
     if (top + cells > g_CellStoreState.size) {
-        queue(MSG_NO_STORAGE_SPACE);
+        queueStorageMessage(MSG_NO_STORAGE_SPACE);
         return false;
     }
     if (cells > 0 && !mCommitCells(g_CellStoreState.top, static_cast<CellIndex>(cells))) {
-        queue(MSG_NOT_ENOUGH_MEMORY);
+        queueStorageMessage(MSG_NOT_ENOUGH_MEMORY);
         return false;
     }
     return true;
@@ -139,7 +139,7 @@ void allocateNumericBlock(CmVariable& variable, Grant grant, INT4 cells, INT4 co
 
 VarStorage mGetVarStorage(INT4 kind, INT4 number) {
     VarStorage s;
-    const CmVariable* variable = findVariable(kind, number);
+    const CmVariable* variable = storedVariable(kind, number);
     if (variable == nullptr)
         return s;
     const CmVariableData& data = variable->cmVarData;
@@ -173,7 +173,7 @@ void mReleaseVarStorage(const INT4& kind, const INT4& number, const INT4& newCel
     CellStoreState& state = g_CellStoreState;
     if (kind == kMacroAreaKind) {
         if (mode == 1 && number >= 1 && number <= MacroAreaTable::kMaxAreas && g_MacroAreas.size[number] != 0)
-            internalError("405900");
+            storageInternalError("405900");
         if (state.mark == state.top)
             state.mark += newCells;
         return;
@@ -185,17 +185,17 @@ void mReleaseVarStorage(const INT4& kind, const INT4& number, const INT4& newCel
 void mAllocColumnStorage(const INT4& rows, const INT4& column, const INT4& flags, const INT4& fresh,
                          CellStore&) {
     if (rows < 0) {
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueStorageMessage(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (column < 1 || column > kMaxColumns)
-        internalError("011200");
+        storageInternalError("011200");
     if (mGetSevereErrorCount() > 0)
         return;
     CmVariable* variable = getVariable(COLUMN_VARIABLE, column);
     if (variable == nullptr)
         return;
-    noteStoring(COLUMN_VARIABLE, column);
+    noteVariableStoring(COLUMN_VARIABLE, column);
     const Grant grant = grantBlock(variable->cmVarData, rows, fresh);
     if (grant == Grant::Refused)
         return;
@@ -213,21 +213,21 @@ void mAllocColumnStorage(const INT4& rows, const INT4& column, const INT4& flags
 void mAllocMatrixStorage(const INT4& rows, const INT4& cols, const INT4& matrix, const INT4& reserved,
                          const INT4& fresh, CellStore&) {
     if (reserved != 0)
-        internalError("020900");
+        storageInternalError("020900");
     if (mGetErrorCount() > 0)
         return;
     const int64_t cells = int64_t{rows} * cols;
     if (cells >= kCellLimit) {
-        internalError("021100");
+        storageInternalError("021100");
         return;
     }
     if ((rows <= 0 || cols <= 0) && !(rows == 0 && cols == 0)) {
-        internalError("021200");
+        storageInternalError("021200");
         return;
     }
-    noteStoring(MATRIX_VARIABLE, matrix);
+    noteVariableStoring(MATRIX_VARIABLE, matrix);
     if (matrix < 1 || matrix > kMaxMatrices) {
-        internalError("021300");
+        storageInternalError("021300");
         return;
     }
     CmVariable* variable = getVariable(MATRIX_VARIABLE, matrix);
@@ -244,18 +244,18 @@ void mAllocMatrixStorage(const INT4& rows, const INT4& cols, const INT4& matrix,
 
 void mAllocTextColumnStorage(const INT4& rows, const INT4& width, const INT4& column, CellStore&) {
     if (column < 1 || column > kMaxColumns) {
-        internalError("178000");
+        storageInternalError("178000");
         return;
     }
     if (rows < 0 || width < 1 || width > 80) {
-        internalError("178100");
+        storageInternalError("178100");
         return;
     }
     const int64_t cells = int64_t{rows} * cellsPerRowOfWidth(width);
     CmVariable* variable = getVariable(COLUMN_VARIABLE, column);
     if (variable == nullptr || (rows > 0 && !roomAtTop(cells)))
         return;
-    noteStoring(COLUMN_VARIABLE, column);
+    noteVariableStoring(COLUMN_VARIABLE, column);
     CmVariableData& data = variable->cmVarData;
     const bool hadCells = data.mGetSize() > 0;
     mReleaseVarStorage(COLUMN_VARIABLE, column, static_cast<INT4>(cells), 1, 1);
@@ -277,25 +277,25 @@ void mAllocTextColumnStorage(const INT4& rows, const INT4& width, const INT4& co
 
 void mPlaceColumnStorage(const INT4& rows, const INT4& column, const INT4& location) {
     if (rows < 0) {
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueStorageMessage(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     if (column < 1 || column > kMaxColumns) {
-        internalError("065000");
+        storageInternalError("065000");
         return;
     }
     if (location != 0 && location < kGuardCells) {
-        internalError("065100");
+        storageInternalError("065100");
         return;
     }
     CmVariable* variable = getVariable(COLUMN_VARIABLE, column);
     if (variable == nullptr)
         return;
-    noteStoring(COLUMN_VARIABLE, column);
+    noteVariableStoring(COLUMN_VARIABLE, column);
     CmVariableData& data = variable->cmVarData;
     const int64_t cells64 = int64_t{rows} * cellsPerRowOfWidth(data.mGetTextWidth());
     if (cells64 >= kCellLimit) {
-        queue(MSG_WORKSHEET_TOO_LARGE);
+        queueStorageMessage(MSG_WORKSHEET_TOO_LARGE);
         return;
     }
     const INT4 cells = static_cast<INT4>(cells64);
@@ -304,11 +304,11 @@ void mPlaceColumnStorage(const INT4& rows, const INT4& column, const INT4& locat
     const INT4 offset = rows == 0 ? 0 : location != 0 ? location : present;
     if (present == 0) {
         if (offset == 0 && rows > 0) {
-            internalError("065869");
+            storageInternalError("065869");
             return;
         }
         if (offset != 0 && offset < g_CellStoreState.mark) {
-            internalError("065874");
+            storageInternalError("065874");
             return;
         }
         if (offset != 0 && offset == g_CellStoreState.mark)
@@ -349,16 +349,16 @@ bool dropData(CmVariable& variable, INT4 kind, INT4 number) {
 } // namespace
 
 void mDropVariable(const INT4& kind, const INT4& number) {
-    CmVariable* variable = findVariable(kind, number);
+    CmVariable* variable = storedVariable(kind, number);
     if (variable == nullptr)
         return;
-    noteStoring(kind, number);
+    noteVariableStoring(kind, number);
     if (!variable->mGetName(true).IsEmpty()) {
         variable->mSetNameUnchecked(CmString());
         mNoteVarChanged(kind, number);
     }
     if (!dropData(*variable, kind, number)) {
-        internalError("356900");
+        storageInternalError("356900");
         return;
     }
     if (!variable->mIsTemporary())
@@ -366,24 +366,24 @@ void mDropVariable(const INT4& kind, const INT4& number) {
 }
 
 void mDropVariableData(const INT4& kind, const INT4& number) {
-    noteStoring(kind, number);
-    CmVariable* variable = findVariable(kind, number);
+    noteVariableStoring(kind, number);
+    CmVariable* variable = storedVariable(kind, number);
     if (variable != nullptr && !dropData(*variable, kind, number))
-        internalError("361000");
+        storageInternalError("361000");
 }
 
 void mInsertRowsInPlace(const INT4* columns, const INT4& count, const INT4& row, const INT4& rows,
                         CellStore& store) {
     if (int64_t{count} * rows > g_CellStoreState.size)
-        internalError("196900");
+        storageInternalError("196900");
     if (mGetErrorCount() > 0)
         return;
     if (row < 0 || rows < 0 || count < 0 || (count > 0 && columns == nullptr)) {
-        internalError("197200");
+        storageInternalError("197200");
         return;
     }
     for (INT4 i = 0; i < count; ++i)
-        noteStoring(COLUMN_VARIABLE, columns[i]);
+        noteVariableStoring(COLUMN_VARIABLE, columns[i]);
     struct Listed {
         INT4 column, offset, perRow, insertAt;
     };
@@ -392,7 +392,7 @@ void mInsertRowsInPlace(const INT4* columns, const INT4& count, const INT4& row,
     for (INT4 i = 0; i < count; ++i) {
         const INT4 column = columns[i];
         if (column < 1 || column > kMaxColumns) {
-            internalError("197600");
+            storageInternalError("197600");
             return;
         }
         const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
@@ -401,7 +401,7 @@ void mInsertRowsInPlace(const INT4* columns, const INT4& count, const INT4& row,
         const bool listedTwice =
             std::any_of(listed.begin(), listed.end(), [column](const auto& l) { return l.column == column; });
         if (rowCount == 0 || rowCount < row || listedTwice) {
-            internalError("197600");
+            storageInternalError("197600");
             return;
         }
         listed.push_back({column, s.offset, perRow, s.offset + row * perRow + 1});
@@ -438,7 +438,7 @@ void mInsertRowsInPlace(const INT4* columns, const INT4& count, const INT4& row,
     for (INT4 kind : {COLUMN_VARIABLE, MATRIX_VARIABLE}) {
         const INT4 limit = kind == COLUMN_VARIABLE ? kMaxColumns : kMaxMatrices;
         for (INT4 n = 1; n <= limit; ++n) {
-            CmVariable* variable = findVariable(kind, n);
+            CmVariable* variable = storedVariable(kind, n);
             if (variable == nullptr || variable->cmVarData.mGetStoreOffset() == 0)
                 continue;
             const INT4 offset = variable->cmVarData.mGetStoreOffset();
@@ -458,7 +458,7 @@ void mInsertRowsInPlace(const INT4* columns, const INT4& count, const INT4& row,
     for (size_t i = listed.size(); i-- > 0;) {
         const int64_t from = listed[i].insertAt;
         if (from > end) {
-            internalError("201500");
+            storageInternalError("201500");
             return;
         }
         if (end > from)
@@ -471,7 +471,7 @@ void mInsertRowsInPlace(const INT4* columns, const INT4& count, const INT4& row,
     for (INT4 a = 1; a <= MacroAreaTable::kMaxAreas; ++a)
         g_MacroAreas.offset[a] = macroOffsets[static_cast<size_t>(a) - 1];
     for (const Listed& l : listed) {
-        CmVariableData& data = findVariable(COLUMN_VARIABLE, l.column)->cmVarData;
+        CmVariableData& data = storedVariable(COLUMN_VARIABLE, l.column)->cmVarData;
         data.mSetCellCt(data.mGetSize() + rows * l.perRow);
         mNoteVarChanged(COLUMN_VARIABLE, l.column);
     }
@@ -479,12 +479,12 @@ void mInsertRowsInPlace(const INT4* columns, const INT4& count, const INT4& row,
 }
 
 void mDeleteRowsInPlace(const INT4& column, const INT4& row, const INT4& rows, CellStore& store) {
-    noteStoring(COLUMN_VARIABLE, column);
+    noteVariableStoring(COLUMN_VARIABLE, column);
     const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
     const INT4 perRow = cellsPerRowOfWidth(s.width);
     const INT4 rowCount = s.offset == 0 ? 0 : s.cells / perRow;
     if (row < 0 || row > rowCount || rows < 0) {
-        internalError("208200");
+        storageInternalError("208200");
         return;
     }
     const int64_t firstKept = int64_t{row} + rows + 1;
@@ -536,7 +536,7 @@ void mStoreCellsAsColumn(const INT4& column, const INT4& count, const double* va
 }
 
 void mClearColumnCells(const INT4& column, CellStore& store) {
-    noteStoring(COLUMN_VARIABLE, column);
+    noteVariableStoring(COLUMN_VARIABLE, column);
     const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
     if (s.offset == 0)
         return;

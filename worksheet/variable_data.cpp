@@ -444,11 +444,11 @@ CmString cutToCell(const CmString& text) {
     return text.GetLength() > kMaxTextWidth ? text.Left(kMaxTextWidth) : text;
 }
 
-INT4 cellsPerRow(INT4 width) {
+INT4 dataCellsPerRow(INT4 width) {
     return (width + 7) / 8;
 }
 
-void reportWorksheetFull() {
+void reportDataWorksheetFull() {
     mMessageBox(MSG_WORKSHEET_FULL, nullptr, host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
@@ -534,7 +534,7 @@ INT4 CmVariableData::storeRowCt() const {
     if (i4StoreColCt == 0)
         return 0;
     if (kind() == COLUMN_VARIABLE)
-        return i4StoreTextWidth < 1 ? i4StoreCellCt : i4StoreCellCt / cellsPerRow(i4StoreTextWidth);
+        return i4StoreTextWidth < 1 ? i4StoreCellCt : i4StoreCellCt / dataCellsPerRow(i4StoreTextWidth);
     return i4StoreCellCt / i4StoreColCt;
 }
 
@@ -1048,7 +1048,7 @@ std::byte* CmVariableData::storeRoomFor(INT4 rows, INT4 cols, int64_t n) {
                                : g_VariableStoreCalls.mAllocateColumn != nullptr &&
                                      g_VariableStoreCalls.mAllocateColumn(number(), static_cast<INT4>(n));
     if (!allocated || (n > 0 && i4StoreOffset == 0)) {
-        reportWorksheetFull();
+        reportDataWorksheetFull();
         return nullptr;
     }
     return n > 0 ? g_CellStore.at(i4StoreOffset + 1) : reinterpret_cast<std::byte*>(this);
@@ -1188,10 +1188,10 @@ bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString* values
         if (g_VariableStoreCalls.mAllocateAlphaColumn == nullptr ||
             !g_VariableStoreCalls.mAllocateAlphaColumn(number(), static_cast<INT4>(n), w) ||
             (n > 0 && i4StoreOffset == 0)) {
-            reportWorksheetFull();
+            reportDataWorksheetFull();
             return false;
         }
-        const INT4 perRow = cellsPerRow(w);
+        const INT4 perRow = dataCellsPerRow(w);
         for (int64_t i = 0; i < n; ++i) {
             std::string cell = cutToCell(values[i]).str();
             cell.resize(static_cast<size_t>(perRow) * 8, ' ');
@@ -1390,7 +1390,7 @@ bool CmVariableData::mMoveOutOfStore(INT4 varKind, INT4 varNumber) {
         const INT4 cols = varKind == COLUMN_VARIABLE ? 1 : std::max(i4StoreColCt, 0);
         const INT4 rows = i4StoreOffset == 0 ? 0
                           : varKind == COLUMN_VARIABLE
-                              ? (text ? i4StoreCellCt / cellsPerRow(storeWidth) : i4StoreCellCt)
+                              ? (text ? i4StoreCellCt / dataCellsPerRow(storeWidth) : i4StoreCellCt)
                               : (cols > 0 ? i4StoreCellCt / cols : 0);
         mFreeBuffers();
         if (rows > 0 && text) {
@@ -1447,20 +1447,20 @@ bool CmVariableData::mMoveIntoStore(INT4 varKind, bool force) {
                 const std::vector<CmString> texts = vsText;
                 if (calls.mAllocateAlphaColumn == nullptr ||
                     !calls.mAllocateAlphaColumn(number(), i4CellCt, std::max(i4TextWidth, 1))) {
-                    reportWorksheetFull();
+                    reportDataWorksheetFull();
                     return false;
                 }
                 for (size_t r = 0; r < texts.size(); ++r) {
                     if (calls.mSetAlphaCell == nullptr ||
                         !calls.mSetAlphaCell(number(), static_cast<INT4>(r) + 1, texts[r].str())) {
-                        reportWorksheetFull();
+                        reportDataWorksheetFull();
                         return false;
                     }
                 }
             } else {
                 if (calls.mAllocateColumn == nullptr || !calls.mAllocateColumn(number(), i4CellCt) ||
                     i4StoreOffset == 0) {
-                    reportWorksheetFull();
+                    reportDataWorksheetFull();
                     return false;
                 }
                 for (size_t i = 0; i < vdNumeric.size(); ++i)
@@ -1473,7 +1473,7 @@ bool CmVariableData::mMoveIntoStore(INT4 varKind, bool force) {
         if (due && eDataType == NUMERIC_DATA && i4ColCt > 0) {
             if (calls.mAllocateMatrix == nullptr ||
                 !calls.mAllocateMatrix(number(), i4CellCt / i4ColCt, i4ColCt) || i4StoreOffset == 0) {
-                reportWorksheetFull();
+                reportDataWorksheetFull();
                 return false;
             }
             for (size_t i = 0; i < vdNumeric.size(); ++i)
@@ -1569,7 +1569,7 @@ bool CmVariableData::copyCellsTo(CmVariableData& target) const {
         allocated = calls.mAllocateColumn != nullptr && calls.mAllocateColumn(targetNumber, rows * cols);
     }
     if (!allocated) {
-        reportWorksheetFull();
+        reportDataWorksheetFull();
         return false;
     }
     if (type == TEXT_DATA) {

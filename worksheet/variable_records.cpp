@@ -73,7 +73,7 @@ INT4 valueCount(const CmVariableData& data) {
     return static_cast<INT4>(std::min<int64_t>(values, std::numeric_limits<INT4>::max()));
 }
 
-CmWorksheetView* viewOf(const CmVariable& variable) {
+CmWorksheetView* worksheetViewOf(const CmVariable& variable) {
     const CmWorksheet* worksheet = variable.mGetWorksheet();
     return worksheet != nullptr ? worksheet->mGetView() : nullptr;
 }
@@ -320,7 +320,7 @@ bool CmVariableRecord::mReadFormat(CmRecordReader& reader) {
         if (width >= 0)
             format.mSetWidth(width);
         if (i4Type == WREC_COLUMN && eFormatKind != FORMAT_NONE && width > 0) {
-            if (CmWorksheetView* view = viewOf(*pcmVariable))
+            if (CmWorksheetView* view = worksheetViewOf(*pcmVariable))
                 view->mSetColumnWidth(i4Number, width, false);
         }
         format.mSetFlagA(flagA);
@@ -360,7 +360,7 @@ bool CmVariableRecord::mReadFormatTail(CmRecordReader& reader) {
         if (format != nullptr && i4Type == WREC_COLUMN && std::isfinite(realWidth) && realWidth >= 0.25 &&
             realWidth <= 32767.0) {
             format->mSetRealWidth(realWidth);
-            if (CmWorksheetView* view = viewOf(*pcmVariable))
+            if (CmWorksheetView* view = worksheetViewOf(*pcmVariable))
                 view->mSetColumnWidth(i4Number, realWidth, false);
         }
         if (reader.mGetRemaining() >= 1) {

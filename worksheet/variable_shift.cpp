@@ -12,7 +12,7 @@
 #include <algorithm>
 
 namespace {
-INT4 limitOf(INT4 kind) {
+INT4 shiftLimitOf(INT4 kind) {
     return kind == CONSTANT_VARIABLE ? kConstantLimit : kind == COLUMN_VARIABLE ? kColumnLimit : kMatrixLimit;
 }
 
@@ -58,7 +58,7 @@ void CmWorksheet::emptyPosition(INT4 kind, INT4 position) {
 }
 
 bool CmWorksheet::mShift(INT4 kind, INT4 start, INT4 count) {
-    const INT4 limit = limitOf(kind);
+    const INT4 limit = shiftLimitOf(kind);
     if (slotsOf(kind) == nullptr || start < 1 || start > limit) {
         mAssert("( 1 <= i4StartID ) && ( i4StartID <= i4VariableCt)", __FILE__, __LINE__);
         return true;
@@ -98,7 +98,7 @@ void CmWorksheet::mRemoveVariableRange(INT4 kind, INT4 first, INT4 last) {
     for (INT4 n = first; n <= last; ++n)
         mDeleteVariable(kind, n);
     const INT4 after = std::max(first, last) + 1;
-    if (after <= limitOf(kind))
+    if (after <= shiftLimitOf(kind))
         mShift(kind, after, -(std::abs(last - first) + 1));
 }
 
@@ -107,5 +107,5 @@ void CmWorksheet::mInsertVariablePositions(INT4 kind, INT4 after, INT4 count) {
 }
 
 bool CmWorksheet::mCanShiftVariables(INT4 kind, INT4 count) const {
-    return count + lastInUse(*this, kind) <= limitOf(kind);
+    return count + lastInUse(*this, kind) <= shiftLimitOf(kind);
 }

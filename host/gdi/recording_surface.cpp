@@ -13,7 +13,7 @@ struct KnownFace {
     unsigned char pitchAndFamily;
 };
 
-constexpr KnownFace kFaces[] = {
+constexpr KnownFace kKnownFaces[] = {
     {"Courier New", 0x31},
     {"Lucida Console", 0x31},
     {"Arial", 0x22},
@@ -30,7 +30,7 @@ void RecordingSurface::resize(int32_t width, int32_t height) {
 }
 
 FontFamily RecordingSurface::findFontFamily(const std::string& face) const {
-    for (const KnownFace& k : kFaces)
+    for (const KnownFace& k : kKnownFaces)
         if (strcasecmp(k.name, face.c_str()) == 0)
             return {true, 0, k.pitchAndFamily};
     return {};

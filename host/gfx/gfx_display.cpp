@@ -64,11 +64,11 @@ void RecordingDriver::update(std::string_view driverPath) {
 }
 
 namespace {
-std::string pointText(const Point& p) {
+std::string displayPointText(const Point& p) {
     return "(" + fmtReal(p.x) + " " + fmtReal(p.y) + " " + fmtReal(p.z) + ")";
 }
 
-std::string quoted(const std::string& s) {
+std::string displayQuoted(const std::string& s) {
     std::string r = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\')
@@ -112,9 +112,9 @@ void dumpSeg(const Seg* s, int depth, std::string& out) {
             out += " " + std::to_string(it->points.size());
         out += ":";
         for (const Point& p : it->points)
-            out += " " + pointText(p);
+            out += " " + displayPointText(p);
         if (it->kind == Kind::Text)
-            out += " " + quoted(it->text);
+            out += " " + displayQuoted(it->text);
         if (it->kind == Kind::MarkerList) {
             out += " values:";
             for (std::size_t i = 0; i < it->points.size(); ++i)

@@ -57,7 +57,7 @@ const char* tagOf(Kind k) {
     return "?";
 }
 
-bool isWithin(const Seg* s, const Seg* top) {
+bool metafileIsWithin(const Seg* s, const Seg* top) {
     for (; s; s = s->parent)
         if (s == top)
             return true;
@@ -95,10 +95,10 @@ struct Writer {
         if (path.empty() || (path[0] != '/' && path[0] != '?'))
             return path;
         Seg* target = resolve(path, false);
-        if (target && isWithin(target, top))
+        if (target && metafileIsWithin(target, top))
             return relPath(target, top);
         // A segment above the written one (the root among them) would hold the tree itself.
-        if (target && follow && !isWithin(top, target) &&
+        if (target && follow && !metafileIsWithin(top, target) &&
             std::find(libraries.begin(), libraries.end(), target) == libraries.end())
             libraries.push_back(target);
         return path;
@@ -566,7 +566,7 @@ bool readMetafileText(std::string_view text, std::string_view segment) {
     // A library segment is what the file says it is: what it held before is replaced.
     for (size_t k = 1; k < blocks.size(); ++k)
         if (Seg* lib = resolve(blocks[k].items[1].atom, true)) {
-            if (isWithin(target, lib))
+            if (metafileIsWithin(target, lib))
                 continue; // never replaces what it reads into
 
             flushContents(pathOf(lib), "everything");

@@ -14,7 +14,7 @@ namespace {
 std::vector<HelpPage> g_pages;
 bool g_loaded = false;
 
-std::string upper(std::string_view text) {
+std::string bookUpper(std::string_view text) {
     std::string out(text);
     for (char& c : out)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -28,7 +28,7 @@ std::string lower(std::string_view text) {
     return out;
 }
 
-std::string trimmed(std::string_view text) {
+std::string bookTrimmed(std::string_view text) {
     const std::size_t first = text.find_first_not_of(" \t");
     if (first == std::string_view::npos)
         return std::string();
@@ -42,7 +42,7 @@ std::vector<std::string> items(std::string_view text) {
     std::size_t from = 0;
     while (from <= text.size()) {
         const std::size_t comma = std::min(text.find(',', from), text.size());
-        if (std::string item = trimmed(text.substr(from, comma - from)); !item.empty())
+        if (std::string item = bookTrimmed(text.substr(from, comma - from)); !item.empty())
             out.push_back(std::move(item));
         from = comma + 1;
     }
@@ -65,17 +65,17 @@ void readHeader(HelpPage& page, const std::string& line) {
     const std::size_t colon = line.find(':');
     if (colon == std::string::npos)
         return;
-    const std::string name = trimmed(std::string_view(line).substr(0, colon));
-    const std::string value = trimmed(std::string_view(line).substr(colon + 1));
+    const std::string name = bookTrimmed(std::string_view(line).substr(0, colon));
+    const std::string value = bookTrimmed(std::string_view(line).substr(colon + 1));
     if (name == "Subject")
         page.subject = value;
     else if (name == "List")
         page.list = lower(value);
     else if (name == "Command")
-        page.command = upper(value);
+        page.command = bookUpper(value);
     else if (name == "Keys")
         for (const std::string& key : items(value))
-            page.keys.push_back(upper(key.substr(0, 4)));
+            page.keys.push_back(bookUpper(key.substr(0, 4)));
     else if (name == "Index")
         page.index = items(value);
     else if (name == "Related")
@@ -88,7 +88,7 @@ void readHeader(HelpPage& page, const std::string& line) {
                     .push_back(static_cast<uint32_t>(std::stoul(topic)));
 }
 
-bool load(const std::string& path) {
+bool loadHelpBook(const std::string& path) {
     g_pages.clear();
     g_loaded = true;
     std::ifstream in(path);
@@ -104,8 +104,8 @@ bool load(const std::string& path) {
             page = &g_pages.emplace_back();
             const std::string head = line.substr(2);
             const std::size_t colon = head.find(": ");
-            page->id = trimmed(head.substr(0, colon));
-            page->title = colon == std::string::npos ? page->id : trimmed(head.substr(colon + 2));
+            page->id = bookTrimmed(head.substr(0, colon));
+            page->title = colon == std::string::npos ? page->id : bookTrimmed(head.substr(colon + 2));
             if (isCommandWord(page->id))
                 page->keys.push_back(page->id.substr(0, 4));
             inHeader = true;
@@ -114,7 +114,7 @@ bool load(const std::string& path) {
         if (page == nullptr)
             continue;
         if (inHeader) {
-            if (trimmed(line).empty())
+            if (bookTrimmed(line).empty())
                 inHeader = false;
             else
                 readHeader(*page, line);
@@ -123,14 +123,14 @@ bool load(const std::string& path) {
         page->body.push_back(line);
     }
     for (HelpPage& p : g_pages)
-        while (!p.body.empty() && trimmed(p.body.back()).empty())
+        while (!p.body.empty() && bookTrimmed(p.body.back()).empty())
             p.body.pop_back();
     return true;
 }
 
 void ensureLoaded() {
     if (!g_loaded)
-        load(runtimeFilesDir() + "/" + std::string(kHelpBookFile));
+        loadHelpBook(runtimeFilesDir() + "/" + std::string(kHelpBookFile));
 }
 
 bool isHeading(const std::string& line) {
@@ -139,7 +139,7 @@ bool isHeading(const std::string& line) {
 
 bool hasSection(const HelpPage& page, std::string_view name) {
     for (const std::string& line : page.body)
-        if (isHeading(line) && trimmed(std::string_view(line).substr(3)) == name)
+        if (isHeading(line) && bookTrimmed(std::string_view(line).substr(3)) == name)
             return true;
     return false;
 }
@@ -172,7 +172,7 @@ std::vector<std::string> bodyWithSyntax(const HelpPage& page) {
         out.push_back(line);
         if (!placed && own && line == "## Syntax") {
             std::size_t next = i + 1;
-            while (next < page.body.size() && trimmed(page.body[next]).empty())
+            while (next < page.body.size() && bookTrimmed(page.body[next]).empty())
                 ++next;
             if (next >= page.body.size() || isHeading(page.body[next])) {
                 out.insert(out.end(), syntax.begin(), syntax.end());
@@ -239,11 +239,11 @@ void appendHtml(std::string& html, const std::vector<std::string>& body) {
         if (isHeading(line)) {
             close();
             html += "<h3>" + escaped(line.substr(3)) + "</h3>\n";
-        } else if (line.rfind("    ", 0) == 0 || (block == Block::Pre && trimmed(line).empty())) {
+        } else if (line.rfind("    ", 0) == 0 || (block == Block::Pre && bookTrimmed(line).empty())) {
             // A blank line inside a block stays in it when the block goes on after it.
-            if (trimmed(line).empty()) {
+            if (bookTrimmed(line).empty()) {
                 std::size_t next = i + 1;
-                while (next < body.size() && trimmed(body[next]).empty())
+                while (next < body.size() && bookTrimmed(body[next]).empty())
                     ++next;
                 if (next >= body.size() || body[next].rfind("    ", 0) != 0) {
                     close();
@@ -256,7 +256,7 @@ void appendHtml(std::string& html, const std::vector<std::string>& body) {
                 block = Block::Pre;
             }
             html += escaped(line.size() >= 4 ? line.substr(4) : std::string()) + "\n";
-        } else if (trimmed(line).empty()) {
+        } else if (bookTrimmed(line).empty()) {
             close();
         } else if (line.rfind("- ", 0) == 0) {
             if (block == Block::List)
@@ -272,7 +272,7 @@ void appendHtml(std::string& html, const std::vector<std::string>& body) {
                 html += "<p>";
                 block = Block::Paragraph;
             }
-            html += escaped(trimmed(line)) + " ";
+            html += escaped(bookTrimmed(line)) + " ";
         }
     }
     close();
@@ -287,14 +287,14 @@ std::vector<std::string> HelpPage::example() const {
         if (isHeading(line)) {
             if (inside)
                 break;
-            inside = trimmed(std::string_view(line).substr(3)) == "Example";
+            inside = bookTrimmed(std::string_view(line).substr(3)) == "Example";
             continue;
         }
         if (!inside)
             continue;
         if (line.rfind("    ", 0) == 0)
             out.push_back(line.substr(4));
-        else if (trimmed(line).empty())
+        else if (bookTrimmed(line).empty())
             out.push_back(std::string());
         else if (!out.empty())
             break; // the words after the example
@@ -307,7 +307,7 @@ std::vector<std::string> HelpPage::example() const {
 }
 
 bool openHelpBook(const std::string& path) {
-    return load(path);
+    return loadHelpBook(path);
 }
 
 const std::vector<HelpPage>& helpPages() {
@@ -316,7 +316,7 @@ const std::vector<HelpPage>& helpPages() {
 }
 
 const HelpPage* findHelpPage(std::string_view id) {
-    const std::string wanted = lower(trimmed(id));
+    const std::string wanted = lower(bookTrimmed(id));
     for (const HelpPage& page : helpPages())
         if (lower(page.id) == wanted)
             return &page;
@@ -324,7 +324,7 @@ const HelpPage* findHelpPage(std::string_view id) {
 }
 
 const HelpPage* findHelpPageForKey(std::string_view key) {
-    std::string wanted = upper(trimmed(key));
+    std::string wanted = bookUpper(bookTrimmed(key));
     if (wanted.empty())
         return nullptr;
     wanted.resize(std::min<std::size_t>(wanted.size(), 4));
@@ -450,7 +450,7 @@ std::vector<HelpIndexEntry> helpIndex() {
         if (isCommandWord(page.id) && !page.keys.empty()) {
             const std::vector<std::string> syntax = helpSyntaxLines(page.keys.front());
             for (std::size_t i = 1; i < syntax.size(); ++i) {
-                const std::string sub = trimmed(syntax[i]);
+                const std::string sub = bookTrimmed(syntax[i]);
                 const std::string word = sub.substr(0, sub.find_first_of(" ;"));
                 if (!word.empty() && std::isalpha(static_cast<unsigned char>(word[0])))
                     entries.emplace(word + " (" + page.id + ")", page.id);

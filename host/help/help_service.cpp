@@ -34,7 +34,7 @@ std::string upper(std::string_view text) {
 }
 
 // Lines "WORD description"; blank lines and lines starting with "#" are skipped.
-bool load(const std::string& path) {
+bool loadHelpIndex(const std::string& path) {
     g_index.clear();
     g_indexLoaded = true;
     std::ifstream in(path);
@@ -188,12 +188,12 @@ void setHelpViewer(HelpViewer viewer) {
 }
 
 bool openHelpIndex(const std::string& path) {
-    return load(path);
+    return loadHelpIndex(path);
 }
 
 std::optional<std::string> helpIndexDescription(std::string_view key) {
     if (!g_indexLoaded)
-        load(runtimeFilesDir() + "/" + std::string(kHelpIndexFile));
+        loadHelpIndex(runtimeFilesDir() + "/" + std::string(kHelpIndexFile));
     std::string word = upper(key);
     while (!word.empty() && word.back() == ' ')
         word.pop_back();

@@ -21,7 +21,7 @@ struct Table {
     std::string text;
 };
 
-Table& table() {
+Table& stringTable() {
     static Table t;
     return t;
 }
@@ -53,7 +53,7 @@ bool parse(const std::string& bytes, Table& t) {
     return true;
 }
 
-bool load(const std::string& path, Table& t) {
+bool loadStringFile(const std::string& path, Table& t) {
     t.loaded = true;
     t.entries.clear();
     t.text.clear();
@@ -79,13 +79,13 @@ bool load(const std::string& path, Table& t) {
 } // namespace
 
 bool openStringTable(const std::string& path) {
-    return load(path, table());
+    return loadStringFile(path, stringTable());
 }
 
 bool loadString(uint32_t id, std::string& out) {
-    Table& t = table();
+    Table& t = stringTable();
     if (!t.loaded)
-        load(runtimeFilesDir() + "/" + std::string(kStringTableFile), t);
+        loadStringFile(runtimeFilesDir() + "/" + std::string(kStringTableFile), t);
     auto it = std::lower_bound(t.entries.begin(), t.entries.end(), id,
                                [](const Entry& e, uint32_t v) { return e.id < v; });
     if (it == t.entries.end() || it->id != id)

@@ -11,10 +11,10 @@
 namespace host::storage_detail {
 namespace {
 
-constexpr uint32_t kFree = 0xFFFFFFFF, kEndOfChain = 0xFFFFFFFE, kTableSector = 0xFFFFFFFD,
-                   kExtensionSector = 0xFFFFFFFC, kNoEntry = 0xFFFFFFFF;
+constexpr uint32_t kFree = 0xFFFFFFFF, kWriterEndOfChain = 0xFFFFFFFE, kTableSector = 0xFFFFFFFD,
+                   kExtensionSector = 0xFFFFFFFC, kWriterNoEntry = 0xFFFFFFFF;
 constexpr uint32_t kEntriesPerTable = kLargeSectorSize / 4;
-constexpr uint32_t kSmallBlock = 64;
+constexpr uint32_t kWriterSmallBlock = 64;
 constexpr std::size_t kBufferSize = std::size_t{1} << 20;
 // Sector numbers from 0xFFFFFFFA on mark chain ends and the like.
 constexpr uint64_t kSectorLimit = 0xFFFFFFFA;
@@ -208,9 +208,9 @@ bool LargeCompoundWriter::endStream() {
     }
     if (entry.size == 0)
         return true;
-    entry.start = static_cast<uint32_t>(m_small.size() / kSmallBlock);
+    entry.start = static_cast<uint32_t>(m_small.size() / kWriterSmallBlock);
     m_small.insert(m_small.end(), m_head.begin(), m_head.end());
-    m_small.resize((m_small.size() + kSmallBlock - 1) / kSmallBlock * kSmallBlock, 0);
+    m_small.resize((m_small.size() + kWriterSmallBlock - 1) / kWriterSmallBlock * kWriterSmallBlock, 0);
     m_head.clear();
     return true;
 }
@@ -218,7 +218,7 @@ bool LargeCompoundWriter::endStream() {
 bool LargeCompoundWriter::writeRun(const std::vector<uint8_t>& bytes, uint32_t mark, uint32_t* first,
                                    uint64_t* sectors) {
     *sectors = (bytes.size() + kLargeSectorSize - 1) / kLargeSectorSize;
-    *first = *sectors == 0 ? kEndOfChain : static_cast<uint32_t>(m_written / kLargeSectorSize);
+    *first = *sectors == 0 ? kWriterEndOfChain : static_cast<uint32_t>(m_written / kLargeSectorSize);
     if (*sectors == 0)
         return true;
     m_runs.push_back({*first, *sectors, mark});
@@ -231,7 +231,7 @@ bool LargeCompoundWriter::writeRun(const std::vector<uint8_t>& bytes, uint32_t m
 uint32_t LargeCompoundWriter::arrange(std::vector<uint32_t>& sorted, std::size_t from, std::size_t to,
                                       int depth, int redDepth) {
     if (from >= to)
-        return kNoEntry;
+        return kWriterNoEntry;
     const std::size_t middle = from + (to - from) / 2;
     Entry& node = m_entries[sorted[middle]];
     node.red = depth == redDepth;
@@ -260,12 +260,13 @@ int LargeCompoundWriter::finish() {
     }
     std::vector<uint8_t> smallTable;
     {
-        std::vector<uint32_t> next(m_small.size() / kSmallBlock, kFree);
+        std::vector<uint32_t> next(m_small.size() / kWriterSmallBlock, kFree);
         for (const Entry& e : m_entries)
             if (e.type == 2 && e.size > 0 && e.size < kSmallStreamCutoff) {
-                const uint32_t blocks = static_cast<uint32_t>((e.size + kSmallBlock - 1) / kSmallBlock);
+                const uint32_t blocks =
+                    static_cast<uint32_t>((e.size + kWriterSmallBlock - 1) / kWriterSmallBlock);
                 for (uint32_t i = 0; i < blocks; ++i)
-                    next[e.start + i] = i + 1 < blocks ? e.start + i + 1 : kEndOfChain;
+                    next[e.start + i] = i + 1 < blocks ? e.start + i + 1 : kWriterEndOfChain;
             }
         if (!next.empty()) {
             next.resize((next.size() + kEntriesPerTable - 1) / kEntriesPerTable * kEntriesPerTable, kFree);
@@ -274,7 +275,7 @@ int LargeCompoundWriter::finish() {
                 le::setU32(smallTable.data() + 4 * i, next[i]);
         }
     }
-    uint32_t smallTableFirst = kEndOfChain;
+    uint32_t smallTableFirst = kWriterEndOfChain;
     uint64_t smallTableSectors = 0;
     if (!writeRun(smallTable, 0, &smallTableFirst, &smallTableSectors))
         return m_failure;
@@ -299,9 +300,9 @@ int LargeCompoundWriter::finish() {
     std::vector<uint8_t> directory((m_entries.size() + perSector - 1) / perSector * perSector * 128, 0);
     for (std::size_t i = 0; i < directory.size() / 128; ++i) {
         const std::size_t at = i * 128;
-        le::setU32(directory.data() + at + 0x44, kNoEntry);
-        le::setU32(directory.data() + at + 0x48, kNoEntry);
-        le::setU32(directory.data() + at + 0x4C, kNoEntry);
+        le::setU32(directory.data() + at + 0x44, kWriterNoEntry);
+        le::setU32(directory.data() + at + 0x48, kWriterNoEntry);
+        le::setU32(directory.data() + at + 0x4C, kWriterNoEntry);
         if (i >= m_entries.size())
             continue;
         const Entry& e = m_entries[i];
@@ -318,7 +319,7 @@ int LargeCompoundWriter::finish() {
         le::setU32(directory.data() + at + 0x74, e.type == 1 ? 0 : e.start);
         le::setU64(directory.data() + at + 0x78, e.type == 1 ? 0 : e.size);
     }
-    uint32_t directoryFirst = kEndOfChain;
+    uint32_t directoryFirst = kWriterEndOfChain;
     uint64_t directorySectors = 0;
     if (!writeRun(directory, 0, &directoryFirst, &directorySectors))
         return m_failure;
@@ -355,7 +356,7 @@ int LargeCompoundWriter::finish() {
                     const Run& r = m_runs[run];
                     value = r.mark != 0                  ? r.mark
                             : id + 1 < r.first + r.count ? static_cast<uint32_t>(id + 1)
-                                                         : kEndOfChain;
+                                                         : kWriterEndOfChain;
                 }
                 le::setU32(sector.data() + 4 * i, value);
             }
@@ -370,7 +371,8 @@ int LargeCompoundWriter::finish() {
                            index < tables ? static_cast<uint32_t>(tableFirst + index) : kFree);
             }
             le::setU32(sector.data() + kLargeSectorSize - 4,
-                       x + 1 < extensions ? static_cast<uint32_t>(extensionFirst + x + 1) : kEndOfChain);
+                       x + 1 < extensions ? static_cast<uint32_t>(extensionFirst + x + 1)
+                                          : kWriterEndOfChain);
             if (!put(sector.data(), sector.size()))
                 return m_failure;
         }
@@ -391,7 +393,7 @@ int LargeCompoundWriter::finish() {
     le::setU32(header.data() + 0x38, kSmallStreamCutoff);
     le::setU32(header.data() + 0x3C, smallTableFirst);
     le::setU32(header.data() + 0x40, static_cast<uint32_t>(smallTableSectors));
-    le::setU32(header.data() + 0x44, extensions > 0 ? extensionFirst : kEndOfChain);
+    le::setU32(header.data() + 0x44, extensions > 0 ? extensionFirst : kWriterEndOfChain);
     le::setU32(header.data() + 0x48, static_cast<uint32_t>(extensions));
     for (uint32_t i = 0; i < 109; ++i)
         le::setU32(header.data() + 0x4C + 4 * i, i < tables ? tableFirst + i : kFree);

@@ -39,7 +39,7 @@ mode_t modeFor(const std::string& path) {
 }
 
 // True when `path` still names the open file `fd`.
-bool stillNamed(int fd, const char* path) {
+bool fileStillNamed(int fd, const char* path) {
     struct stat opened {};
     struct stat named {};
     return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path, &named) == 0 &&
@@ -71,7 +71,7 @@ int replaceFileWith(const std::string& path, const std::function<int(int fd)>& w
         fd = ::mkostemp(name.data(), O_CLOEXEC);
         if (fd < 0)
             return errno;
-        if (tryLockFile(fd) == 0 && stillNamed(fd, name.data()))
+        if (tryLockFile(fd) == 0 && fileStillNamed(fd, name.data()))
             break;
         ::close(fd);
         fd = -1;

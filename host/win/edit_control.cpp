@@ -22,7 +22,7 @@ std::map<WindowId, EditState>& edits() {
     return m;
 }
 
-EditState* state(WindowId edit) {
+EditState* editState(WindowId edit) {
     auto it = edits().find(edit);
     return it != edits().end() && isWindow(edit) ? &it->second : nullptr;
 }
@@ -57,7 +57,7 @@ WindowId createEditControl(WindowId parent, uint32_t id, uint32_t style, const s
 }
 
 bool isEditControl(WindowId window) {
-    return state(window) != nullptr;
+    return editState(window) != nullptr;
 }
 
 std::string editText(WindowId edit) {
@@ -65,7 +65,7 @@ std::string editText(WindowId edit) {
 }
 
 void editSetText(WindowId edit, const std::string& text) {
-    EditState* s = state(edit);
+    EditState* s = editState(edit);
     if (!s)
         return;
     setWindowText(edit, text);
@@ -75,12 +75,12 @@ void editSetText(WindowId edit, const std::string& text) {
 
 void editGetSelection(WindowId edit, int& start, int& end) {
     start = end = 0;
-    if (const EditState* s = state(edit))
+    if (const EditState* s = editState(edit))
         ordered(*s, start, end);
 }
 
 void editSetSelection(WindowId edit, int start, int end) {
-    EditState* s = state(edit);
+    EditState* s = editState(edit);
     if (!s)
         return;
     const std::string text = windowTitle(edit);
@@ -95,7 +95,7 @@ bool editHasSelection(WindowId edit) {
 }
 
 void editReplaceSelection(WindowId edit, const std::string& text) {
-    EditState* s = state(edit);
+    EditState* s = editState(edit);
     if (!s)
         return;
     std::string whole = windowTitle(edit);
@@ -116,12 +116,12 @@ void editReplaceSelection(WindowId edit, const std::string& text) {
 }
 
 bool editCanUndo(WindowId edit) {
-    const EditState* s = state(edit);
+    const EditState* s = editState(edit);
     return s && s->canUndo;
 }
 
 bool editUndo(WindowId edit) {
-    EditState* s = state(edit);
+    EditState* s = editState(edit);
     if (!s || !s->canUndo)
         return false;
     // Undoing twice redoes, as the control's one level of undo does.
@@ -155,7 +155,7 @@ void editCut(WindowId edit) {
 
 void editPaste(WindowId edit) {
     std::string text;
-    if (state(edit) && clipboard::getData(clipboard::CF_TEXT, text))
+    if (editState(edit) && clipboard::getData(clipboard::CF_TEXT, text))
         editReplaceSelection(edit, text);
 }
 
@@ -165,7 +165,7 @@ void editClear(WindowId edit) {
 }
 
 void editSetMargins(WindowId edit, int left, int right) {
-    if (EditState* s = state(edit)) {
+    if (EditState* s = editState(edit)) {
         s->left = left;
         s->right = right;
     }
@@ -173,19 +173,19 @@ void editSetMargins(WindowId edit, int left, int right) {
 
 void editMargins(WindowId edit, int& left, int& right) {
     left = right = 0;
-    if (const EditState* s = state(edit)) {
+    if (const EditState* s = editState(edit)) {
         left = s->left;
         right = s->right;
     }
 }
 
 void editSetLimit(WindowId edit, int limit) {
-    if (EditState* s = state(edit))
+    if (EditState* s = editState(edit))
         s->limit = limit < 0 ? 0 : limit;
 }
 
 int editLimit(WindowId edit) {
-    const EditState* s = state(edit);
+    const EditState* s = editState(edit);
     return s ? s->limit : 0;
 }
 

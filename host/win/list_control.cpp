@@ -34,7 +34,7 @@ std::map<WindowId, ListState>& lists() {
     return m;
 }
 
-ListState* state(WindowId list) {
+ListState* listState(WindowId list) {
     auto it = lists().find(list);
     return it != lists().end() && isWindow(list) ? &it->second : nullptr;
 }
@@ -85,16 +85,16 @@ WindowId createListControl(WindowId parent, uint32_t id, uint32_t style, const R
 }
 
 bool isListControl(WindowId window) {
-    return state(window) != nullptr;
+    return listState(window) != nullptr;
 }
 
 LRESULT listControlProc(const Message& m) {
-    if (m.message == WM_KEYDOWN && state(m.window)) {
+    if (m.message == WM_KEYDOWN && listState(m.window)) {
         ListNotify notify;
         notify.hdr.code = LVN_KEYDOWN;
         notify.key = static_cast<uint16_t>(m.wParam);
         sendNotify(m.window, notify.hdr);
-        ListState* s = state(m.window);
+        ListState* s = listState(m.window);
         if (!s)
             return 0;
         const bool shift = isKeyDown(VK_SHIFT), ctrl = isKeyDown(VK_CONTROL);
@@ -129,7 +129,7 @@ LRESULT listControlProc(const Message& m) {
 }
 
 int listInsertColumn(WindowId list, int index, const std::string& title, int width, int subItem) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     if (!s || index < 0)
         return -1;
     const int at = std::min(index, static_cast<int>(s->columns.size()));
@@ -138,7 +138,7 @@ int listInsertColumn(WindowId list, int index, const std::string& title, int wid
 }
 
 bool listDeleteColumn(WindowId list, int index) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     if (!s || index < 0 || index >= static_cast<int>(s->columns.size()))
         return false;
     s->columns.erase(s->columns.begin() + index);
@@ -146,19 +146,19 @@ bool listDeleteColumn(WindowId list, int index) {
 }
 
 int listColumnCount(WindowId list) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s ? static_cast<int>(s->columns.size()) : 0;
 }
 
 int listColumnWidth(WindowId list, int index) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s && index >= 0 && index < static_cast<int>(s->columns.size())
                ? s->columns[static_cast<std::size_t>(index)].width
                : 0;
 }
 
 bool listSetColumnWidth(WindowId list, int index, int width) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     if (!s || index < 0 || index >= static_cast<int>(s->columns.size()))
         return false;
     s->columns[static_cast<std::size_t>(index)].width = width < 0 ? 0 : width;
@@ -166,14 +166,14 @@ bool listSetColumnWidth(WindowId list, int index, int width) {
 }
 
 std::string listColumnTitle(WindowId list, int index) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s && index >= 0 && index < static_cast<int>(s->columns.size())
                ? s->columns[static_cast<std::size_t>(index)].title
                : std::string();
 }
 
 void listSetRowCount(WindowId list, int count) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     if (!s)
         return;
     s->states.resize(static_cast<std::size_t>(std::max(count, 0)), 0);
@@ -183,26 +183,26 @@ void listSetRowCount(WindowId list, int count) {
 }
 
 int listRowCount(WindowId list) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s ? static_cast<int>(s->states.size()) : 0;
 }
 
 void listDeleteAllRows(WindowId list) {
-    if (ListState* s = state(list)) {
+    if (ListState* s = listState(list)) {
         s->states.clear();
         s->top = s->anchor = 0;
     }
 }
 
 uint32_t listRowState(WindowId list, int row) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s && row >= 0 && row < static_cast<int>(s->states.size())
                ? s->states[static_cast<std::size_t>(row)]
                : 0;
 }
 
 void listSetRowState(WindowId list, int row, uint32_t mask, uint32_t st) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     if (!s)
         return;
     const int n = static_cast<int>(s->states.size());
@@ -219,7 +219,7 @@ void listSetRowState(WindowId list, int row, uint32_t mask, uint32_t st) {
 }
 
 int listNextRow(WindowId list, int after, uint32_t st) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     if (!s)
         return -1;
     for (int i = after < 0 ? 0 : after + 1; i < static_cast<int>(s->states.size()); ++i)
@@ -233,7 +233,7 @@ int listFocusedRow(WindowId list) {
 }
 
 int listTopIndex(WindowId list) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s ? s->top : 0;
 }
 
@@ -243,7 +243,7 @@ int listRowsPerPage(WindowId list) {
 }
 
 bool listEnsureVisible(WindowId list, int row) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     if (!s || row < 0 || row >= static_cast<int>(s->states.size()))
         return false;
     const int page = std::max(listRowsPerPage(list), 1);
@@ -255,7 +255,7 @@ bool listEnsureVisible(WindowId list, int row) {
 }
 
 void listRedrawRows(WindowId list, int first, int last) {
-    if (ListState* s = state(list)) {
+    if (ListState* s = listState(list)) {
         ++s->redraws;
         s->lastFirst = first;
         s->lastLast = last;
@@ -263,38 +263,38 @@ void listRedrawRows(WindowId list, int first, int last) {
 }
 
 void listLastRedraw(WindowId list, int& first, int& last) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     first = s ? s->lastFirst : -1;
     last = s ? s->lastLast : -1;
 }
 
 int listRedrawCount(WindowId list) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s ? s->redraws : 0;
 }
 
 void listSetRedraw(WindowId list, bool on) {
-    if (ListState* s = state(list))
+    if (ListState* s = listState(list))
         s->redraw = on;
 }
 
 bool listRedrawOn(WindowId list) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s && s->redraw;
 }
 
 void listUpdateWindow(WindowId list) {
-    if (ListState* s = state(list))
+    if (ListState* s = listState(list))
         ++s->updates;
 }
 
 int listUpdateCount(WindowId list) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s ? s->updates : 0;
 }
 
 bool listRowRect(WindowId list, int row, Rect& rect) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     if (!s || row < 0 || row >= static_cast<int>(s->states.size()))
         return false;
     rect.left = 0;
@@ -305,7 +305,7 @@ bool listRowRect(WindowId list, int row, Rect& rect) {
 }
 
 int listHitTest(WindowId list, int32_t x, int32_t y) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     if (!s || x < 0 || x >= windowRect(list).width() || y < headerHeight(list))
         return -1;
     const int row = s->top + (y - headerHeight(list)) / kListRowHeight;
@@ -332,17 +332,17 @@ int listRowImage(WindowId list, int row) {
 }
 
 ImageListHandle listSetImageList(WindowId list, ImageListHandle images) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     return s ? std::exchange(s->images, images) : 0;
 }
 
 ImageListHandle listImageList(WindowId list) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s ? s->images : 0;
 }
 
 WindowId listEditLabel(WindowId list, int row) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     if (!s || row < 0 || row >= static_cast<int>(s->states.size()) || !(windowStyle(list) & LVS_EDITLABELS))
         return 0;
     if (s->edit != 0)
@@ -352,7 +352,7 @@ WindowId listEditLabel(WindowId list, int row) {
     begin.hdr.code = LVN_BEGINLABELEDIT;
     begin.row = row;
     begin.edit = edit;
-    if (sendNotify(list, begin.hdr) != 0 || !(s = state(list))) {
+    if (sendNotify(list, begin.hdr) != 0 || !(s = listState(list))) {
         destroyWindow(edit);
         return 0;
     }
@@ -375,12 +375,12 @@ WindowId listEditLabel(WindowId list, int row) {
 }
 
 WindowId listEditControl(WindowId list) {
-    const ListState* s = state(list);
+    const ListState* s = listState(list);
     return s ? s->edit : 0;
 }
 
 void listEndLabelEdit(WindowId list, bool cancel) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     if (!s || s->edit == 0)
         return;
     const WindowId edit = s->edit;
@@ -400,7 +400,7 @@ void listEndLabelEdit(WindowId list, bool cancel) {
 }
 
 void listClick(WindowId list, int row, bool shift, bool control) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     if (!s)
         return;
     if (row < 0 || row >= static_cast<int>(s->states.size())) {
@@ -420,7 +420,7 @@ void listClick(WindowId list, int row, bool shift, bool control) {
 }
 
 void listDoubleClick(WindowId list, int row) {
-    ListState* s = state(list);
+    ListState* s = listState(list);
     if (!s || row < 0 || row >= static_cast<int>(s->states.size()))
         return;
     listSetRowState(list, -1, LVIS_SELECTED, 0);

@@ -23,7 +23,7 @@ std::map<WindowId, SplitterState>& splitters() {
     return m;
 }
 
-SplitterState* state(WindowId splitter) {
+SplitterState* splitterState(WindowId splitter) {
     auto it = splitters().find(splitter);
     return it != splitters().end() && isWindow(splitter) ? &it->second : nullptr;
 }
@@ -67,16 +67,16 @@ WindowId createSplitter(WindowId parent, int rows, int columns, uint32_t id, con
 }
 
 bool isSplitter(WindowId window) {
-    return state(window) != nullptr;
+    return splitterState(window) != nullptr;
 }
 
 int splitterRows(WindowId splitter) {
-    const SplitterState* s = state(splitter);
+    const SplitterState* s = splitterState(splitter);
     return s ? s->rows : 0;
 }
 
 int splitterColumns(WindowId splitter) {
-    const SplitterState* s = state(splitter);
+    const SplitterState* s = splitterState(splitter);
     return s ? s->columns : 0;
 }
 
@@ -85,14 +85,14 @@ uint32_t splitterPaneId(int row, int column) {
 }
 
 WindowId splitterPane(WindowId splitter, int row, int column) {
-    const SplitterState* s = state(splitter);
+    const SplitterState* s = splitterState(splitter);
     if (!s || row < 0 || column < 0 || row >= s->rows || column >= s->columns)
         return 0;
     return childById(splitter, splitterPaneId(row, column));
 }
 
 bool splitterPaneAt(WindowId splitter, WindowId pane, int& row, int& column) {
-    const SplitterState* s = state(splitter);
+    const SplitterState* s = splitterState(splitter);
     if (!s || pane == 0 || parentWindow(pane) != splitter)
         return false;
     for (row = 0; row < s->rows; ++row)
@@ -106,14 +106,14 @@ bool splitterDeletePane(WindowId splitter, int row, int column) {
     const WindowId pane = splitterPane(splitter, row, column);
     if (pane == 0)
         return false;
-    if (SplitterState* s = state(splitter))
+    if (SplitterState* s = splitterState(splitter))
         if (s->active == pane)
             s->active = 0;
     return destroyWindow(pane);
 }
 
 void splitterSetColumnInfo(WindowId splitter, int column, int ideal, int minimum) {
-    SplitterState* s = state(splitter);
+    SplitterState* s = splitterState(splitter);
     if (!s || column < 0 || column >= s->columns)
         return;
     s->widths[static_cast<std::size_t>(column)].ideal = ideal;
@@ -122,7 +122,7 @@ void splitterSetColumnInfo(WindowId splitter, int column, int ideal, int minimum
 
 void splitterColumnInfo(WindowId splitter, int column, int& current, int& minimum) {
     current = minimum = 0;
-    const SplitterState* s = state(splitter);
+    const SplitterState* s = splitterState(splitter);
     if (!s || column < 0 || column >= s->columns)
         return;
     current = s->widths[static_cast<std::size_t>(column)].current;
@@ -130,12 +130,12 @@ void splitterColumnInfo(WindowId splitter, int column, int& current, int& minimu
 }
 
 int splitterIdealWidth(WindowId splitter, int column) {
-    const SplitterState* s = state(splitter);
+    const SplitterState* s = splitterState(splitter);
     return s && column >= 0 && column < s->columns ? s->widths[static_cast<std::size_t>(column)].ideal : 0;
 }
 
 void splitterRecalcLayout(WindowId splitter) {
-    SplitterState* s = state(splitter);
+    SplitterState* s = splitterState(splitter);
     if (!s)
         return;
     const Rect area = windowRect(splitter);
@@ -160,7 +160,7 @@ void splitterRecalcLayout(WindowId splitter) {
 }
 
 WindowId splitterActivePane(WindowId splitter, int* row, int* column) {
-    const SplitterState* s = state(splitter);
+    const SplitterState* s = splitterState(splitter);
     WindowId pane = s ? s->active : 0;
     const WindowId focus = focusWindow();
     if (s && focus != 0)
@@ -180,7 +180,7 @@ WindowId splitterActivePane(WindowId splitter, int* row, int* column) {
 }
 
 void splitterSetActivePane(WindowId splitter, int row, int column) {
-    SplitterState* s = state(splitter);
+    SplitterState* s = splitterState(splitter);
     const WindowId pane = splitterPane(splitter, row, column);
     if (!s || pane == 0)
         return;
@@ -189,7 +189,7 @@ void splitterSetActivePane(WindowId splitter, int row, int column) {
 }
 
 void splitterActivateNext(WindowId splitter, bool previous) {
-    const SplitterState* s = state(splitter);
+    const SplitterState* s = splitterState(splitter);
     if (!s)
         return;
     int r = 0, c = 0;

@@ -34,7 +34,7 @@ std::map<WindowId, TreeState>& trees() {
     return m;
 }
 
-TreeState* state(WindowId tree) {
+TreeState* treeState(WindowId tree) {
     auto it = trees().find(tree);
     return it != trees().end() && isWindow(tree) ? &it->second : nullptr;
 }
@@ -90,11 +90,11 @@ WindowId createTreeControl(WindowId parent, uint32_t id, uint32_t style, const R
 }
 
 bool isTreeControl(WindowId window) {
-    return state(window) != nullptr;
+    return treeState(window) != nullptr;
 }
 
 LRESULT treeControlProc(const Message& m) {
-    if (m.message == WM_KEYDOWN && state(m.window)) {
+    if (m.message == WM_KEYDOWN && treeState(m.window)) {
         const TreeNode caret = treeCaret(m.window);
         switch (m.wParam) {
         case VK_UP:
@@ -119,7 +119,7 @@ LRESULT treeControlProc(const Message& m) {
 }
 
 TreeNode treeInsert(WindowId tree, TreeNode parent, const std::string& text, LPARAM data) {
-    TreeState* s = state(tree);
+    TreeState* s = treeState(tree);
     if (!s || (parent != 0 && !node(s, parent)))
         return 0;
     const TreeNode n = s->next++;
@@ -133,7 +133,7 @@ TreeNode treeInsert(WindowId tree, TreeNode parent, const std::string& text, LPA
 }
 
 bool treeDelete(WindowId tree, TreeNode n) {
-    TreeState* s = state(tree);
+    TreeState* s = treeState(tree);
     TNode* tn = node(s, n);
     if (!tn)
         return false;
@@ -152,33 +152,33 @@ bool treeDelete(WindowId tree, TreeNode n) {
 }
 
 bool treeIsNode(WindowId tree, TreeNode n) {
-    return node(state(tree), n) != nullptr;
+    return node(treeState(tree), n) != nullptr;
 }
 
 std::string treeText(WindowId tree, TreeNode n) {
-    const TNode* tn = node(state(tree), n);
+    const TNode* tn = node(treeState(tree), n);
     return tn ? tn->text : std::string();
 }
 
 bool treeSetText(WindowId tree, TreeNode n, const std::string& text) {
-    TNode* tn = node(state(tree), n);
+    TNode* tn = node(treeState(tree), n);
     if (tn)
         tn->text = text;
     return tn != nullptr;
 }
 
 LPARAM treeData(WindowId tree, TreeNode n) {
-    const TNode* tn = node(state(tree), n);
+    const TNode* tn = node(treeState(tree), n);
     return tn ? tn->data : 0;
 }
 
 TreeNode treeParent(WindowId tree, TreeNode n) {
-    const TNode* tn = node(state(tree), n);
+    const TNode* tn = node(treeState(tree), n);
     return tn ? tn->parent : 0;
 }
 
 std::vector<TreeNode> treeChildren(WindowId tree, TreeNode parent) {
-    TreeState* s = state(tree);
+    TreeState* s = treeState(tree);
     if (!s)
         return {};
     if (parent == 0)
@@ -188,24 +188,24 @@ std::vector<TreeNode> treeChildren(WindowId tree, TreeNode parent) {
 }
 
 bool treeExpand(WindowId tree, TreeNode n, bool expand) {
-    TNode* tn = node(state(tree), n);
+    TNode* tn = node(treeState(tree), n);
     if (tn)
         tn->expanded = expand;
     return tn != nullptr;
 }
 
 bool treeIsExpanded(WindowId tree, TreeNode n) {
-    const TNode* tn = node(state(tree), n);
+    const TNode* tn = node(treeState(tree), n);
     return tn && tn->expanded;
 }
 
 TreeNode treeCaret(WindowId tree) {
-    const TreeState* s = state(tree);
+    const TreeState* s = treeState(tree);
     return s ? s->caret : 0;
 }
 
 bool treeSelect(WindowId tree, TreeNode n) {
-    TreeState* s = state(tree);
+    TreeState* s = treeState(tree);
     if (!s || (n != 0 && !node(s, n)))
         return false;
     if (s->caret == n)
@@ -222,24 +222,24 @@ bool treeSelect(WindowId tree, TreeNode n) {
 }
 
 void treeSetDropHighlight(WindowId tree, TreeNode n) {
-    if (TreeState* s = state(tree))
+    if (TreeState* s = treeState(tree))
         s->drop = node(s, n) ? n : 0;
 }
 
 TreeNode treeDropHighlight(WindowId tree) {
-    const TreeState* s = state(tree);
+    const TreeState* s = treeState(tree);
     return s ? s->drop : 0;
 }
 
 std::vector<TreeNode> treeVisibleNodes(WindowId tree) {
     std::vector<TreeNode> out;
-    if (const TreeState* s = state(tree))
+    if (const TreeState* s = treeState(tree))
         visible(*s, s->roots, out);
     return out;
 }
 
 bool treeItemRect(WindowId tree, TreeNode n, bool textOnly, Rect& rect) {
-    TreeState* s = state(tree);
+    TreeState* s = treeState(tree);
     const std::vector<TreeNode> rows = treeVisibleNodes(tree);
     auto at = std::find(rows.begin(), rows.end(), n);
     if (!s || at == rows.end())
@@ -266,12 +266,12 @@ TreeNode treeHitTest(WindowId tree, int32_t x, int32_t y) {
 }
 
 WindowId treeEditLabel(WindowId tree, TreeNode n) {
-    TreeState* s = state(tree);
+    TreeState* s = treeState(tree);
     if (!s || !node(s, n) || !(windowStyle(tree) & TVS_EDITLABELS))
         return 0;
     if (s->edit != 0)
         treeEndLabelEdit(tree, false);
-    s = state(tree);
+    s = treeState(tree);
     if (!s || !node(s, n))
         return 0;
     TreeNotify begin;
@@ -281,7 +281,7 @@ WindowId treeEditLabel(WindowId tree, TreeNode n) {
     const std::string label = s->nodes[n].text;
     const WindowId edit = createEditControl(tree, 1, ES_AUTOHSCROLL, label);
     begin.edit = edit;
-    if (sendNotify(tree, begin.hdr) != 0 || !(s = state(tree))) {
+    if (sendNotify(tree, begin.hdr) != 0 || !(s = treeState(tree))) {
         destroyWindow(edit);
         return 0;
     }
@@ -304,12 +304,12 @@ WindowId treeEditLabel(WindowId tree, TreeNode n) {
 }
 
 WindowId treeEditControl(WindowId tree) {
-    const TreeState* s = state(tree);
+    const TreeState* s = treeState(tree);
     return s ? s->edit : 0;
 }
 
 bool treeEndLabelEdit(WindowId tree, bool cancel) {
-    TreeState* s = state(tree);
+    TreeState* s = treeState(tree);
     if (!s || s->edit == 0)
         return false;
     const WindowId edit = s->edit;
@@ -331,12 +331,12 @@ bool treeEndLabelEdit(WindowId tree, bool cancel) {
 }
 
 TreeNode treeEditingNode(WindowId tree) {
-    const TreeState* s = state(tree);
+    const TreeState* s = treeState(tree);
     return s && s->edit != 0 ? s->editing : 0;
 }
 
 bool treeSetItemImage(WindowId tree, TreeNode n, int image, int selectedImage) {
-    TNode* tn = node(state(tree), n);
+    TNode* tn = node(treeState(tree), n);
     if (!tn)
         return false;
     tn->image = image;
@@ -345,21 +345,21 @@ bool treeSetItemImage(WindowId tree, TreeNode n, int image, int selectedImage) {
 }
 
 int treeItemImage(WindowId tree, TreeNode n, bool selected) {
-    TNode* tn = node(state(tree), n);
+    TNode* tn = node(treeState(tree), n);
     if (!tn)
         return -1;
     return selected ? tn->selectedImage : tn->image;
 }
 
 ImageListHandle treeSetImageList(WindowId tree, int which, ImageListHandle list) {
-    TreeState* s = state(tree);
+    TreeState* s = treeState(tree);
     if (!s || which < 0 || which > 1)
         return 0;
     return std::exchange(s->images[which], list);
 }
 
 ImageListHandle treeImageList(WindowId tree, int which) {
-    const TreeState* s = state(tree);
+    const TreeState* s = treeState(tree);
     return s && which >= 0 && which <= 1 ? s->images[which] : 0;
 }
 

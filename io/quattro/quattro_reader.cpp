@@ -16,7 +16,7 @@ namespace {
 
 enum QuattroVersion { QPRO_NONE = 0, QPRO_WQ1 = 1, QPRO_WB1 = 2 };
 
-QuattroVersion versionOf(RecordFile& file) {
+QuattroVersion quattroVersionOf(RecordFile& file) {
     if (file.next() != RecordFile::Step::Record || file.type() != 0x0000 || file.size() < 2)
         return QPRO_NONE;
     switch (getU16(file.data())) {
@@ -187,7 +187,7 @@ extern "C" {
 
 bool IsQuattroProWks(const char* path) {
     kio::RecordFile file(path);
-    return file.isOpen() && kio::versionOf(file) != kio::QPRO_NONE;
+    return file.isOpen() && kio::quattroVersionOf(file) != kio::QPRO_NONE;
 }
 
 INT2 ReadQuattroProWks(const char* path, EFILE_READ_FN read, INT4 user) {
@@ -196,7 +196,7 @@ INT2 ReadQuattroProWks(const char* path, EFILE_READ_FN read, INT4 user) {
     kio::RecordFile file(path);
     if (!file.isOpen())
         return EFERR_FILE_NOT_FOUND;
-    const kio::QuattroVersion version = kio::versionOf(file);
+    const kio::QuattroVersion version = kio::quattroVersionOf(file);
     if (version == kio::QPRO_NONE)
         return EFERR_INVALID_FILE_TYPE;
     kio::QuattroReader reader(file, version, read, user, path);

@@ -12,7 +12,8 @@ namespace kio {
 
 namespace {
 
-void cellHead(std::string& out, uint16_t type, uint16_t length, uint8_t format, const _DATATYPE& cell) {
+void quattroCellHead(std::string& out, uint16_t type, uint16_t length, uint8_t format,
+                     const _DATATYPE& cell) {
     putU16(out, type);
     putU16(out, length);
     putU8(out, format);
@@ -23,10 +24,10 @@ void cellHead(std::string& out, uint16_t type, uint16_t length, uint8_t format, 
 
 void number(std::string& out, const _DATATYPE& cell, double value) {
     if (value == std::trunc(value) && value >= -32767 && value <= 32767) {
-        cellHead(out, 0x000D, 7, 0x00, cell);
+        quattroCellHead(out, 0x000D, 7, 0x00, cell);
         putU16(out, static_cast<uint16_t>(static_cast<int16_t>(value)));
     } else {
-        cellHead(out, 0x000E, 13, 0x00, cell);
+        quattroCellHead(out, 0x000E, 13, 0x00, cell);
         putF64(out, value);
     }
 }
@@ -41,7 +42,7 @@ bool quattroCell(std::string& out, const _DATATYPE& cell) {
         return true;
     case DT_TEXT: {
         const std::size_t n = strnlen(cell.u.szValue, kMaxCellText);
-        cellHead(out, 0x000F, static_cast<uint16_t>(n + 7), 0xFF, cell);
+        quattroCellHead(out, 0x000F, static_cast<uint16_t>(n + 7), 0xFF, cell);
         putU8(out, '\'');
         putU8(out, static_cast<uint8_t>(n));
         out.append(cell.u.szValue, n);
@@ -51,7 +52,7 @@ bool quattroCell(std::string& out, const _DATATYPE& cell) {
         const double value = cell.u.dValue;
         const double whole = std::trunc(value);
         // Special code 9 is a date, 11 a time.
-        cellHead(out, 0x000E, 13, whole != 0 || whole == value ? 0x79 : 0x7B, cell);
+        quattroCellHead(out, 0x000E, 13, whole != 0 || whole == value ? 0x79 : 0x7B, cell);
         putF64(out, value);
         return true;
     }
