@@ -11,7 +11,7 @@
 
 namespace {
 
-std::string text(UINT4 id) {
+std::string fpErrorText(UINT4 id) {
     std::string s;
     host::loadString(id, s);
     return s;
@@ -30,9 +30,9 @@ std::string mFloatingPointErrorText(INT4 subCode) {
         id = 840 + static_cast<UINT4>(subCode - 129);
     else if (subCode == 138 || subCode == 139)
         id = 848 + static_cast<UINT4>(subCode - 138);
-    std::string message = text(STR_FP_ERROR);
+    std::string message = fpErrorText(STR_FP_ERROR);
     if (const std::size_t at = message.find("%s"); at != std::string::npos)
-        message.replace(at, 2, text(id));
+        message.replace(at, 2, fpErrorText(id));
     return message;
 }
 
@@ -41,7 +41,7 @@ void mOnFloatingPointError(INT4 subCode) {
     if (!mIsFloatTrapOn(subCode))
         return;
     if (mGetMoreNumericalErrorInfo() && mGetFloatingPointError() == 0)
-        mMessageBox(mFloatingPointErrorText(subCode).c_str(), text(9998).c_str(), host::MB_OK);
+        mMessageBox(mFloatingPointErrorText(subCode).c_str(), fpErrorText(9998).c_str(), host::MB_OK);
     mSetFloatingPointError(subCode);
 }
 

@@ -60,7 +60,7 @@ std::string s_commandLine;
 // The file named on the command line, for the message that opens or prints it.
 std::string s_commandLineFile;
 
-std::string text(UINT4 id) {
+std::string startupText(UINT4 id) {
     std::string s;
     host::loadString(id, s);
     return s;
@@ -88,7 +88,8 @@ bool mCheckSupportFiles() {
         std::error_code error;
         const bool isFile = std::filesystem::is_regular_file(path, error);
         if (!isFile || !std::ifstream(path, std::ios::binary)) {
-            mMessageBox(text(MSG_FILE_NOT_FOUND).c_str(), path.c_str(), host::MB_OK | host::MB_ICONSTOP);
+            mMessageBox(startupText(MSG_FILE_NOT_FOUND).c_str(), path.c_str(),
+                        host::MB_OK | host::MB_ICONSTOP);
             return false;
         }
     }
@@ -134,7 +135,7 @@ bool mInitInstance(const std::string& commandLine) {
     s_commandLine = commandLine;
     CmApplication& app = mCreateApplication();
     app.m_bSessionRunning = false;
-    mSetPrefStore(mPREF_Initialize(nullptr, text(STR_INI_FILE_NAME).c_str()));
+    mSetPrefStore(mPREF_Initialize(nullptr, startupText(STR_INI_FILE_NAME).c_str()));
     mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
     if (!app.mCreateWindows())
         return false;

@@ -211,7 +211,7 @@ void queueExit() {
     mShellLinks().busyFlag(1);
 }
 
-bool sessionRunning() {
+bool appSessionRunning() {
     const CmApplication* app = mGetApplication();
     return app != nullptr && app->m_bSessionRunning;
 }
@@ -667,11 +667,11 @@ void CMainFrame::mSetupCommands() {
     // The project manager toolbar's folder buttons, forwarded to its tree while the session runs.
     for (uint32_t id : {40689u, 40690u, 40693u, 40694u, 40703u, 40704u, 40710u, 40723u}) {
         onCommand(id, [](uint32_t command) {
-            if (sessionRunning() && mProjManTreeExists())
+            if (appSessionRunning() && mProjManTreeExists())
                 mProjManTree().mOnToolbarCommand(command);
         });
         onUpdate(id, [id](CommandUI& ui) {
-            if (sessionRunning() && mProjManTreeExists())
+            if (appSessionRunning() && mProjManTreeExists())
                 mProjManTree().mOnToolbarUpdate(id, ui);
         });
     }

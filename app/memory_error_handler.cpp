@@ -8,7 +8,7 @@
 
 namespace {
 
-std::string text(unsigned id) {
+std::string lowMemoryText(unsigned id) {
     std::string t;
     host::loadString(id, t);
     return t;
@@ -19,14 +19,14 @@ std::string text(unsigned id) {
 std::string mEmergencySaveAndReport() {
     // The box tells what happened, so it comes after the save.
     const bool saved = mSaveEmergencyProject();
-    const std::string message = text(saved ? MSG_LOW_MEMORY_SAVED : MSG_LOW_MEMORY_NOT_SAVED);
+    const std::string message = lowMemoryText(saved ? MSG_LOW_MEMORY_SAVED : MSG_LOW_MEMORY_NOT_SAVED);
     host::showMessageBox(host::mainWindow(), message, "KESTRIX", host::MB_OK | host::MB_ICONSTOP);
     return message;
 }
 
 bool mMemAllocErrorHandler(MMEM_ERROR, MPOOLS, UINT4) {
     mEmergencySaveAndReport();
-    host::showMessageBox(host::mainWindow(), text(MSG_RESTART_ADVICE), "KESTRIX",
+    host::showMessageBox(host::mainWindow(), lowMemoryText(MSG_RESTART_ADVICE), "KESTRIX",
                          host::MB_OK | host::MB_ICONSTOP);
     host::fatalExit(-1);
 }

@@ -27,9 +27,9 @@ struct DataWindowPage {
     bool accepted = false;
     bool loaded = false;
 };
-DataWindowPage s_page;
+DataWindowPage s_dataWindowPage;
 
-void load(ZHANDLE store) {
+void loadDataWindowPage(ZHANDLE store) {
     const PrefSection section(store, STR_PREF_DATA_SECTION);
     DataWindowPrefs p;
     const std::string vertical = mStringText(STR_PREF_ENTRY_VERTICAL);
@@ -55,18 +55,18 @@ void load(ZHANDLE store) {
     p.labelFontFace = section.readText(STR_PREF_LABEL_FONT_FACE_KEY, p.labelFontFace, 31);
     p.giveWorksheetFocus = section.readBool(STR_PREF_DATA_WORKSHEET_FOCUS_KEY, true);
     p.fastBestFormat = section.readBool(STR_PREF_DATA_FAST_BEST_FORMAT_KEY, false);
-    s_page.inEffect = p;
-    s_page.edit = p;
-    s_page.loaded = true;
+    s_dataWindowPage.inEffect = p;
+    s_dataWindowPage.edit = p;
+    s_dataWindowPage.loaded = true;
 }
 
-bool save(ZHANDLE store) {
+bool saveDataWindowPage(ZHANDLE store) {
     const PrefSection section(store, STR_PREF_DATA_SECTION);
     // The edit copy becomes the defaults of new worksheet windows; no worksheet window exists to
     // take them at once.
-    s_page.inEffect = s_page.edit;
-    s_page.accepted = false;
-    DataWindowPrefs& p = s_page.inEffect;
+    s_dataWindowPage.inEffect = s_dataWindowPage.edit;
+    s_dataWindowPage.accepted = false;
+    DataWindowPrefs& p = s_dataWindowPage.inEffect;
     bool ok = true;
     if (p.saveEntryDirection)
         ok = section.writeText(
@@ -118,8 +118,8 @@ std::optional<double> typedWidth(WindowId dlg) {
     return value;
 }
 
-bool accept(WindowId dlg) {
-    DataWindowPrefs& e = s_page.edit;
+bool acceptDataWindowPage(WindowId dlg) {
+    DataWindowPrefs& e = s_dataWindowPage.edit;
     const std::optional<double> width = typedWidth(dlg);
     if (!width) {
         setWindowText(childById(dlg, kWidthBox), formatWidth(e.columnWidth));
@@ -133,7 +133,7 @@ bool accept(WindowId dlg) {
     }
     const double chosen = *width <= kMinWidth ? kMinWidth : *width;
     // The current data window's settings: with no worksheet window, those in effect.
-    const DataWindowPrefs& current = s_page.inEffect;
+    const DataWindowPrefs& current = s_dataWindowPage.inEffect;
     e.saveEntryDirection = isChecked(dlg, kSaveEntry);
     if (e.saveEntryDirection)
         e.entryDirection = current.entryDirection;
@@ -159,7 +159,7 @@ bool accept(WindowId dlg) {
     }
     e.columnWidth = std::strtod(formatWidth(chosen).c_str(), nullptr);
     e.giveWorksheetFocus = isChecked(dlg, kFocusBox);
-    s_page.accepted = true;
+    s_dataWindowPage.accepted = true;
     setWindowText(childById(dlg, kWidthBox), formatWidth(e.columnWidth));
     return true;
 }
@@ -167,11 +167,11 @@ bool accept(WindowId dlg) {
 LRESULT dataDialogProc(const Message& m) {
     const WindowId dlg = m.window;
     if (m.message == WM_INITDIALOG) {
-        const DataWindowPrefs& e = s_page.edit;
+        const DataWindowPrefs& e = s_dataWindowPage.edit;
         setWindowText(childById(dlg, kWidthBox), formatWidth(e.columnWidth));
         const bool flags[4] = {e.saveEntryDirection, e.savePrintOptions, e.saveMissingText, e.saveFonts};
         for (int i = 0; i < 4; ++i)
-            setCheck(dlg, kSaveBoxes[i], s_page.accepted && flags[i]);
+            setCheck(dlg, kSaveBoxes[i], s_dataWindowPage.accepted && flags[i]);
         setCheck(dlg, kFocusBox, e.giveWorksheetFocus);
         setFocus(childById(dlg, kWidthBox));
         return 0;
@@ -183,7 +183,7 @@ LRESULT dataDialogProc(const Message& m) {
         for (uint32_t box : kSaveBoxes)
             setCheck(dlg, box, id == kSetAll);
     } else if (id == IDOK) {
-        if (accept(dlg))
+        if (acceptDataWindowPage(dlg))
             endDialog(dlg, IDOK);
     } else if (id == IDCANCEL) {
         endDialog(dlg, IDCANCEL);
@@ -191,7 +191,7 @@ LRESULT dataDialogProc(const Message& m) {
     return 0;
 }
 
-bool showDialog(void* request) {
+bool showDataWindowDialog(void* request) {
     const auto* r = static_cast<PrefShowRequest*>(request);
     const WindowId dlg = createDialog(r != nullptr ? r->owner : 0, "DATAEDITPREFDLG",
                                       "Data Window Preferences", dataDialogProc);
@@ -215,71 +215,71 @@ bool showDialog(void* request) {
 bool mDataWindowPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
     switch (message) {
     case PREF_LOAD:
-        load(store);
+        loadDataWindowPage(store);
         return true;
     case PREF_SAVE:
-        return save(store);
+        return saveDataWindowPage(store);
     case PREF_APPLY:
         return false;
     case PREF_CANCEL:
     case PREF_RESET:
     case PREF_END:
-        s_page.edit = s_page.inEffect;
-        s_page.accepted = false;
+        s_dataWindowPage.edit = s_dataWindowPage.inEffect;
+        s_dataWindowPage.accepted = false;
         return true;
     case PREF_SHOW:
-        return showDialog(request);
+        return showDataWindowDialog(request);
     }
     return false;
 }
 
 const DataWindowPrefs& mDataWindowPrefsInEffect() {
-    return s_page.inEffect;
+    return s_dataWindowPage.inEffect;
 }
 DataWindowPrefs& mDataWindowPrefsEdit() {
-    return s_page.edit;
+    return s_dataWindowPage.edit;
 }
 
 double mGetDefaultColumnWidth() {
-    if (!(s_page.inEffect.columnWidth >= kMinWidth))
-        s_page.inEffect.columnWidth = kMinWidth;
-    return s_page.inEffect.columnWidth;
+    if (!(s_dataWindowPage.inEffect.columnWidth >= kMinWidth))
+        s_dataWindowPage.inEffect.columnWidth = kMinWidth;
+    return s_dataWindowPage.inEffect.columnWidth;
 }
 INT4 mGetEntryDirection() {
-    return s_page.inEffect.entryDirection;
+    return s_dataWindowPage.inEffect.entryDirection;
 }
 bool mGetPrintRowLabels() {
-    return s_page.inEffect.printRowLabels;
+    return s_dataWindowPage.inEffect.printRowLabels;
 }
 bool mGetPrintColumnLabels() {
-    return s_page.inEffect.printColumnLabels;
+    return s_dataWindowPage.inEffect.printColumnLabels;
 }
 bool mGetPrintColumnNames() {
-    return s_page.inEffect.printColumnNames;
+    return s_dataWindowPage.inEffect.printColumnNames;
 }
 bool mGetPrintGridLines() {
-    return s_page.inEffect.printGridLines;
+    return s_dataWindowPage.inEffect.printGridLines;
 }
 INT4 mGetColumnNameJustification() {
-    return s_page.inEffect.justification;
+    return s_dataWindowPage.inEffect.justification;
 }
 std::string mGetClipboardMissingText() {
-    return s_page.inEffect.missingText;
+    return s_dataWindowPage.inEffect.missingText;
 }
 bool mGetGiveWorksheetFocus() {
-    return s_page.inEffect.giveWorksheetFocus;
+    return s_dataWindowPage.inEffect.giveWorksheetFocus;
 }
 bool mGetFastBestFormat() {
-    return s_page.inEffect.fastBestFormat;
+    return s_dataWindowPage.inEffect.fastBestFormat;
 }
 
 DataWindowFonts mGetDataWindowFonts() {
-    s_page.inEffect = s_page.edit;
-    const DataWindowPrefs& p = s_page.inEffect;
+    s_dataWindowPage.inEffect = s_dataWindowPage.edit;
+    const DataWindowPrefs& p = s_dataWindowPage.inEffect;
     return {p.dataFontStyle, p.labelFontStyle, p.dataFontSize,
             p.labelFontSize, p.dataFontFace,   p.labelFontFace};
 }
 
 void mResetDataWindowPrefs() {
-    s_page = DataWindowPage{};
+    s_dataWindowPage = DataWindowPage{};
 }

@@ -29,7 +29,7 @@ INT4 kindOf(const std::string& text) {
     return g_TimeCls.mParsePattern(text.c_str(), pattern) ? pattern.mKind() : -1;
 }
 
-bool load(ZHANDLE store) {
+bool loadDateTimePage(ZHANDLE store) {
     const std::string file = mPREF_GetFileName(store);
     mClearPatternLists();
     if (!file.empty())
@@ -45,7 +45,7 @@ bool load(ZHANDLE store) {
     return true;
 }
 
-bool save(ZHANDLE store) {
+bool saveDateTimePage(ZHANDLE store) {
     const std::string file = mPREF_GetFileName(store);
     if (file.empty())
         return false;
@@ -121,7 +121,7 @@ LRESULT dateTimeDialogProc(const Message& m) {
     return 0;
 }
 
-bool showDialog(void* request) {
+bool showDateTimeDialog(void* request) {
     const auto* r = static_cast<PrefShowRequest*>(request);
     const WindowId dlg = createDialog(r != nullptr ? r->owner : 0, "DATETIMEPREFDLG", "Date/Time Preferences",
                                       dateTimeDialogProc);
@@ -141,9 +141,9 @@ bool showDialog(void* request) {
 bool mDateTimePrefCallback(PREFMSG message, ZHANDLE store, void* request) {
     switch (message) {
     case PREF_LOAD:
-        return load(store);
+        return loadDateTimePage(store);
     case PREF_SAVE:
-        return save(store);
+        return saveDateTimePage(store);
     case PREF_APPLY:
         g_TimeCls.mCopyPatternList(1);
         return true;
@@ -153,7 +153,7 @@ bool mDateTimePrefCallback(PREFMSG message, ZHANDLE store, void* request) {
         g_TimeCls.mCopyPatternList(0);
         return true;
     case PREF_SHOW:
-        return showDialog(request);
+        return showDateTimeDialog(request);
     }
     return false;
 }

@@ -47,16 +47,16 @@ struct GeneralPage {
     std::optional<INT4> nonWorksheetSpace;
     INT4 cellCount = 0;
 };
-GeneralPage s_page;
+GeneralPage s_generalPage;
 
 void setMaxPercent(INT4 percent) {
-    s_page.maxPercentOfFreeMemory = percent;
+    s_generalPage.maxPercentOfFreeMemory = percent;
     mSetFreeMemoryPercent(percent);
 }
 
-void load(ZHANDLE store) {
+void loadGeneralPage(ZHANDLE store) {
     const PrefSection section(store, STR_PREF_GENERAL_SECTION);
-    GeneralPrefs& p = s_page.inEffect;
+    GeneralPrefs& p = s_generalPage.inEffect;
     p.separatorWarnings = section.readBool(STR_PREF_SEPARATOR_WARNINGS_KEY, mSeparatorWarningSwitch(2) != 0);
     mSeparatorWarningSwitch(p.separatorWarnings ? 1 : 0);
     p.moreNumericalErrorInfo = section.readBool(STR_PREF_MORE_NUMERICAL_ERROR_INFO_KEY, false);
@@ -73,20 +73,21 @@ void load(ZHANDLE store) {
     // Undo of session commands is off whatever the file says.
     section.readBool(STR_PREF_UNDO_ENABLED_KEY, false);
     p.undoEnabled = false;
-    setMaxPercent(section.readLong(STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory));
-    s_page.edit = p;
-    s_page.loaded = true;
+    setMaxPercent(
+        section.readLong(STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_generalPage.maxPercentOfFreeMemory));
+    s_generalPage.edit = p;
+    s_generalPage.loaded = true;
 }
 
-bool save(ZHANDLE store) {
+bool saveGeneralPage(ZHANDLE store) {
     const PrefSection section(store, STR_PREF_GENERAL_SECTION);
-    const GeneralPrefs& p = s_page.inEffect;
+    const GeneralPrefs& p = s_generalPage.inEffect;
     bool ok = section.writeBool(STR_PREF_SEPARATOR_WARNINGS_KEY, p.separatorWarnings);
     mSeparatorWarningSwitch(p.separatorWarnings ? 1 : 0);
     if (p.savePrintSetup)
         ok = mSavePrinterDefaults() && ok;
     ok = section.writeBool(STR_PREF_UNDO_ENABLED_KEY, p.undoEnabled) && ok;
-    ok = section.writeLong(STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_page.maxPercentOfFreeMemory) && ok;
+    ok = section.writeLong(STR_PREF_MAX_PERCENT_FREE_MEMORY_KEY, s_generalPage.maxPercentOfFreeMemory) && ok;
     return ok;
 }
 
@@ -96,9 +97,9 @@ LRESULT generalDialogProc(const Message& m) {
     const WindowId dlg = m.window;
     if (m.message == WM_INITDIALOG) {
         setTrackBarRange(dlg, kSliderId, 1, 10);
-        setTrackBarPosition(dlg, kSliderId, s_page.maxPercentOfFreeMemory / 10);
+        setTrackBarPosition(dlg, kSliderId, s_generalPage.maxPercentOfFreeMemory / 10);
         setCheck(dlg, kSeparatorBoxId, mSeparatorWarningSwitch(2) != 0);
-        setCheck(dlg, kPrintSetupBoxId, s_page.accepted && s_page.edit.savePrintSetup);
+        setCheck(dlg, kPrintSetupBoxId, s_generalPage.accepted && s_generalPage.edit.savePrintSetup);
         showWindow(childById(dlg, kUndoBoxId), false);
         enableWindow(childById(dlg, kUndoBoxId), false);
         return 1;
@@ -108,9 +109,9 @@ LRESULT generalDialogProc(const Message& m) {
     const uint32_t id = m.wParam & 0xFFFF;
     if (id == IDOK) {
         setMaxPercent(trackBarPosition(dlg, kSliderId) * 10);
-        s_page.edit.savePrintSetup = isChecked(dlg, kPrintSetupBoxId);
-        s_page.edit.separatorWarnings = isChecked(dlg, kSeparatorBoxId);
-        s_page.accepted = true;
+        s_generalPage.edit.savePrintSetup = isChecked(dlg, kPrintSetupBoxId);
+        s_generalPage.edit.separatorWarnings = isChecked(dlg, kSeparatorBoxId);
+        s_generalPage.accepted = true;
         endDialog(dlg, IDOK);
     } else if (id == IDCANCEL) {
         endDialog(dlg, IDCANCEL);
@@ -118,7 +119,7 @@ LRESULT generalDialogProc(const Message& m) {
     return 0;
 }
 
-bool showDialog(void* request) {
+bool showGeneralDialog(void* request) {
     const auto* r = static_cast<PrefShowRequest*>(request);
     const WindowId dlg =
         createDialog(r != nullptr ? r->owner : 0, "GENERALPREFDLG", "General Preferences", generalDialogProc);
@@ -137,38 +138,38 @@ bool showDialog(void* request) {
 bool mGeneralPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
     switch (message) {
     case PREF_LOAD:
-        load(store);
+        loadGeneralPage(store);
         return true;
     case PREF_SAVE:
-        return save(store);
+        return saveGeneralPage(store);
     case PREF_APPLY:
-        s_page.inEffect = s_page.edit;
-        s_page.accepted = false;
+        s_generalPage.inEffect = s_generalPage.edit;
+        s_generalPage.accepted = false;
         return true;
     case PREF_CANCEL:
     case PREF_RESET:
     case PREF_END:
-        s_page.edit = s_page.inEffect;
-        s_page.accepted = false;
+        s_generalPage.edit = s_generalPage.inEffect;
+        s_generalPage.accepted = false;
         return true;
     case PREF_SHOW:
-        return showDialog(request);
+        return showGeneralDialog(request);
     }
     return false;
 }
 
 const GeneralPrefs& mGeneralPrefsInEffect() {
-    return s_page.inEffect;
+    return s_generalPage.inEffect;
 }
 GeneralPrefs& mGeneralPrefsEdit() {
-    return s_page.edit;
+    return s_generalPage.edit;
 }
 INT4 mGetMaxPercentOfFreeMemory() {
-    return s_page.maxPercentOfFreeMemory;
+    return s_generalPage.maxPercentOfFreeMemory;
 }
 
 bool mGetIndicatorSwitch(INT4 position) {
-    const std::string& text = s_page.inEffect.indicatorSwitch;
+    const std::string& text = s_generalPage.inEffect.indicatorSwitch;
     if (text.size() > kMaxIndicatorSwitch || position < 0 ||
         static_cast<std::size_t>(position) >= text.size())
         return false;
@@ -176,42 +177,42 @@ bool mGetIndicatorSwitch(INT4 position) {
 }
 
 bool mGetMoreNumericalErrorInfo() {
-    return s_page.inEffect.moreNumericalErrorInfo;
+    return s_generalPage.inEffect.moreNumericalErrorInfo;
 }
 
 bool mIsFloatTrapOn(INT4 subCode) {
     for (int i = 0; i < 10; ++i)
         if (kTrapCodes[i] == subCode)
-            return s_page.inEffect.traps[i];
+            return s_generalPage.inEffect.traps[i];
     return true;
 }
 
 INT4 mGetCriticalErrorOption() {
-    return s_page.inEffect.criticalErrorOption;
+    return s_generalPage.inEffect.criticalErrorOption;
 }
 INT4 mGetPoolPageSize() {
-    return s_page.inEffect.poolPageSize;
+    return s_generalPage.inEffect.poolPageSize;
 }
 bool mGetShowRecentFiles() {
-    return s_page.inEffect.showRecentFiles;
+    return s_generalPage.inEffect.showRecentFiles;
 }
 std::string mGetActiveWindowName() {
-    return s_page.inEffect.activeWindow;
+    return s_generalPage.inEffect.activeWindow;
 }
 bool mGetUndoEnabled() {
-    return s_page.inEffect.undoEnabled;
+    return s_generalPage.inEffect.undoEnabled;
 }
 
 double mGetFileMemoryFraction() {
-    const INT4 percent = s_page.inEffect.fileMemoryMax;
+    const INT4 percent = s_generalPage.inEffect.fileMemoryMax;
     return (percent >= 1 && percent <= 100 ? percent : 80) / 100.0;
 }
 
 bool mIsPreloadAlways() {
-    return s_page.inEffect.memoryMgmt == 1;
+    return s_generalPage.inEffect.memoryMgmt == 1;
 }
 bool mIsPreloadNever() {
-    return s_page.inEffect.memoryMgmt == 2;
+    return s_generalPage.inEffect.memoryMgmt == 2;
 }
 bool mIsVirtualWorksheetStore() {
     return true;
@@ -224,7 +225,7 @@ bool mShouldPreloadModules(double physicalBytes) {
 bool mPreloadModules(double physicalBytes) {
     const bool preload = mShouldPreloadModules(physicalBytes);
     if (preload) {
-        s_page.preloaded = true;
+        s_generalPage.preloaded = true;
         // The conversion library stays bound (a missing library is reported when a file command
         // needs it), the graph library's print module loaded and the table widget bound.
         mHoldConversionLibrary();
@@ -237,16 +238,16 @@ bool mPreloadModules(double physicalBytes) {
 }
 
 void mUnloadModules() {
-    if (!s_page.preloaded)
+    if (!s_generalPage.preloaded)
         return;
     mUnloadTableControl();
     ged::mPreloader_Unload_KSXPrint();
     mReleaseConversionLibrary();
-    s_page.preloaded = false;
+    s_generalPage.preloaded = false;
 }
 
 bool mModulesPreloaded() {
-    return s_page.preloaded;
+    return s_generalPage.preloaded;
 }
 
 double mPhysicalMemoryBytes() {
@@ -265,12 +266,12 @@ double mPhysicalMemoryBytes() {
 }
 
 INT4 mGetNonWorksheetSpace() {
-    if (!s_page.nonWorksheetSpace) {
+    if (!s_generalPage.nonWorksheetSpace) {
         INT4 value = 4000000;
         mReadLong(STR_PREF_GENERAL_SECTION, "NonWorksheetSpaceRequired", value);
-        s_page.nonWorksheetSpace = value;
+        s_generalPage.nonWorksheetSpace = value;
     }
-    return *s_page.nonWorksheetSpace;
+    return *s_generalPage.nonWorksheetSpace;
 }
 
 void mLoadWorksheetStoreSettings() {
@@ -280,11 +281,11 @@ void mLoadWorksheetStoreSettings() {
 }
 
 void mSetWorksheetCellCount(INT4 count) {
-    s_page.cellCount = count;
+    s_generalPage.cellCount = count;
     mSetCellStoreSize(count);
 }
 INT4 mGetWorksheetCellCount() {
-    return s_page.cellCount;
+    return s_generalPage.cellCount;
 }
 INT4 mGetWorksheetSizeLimit(INT4 value) {
     return value;
@@ -313,7 +314,7 @@ WorkingSetLimits mAdjustWorkingSet(double currentMinimum, double currentMaximum)
 }
 
 void mResetGeneralPrefs() {
-    s_page = GeneralPage{};
+    s_generalPage = GeneralPage{};
     mSetFreeMemoryPercent(kDefaultPercentOfFreeMemory);
     mSeparatorWarningSwitch(1);
 }

@@ -31,7 +31,7 @@ struct SessionPage {
     bool accepted = false;
     UINT4 dialogPromptColour = 0; // the colour chosen while the dialog is open
 };
-SessionPage s_page;
+SessionPage s_sessionPage;
 
 // The session window's current font of a class; the record's own while the window has made none.
 SessionFontPref currentFont(INT4 id, const SessionFontPref& fallback) {
@@ -41,7 +41,7 @@ SessionFontPref currentFont(INT4 id, const SessionFontPref& fallback) {
     return {entry.faceName(), entry.pointSize, entry.style};
 }
 
-void load(ZHANDLE store) {
+void loadSessionPage(ZHANDLE store) {
     const PrefSection section(store, STR_PREF_SESSION_SECTION);
     SessionPrefs p;
     p.lines = section.readLong(STR_PREF_SESSION_LINES_KEY, p.lines);
@@ -61,12 +61,12 @@ void load(ZHANDLE store) {
     p.outputReadOnly = section.readBool(STR_PREF_SESSION_READ_ONLY_KEY, false);
     p.saveFonts = section.readBool(STR_PREF_SESSION_SAVE_FONTS_KEY, true);
     mGetSessionPrefs() = p;
-    s_page.edit = p;
+    s_sessionPage.edit = p;
 }
 
 constexpr uint32_t kSaveToFile = 12047, kAskForName = 12048, kDiscard = 12049, kOverwrite = 12050,
                    kAppend = 12051, kCommandsOff = 12052, kCommandsOn = 12053, kReadOnly = 12054,
-                   kCtrlEnter = 12055, kEnter = 12056, kLinesBox = 12057, kSaveFonts = 12058,
+                   kCtrlEnter = 12055, kEnter = 12056, kLinesBox = 12057, kSessionSaveFonts = 12058,
                    kEditorCtrlEnter = 12059, kEditorEnter = 12060, kPromptColour = 12046;
 
 void showRecord(WindowId dlg, const SessionPrefs& p) {
@@ -83,7 +83,7 @@ void showRecord(WindowId dlg, const SessionPrefs& p) {
     setCheck(dlg, kEnter, p.enterSubmits);
     setCheck(dlg, kEditorCtrlEnter, !p.editorEnterSubmits);
     setCheck(dlg, kEditorEnter, p.editorEnterSubmits);
-    setCheck(dlg, kSaveFonts, p.saveFonts);
+    setCheck(dlg, kSessionSaveFonts, p.saveFonts);
     setCheck(dlg, kReadOnly, p.outputReadOnly);
     setWindowText(childById(dlg, kLinesBox), std::to_string(p.lines));
 }
@@ -104,9 +104,9 @@ std::optional<UINT4> typedLines(WindowId dlg) {
     return value;
 }
 
-bool accept(WindowId dlg) {
-    s_page.accepted = true;
-    SessionPrefs& e = s_page.edit;
+bool acceptSessionPage(WindowId dlg) {
+    s_sessionPage.accepted = true;
+    SessionPrefs& e = s_sessionPage.edit;
     UINT4 action = 1;
     if (isChecked(dlg, kSaveToFile))
         action = 2;
@@ -116,9 +116,9 @@ bool accept(WindowId dlg) {
     e.commandsEnabled = isChecked(dlg, kCommandsOn);
     e.enterSubmits = !isChecked(dlg, kCtrlEnter);
     e.editorEnterSubmits = !isChecked(dlg, kEditorCtrlEnter);
-    e.saveFonts = isChecked(dlg, kSaveFonts);
+    e.saveFonts = isChecked(dlg, kSessionSaveFonts);
     e.outputReadOnly = isChecked(dlg, kReadOnly);
-    e.promptColour = s_page.dialogPromptColour;
+    e.promptColour = s_sessionPage.dialogPromptColour;
     const std::optional<UINT4> lines = typedLines(dlg);
     if (!lines || *lines < static_cast<UINT4>(kMinLines) || *lines > static_cast<UINT4>(kMaxLines)) {
         mQueueMessage(MSG_PREF_SESSION_LINES_RANGE, ERROR_MSG);
@@ -133,15 +133,15 @@ bool accept(WindowId dlg) {
 LRESULT sessionDialogProc(const Message& m) {
     const WindowId dlg = m.window;
     if (m.message == WM_INITDIALOG) {
-        s_page.dialogPromptColour = mGetSessionPrefs().promptColour;
-        showRecord(dlg, s_page.accepted ? s_page.edit : mGetSessionPrefs());
+        s_sessionPage.dialogPromptColour = mGetSessionPrefs().promptColour;
+        showRecord(dlg, s_sessionPage.accepted ? s_sessionPage.edit : mGetSessionPrefs());
         return 1;
     }
     if (m.message != WM_COMMAND)
         return 0;
     const uint32_t id = m.wParam & 0xFFFF;
     if (id == IDOK) {
-        if (accept(dlg))
+        if (acceptSessionPage(dlg))
             endDialog(dlg, IDOK);
     } else if (id == IDCANCEL) {
         endDialog(dlg, IDCANCEL);
@@ -149,7 +149,7 @@ LRESULT sessionDialogProc(const Message& m) {
     return 0;
 }
 
-bool showDialog(void* request) {
+bool showSessionDialog(void* request) {
     const auto* r = static_cast<PrefShowRequest*>(request);
     const WindowId dlg = createDialog(r != nullptr ? r->owner : 0, "SESSIONPREFDIALOG",
                                       "Session Window Preferences", sessionDialogProc);
@@ -164,7 +164,7 @@ bool showDialog(void* request) {
     addControl(dlg, ControlKind::RadioButton, kEnter, "Enter");
     addControl(dlg, ControlKind::RadioButton, kEditorCtrlEnter, "Ctrl+Enter");
     addControl(dlg, ControlKind::RadioButton, kEditorEnter, "Enter");
-    addControl(dlg, ControlKind::CheckBox, kSaveFonts, "Save Current &Fonts");
+    addControl(dlg, ControlKind::CheckBox, kSessionSaveFonts, "Save Current &Fonts");
     addControl(dlg, ControlKind::CheckBox, kReadOnly, "Output should be &Read-Only");
     // Each pair (the overflow actions a triple) is a group of its own.
     for (const uint32_t first : {kSaveToFile, kOverwrite, kCommandsOff, kCtrlEnter, kEditorCtrlEnter})
@@ -223,22 +223,22 @@ void mPushSessionPrefs(const SessionPrefs& p, bool chosenInDialog) {
 bool mSessionPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
     switch (message) {
     case PREF_LOAD:
-        load(store);
+        loadSessionPage(store);
         return true;
     case PREF_SAVE:
         return mSaveSessionPrefs(store, mGetSessionPrefs());
     case PREF_APPLY:
-        mGetSessionPrefs() = s_page.edit;
-        mPushSessionPrefs(s_page.edit, s_page.accepted);
-        s_page.accepted = false;
+        mGetSessionPrefs() = s_sessionPage.edit;
+        mPushSessionPrefs(s_sessionPage.edit, s_sessionPage.accepted);
+        s_sessionPage.accepted = false;
         return false;
     case PREF_CANCEL:
     case PREF_RESET:
-        s_page.accepted = false;
-        s_page.edit = mGetSessionPrefs();
+        s_sessionPage.accepted = false;
+        s_sessionPage.edit = mGetSessionPrefs();
         return false;
     case PREF_SHOW:
-        return showDialog(request);
+        return showSessionDialog(request);
     case PREF_END:
         return true;
     }
@@ -246,7 +246,7 @@ bool mSessionPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
 }
 
 SessionPrefs& mSessionPrefsEdit() {
-    return s_page.edit;
+    return s_sessionPage.edit;
 }
 
 void mGetSessionPrefs(SessionPrefs& out) {
@@ -254,12 +254,12 @@ void mGetSessionPrefs(SessionPrefs& out) {
 }
 
 void mCaptureSessionFonts() {
-    if (!s_page.edit.saveFonts)
+    if (!s_sessionPage.edit.saveFonts)
         return;
     for (int i = 0; i < 3; ++i)
-        s_page.edit.fonts[i] = currentFont(i, s_page.edit.fonts[i]);
+        s_sessionPage.edit.fonts[i] = currentFont(i, s_sessionPage.edit.fonts[i]);
 }
 
 void mResetSessionPrefPage() {
-    s_page = SessionPage{};
+    s_sessionPage = SessionPage{};
 }

@@ -28,7 +28,7 @@ struct WindowLayoutPage {
     bool accepted = false;
     bool childMaximizedLatch = false;
 };
-WindowLayoutPage s_page;
+WindowLayoutPage s_layoutPage;
 INT4 s_windowKind = kPlaceSession;
 INT4 s_startupShow = SW_SHOWNORMAL;
 
@@ -156,16 +156,16 @@ bool activeChildMaximized() {
 // ---- the dialog ----
 
 constexpr uint32_t kFrameBox = 12003, kSessionBox = 12004, kDataBox = 12005, kGraphBox = 12008,
-                   kSetAll = 12009, kClearAll = 12010, kToolbarBox = 12011, kStatusBox = 12012,
-                   kProjManBox = 12013, kProjManToolbarBox = 12014, kHelpButton = 12000;
+                   kLayoutSetAll = 12009, kLayoutClearAll = 12010, kToolbarBox = 12011, kStatusBox = 12012,
+                   kProjManBox = 12013, kProjManToolbarBox = 12014, kLayoutHelpButton = 12000;
 constexpr uint32_t kWindowBoxes[] = {kFrameBox, kSessionBox, kDataBox, kProjManBox, kGraphBox};
 constexpr UINT4 kHelpContext = 55390;
 
 LRESULT windowLayoutProc(const Message& m) {
     const WindowId dlg = m.window;
     if (m.message == WM_INITDIALOG) {
-        const WindowLayoutChoices& e = s_page.edit;
-        const bool shown = s_page.accepted;
+        const WindowLayoutChoices& e = s_layoutPage.edit;
+        const bool shown = s_layoutPage.accepted;
         setCheck(dlg, kFrameBox, shown && e.frame);
         setCheck(dlg, kSessionBox, shown && e.session);
         setCheck(dlg, kDataBox, shown && e.data);
@@ -180,11 +180,11 @@ LRESULT windowLayoutProc(const Message& m) {
     if (m.message != WM_COMMAND)
         return 0;
     const uint32_t id = m.wParam & 0xFFFF;
-    if (id == kSetAll || id == kClearAll) {
+    if (id == kLayoutSetAll || id == kLayoutClearAll) {
         for (uint32_t box : kWindowBoxes)
-            setCheck(dlg, box, id == kSetAll);
+            setCheck(dlg, box, id == kLayoutSetAll);
     } else if (id == IDOK) {
-        WindowLayoutChoices& e = s_page.edit;
+        WindowLayoutChoices& e = s_layoutPage.edit;
         e.frame = isChecked(dlg, kFrameBox);
         e.session = isChecked(dlg, kSessionBox);
         e.data = isChecked(dlg, kDataBox);
@@ -193,17 +193,17 @@ LRESULT windowLayoutProc(const Message& m) {
         e.toolbar = isChecked(dlg, kToolbarBox);
         e.projManToolbar = isChecked(dlg, kProjManToolbarBox);
         e.statusbar = isChecked(dlg, kStatusBox);
-        s_page.accepted = true;
+        s_layoutPage.accepted = true;
         endDialog(dlg, IDOK);
     } else if (id == IDCANCEL) {
         endDialog(dlg, IDCANCEL);
-    } else if (id == kHelpButton) {
+    } else if (id == kLayoutHelpButton) {
         mWinHelp(kHelpContext, HELP_CONTEXT);
     }
     return 0;
 }
 
-bool showDialog(void* request) {
+bool showLayoutDialog(void* request) {
     const auto* r = static_cast<PrefShowRequest*>(request);
     const WindowId dlg = createDialog(r != nullptr ? r->owner : 0, "WindowPosPrefDlg",
                                       "Window Layout Preferences", windowLayoutProc);
@@ -213,14 +213,14 @@ bool showDialog(void* request) {
     addControl(dlg, ControlKind::CheckBox, kDataBox, "&Data window size, location, and state");
     addControl(dlg, ControlKind::CheckBox, kProjManBox, "&Project Manager window size, location, and state");
     addControl(dlg, ControlKind::CheckBox, kGraphBox, "&Graph windows: last set size and location");
-    addControl(dlg, ControlKind::Button, kSetAll, "&Set All");
-    addControl(dlg, ControlKind::Button, kClearAll, "&Clear All");
+    addControl(dlg, ControlKind::Button, kLayoutSetAll, "&Set All");
+    addControl(dlg, ControlKind::Button, kLayoutClearAll, "&Clear All");
     addControl(dlg, ControlKind::CheckBox, kToolbarBox, "Show standard &toolbar");
     addControl(dlg, ControlKind::CheckBox, kProjManToolbarBox, "Show Project &Manager toolbar");
     addControl(dlg, ControlKind::CheckBox, kStatusBox, "Show Status ba&r");
     addControl(dlg, ControlKind::Button, IDOK, "OK");
     addControl(dlg, ControlKind::Button, IDCANCEL, "Cancel");
-    addControl(dlg, ControlKind::Button, kHelpButton, "Help");
+    addControl(dlg, ControlKind::Button, kLayoutHelpButton, "Help");
     return runModalDialog(dlg) == IDOK;
 }
 
@@ -240,10 +240,10 @@ INT4 mGetStartupShowCommand() {
 }
 
 WindowLayoutChoices& mWindowLayoutInEffect() {
-    return s_page.inEffect;
+    return s_layoutPage.inEffect;
 }
 WindowLayoutChoices& mWindowLayoutEdit() {
-    return s_page.edit;
+    return s_layoutPage.edit;
 }
 
 bool mWritePlacementKey(const std::string& section, const std::string& key, INT4 value) {
@@ -256,17 +256,17 @@ bool mReadBarVisibility(const std::string& key) {
                                         : key == "ProjManToolbar" ? &WindowLayoutChoices::projManToolbar
                                                                   : &WindowLayoutChoices::statusbar;
     if (shown) {
-        s_page.edit.*choice = true;
+        s_layoutPage.edit.*choice = true;
     } else {
-        s_page.edit.*choice = false;
-        s_page.inEffect.*choice = false;
+        s_layoutPage.edit.*choice = false;
+        s_layoutPage.inEffect.*choice = false;
     }
     return shown;
 }
 
 void mSaveWindowLayout(ZHANDLE store) {
     (void)store;
-    const WindowLayoutChoices& c = s_page.inEffect;
+    const WindowLayoutChoices& c = s_layoutPage.inEffect;
     CmApplication* app = mGetApplication();
     if (c.frame || c.session || c.data || c.graph) {
         const app::View* view = mGetActiveView();
@@ -315,7 +315,7 @@ void mRestoreWindowPlacement(WindowId window, bool duringRestart) {
     p.flags = 1; // restore to the minimized position
     p.showCmd = isFrame ? s_startupShow : SW_SHOWNORMAL;
     if (isFrame)
-        s_page.childMaximizedLatch = false;
+        s_layoutPage.childMaximizedLatch = false;
     if (d->readMinimized && readKey(d->section, "Minimized", d->minimizedDefault) == "Yes")
         p.showCmd = 7;
     bool maximize;
@@ -323,12 +323,12 @@ void mRestoreWindowPlacement(WindowId window, bool duringRestart) {
         maximize = activeChildMaximized();
     } else {
         const bool keyYes = readKey(d->section, "Maximized", isFrame ? "Yes" : "No") == "Yes";
-        maximize = (keyYes && s_startupShow != 2 && s_startupShow != 7) || s_page.childMaximizedLatch;
+        maximize = (keyYes && s_startupShow != 2 && s_startupShow != 7) || s_layoutPage.childMaximizedLatch;
     }
     if (maximize) {
         p.showCmd = SW_SHOWMAXIMIZED;
         if (!isFrame)
-            s_page.childMaximizedLatch = true;
+            s_layoutPage.childMaximizedLatch = true;
     }
     const INT4 x = readInt(d->section, "Normal Position X"), y = readInt(d->section, "Normal Position Y");
     const INT4 w = readInt(d->section, "Normal Size X"), h = readInt(d->section, "Normal Size Y");
@@ -402,29 +402,29 @@ void mPlaceMainWindowsAgain() {
 bool mWindowLayoutPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
     switch (message) {
     case PREF_LOAD:
-        s_page.edit = s_page.inEffect;
+        s_layoutPage.edit = s_layoutPage.inEffect;
         return true;
     case PREF_SAVE:
         mSaveWindowLayout(store);
         return true;
     case PREF_APPLY:
-        s_page.inEffect = s_page.edit;
-        s_page.accepted = false;
+        s_layoutPage.inEffect = s_layoutPage.edit;
+        s_layoutPage.accepted = false;
         return true;
     case PREF_CANCEL:
     case PREF_RESET:
     case PREF_END:
-        s_page.edit = s_page.inEffect;
-        s_page.accepted = false;
+        s_layoutPage.edit = s_layoutPage.inEffect;
+        s_layoutPage.accepted = false;
         return true;
     case PREF_SHOW:
-        return showDialog(request);
+        return showLayoutDialog(request);
     }
     return false;
 }
 
 void mResetWindowLayoutPage() {
-    s_page = WindowLayoutPage{};
+    s_layoutPage = WindowLayoutPage{};
     s_windowKind = kPlaceSession;
     s_startupShow = SW_SHOWNORMAL;
 }

@@ -26,14 +26,14 @@ struct DialogState {
 DialogState g_dialogs;
 SessionSearchSettings g_settings;
 
-std::string editText(WindowId dialog, UINT4 id) {
+std::string searchEditText(WindowId dialog, UINT4 id) {
     return windowTitle(childById(dialog, id));
 }
 
 // The dialog's values as the search options of the session.
 void takeValues(WindowId dialog, std::string& text) {
     CmSession::FindOptions& o = mSessionView().findOptions();
-    text = editText(dialog, IDC_SEARCH_TEXT);
+    text = searchEditText(dialog, IDC_SEARCH_TEXT);
     o.matchCase = isChecked(dialog, IDC_SEARCH_MATCH_CASE);
     o.down = isChecked(dialog, IDC_SEARCH_DOWN);
     g_settings.wholeWords = isChecked(dialog, IDC_SEARCH_WHOLE_WORDS);
@@ -147,7 +147,7 @@ LRESULT replaceProc(const Message& m) {
         return 0;
     }
     takeValues(m.window, text);
-    const std::string replacement = editText(m.window, IDC_SEARCH_REPLACEMENT);
+    const std::string replacement = searchEditText(m.window, IDC_SEARCH_REPLACEMENT);
     const bool matchCase = s.findOptions().matchCase;
     if (id == 1) {
         g_dialogs.matchFound = searchOnce(text);

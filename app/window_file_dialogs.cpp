@@ -15,19 +15,19 @@ namespace {
 
 namespace front = host::front;
 
-front::WindowFrontEnd* g_frontEnd = nullptr;
+front::WindowFrontEnd* g_fileDialogFrontEnd = nullptr;
 // The printer chosen in the last print dialog (Print Setup among them), used by the printing
 // that does not ask; none until the user chose one.
 std::optional<front::PrintDialogChoice> g_printer;
 
-std::string utf8(const std::string& text) {
+std::string dialogUtf8(const std::string& text) {
     return host::cp1252ToUtf8(text);
 }
 
 std::vector<front::FileDialogControlSpec> controlsOf(const host::FileDialog& dialog) {
     std::vector<front::FileDialogControlSpec> controls;
     for (const host::FileDialogControl& c : dialog.request().controls)
-        controls.push_back({c.id, static_cast<int>(c.kind), utf8(c.text), dialog.isEnabled(c.id),
+        controls.push_back({c.id, static_cast<int>(c.kind), dialogUtf8(c.text), dialog.isEnabled(c.id),
                             dialog.isVisible(c.id), dialog.isChecked(c.id)});
     return controls;
 }
@@ -75,14 +75,14 @@ private:
 };
 
 void showFileDialog(host::FileDialog& dialog) {
-    if (g_frontEnd == nullptr)
+    if (g_fileDialogFrontEnd == nullptr)
         return;
     const host::FileDialogRequest& request = dialog.request();
     front::FileDialogSpec spec;
     spec.save = request.save;
-    spec.title = utf8(request.title);
+    spec.title = dialogUtf8(request.title);
     for (const auto& [description, patterns] : dialog.filters())
-        spec.filters.emplace_back(utf8(description), patterns);
+        spec.filters.emplace_back(dialogUtf8(description), patterns);
     spec.filterIndex = dialog.filterIndex();
     spec.folder = dialog.folder();
     spec.fileName = dialog.nameText();
@@ -92,7 +92,7 @@ void showFileDialog(host::FileDialog& dialog) {
     spec.controls = controlsOf(dialog);
     DialogEvents events(dialog);
     // A dialog the user cancelled is left open here; the model's run cancels it.
-    g_frontEnd->fileDialog(spec, events);
+    g_fileDialogFrontEnd->fileDialog(spec, events);
 }
 
 // A printer of the system: the job is made as a PDF file and handed to the print spooler
@@ -132,7 +132,7 @@ std::unique_ptr<host::gdi::PrintDevice> printerFor(const front::PrintDialogChoic
 
 host::gdi::PrintChoice showPrintDialog(bool selectionAllowed) {
     front::PrintDialogChoice choice;
-    if (g_frontEnd == nullptr || !g_frontEnd->printDialog(selectionAllowed, choice))
+    if (g_fileDialogFrontEnd == nullptr || !g_fileDialogFrontEnd->printDialog(selectionAllowed, choice))
         return {};
     g_printer = choice;
     host::gdi::PrintChoice chosen;
@@ -149,7 +149,7 @@ std::unique_ptr<host::gdi::PrintDevice> defaultPrinter(const std::string& docume
 } // namespace
 
 void mSetWindowFileDialogs(front::WindowFrontEnd* frontEnd) {
-    g_frontEnd = frontEnd;
+    g_fileDialogFrontEnd = frontEnd;
     g_printer.reset();
     if (frontEnd == nullptr) {
         host::setFileDialogScript(nullptr);

@@ -331,7 +331,7 @@ private:
 };
 
 WindowFrames g_frames;
-front::WindowFrontEnd* g_frontEnd = nullptr;
+front::WindowFrontEnd* g_helpFrontEnd = nullptr;
 // The real time the program's clock was last moved to.
 std::chrono::steady_clock::time_point g_lastMove;
 bool g_clockRunning = false;
@@ -359,11 +359,11 @@ bool timerDue() {
 } // namespace
 
 front::FrameModelAccess* mOpenWindowFrames(front::WindowFrontEnd& frontEnd, std::function<void()> inputCame) {
-    g_frontEnd = &frontEnd;
+    g_helpFrontEnd = &frontEnd;
     g_frames.inputCame = std::move(inputCame);
     g_clockRunning = false;
     host::setHelpViewer([](const host::HelpRequest& request) {
-        if (g_frontEnd == nullptr)
+        if (g_helpFrontEnd == nullptr)
             return false;
         // A request that opens a page of the help book shows it in the help window; any other
         // shows the text the help gives for it.
@@ -374,18 +374,18 @@ front::FrameModelAccess* mOpenWindowFrames(front::WindowFrontEnd& frontEnd, std:
                 : target.pane == host::HelpTarget::Search   ? host::front::HelpPane::Search
                 : target.pane == host::HelpTarget::Contents ? host::front::HelpPane::Contents
                                                             : host::front::HelpPane::Page;
-            if (g_frontEnd->showHelpBook(mHelpBookAccess(), target.page, pane))
+            if (g_helpFrontEnd->showHelpBook(mHelpBookAccess(), target.page, pane))
                 return true;
             std::string text;
             for (const std::string& line : host::helpPageText(*host::findHelpPage(target.page)))
                 text += line + "\n";
-            g_frontEnd->showHelp("Help", host::cp1252ToUtf8(text));
+            g_helpFrontEnd->showHelp("Help", host::cp1252ToUtf8(text));
             return true;
         }
         std::string text;
         for (const std::string& line : host::helpLines(request))
             text += line + "\n";
-        g_frontEnd->showHelp("Help", host::cp1252ToUtf8(text));
+        g_helpFrontEnd->showHelp("Help", host::cp1252ToUtf8(text));
         return true;
     });
     return &g_frames;
@@ -451,7 +451,7 @@ host::Rect mDataWindowArea() {
 void mCloseWindowFrames() {
     g_dataWindowArea = host::Rect{};
     host::setHelpViewer(nullptr);
-    g_frontEnd = nullptr;
+    g_helpFrontEnd = nullptr;
     g_frames.inputCame = [] {};
 }
 

@@ -80,7 +80,7 @@ std::string utf8(const std::string& text) {
     return host::cp1252ToUtf8(text);
 }
 
-std::vector<front::MenuEntry> menuEntries(host::MenuHandle menu) {
+std::vector<front::MenuEntry> frontMenuEntries(host::MenuHandle menu) {
     std::vector<front::MenuEntry> entries;
     for (const host::MenuItem& item : host::menuItems(menu)) {
         front::MenuEntry entry;
@@ -88,7 +88,7 @@ std::vector<front::MenuEntry> menuEntries(host::MenuHandle menu) {
         entry.separator = item.isSeparator();
         entry.text = utf8(item.text);
         if (item.popup != 0)
-            entry.items = menuEntries(item.popup);
+            entry.items = frontMenuEntries(item.popup);
         // The graph editor's colour menu is drawn by its owner: its swatches and "Custom:".
         if ((item.flags & MF_OWNERDRAW) != 0) {
             std::string text;
@@ -144,7 +144,7 @@ public:
 
     std::vector<front::MenuEntry> menuBar() override {
         CMainFrame* frame = mGetMainFrame();
-        return frame != nullptr ? menuEntries(host::windowMenu(frame->window()))
+        return frame != nullptr ? frontMenuEntries(host::windowMenu(frame->window()))
                                 : std::vector<front::MenuEntry>{};
     }
 
@@ -1043,7 +1043,7 @@ bool waitForWindowInput() {
     return false;
 }
 
-int answerBox(const host::MessageBoxRequest& box) {
+int answerBoxInWindow(const host::MessageBoxRequest& box) {
     const int answer = g_frontEnd->messageBox({utf8(box.text), utf8(box.caption), box.type});
     return answer != 0 ? answer : host::defaultAnswer(box.type);
 }
@@ -1097,7 +1097,7 @@ bool answersItsOwnMenu(host::WindowId owner) {
 uint32_t answerPopupMenu(const host::PopupMenuRequest& request) {
     if (g_frontEnd == nullptr)
         return 0;
-    std::vector<front::MenuEntry> entries = menuEntries(request.menu);
+    std::vector<front::MenuEntry> entries = frontMenuEntries(request.menu);
     if (answersItsOwnMenu(request.owner))
         for (front::MenuEntry& entry : entries)
             entry.fixedState = true;
@@ -1162,7 +1162,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     g_frontEnd = &frontEnd;
     g_windowsOpen = false;
     g_clipboard = {};
-    host::setMessageBoxResponder(answerBox);
+    host::setMessageBoxResponder(answerBoxInWindow);
     mSetWorkQuestionsAnswered(true);
     host::setDialogResponder(answerDialog);
     host::setPopupMenuResponder(answerPopupMenu);

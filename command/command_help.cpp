@@ -97,15 +97,15 @@ std::string nextWord(const char* line, INT4 width, INT4& pos) {
     return word;
 }
 
-void plainLine(std::string_view text) {
+void helpPlainLine(std::string_view text) {
     mLinePutText(text);
     mLineEnd();
 }
 
 void modeHint(const char* command, const char* mode) {
-    plainLine(std::string("Use the ") + command + " command to switch to " + mode + " Graphics before ");
-    plainLine("using this command or subcommand.");
-    plainLine("");
+    helpPlainLine(std::string("Use the ") + command + " command to switch to " + mode + " Graphics before ");
+    helpPlainLine("using this command or subcommand.");
+    helpPlainLine("");
 }
 
 // Looks the word up in one graph table as if professional graphics were on or off.
@@ -229,7 +229,7 @@ void mShowHelpForKey(const char* key, const INT4& length) {
         }
     }
     for (const std::string& line : host::openHelp(request))
-        plainLine(line);
+        helpPlainLine(line);
 }
 
 CmBriefSubcommand::CmBriefSubcommand() : i4Level(g_OutputState.iDetailLevel) {}

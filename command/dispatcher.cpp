@@ -8,6 +8,7 @@
 #include "command/dialog/dialog_commands.h"
 #include "command/session_loop.h"
 #include "command/skip_after_error.h"
+#include "command/state_names.h"
 #include "commands/command_ids.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -40,16 +41,16 @@ std::map<std::pair<INT4, INT4>, CommandRoutines> g_registry;
 INT4 g_caseSwitch = 0;
 bool g_characterGraphNoteWritten = false;
 
-StatementState& S = g_StatementState;
-OutputState& O = g_OutputState;
-SessionControl& C = g_SessionControl;
+using state_names::C;
+using state_names::O;
+using state_names::S;
 
-void errorLine(const std::string& text) {
+void dispatchErrorLine(const std::string& text) {
     mLinePutText(text);
     mLineEndAsError();
 }
 
-void plainLine(const std::string& text) {
+void dispatchPlainLine(const std::string& text) {
     mLinePutText(text);
     mLineEnd();
 }
@@ -246,7 +247,7 @@ void dispatchSession(INT4& result) {
         break;
     case CMD_NEWS:
     case CMD_STOR:
-        errorLine("* NOTE * Command not supported in this version of Kestrix.");
+        dispatchErrorLine("* NOTE * Command not supported in this version of Kestrix.");
         break;
     case CMD_ALPH:
     case CMD_DAAA:
@@ -284,13 +285,13 @@ void writeGraphicsNote(bool professional) {
     if (mIsDialogCommand())
         return;
     if (professional) {
-        plainLine("* NOTE  * Professional Graphics are enabled.");
-        plainLine("          Standard Graphics are disabled.");
-        plainLine("          Use the GSTD command to enable Standard Graphics.");
+        dispatchPlainLine("* NOTE  * Professional Graphics are enabled.");
+        dispatchPlainLine("          Standard Graphics are disabled.");
+        dispatchPlainLine("          Use the GSTD command to enable Standard Graphics.");
     } else {
-        plainLine("* NOTE  * Standard Graphics are enabled.");
-        plainLine("          Professional Graphics are disabled.");
-        plainLine("          Use the GPRO command to enable Professional Graphics.");
+        dispatchPlainLine("* NOTE  * Standard Graphics are enabled.");
+        dispatchPlainLine("          Professional Graphics are disabled.");
+        dispatchPlainLine("          Use the GPRO command to enable Professional Graphics.");
     }
 }
 
@@ -396,8 +397,8 @@ void mDispatchProGraph(INT4& result) {
         if (!g_characterGraphNoteWritten) {
             g_characterGraphNoteWritten = true;
             mEchoPendingCommand();
-            errorLine("* NOTE  * Character graphs are obsolete.");
-            errorLine("");
+            dispatchErrorLine("* NOTE  * Character graphs are obsolete.");
+            dispatchErrorLine("");
         }
         writeGraphicsNote(false);
     } else if (number < 1 || number > 25) {
@@ -425,7 +426,7 @@ void mDispatchStatCommand(INT4& result) {
     }
     switch (S.iCommandNumber) {
     case CMD_SPC_XTA:
-        plainLine("Greetings from local routine xta");
+        dispatchPlainLine("Greetings from local routine xta");
         break;
     case CMD_SPC_MC:
     case CMD_SPC_MCEX:
@@ -548,8 +549,8 @@ void mExecJournal() {
     if (mGetErrorCount() > 0)
         return;
     if (C.iJournalUnit > 0) {
-        errorLine("* WARNING * A journal file is already open.");
-        errorLine("          * Use the NOJOURNAL command first.");
+        dispatchErrorLine("* WARNING * A journal file is already open.");
+        dispatchErrorLine("          * Use the NOJOURNAL command first.");
         return;
     }
     INT4 unit = 0;

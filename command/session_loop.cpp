@@ -7,6 +7,7 @@
 #include "command/dispatcher.h"
 #include "command/session_reset.h"
 #include "command/skip_after_error.h"
+#include "command/state_names.h"
 #include "command/statement_reader.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -42,9 +43,9 @@
 
 namespace {
 
-StatementState& S = g_StatementState;
-OutputState& O = g_OutputState;
-SessionControl& C = g_SessionControl;
+using state_names::C;
+using state_names::O;
+using state_names::S;
 
 bool firstRound = true;
 

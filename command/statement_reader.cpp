@@ -8,6 +8,7 @@
 #include "command/command_files.h"
 #include "command/session_loop.h"
 #include "command/skip_after_error.h"
+#include "command/state_names.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
@@ -39,7 +40,7 @@ INT4 g_inputLinesRead = 0;
 constexpr INT4 kFeedLineLength = 512;
 constexpr INT4 kMaxEchoPieces = 100;
 
-FreeReadState& R = g_FreeReadState;
+using state_names::R;
 
 // Characters of the last physical line beyond the width it was read with.
 INT4 g_charactersCut = 0;
@@ -51,13 +52,13 @@ void noteLineLength(std::size_t whole, INT4 width) {
             ? static_cast<INT4>(std::min<std::size_t>(whole - kept, std::numeric_limits<INT4>::max()))
             : 0;
 }
-StatementState& S = g_StatementState;
+using state_names::S;
 
-bool isDataMode(INT4 mode) {
+bool statementIsDataMode(INT4 mode) {
     return mode >= READ_DATA_OWN;
 }
 
-bool wordIs(const char* word) {
+bool statementWordIs(const char* word) {
     return std::memcmp(S.szCommandWord, word, 4) == 0;
 }
 
@@ -361,14 +362,15 @@ void mEchoInputLine() {
     const INT4 mode = S.iReaderMode;
     const bool fromFile = !mInputAtTerminal() && o.iTerminalInputUnit != kForcedEchoUnit;
     const bool noteCase =
-        mode == READ_COMMAND && fromFile && g_SessionControl.bEchoExecLines == 0 && wordIs("NOTE");
+        mode == READ_COMMAND && fromFile && g_SessionControl.bEchoExecLines == 0 && statementWordIs("NOTE");
     if (!noteCase) {
         if (g_SessionControl.bEchoExecLines == 0 && g_SessionControl.bOutfileEcho == 0)
             return;
-        if (isDataMode(mode) && mode <= READ_DATA_SCANNED &&
-            ((R.dataEchoOff && fromFile) || (S.iStatementStatus > 0 && !wordIs("END "))))
+        if (statementIsDataMode(mode) && mode <= READ_DATA_SCANNED &&
+            ((R.dataEchoOff && fromFile) || (S.iStatementStatus > 0 && !statementWordIs("END "))))
             return;
-        if (mode == READ_SKIP_AFTER_ERROR || R.suppressNextEcho || wordIs("NEWP") || wordIs("NOEC"))
+        if (mode == READ_SKIP_AFTER_ERROR || R.suppressNextEcho || statementWordIs("NEWP") ||
+            statementWordIs("NOEC"))
             return;
     }
     const bool forced = o.iTerminalInputUnit == kForcedEchoUnit;
@@ -478,7 +480,7 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
         bool inWord = false, wordDone = false;
         // In a data line a '#' inside a text between double quotes is part of the text; outside
         // one it starts a comment.
-        const bool dataLine = isDataMode(mode);
+        const bool dataLine = statementIsDataMode(mode);
         bool inText = false;
         bool comment = false;
         for (INT4 i = 1; i <= width; ++i) {
@@ -543,7 +545,7 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
             if (mode == READ_COMMAND)
                 std::memcpy(R.lastCommandWord, S.szCommandWord, 4);
         }
-        if (lineCount <= 1 && (mode == READ_COMMAND || (isDataMode(mode) && !R.dataWordsAreData))) {
+        if (lineCount <= 1 && (mode == READ_COMMAND || (statementIsDataMode(mode) && !R.dataWordsAreData))) {
             INT4 attribute = 0;
             mLookupCommandWord(attribute);
         }
@@ -589,13 +591,13 @@ void mReadStatement() {
             R.suppressNextEcho = false;
             if (S.bEndOfInput > 0)
                 return;
-            if (isDataMode(mode) && mode <= READ_DATA_SCANNED)
+            if (statementIsDataMode(mode) && mode <= READ_DATA_SCANNED)
                 ++g_dataLinesRead;
             if (mode == READ_DATA_SCANNED)
                 R.continuationPending = false;
             if (mode == READ_ARGUMENT_LINES || mode == READ_SUBCOMMAND || mode == READ_CONTINUATION ||
                 mode == READ_DATA_SCANNED || g_CommandAttributes.rawText == 1 ||
-                (isDataMode(mode) && mode <= READ_SKIP_AFTER_ERROR && S.iStatementStatus > 0))
+                (statementIsDataMode(mode) && mode <= READ_SKIP_AFTER_ERROR && S.iStatementStatus > 0))
                 return;
         }
         R.continuationCount = lineCount;
@@ -606,7 +608,7 @@ void mReadStatement() {
             return;
         if (R.tokenKind < 0 && mInputAtInteractiveTerminal())
             return;
-        if (wordIs("DELE"))
+        if (statementWordIs("DELE"))
             return;
         ++lineCount;
     }

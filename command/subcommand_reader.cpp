@@ -3,6 +3,7 @@
 #include "command/argument_scanner.h"
 #include "command/command_feed.h"
 #include "command/command_help.h"
+#include "command/state_names.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "messages/message_ids.h"
@@ -29,8 +30,8 @@ constexpr double kIntegerLimit = 2147000000.0;
 constexpr INT4 kMissingGroupCode = 32666;
 constexpr INT4 kMaxByColumns = 5;
 
-StatementState& S = g_StatementState;
-FreeReadState& R = g_FreeReadState;
+using state_names::R;
+using state_names::S;
 
 // The keyword-list stack. Only the list of level 1 is kept; each entry is a group of
 // alternative 4-character words.
@@ -70,7 +71,7 @@ bool isEndLine() {
     return mMatchWordIgnoreBlanks(std::string_view(R.lineBuffer, static_cast<std::size_t>(width))) == 1;
 }
 
-void errorLine(std::string_view text) {
+void readerErrorLine(std::string_view text) {
     mLinePutText(text);
     mLineEndAsError();
 }
@@ -401,7 +402,7 @@ void mIgnoreSubcommand(const INT4& message, INT4& ended, INT4& last) {
     if (mInputAtInteractiveTerminal()) {
         if (message > 0)
             mWriteMessage(message, ERROR_MSG);
-        errorLine("        * Subcommand ignored.");
+        readerErrorLine("        * Subcommand ignored.");
         mClearMessages();
         g_lists.current = g_lists.depth;
         last = 0;
@@ -410,7 +411,7 @@ void mIgnoreSubcommand(const INT4& message, INT4& ended, INT4& last) {
     mClearMessages();
     if (message > 0)
         mWriteMessage(message, ERROR_MSG);
-    errorLine("        * Remaining subcommands ignored.");
+    readerErrorLine("        * Remaining subcommands ignored.");
     last = 1;
     mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
 }

@@ -3,6 +3,7 @@
 
 #include "base/cmstring.h"
 #include "base/engine_text.h"
+#include "command/state_names.h"
 #include "command/statement_reader.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -28,7 +29,7 @@ constexpr INT4 kMaxExponentDigits = 4;
 // The largest decimal exponent: the engine's largest natural exponent 86 in powers of ten.
 const double kExponentBound = 86.0 / std::log(10.0);
 
-FreeReadState& R = g_FreeReadState;
+using state_names::R;
 
 // Prefix classes of a number.
 enum : INT4 {

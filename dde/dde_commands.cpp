@@ -247,8 +247,8 @@ void runExecute() {
 }
 
 // The operation's end: the pending run-time errors are shown.
-struct ReportAtEnd {
-    ~ReportAtEnd() { mReportRunTimeErrors(); }
+struct CommandReportAtEnd {
+    ~CommandReportAtEnd() { mReportRunTimeErrors(); }
 };
 
 struct OwnOperation {
@@ -268,7 +268,7 @@ bool refusedOwnServer(const std::string& server) {
 
 bool mDDEExecuteFromSession(const std::string& server, const std::string& command) {
     mClearRunTimeErrors();
-    ReportAtEnd report;
+    CommandReportAtEnd report;
     if (!mDDEStartExchange() || server.size() >= 512 || command.size() >= 512)
         return false;
     if (refusedOwnServer(server))
@@ -295,7 +295,7 @@ bool mDDEGetDataFromSession(const std::string& server, const std::string& topic,
                             INT4 merge, INT4 firstRow, INT4 firstColumn, INT4 lastRow, INT4 lastColumn) {
     OwnOperation own;
     mClearRunTimeErrors();
-    ReportAtEnd report;
+    CommandReportAtEnd report;
     if (!mDDEStartExchange() || refusedOwnServer(server))
         return false;
     (void)firstRow;
@@ -311,7 +311,7 @@ bool mDDEPokeFromSession(const std::string& server, const std::string& topic, co
                          INT4 firstRow, INT4 firstColumn, INT4 lastRow, INT4 lastColumn) {
     OwnOperation own;
     mClearRunTimeErrors();
-    ReportAtEnd report;
+    CommandReportAtEnd report;
     if (!mDDEStartExchange() || server.size() >= 512 || topic.size() >= 512 || item.size() >= 512)
         return false;
     auto column = [](INT4 c) { return std::clamp<INT4>(c, 1, 4000); };
@@ -334,7 +334,7 @@ bool mDDEOpenLinkFromCommand(const std::string& serverText, const std::string& t
                              INT4 status, INT4 action) {
     OwnOperation own;
     mClearRunTimeErrors();
-    ReportAtEnd report;
+    CommandReportAtEnd report;
     if (!mDDEStartExchange())
         return false;
     if (serverText.size() >= 512 || topicText.size() >= 512 || itemText.size() >= 512 ||
@@ -373,7 +373,7 @@ bool mDDEOpenLinkFromCommand(const std::string& serverText, const std::string& t
 bool mDDECloseLinkFromCommand(const std::string& serverText, const std::string& topicText,
                               const std::string& itemText) {
     mClearRunTimeErrors();
-    ReportAtEnd report;
+    CommandReportAtEnd report;
     if (!mDDEStartExchange() || serverText.size() >= 512 || topicText.size() >= 512 || itemText.size() >= 512)
         return false;
     const std::string server = linkName(serverText), topic = linkName(topicText), item = linkName(itemText);
@@ -412,7 +412,7 @@ bool changeLinkState(const std::string& serverText, const std::string& topicText
     if (Activate)
         own.emplace();
     mClearRunTimeErrors();
-    ReportAtEnd report;
+    CommandReportAtEnd report;
     if (!mDDEStartExchange() || serverText.size() >= 512 || topicText.size() >= 512 || itemText.size() >= 512)
         return false;
     const std::string server = linkName(serverText), topic = linkName(topicText), item = linkName(itemText);

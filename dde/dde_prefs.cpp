@@ -24,11 +24,11 @@ ZHANDLE g_dialogStore = nullptr;
 
 // Controls of "DDEPREFDIALOG".
 constexpr uint32_t kProcessData = 9033, kIgnoreData = 9034, kProcessRequests = 9036, kIgnoreRequests = 9037,
-                   kCircular = 9044, kCycles = 9042, kTime = 9043, kPriority = 9048, kMissingTo = 9049,
-                   kMissingFrom = 9050, kNotify = 9051, kHelp = 9999, kHelpCommand = 12000;
-constexpr size_t kMaxText = 511;
+                   kCircular = 9044, kCycles = 9042, kTime = 9043, kPrefsPriority = 9048, kMissingTo = 9049,
+                   kMissingFrom = 9050, kNotify = 9051, kPrefsHelp = 9999, kHelpCommand = 12000;
+constexpr size_t kPrefsMaxText = 511;
 
-std::string text(UINT4 id, const char* fallback) {
+std::string prefsText(UINT4 id, const char* fallback) {
     std::string out;
     if (!loadString(id, out) || out.empty())
         out = fallback;
@@ -45,7 +45,7 @@ void readLong(ZHANDLE store, UINT4 key, INT4& out) {
 
 // A stored number outside the range that the page accepts keeps the record's value: a hand-edited
 // file cannot give links a priority the link manager refuses or a circular check that never ends.
-void readRange(ZHANDLE store, UINT4 key, INT4& out, INT4 low, INT4 high) {
+void readPrefRange(ZHANDLE store, UINT4 key, INT4& out, INT4 low, INT4 high) {
     INT4 v = out;
     readLong(store, key, v);
     if (v >= low && v <= high)
@@ -61,12 +61,12 @@ void readFlag(ZHANDLE store, UINT4 key, bool& out) {
 }
 
 // The missing-value texts may be longer than a value record holds: read from the file itself.
-void readText(ZHANDLE store, UINT4 key, std::string& out) {
+void readPrefText(ZHANDLE store, UINT4 key, std::string& out) {
     const std::string file = mPREF_GetFileName(store);
     if (file.empty())
         return;
-    out = readProfileString(text(STR_DDE_PREF_SECTION, "DDELink"), text(key, ""), out, file,
-                            static_cast<uint32_t>(kMaxText));
+    out = readProfileString(prefsText(STR_DDE_PREF_SECTION, "DDELink"), prefsText(key, ""), out, file,
+                            static_cast<uint32_t>(kPrefsMaxText));
 }
 
 bool writeLong(ZHANDLE store, UINT4 key, INT4 value) {
@@ -85,8 +85,8 @@ bool writeFlag(ZHANDLE store, UINT4 key, bool value) {
 
 bool writeText(ZHANDLE store, UINT4 key, const std::string& value) {
     const std::string file = mPREF_GetFileName(store);
-    return !file.empty() && writeProfileString(text(STR_DDE_PREF_SECTION, "DDELink"), text(key, ""),
-                                               value.substr(0, kMaxText), file);
+    return !file.empty() && writeProfileString(prefsText(STR_DDE_PREF_SECTION, "DDELink"), prefsText(key, ""),
+                                               value.substr(0, kPrefsMaxText), file);
 }
 
 // ---- the dialog ----
@@ -106,7 +106,7 @@ void fill(WindowId dlg) {
     setCheck(dlg, kCircular, p.CircularCheck);
     setNumber(dlg, kCycles, p.CircularCycles);
     setNumber(dlg, kTime, p.CircularTimeMs);
-    setNumber(dlg, kPriority, p.DefPriority);
+    setNumber(dlg, kPrefsPriority, p.DefPriority);
     setWindowText(childById(dlg, kMissingTo), p.MissingToClients);
     setWindowText(childById(dlg, kMissingFrom), p.MissingFromServers);
 }
@@ -121,7 +121,7 @@ bool numberIn(WindowId dlg, uint32_t id, INT4 low, INT4 high, UINT4 message, con
         out = static_cast<INT4>(v);
         return true;
     }
-    showMessageBox(dlg, text(message, fallback), "KESTRIX", MB_OK | MB_ICONEXCLAMATION);
+    showMessageBox(dlg, prefsText(message, fallback), "KESTRIX", MB_OK | MB_ICONEXCLAMATION);
     editSetSelection(dlg, id, 0, static_cast<int>(t.size()));
     setFocus(childById(dlg, id));
     return false;
@@ -129,8 +129,8 @@ bool numberIn(WindowId dlg, uint32_t id, INT4 low, INT4 high, UINT4 message, con
 
 void accept(WindowId dlg) {
     INT4 priority = 0, cycles = 0, time = 0;
-    if (!numberIn(dlg, kPriority, 1, 32, MSG_DDE_PRIORITY_RANGE, "Warning: Priority must be between 1 and 32",
-                  priority) ||
+    if (!numberIn(dlg, kPrefsPriority, 1, 32, MSG_DDE_PRIORITY_RANGE,
+                  "Warning: Priority must be between 1 and 32", priority) ||
         !numberIn(dlg, kCycles, 1, 10000, MSG_DDE_PREF_CYCLES_RANGE,
                   "Warning: The 'Number of Cycles' must be between 1 and 10000.", cycles) ||
         !numberIn(dlg, kTime, 1, 900000, MSG_DDE_PREF_TIME_RANGE,
@@ -145,8 +145,8 @@ void accept(WindowId dlg) {
     p.CircularCycles = cycles;
     p.CircularTimeMs = time;
     p.DefPriority = priority;
-    p.MissingToClients = windowTitle(childById(dlg, kMissingTo)).substr(0, kMaxText);
-    p.MissingFromServers = windowTitle(childById(dlg, kMissingFrom)).substr(0, kMaxText);
+    p.MissingToClients = windowTitle(childById(dlg, kMissingTo)).substr(0, kPrefsMaxText);
+    p.MissingFromServers = windowTitle(childById(dlg, kMissingFrom)).substr(0, kPrefsMaxText);
     p.MaxPriority = 32;
     p.MaxWaitLoad = 0;
     mSaveDDEPrefs(p, g_dialogStore);
@@ -174,7 +174,7 @@ LRESULT prefDialogProc(const Message& m) {
     case IDCANCEL:
         endDialog(dlg, IDCANCEL);
         break;
-    case kHelp:
+    case kPrefsHelp:
     case kHelpCommand:
         break; // the program has no help file for this page yet
     default:
@@ -207,14 +207,14 @@ bool showDialog(ZHANDLE store, void* request) {
     addControl(dlg, ControlKind::Static, 9105, "ms");
     addControl(dlg, ControlKind::Static, 9106, "Miscellaneous");
     addControl(dlg, ControlKind::Static, 9107, "&Default priority (1=high to 32=low):");
-    addControl(dlg, ControlKind::Edit, kPriority, "");
+    addControl(dlg, ControlKind::Edit, kPrefsPriority, "");
     addControl(dlg, ControlKind::Static, 9108, "Missing value sent to &clients:");
     addControl(dlg, ControlKind::Edit, kMissingTo, "");
     addControl(dlg, ControlKind::Static, 9109, "Missing value rec'd from &servers:");
     addControl(dlg, ControlKind::Edit, kMissingFrom, "");
     addControl(dlg, ControlKind::Button, IDOK, "&OK");
     addControl(dlg, ControlKind::Button, IDCANCEL, "Cancel");
-    addControl(dlg, ControlKind::Button, kHelp, "Help");
+    addControl(dlg, ControlKind::Button, kPrefsHelp, "Help");
     runModalDialog(dlg);
     g_dialogStore = nullptr;
     return true;
@@ -254,14 +254,14 @@ void mLoadDDEPrefs(_DDEPREFS& p, ZHANDLE store) {
     bool stopStripping = !p.StripExcelPath;
     readFlag(store, STR_DDE_PREF_STOP_STRIPPING, stopStripping);
     p.StripExcelPath = !stopStripping;
-    readRange(store, STR_DDE_PREF_MAX_PRIORITY, p.MaxPriority, 1, 32);
-    readRange(store, STR_DDE_PREF_MAX_WAIT, p.MaxWaitLoad, 0, 0x7FFFFFFF);
-    readRange(store, STR_DDE_PREF_CYCLES, p.CircularCycles, 1, 10000);
-    readRange(store, STR_DDE_PREF_TIME, p.CircularTimeMs, 1, 900000);
+    readPrefRange(store, STR_DDE_PREF_MAX_PRIORITY, p.MaxPriority, 1, 32);
+    readPrefRange(store, STR_DDE_PREF_MAX_WAIT, p.MaxWaitLoad, 0, 0x7FFFFFFF);
+    readPrefRange(store, STR_DDE_PREF_CYCLES, p.CircularCycles, 1, 10000);
+    readPrefRange(store, STR_DDE_PREF_TIME, p.CircularTimeMs, 1, 900000);
     readFlag(store, STR_DDE_PREF_CIRCULAR, p.CircularCheck);
-    readRange(store, STR_DDE_PREF_DEF_PRIORITY, p.DefPriority, 1, 32);
-    readText(store, STR_DDE_PREF_MISSING_TO, p.MissingToClients);
-    readText(store, STR_DDE_PREF_MISSING_FROM, p.MissingFromServers);
+    readPrefRange(store, STR_DDE_PREF_DEF_PRIORITY, p.DefPriority, 1, 32);
+    readPrefText(store, STR_DDE_PREF_MISSING_TO, p.MissingToClients);
+    readPrefText(store, STR_DDE_PREF_MISSING_FROM, p.MissingFromServers);
 }
 
 bool mSaveDDEPrefs(const _DDEPREFS& p, ZHANDLE store) {

@@ -35,7 +35,7 @@
 
 namespace {
 
-constexpr INT4 kMaxColumn = 4000;
+constexpr INT4 kServerMaxColumn = 4000;
 constexpr std::size_t kMaxQueuedCommand = 2048;
 constexpr std::size_t kMaxQueuedExecutes = 10000;
 constexpr INT4 kTextWidth = 80;
@@ -89,14 +89,14 @@ Exchange& ex() {
     return e;
 }
 
-std::string text(INT4 id, const char* fallback) {
+std::string serverText(INT4 id, const char* fallback) {
     std::string out;
     if (!host::loadString(static_cast<uint32_t>(id), out) || out.empty())
         out = fallback;
     return out;
 }
 
-bool sameText(const std::string& a, const std::string& b) {
+bool serverSameText(const std::string& a, const std::string& b) {
     return mUpperAscii(a) == mUpperAscii(b);
 }
 
@@ -153,7 +153,7 @@ std::string ownerKey(const std::string& server, const std::string& topic, const 
 }
 
 bool columnHoldsData(INT4 column) {
-    return column >= 1 && column <= kMaxColumn && mIsRCVarInUse(COLUMN_VARIABLE, column) != 0 &&
+    return column >= 1 && column <= kServerMaxColumn && mIsRCVarInUse(COLUMN_VARIABLE, column) != 0 &&
            mGetRCRowCt(COLUMN_VARIABLE, column) > 0;
 }
 
@@ -241,7 +241,7 @@ bool storeItem(INT4 column, INT4 row, const _DATAITEM& field) {
 bool prepareReplace(INT4 first, INT4 columns) {
     for (INT4 i = 0; i < columns; ++i) {
         const INT4 column = first + i;
-        if (column < 1 || column > kMaxColumn)
+        if (column < 1 || column > kServerMaxColumn)
             return false;
         if (!columnHoldsData(column))
             continue;
@@ -263,7 +263,7 @@ bool prepareAppend(INT4 first, INT4 columns) {
     INT4 common = -1;
     for (INT4 i = 0; i < columns; ++i) {
         const INT4 column = first + i;
-        if (column < 1 || column > kMaxColumn)
+        if (column < 1 || column > kServerMaxColumn)
             return false;
         const INT4 rows =
             mIsRCVarInUse(COLUMN_VARIABLE, column) != 0 ? mGetRCRowCt(COLUMN_VARIABLE, column) : 0;
@@ -305,7 +305,7 @@ void showBox(const std::string& message) {
 bool mDDEStartExchange() {
     Exchange& e = ex();
     if (!e.started) {
-        e.serviceName = text(9998, "KESTRIX");
+        e.serviceName = serverText(9998, "KESTRIX");
         e.started = true;
         mDDELoadPrefsOnce();
         e.handle = DMGR_Initialize(mDDEServerRequest, mDDENotify, e.serviceName.c_str());
@@ -362,8 +362,8 @@ void mDDEPushLastError() {
     const INT4 error = DMGR_GetLastError();
     if (error == DMGR_NOCONVERSATION || error == DMGR_TRANSACTIONFAILED) {
         // The stack has no text for a failed connection: its own box, in the stack's form.
-        showBox(
-            text(MSG_DDE_CONNECT_ERROR, "Run-Time Error:\nDDE Error encountered while trying to connect"));
+        showBox(serverText(MSG_DDE_CONNECT_ERROR,
+                           "Run-Time Error:\nDDE Error encountered while trying to connect"));
         return;
     }
     if (const INT4 code = mDDEMapLastError(); code != 0)
@@ -371,7 +371,7 @@ void mDDEPushLastError() {
 }
 
 bool mDDEIsSystemTopic(const std::string& topic) {
-    return sameText(topic, text(STR_DDE_SYSTEM_TOPIC, "System"));
+    return serverSameText(topic, serverText(STR_DDE_SYSTEM_TOPIC, "System"));
 }
 
 bool mDDEIsBusy(const CmWorksheet* worksheet) {
@@ -458,7 +458,8 @@ bool mDDEPump() {
     bool did = false;
     if (e.noticePending) {
         e.noticePending = false;
-        showBox(text(MSG_DDE_IGNORED_NOTICE, "Warning: A Client DDE Application attempted to connect."));
+        showBox(
+            serverText(MSG_DDE_IGNORED_NOTICE, "Warning: A Client DDE Application attempted to connect."));
         did = true;
     }
     // One transaction of the bus at a time, each change it made signalled before the next: a hot
@@ -500,7 +501,7 @@ bool mDDERequestExternalData(const char* server, const char* topic, const char* 
     Exchange& e = ex();
     if (!mDDEStartExchange())
         return false;
-    if (sameText(server, e.serviceName) && mDDEGetPrefs().RequestMode != 0) {
+    if (serverSameText(server, e.serviceName) && mDDEGetPrefs().RequestMode != 0) {
         mPushRunTimeError(20);
         return false;
     }
@@ -623,7 +624,8 @@ bool mDDEParseRange(std::string& item, INT4& firstRow, INT4& firstColumn, INT4& 
             parsed = true;
             firstRow = 1;
             auto rowsOf = [](INT4 column) {
-                return column >= 1 && column <= kMaxColumn && mIsRCVarInUse(COLUMN_VARIABLE, column) != 0
+                return column >= 1 && column <= kServerMaxColumn &&
+                               mIsRCVarInUse(COLUMN_VARIABLE, column) != 0
                            ? mGetRCRowCt(COLUMN_VARIABLE, column)
                            : 0;
             };
@@ -639,10 +641,10 @@ bool mDDEParseRange(std::string& item, INT4& firstRow, INT4& firstColumn, INT4& 
             }
         }
     }
-    firstColumn = std::clamp<INT4>(firstColumn, 1, kMaxColumn);
+    firstColumn = std::clamp<INT4>(firstColumn, 1, kServerMaxColumn);
     if (lastColumn <= 0)
         lastColumn = firstColumn;
-    lastColumn = std::min(lastColumn, kMaxColumn);
+    lastColumn = std::min(lastColumn, kServerMaxColumn);
     if (firstColumn > lastColumn)
         std::swap(firstColumn, lastColumn);
     firstRow = std::max<INT4>(firstRow, 0);
@@ -665,8 +667,8 @@ bool mDDEGetRangeText(const std::string& topic, std::string item, std::string& o
     if (static_cast<int64_t>(lastRow - firstRow + 1) * (lastColumn - firstColumn + 1) > 4000000)
         return false;
     TempCurrent current(worksheet);
-    const std::string columnSeparator = text(STR_DDE_COLUMN_SEPARATOR, "\t");
-    const std::string rowSeparator = text(STR_DDE_ROW_SEPARATOR, "\r\n");
+    const std::string columnSeparator = serverText(STR_DDE_COLUMN_SEPARATOR, "\t");
+    const std::string rowSeparator = serverText(STR_DDE_ROW_SEPARATOR, "\r\n");
     char cell[512];
     for (INT4 row = firstRow; row <= lastRow; ++row) {
         for (INT4 column = firstColumn; column <= lastColumn; ++column) {
@@ -704,21 +706,23 @@ bool mDDESystemTopic(const std::string& item, std::string& reply) {
     if (!mRegisterLinkOwner(e.serviceName, "SYSTEM", item))
         return false;
     reply.clear();
-    if (sameText(item, "Topics"))
-        reply = text(STR_DDE_TOPICS, "System\tData\r\n");
-    else if (sameText(item, "SysItems"))
-        reply = text(STR_DDE_SYSITEMS, "SysItems\tTopics\tStatus\tFormats\tHelp\r\n");
-    else if (sameText(item, "Status"))
-        reply = mDDEIsBusy(nullptr) ? text(STR_DDE_BUSY, "Busy\r\n") : text(STR_DDE_READY, "Ready\r\n");
-    else if (sameText(item, "Formats"))
-        reply = text(STR_DDE_FORMATS, "TEXT\r\n");
-    else if (sameText(item, "Help")) {
+    if (serverSameText(item, "Topics"))
+        reply = serverText(STR_DDE_TOPICS, "System\tData\r\n");
+    else if (serverSameText(item, "SysItems"))
+        reply = serverText(STR_DDE_SYSITEMS, "SysItems\tTopics\tStatus\tFormats\tHelp\r\n");
+    else if (serverSameText(item, "Status"))
+        reply = mDDEIsBusy(nullptr) ? serverText(STR_DDE_BUSY, "Busy\r\n")
+                                    : serverText(STR_DDE_READY, "Ready\r\n");
+    else if (serverSameText(item, "Formats"))
+        reply = serverText(STR_DDE_FORMATS, "TEXT\r\n");
+    else if (serverSameText(item, "Help")) {
         for (INT4 id = STR_DDE_HELP_1; id <= STR_DDE_HELP_7; ++id) {
             std::string line;
             if (host::loadString(static_cast<uint32_t>(id), line))
                 reply += line;
         }
-    } else if (mUpperAscii(item).find("SETEXECUTETOPIC(") == std::string::npos && sameText(item, "Session")) {
+    } else if (mUpperAscii(item).find("SETEXECUTETOPIC(") == std::string::npos &&
+               serverSameText(item, "Session")) {
         // The session's text, at most 65000 bytes.
         const CmSession& session = mSessionView();
         for (INT4 i = 0; i < session.lineCount() && reply.size() < 65000; ++i)
@@ -762,14 +766,14 @@ void mDDESetExecuteTopic(const std::string& topic) {
 std::string mDDEGetExecuteTopic() {
     Exchange& e = ex();
     if (e.topicTaken || e.executeTopic.empty())
-        e.executeTopic = text(STR_DDE_SYSTEM_TOPIC, "System");
+        e.executeTopic = serverText(STR_DDE_SYSTEM_TOPIC, "System");
     e.topicTaken = true;
     return e.executeTopic;
 }
 
 std::string mDDEOwnDataTopic() {
-    return text(STR_DDE_TOPIC_OPEN, "[") + text(10000, "Untitled") + text(STR_DDE_TOPIC_CLOSE, "]") +
-           mGetCurrentWorksheetTitle().str();
+    return serverText(STR_DDE_TOPIC_OPEN, "[") + serverText(10000, "Untitled") +
+           serverText(STR_DDE_TOPIC_CLOSE, "]") + mGetCurrentWorksheetTitle().str();
 }
 
 // ---- incoming data ----
@@ -880,7 +884,7 @@ bool mDDENotify(INT4 code, const char*, const char* topicText, const char*, cons
         if (first == nullptr || position == nullptr)
             return false;
         const INT4 column = first->col + position->col;
-        if (column < 1 || column > kMaxColumn)
+        if (column < 1 || column > kServerMaxColumn)
             return false;
         keepIncoming(e, column, std::max<INT4>(1, first->row + position->row), *field);
         return true;
@@ -905,7 +909,7 @@ bool mDDELinkNotify(INT4 code, const char* server, const char* topic, const char
         if (code == DNOTIFY_QUERYREADY || code == DNOTIFY_QUERYFORMAT || code == DNOTIFY_DISCONNECTED)
             return true;
         if (code == DNOTIFY_BEGINDATA || code == DNOTIFY_COMMANDS)
-            showBox(text(MSG_DDE_WORKSHEET_NOT_OPEN, "Requested worksheet is not open."));
+            showBox(serverText(MSG_DDE_WORKSHEET_NOT_OPEN, "Requested worksheet is not open."));
         return false;
     }
     if (mDDEGetPrefs().ClientUpdateMode == 1)
@@ -936,7 +940,7 @@ bool mDDELinkNotify(INT4 code, const char* server, const char* topic, const char
         if (first == nullptr || position == nullptr)
             return false;
         const INT4 column = first->col + position->col;
-        if (column < 1 || column > kMaxColumn)
+        if (column < 1 || column > kServerMaxColumn)
             return false;
         INT4 row = 0;
         if (merge == MERGE_REPLACE)
@@ -1009,15 +1013,15 @@ void mDDEColumnChanged(INT4 column, const CmWorksheet* worksheet) {
     const CmWorksheet* changed = worksheet != nullptr ? worksheet : mGetCurrentWorksheet();
     const std::string title = titleOf(changed);
     for (const auto& [key, r] : e.registrations)
-        if (sameText(r.title, title) && column >= r.firstColumn && column <= r.lastColumn)
+        if (serverSameText(r.title, title) && column >= r.firstColumn && column <= r.lastColumn)
             e.changesPending = true;
-    if (column >= 1 && column <= kMaxColumn)
+    if (column >= 1 && column <= kServerMaxColumn)
         stampWindow(e.serverStamp, e.serverWindow);
 }
 
 void mDDEStampIncoming(INT4 column) {
     Exchange& e = ex();
-    if (column >= 0 && column <= kMaxColumn && e.adviseCount > 0)
+    if (column >= 0 && column <= kServerMaxColumn && e.adviseCount > 0)
         stampWindow(e.clientStamp, e.clientWindow);
 }
 
@@ -1037,7 +1041,8 @@ bool mDDESignalChanges() {
         if (worksheet == nullptr)
             break;
         bool hit = false;
-        for (INT4 column = r.firstColumn; column <= r.lastColumn && column <= kMaxColumn && !hit; ++column)
+        for (INT4 column = r.firstColumn; column <= r.lastColumn && column <= kServerMaxColumn && !hit;
+             ++column)
             hit = mDDEIsColumnMarked(column, worksheet);
         if (!hit)
             continue;
@@ -1122,7 +1127,7 @@ bool collectLink(void* link, long user) {
 }
 
 // A text field of a record read from a file, ended within its size.
-std::string field(const char* text, std::size_t size) {
+std::string serverField(const char* text, std::size_t size) {
     return std::string(text, strnlen(text, size));
 }
 
@@ -1161,10 +1166,11 @@ bool mDDEReopenLink(const uint8_t* bytes) {
         return false;
     _XDATA r;
     std::memcpy(&r, bytes, sizeof r);
-    const std::string server = field(r.server, sizeof r.server), item = field(r.item, sizeof r.item);
-    std::string topic = field(r.topic, sizeof r.topic);
-    const std::string commands = field(r.commands, sizeof r.commands);
-    const std::string owner = field(r.owner, sizeof r.owner);
+    const std::string server = serverField(r.server, sizeof r.server),
+                      item = serverField(r.item, sizeof r.item);
+    std::string topic = serverField(r.topic, sizeof r.topic);
+    const std::string commands = serverField(r.commands, sizeof r.commands);
+    const std::string owner = serverField(r.owner, sizeof r.owner);
     if (server.empty() || topic.empty() || item.empty())
         return true; // nothing to open: the record is dropped
     if (!commands.empty() && r.action != ACTION_DATAONLY &&
@@ -1176,12 +1182,12 @@ bool mDDEReopenLink(const uint8_t* bytes) {
     }
     CmWorksheet* worksheet = !owner.empty() ? worksheetTitled(owner) : nullptr;
     TempCurrent current(worksheet);
-    if (sameText(server, e.serviceName)) {
+    if (serverSameText(server, e.serviceName)) {
         // A link to the program's own data names the worksheet of this session.
         const std::size_t close = topic.find(']');
         const std::string sheet = close == std::string::npos ? topic : topic.substr(close + 1);
-        topic = mUpperAscii(text(STR_DDE_TOPIC_OPEN, "[") + text(10000, "Untitled") +
-                            text(STR_DDE_TOPIC_CLOSE, "]") + sheet);
+        topic = mUpperAscii(serverText(STR_DDE_TOPIC_OPEN, "[") + serverText(10000, "Untitled") +
+                            serverText(STR_DDE_TOPIC_CLOSE, "]") + sheet);
     }
     if (DMGR_LookupLink(e.handle, server.c_str(), topic.c_str(), item.c_str()) != nullptr) {
         mPushRunTimeError(17);

@@ -49,20 +49,20 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr uint32_t kCreateMode = host::STGM_CREATE | host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE;
-constexpr uint32_t kReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
+constexpr uint32_t kManagerReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
 constexpr const char* kCaption = "KESTRIX";
 
 std::map<OwnerId, INT2> s_savedFormats;
 bool s_emergencyGuard = true;
 
-std::string text(UINT4 id) {
+std::string managerText(UINT4 id) {
     std::string t;
     host::loadString(id, t);
     return t;
 }
 
 std::string format(UINT4 id, const std::string& arg) {
-    return zul::formatPrintf(text(id), {arg});
+    return zul::formatPrintf(managerText(id), {arg});
 }
 
 // Prints a text in the session, one line per "\n".
@@ -94,7 +94,7 @@ void printErrorLines(const std::string& t) {
     }
 }
 
-void errorLine(const std::string& t) {
+void managerErrorLine(const std::string& t) {
     mPutErrorLine(static_cast<INT4>(t.size()), t);
 }
 
@@ -102,7 +102,7 @@ int box(const std::string& t, unsigned type) {
     return host::showMessageBox(host::mainWindow(), t, kCaption, type);
 }
 
-std::string fileNamePart(const std::string& path) {
+std::string managerFileNamePart(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -122,12 +122,12 @@ bool exists(const std::string& path) {
 // Refuses an empty name and names holding "?" or "*", with error lines in the session.
 bool checkFileName(const std::string& name) {
     if (name.empty()) {
-        errorLine(text(1425));
+        managerErrorLine(managerText(1425));
         return false;
     }
     if (name.find_first_of("?*") != std::string::npos) {
-        errorLine(text(13098));
-        errorLine(text(13099));
+        managerErrorLine(managerText(13098));
+        managerErrorLine(managerText(13099));
         return false;
     }
     return true;
@@ -179,7 +179,7 @@ void reportSaveError(INT4 code) {
     case host::STG_E_DOCFILETOOLARGE:
         // More than a compound file holds: nothing was written.
         mCountReportedError();
-        printErrorLines(zul::formatPrintf(text(MSG_PROJECT_TOO_LARGE_FOR_FILE),
+        printErrorLines(zul::formatPrintf(managerText(MSG_PROJECT_TOO_LARGE_FOR_FILE),
                                           {mDigitsWithCommas(host::kMaxLargeCompoundStreams),
                                            mDigitsWithCommas(host::kMaxLargeCompoundStreams)}));
         return;
@@ -188,7 +188,7 @@ void reportSaveError(INT4 code) {
     }
     // Not every text of the table says "* ERROR *" (a missing file's does not): the save failed.
     mCountReportedError();
-    printErrorLines(text(id));
+    printErrorLines(managerText(id));
 }
 
 void reportOpenError(INT4 code) {
@@ -212,7 +212,7 @@ void reportOpenError(INT4 code) {
     default:
         break;
     }
-    errorLine(text(id));
+    managerErrorLine(managerText(id));
 }
 
 // The box of a compound file that could not be created.
@@ -234,7 +234,7 @@ void reportCreateFailure(host::HRESULT hr) {
     default:
         break;
     }
-    box(text(id), host::MB_OK | host::MB_ICONINFORMATION);
+    box(managerText(id), host::MB_OK | host::MB_ICONINFORMATION);
 }
 
 // Puts the written file in place of the target in one step: the rename replaces the old file
@@ -253,7 +253,7 @@ public:
     SaveName(const SaveName&) = delete;
     SaveName& operator=(const SaveName&) = delete;
     explicit SaveName(const std::string& target) : m_target(target), m_written(target) {
-        mRemoveStaleSaveFiles(folderPart(target), fileNamePart(target));
+        mRemoveStaleSaveFiles(folderPart(target), managerFileNamePart(target));
         m_usable = mMakeSafeSaveName(m_written, m_replaced);
     }
     ~SaveName() {
@@ -280,7 +280,7 @@ INT4 compressLevel() {
 // answer, the file is kept.
 bool confirmReplace(const std::string& path, UINT4 captionId) {
     const std::string question = format(10063, path);
-    return host::showMessageBox(host::mainWindow(), question, text(captionId),
+    return host::showMessageBox(host::mainWindow(), question, managerText(captionId),
                                 host::MB_YESNO | host::MB_ICONEXCLAMATION | host::MB_DEFBUTTON2) ==
            host::IDYES;
 }
@@ -299,7 +299,7 @@ std::string worksheetSavePreamble(const char* name, INT4 length, INT4 mode, cons
             cwd += '/';
         path = cwd + path;
     }
-    const std::string title = fileNamePart(path);
+    const std::string title = managerFileNamePart(path);
     const OwnerId same = mFindWorksheetByTitle(title.c_str());
     if (same != 0 && !mIsCurrentWorksheet(same)) {
         box(format(10127, title), host::MB_OK | host::MB_ICONEXCLAMATION);
@@ -307,7 +307,7 @@ std::string worksheetSavePreamble(const char* name, INT4 length, INT4 mode, cons
     }
     if (exists(path)) {
         if (mode == REPLACE_NEVER) {
-            printErrorLines(text(10087));
+            printErrorLines(managerText(10087));
             return {};
         }
         if (mode != REPLACE_ALWAYS && !confirmReplace(path, 10064))
@@ -340,7 +340,7 @@ void finishWorksheetRetrieve(CmWorksheet& worksheet, const std::string& path, IN
         reportOpenError(code);
         return;
     }
-    const std::string title = fileNamePart(path);
+    const std::string title = managerFileNamePart(path);
     worksheet.mSetTitle(title.c_str(), true);
     worksheet.mSetFileName(path.c_str());
     mSetFrameCaption(worksheet.mGetOwner(), title);
@@ -410,7 +410,7 @@ private:
 // Decides which worksheet a retrieve fills; false when the retrieve must stop. A worksheet of
 // the same title that is reopened is kept in `kept` before it is emptied.
 bool prepareRetrieveTarget(const std::string& path, bool& reopen, std::unique_ptr<WorksheetSnapshot>& kept) {
-    const std::string title = fileNamePart(path);
+    const std::string title = managerFileNamePart(path);
     const OwnerId same = mFindWorksheetByTitle(title.c_str());
     if (same == 0)
         return true;
@@ -426,8 +426,8 @@ bool prepareRetrieveTarget(const std::string& path, bool& reopen, std::unique_pt
                          host::MB_YESNO | host::MB_ICONEXCLAMATION | host::MB_DEFBUTTON2) == host::IDYES;
         }
         if (!reopen) {
-            printErrorLines(text(10150));
-            printLines(text(10120));
+            printErrorLines(managerText(10150));
+            printLines(managerText(10120));
             mQueueMessage(0, ERROR_MSG);
             return false;
         }
@@ -475,7 +475,7 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
         return 1;
     bool reopen = mode == REPLACE_ALWAYS;
     if (!exists(path)) {
-        errorLine(text(10081));
+        managerErrorLine(managerText(10081));
         return 1;
     }
     if ((form == Form::Flat && !CmFlatWorksheetHeader::mCheckFile(path)) ||
@@ -489,7 +489,7 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
     if (!prepareRetrieveTarget(path, reopen, kept))
         return 1;
     host::Storage* storage = nullptr;
-    if (form == Form::Compound && host::openStorageFile(path, kReadMode, &storage) != host::S_OK) {
+    if (form == Form::Compound && host::openStorageFile(path, kManagerReadMode, &storage) != host::S_OK) {
         if (kept)
             kept->mRestore();
         reportOpenError(1);
@@ -555,7 +555,7 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
     if (code == 0)
         mDDEReopenReadLinks();
     if (code == 0 && reopen && !reopenAsked)
-        printLines(text(10153));
+        printLines(managerText(10153));
     return code == 0 ? noteRecentFile(path, 0) : 1;
 }
 
@@ -588,7 +588,7 @@ bool mMakeSafeSaveName(std::string& path, bool& replaced) {
     } else {
         const std::string folder = folderPart(path);
         if (host::writeAccessError(folder) == EACCES) {
-            box(text(10142), host::MB_OK | host::MB_ICONINFORMATION);
+            box(managerText(10142), host::MB_OK | host::MB_ICONINFORMATION);
             return false;
         }
     }
@@ -644,7 +644,7 @@ bool mReplaceWithSavedFile(const std::string& target, const std::string& written
         w->mClearChanged();
         w->mSetSavedToFile(true);
         s_savedFormats[w->mGetOwner()] = savedFormat;
-        const std::string title = fileNamePart(target);
+        const std::string title = managerFileNamePart(target);
         w->mSetTitle(title.c_str(), true);
         w->mSetFileName(target.c_str());
         mRenameWorksheet(target, title, 0, 0);
@@ -652,7 +652,7 @@ bool mReplaceWithSavedFile(const std::string& target, const std::string& written
     }
     std::string line = format(10088, target);
     if (replaced)
-        line += text(10143);
+        line += managerText(10143);
     printLines(line);
     return true;
 }
@@ -705,9 +705,9 @@ int saveProjectAs(const std::string& path, bool worksheetsOnly) {
     }
     std::string line = format(10088, path);
     if (replaced)
-        line += text(10143);
+        line += managerText(10143);
     ws.mSetDirectory(folderPart(path).c_str());
-    ws.mSetFileName(fileNamePart(path).c_str());
+    ws.mSetFileName(managerFileNamePart(path).c_str());
     ws.mFlushErrors();
     ws.mSetSavedState(true);
     printLines(line);
@@ -759,7 +759,7 @@ public:
         mCloseCurrentProject();
         CmWorkSpace& ws = mGetWorkSpace();
         host::Storage* storage = nullptr;
-        if (host::openStorageFile(m_path, kReadMode, &storage) == host::S_OK) {
+        if (host::openStorageFile(m_path, kManagerReadMode, &storage) == host::S_OK) {
             CmWorkSpaceSwitches& sw = ws.mGetSwitches();
             sw.openSession = sw.openWorksheets = sw.openGraphs = sw.openProjMan = sw.openDialogs =
                 sw.openVariables = sw.openDescription = true;
@@ -797,7 +797,7 @@ int mOpenProject(const std::string& path, bool closeCurrent) {
     }
     CmWorkSpace& ws = mGetWorkSpace();
     host::Storage* storage = nullptr;
-    const host::HRESULT hr = host::openStorageFile(path, kReadMode, &storage);
+    const host::HRESULT hr = host::openStorageFile(path, kManagerReadMode, &storage);
     if (hr != host::S_OK) {
         if (before)
             before->mRestore();
@@ -818,7 +818,7 @@ int mOpenProject(const std::string& path, bool closeCurrent) {
         return result;
     } else {
         ws.mSetDirectory(folderPart(path).c_str());
-        ws.mSetFileName(fileNamePart(path).c_str());
+        ws.mSetFileName(managerFileNamePart(path).c_str());
         printLines(format(10118, path));
     }
     ws.mFlushErrors();
@@ -940,10 +940,10 @@ INT4 mCheckProjectFile(const std::string& path) {
 INT4 mDetectWorksheetForm(const std::string& path) {
     if (host::isStorageFile(path) == host::S_OK) {
         host::Storage* storage = nullptr;
-        if (host::openStorageFile(path, kReadMode, &storage) != host::S_OK)
+        if (host::openStorageFile(path, kManagerReadMode, &storage) != host::S_OK)
             return 0;
         host::Stream* stream = nullptr;
-        const bool hasStream = storage->openStream("Worksheet", kReadMode, &stream) == host::S_OK;
+        const bool hasStream = storage->openStream("Worksheet", kManagerReadMode, &stream) == host::S_OK;
         if (hasStream)
             stream->release();
         storage->release();
@@ -964,13 +964,14 @@ void mFormatFileTimeLine(uint32_t time, std::string& out, UINT4 id) {
     static const char* const kDays[] = {"Sun", "Mon", "Tue", "Wed", "Thu", "Fri", "Sat"};
     static const char* const kMonths[] = {"Jan", "Feb", "Mar", "Apr", "May", "Jun",
                                           "Jul", "Aug", "Sep", "Oct", "Nov", "Dec"};
-    out = zul::formatPrintf(text(id), {kDays[local.tm_wday], kMonths[local.tm_mon],
-                                       std::to_string(local.tm_mday), std::to_string(local.tm_year + 1900)});
+    out = zul::formatPrintf(managerText(id),
+                            {kDays[local.tm_wday], kMonths[local.tm_mon], std::to_string(local.tm_mday),
+                             std::to_string(local.tm_year + 1900)});
 }
 
 bool mSaveEmergencyProject() {
     if (!s_emergencyGuard) {
-        box(text(MSG_LOW_MEMORY_NOT_SAVED), host::MB_OK | host::MB_ICONSTOP);
+        box(managerText(MSG_LOW_MEMORY_NOT_SAVED), host::MB_OK | host::MB_ICONSTOP);
         std::_Exit(1);
     }
     s_emergencyGuard = false;
@@ -1001,7 +1002,7 @@ INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, 
         return 1;
     if (exists(path)) {
         if (mode == REPLACE_NEVER) {
-            printErrorLines(text(10087));
+            printErrorLines(managerText(10087));
             return 1;
         }
         if (mode != REPLACE_ALWAYS && !confirmReplace(path, 10154))

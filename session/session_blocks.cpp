@@ -17,7 +17,7 @@ namespace {
 constexpr unsigned char kTitleBit = 0x80;
 std::atomic<INT4> g_nextViewNumber{1};
 
-void putWord(std::string& out, std::size_t at, INT4 value) {
+void putBlockWord(std::string& out, std::size_t at, INT4 value) {
     for (int i = 0; i < 4; ++i)
         out[at + static_cast<std::size_t>(i)] =
             static_cast<char>((static_cast<UINT4>(value) >> (8 * i)) & 0xFF);
@@ -82,11 +82,11 @@ void CmSession::clipboardBlock(INT4 kind, const std::vector<std::pair<INT4, INT4
     const auto n = static_cast<INT4>(fonts.size());
     const std::size_t fontsAt = 21 + fullLengths;
     block.assign(fontsAt + 2 * fonts.size(), '\0');
-    putWord(block, 0, kind);
-    putWord(block, 4, n);
-    putWord(block, 8, 20);
-    putWord(block, 12, static_cast<INT4>(fontsAt));
-    putWord(block, 16, static_cast<INT4>(fontsAt + fonts.size()));
+    putBlockWord(block, 0, kind);
+    putBlockWord(block, 4, n);
+    putBlockWord(block, 8, 20);
+    putBlockWord(block, 12, static_cast<INT4>(fontsAt));
+    putBlockWord(block, 16, static_cast<INT4>(fontsAt + fonts.size()));
     std::copy(plain.begin(), plain.end(), block.begin() + 20);
     std::copy(fonts.begin(), fonts.end(), block.begin() + static_cast<std::ptrdiff_t>(fontsAt));
     std::copy(attributes.begin(), attributes.end(),

@@ -9,7 +9,7 @@
 
 namespace {
 
-constexpr INT4 kToEnd = 0x3FFFFFFF;
+constexpr INT4 kPrintToEnd = 0x3FFFFFFF;
 
 struct PrintArea {
     INT4 left, top, right, bottom;
@@ -45,7 +45,8 @@ public:
             const INT4 h = std::max<INT4>(font.lineHeight, 1);
             const INT4 length = static_cast<INT4>(l.text.size());
             const INT4 from = std::clamp((r.columns || i == r.firstLine) ? r.firstColumn : 0, 0, length);
-            const INT4 to = std::clamp((r.columns || i == r.lastLine) ? r.lastColumn : kToEnd, from, length);
+            const INT4 to =
+                std::clamp((r.columns || i == r.lastLine) ? r.lastColumn : kPrintToEnd, from, length);
             if (from >= to) {
                 if (m_y + h > m_area.bottom)
                     newPage();
@@ -127,7 +128,7 @@ bool CmSession::mPrintRanges(host::gdi::PrintDevice* printer,
                              const std::vector<std::pair<INT4, INT4>>& ranges) {
     std::vector<PrintRange> list;
     for (const auto& [firstLine, lastLine] : ranges)
-        list.push_back({firstLine, lastLine, 0, kToEnd, false});
+        list.push_back({firstLine, lastLine, 0, kPrintToEnd, false});
     return printRanges(printer, list, 1);
 }
 
@@ -171,12 +172,12 @@ bool CmSession::printRanges(host::gdi::PrintDevice* printer, const std::vector<P
 }
 
 bool CmSession::mPrintWindow(host::gdi::PrintDevice* printer, bool selectionOnly, INT4 copies) {
-    PrintRange range{0, lineCount() - 1, 0, kToEnd, false};
+    PrintRange range{0, lineCount() - 1, 0, kPrintToEnd, false};
     if (selectionOnly) {
         if (!mNormaliseSelection())
             return true; // an empty selection prints nothing
         const SessionSelection& s = m_selection;
-        range = {s.firstLine, s.lastLine, 0, kToEnd, s.mode == SELECT_COLUMNS};
+        range = {s.firstLine, s.lastLine, 0, kPrintToEnd, s.mode == SELECT_COLUMNS};
         if (s.mode != SELECT_LINES) {
             range.firstColumn = s.firstColumn;
             range.lastColumn = s.lastColumn;

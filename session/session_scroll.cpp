@@ -10,7 +10,7 @@
 namespace {
 
 constexpr INT4 kHorizontalScale = 133; // the horizontal scroll bar's columns
-constexpr INT4 kLastColumn = CmSession::kMaxTypingLength - 1;
+constexpr INT4 kScrollLastColumn = CmSession::kMaxTypingLength - 1;
 
 // a * b / c rounded half away from zero, as the platform's multiply-divide rounds.
 INT4 mulDiv(INT4 a, INT4 b, INT4 c) {
@@ -97,7 +97,7 @@ void CmSession::mOnHScroll(INT4 code, INT4 position) {
         }
         break;
     case 1: // line right
-        if (m_caretColumn < length && m_caretColumn < kLastColumn) {
+        if (m_caretColumn < length && m_caretColumn < kScrollLastColumn) {
             m_originX += widthAt(m_caretColumn);
             ++m_caretColumn;
         }

@@ -18,7 +18,7 @@ void putBytes(CmIStream& out, const void* data, UINT4 size) {
         out.Write(data, size);
 }
 
-void putWord(CmIStream& out, INT4 value) {
+void putSectionWord(CmIStream& out, INT4 value) {
     unsigned char b[4];
     for (int i = 0; i < 4; ++i)
         b[i] = static_cast<unsigned char>((static_cast<UINT4>(value) >> (8 * i)) & 0xFF);
@@ -109,8 +109,8 @@ void CmSessionSection::mLinkGraph(CmGraphDoc* doc) {
 void CmSessionSection::mWrite(host::Stream* stream) const {
     stream->addRef();
     CmIStream out(stream);
-    putWord(out, 0);
-    putWord(out, kind);
+    putSectionWord(out, 0);
+    putSectionWord(out, kind);
     const std::string name = title.substr(0, 0x7FFF);
     putHalf(out, static_cast<INT2>(name.size()));
     putBytes(out, name.data(), static_cast<UINT4>(name.size()));
@@ -119,7 +119,7 @@ void CmSessionSection::mWrite(host::Stream* stream) const {
     putBytes(out, sheet.data(), static_cast<UINT4>(sheet.size()));
     const unsigned char flag = graph ? 1 : 0;
     putBytes(out, &flag, 1);
-    putWord(out, -1);
+    putSectionWord(out, -1);
 }
 
 void CmSessionSection::mRead(host::Stream* stream) {

@@ -3,6 +3,7 @@
 #include "host/win/accel.h"
 #include "host/win/common_controls.h"
 #include "host/win/message_queue.h"
+#include "tablewidget/table_codes.h"
 #include "tablewidget/table_widget.h"
 
 #include <map>
@@ -25,8 +26,11 @@ std::set<void*>& instances() {
 }
 
 constexpr uint32_t WM_LBUTTONDBLCLK = 0x0203, WM_HSCROLL = 0x0114, WM_VSCROLL = 0x0115;
-constexpr uint32_t WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000;
-constexpr uint32_t CBN_SELCHANGE = 1, CBN_KILLFOCUS = 4, EN_KILLFOCUS = 0x0200;
+using table_codes::CBN_KILLFOCUS;
+using table_codes::CBN_SELCHANGE;
+using table_codes::EN_KILLFOCUS;
+using table_codes::WS_CHILD;
+using table_codes::WS_VISIBLE;
 
 int32_t asInt(host::WPARAM w) {
     return static_cast<int32_t>(static_cast<uint32_t>(w));

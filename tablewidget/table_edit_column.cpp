@@ -5,6 +5,7 @@
 #include "host/win/drop_list.h"
 #include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
+#include "tablewidget/table_codes.h"
 #include "tablewidget/table_items.h"
 #include "tablewidget/table_widget.h"
 
@@ -12,16 +13,19 @@
 #include <cctype>
 
 namespace {
-constexpr const char* kSource = "TableWidget";
+using table_codes::CBN_KILLFOCUS;
+using table_codes::CBN_SELCHANGE;
+using table_codes::EN_KILLFOCUS;
+using table_codes::kSource;
+using table_codes::WS_CHILD;
+using table_codes::WS_VISIBLE;
 
 // Window styles and the messages of the editors, by the values the system uses.
-constexpr uint32_t WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000, WS_BORDER = 0x00800000,
-                   WS_VSCROLL = 0x00200000, WS_GROUP = 0x00020000, WS_TABSTOP = 0x00010000,
-                   CBS_DROPDOWNLIST = 0x0003;
+constexpr uint32_t WS_BORDER = 0x00800000, WS_VSCROLL = 0x00200000, WS_GROUP = 0x00020000,
+                   WS_TABSTOP = 0x00010000, CBS_DROPDOWNLIST = 0x0003;
 constexpr uint32_t WM_CUT = 0x0300, WM_PASTE = 0x0302, WM_CLEAR = 0x0303;
 constexpr uint32_t CB_GETCOUNT = 0x0146, CB_GETCURSEL = 0x0147, CB_SETCURSEL = 0x014E,
                    CB_SHOWDROPDOWN = 0x014F, CB_GETDROPPEDSTATE = 0x0157;
-constexpr uint32_t CBN_SELCHANGE = 1, CBN_KILLFOCUS = 4, EN_KILLFOCUS = 0x0200;
 constexpr uint16_t VK_PRIOR = 0x21, VK_NEXT = 0x22, VK_F4 = 0x73;
 // The most items an open list shows at once.
 constexpr int32_t kListShownItems = 8;

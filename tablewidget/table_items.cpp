@@ -1,17 +1,15 @@
 #include "tablewidget/table_items.h"
 
 #include "base/assert.h"
+#include "tablewidget/table_codes.h"
 #include "tablewidget/table_widget.h"
 
 #include <algorithm>
 #include <cstring>
 
 namespace {
-constexpr const char* kSource = "TableWidget";
-
-host::gdi::Rect toSurface(const host::Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
+using table_codes::kSource;
+using table_codes::toSurface;
 
 // A one-pixel frame around `r` (right and bottom edges inside the rectangle).
 void frame(host::gdi::Surface& s, const host::Rect& r, uint32_t colour) {

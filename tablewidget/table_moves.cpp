@@ -3,13 +3,14 @@
 #include "base/assert.h"
 #include "host/win/accel.h"
 #include "host/win/message_queue.h"
+#include "tablewidget/table_codes.h"
 #include "tablewidget/table_widget.h"
 
 #include <algorithm>
 #include <cstdlib>
 
 namespace {
-constexpr const char* kSource = "TableWidget";
+using table_codes::kSource;
 // Scroll requests, by the values the system uses.
 enum : int32_t {
     SB_LINEUP = 0,

@@ -5,6 +5,7 @@
 #include "base/system_fonts.h"
 #include "host/gdi/font_objects.h"
 #include "host/win/message_queue.h"
+#include "tablewidget/table_codes.h"
 
 #include <algorithm>
 #include <cctype>
@@ -12,15 +13,13 @@
 #include <cstring>
 
 namespace {
-constexpr const char* kSource = "TableWidget";
+using table_codes::kSource;
+using table_codes::toSurface;
+using table_codes::WS_CHILD;
+using table_codes::WS_VISIBLE;
 
 // Scroll-bar styles, by the values the system uses.
-constexpr uint32_t WS_CHILD = 0x40000000, WS_VISIBLE = 0x10000000;
 constexpr uint32_t SBS_HORZ = 0x0000, SBS_VERT = 0x0001, SBS_BOTTOMALIGN = 0x0004, SBS_RIGHTALIGN = 0x0004;
-
-host::gdi::Rect toSurface(const host::Rect& r) {
-    return {r.left, r.top, r.right, r.bottom};
-}
 
 bool equalNoCase(const char* a, const char* b) {
     for (; *a && *b; ++a, ++b)

@@ -8,20 +8,20 @@
 #include <limits>
 
 namespace {
-bool check(bool condition, const char* expression) {
+bool commandCheck(bool condition, const char* expression) {
     return condition || mAssert(expression, "CDLKSXCommand", 0);
 }
 } // namespace
 
 CmVariable* CDLCommandArg::mGetVariable() const {
-    check(m_pcmWorksheetVar != nullptr, "m_pcmWorksheetVar != 0");
+    commandCheck(m_pcmWorksheetVar != nullptr, "m_pcmWorksheetVar != 0");
     return m_pcmWorksheetVar;
 }
 
 bool CDLCommandBase::mAddSubcommand(std::shared_ptr<CDLCommandBase> subcommand, const CmString& parentName,
                                     bool repeatable) {
     CDLCommandBase* parent = mFindObject(parentName.mGet());
-    if (!check(parent != nullptr, "pcmParentCmnd != 0") || !subcommand)
+    if (!commandCheck(parent != nullptr, "pcmParentCmnd != 0") || !subcommand)
         return false;
     if (!repeatable) {
         auto& list = parent->vpSubcommands;
@@ -73,7 +73,7 @@ void CDLKSXCommand::mReleaseArguments() {
 
 namespace {
 const CDLCommandArg* at(const std::vector<CDLCommandArg>& args, INT4 position, const char* assertion) {
-    if (!check(position >= 0 && static_cast<size_t>(position) < args.size(), assertion))
+    if (!commandCheck(position >= 0 && static_cast<size_t>(position) < args.size(), assertion))
         return nullptr;
     return &args[static_cast<size_t>(position)];
 }
@@ -85,7 +85,7 @@ CmVariable* ofKind(const CDLCommandArg* arg, INT4 kind, const char* assertion) {
         return nullptr;
     CmVariable* var = arg->mGetVariable();
     if (var)
-        check(var->cmVarId.mGeteVariable() == kind, assertion);
+        commandCheck(var->cmVarId.mGeteVariable() == kind, assertion);
     return var;
 }
 constexpr char kIsConstant[] = "pcmVar->cmVarId.mGeteVariable() == CmVariableId::CONSTANT_VARIABLE";
@@ -159,7 +159,7 @@ template <typename Get>
 INT4 collectFrom(INT4 position, size_t size, const char* assertion, std::vector<CmVariable*>& out, Get get) {
     out.clear();
     const INT4 n = countFrom(position, size);
-    if (!check(n > 0, assertion))
+    if (!commandCheck(n > 0, assertion))
         return 0;
     for (INT4 i = position; i < position + n; ++i)
         out.push_back(get(i));
@@ -170,7 +170,7 @@ INT4 collectFrom(INT4 position, size_t size, const char* assertion, std::vector<
 INT4 CDLKSXCommand::mGetInputArgIntsFrom(INT4 position, std::vector<INT4>& values) const {
     values.clear();
     INT4 n = countFrom(position, m_vInputArgs.size());
-    if (!check(position >= 0, "i4Position >= 0") || !check(n >= 1, "i4ArgCt >= 1"))
+    if (!commandCheck(position >= 0, "i4Position >= 0") || !commandCheck(n >= 1, "i4ArgCt >= 1"))
         return 0;
     values.reserve(static_cast<size_t>(n));
     for (INT4 i = position; i < position + n; ++i)
@@ -181,7 +181,7 @@ INT4 CDLKSXCommand::mGetInputArgIntsFrom(INT4 position, std::vector<INT4>& value
 INT4 CDLKSXCommand::mGetInputArgValuesFrom(INT4 position, std::vector<double>& values) const {
     values.clear();
     INT4 n = countFrom(position, m_vInputArgs.size());
-    if (!check(position >= 0, "i4Position >= 0") || !check(n >= 1, "i4ArgCt >= 1"))
+    if (!commandCheck(position >= 0, "i4Position >= 0") || !commandCheck(n >= 1, "i4ArgCt >= 1"))
         return 0;
     values.reserve(static_cast<size_t>(n));
     for (INT4 i = position; i < position + n; ++i)

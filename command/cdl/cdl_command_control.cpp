@@ -33,7 +33,7 @@ const CDLCommandTableEntry* mFindCDLCommandEntry(const char* name) {
 }
 
 namespace {
-bool isOneOf(const CmString& name, std::initializer_list<const char*> names) {
+bool controlNameIsOneOf(const CmString& name, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name.str() == n; });
 }
 
@@ -73,7 +73,7 @@ bool mRunCDLCommand(const char* name) {
         if (!entry) {
             mAssert("false", "CDLCommandControl", 0);
         } else if (succeeded) {
-            if (!isOneOf(command->mGetName(), {"MIXREG", "OPTDES", "NEST"})) {
+            if (!controlNameIsOneOf(command->mGetName(), {"MIXREG", "OPTDES", "NEST"})) {
                 mCommitAllOutputs();
                 mGetWorkBook().mSetAllKeptOpen();
             }

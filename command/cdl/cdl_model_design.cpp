@@ -468,7 +468,7 @@ INT4 CDLModel::mGetEngineCode(INT4 column, const std::vector<INT4>& components,
 }
 
 namespace {
-INT4 numberOf(const CmVariable* column) {
+INT4 designColumnNumber(const CmVariable* column) {
     return column ? column->cmVarId.mGetNumber() : 0;
 }
 
@@ -497,13 +497,13 @@ bool CDLModel::mExportTermTable(const std::vector<INT4>& processVars, INT4& term
     const auto isComponent = [this](const CmModelTerm& t) {
         INT4 index = -1;
         return t.i4Type != TERM_INVERSE && t.m_vpCrossed.size() == 1 && t.m_vpNesting.size() <= 1 &&
-               mFindColumnIndex(numberOf(t.m_vpCrossed[0]), index);
+               mFindColumnIndex(designColumnNumber(t.m_vpCrossed[0]), index);
     };
     std::vector<INT4> components;
     std::vector<std::array<INT4, 5>> rows;
     for (const CmModelTerm* t : m_vpModelTerms)
         if (isComponent(*t)) {
-            components.push_back(numberOf(t->m_vpCrossed[0]));
+            components.push_back(designColumnNumber(t->m_vpCrossed[0]));
             rows.push_back({static_cast<INT4>(components.size()), 0, 0, 0, 0});
         }
     for (const CmModelTerm* t : m_vpModelTerms) {
@@ -512,7 +512,7 @@ bool CDLModel::mExportTermTable(const std::vector<INT4>& processVars, INT4& term
         INT4 processCode = 0;
         std::vector<INT4> codes; // 0 for a column that is no component
         for (const CmVariable* column : t->m_vpCrossed) {
-            INT4 number = numberOf(column);
+            INT4 number = designColumnNumber(column);
             if (t->i4Type == TERM_INVERSE)
                 number = std::abs(number);
             codes.push_back(std::max(mGetEngineCode(number, components, processVars, processCode), 0));

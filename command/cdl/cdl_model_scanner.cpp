@@ -37,7 +37,7 @@ enum : int {
 
 constexpr INT4 kMaxColumn = 4000;
 
-bool contains(const std::vector<CmVariable*>& list, const CmVariable* c) {
+bool listContains(const std::vector<CmVariable*>& list, const CmVariable* c) {
     return std::find(list.begin(), list.end(), c) != list.end();
 }
 } // namespace
@@ -226,7 +226,7 @@ bool CDLModelScanner::columnChecks(CmVariable* col) {
 }
 
 bool CDLModelScanner::isResponse(const CmVariable* col) const {
-    return contains(responses_, col);
+    return listContains(responses_, col);
 }
 
 bool CDLModelScanner::mScan(bool& ended, bool& semicolon, const CDLModelChecks& checks) {

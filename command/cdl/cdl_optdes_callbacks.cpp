@@ -23,16 +23,16 @@ void mResetOptDesCommandType() {
 
 namespace {
 
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+bool optdesFail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
     return false;
 }
 
-bool isOneOf(const CmString& name, std::initializer_list<const char*> names) {
+bool optdesNameIsOneOf(const CmString& name, std::initializer_list<const char*> names) {
     return std::any_of(names.begin(), names.end(), [&name](const char* n) { return name.Compare(n) == 0; });
 }
 
-INT4 numberOf(const CmVariable* column) {
+INT4 optdesColumnNumber(const CmVariable* column) {
     return column ? column->cmVarId.mGetNumber() : 0;
 }
 
@@ -47,14 +47,14 @@ CDLKSXCommand* standard(CDLCommandBase* object) {
     return dynamic_cast<CDLKSXCommand*>(object);
 }
 
-const std::vector<CDLCommandArg>& inputsOf(CDLCommandBase* object) {
+const std::vector<CDLCommandArg>& optdesInputsOf(CDLCommandBase* object) {
     static const std::vector<CDLCommandArg> none;
     CDLKSXCommand* command = standard(object);
     return command ? command->m_vInputArgs : none;
 }
 
-CmVariable* firstInput(CDLCommandBase* object) {
-    const std::vector<CDLCommandArg>& inputs = inputsOf(object);
+CmVariable* optdesFirstInput(CDLCommandBase* object) {
+    const std::vector<CDLCommandArg>& inputs = optdesInputsOf(object);
     return inputs.empty() ? nullptr : inputs.front().m_pcmWorksheetVar;
 }
 
@@ -62,7 +62,7 @@ CmVariable* firstInput(CDLCommandBase* object) {
 // columns.
 INT4 designLength(CDLCommandBase* command) {
     if (eOptDesCmnd == OPTDES_CANDIDATE) {
-        const std::vector<CDLCommandArg>& inputs = inputsOf(command);
+        const std::vector<CDLCommandArg>& inputs = optdesInputsOf(command);
         return inputs.size() >= 2 && inputs[1].m_pcmWorksheetVar
                    ? inputs[1].m_pcmWorksheetVar->cmVarData.mGetRowCt()
                    : 0;
@@ -82,19 +82,20 @@ INT4 designLength(CDLCommandBase* command) {
 // In the candidate form, one of the candidate columns; in the model forms, a crossed column of
 // some term of the design model.
 bool isColumnInDesign(CDLCommandBase* command, const CmVariable* column) {
-    const INT4 number = numberOf(column);
+    const INT4 number = optdesColumnNumber(column);
     if (eOptDesCmnd == OPTDES_CANDIDATE) {
-        const std::vector<CDLCommandArg>& inputs = inputsOf(command);
-        return std::any_of(
-            inputs.begin() + std::min<size_t>(1, inputs.size()), inputs.end(),
-            [number](const CDLCommandArg& arg) { return numberOf(arg.m_pcmWorksheetVar) == number; });
+        const std::vector<CDLCommandArg>& inputs = optdesInputsOf(command);
+        return std::any_of(inputs.begin() + std::min<size_t>(1, inputs.size()), inputs.end(),
+                           [number](const CDLCommandArg& arg) {
+                               return optdesColumnNumber(arg.m_pcmWorksheetVar) == number;
+                           });
     }
     const CDLModel* model = mFindModelSubcommand(command);
     if (!model)
         return false;
     for (const CmModelTerm* term : model->m_vpModelTerms)
         for (const CmVariable* crossed : term->m_vpCrossed)
-            if (numberOf(crossed) == number)
+            if (optdesColumnNumber(crossed) == number)
                 return true;
     return false;
 }
@@ -103,9 +104,9 @@ bool isColumnInDesign(CDLCommandBase* command, const CmVariable* column) {
 bool checkLength(CDLCommandBase* subcommand, CDLCommandBase* command) {
     if (eOptDesCmnd == OPTDES_UNKNOWN)
         mAssert("eOptDesCmnd != OPTDES_UNKNOWN", "CDLOptDesCallBacks", 0);
-    const CmVariable* first = firstInput(subcommand);
+    const CmVariable* first = optdesFirstInput(subcommand);
     if (first && first->cmVarData.mGetRowCt() != designLength(command))
-        return fail(MSG_DESIGN_LENGTH);
+        return optdesFail(MSG_DESIGN_LENGTH);
     return true;
 }
 
@@ -130,13 +131,13 @@ CDLModel* mFindModelSubcommand(CDLCommandBase* command) {
     if (!command)
         return nullptr;
     for (const auto& sub : command->mGetSubcommands())
-        if (isOneOf(sub->mGetName(), {"MIXMODEL", "RESMODEL"}))
+        if (optdesNameIsOneOf(sub->mGetName(), {"MIXMODEL", "RESMODEL"}))
             return dynamic_cast<CDLModel*>(sub.get());
     return nullptr;
 }
 
 bool mOptDesSetCommandType(CDLCommandBase*, CDLCommandBase* command) {
-    const std::vector<CDLCommandArg>& inputs = inputsOf(command);
+    const std::vector<CDLCommandArg>& inputs = optdesInputsOf(command);
     const INT4 count = static_cast<INT4>(inputs.size());
     if (count < 2) {
         eOptDesCmnd = OPTDES_UNKNOWN;
@@ -145,9 +146,9 @@ bool mOptDesSetCommandType(CDLCommandBase*, CDLCommandBase* command) {
     eOptDesCmnd = OPTDES_CANDIDATE;
     bool ok = true;
     if (count == 2)
-        ok = fail(MSG_TOO_FEW_ARGUMENTS, {int64_t{0}, int64_t{count}});
+        ok = optdesFail(MSG_TOO_FEW_ARGUMENTS, {int64_t{0}, int64_t{count}});
     if (standard(command)->mGetInputArgInt(0) <= 0)
-        ok = fail(MSG_INVALID_VALUE, {"0"});
+        ok = optdesFail(MSG_INVALID_VALUE, {"0"});
     return ok;
 }
 
@@ -159,12 +160,12 @@ bool mOptDesIsPermittedSub(CDLCommandBase*, const CmString& subcommandName) {
         else if (subcommandName.Compare("RESMODEL") == 0)
             eOptDesCmnd = OPTDES_RES_MODEL;
         else
-            return fail(MSG_MODEL_SUBCOMMAND_FIRST);
+            return optdesFail(MSG_MODEL_SUBCOMMAND_FIRST);
         return true;
     case OPTDES_CANDIDATE:
-        if (isOneOf(subcommandName, {"EVALUATE", "BLOCK", "GENERATE", "SEQUENTIAL", "EXCHANGE", "FEDOROV",
-                                     "MIXMODEL", "RESMODEL"}))
-            return fail(MSG_SUBCOMMAND_EXCLUDED, {subcommandName.str()});
+        if (optdesNameIsOneOf(subcommandName, {"EVALUATE", "BLOCK", "GENERATE", "SEQUENTIAL", "EXCHANGE",
+                                               "FEDOROV", "MIXMODEL", "RESMODEL"}))
+            return optdesFail(MSG_SUBCOMMAND_EXCLUDED, {subcommandName.str()});
         return true;
     default:
         return true;
@@ -178,7 +179,7 @@ bool mOptDesValidateCarry(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase* s
     if (!groups || !carry)
         return mAssert("false", "CDLOptDesCallBacks", 0);
     if (groups->mGetGroupCount() != 2)
-        return fail(MSG_CARRY_FORMAT);
+        return optdesFail(MSG_CARRY_FORMAT);
     // A column without data has nothing to carry: it and the column it would go to are passed
     // over. A design typed at the prompt leaves its unused blocks column empty, where a design
     // made by a dialog fills it with ones, and the dialogs carry that column.
@@ -203,11 +204,11 @@ bool mOptDesValidateCarry(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase* s
             return false;
     }
     if (sourceAt != destinationAt)
-        return fail(MSG_CARRY_FORMAT);
+        return optdesFail(MSG_CARRY_FORMAT);
     const INT4 sources = carry->m_vpSrcGroups.empty() ? 0 : carry->m_vpSrcGroups.front()->mGetSize();
     const INT4 destinations = carry->m_vpDstGroups.empty() ? 0 : carry->m_vpDstGroups.front()->mGetSize();
     if (sources != destinations)
-        return fail(MSG_CARRY_FORMAT);
+        return optdesFail(MSG_CARRY_FORMAT);
     return true;
 }
 
@@ -218,9 +219,9 @@ bool mOptDesDoInputColsEqualDesignRows(CDLCommandBase* subcommand, CDLCommandBas
 bool mOptDesDoBlockChecks(CDLCommandBase* subcommand, CDLCommandBase* command) {
     if (!checkLength(subcommand, command))
         return false;
-    CmVariable* block = firstInput(subcommand);
+    CmVariable* block = optdesFirstInput(subcommand);
     if (block && isColumnInDesign(command, block))
-        return fail(MSG_COLUMN_REPEATED);
+        return optdesFail(MSG_COLUMN_REPEATED);
     CDLModel* model = mFindModelSubcommand(command);
     if (!model)
         return mAssert("false", "CDLOptDesCallBacks", 0), true;
@@ -235,22 +236,23 @@ bool mOptDesDoProcessVariableChecking(CDLCommandBase* subcommand, CDLCommandBase
         mAssert("pcmModel != 0", "CDLOptDesCallBacks", 0);
     if (!checkLength(subcommand, command))
         return false;
-    const CmVariable* first = firstInput(subcommand);
-    for (const CDLCommandArg& arg : inputsOf(subcommand)) {
+    const CmVariable* first = optdesFirstInput(subcommand);
+    for (const CDLCommandArg& arg : optdesInputsOf(subcommand)) {
         const CmVariable* column = arg.m_pcmWorksheetVar;
         if (!column)
             continue;
         if (!isColumnInDesign(command, column))
-            return fail(MSG_NOT_IN_DESIGN);
+            return optdesFail(MSG_NOT_IN_DESIGN);
         if (levels(model, *column) != 2)
-            return fail(MSG_PROCESS_LEVELS);
+            return optdesFail(MSG_PROCESS_LEVELS);
         if (eOptDesCmnd == OPTDES_CANDIDATE && first && first->cmVarData.mGeteDataType() == TEXT_DATA)
-            return fail(MSG_NUMERIC_EXPECTED);
-        if (eOptDesCmnd == OPTDES_MIX_MODEL && model && !model->mRemoveFixedFactor(numberOf(column))) {
+            return optdesFail(MSG_NUMERIC_EXPECTED);
+        if (eOptDesCmnd == OPTDES_MIX_MODEL && model &&
+            !model->mRemoveFixedFactor(optdesColumnNumber(column))) {
             CmString name;
             column->mFormatName(80, name, 0, 0);
             name.mTrimTrailingBlanks();
-            return fail(MSG_PROCESS_NOT_COMPONENT, {name.str()});
+            return optdesFail(MSG_PROCESS_NOT_COMPONENT, {name.str()});
         }
     }
     return !model || mFinishModelChecking(model);
@@ -261,37 +263,37 @@ bool mOptDesDoAmountChecking(CDLCommandBase* subcommand, CDLCommandBase* command
     CDLModel* model = mFindModelSubcommand(command);
     if (!checkLength(subcommand, command))
         return false;
-    const CmVariable* amount = firstInput(subcommand);
+    const CmVariable* amount = optdesFirstInput(subcommand);
     bool ok = true;
     if (amount && !isColumnInDesign(command, amount)) {
-        ok = fail(MSG_NOT_IN_DESIGN);
+        ok = optdesFail(MSG_NOT_IN_DESIGN);
     } else if (amount) {
         const INT4 count = levels(model, *amount);
         if (count < 2 || count > 5)
-            ok = fail(MSG_AMOUNT_LEVELS);
+            ok = optdesFail(MSG_AMOUNT_LEVELS);
     }
     if (eOptDesCmnd != OPTDES_MIX_MODEL)
         return ok;
     if (!model)
         return mAssert("pcmModel != 0", "CDLOptDesCallBacks", 0), ok;
-    for (const CDLCommandArg& arg : inputsOf(subcommand))
-        model->mRemoveFixedFactor(numberOf(arg.m_pcmWorksheetVar));
+    for (const CDLCommandArg& arg : optdesInputsOf(subcommand))
+        model->mRemoveFixedFactor(optdesColumnNumber(arg.m_pcmWorksheetVar));
     return ok && mFinishModelChecking(model);
 }
 
 bool mOptDesDoGenerateChecking(CDLCommandBase* subcommand, CDLCommandBase*) {
-    const std::vector<CDLCommandArg>& inputs = inputsOf(subcommand);
+    const std::vector<CDLCommandArg>& inputs = optdesInputsOf(subcommand);
     for (size_t i = 0; i < inputs.size(); ++i) {
         const CmVariable* variable = inputs[i].m_pcmWorksheetVar;
         if (!variable)
             continue;
         const double value = variable->cmVarData.mGetNumeric(1, 1);
         if (i < 2 && value != std::floor(value))
-            return fail(MSG_VALUES_MUST_BE_INTEGER);
+            return optdesFail(MSG_VALUES_MUST_BE_INTEGER);
         const double highest = i == 0 ? 100 : i == 1 ? 25 : HUGE_VAL;
         const double lowest = i < 2 ? 1 : 0;
         if (!(value >= lowest && value <= highest))
-            return fail(MSG_INVALID_VALUE, {formatG(value)});
+            return optdesFail(MSG_INVALID_VALUE, {formatG(value)});
     }
     return true;
 }
@@ -299,7 +301,7 @@ bool mOptDesDoGenerateChecking(CDLCommandBase* subcommand, CDLCommandBase*) {
 bool mOptDesFinishChecking(CDLCommandBase* command) {
     switch (eOptDesCmnd) {
     case OPTDES_UNKNOWN:
-        return fail(MSG_OPTDES_FORM);
+        return optdesFail(MSG_OPTDES_FORM);
     case OPTDES_MIX_MODEL:
     case OPTDES_RES_MODEL: {
         CDLModel* model = mFindModelSubcommand(command);
@@ -310,7 +312,7 @@ bool mOptDesFinishChecking(CDLCommandBase* command) {
         CDLKSXCommand* main = standard(command);
         const bool noPoints = main && !main->m_vInputArgs.empty() && main->mGetInputArgInt(0) == 0;
         if (noPoints && !command->mFindObject("AUGMENT") && !command->mFindObject("EVALUATE"))
-            return fail(MSG_OPTIMAL_POINTS_REQUIRED);
+            return optdesFail(MSG_OPTIMAL_POINTS_REQUIRED);
         return true;
     }
     default:

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+bool stackFail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
     return false;
 }
@@ -74,7 +74,7 @@ bool checkNoStoredConstantDestination(const CDLStackUnstack& object) {
         return true;
     for (const CDLCommandArg& arg : object.m_vpDstGroups.front()->m_vParenArgs)
         if (isStoredConstant(arg.m_pcmWorksheetVar))
-            return fail(MSG_COLUMN_EXPECTED);
+            return stackFail(MSG_COLUMN_EXPECTED);
     return true;
 }
 
@@ -83,13 +83,13 @@ bool checkLoadedStackGroups(const CDLStackUnstack& object) {
     const INT4 size = object.m_vpSrcGroups.empty() ? 0 : object.m_vpSrcGroups.front()->mGetSize();
     for (const auto& group : object.m_vpSrcGroups)
         if (group->mGetSize() != size)
-            return fail(MSG_UNEQUAL_GROUPS);
+            return stackFail(MSG_UNEQUAL_GROUPS);
     if (!object.m_vpDstGroups.empty() && object.m_vpDstGroups.front()->mGetSize() != size)
-        return fail(MSG_UNEQUAL_GROUPS);
+        return stackFail(MSG_UNEQUAL_GROUPS);
     for (const auto& group : object.m_vpSrcGroups)
         if (!group->m_vParenArgs.empty() && hasData(group->m_vParenArgs.front().m_pcmWorksheetVar))
             return true;
-    return fail(MSG_NO_DATA_TO_STACK);
+    return stackFail(MSG_NO_DATA_TO_STACK);
 }
 
 INT4 sourceRows(const CDLStackUnstack& object) {
@@ -102,7 +102,7 @@ bool firstStackLoad(CDLStackUnstack& object, CDLParenGroupScanner& scanner) {
     const bool more = scanner.mIsFollowedBySubcommands();
     const INT4 groups = scanner.mGetGroupCount();
     if (groups < (more ? 2 : 3))
-        return fail(MSG_TOO_FEW_SOURCE_GROUPS);
+        return stackFail(MSG_TOO_FEW_SOURCE_GROUPS);
     for (INT4 n = 0; n < scanner.mGetNumArgs(); ++n) {
         CDLUserArgument* argument = scanner.mGetArg(n);
         const INT4 group = scanner.mGetGroupNum(n);
@@ -118,7 +118,7 @@ bool firstStackLoad(CDLStackUnstack& object, CDLParenGroupScanner& scanner) {
 bool repeatedStackLoad(CDLStackUnstack& object) {
     if (!hasSubcommand(&object, {"NEW", "NAME"})) {
         if (object.mGetSrcGroupCt() <= 1)
-            return fail(MSG_TOO_FEW_SOURCE_GROUPS);
+            return stackFail(MSG_TOO_FEW_SOURCE_GROUPS);
         return checkNoStoredConstantDestination(object);
     }
     // The stacked data go to a new worksheet or a named column: what stood as the destination
@@ -141,7 +141,7 @@ bool repeatedStackLoad(CDLStackUnstack& object) {
 bool firstUnstackLoad(CDLStackUnstack& object, CDLParenGroupScanner* scanner) {
     const INT4 args = scanner ? scanner->mGetNumArgs() : 0;
     if (args == 0)
-        return fail(MSG_TOO_FEW_ARGUMENTS, {int64_t{0}, int64_t{0}});
+        return stackFail(MSG_TOO_FEW_ARGUMENTS, {int64_t{0}, int64_t{0}});
     bool sourceChecked = false;
     const auto checkSource = [&object, &sourceChecked] {
         sourceChecked = true;
@@ -153,18 +153,18 @@ bool firstUnstackLoad(CDLStackUnstack& object, CDLParenGroupScanner* scanner) {
         CDLUserArgument* argument = scanner->mGetArg(n);
         const INT4 group = scanner->mGetGroupNum(n);
         if (group > 1 && !sourceChecked && !checkSource())
-            return fail(MSG_NO_DATA_TO_UNSTACK);
+            return stackFail(MSG_NO_DATA_TO_UNSTACK);
         const bool source = group == 1;
         if (!argument || !object.mAddToGroup(*argument, source ? 1 : group - 1, source, false))
             return false;
     }
     if (!sourceChecked && !checkSource())
-        return fail(MSG_NO_DATA_TO_UNSTACK);
+        return stackFail(MSG_NO_DATA_TO_UNSTACK);
     if (!scanner->mIsFollowedBySubcommands()) {
         if (object.mGetDstGroupCt() != sourceRows(object))
-            return fail(MSG_DESTINATION_COUNT);
+            return stackFail(MSG_DESTINATION_COUNT);
     } else if (scanner->mGetGroupCount() < 1) {
-        return fail(MSG_ONE_SOURCE_GROUP);
+        return stackFail(MSG_ONE_SOURCE_GROUP);
     }
     return true;
 }
@@ -172,12 +172,12 @@ bool firstUnstackLoad(CDLStackUnstack& object, CDLParenGroupScanner* scanner) {
 bool repeatedUnstackLoad(CDLStackUnstack& object) {
     if (hasSubcommand(&object, {"NEW", "NAME", "AFTER"})) {
         if (object.mGetDstGroupCt() != 0)
-            return fail(MSG_NO_DESTINATION_ALLOWED);
+            return stackFail(MSG_NO_DESTINATION_ALLOWED);
         return true;
     }
     const INT4 groups = object.mGetDstGroupCt();
     if (groups == 0 || (!hasSubcommand(&object, {"SUBSCRIPTS"}) && groups != sourceRows(object)))
-        return fail(MSG_DESTINATION_COUNT);
+        return stackFail(MSG_DESTINATION_COUNT);
     return true;
 }
 } // namespace
@@ -222,7 +222,7 @@ bool CDLStackUnstack::mAddToGroup(CDLUserArgument& argument, INT4 groupNum, bool
     if (groupNum > count + 1)
         return mAssert("false", "CDLStackUnstack", 0);
     if (columnRequired && argument.m_eArgType != COLUMN_ARG)
-        return fail(MSG_COLUMN_EXPECTED);
+        return stackFail(MSG_COLUMN_EXPECTED);
     return source ? addSource(argument, groupNum) : addDestination(argument, groupNum);
 }
 
@@ -236,7 +236,7 @@ bool CDLStackUnstack::addSource(CDLUserArgument& argument, INT4 groupNum) {
                         isNew);
     if (argument.m_eArgType == STORED_CONST_ARG && !isDefined) {
         mCDLReleaseVariable(variable, isNew);
-        return fail(MSG_UNDEFINED_CONSTANT);
+        return stackFail(MSG_UNDEFINED_CONSTANT);
     }
     if (!hasData(variable)) {
         CmString name;
@@ -252,19 +252,19 @@ bool CDLStackUnstack::addSource(CDLUserArgument& argument, INT4 groupNum) {
         CDLParenGroup& group = *m_vpSrcGroups[static_cast<size_t>(groupNum - 1)];
         if (rowCount(variable) != rowCount(group.m_vParenArgs.front().m_pcmWorksheetVar)) {
             mCDLReleaseVariable(variable, isNew);
-            return fail(MSG_UNEQUAL_LENGTHS);
+            return stackFail(MSG_UNEQUAL_LENGTHS);
         }
         group.m_vParenArgs.push_back(entry);
         position = group.mGetSize();
     }
     for (const auto& group : m_vpSrcGroups) {
         if (group->mGetSize() < position)
-            return fail(MSG_UNEQUAL_GROUPS);
+            return stackFail(MSG_UNEQUAL_GROUPS);
         const CmVariable* other = group->m_vParenArgs[static_cast<size_t>(position - 1)].m_pcmWorksheetVar;
         if (!hasData(variable) || !hasData(other))
             continue;
         if (UINT4 clash = typeClash(mCDLDataType(*variable), mCDLDataType(*other)))
-            return fail(clash);
+            return stackFail(clash);
     }
     return true;
 }
@@ -282,7 +282,7 @@ bool CDLStackUnstack::addDestination(CDLUserArgument& argument, INT4 groupNum) {
     CDLParenGroup& group = *m_vpDstGroups[static_cast<size_t>(groupNum - 1)];
     group.m_vParenArgs.push_back(entry);
     if (m_vpSrcGroups.empty() || m_vpSrcGroups.front()->mGetSize() < group.mGetSize())
-        return fail(MSG_UNEQUAL_GROUPS);
+        return stackFail(MSG_UNEQUAL_GROUPS);
     return true;
 }
 
@@ -296,7 +296,7 @@ bool mLoadStacking(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase*, CDLComm
         return repeatedStackLoad(*object);
     auto* groups = dynamic_cast<CDLParenGroupScanner*>(scanner);
     if (!groups)
-        return fail(MSG_TOO_FEW_SOURCE_GROUPS);
+        return stackFail(MSG_TOO_FEW_SOURCE_GROUPS);
     return firstStackLoad(*object, *groups);
 }
 
@@ -313,13 +313,13 @@ bool mLoadUnstacking(CDLScanner* scanner, const CDLCmnd&, CDLCommandBase*, CDLCo
 bool mFinishLoadStacking(CDLCommandBase* command) {
     CDLStackUnstack* object = stackObject(command);
     return object &&
-           (object->mGetSrcGroupCt() > 0 ? repeatedStackLoad(*object) : fail(MSG_TOO_FEW_SOURCE_GROUPS));
+           (object->mGetSrcGroupCt() > 0 ? repeatedStackLoad(*object) : stackFail(MSG_TOO_FEW_SOURCE_GROUPS));
 }
 
 bool mFinishLoadUnstacking(CDLCommandBase* command) {
     CDLStackUnstack* object = stackObject(command);
     return object &&
-           (object->mGetSrcGroupCt() > 0 ? repeatedUnstackLoad(*object) : fail(MSG_NO_DATA_TO_UNSTACK));
+           (object->mGetSrcGroupCt() > 0 ? repeatedUnstackLoad(*object) : stackFail(MSG_NO_DATA_TO_UNSTACK));
 }
 
 bool mIsStackSubsColValid(CDLCommandBase* subcommand, CDLCommandBase* command) {
@@ -334,7 +334,7 @@ bool mIsStackSubsColValid(CDLCommandBase* subcommand, CDLCommandBase* command) {
         const CmVariable* column = arg.m_pcmWorksheetVar;
         if (subscripts && column && column->cmVarId.mGeteVariable() == subscripts->cmVarId.mGeteVariable() &&
             column->cmVarId.mGetNumber() == subscripts->cmVarId.mGetNumber())
-            return fail(MSG_SAME_AS_OUTPUT, {"SUBSCRIPTS"});
+            return stackFail(MSG_SAME_AS_OUTPUT, {"SUBSCRIPTS"});
     }
     return true;
 }
@@ -345,6 +345,6 @@ bool mIsUnstackSubsColValid(CDLCommandBase* subcommand, CDLCommandBase* command)
     if (!object || !sub || sub->m_vInputArgs.empty())
         return true;
     if (rowCount(sub->m_vInputArgs.front().m_pcmWorksheetVar) != sourceRows(*object))
-        return fail(MSG_SUBSCRIPTS_LENGTH);
+        return stackFail(MSG_SUBSCRIPTS_LENGTH);
     return true;
 }

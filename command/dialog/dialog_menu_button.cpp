@@ -6,25 +6,25 @@
 
 namespace {
 
-constexpr host::gdi::Colour kButtonFace = 0xC0C0C0, kButtonShadow = 0x808080, kButtonHighlight = 0xFFFFFF,
-                            kInk = 0x000000, kWhite = 0xFFFFFF;
+constexpr host::gdi::Colour kMenuButtonFace = 0xC0C0C0, kMenuButtonShadow = 0x808080,
+                            kMenuButtonHighlight = 0xFFFFFF, kMenuButtonInk = 0x000000, kWhite = 0xFFFFFF;
 
-void hLine(host::gdi::Surface& s, int32_t x0, int32_t x1, int32_t y, host::gdi::Colour c) {
+void menuButtonHLine(host::gdi::Surface& s, int32_t x0, int32_t x1, int32_t y, host::gdi::Colour c) {
     if (x1 > x0)
         s.fillRect({x0, y, x1, y + 1}, c);
 }
 
-void vLine(host::gdi::Surface& s, int32_t x, int32_t y0, int32_t y1, host::gdi::Colour c) {
+void menuButtonVLine(host::gdi::Surface& s, int32_t x, int32_t y0, int32_t y1, host::gdi::Colour c) {
     if (y1 > y0)
         s.fillRect({x, y0, x + 1, y1}, c);
 }
 
-void edge(host::gdi::Surface& s, const host::gdi::Rect& r, host::gdi::Colour topLeft,
-          host::gdi::Colour bottomRight) {
-    hLine(s, r.left, r.right, r.top, topLeft);
-    vLine(s, r.left, r.top, r.bottom, topLeft);
-    hLine(s, r.left, r.right, r.bottom - 1, bottomRight);
-    vLine(s, r.right - 1, r.top, r.bottom, bottomRight);
+void menuButtonEdge(host::gdi::Surface& s, const host::gdi::Rect& r, host::gdi::Colour topLeft,
+                    host::gdi::Colour bottomRight) {
+    menuButtonHLine(s, r.left, r.right, r.top, topLeft);
+    menuButtonVLine(s, r.left, r.top, r.bottom, topLeft);
+    menuButtonHLine(s, r.left, r.right, r.bottom - 1, bottomRight);
+    menuButtonVLine(s, r.right - 1, r.top, r.bottom, bottomRight);
 }
 
 } // namespace
@@ -36,7 +36,7 @@ const char* mMenuButtonBitmapName(bool focused, bool pressed) {
 void mPaintMenuButtonFace(host::gdi::Surface& surface, const host::Rect& rect, const std::string& label,
                           bool focused, bool pressed) {
     const host::gdi::Rect r{rect.left, rect.top, rect.right, rect.bottom};
-    surface.fillRect(r, kButtonFace);
+    surface.fillRect(r, kMenuButtonFace);
     // Pressed, the face's contents move one pixel down and to the right.
     const int32_t shift = pressed ? 1 : 0;
     const host::gdi::Bitmap& arrow = mDropButtonBitmap(mMenuButtonBitmapName(focused, pressed));
@@ -48,17 +48,18 @@ void mPaintMenuButtonFace(host::gdi::Surface& surface, const host::Rect& rect, c
         surface.textMetrics(font, tm);
         const int32_t x = arrowX - 2 - surface.textWidth(font, label);
         const int32_t y = r.top + (r.height() - tm.height) / 2 + shift;
-        surface.drawText(x, y, label, font, kInk, kButtonFace);
+        surface.drawText(x, y, label, font, kMenuButtonInk, kMenuButtonFace);
         // The first character is the accelerator letter: a line under it.
-        hLine(surface, x, x + surface.charWidth(font, static_cast<unsigned char>(label[0])),
-              y + tm.ascent + 1, kInk);
+        menuButtonHLine(surface, x, x + surface.charWidth(font, static_cast<unsigned char>(label[0])),
+                        y + tm.ascent + 1, kMenuButtonInk);
         surface.deleteFont(font);
     }
     if (pressed) {
-        edge(surface, r, kButtonShadow, kButtonHighlight);
+        menuButtonEdge(surface, r, kMenuButtonShadow, kMenuButtonHighlight);
     } else {
-        edge(surface, r, kButtonHighlight, kInk);
-        edge(surface, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, kButtonHighlight, kButtonShadow);
+        menuButtonEdge(surface, r, kMenuButtonHighlight, kMenuButtonInk);
+        menuButtonEdge(surface, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, kMenuButtonHighlight,
+                       kMenuButtonShadow);
     }
 }
 

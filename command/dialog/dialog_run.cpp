@@ -29,14 +29,14 @@ constexpr int kMaxShowings = 100;
 
 enum : int { kConfirmed = 0, kCancelled = 1 };
 
-int16_t valueWord(const std::vector<uint8_t>& entry, int index) {
+int16_t runValueWord(const std::vector<uint8_t>& entry, int index) {
     const std::size_t at = 2 + 2 * static_cast<std::size_t>(index);
     return at + 1 < entry.size() ? host::le::getI16(&entry[at]) : 0;
 }
 
 std::string valueText(const std::vector<uint8_t>& entry, int elements, int index) {
     std::size_t b =
-        2 + 2 * static_cast<std::size_t>(elements) + static_cast<uint16_t>(valueWord(entry, index));
+        2 + 2 * static_cast<std::size_t>(elements) + static_cast<uint16_t>(runValueWord(entry, index));
     std::string out;
     while (b < entry.size() && entry[b] != 0)
         out += static_cast<char>(entry[b++]);
@@ -109,7 +109,7 @@ INT4 mRunDialogCommand(INT4 number) {
         std::vector<int16_t> values(static_cast<std::size_t>(elements));
         std::vector<std::string> texts(values.size());
         for (int i = 0; i < elements; ++i) {
-            values[static_cast<std::size_t>(i)] = valueWord(start, i);
+            values[static_cast<std::size_t>(i)] = runValueWord(start, i);
             if (record->elementWord(i, 0) == kElemTextBox)
                 texts[static_cast<std::size_t>(i)] = valueText(start, elements, i);
         }

@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "Kestrix";
+constexpr const char* kSavePromptCaption = "Kestrix";
 constexpr int kRemovalQuestion = 10006, kUntitled = 10000, kSaveChanges = 1076;
 // A failed save asks again; a save service that never succeeds must not keep the prompt up for
 // ever when its answers are scripted.
@@ -74,12 +74,12 @@ int mPromptSaveWorksheet(int saveArg, bool askRemoval, bool useListBox, bool ask
         const std::string title = ws->mGetTitle().str();
         int answer = host::IDCANCEL;
         if (!removal)
-            answer = mMessageBox((CmString(kSaveChanges).str() + title + "'?").c_str(), kCaption,
+            answer = mMessageBox((CmString(kSaveChanges).str() + title + "'?").c_str(), kSavePromptCaption,
                                  host::MB_YESNOCANCEL | host::MB_ICONEXCLAMATION);
         else if (quietWhenUntouched && ws->mIsUntouched())
             answer = host::IDNO;
         else
-            answer = mMessageBox(removalText(title).c_str(), kCaption,
+            answer = mMessageBox(removalText(title).c_str(), kSavePromptCaption,
                                  host::MB_YESNOCANCEL | host::MB_ICONEXCLAMATION);
         if (answer == host::IDYES) {
             // Without a save service nothing can be saved: as Cancel.

@@ -86,7 +86,7 @@ int kindOf(int element) {
     return word(element, 0);
 }
 
-std::string poolText(int offset) {
+std::string windowPoolText(int offset) {
     return s.record->poolText(offset);
 }
 
@@ -700,7 +700,7 @@ void openHelp() {
     request.word = s.record->commandWord();
     request.key = request.word.substr(0, 4);
     // The dialog's title tells its page from another topic of the same number.
-    request.title = poolText(s.record->boxWord(0, 9));
+    request.title = windowPoolText(s.record->boxWord(0, 9));
     request.file = context == 24800 || context == 24881 || context == 24882 || context == 24900
                        ? "KSX12SS.HLP"
                        : "KSX13.HLP";
@@ -857,7 +857,7 @@ void popMenuButton(int element) {
     for (int i = 0; i < items; ++i) {
         host::MenuItem item;
         item.id = kMenuButtonItemCommand + static_cast<uint32_t>(i);
-        item.text = poolText(word(element, word(element, 9) + i));
+        item.text = windowPoolText(word(element, word(element, 9) + i));
         if (item.text.empty())
             item.flags = host::MF_SEPARATOR;
         host::appendMenuItem(menu, item);
@@ -1038,11 +1038,12 @@ void createElement(int e, bool groupStart, bool tabStop) {
     switch (kind) {
     case kElemCheckBox:
         if (sub != 4)
-            w = host::addControl(s.window, host::ControlKind::CheckBox, idOf(e), poolText(word(e, 7)));
+            w = host::addControl(s.window, host::ControlKind::CheckBox, idOf(e), windowPoolText(word(e, 7)));
         break;
     case kElemRadioButton:
         if (sub == 0)
-            w = host::addControl(s.window, host::ControlKind::RadioButton, idOf(e), poolText(word(e, 8)));
+            w = host::addControl(s.window, host::ControlKind::RadioButton, idOf(e),
+                                 windowPoolText(word(e, 8)));
         break;
     case kElemTextBox:
         w = host::addControl(s.window, host::ControlKind::Edit, idOf(e), "");
@@ -1061,27 +1062,27 @@ void createElement(int e, bool groupStart, bool tabStop) {
                 host::listAddString(s.window, idOf(e), entry);
         break;
     case kElemPushButton:
-        w = host::addControl(s.window, host::ControlKind::Button, idOf(e), poolText(word(e, 8)));
+        w = host::addControl(s.window, host::ControlKind::Button, idOf(e), windowPoolText(word(e, 8)));
         break;
     case kElemPopup: {
         const host::WindowId label =
             host::addControl(s.window, host::ControlKind::Static,
-                             static_cast<uint32_t>(e) + kPopupLabelOffset, poolText(word(e, 8)));
+                             static_cast<uint32_t>(e) + kPopupLabelOffset, windowPoolText(word(e, 8)));
         host::moveWindow(label, mPopupLabelRect(*s.record, e));
         w = host::addControl(s.window, host::ControlKind::ListBox, idOf(e), "");
         host::setControlDropDown(w, true);
         for (int item = 0; item < word(e, 7); ++item)
-            host::listAddString(s.window, idOf(e), poolText(word(e, 9 + item)));
+            host::listAddString(s.window, idOf(e), windowPoolText(word(e, 9 + item)));
         break;
     }
     case kElemStaticText:
-        w = host::addControl(s.window, host::ControlKind::Static, idOf(e), poolText(word(e, 10)));
+        w = host::addControl(s.window, host::ControlKind::Static, idOf(e), windowPoolText(word(e, 10)));
         break;
     case kElemTable:
         createTableElement(e);
         return;
     case kElemMenuButton: {
-        const std::string label = poolText(word(e, 7));
+        const std::string label = windowPoolText(word(e, 7));
         std::string text("&");
         text.append(label, 0, std::min<std::size_t>(1, label.size()));
         w = host::addControl(s.window, host::ControlKind::Button, idOf(e), text);
@@ -1272,7 +1273,8 @@ int mMakeDialogBox(int box) {
     s.currentTextBox = -1;
     s.listFilled = false;
     host::WindowId window = 0;
-    window = host::createDialog(sub ? previousWindow : 0, "MasterDialog", poolText(s.record->boxWord(box, 9)),
+    window = host::createDialog(sub ? previousWindow : 0, "MasterDialog",
+                                windowPoolText(s.record->boxWord(box, 9)),
                                 [&saved, &savedTexts](const host::Message& m) -> host::LRESULT {
                                     if (m.message == host::WM_COMMAND)
                                         return boxCommand(m, saved, savedTexts);

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "Kestrix";
+constexpr const char* kEntryCaption = "Kestrix";
 
 std::string quotedItem(const std::string& item) {
     return "\"" + (item.size() > 30 ? item.substr(0, 30) + "..." : item) + "\"";
@@ -282,7 +282,7 @@ std::string mEntryErrorText(const CmEntryError& error, const CmEntrySpec& spec) 
 }
 
 int mShowEntryError(const CmEntryError& error, const CmEntrySpec& spec) {
-    return mMessageBox(mEntryErrorText(error, spec).c_str(), kCaption,
+    return mMessageBox(mEntryErrorText(error, spec).c_str(), kEntryCaption,
                        host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 

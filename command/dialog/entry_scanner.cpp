@@ -67,7 +67,7 @@ char letterOfClass(int cls) {
     return cls == CLASS_COLUMN ? 'C' : cls == CLASS_CONSTANT ? 'K' : 'M';
 }
 
-bool readsAsDateTime(const std::string& text) {
+bool entryReadsAsDateTime(const std::string& text) {
     if (text.empty() || text == "*")
         return false;
     // A copy: parsing may change the current pattern, which a check must leave alone.
@@ -179,7 +179,7 @@ int Scanner::scan(Token& t) {
         pos_ = i;
         if (!closed)
             return fail(64, t);
-        t.dateTime = readsAsDateTime(
+        t.dateTime = entryReadsAsDateTime(
             text_.substr(static_cast<std::size_t>(t.start + 1), static_cast<std::size_t>(t.length - 2)));
     } else if (c == '\'') {
         code = scanQuotedName(t);
@@ -846,7 +846,7 @@ int TextCheck::finalChecks() {
                                 : std::string(buffer);
                         if (!dateTime)
                             text = true;
-                        if (!readsAsDateTime(value)) {
+                        if (!entryReadsAsDateTime(value)) {
                             dateStrings = false;
                             text = true;
                         }
@@ -901,7 +901,7 @@ int TextCheck::runStrings() {
                 return scanner_.failRange(25, s, n - s);
             }
         }
-        const bool dateTime = readsAsDateTime(text_);
+        const bool dateTime = entryReadsAsDateTime(text_);
         if ((spec_.flags & kEntryDateTime) != 0 && !dateTime && n > 0)
             return scanner_.failRange(6, 0, n);
         if (n == 0)
@@ -1016,9 +1016,9 @@ int TextCheck::runStrings() {
                 return 24;
             }
             if ((spec_.flags & kEntryDateTime) != 0 && word != ":" &&
-                !readsAsDateTime(t.type == TYPE_QUOTED_STRING ? word.substr(1, word.size() - 2) : word))
+                !entryReadsAsDateTime(t.type == TYPE_QUOTED_STRING ? word.substr(1, word.size() - 2) : word))
                 return scanner_.fail(6, t);
-            t.dateTime = readsAsDateTime(word);
+            t.dateTime = entryReadsAsDateTime(word);
         }
         if (static_cast<int>(items_.size()) >= limit_)
             return scanner_.failRange(2, t.start, t.length);

@@ -6,6 +6,7 @@
 #include "command/dialog/table_cells.h"
 #include "command/dialog/table_display.h"
 #include "command/dialog/table_messages.h"
+#include "command/dialog/table_record_words.h"
 #include "host/bytes/little_endian.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
@@ -21,11 +22,9 @@ constexpr uint32_t kMaxAttributeRows = 32000;
 constexpr int kLabelWidth = 60;
 constexpr int kGroupLabelWidth = 94;
 
-int16_t W(int at) {
-    return mTableRecordWord(at);
-}
+using table_record_words::W;
 
-std::string variableName(int column) {
+std::string columnVariableName(int column) {
     char buffer[64] = {};
     mGetVarLabel(COLUMN_VARIABLE, column, sizeof buffer - 1, buffer, 0, 0);
     std::string name = buffer;
@@ -91,7 +90,7 @@ std::string mGroupLabel(const CmDialogTableColumn& c, uint32_t row, int sub) {
     if (sub < 0 || static_cast<std::size_t>(sub) >= c.groupValues.size())
         return {};
     if (row == 0)
-        return variableName(c.groupVariables[static_cast<std::size_t>(sub)]).substr(0, 8);
+        return columnVariableName(c.groupVariables[static_cast<std::size_t>(sub)]).substr(0, 8);
     uint64_t m = row - 1;
     for (std::size_t later = static_cast<std::size_t>(sub) + 1; later < c.groupValues.size(); ++later)
         m /= std::max<std::size_t>(c.groupValues[later].size(), 1);

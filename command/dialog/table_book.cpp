@@ -27,12 +27,12 @@ struct Book {
     CmTableBookState state;
 };
 
-Book g;
+Book s_book;
 
 Entry* entryOf(CmTableHandle h) {
-    for (std::size_t i = 1; i < g.list.size(); ++i)
-        if (g.list[i].table == h)
-            return &g.list[i];
+    for (std::size_t i = 1; i < s_book.list.size(); ++i)
+        if (s_book.list[i].table == h)
+            return &s_book.list[i];
     return nullptr;
 }
 
@@ -41,8 +41,8 @@ void setOpenMark(CmTableHandle h, bool open) {
         t->open = open;
     if (Entry* e = entryOf(h))
         e->open = open;
-    if (g.list[0].table == h)
-        g.list[0].open = open;
+    if (s_book.list[0].table == h)
+        s_book.list[0].open = open;
 }
 
 // The word offset of column i's definition of a table element at `el` with `n` columns listed.
@@ -51,8 +51,8 @@ int columnDefAt(int el, int i) {
 }
 
 bool inside(int at, int count) {
-    return g.record != nullptr && at >= 0 && count >= 0 &&
-           static_cast<std::size_t>(at) + static_cast<std::size_t>(count) <= g.record->words().size();
+    return s_book.record != nullptr && at >= 0 && count >= 0 &&
+           static_cast<std::size_t>(at) + static_cast<std::size_t>(count) <= s_book.record->words().size();
 }
 
 // Words a column definition needs inside the record by class.
@@ -71,132 +71,133 @@ int columnWords(int cls) {
 } // namespace
 
 CmTableBookState& mTableBookState() {
-    return g.state;
+    return s_book.state;
 }
 
 void mBeginTableBook(CmDialogRecord* record) {
     mFreeTableBook();
-    g.record = record;
-    g.state = CmTableBookState{};
+    s_book.record = record;
+    s_book.state = CmTableBookState{};
 }
 
 const CmDialogRecord* mTableBookRecord() {
-    return g.record;
+    return s_book.record;
 }
 
 int16_t mTableRecordWord(int at) {
     if (!inside(at, 1))
         return 0;
-    return g.record->word(static_cast<std::size_t>(at));
+    return s_book.record->word(static_cast<std::size_t>(at));
 }
 
 bool mSetTableRecordWord(int at, int16_t value) {
     if (!inside(at, 1))
         return false;
-    g.record->words()[static_cast<std::size_t>(at)] = static_cast<uint16_t>(value);
+    s_book.record->words()[static_cast<std::size_t>(at)] = static_cast<uint16_t>(value);
     return true;
 }
 
 CmTable* mTableOf(CmTableHandle table) {
-    auto found = g.tables.find(table);
-    return found == g.tables.end() ? nullptr : found->second.get();
+    auto found = s_book.tables.find(table);
+    return found == s_book.tables.end() ? nullptr : found->second.get();
 }
 
 CmTable* mActiveTable() {
-    return mTableOf(g.active);
+    return mTableOf(s_book.active);
 }
 
 std::vector<CmTableHandle> mTableList() {
     std::vector<CmTableHandle> out;
-    for (std::size_t i = 1; i < g.list.size(); ++i)
-        out.push_back(g.list[i].table);
+    for (std::size_t i = 1; i < s_book.list.size(); ++i)
+        out.push_back(s_book.list[i].table);
     return out;
 }
 
 int mTableListElement(std::size_t index) {
-    return index + 1 < g.list.size() ? g.list[index + 1].element : -1;
+    return index + 1 < s_book.list.size() ? s_book.list[index + 1].element : -1;
 }
 
 void mSetAttributeCache(CmTableHandle table, int element) {
-    g.list[0] = Entry{table, table != 0 && mTableOf(table) && mTableOf(table)->open, table ? element : -1};
+    s_book.list[0] =
+        Entry{table, table != 0 && mTableOf(table) && mTableOf(table)->open, table ? element : -1};
 }
 
-CmPushedTable::CmPushedTable(CmTableHandle h) : h_(h), depth_(g.stack.size()) {
+CmPushedTable::CmPushedTable(CmTableHandle h) : h_(h), depth_(s_book.stack.size()) {
     mPushActiveTable(h);
 }
 
 CmPushedTable::~CmPushedTable() {
-    if (g.stack.size() <= depth_)
+    if (s_book.stack.size() <= depth_)
         return;
     if (mTableOf(h_) != nullptr) {
         mPopActiveTable(h_);
         return;
     }
     // The table was destroyed while pushed: its stack entry goes, the one before comes back.
-    const CmTableHandle before = g.stack.back();
-    g.stack.pop_back();
-    g.active = 0;
+    const CmTableHandle before = s_book.stack.back();
+    s_book.stack.pop_back();
+    s_book.active = 0;
     if (before != 0 && mTableOf(before) != nullptr)
-        g.active = before;
+        s_book.active = before;
 }
 
 std::size_t mStackDepth() {
-    return g.stack.size();
+    return s_book.stack.size();
 }
 
 void mSetActiveTable(CmTableHandle table, bool activate) {
     if (activate) {
-        if (g.active == table)
+        if (s_book.active == table)
             return;
-        if (g.active != 0) {
+        if (s_book.active != 0) {
             mAssert("! hActiveTable", __FILE__, __LINE__);
             return;
         }
         if (mTableOf(table) == nullptr)
             return;
-        g.active = table;
+        s_book.active = table;
         return;
     }
-    if (g.active == 0)
+    if (s_book.active == 0)
         return;
-    if (g.active != table) {
+    if (s_book.active != table) {
         mAssert("false", __FILE__, __LINE__);
         return;
     }
-    g.active = 0;
+    s_book.active = 0;
 }
 
 bool mIsTableActive(CmTableHandle table) {
-    return table != 0 && table == g.active;
+    return table != 0 && table == s_book.active;
 }
 
 void mPushActiveTable(CmTableHandle table) {
     // A full stack is reported and the push refused: the stack never holds more than its maximum,
     // and the matching pop then finds the table still active and leaves the stack alone.
-    if (g.stack.size() >= static_cast<std::size_t>(kTableMaxStack)) {
+    if (s_book.stack.size() >= static_cast<std::size_t>(kTableMaxStack)) {
         mAssert("u2StackCt < TBL_MAX_STACK", __FILE__, __LINE__);
         return;
     }
-    const CmTableHandle before = g.active;
-    if (table != g.active) {
-        if (g.active != 0)
-            mSetActiveTable(g.active, false);
+    const CmTableHandle before = s_book.active;
+    if (table != s_book.active) {
+        if (s_book.active != 0)
+            mSetActiveTable(s_book.active, false);
         mSetActiveTable(table, true);
     }
-    g.stack.push_back(before);
+    s_book.stack.push_back(before);
 }
 
 void mPopActiveTable(CmTableHandle table) {
-    if (g.stack.empty()) {
+    if (s_book.stack.empty()) {
         mAssert("u2StackCt > 0", __FILE__, __LINE__);
         return;
     }
-    if (table != g.active) {
+    if (table != s_book.active) {
         mAssert("hTable == hActiveTable", __FILE__, __LINE__);
         return;
     }
-    const CmTableHandle before = g.stack.back();
-    g.stack.pop_back();
+    const CmTableHandle before = s_book.stack.back();
+    s_book.stack.pop_back();
     if (before != table) {
         mSetActiveTable(table, false);
         if (before != 0 && mTableOf(before) != nullptr)
@@ -225,7 +226,7 @@ bool initColumn(CmDialogTableColumn& c, int def, const CmTable& t) {
 
 // The graph-factor pairs of a data-display element: the element indexes of word 18 and 19.
 void takeFactorPairs(int el) {
-    auto& s = g.state;
+    auto& s = s_book.state;
     const int count = mTableRecordWord(el + 18);
     if (!s.factorElements.empty() || count <= 0)
         return;
@@ -241,9 +242,9 @@ void takeFactorPairs(int el) {
 } // namespace
 
 CmTableHandle mCreateTable(int element) {
-    if (g.record == nullptr || element < 0 || element >= g.record->elementCount())
+    if (s_book.record == nullptr || element < 0 || element >= s_book.record->elementCount())
         return 0;
-    const int el = g.record->elementAt(element);
+    const int el = s_book.record->elementAt(element);
     if (!inside(el, 22) || mTableRecordWord(el) != kElemTable)
         return 0;
     auto table = std::make_unique<CmTable>();
@@ -268,25 +269,25 @@ CmTableHandle mCreateTable(int element) {
             return 0;
     if (display)
         takeFactorPairs(el);
-    const CmTableHandle h = g.nextHandle++;
+    const CmTableHandle h = s_book.nextHandle++;
     t.open = true;
-    g.tables[h] = std::move(table);
-    if (g.list.size() == 1)
-        g.list.reserve(11);
-    g.list.push_back(Entry{h, true, element});
+    s_book.tables[h] = std::move(table);
+    if (s_book.list.size() == 1)
+        s_book.list.reserve(11);
+    s_book.list.push_back(Entry{h, true, element});
     if ((t.style & TT_ATTRIBUTES) != 0)
-        g.list[0] = Entry{h, true, element};
+        s_book.list[0] = Entry{h, true, element};
     {
         Pushed pushed(h);
         CmTable& made = *mTableOf(h);
         if ((made.style & TT_GRAPH) != 0) {
-            g.state.graphTable = h;
+            s_book.state.graphTable = h;
             mRecountGraphs(false, -1);
         }
         if ((made.style & TT_DATA_DISPLAY) != 0)
-            g.state.dataDisplayTable = h;
-        const bool batch = g.state.batch;
-        g.state.batch = true;
+            s_book.state.dataDisplayTable = h;
+        const bool batch = s_book.state.batch;
+        s_book.state.batch = true;
         const int parentElement = mTableRecordWord(el + 12);
         const CmTableHandle parent = parentElement >= 0 ? mFindTable(parentElement) : 0;
         if (parent != 0) {
@@ -304,7 +305,7 @@ CmTableHandle mCreateTable(int element) {
         } else {
             mApplyDefaultCells(0, made.maxRows - 1);
         }
-        g.state.batch = batch;
+        s_book.state.batch = batch;
     }
     mCloseTable(h, true);
     return h;
@@ -348,9 +349,9 @@ void mCloseTable(CmTableHandle h, bool commit) {
     }
     if (restored)
         mRecountTableRows();
-    if (commit && g.state.statusChanged && t->hasStatus)
+    if (commit && s_book.state.statusChanged && t->hasStatus)
         mRebuildStatusBlock(*t);
-    g.state.statusChanged = false;
+    s_book.state.statusChanged = false;
     setOpenMark(h, false);
 }
 
@@ -401,58 +402,58 @@ void mDestroyTable(CmTableHandle h) {
     CmTable* t = mTableOf(h);
     if (t == nullptr)
         return;
-    if (g.state.graphTable == h)
-        g.state.graphTable = 0;
-    if (g.state.dataDisplayTable == h)
-        g.state.dataDisplayTable = 0;
-    if (g.state.statusTable == h)
-        g.state.statusTable = 0;
+    if (s_book.state.graphTable == h)
+        s_book.state.graphTable = 0;
+    if (s_book.state.dataDisplayTable == h)
+        s_book.state.dataDisplayTable = 0;
+    if (s_book.state.statusTable == h)
+        s_book.state.statusTable = 0;
     // Attribute tables held by a data-display table go with it.
     std::vector<CmTableHandle> owned;
     for (const CmDialogTableColumn& c : t->columns)
         for (CmTableHandle held : c.handles)
             if (held != 0)
                 owned.push_back(held);
-    if (g.active == h) {
+    if (s_book.active == h) {
         // Still active (a destroy from inside an operation on it): the stack forgets it.
-        for (CmTableHandle& s : g.stack)
+        for (CmTableHandle& s : s_book.stack)
             if (s == h)
                 s = 0;
-        g.active = 0;
+        s_book.active = 0;
     }
-    for (CmTableHandle& s : g.stack)
+    for (CmTableHandle& s : s_book.stack)
         if (s == h)
             s = 0;
-    g.tables.erase(h);
-    for (std::size_t i = 1; i < g.list.size(); ++i)
-        if (g.list[i].table == h) {
-            g.list.erase(g.list.begin() + static_cast<std::ptrdiff_t>(i));
+    s_book.tables.erase(h);
+    for (std::size_t i = 1; i < s_book.list.size(); ++i)
+        if (s_book.list[i].table == h) {
+            s_book.list.erase(s_book.list.begin() + static_cast<std::ptrdiff_t>(i));
             break;
         }
-    if (g.list[0].table == h)
-        g.list[0] = Entry{};
+    if (s_book.list[0].table == h)
+        s_book.list[0] = Entry{};
     for (CmTableHandle held : owned)
         mDestroyTable(held);
 }
 
 void mFreeTableBook() {
-    g.stack.clear();
-    g.active = 0;
-    while (g.list.size() > 1)
-        mDestroyTable(g.list.back().table);
-    g.tables.clear();
-    g.list.assign(1, Entry{});
-    g.state.factorElements.clear();
-    g.state.factorCounts.clear();
-    g.state.graphTable = g.state.dataDisplayTable = g.state.statusTable = 0;
+    s_book.stack.clear();
+    s_book.active = 0;
+    while (s_book.list.size() > 1)
+        mDestroyTable(s_book.list.back().table);
+    s_book.tables.clear();
+    s_book.list.assign(1, Entry{});
+    s_book.state.factorElements.clear();
+    s_book.state.factorCounts.clear();
+    s_book.state.graphTable = s_book.state.dataDisplayTable = s_book.state.statusTable = 0;
 }
 
 CmTableHandle mFindTable(int element) {
-    if (g.list[0].table != 0 && g.list[0].element == element)
-        return g.list[0].table;
-    for (std::size_t i = 1; i < g.list.size(); ++i)
-        if (g.list[i].element == element)
-            return g.list[i].table;
+    if (s_book.list[0].table != 0 && s_book.list[0].element == element)
+        return s_book.list[0].table;
+    for (std::size_t i = 1; i < s_book.list.size(); ++i)
+        if (s_book.list[i].element == element)
+            return s_book.list[i].table;
     return 0;
 }
 
@@ -563,7 +564,7 @@ void mResetTables() {
 
 std::vector<CmTableHandle> mOpenBoxTables(int box) {
     std::vector<CmTableHandle> out;
-    const CmDialogRecord* r = g.record;
+    const CmDialogRecord* r = s_book.record;
     if (r == nullptr || box < 0 || box >= r->boxCount())
         return out;
     for (int e = r->boxWord(box, 4); e <= r->boxWord(box, 5) && e < r->elementCount(); ++e) {
@@ -592,7 +593,7 @@ void mCloseBoxTables(const std::vector<CmTableHandle>& tables, bool commit) {
 }
 
 void mCreateMissingTables() {
-    const CmDialogRecord* r = g.record;
+    const CmDialogRecord* r = s_book.record;
     if (r == nullptr || r->boxCount() < 1)
         return;
     for (int e = r->boxWord(0, 4); e >= 0 && e <= r->boxWord(0, 5) && e < r->elementCount(); ++e)
@@ -602,9 +603,9 @@ void mCreateMissingTables() {
 }
 
 int mAddRecordText(const std::string& text) {
-    if (g.record == nullptr)
+    if (s_book.record == nullptr)
         return -1;
-    std::vector<uint16_t>& w = g.record->words();
+    std::vector<uint16_t>& w = s_book.record->words();
     const std::size_t pool = static_cast<uint16_t>(mTableRecordWord(kHdrTextPool));
     const std::size_t length = static_cast<uint16_t>(mTableRecordWord(kHdrTextPoolLength));
     // Only a pool that ends the record can grow in place.

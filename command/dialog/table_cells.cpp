@@ -4,6 +4,7 @@
 #include "command/dialog/table_attributes.h"
 #include "command/dialog/table_display.h"
 #include "command/dialog/table_messages.h"
+#include "command/dialog/table_record_words.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/window/worksheet_view.h"
@@ -14,11 +15,9 @@
 
 namespace {
 
-int16_t W(int at) {
-    return mTableRecordWord(at);
-}
+using table_record_words::W;
 
-std::string poolText(int offset) {
+std::string cellsPoolText(int offset) {
     const CmDialogRecord* r = mTableBookRecord();
     if (r == nullptr || offset < 0)
         return {};
@@ -141,7 +140,7 @@ CmKeywordList mGetColumnKeywords(int def) {
     const int cls = W(def);
     auto read = [&](int count, int listAt, bool stopAtEmpty) {
         for (int i = 0; i < count && i < 1000; ++i) {
-            std::string text = poolText(W(listAt + i));
+            std::string text = cellsPoolText(W(listAt + i));
             if (stopAtEmpty && text.empty())
                 break;
             out.texts.push_back(std::move(text));

@@ -8,6 +8,7 @@
 #include "command/dialog/table_book.h"
 #include "command/dialog/table_cells.h"
 #include "command/dialog/table_messages.h"
+#include "command/dialog/table_record_words.h"
 #include "host/win/msgbox.h"
 #include "worksheet/access.h"
 
@@ -17,11 +18,9 @@
 
 namespace {
 
-int16_t W(int at) {
-    return mTableRecordWord(at);
-}
+using table_record_words::W;
 
-int kindOf(const CmEntryItem& item) {
+int entryKindOf(const CmEntryItem& item) {
     return item.cls == CLASS_CONSTANT ? 2 : item.cls == CLASS_MATRIX ? 4 : 3;
 }
 
@@ -37,7 +36,7 @@ std::optional<double> cellValue(const CmDialogTableColumn& c, uint32_t row) {
     if (items.empty())
         return std::nullopt;
     if (isVariable(items[0]))
-        return mGetRCRowCt(kindOf(items[0]), items[0].number);
+        return mGetRCRowCt(entryKindOf(items[0]), items[0].number);
     if (items[0].type == TYPE_NUMBER)
         return items[0].value;
     return std::nullopt;
@@ -47,7 +46,7 @@ std::optional<double> cellValue(const CmDialogTableColumn& c, uint32_t row) {
 std::pair<int, int> firstVariable(const CmDialogTableColumn& c, uint32_t row) {
     for (const CmEntryItem& item : mParseCellText(c, mColumnCell(c, row - 1)))
         if (isVariable(item))
-            return {kindOf(item), item.number};
+            return {entryKindOf(item), item.number};
     return {0, 0};
 }
 
@@ -440,7 +439,7 @@ std::pair<int, int> elementVariable(int element) {
     mCheckTextBox(spec, mGetElementText(element), names, items, kItemTableSize, false, error);
     for (const CmEntryItem& item : items)
         if (isVariable(item))
-            return {kindOf(item), item.number};
+            return {entryKindOf(item), item.number};
     return {0, 0};
 }
 

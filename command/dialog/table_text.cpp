@@ -5,6 +5,7 @@
 #include "command/dialog/table_book.h"
 #include "command/dialog/table_cells.h"
 #include "command/dialog/table_display.h"
+#include "command/dialog/table_record_words.h"
 
 #include <cctype>
 #include <string>
@@ -13,11 +14,9 @@ namespace {
 
 bool g_statusRead = false;
 
-int16_t W(int at) {
-    return mTableRecordWord(at);
-}
+using table_record_words::W;
 
-bool blank(const std::string& text) {
+bool isBlankText(const std::string& text) {
     return text.find_first_not_of(' ') == std::string::npos;
 }
 
@@ -104,18 +103,18 @@ INT2 graphRows(const CmTable& t, uint32_t rows) {
     for (uint32_t r = 0; r < rows && sum == 0; ++r) {
         auto cell = [&](int k) { return mColumnCell(t.columns[static_cast<std::size_t>(k)], r); };
         if (c == 2 || c == 3) {
-            if (!blank(cell(1))) {
+            if (!isBlankText(cell(1))) {
                 add(sum, mEmitCommandText(2, " "));
                 add(sum, argument(cell(1)));
             }
-            if (c == 3 && !blank(cell(2))) {
+            if (c == 3 && !isBlankText(cell(2))) {
                 add(sum, mEmitCommandText(2, "*"));
                 add(sum, argument(cell(2)));
             }
         } else if (c == 4) {
-            if (blank(cell(3)))
+            if (isBlankText(cell(3)))
                 continue;
-            if (!blank(cell(2))) {
+            if (!isBlankText(cell(2))) {
                 const std::string f = cell(1).empty() ? std::string() : cell(1) + "( ";
                 const std::string y = cell(2) + (cell(1).empty() ? "" : " )");
                 add(sum, mEmitCommandText(2, " "));
@@ -240,7 +239,7 @@ INT2 annotationCell(const CmTable& t, const std::vector<int>& order, std::size_t
     case SSFC_KEYWORD:
         return displayItem(c, r, sum);
     case SSFC_VARIABLE:
-        if (!blank(text)) {
+        if (!isBlankText(text)) {
             add(sum, mEmitCommandText(2, " "));
             add(sum, argument(text));
         }

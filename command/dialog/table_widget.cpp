@@ -411,7 +411,7 @@ host::LRESULT onScroll(const host::Message& m, bool vertical) {
     return 0;
 }
 
-bool inside(const host::Rect& r, int32_t x, int32_t y) {
+bool pointInside(const host::Rect& r, int32_t x, int32_t y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
@@ -462,13 +462,13 @@ void selectWholeColumn(TbwState& st) {
 }
 
 host::LRESULT onLeftButton(host::WindowId w, TbwState& st, int32_t x, int32_t y, bool shift) {
-    if (!inside(st.body, x, y)) {
+    if (!pointInside(st.body, x, y)) {
         focusWidget(w, st);
         return 0;
     }
     int col = -1, row = -1;
     mHitTest(x, y, w, col, row);
-    const bool inCells = inside(st.cells, x, y);
+    const bool inCells = pointInside(st.cells, x, y);
     if (inCells && (col < 0 || row < 1 || row > st.rowCt)) {
         focusWidget(w, st);
         return 0;
@@ -481,7 +481,7 @@ host::LRESULT onLeftButton(host::WindowId w, TbwState& st, int32_t x, int32_t y,
         const int last = std::min<int>(mGetLastShownColumn(w) + 1, st.columnCt - 1);
         for (int c = st.firstCol; c <= last; ++c) {
             host::Rect button;
-            if (mTbwDropButtonRect(w, c, button) && inside(button, x, y)) {
+            if (mTbwDropButtonRect(w, c, button) && pointInside(button, x, y)) {
                 if (c != st.activeCol && !mTbwActivateColumn(w, c))
                     return 0;
                 st.buttonDown = true;
@@ -491,7 +491,7 @@ host::LRESULT onLeftButton(host::WindowId w, TbwState& st, int32_t x, int32_t y,
             }
             host::Rect head;
             if (!mGetCellRect(c, 0, head, w) ||
-                !inside({head.left, head.top, std::min(head.right, st.body.right), head.bottom}, x, y))
+                !pointInside({head.left, head.top, std::min(head.right, st.body.right), head.bottom}, x, y))
                 continue;
             if (c > mGetLastShownColumn(w))
                 setFirstColumn(st, std::min(c, lastFirstColumn(st)));

@@ -5,7 +5,7 @@
 
 namespace {
 
-bool inside(const host::Rect& r, int32_t x, int32_t y) {
+bool pointInBars(const host::Rect& r, int32_t x, int32_t y) {
     return x >= r.left && x < r.right && y >= r.top && y < r.bottom;
 }
 
@@ -47,12 +47,12 @@ std::vector<TbwScrollBar> mTbwScrollBars(host::WindowId widget) {
 
 uint32_t mTbwCursorAt(host::WindowId widget, int32_t x, int32_t y) {
     const TbwState* st = mLockTableWidget(widget);
-    if (st == nullptr || !inside(st->body, x, y))
+    if (st == nullptr || !pointInBars(st->body, x, y))
         return 0;
     const int last = std::min(mGetLastShownColumn(widget) + 1, static_cast<int>(st->columnCt) - 1);
     for (int c = st->firstCol; c <= last; ++c) {
         host::Rect button;
-        if (mTbwDropButtonRect(widget, c, button) && inside(button, x, y))
+        if (mTbwDropButtonRect(widget, c, button) && pointInBars(button, x, y))
             return ZCURSOR_ARROW;
     }
     return kTableCellCursor;

@@ -22,7 +22,7 @@ TbwBoxRunner& boxRunner() {
     return runner;
 }
 
-const CmDialogRecord& rec() {
+const CmDialogRecord& menuRecord() {
     return *mTableBookRecord();
 }
 
@@ -38,10 +38,10 @@ std::vector<std::string> keywordList(int def, int countAt, int listAt) {
     std::vector<std::string> out;
     if (def < 0)
         return out;
-    const int count = rec().word(static_cast<std::size_t>(def + countAt));
-    const int list = def + rec().word(static_cast<std::size_t>(def + listAt));
+    const int count = menuRecord().word(static_cast<std::size_t>(def + countAt));
+    const int list = def + menuRecord().word(static_cast<std::size_t>(def + listAt));
     for (int i = 0; i < count && i < 1000; ++i)
-        out.push_back(rec().poolText(rec().word(static_cast<std::size_t>(list + i))));
+        out.push_back(menuRecord().poolText(menuRecord().word(static_cast<std::size_t>(list + i))));
     return out;
 }
 
@@ -155,7 +155,7 @@ void mApplyMenuChoice(host::WindowId widget, int item) {
         const std::vector<std::string> entries = chooserEntries(st, keywords);
         std::string chosen;
         const TbwBoxRunner& run = boxRunner();
-        if (!run || !run(rec().word(kHdrChooserBox), entries, chosen))
+        if (!run || !run(menuRecord().word(kHdrChooserBox), entries, chosen))
             return;
         text = chosen;
         host::setFocus(st.edit);
@@ -170,7 +170,7 @@ void mApplyMenuChoice(host::WindowId widget, int item) {
         }
         std::string typed;
         const TbwBoxRunner& run = boxRunner();
-        if (!run || !run(rec().word(kHdrEntryBox), {}, typed))
+        if (!run || !run(menuRecord().word(kHdrEntryBox), {}, typed))
             return;
         text = typed;
         fromEditor = true;

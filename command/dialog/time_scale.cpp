@@ -4,6 +4,7 @@
 #include "command/dialog/dialog_record.h"
 #include "command/dialog/dialog_window.h"
 #include "command/dialog/table_book.h"
+#include "command/dialog/table_record_words.h"
 
 #include <cctype>
 #include <cstring>
@@ -26,9 +27,7 @@ constexpr Bounds kBounds[] = {
     {"Quarter", true, true, 1, 4}, {"Year", true, false, 1, 0},
 };
 
-int16_t W(int at) {
-    return mTableRecordWord(at);
-}
+using table_record_words::W;
 
 int elementAt(int e) {
     const CmDialogRecord* r = mTableBookRecord();
@@ -64,7 +63,7 @@ void putBounds(int def, const CmTimeUnit& unit) {
 }
 
 // Shows or hides an element: y positive and always enabled, or y negative and always disabled.
-void show(int e, bool on) {
+void showElement(int e, bool on) {
     const int at = elementAt(e);
     if (at < 0)
         return;
@@ -74,14 +73,14 @@ void show(int e, bool on) {
     mSetTableRecordWord(at + 6, static_cast<int16_t>(on ? -1 : -2));
 }
 
-std::string poolText(int offset) {
+std::string scalePoolText(int offset) {
     const CmDialogRecord* r = mTableBookRecord();
     return r == nullptr || offset < 0 ? std::string() : r->poolText(offset);
 }
 
 // A text word gets a text made of the first `keep` characters of its text and `text`.
 void replaceText(int at, std::size_t keep, const std::string& text) {
-    const std::string old = poolText(W(at));
+    const std::string old = scalePoolText(W(at));
     const int offset = mAddRecordText(old.substr(0, std::min(keep, old.size())) + text);
     if (offset >= 0)
         mSetTableRecordWord(at, static_cast<int16_t>(offset));
@@ -133,7 +132,7 @@ bool mSetupTimeScale(int button, bool& stamp) {
     } else if (list >= 0) {
         const int listAt = elementAt(list);
         const int items = listAt < 0 ? 0 : W(listAt + 7);
-        if (choice < 0 || choice >= items || !mSplitTimeUnits(poolText(W(listAt + 9 + choice)), units))
+        if (choice < 0 || choice >= items || !mSplitTimeUnits(scalePoolText(W(listAt + 9 + choice)), units))
             return false;
     }
     const int box = W(buttonAt + 7);
@@ -180,9 +179,9 @@ bool mSetupTimeScale(int button, bool& stamp) {
                 mSetDialogText(start, "");
             }
         }
-        show(caption, on);
-        show(start, on);
-        show(number, on);
+        showElement(caption, on);
+        showElement(start, on);
+        showElement(number, on);
         mSetTableRecordWord(elementAt(name) + 6, static_cast<int16_t>(on ? -1 : -2));
     }
     // the increment belongs to the smallest unit of the scale it was entered for

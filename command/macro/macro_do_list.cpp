@@ -16,14 +16,14 @@
 
 namespace {
 
-struct Token {
+struct DoListToken {
     INT4 type = MACRO_TOKEN_END;
     std::string text;
     double value = 0.0;
 };
 
-Token nextToken(const std::string& line, INT4& position) {
-    Token t;
+DoListToken nextDoListToken(const std::string& line, INT4& position) {
+    DoListToken t;
     char buffer[kMacroLineWidth + 1];
     INT4 length = 0;
     const INT4 end = static_cast<INT4>(line.size());
@@ -60,7 +60,7 @@ INT4 constantOf(const std::string& name) {
     return -1;
 }
 
-bool operandValue(const Token& t, const std::string& line, INT4& position, double& value) {
+bool operandValue(const DoListToken& t, const std::string& line, INT4& position, double& value) {
     if (t.type == MACRO_TOKEN_NUMBER) {
         value = t.value;
     } else if (t.type == MACRO_TOKEN_NAME || (t.type == MACRO_TOKEN_CHAR && t.text == "'")) {
@@ -95,9 +95,9 @@ bool operandValue(const Token& t, const std::string& line, INT4& position, doubl
 // Reads one value: a number, a constant, '*', optionally combined with a second by +, - or *.
 // False without a value (the token read is in `token`, the position left before it) or after
 // an error.
-bool doValue(const std::string& line, INT4& position, double& value, Token& token) {
+bool doValue(const std::string& line, INT4& position, double& value, DoListToken& token) {
     const INT4 before = position;
-    token = nextToken(line, position);
+    token = nextDoListToken(line, position);
     if (token.type != MACRO_TOKEN_NUMBER && token.type != MACRO_TOKEN_NAME &&
         !(token.type == MACRO_TOKEN_CHAR && token.text == "'")) {
         position = before;
@@ -106,7 +106,7 @@ bool doValue(const std::string& line, INT4& position, double& value, Token& toke
     if (!operandValue(token, line, position, value))
         return false;
     const INT4 afterFirst = position;
-    const Token op = nextToken(line, position);
+    const DoListToken op = nextDoListToken(line, position);
     // A final "++" continues the list; it is no operator.
     const std::size_t last = line.find_last_not_of(' ');
     const bool continuation = op.text == "+" && last != std::string::npos &&
@@ -114,7 +114,7 @@ bool doValue(const std::string& line, INT4& position, double& value, Token& toke
                               line[last] == '+' && line[last - 1] == '+';
     if (op.type == MACRO_TOKEN_CHAR && !continuation &&
         (op.text == "+" || op.text == "-" || op.text == "*")) {
-        const Token second = nextToken(line, position);
+        const DoListToken second = nextDoListToken(line, position);
         double b = 0.0;
         if (second.type != MACRO_TOKEN_NUMBER && second.type != MACRO_TOKEN_NAME &&
             !(second.type == MACRO_TOKEN_CHAR && second.text == "'")) {
@@ -141,12 +141,12 @@ bool nextElement(const std::vector<std::string>& lines, MacroDoState& s) {
             return false;
         const std::string& line = lines[s.line];
         double a = 0.0;
-        Token t;
+        DoListToken t;
         const bool isValue = doValue(line, s.position, a, t);
         if (severe())
             return false;
         if (!isValue) {
-            const Token c = nextToken(line, s.position);
+            const DoListToken c = nextDoListToken(line, s.position);
             if (c.type == MACRO_TOKEN_END)
                 return false;
             // "&" as the last character, or the final "++", continue on the next line.
@@ -164,7 +164,7 @@ bool nextElement(const std::vector<std::string>& lines, MacroDoState& s) {
         }
         s.current = s.end = s.step = a;
         const INT4 before = s.position;
-        const Token n = nextToken(line, s.position);
+        const DoListToken n = nextDoListToken(line, s.position);
         const bool isSeparator = n.type == MACRO_TOKEN_CHAR && n.text.size() == 1 && n.text[0] == separator;
         if (isSeparator)
             return true;
@@ -182,7 +182,7 @@ bool nextElement(const std::vector<std::string>& lines, MacroDoState& s) {
             return false;
         }
         double b = 0.0;
-        Token bt;
+        DoListToken bt;
         if (!doValue(line, s.position, b, bt)) {
             if (!severe())
                 mMacroReportError(44, 0, 4, bt.text);
@@ -195,10 +195,10 @@ bool nextElement(const std::vector<std::string>& lines, MacroDoState& s) {
         s.end = b;
         s.step = b > a ? 1.0 : -1.0;
         const INT4 afterEnd = s.position;
-        const Token slash = nextToken(line, s.position);
+        const DoListToken slash = nextDoListToken(line, s.position);
         if (slash.type == MACRO_TOKEN_CHAR && slash.text == "/") {
             double st = 0.0;
-            Token stt;
+            DoListToken stt;
             if (!doValue(line, s.position, st, stt)) {
                 if (!severe())
                     mMacroReportError(44, 0, 4, stt.text);
@@ -214,7 +214,7 @@ bool nextElement(const std::vector<std::string>& lines, MacroDoState& s) {
         }
         // A list separator after a range is taken as after a single value.
         const INT4 afterRange = s.position;
-        const Token sep = nextToken(line, s.position);
+        const DoListToken sep = nextDoListToken(line, s.position);
         if (!(sep.type == MACRO_TOKEN_CHAR && sep.text.size() == 1 && sep.text[0] == separator))
             s.position = afterRange;
         return true;
@@ -226,8 +226,8 @@ bool nextElement(const std::vector<std::string>& lines, MacroDoState& s) {
 bool mMacroStartDo(const std::vector<std::string>& lines, MacroDoState& s) {
     const std::string& line = lines.front();
     INT4 position = 1;
-    nextToken(line, position);
-    const Token v = nextToken(line, position);
+    nextDoListToken(line, position);
+    const DoListToken v = nextDoListToken(line, position);
     std::string name;
     if (v.type == MACRO_TOKEN_NAME) {
         name = v.text;
@@ -249,7 +249,7 @@ bool mMacroStartDo(const std::vector<std::string>& lines, MacroDoState& s) {
         mMacroReportError(43, 0, 4, name);
         return false;
     }
-    const Token eq = nextToken(line, position);
+    const DoListToken eq = nextDoListToken(line, position);
     if (eq.text != "=") {
         mMacroReportError(42, 0, 4, eq.text);
         return false;

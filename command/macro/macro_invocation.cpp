@@ -114,7 +114,7 @@ std::map<INT4, ProgramMacro> g_programFiles;
 std::map<INT4, std::function<void()>> g_programFileAfter;
 std::map<INT4, std::pair<INT4, INT4>> g_programFileAreas;
 
-void errorText(std::string_view text) {
+void invocationErrorText(std::string_view text) {
     mLinePutText(text);
     mLineEndAsError();
 }
@@ -374,7 +374,7 @@ bool compileFile(MacroProgram& program, std::size_t index) {
         mSetFileNameText(name.data(), static_cast<INT4>(name.size()));
     }
     if (g_MacroSwitches.startNotice != 0 && index > 0)
-        errorText("* Opening file " + program.files[index].name);
+        invocationErrorText("* Opening file " + program.files[index].name);
     const INT4 previous = o.iInputUnit;
     if (index == 0 && g_programMacroText) {
         // The text a program macro gave to run next stands for the invoked file.
@@ -632,11 +632,11 @@ void mInvokeMacro() {
             g_FreeReadState.lineLength = kMacroLineWidth;
             mResetMacroErrors();
             if (g_MacroSwitches.startNotice != 0) {
-                errorText(
+                invocationErrorText(
                     std::string("* DEBUGGING ON.") +
                     (g_MacroSwitches.errorSwitch != 0 ? "* PLUGGING-ALONG ON." : "* PLUGGING-ALONG OFF.") +
                     (g_swapping != 0 ? "* SWAPPING ON." : "* SWAPPING OFF."));
-                errorText("* Starts compilation ...");
+                invocationErrorText("* Starts compilation ...");
             }
             bool abort = false;
             MacroProgram program;

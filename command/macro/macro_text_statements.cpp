@@ -21,7 +21,7 @@ namespace {
 constexpr std::size_t kTextLimit = 260;
 constexpr int kPairLimit = 100;
 
-struct Token {
+struct StatementToken {
     INT4 type = MACRO_TOKEN_END;
     std::string text;
     double value = 0.0;
@@ -32,8 +32,8 @@ class Operands {
 public:
     explicit Operands(const std::string& line) : line_(line) { next(); }
 
-    Token next() {
-        Token t;
+    StatementToken next() {
+        StatementToken t;
         char buffer[kMacroLineWidth + 1];
         INT4 length = 0;
         double value = 0.0;
@@ -86,7 +86,7 @@ INT4 resolve(const std::string& name, INT4& number) {
 }
 
 // A stored constant operand: macro errors 19 (no name), 25 (undeclared), 43 (not a constant).
-INT4 constantOperand(const Token& t) {
+INT4 constantOperand(const StatementToken& t) {
     if (t.type != MACRO_TOKEN_NAME) {
         mMacroReportError(19, 0, 4, t.text);
         return 0;
@@ -122,13 +122,13 @@ std::string textOf(INT4 constant) {
 void mExecKkset(const std::string& line) {
     Operands operands(line);
     for (int pair = 0; pair < kPairLimit; ++pair) {
-        const Token k = operands.next();
+        const StatementToken k = operands.next();
         if (k.type == MACRO_TOKEN_END)
             return;
         const INT4 constant = constantOperand(k);
         if (constant == 0)
             return;
-        const Token quote = operands.next();
+        const StatementToken quote = operands.next();
         std::string text;
         if (quote.text != "'" || !operands.quoted(text)) {
             mMacroReportError(14, 0, 4, quote.text + operands.rest());
@@ -141,13 +141,13 @@ void mExecKkset(const std::string& line) {
 void mExecKkname(const std::string& line) {
     Operands operands(line);
     for (int pair = 0; pair < kPairLimit; ++pair) {
-        const Token k = operands.next();
+        const StatementToken k = operands.next();
         if (k.type == MACRO_TOKEN_END)
             return;
         const INT4 constant = constantOperand(k);
         if (constant == 0)
             return;
-        const Token v = operands.next();
+        const StatementToken v = operands.next();
         INT4 number = 0;
         const INT4 kind = v.type == MACRO_TOKEN_NAME ? resolve(v.text, number) : 0;
         if (kind == 0) {
@@ -167,7 +167,7 @@ void mExecKkcat(const std::string& line) {
     Operands operands(line);
     INT4 texts[2] = {0, 0};
     for (INT4& k : texts) {
-        const Token t = operands.next();
+        const StatementToken t = operands.next();
         k = constantOperand(t);
         if (k == 0)
             return;
@@ -190,7 +190,7 @@ void mExecKkcat(const std::string& line) {
 
 void mExecMtype(const std::string& line) {
     Operands operands(line);
-    const Token v = operands.next();
+    const StatementToken v = operands.next();
     if (v.type != MACRO_TOKEN_NAME) {
         mMacroReportError(19, 0, 4, v.text);
         return;
@@ -211,7 +211,7 @@ void mExecTstmnx(const std::string& line) {
     Operands operands(line);
     INT4 numbers[2] = {0, 0};
     for (INT4& n : numbers) {
-        Token t = operands.next();
+        StatementToken t = operands.next();
         const bool negative = t.type == MACRO_TOKEN_CHAR && t.text == "-";
         if (negative)
             t = operands.next();
@@ -231,7 +231,7 @@ void mExecTstmnx(const std::string& line) {
 
 void mExecMtitl(const std::string& line) {
     Operands operands(line);
-    const Token quote = operands.next();
+    const StatementToken quote = operands.next();
     if (quote.text != "'") {
         mMacroReportError(19, 0, 4, quote.text);
         return;
@@ -243,7 +243,7 @@ void mExecMtitl(const std::string& line) {
     }
     if (title.size() > 80)
         title.resize(80);
-    const Token attribute = operands.next();
+    const StatementToken attribute = operands.next();
     const INT4 kind =
         attribute.type == MACRO_TOKEN_NUMBER ? static_cast<INT4>(std::lround(attribute.value)) : 0;
     mEchoLineToSession(title.c_str(), static_cast<INT4>(title.size()), kind);

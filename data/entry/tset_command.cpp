@@ -54,7 +54,7 @@ struct TsetState {
 
 TsetState T;
 
-bool isFactor(double value) {
+bool tsetIsFactor(double value) {
     return value >= 1 && value < kLargestFactor && value == std::floor(value);
 }
 
@@ -92,7 +92,7 @@ bool readNumber(const std::string& line, std::size_t& p, double& value) {
     return true;
 }
 
-bool isWord(const std::string& line, const char* word) {
+bool tsetIsWord(const std::string& line, const char* word) {
     const std::size_t first = line.find_first_not_of(' ');
     if (first == std::string::npos)
         return false;
@@ -158,7 +158,7 @@ bool TsetTokenizer::readLine() {
             return false;
     } while (mRefuseCutDataLine(++lineNumber_));
     setLine(mCurrentLineText());
-    return s.iStatementStatus <= 0 || isWord(line_, "STOP") || isWord(line_, "HELP");
+    return s.iStatementStatus <= 0 || tsetIsWord(line_, "STOP") || tsetIsWord(line_, "HELP");
 }
 
 INT4 TsetTokenizer::readName(std::size_t& end, std::string& name, bool& quoted, bool& byNumber) const {
@@ -232,7 +232,7 @@ void TsetTokenizer::mTsetRepeatAfterParen(TsetToken& token) {
     double value = 0;
     std::size_t q = p_;
     if (readNumber(line_, q, value)) {
-        if (!isFactor(value)) {
+        if (!tsetIsFactor(value)) {
             token.badFactor = true;
             return;
         }
@@ -265,7 +265,7 @@ void TsetTokenizer::mTsetRepeatAfterParen(TsetToken& token) {
             token.factorCode = quoted ? 8 : 3;
             return;
         }
-        if (!isFactor(value))
+        if (!tsetIsFactor(value))
             return;
         token.badFactor = false;
         token.factor = static_cast<INT4>(value);
@@ -286,12 +286,12 @@ TsetToken TsetTokenizer::mNextTsetToken() {
                                                                                  : TsetToken::Command;
             return token;
         }
-        if (isWord(line_, "STOP")) {
+        if (tsetIsWord(line_, "STOP")) {
             mDataForcedLine("* NOTE  * Type END to terminate data entry.");
             lineDue_ = true;
             continue;
         }
-        if (isWord(line_, "HELP")) {
+        if (tsetIsWord(line_, "HELP")) {
             lineDue_ = true;
             TsetToken token;
             token.kind = TsetToken::Help;
@@ -364,8 +364,8 @@ TsetToken TsetTokenizer::mNextTsetToken() {
             if (q < line.size() && (line[q] == '(' || line[q] == ':')) {
                 // a repeat factor before a group, or the start of a thru construct
                 token.kind = line[q] == '(' ? TsetToken::Open : TsetToken::Colon;
-                token.factor = isFactor(number) ? static_cast<INT4>(number) : 1;
-                token.badFactor = !isFactor(number);
+                token.factor = tsetIsFactor(number) ? static_cast<INT4>(number) : 1;
+                token.badFactor = !tsetIsFactor(number);
                 token.parenAt = q;
                 if (line[q] == ':')
                     token.at = q;
@@ -422,8 +422,8 @@ TsetToken TsetTokenizer::mNextTsetToken() {
             }
             if (factorFollows) {
                 token.kind = TsetToken::Open;
-                token.factor = isFactor(value) ? static_cast<INT4>(value) : 1;
-                token.badFactor = !isFactor(value);
+                token.factor = tsetIsFactor(value) ? static_cast<INT4>(value) : 1;
+                token.badFactor = !tsetIsFactor(value);
                 token.parenAt = q;
                 p_ = q + 1;
                 return token;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
+constexpr double kMissing = kMissingValue;
 constexpr double kE = 2.718281828459045;
 
 LetOperand at(const LetToken& t) {
@@ -34,19 +34,19 @@ bool isWhole(double x) {
     return std::fabs(x - std::round(x)) <= 1E-12;
 }
 
-// Ranks of the nonmissing values of v (n rows) into rank[i]; missing rows get M. Ties within
+// Ranks of the nonmissing values of v (n rows) into rank[i]; missing rows get kMissing. Ties within
 // 1E-12 of their neighbour share the mean of their ranks. Returns the count of nonmissing values.
 INT4 rankValues(const LetValues& v, INT4 n, std::vector<double>& rank) {
     std::vector<double> values;
     std::vector<INT4> rows;
     values.reserve(static_cast<std::size_t>(n));
     for (INT4 i = 0; i < n; ++i)
-        if (v.at(i) != M) {
+        if (v.at(i) != kMissing) {
             values.push_back(v.at(i));
             rows.push_back(i);
         }
     const INT4 m = static_cast<INT4>(values.size());
-    rank.assign(static_cast<std::size_t>(n), M);
+    rank.assign(static_cast<std::size_t>(n), kMissing);
     if (m == 0)
         return 0;
     std::vector<INT4> index(static_cast<std::size_t>(m));
@@ -73,7 +73,7 @@ std::vector<std::string> numbersToText(const LetValues& v, INT4 n, INT4& width) 
     std::vector<double> present;
     for (INT4 i = 0; i < n; ++i) {
         const double x = v.at(i);
-        if (x == M)
+        if (x == kMissing)
             continue;
         largest = std::max(largest, std::fabs(x));
         negative = negative || x < 0;
@@ -90,7 +90,7 @@ std::vector<std::string> numbersToText(const LetValues& v, INT4 n, INT4& width) 
     std::vector<std::string> out(static_cast<std::size_t>(n));
     for (INT4 i = 0; i < n; ++i) {
         const double x = v.at(i);
-        if (x == M) {
+        if (x == kMissing) {
             out[static_cast<std::size_t>(i)].assign(static_cast<std::size_t>(width), ' ');
             continue;
         }
@@ -112,18 +112,18 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
     case 3:
         if (x < 0) {
             code = 8;
-            return M;
+            return kMissing;
         }
         return std::sqrt(x);
     case 5:
     case 6:
         if (x == 0) {
             code = 15;
-            return M;
+            return kMissing;
         }
         if (x < 0) {
             code = 8;
-            return M;
+            return kMissing;
         }
         return fn == 5 ? std::log(x) : std::log10(x);
     case 7:
@@ -131,7 +131,7 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
             return 0.0;
         if (x >= 86.0) {
             code = 15;
-            return M;
+            return kMissing;
         }
         return std::exp(x);
     case 8: {
@@ -142,19 +142,19 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
     case 12:
         if (std::fabs(x) > 823549.0) {
             code = 15;
-            return M;
+            return kMissing;
         }
         return fn == 11 ? std::sin(x) : std::cos(x);
     case 13:
         if (std::fabs(x) > 823549.0 || std::fabs(std::cos(x)) <= 2E-5) {
             code = 15;
-            return M;
+            return kMissing;
         }
         return std::tan(x);
     case 14:
         if (std::fabs(x) > 1.0) {
             code = 15;
-            return M;
+            return kMissing;
         }
         if (std::fabs(std::fabs(x) - 1.0) <= 1E-12)
             return std::copysign(std::numbers::pi / 2, x);
@@ -162,7 +162,7 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
     case 15:
         if (std::fabs(x) > 1.0) {
             code = 15;
-            return M;
+            return kMissing;
         }
         if (std::fabs(x) <= 1E-12)
             return std::numbers::pi / 2;
@@ -177,15 +177,15 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
     case 46: {
         double sign = 1.0;
         const double lg = mLogAbsGamma(x, sign);
-        if (lg == M) {
+        if (lg == kMissing) {
             code = 15;
-            return M;
+            return kMissing;
         }
         if (fn == 46)
             return lg;
         if (lg > 86.0) {
             code = 15;
-            return M;
+            return kMissing;
         }
         const double g = sign * std::exp(lg);
         return isWhole(x) ? std::round(g) : g;
@@ -198,9 +198,9 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
         if (x >= 0 && isWhole(x))
             return (std::sqrt(x) + std::sqrt(x + 1.0)) / 2.0;
         code = 15;
-        return M;
+        return kMissing;
     default:
-        return M;
+        return kMissing;
     }
 }
 
@@ -216,7 +216,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
     case 25:
     case 26:
     case 27: {
-        double value = M;
+        double value = kMissing;
         if (fn == 25)
             mNowF(value);
         else if (fn == 26)
@@ -233,7 +233,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         s.pushNumber(kE, where);
         return;
     case 44:
-        s.pushNumber(M, where);
+        s.pushNumber(kMissing, where);
         return;
     case 49:
     case 50: {
@@ -277,7 +277,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
             if (type == MACRO_TOKEN_NUMBER && type2 == MACRO_TOKEN_END) {
                 out[i] = value;
             } else {
-                out[i] = M;
+                out[i] = kMissing;
                 ++bad;
             }
         }
@@ -292,7 +292,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         double* out = s.temps[slot].numbers.data.get();
         INT4 bad = 0;
         for (INT4 i = 0; i < n; ++i) {
-            double value = M;
+            double value = kMissing;
             LONG32 ok = 0;
             const std::string text = v.isText() ? v.text(i) : std::string();
             const LONG32 mode = v.isText() ? 1 : 2;
@@ -304,8 +304,8 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
                 mTimeDateF(mode, text.data(), length, x, value, ok);
             else
                 mTimeClockF(mode, text.data(), length, x, value, ok);
-            if (ok == 0 || value == M) {
-                value = M;
+            if (ok == 0 || value == kMissing) {
+                value = kMissing;
                 ++bad;
             }
             out[i] = value;
@@ -319,7 +319,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         const INT4 slot = s.newTemporary(n, 0);
         if (slot < 0)
             return;
-        std::fill_n(s.temps[slot].numbers.data.get(), n, M);
+        std::fill_n(s.temps[slot].numbers.data.get(), n, kMissing);
         s.pushNumeric(slot, where);
         return;
     }
@@ -343,10 +343,10 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         const INT4 m = rankValues(v, n, rank);
         for (INT4 i = 0; i < n; ++i) {
             const double r = rank[static_cast<std::size_t>(i)];
-            if (fn == 17 || r == M) {
+            if (fn == 17 || r == kMissing) {
                 out[i] = r;
             } else {
-                double z = M;
+                double z = kMissing;
                 mNormalQuantile((r - 0.375) / (m + 0.25), z);
                 out[i] = z;
             }
@@ -354,17 +354,17 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         break;
     }
     case 10:
-        out[0] = M;
+        out[0] = kMissing;
         for (INT4 i = 1; i < n; ++i)
             out[i] = v.at(i - 1);
         break;
     case 18: {
         INT4 m = 0;
         for (INT4 i = 0; i < n; ++i)
-            if (v.at(i) != M)
+            if (v.at(i) != kMissing)
                 out[m++] = v.at(i);
         std::sort(out, out + m);
-        std::fill(out + m, out + n, M);
+        std::fill(out + m, out + n, kMissing);
         break;
     }
     case 19:
@@ -372,10 +372,10 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         double acc = fn == 19 ? 1.0 : 0.0;
         for (INT4 i = 0; i < n; ++i) {
             const double x = v.at(i);
-            if (acc != M && x != M && (fn == 20 || std::fabs(acc) < std::exp(86.0)))
+            if (acc != kMissing && x != kMissing && (fn == 20 || std::fabs(acc) < std::exp(86.0)))
                 acc = fn == 19 ? acc * x : acc + x;
             else
-                acc = M;
+                acc = kMissing;
             out[i] = acc;
         }
         break;
@@ -384,7 +384,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         const double scale = fn == 21 ? [&] {
             double sc = 0.0;
             for (INT4 i = 0; i < n; ++i)
-                if (v.at(i) != M)
+                if (v.at(i) != kMissing)
                     sc = std::max(sc, std::fabs(v.at(i)));
             return sc;
         }()
@@ -396,17 +396,17 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
                 for (INT4 i = 0; i < n; ++i) {
                     const double a = x[i];
                     count8 += a < 0;
-                    out[i] = a == M ? M : a < 0 ? M : std::sqrt(a);
+                    out[i] = a == kMissing ? kMissing : a < 0 ? kMissing : std::sqrt(a);
                 }
             } else {
-                out[0] = x[0] == M ? M : x[0] < 0 ? M : std::sqrt(x[0]);
+                out[0] = x[0] == kMissing ? kMissing : x[0] < 0 ? kMissing : std::sqrt(x[0]);
                 count8 = x[0] < 0;
             }
         } else {
             for (INT4 i = 0; i < n; ++i) {
                 const double x = v.at(i);
-                if (x == M) {
-                    out[i] = M;
+                if (x == kMissing) {
+                    out[i] = kMissing;
                     continue;
                 }
                 INT4 code = 0;
@@ -443,7 +443,7 @@ void mLetColumnStatistic(LetEvaluator::State& s, INT4 fn, const LetToken& token)
             code = 0;
         } else {
             for (INT4 i = 0; i < n && code == 2; ++i)
-                if (v.at(i) != M && !isWhole(v.at(i)))
+                if (v.at(i) != kMissing && !isWhole(v.at(i)))
                     code = 1;
         }
         s.pushNumber(code, where);
@@ -461,10 +461,10 @@ void mLetColumnStatistic(LetEvaluator::State& s, INT4 fn, const LetToken& token)
     auto missing = [&](INT4 i) {
         if (v.isText())
             return v.text(i).find_first_not_of(' ') == std::string::npos;
-        return v.at(i) == M;
+        return v.at(i) == kMissing;
     };
     INT4 present = 0;
-    double sum = 0.0, ssq = 0.0, lo = M, hi = M;
+    double sum = 0.0, ssq = 0.0, lo = kMissing, hi = kMissing;
     for (INT4 i = 0; i < n; ++i) {
         if (missing(i))
             continue;
@@ -474,10 +474,10 @@ void mLetColumnStatistic(LetEvaluator::State& s, INT4 fn, const LetToken& token)
         const double x = v.at(i);
         sum += x;
         ssq += x * x;
-        lo = lo == M ? x : std::min(lo, x);
-        hi = hi == M ? x : std::max(hi, x);
+        lo = lo == kMissing ? x : std::min(lo, x);
+        hi = hi == kMissing ? x : std::max(hi, x);
     }
-    double r = M;
+    double r = kMissing;
     switch (fn) {
     case 31:
         r = n;
@@ -486,14 +486,14 @@ void mLetColumnStatistic(LetEvaluator::State& s, INT4 fn, const LetToken& token)
         r = sum;
         break;
     case 33:
-        r = present > 0 ? sum / present : M;
+        r = present > 0 ? sum / present : kMissing;
         break;
     case 34:
         if (present >= 2) {
             const double mean = sum / present;
             double d = 0.0;
             for (INT4 i = 0; i < n; ++i)
-                if (v.at(i) != M)
+                if (v.at(i) != kMissing)
                     d += (v.at(i) - mean) * (v.at(i) - mean);
             r = std::sqrt(d / (present - 1));
         }
@@ -502,7 +502,7 @@ void mLetColumnStatistic(LetEvaluator::State& s, INT4 fn, const LetToken& token)
         if (present > 0) {
             std::vector<double> values;
             for (INT4 i = 0; i < n; ++i)
-                if (v.at(i) != M)
+                if (v.at(i) != kMissing)
                     values.push_back(v.at(i));
             std::sort(values.begin(), values.end());
             const std::size_t h = values.size() / 2;
@@ -539,8 +539,8 @@ void mLetPairFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
     INT4 bounds = 0;
     for (INT4 i = 0; i < n; ++i) {
         const double x = a.at(a.step ? i : 0), y = b.at(b.step ? i : 0);
-        if (x == M || y == M) {
-            out[i] = M;
+        if (x == kMissing || y == kMissing) {
+            out[i] = kMissing;
             continue;
         }
         if (fn == 1) {
@@ -550,20 +550,20 @@ void mLetPairFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
             }
             const double d = std::round(y);
             if (d == 0.0) {
-                out[i] = M;
+                out[i] = kMissing;
                 ++bounds;
             } else {
                 out[i] = std::fmod(std::round(x), d);
             }
         } else if (fn == 2) {
-            out[i] = x < 0 || y <= 0 ? M : mIncompleteGammaC(x, y, false);
+            out[i] = x < 0 || y <= 0 ? kMissing : mIncompleteGammaC(x, y, false);
         } else {
             const double trials = x, successes = y;
             if (trials >= 1 && isWhole(trials) && isWhole(successes) && successes >= 0 && successes <= trials)
                 out[i] = 0.5 * (std::asin(std::sqrt(successes / (trials + 1))) +
                                 std::asin(std::sqrt((successes + 1) / (trials + 1))));
             else {
-                out[i] = M;
+                out[i] = kMissing;
                 ++bounds;
             }
         }
@@ -618,12 +618,12 @@ void mLetRoundToDigits(const LetValues& v, INT4 fn, double digits, INT4 length, 
     const INT4 negD = -d;
     for (INT4 i = 0; i < length; ++i) {
         const double x = v.at(i);
-        if (x == M || x == 0.0) {
+        if (x == kMissing || x == 0.0) {
             out[i] = x;
             continue;
         }
         if (std::fabs(std::log(std::fabs(x)) + digits * std::log(10.0)) > 709.0) {
-            out[i] = M;
+            out[i] = kMissing;
             continue;
         }
         const double y = mScaleByPowerOfTen(x, d);
@@ -636,7 +636,7 @@ void mLetRoundToDigits(const LetValues& v, INT4 fn, double digits, INT4 length, 
 // counts the operands that reach the row.
 double mLetRowStatistic(INT4 fn, std::vector<double>& row, INT4 have) {
     const INT4 m = static_cast<INT4>(row.size());
-    double r = M;
+    double r = kMissing;
     switch (fn) {
     case 1:
         r = have;
@@ -711,7 +711,7 @@ void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         }
         if (count == 2) {
             digits = args[1].at(0);
-            if (digits == M || std::fabs(digits - std::round(digits)) > 0.01) {
+            if (digits == kMissing || std::fabs(digits - std::round(digits)) > 0.01) {
                 s.record(40, 4);
                 return;
             }
@@ -738,7 +738,7 @@ void mLetRowFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
                 continue;
             ++have;
             const double x = v.at(v.length == 1 ? 0 : i);
-            if (x != M)
+            if (x != kMissing)
                 row.push_back(x);
         }
         out[i] = mLetRowStatistic(fn, row, have);

@@ -47,7 +47,7 @@ bool isZeroArgument(INT4 fn) {
     return fn == 25 || fn == 26 || fn == 27 || fn == 42 || fn == 43 || fn == 44 || fn == 49 || fn == 50;
 }
 
-std::string upper(std::string_view s) {
+std::string scannerUpper(std::string_view s) {
     std::string u(s);
     for (char& c : u)
         c = mUpperFirstCharByRef(std::string_view(&c, 1));
@@ -57,7 +57,7 @@ std::string upper(std::string_view s) {
 // Looks up the first four letters of a word: kind LET_FUNCTION, LET_PAIR or LET_ROW_FUNCTION
 // and the number; false when no function has that name.
 bool lookupFunction(std::string_view word, INT4& kind, INT4& number) {
-    std::string key = upper(word.substr(0, 4));
+    std::string key = scannerUpper(word.substr(0, 4));
     if (key == "STD") {
         kind = LET_FUNCTION;
         number = 34;
@@ -269,7 +269,7 @@ void Scanner::scanName() {
         addVariable(kind, number, col, len);
         return;
     }
-    const std::string word = upper(name);
+    const std::string word = scannerUpper(name);
     if (word.size() == 2) {
         static constexpr std::array<std::pair<const char*, INT4>, 7> words{
             {{"OR", 0}, {"EQ", 1}, {"NE", 2}, {"GE", 3}, {"GT", 4}, {"LE", 5}, {"LT", 6}}};
@@ -411,14 +411,14 @@ bool Scanner::run() {
     std::size_t wordEnd = pos_;
     while (wordEnd < line_.size() && std::isalpha(static_cast<unsigned char>(line_[wordEnd])))
         ++wordEnd;
-    std::string word = upper(std::string_view(line_).substr(pos_, wordEnd - pos_));
+    std::string word = scannerUpper(std::string_view(line_).substr(pos_, wordEnd - pos_));
     pos_ = wordEnd;
     if (word == "ELSE") {
         skipBlanks();
         std::size_t e = pos_;
         while (e < line_.size() && std::isalpha(static_cast<unsigned char>(line_[e])))
             ++e;
-        if (upper(std::string_view(line_).substr(pos_, e - pos_)) == "IF") {
+        if (scannerUpper(std::string_view(line_).substr(pos_, e - pos_)) == "IF") {
             word = "ELSEIF";
             pos_ = e;
         }

@@ -75,7 +75,7 @@ const char* errorText(int code) {
 }
 
 // Reports a syntax or column error; the command then stops.
-bool fail(int code) {
+bool codeFail(int code) {
     mManipErrorLine(errorText(code));
     return false;
 }
@@ -200,9 +200,9 @@ bool addValue(Table& table, const Token& t) {
     if (!table.textValues)
         table.textValues = isText;
     else if (*table.textValues != isText)
-        return fail(42);
+        return codeFail(42);
     if (table.entries.size() >= kMaxEntries)
-        return fail(19);
+        return codeFail(19);
     Entry e;
     if (isText) {
         e.text = t.text;
@@ -227,14 +227,14 @@ bool readListRest(Tokenizer& tokens, Table& table) {
         if (t.kind == Tok::Colon) {
             Entry& e = table.entries.back();
             if (*table.textValues)
-                return fail(42);
+                return codeFail(42);
             Token end;
             if (!tokens.next(end))
                 return false;
             if (end.kind != Tok::Number)
-                return fail(end.kind == Tok::Text ? 42 : 23);
+                return codeFail(end.kind == Tok::Text ? 42 : 23);
             if (e.lo == kMissingValue || end.value == kMissingValue)
-                return fail(22);
+                return codeFail(22);
             const double a = e.lo;
             e.lo = std::min(a, end.value);
             e.hi = std::max(a, end.value);
@@ -242,11 +242,11 @@ bool readListRest(Tokenizer& tokens, Table& table) {
             if (!tokens.next(t))
                 return false;
             if (t.kind != Tok::Number && t.kind != Tok::Close)
-                return fail(25);
+                return codeFail(25);
             continue;
         }
         if (!isValue(t))
-            return fail(25);
+            return codeFail(25);
         if (!addValue(table, t) || !tokens.next(t))
             return false;
     }
@@ -259,12 +259,12 @@ bool readTarget(Tokenizer& tokens, Table& table, std::size_t first) {
     if (!tokens.next(t))
         return false;
     if (!isValue(t))
-        return fail(26);
+        return codeFail(26);
     const bool textTarget = t.kind == Tok::Text;
     if (!table.textTargets)
         table.textTargets = textTarget;
     else if (*table.textTargets != textTarget)
-        return fail(42);
+        return codeFail(42);
     if (textTarget)
         table.longestTarget = std::max(table.longestTarget, static_cast<INT4>(t.text.size()));
     for (std::size_t k = first; k < table.entries.size(); ++k) {
@@ -278,7 +278,7 @@ bool readTarget(Tokenizer& tokens, Table& table, std::size_t first) {
 bool readColumns(Tokenizer& tokens, Table& table, Token t) {
     while (t.kind != Tok::End) {
         if (t.kind != Tok::Column)
-            return fail(27);
+            return codeFail(27);
         const INT4 from = t.column;
         if (!tokens.next(t))
             return false;
@@ -290,7 +290,7 @@ bool readColumns(Tokenizer& tokens, Table& table, Token t) {
         if (!tokens.next(to))
             return false;
         if (to.kind != Tok::Column)
-            return fail(27);
+            return codeFail(27);
         const INT4 step = to.column >= from ? 1 : -1;
         for (INT4 c = from; c != to.column + step; c += step)
             table.columns.push_back(c);
@@ -298,7 +298,7 @@ bool readColumns(Tokenizer& tokens, Table& table, Token t) {
             return false;
     }
     if (table.columns.size() % 2 != 0)
-        return fail(28);
+        return codeFail(28);
     return true;
 }
 
@@ -308,25 +308,25 @@ bool readTable(Table& table) {
     if (!tokens.next(t))
         return false;
     if (t.kind != Tok::Open)
-        return fail(20);
+        return codeFail(20);
     for (;;) {
         const std::size_t first = table.entries.size();
         if (!tokens.next(t))
             return false;
         if (!isValue(t))
-            return fail(21);
+            return codeFail(21);
         if (!addValue(table, t) || !readListRest(tokens, table) || !readTarget(tokens, table, first) ||
             !tokens.next(t))
             return false;
         if (t.kind == Tok::Open)
             continue;
         if (t.kind != Tok::Column)
-            return fail(27);
+            return codeFail(27);
         return readColumns(tokens, table, t);
     }
 }
 
-std::string_view trimmed(std::string_view text) {
+std::string_view codeTrimmed(std::string_view text) {
     const std::size_t end = text.find_last_not_of(' ');
     return end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1);
 }
@@ -360,10 +360,10 @@ ColumnValues codeColumn(const Table& table, const ColumnValues& in, INT4 width, 
         return out;
     }
     for (const std::string& v : in.texts) {
-        const std::string_view value = trimmed(std::string_view(v).substr(0, kMaxText));
+        const std::string_view value = codeTrimmed(std::string_view(v).substr(0, kMaxText));
         const Entry* hit = nullptr;
         for (const Entry& e : table.entries)
-            if (trimmed(e.text) == value) {
+            if (codeTrimmed(e.text) == value) {
                 hit = &e;
                 break;
             }
@@ -387,15 +387,15 @@ void run() {
     for (std::size_t i = 0; i < pairs; ++i) {
         const INT4 column = table.columns[i];
         if (mGetRCRowCtByRef(COLUMN_VARIABLE, column) <= 0) {
-            fail(29);
+            codeFail(29);
             return;
         }
         if (mIsVarDateTime(COLUMN_VARIABLE, column) != 0) {
-            fail(43);
+            codeFail(43);
             return;
         }
         if ((mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0) != *table.textValues) {
-            fail(42);
+            codeFail(42);
             return;
         }
     }

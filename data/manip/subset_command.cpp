@@ -25,7 +25,7 @@ void queue(UINT4 id, INT4 severity, std::initializer_list<zul::FormatArg> args =
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, severity, args);
 }
 
-std::vector<INT4> numbersOf(const std::vector<CmVariable*>& variables) {
+std::vector<INT4> subsetColumnNumbers(const std::vector<CmVariable*>& variables) {
     std::vector<INT4> numbers;
     for (const CmVariable* v : variables)
         numbers.push_back(v->cmVarId.mGetNumber());
@@ -113,7 +113,7 @@ bool SubsetCmd::execute() {
         queue(MSG_SUBSET_NO_DATA, ERROR_MSG);
         return false;
     }
-    const std::vector<INT4> given = columns.empty() ? inUse : numbersOf(columns);
+    const std::vector<INT4> given = columns.empty() ? inUse : subsetColumnNumbers(columns);
     std::vector<INT4> chosen; // ascending, distinct
     INT4 length = 0;
     bool invalidRows = false;

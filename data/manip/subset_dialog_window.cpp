@@ -25,9 +25,9 @@
 
 namespace {
 
-constexpr INT4 kErrorSeverity = 4;
+constexpr INT4 kSubsetErrorSeverity = 4;
 
-void help(uint32_t context) {
+void subsetHelp(uint32_t context) {
     mOpenGeneralHelpTopic(context);
 }
 
@@ -35,8 +35,8 @@ void box(int id) {
     mMessageBox(id, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
-void report(UINT4 id) {
-    mWriteMessageArgs(g_MessageCollector, id, 0, kErrorSeverity, {});
+void subsetReport(UINT4 id) {
+    mWriteMessageArgs(g_MessageCollector, id, 0, kSubsetErrorSeverity, {});
 }
 
 std::string text(host::WindowId dialog, UINT4 id) {
@@ -58,7 +58,7 @@ bool conditionDialog(host::WindowId owner) {
     dialog =
         host::createDialog(owner, "CALCDLG", "Subset Worksheet - Condition", [&](const host::Message& m) {
             if (m.message == host::WM_HELP) {
-                help(10151);
+                subsetHelp(10151);
                 return host::LRESULT{1};
             }
             if (m.message != host::WM_COMMAND)
@@ -114,7 +114,7 @@ bool columnChooser(host::WindowId owner, std::string& columns) {
     dialog =
         host::createDialog(owner, "SUBSETROWS", "Subset Worksheet - Columns", [&](const host::Message& m) {
             if (m.message == host::WM_HELP) {
-                help(10152);
+                subsetHelp(10152);
                 return host::LRESULT{1};
             }
             if (m.message != host::WM_COMMAND)
@@ -128,19 +128,19 @@ bool columnChooser(host::WindowId owner, std::string& columns) {
                      (id == IDC_SUBSET_CHOSEN && code == host::LBN_DBLCLK))
                 moveItems(dialog, IDC_SUBSET_CHOSEN, IDC_SUBSET_AVAILABLE, id == IDC_SUBSET_BACK_ALL);
             else if (id == IDC_SUBSET_HELP)
-                help(10152);
+                subsetHelp(10152);
             else if (id == host::IDCANCEL)
                 host::endDialog(dialog, host::IDCANCEL);
             else if (id == host::IDOK) {
                 const std::vector<std::string> chosen = host::listItems(dialog, IDC_SUBSET_CHOSEN);
                 if (chosen.empty()) {
-                    report(MSG_NO_COLUMNS_SELECTED);
+                    subsetReport(MSG_NO_COLUMNS_SELECTED);
                     host::setFocus(host::childById(dialog, IDC_SUBSET_AVAILABLE));
                     return host::LRESULT{1};
                 }
                 for (const std::string& item : chosen)
                     if (mSubsetItemRows(item) != mSubsetItemRows(chosen.front())) {
-                        report(MSG_COLUMNS_UNEQUAL);
+                        subsetReport(MSG_COLUMNS_UNEQUAL);
                         return host::LRESULT{1};
                     }
                 columns = mSubsetColumnList(chosen);
@@ -327,7 +327,7 @@ private:
 
     host::LRESULT procedure(const host::Message& m) {
         if (const auto result = host::resettableDialogMessage(
-                m, kSubsetResetCommand, [] { help(10150); }, [this] { reset(); }))
+                m, kSubsetResetCommand, [] { subsetHelp(10150); }, [this] { reset(); }))
             return *result;
         if (m.message != host::WM_COMMAND)
             return 0;
@@ -339,7 +339,7 @@ private:
             host::endDialog(dialog_, host::IDCANCEL);
             break;
         case IDC_SUBSET_HELP:
-            help(10150);
+            subsetHelp(10150);
             break;
         case IDC_SUBSET_INCLUDE:
         case IDC_SUBSET_EXCLUDE:
@@ -372,7 +372,7 @@ private:
 
 int mRunSubsetDialog() {
     if (mGetVarInUseCt(COLUMN_VARIABLE) == 0) {
-        report(MSG_NO_DATA_AVAILABLE);
+        subsetReport(MSG_NO_DATA_AVAILABLE);
         return 2;
     }
     SubsetDialog dialog;

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr INT4 kMaxColumns = 4000;
+constexpr INT4 kTransposeMaxColumns = 4000;
 
 std::string resourceText(unsigned id) {
     std::string text;
@@ -28,7 +28,7 @@ std::string resourceText(unsigned id) {
     return text;
 }
 
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+bool transposeFail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
     return false;
 }
@@ -98,7 +98,7 @@ bool CmTransposeColumns::read(const CDLKSXCommand& command) {
             if (sub != nullptr && name == "VARNAMES") {
                 varNamesColumn = numberOf(sub->mGetInputColumn(0));
                 if (mGetRCRowCtByRef(COLUMN_VARIABLE, varNamesColumn) != n)
-                    return fail(MSG_TRANSPOSE_COUNT, {"VARNAMES Rows"});
+                    return transposeFail(MSG_TRANSPOSE_COUNT, {"VARNAMES Rows"});
                 m_bVarNames = true;
             } else if (sub != nullptr && name == "STORE") {
                 m_bNewWorksheet = false;
@@ -106,13 +106,13 @@ bool CmTransposeColumns::read(const CDLKSXCommand& command) {
                     std::vector<CmVariable*> columns;
                     sub->mGetOutputColumnsFrom(0, columns);
                     if (static_cast<INT4>(columns.size()) != n)
-                        return fail(MSG_TRANSPOSE_COUNT, {"STORE Columns"});
+                        return transposeFail(MSG_TRANSPOSE_COUNT, {"STORE Columns"});
                     outputColumnObjects = columns;
                 } else {
                     outputMatrixObject = sub->mGetOutputMatrix(0);
                     m_bStoreColumns = false;
                     if (m_bColumnInput && mIsRCVarAlpha(COLUMN_VARIABLE, inputColumns.front()) != 0)
-                        return fail(MSG_NUMERIC_EXPECTED);
+                        return transposeFail(MSG_NUMERIC_EXPECTED);
                 }
             } else if (sub != nullptr && name == "LABELS") {
                 m_bLabels = true;
@@ -141,15 +141,16 @@ bool CmTransposeColumns::read(const CDLKSXCommand& command) {
         command.mGetOutputColumnsFrom(0, columns);
         m_bNewWorksheet = false;
         if (static_cast<INT4>(columns.size()) != n)
-            return fail(MSG_TRANSPOSE_COUNT, {"Columns"});
+            return transposeFail(MSG_TRANSPOSE_COUNT, {"Columns"});
         outputColumnObjects = columns;
     }
     if (m_bVarNames && !m_bStoreColumns)
-        return fail(MSG_SUBCOMMAND_EXCLUDED, {"VARNAMES"});
+        return transposeFail(MSG_SUBCOMMAND_EXCLUDED, {"VARNAMES"});
     if (m_bLabels && m_bNewWorksheet)
-        return fail(MSG_SUBCOMMAND_EXCLUDED, {"LABELS"});
-    if ((m_bNewWorksheet || m_bAfter) && n + (m_bNewWorksheet ? 0 : lastUsedColumn) + 1 > kMaxColumns)
-        return fail(MSG_TOO_MANY_COLUMNS);
+        return transposeFail(MSG_SUBCOMMAND_EXCLUDED, {"LABELS"});
+    if ((m_bNewWorksheet || m_bAfter) &&
+        n + (m_bNewWorksheet ? 0 : lastUsedColumn) + 1 > kTransposeMaxColumns)
+        return transposeFail(MSG_TOO_MANY_COLUMNS);
     return true;
 }
 

@@ -53,7 +53,7 @@ struct Dense {
     double at(INT4 i, INT4 j) const { return v[static_cast<std::size_t>(j) * rows + i]; }
 };
 
-bool isTextColumn(INT4 column) {
+bool matrixIsTextColumn(INT4 column) {
     return mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0;
 }
 
@@ -157,7 +157,7 @@ void columnToDiagonal(CellStore& store) {
     const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     if (n < 1)
         return refuse(MSG_NO_DATA);
-    if (isTextColumn(column))
+    if (matrixIsTextColumn(column))
         return refuse(MSG_ILLEGAL_ARGUMENT);
     if (tooLarge(n, n))
         return refuse(MSG_MATRIX_TOO_LARGE);
@@ -231,7 +231,7 @@ bool readOperand(INT4 n, Operand& operand, const CellStore& store) {
             refuse(MSG_NO_DATA);
             return false;
         }
-        if (isTextColumn(id)) {
+        if (matrixIsTextColumn(id)) {
             refuse(MSG_ILLEGAL_ARGUMENT);
             return false;
         }
@@ -357,7 +357,7 @@ bool scalarSource(double& x, const CellStore& store) {
             refuse(MSG_NO_DATA);
             return false;
         }
-        if (rows > 1 || isTextColumn(id)) {
+        if (rows > 1 || matrixIsTextColumn(id)) {
             refuse(MSG_ILLEGAL_ARGUMENT);
             return false;
         }

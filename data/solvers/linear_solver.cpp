@@ -8,7 +8,7 @@
 
 namespace {
 
-std::size_t at(INT4 i, INT4 j, INT4 n) { // (i, j) from 1, column by column
+std::size_t cellIndex(INT4 i, INT4 j, INT4 n) { // (i, j) from 1, column by column
     return static_cast<std::size_t>(j - 1) * static_cast<std::size_t>(n) + static_cast<std::size_t>(i - 1);
 }
 
@@ -23,7 +23,7 @@ void mDecomposeLU(const double* saved, double* a, const INT4& n, const INT4& dig
     for (INT4 i = 1; i <= n; ++i) {
         double big = 0.0;
         for (INT4 j = 1; j <= n; ++j)
-            big = std::max(big, std::fabs(a[at(i, j, n)]));
+            big = std::max(big, std::fabs(a[cellIndex(i, j, n)]));
         if (big == 0.0) {
             code = SOLVE_SINGULAR;
             return;
@@ -40,29 +40,29 @@ void mDecomposeLU(const double* saved, double* a, const INT4& n, const INT4& dig
     };
     for (INT4 j = 1; j <= n; ++j) {
         for (INT4 i = 1; i < j; ++i) {
-            const double original = a[at(i, j, n)];
+            const double original = a[cellIndex(i, j, n)];
             long double sum = original, mag = 0.0L;
             for (INT4 k = 1; k < i; ++k) {
-                const long double t = static_cast<long double>(a[at(i, k, n)]) * a[at(k, j, n)];
+                const long double t = static_cast<long double>(a[cellIndex(i, k, n)]) * a[cellIndex(k, j, n)];
                 sum -= t;
                 mag += std::fabs(t);
             }
-            a[at(i, j, n)] = static_cast<double>(sum);
-            track(original, a[at(i, j, n)], mag);
+            a[cellIndex(i, j, n)] = static_cast<double>(sum);
+            track(original, a[cellIndex(i, j, n)], mag);
         }
         double big = 0.0;
         INT4 p = j;
         for (INT4 i = j; i <= n; ++i) {
-            const double original = a[at(i, j, n)];
+            const double original = a[cellIndex(i, j, n)];
             long double sum = original, mag = 0.0L;
             for (INT4 k = 1; k < j; ++k) {
-                const long double t = static_cast<long double>(a[at(i, k, n)]) * a[at(k, j, n)];
+                const long double t = static_cast<long double>(a[cellIndex(i, k, n)]) * a[cellIndex(k, j, n)];
                 sum -= t;
                 mag += std::fabs(t);
             }
-            a[at(i, j, n)] = static_cast<double>(sum);
-            track(original, a[at(i, j, n)], mag);
-            const double v = std::fabs(a[at(i, j, n)]) * scale[i - 1];
+            a[cellIndex(i, j, n)] = static_cast<double>(sum);
+            track(original, a[cellIndex(i, j, n)], mag);
+            const double v = std::fabs(a[cellIndex(i, j, n)]) * scale[i - 1];
             if (v > big) {
                 big = v;
                 p = i;
@@ -74,13 +74,13 @@ void mDecomposeLU(const double* saved, double* a, const INT4& n, const INT4& dig
         }
         if (p != j) {
             for (INT4 k = 1; k <= n; ++k)
-                std::swap(a[at(p, k, n)], a[at(j, k, n)]);
+                std::swap(a[cellIndex(p, k, n)], a[cellIndex(j, k, n)]);
             scale[p - 1] = scale[j - 1];
         }
         pivot[j - 1] = p;
-        const double d = a[at(j, j, n)];
+        const double d = a[cellIndex(j, j, n)];
         for (INT4 i = j + 1; i <= n; ++i)
-            a[at(i, j, n)] /= d;
+            a[cellIndex(i, j, n)] /= d;
     }
     if (digits != 0) {
         estimate = (3.0 * n + 3.0) * rho;
@@ -102,14 +102,14 @@ void mSubstituteLU(const double* lu, const double* b, const double* pivot, const
     for (INT4 i = first + 1; i <= n; ++i) {
         long double sum = x[i - 1];
         for (INT4 k = first; k < i; ++k)
-            sum -= static_cast<long double>(lu[at(i, k, n)]) * x[k - 1];
+            sum -= static_cast<long double>(lu[cellIndex(i, k, n)]) * x[k - 1];
         x[i - 1] = static_cast<double>(sum);
     }
     for (INT4 i = n; i >= 1; --i) {
         long double sum = x[i - 1];
         for (INT4 k = i + 1; k <= n; ++k)
-            sum -= static_cast<long double>(lu[at(i, k, n)]) * x[k - 1];
-        x[i - 1] = static_cast<double>(sum / lu[at(i, i, n)]);
+            sum -= static_cast<long double>(lu[cellIndex(i, k, n)]) * x[k - 1];
+        x[i - 1] = static_cast<double>(sum / lu[cellIndex(i, i, n)]);
     }
 }
 
@@ -126,7 +126,7 @@ void mRefineSolution(const double* saved, const double* b, const double* lu, con
         for (INT4 i = 1; i <= n; ++i) {
             long double sum = b[i - 1];
             for (INT4 k = 1; k <= n; ++k)
-                sum -= static_cast<long double>(saved[at(i, k, n)]) * x[k - 1];
+                sum -= static_cast<long double>(saved[cellIndex(i, k, n)]) * x[k - 1];
             residual[i - 1] = static_cast<double>(sum);
         }
         mSubstituteLU(lu, residual, pivot, n, residual);
@@ -181,6 +181,6 @@ void mInvertMatrix(double* a, const INT4& n, double* result, const INT4& digits,
         static_cast<std::size_t>(std::max<INT4>(n, 0)) * static_cast<std::size_t>(std::max<INT4>(n, 0));
     std::fill(result, result + nn, 0.0);
     for (INT4 i = 1; i <= n; ++i)
-        result[at(i, i, n)] = 1.0;
+        result[cellIndex(i, i, n)] = 1.0;
     mSolveLinearSystems(a, n, n, result, digits, work, code);
 }

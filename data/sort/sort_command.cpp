@@ -31,10 +31,10 @@ constexpr INT4 kSortCommandMaxSubcommandLines = 5000;
 
 // Subcommand words and their argument patterns: BY and DESCENDING take one or more columns,
 // text columns included; NOCASE and ASCII take nothing.
-constexpr char kWords[] = "BY  DESCNOCAASCI";
-constexpr INT4 kCodes[] = {11928, 11928, 0, 0};
+constexpr char kSortWords[] = "BY  DESCNOCAASCI";
+constexpr INT4 kSortCodes[] = {11928, 11928, 0, 0};
 constexpr INT4 kWordCount = 4;
-static_assert(sizeof kWords - 1 == 4 * kWordCount);
+static_assert(sizeof kSortWords - 1 == 4 * kWordCount);
 enum : INT4 { KEY_BY = SUBC_FIRST_KEYWORD, KEY_DESCENDING, KEY_NOCASE, KEY_ASCII };
 
 INT4 cellsPerRowOf(INT4 width) {
@@ -54,10 +54,10 @@ std::vector<INT4> lineColumns() {
     return columns;
 }
 
-void readSubcommands(SortCommandState& state) {
+void readSortSubcommands(SortCommandState& state) {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
+        .words = kSortWords,
+        .codes = kSortCodes,
         .count = kWordCount,
         .maxLines = kSortCommandMaxSubcommandLines,
         // the line's arguments were refused: reading goes on unless the line was the last or an
@@ -169,7 +169,7 @@ void mReadSortCommand(INT4&) {
         state.cellsPerRow += cellsPerRowOf(width);
     }
     if (mLastNonBlankCharacter() == ';')
-        readSubcommands(state);
+        readSortSubcommands(state);
     if (state.byColumns.empty())
         state.byColumns.push_back(state.inputs.front());
 }

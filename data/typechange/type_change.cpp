@@ -102,7 +102,7 @@ using KeywordHandler = bool (*)(INT4 keyword);
 
 // Reads subcommand lines until their end. At the terminal a refused line may be typed again;
 // elsewhere it ends the reading. ABORT leaves the reader failed.
-void readSubcommands(const char* words, const INT4* codes, INT4 count, KeywordHandler handle) {
+void readTypeChangeSubcommands(const char* words, const INT4* codes, INT4 count, KeywordHandler handle) {
     if (mLastNonBlankCharacter() != ';')
         return;
     g_subcommandsEnded = false;
@@ -271,7 +271,7 @@ bool formatKeyword(INT4 keyword) {
 }
 
 void readNoSubcommands() {
-    readSubcommands("", nullptr, 0, noKeyword);
+    readTypeChangeSubcommands("", nullptr, 0, noKeyword);
 }
 
 // ---- cells ----
@@ -390,25 +390,25 @@ void mReadTextToNumericArgs() {
 
 void mReadNumericToTextArgs() {
     if (readColumns())
-        readSubcommands(kNumberTextWords, kNumberTextCodes, 5, numberTextKeyword);
+        readTypeChangeSubcommands(kNumberTextWords, kNumberTextCodes, 5, numberTextKeyword);
 }
 
 void mReadToTextArgs() {
     if (!readColumns())
         return;
     if (isDateTime(T.input))
-        readSubcommands(kTextFieldWords, kNoArguments, kFieldWordCount, textFieldKeyword);
+        readTypeChangeSubcommands(kTextFieldWords, kNoArguments, kFieldWordCount, textFieldKeyword);
     else if (isText(T.input))
-        readSubcommands(kTextWidthWords, kTextWidthCodes, 2, textWidthKeyword);
+        readTypeChangeSubcommands(kTextWidthWords, kTextWidthCodes, 2, textWidthKeyword);
     else
-        readSubcommands(kNumberTextWords, kNumberTextCodes, 5, numberTextKeyword);
+        readTypeChangeSubcommands(kNumberTextWords, kNumberTextCodes, 5, numberTextKeyword);
 }
 
 void mReadToDateTimeArgs() {
     if (!readColumns())
         return;
     if (isText(T.input))
-        readSubcommands(kFormatWords, kFormatCodes, 1, formatKeyword);
+        readTypeChangeSubcommands(kFormatWords, kFormatCodes, 1, formatKeyword);
     else
         readNoSubcommands();
 }
@@ -417,7 +417,7 @@ void mReadToNumericArgs() {
     if (!readColumns())
         return;
     if (isDateTime(T.input))
-        readSubcommands(kNumberFieldWords, kNoArguments, kFieldWordCount, numberFieldKeyword);
+        readTypeChangeSubcommands(kNumberFieldWords, kNoArguments, kFieldWordCount, numberFieldKeyword);
     else
         readNoSubcommands();
 }

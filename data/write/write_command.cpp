@@ -33,15 +33,23 @@ namespace {
 
 // Display classes of the worksheet's variables.
 constexpr INT4 kClassFixed = 1;
-constexpr INT4 kClassDateTime = 3;
+constexpr INT4 kWriteClassDateTime = 3;
 
 constexpr INT4 kWriteCommandMaxSubcommandLines = 500;
-constexpr INT4 kMaxRecordWidth = 512;
-constexpr INT4 kMaxTextWidth = 80;
+constexpr INT4 kWriteMaxRecordWidth = 512;
+constexpr INT4 kWriteMaxTextWidth = 80;
 
-enum : INT4 { KEY_FORMAT = 4, KEY_NOREPLACE, KEY_REPLACE, KEY_TAB, KEY_TABS, KEY_NONAMES, KEY_DECIMAL };
-constexpr char kWords[] = "FORMNOREREPLTAB TABSNONADECI";
-constexpr INT4 kCodes[] = {PATTERN_OWN_SCAN, 0, 0, 0, 0, 0, 11159};
+enum : INT4 {
+    WRITE_FORMAT = 4,
+    WRITE_NOREPLACE,
+    WRITE_REPLACE,
+    WRITE_TAB,
+    WRITE_TABS,
+    WRITE_NONAMES,
+    WRITE_DECIMAL
+};
+constexpr char kWriteWords[] = "FORMNOREREPLTAB TABSNONADECI";
+constexpr INT4 kWriteCodes[] = {PATTERN_OWN_SCAN, 0, 0, 0, 0, 0, 11159};
 
 struct WriteState {
     std::vector<INT4> columns;
@@ -63,7 +71,7 @@ struct WriteState {
 
 WriteState W;
 
-bool isText(INT4 column) {
+bool writeIsText(INT4 column) {
     return mGetRCCharCt(COLUMN_VARIABLE, column) > 0;
 }
 
@@ -74,9 +82,9 @@ bool refused(const std::string& text) {
 }
 
 // One subcommand line of WRIT; false ends reading.
-bool takeSubcommand(INT4 keyword, INT4& last) {
+bool takeWriteSubcommand(INT4 keyword, INT4& last) {
     switch (keyword) {
-    case KEY_FORMAT: {
+    case WRITE_FORMAT: {
         if (W.tab || !W.names) {
             if (!refused("FORMAT cannot be used with TAB or NONAMES."))
                 return false;
@@ -97,20 +105,20 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
             W.formatState = -1;
             if (!refused("Number of columns does not agree with format."))
                 return false;
-        } else if (W.format.recordWidth > kMaxRecordWidth) {
+        } else if (W.format.recordWidth > kWriteMaxRecordWidth) {
             mDataErrorLine("Output line exceeds maximum length of 512.");
             return false;
         }
         break;
     }
-    case KEY_NOREPLACE:
+    case WRITE_NOREPLACE:
         W.replace = 3;
         break;
-    case KEY_REPLACE:
+    case WRITE_REPLACE:
         W.replace = 2;
         break;
-    case KEY_TAB:
-    case KEY_TABS:
+    case WRITE_TAB:
+    case WRITE_TABS:
         if (W.formatState == 1) {
             if (!refused("TAB cannot be used with FORMAT."))
                 return false;
@@ -119,7 +127,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
         W.tab = true;
         W.delimiter = '\t';
         break;
-    case KEY_NONAMES:
+    case WRITE_NONAMES:
         if (W.formatState == 1) {
             if (!refused("NONAMES cannot be used with FORMAT."))
                 return false;
@@ -127,7 +135,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
         }
         W.names = false;
         break;
-    case KEY_DECIMAL: {
+    case WRITE_DECIMAL: {
         char text[8] = {};
         INT4 used = 0;
         mGetTextRefField(mGetTextArgumentRef(1), 1, text, used);
@@ -147,8 +155,8 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
 }
 
 void mReadWriteSubcommands() {
-    if (mReadDataSubcommands(kWords, kCodes, 7, kWriteCommandMaxSubcommandLines, takeSubcommand) !=
-        SubcommandLines::Ended)
+    if (mReadDataSubcommands(kWriteWords, kWriteCodes, 7, kWriteCommandMaxSubcommandLines,
+                             takeWriteSubcommand) != SubcommandLines::Ended)
         W.aborted = true;
 }
 
@@ -205,7 +213,7 @@ bool mLayOutWriteItems() {
             if (!mIsFormatDataItem(item.kind))
                 continue;
             const INT4 column = W.columns[k++];
-            const bool text = isText(column);
+            const bool text = writeIsText(column);
             const INT4 cls = mGetVarFormatClass(COLUMN_VARIABLE, column);
             std::string problem;
             if (item.kind == FORMAT_A) {
@@ -214,7 +222,7 @@ bool mLayOutWriteItems() {
             } else if (item.kind == FORMAT_DATE_TIME) {
                 if (text)
                     problem = "Cannot use time format with text data.";
-                else if (cls != kClassDateTime)
+                else if (cls != kWriteClassDateTime)
                     problem = "Cannot use time format with numeric data.";
             } else if (text) {
                 problem = "Cannot use numeric format with text data.";
@@ -223,7 +231,7 @@ bool mLayOutWriteItems() {
             } else if (item.word3 < 0) {
                 CmFieldFormat format;
                 mGetVariableFormat(column, format, g_CellStore);
-                if (cls == kClassFixed || cls == kClassDateTime) {
+                if (cls == kClassFixed || cls == kWriteClassDateTime) {
                     item.word3 = 0;
                 } else if (format.width > item.last - item.first + 1) {
                     mDataErrorLine("Specified F format is too small for variable " + std::to_string(k) + ".");
@@ -242,8 +250,8 @@ bool mLayOutWriteItems() {
         for (const INT4 column : W.columns) {
             CmFieldFormat format;
             mGetVariableFormat(column, format, g_CellStore);
-            const INT4 u = isText(column) ? std::min(format.width, kMaxTextWidth) : format.width;
-            if (c + u - 1 > kMaxRecordWidth) {
+            const INT4 u = writeIsText(column) ? std::min(format.width, kWriteMaxTextWidth) : format.width;
+            if (c + u - 1 > kWriteMaxRecordWidth) {
                 mDataErrorLine("Not enough room to write out data.");
                 mDataForcedLine("Try writing out fewer columns at one time.");
                 return false;
@@ -269,13 +277,13 @@ std::string displayedValue(INT4 column, INT4 row, INT4& width) {
     }
     CmFieldFormat& format = known->second;
     width = std::max<INT4>(format.width, 1);
-    if (isText(column))
-        width = std::min(width, kMaxTextWidth);
+    if (writeIsText(column))
+        width = std::min(width, kWriteMaxTextWidth);
     std::string field(static_cast<std::size_t>(width), ' ');
     if (row <= format.rows)
-        mFormatValueText(column, row, field.data(), width, isText(column) ? JUSTIFY_LEFT : JUSTIFY_RIGHT, 0,
-                         format, g_CellStore);
-    else if (!isText(column))
+        mFormatValueText(column, row, field.data(), width, writeIsText(column) ? JUSTIFY_LEFT : JUSTIFY_RIGHT,
+                         0, format, g_CellStore);
+    else if (!writeIsText(column))
         field.back() = '*';
     return field;
 }
@@ -290,9 +298,10 @@ std::string itemField(const FormatItem& item, INT4 column, INT4 row) {
         return field;
     }
     if (item.kind == FORMAT_A) {
-        char text[kMaxTextWidth + 1] = {};
+        char text[kWriteMaxTextWidth + 1] = {};
         const INT4 length = mGetAlphaCell(column, row, 0, text, sizeof text);
-        const std::string value(text, static_cast<std::size_t>(std::clamp<INT4>(length, 0, kMaxTextWidth)));
+        const std::string value(text,
+                                static_cast<std::size_t>(std::clamp<INT4>(length, 0, kWriteMaxTextWidth)));
         field.replace(0, std::min<std::size_t>(value.size(), field.size()), value.substr(0, field.size()));
         return field;
     }
@@ -371,7 +380,7 @@ bool writeAutomaticRow(INT4 unit, INT4 row, INT4 lineWidth) {
     for (const INT4 column : W.columns) {
         INT4 u = 0;
         std::string field = displayedValue(column, row, u);
-        if (isText(column)) {
+        if (writeIsText(column)) {
             u = std::min(u, lineWidth - 3);
             field.resize(static_cast<std::size_t>(std::max<INT4>(u, 1)), ' ');
         }
@@ -396,7 +405,7 @@ bool writeTabRow(INT4 unit, INT4 row) {
         if (k > 0)
             line += W.delimiter;
         line += displayedValue(W.columns[k], row, u);
-        text.push_back(isText(W.columns[k]));
+        text.push_back(writeIsText(W.columns[k]));
     }
     return mWriteCommandFileLine(unit, mSqueezeDelimitedLine(line, W.delimiter, text, false));
 }

@@ -37,10 +37,10 @@ StoreState& store() {
     return s;
 }
 
-constexpr double kLargest = 1.001E18;
+constexpr double kConversionLargest = 1.001E18;
 
 bool outOfRange(double v) {
-    return v >= kLargest || v <= -kLargest;
+    return v >= kConversionLargest || v <= -kConversionLargest;
 }
 
 void freeText(PreviewCell& cell) {

@@ -18,7 +18,9 @@ enum : uint32_t {
     kCommentsLabel = 10038,
     kHelp = 9999
 };
-enum : uint32_t { WM_KEYDOWN = 0x0100, WM_SYSKEYDOWN = 0x0104, WM_SYSCOMMAND = 0x0112 };
+using host::WM_KEYDOWN;
+using host::WM_SYSCOMMAND;
+using host::WM_SYSKEYDOWN;
 
 std::string withoutTrailingSlash(std::string folder) {
     while (folder.size() > 1 && folder.back() == '/')
@@ -54,7 +56,7 @@ void addControls(host::WindowId dialog, const std::string& nameLabel) {
     host::addControl(dialog, host::ControlKind::Button, kHelp, "Help");
 }
 
-void openHelp(uint32_t context) {
+void openDescriptionHelp(uint32_t context) {
     mOpenGeneralHelpTopic(context);
 }
 
@@ -134,7 +136,7 @@ int mShowDescriptionDialog(bool project) {
             } else if (id == host::IDCANCEL) {
                 host::endDialog(dialog, host::IDCANCEL);
             } else if (id == kHelp) {
-                openHelp(project ? 13911 : 13910);
+                openDescriptionHelp(project ? 13911 : 13910);
             }
             return 1;
         });
@@ -169,7 +171,7 @@ int mShowFileDescription(const CmDescriptionInfo* info, int kind) {
                                if (id == host::IDOK || id == host::IDCANCEL)
                                    host::endDialog(dialog, 0);
                                else if (id == kHelp)
-                                   openHelp(project ? 13913 : 13912);
+                                   openDescriptionHelp(project ? 13913 : 13912);
                                return 1;
                            });
     if (dialog == 0)

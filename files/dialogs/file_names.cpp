@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string upper(std::string text) {
+std::string upperFileName(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return text;
@@ -64,7 +64,7 @@ bool mCheckWorksheetName(const std::string& name, bool box) {
     std::istringstream words(name);
     std::string first, second;
     words >> first >> second;
-    if (upper(first) == "WORKSHEET" && !second.empty() && mIsNumeric(second.c_str())) {
+    if (upperFileName(first) == "WORKSHEET" && !second.empty() && mIsNumeric(second.c_str())) {
         std::string rest;
         words >> rest;
         if (rest.empty()) {
@@ -78,7 +78,7 @@ bool mCheckWorksheetName(const std::string& name, bool box) {
 bool mIsDeviceName(const std::string& name) {
     static const char* const devices[] = {"CON",  "KBD",  "COM1", "COM2", "AUX", "PRN",
                                           "LPT1", "LPT2", "NUL",  "SCN",  "LST"};
-    const std::string u = upper(name);
+    const std::string u = upperFileName(name);
     return std::any_of(std::begin(devices), std::end(devices), [&](const char* d) { return u == d; });
 }
 

@@ -30,7 +30,7 @@
 
 namespace {
 
-constexpr uint32_t kReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
+constexpr uint32_t kWorksheetsReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
 
 // The text after the last folder separator of either kind (names kept in project indexes may
 // come from either).
@@ -39,9 +39,9 @@ std::string filePart(const std::string& name) {
     return at == std::string::npos ? name : name.substr(at + 1);
 }
 
-struct Storages {
+struct WorksheetStorages {
     host::Storage *root = nullptr, *sheets = nullptr, *sheet = nullptr;
-    ~Storages() {
+    ~WorksheetStorages() {
         for (host::Storage* s : {sheet, sheets, root})
             if (s != nullptr)
                 s->release();
@@ -70,10 +70,10 @@ bool mOpenProjectWorksheet(const std::string& path) {
     const std::unique_ptr<std::string> storageName = space.mFindItemStorage(path, item, WSPART_WORKSHEET);
     if (!storageName)
         return false;
-    Storages s;
-    if (host::openStorageFile(path, kReadMode, &s.root) != host::S_OK ||
-        s.root->openStorage("Worksheets", kReadMode, &s.sheets) != host::S_OK ||
-        s.sheets->openStorage(*storageName, kReadMode, &s.sheet) != host::S_OK)
+    WorksheetStorages s;
+    if (host::openStorageFile(path, kWorksheetsReadMode, &s.root) != host::S_OK ||
+        s.root->openStorage("Worksheets", kWorksheetsReadMode, &s.sheets) != host::S_OK ||
+        s.sheets->openStorage(*storageName, kWorksheetsReadMode, &s.sheet) != host::S_OK)
         return false;
     CmWorksheet* previous = mGetCurrentWorksheet();
     const bool fresh = !reopened && mShouldOpenNewWorksheet() != 0;

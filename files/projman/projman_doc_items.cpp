@@ -18,7 +18,7 @@ namespace {
 constexpr int kPathEditLimit = 260;
 
 // Non-printable characters (line breaks, tabs) shown as blanks in a list cell.
-std::string printable(std::string text) {
+std::string printableItem(std::string text) {
     for (char& c : text)
         if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F)
             c = ' ';
@@ -124,7 +124,7 @@ void CmProjManRelatedDocs::mGetListText(INT4 row, INT4 column, std::string& text
     if (column == 0)
         text = mGetRelatedDocs().mGetPath(row);
     else if (column == 1)
-        text = printable(mGetRelatedDocs().mGetDescription(row));
+        text = printableItem(mGetRelatedDocs().mGetDescription(row));
     else
         mAssert("false", "ProjManRelatedDocs", __LINE__);
 }

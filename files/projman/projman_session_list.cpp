@@ -38,9 +38,9 @@ namespace {
 constexpr const char* kGraphClosed = "(The graph has been closed.)";
 // Five blanks set a built-in graph's section title off in the list.
 constexpr const char* kGraphIndent = "     ";
-constexpr std::size_t kTitleLength = 135;
+constexpr std::size_t kSessionTitleLength = 135;
 constexpr std::size_t kSortKeyLength = 256;
-constexpr int kLabelEditLimit = 132;
+constexpr int kSessionLabelEditLimit = 132;
 // The code page's long dash, shown as a hyphen.
 constexpr char kLongDash = static_cast<char>(151);
 
@@ -68,7 +68,7 @@ bool isBuiltIn(CmGraphDoc* graph) {
 }
 
 // The index of a graph among the graph windows; -1 when it has none.
-INT4 windowOf(const CmGraphDoc* graph) {
+INT4 sessionGraphWindow(const CmGraphDoc* graph) {
     const std::vector<GraphWindowRecord>& windows = mGraphWindows();
     for (std::size_t i = 0; i < windows.size(); ++i)
         if (windows[i].doc == graph)
@@ -76,7 +76,7 @@ INT4 windowOf(const CmGraphDoc* graph) {
     return -1;
 }
 
-std::string worksheetTitle(OwnerId owner) {
+std::string ownerWorksheetTitle(OwnerId owner) {
     const CmWorksheet* w = owner != 0 ? mFindWorksheet(owner) : nullptr;
     return w != nullptr ? w->mGetTitle().str() : std::string();
 }
@@ -91,7 +91,7 @@ void sortByKeys(std::vector<std::pair<std::string, INT4>>& keyed) {
 // The graph's new title, as the graph windows' rename does: the project manager is told and the
 // project marked changed.
 void retitleGraph(CmGraphDoc* graph, const std::string& title) {
-    const INT4 window = windowOf(graph);
+    const INT4 window = sessionGraphWindow(graph);
     if (window < 0 || !mSetGraphWindowTitle(static_cast<std::size_t>(window), title))
         return;
     ged::mProjManUpdateGraphInfo();
@@ -160,7 +160,7 @@ void CmProjManSession::mFillListPane(CmProjManListView* pane) {
         std::vector<std::pair<std::string, INT4>> keyed;
         for (const INT4 line : *m_pvi4Rows) {
             std::string key =
-                m_i4SortKey == 0 ? worksheetTitle(session.mSectionWorksheet(line)) : lineText(line);
+                m_i4SortKey == 0 ? ownerWorksheetTitle(session.mSectionWorksheet(line)) : lineText(line);
             if (key.size() > kSortKeyLength)
                 key.resize(kSortKeyLength);
             keyed.emplace_back(std::move(key), line);
@@ -188,15 +188,15 @@ void CmProjManSession::mGetListText(INT4 row, INT4 column, std::string& text) {
     CmGraphDoc* graph = session.mSectionGraph(line);
     if (column == 0) {
         std::string title = lineText(line);
-        if (title.size() > kTitleLength)
-            title.resize(kTitleLength);
+        if (title.size() > kSessionTitleLength)
+            title.resize(kSessionTitleLength);
         std::replace(title.begin(), title.end(), kLongDash, '-');
         text = isBuiltIn(graph) ? kGraphIndent + title : title;
     } else if (column == 1) {
         if (session.mSectionIsGraph(line) && graph == nullptr)
             text = kGraphClosed;
         else
-            text = worksheetTitle(session.mSectionWorksheet(line));
+            text = ownerWorksheetTitle(session.mSectionWorksheet(line));
     } else {
         mAssert("false", "ProjManSession", __LINE__);
     }
@@ -223,7 +223,7 @@ bool CmProjManSession::mBeginListLabelEdit(CmProjManListView*, UINT4 edit, INT4 
     if (edit != 0) {
         if (line >= 0 && isBuiltIn(mSessionView().mSectionGraph(line)))
             host::setWindowText(edit, lineText(line));
-        host::editSetLimit(edit, kLabelEditLimit);
+        host::editSetLimit(edit, kSessionLabelEditLimit);
     }
     return true;
 }

@@ -16,13 +16,13 @@
 
 namespace {
 
-bool running() {
+bool sidePanesRunning() {
     return mProjManExists();
 }
 
 // The form stores a field's text only while the project manager runs and the main window shows.
 bool runningAndShown() {
-    return running() && (host::mainWindow() == 0 || host::isWindowVisible(host::mainWindow()));
+    return sidePanesRunning() && (host::mainWindow() == 0 || host::isWindowVisible(host::mainWindow()));
 }
 
 // The form's controls: statics with their texts and the three edits, as the dialog lays them out.
@@ -165,7 +165,7 @@ bool CmProjManDescriptionView::mUpdateData(bool save) {
 }
 
 void CmProjManDescriptionView::mOnKillFocus(UINT4 id) {
-    if (!running() || m_pcmItem == nullptr)
+    if (!sidePanesRunning() || m_pcmItem == nullptr)
         return;
     if (id == kFormComments)
         m_pcmItem->mStoreComments(this);
@@ -238,7 +238,7 @@ CmProjManEditView::~CmProjManEditView() {
 }
 
 void CmProjManEditView::mOnUpdate(const CmProjManHint& hint) {
-    if (!running())
+    if (!sidePanesRunning())
         return;
     if (hint.m_i4Hint == 1 && hint.m_pcmPrevItem != nullptr)
         hint.m_pcmPrevItem->mLeaveEditPane(this);
@@ -319,7 +319,7 @@ CmProjManReportView::~CmProjManReportView() {
 }
 
 void CmProjManReportView::mOnUpdate(const CmProjManHint& hint) {
-    if (!running() || hint.m_i4Hint != 2)
+    if (!sidePanesRunning() || hint.m_i4Hint != 2)
         return;
     m_pcmItem = hint.m_pcmItem;
     // The report's view answers its print, save and word-processor commands through the item.

@@ -16,12 +16,12 @@
 #include "worksheet/worksheet.h"
 
 namespace {
-constexpr int kTitleLimit = 255;
+constexpr int kRenameTitleLimit = 255;
 } // namespace
 
 bool CmProjManWorksheet::mBeginLabelEdit(UINT4 edit) {
     if (edit != 0)
-        host::editSetLimit(edit, kTitleLimit);
+        host::editSetLimit(edit, kRenameTitleLimit);
     if (mProjManCommandAllowed())
         return false;
     host::messageBeep(host::MB_ICONEXCLAMATION);
@@ -33,7 +33,7 @@ bool CmProjManWorksheet::mEndLabelEdit(CmProjManTreeView* tree, const std::strin
         return false;
     std::string oldTitle;
     mGetNodeText(tree, m_hTreeItem, oldTitle);
-    const std::string newTitle = text.substr(0, kTitleLimit);
+    const std::string newTitle = text.substr(0, kRenameTitleLimit);
     mProjManRenameWorksheet(oldTitle, newTitle);
     // The node keeps its label until the rename's own notice relabels it.
     return false;

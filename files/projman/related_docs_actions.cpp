@@ -35,14 +35,14 @@ const char* const kKnownExtensions[] = {".doc", ".xls", ".xlb", ".xlw", ".pps", 
                                         ".kpj", ".mac", ".kgf", ".bmp", ".txt", ".wri", ".rtf",
                                         ".bat", ".hlp", ".htm", ".wpd", ".wb1", ".wq1"};
 
-std::string caption() {
+std::string relatedDocsCaption() {
     std::string s;
     host::loadString(9998, s);
     return s.empty() ? std::string("KESTRIX") : s;
 }
 
 bool ask(const std::string& question) {
-    return host::showMessageBox(host::mainWindow(), question, caption(),
+    return host::showMessageBox(host::mainWindow(), question, relatedDocsCaption(),
                                 host::MB_YESNO | host::MB_ICONQUESTION) == host::IDYES;
 }
 
@@ -130,8 +130,8 @@ void CmRelatedDocList::mOpen(INT4 index) {
     CmRelatedDoc& entry = m_entries[static_cast<std::size_t>(index)];
     if (entry.kind == RELATED_DOC_ADDRESS) {
         if (!mShellOpen(entry.path))
-            host::showMessageBox(host::mainWindow(), "The specified file could not be opened.", caption(),
-                                 host::MB_OK | host::MB_ICONEXCLAMATION);
+            host::showMessageBox(host::mainWindow(), "The specified file could not be opened.",
+                                 relatedDocsCaption(), host::MB_OK | host::MB_ICONEXCLAMATION);
         return;
     }
     std::string chosen;
@@ -167,8 +167,8 @@ void CmRelatedDocList::mOpen(INT4 index) {
         return;
     mSetPath(index, chosen);
     if (!mShellOpen(chosen))
-        host::showMessageBox(host::mainWindow(), "The specified file could not be opened.", caption(),
-                             host::MB_OK | host::MB_ICONEXCLAMATION);
+        host::showMessageBox(host::mainWindow(), "The specified file could not be opened.",
+                             relatedDocsCaption(), host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
 void CmRelatedDocList::mAdd(INT4 kind) {

@@ -27,7 +27,7 @@ bool openWithDesktop(const std::string& path) {
 
 ReportShellOpen s_shellOpen = &openWithDesktop;
 
-std::string text(UINT4 id) {
+std::string wordProcessorText(UINT4 id) {
     std::string s;
     host::loadString(id, s);
     return s;
@@ -95,7 +95,7 @@ bool CmReportDoc::mCopyToWordProcessor() {
         request.save = true;
         request.fileName = name;
         request.initialFolder = folder;
-        request.filter = text(5266);
+        request.filter = wordProcessorText(5266);
         request.defaultExtension = "RTF";
         request.overwritePrompt = true;
         request.helpContext = 1010;
@@ -108,11 +108,12 @@ bool CmReportDoc::mCopyToWordProcessor() {
             fs::current_path(folder, ec);
     }
     if (!mOnSaveDocument(target)) {
-        std::string message = text(STR_REPORT_NOT_SAVED);
+        std::string message = wordProcessorText(STR_REPORT_NOT_SAVED);
         const std::size_t at = message.find("%1");
         if (at != std::string::npos)
             message.replace(at, 2, target);
-        host::showMessageBox(host::mainWindow(), message, text(9998), host::MB_OK | host::MB_ICONEXCLAMATION);
+        host::showMessageBox(host::mainWindow(), message, wordProcessorText(9998),
+                             host::MB_OK | host::MB_ICONEXCLAMATION);
         return false;
     }
     m_cmWordProcessorDir = folder;

@@ -33,8 +33,8 @@ namespace {
 
 constexpr const char* kIniFile = "KSX13.INI";
 constexpr const char* kSection = "Project";
-constexpr uint32_t kReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
-constexpr uint32_t kWriteMode = host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE;
+constexpr uint32_t kWorkspaceReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
+constexpr uint32_t kWorkspaceWriteMode = host::STGM_READWRITE | host::STGM_SHARE_EXCLUSIVE;
 
 struct ErrorMessage {
     UINT4 code;
@@ -92,10 +92,10 @@ INT4 setText(std::string& field, const char* text) {
 
 // Opens a project file's index for reading; the caller releases both.
 host::HRESULT openIndex(const std::string& path, host::Storage** root, host::Stream** index) {
-    host::HRESULT hr = host::openStorageFile(path, kReadMode, root);
+    host::HRESULT hr = host::openStorageFile(path, kWorkspaceReadMode, root);
     if (hr != host::S_OK)
         return hr;
-    hr = (*root)->openStream("Index", kReadMode, index);
+    hr = (*root)->openStream("Index", kWorkspaceReadMode, index);
     if (hr != host::S_OK) {
         (*root)->release();
         *root = nullptr;
@@ -142,7 +142,7 @@ bool worksheetsAgreeWithIndex(host::Storage* root, const std::vector<CmWorkSpace
         if (e.type == WSPART_WORKSHEET)
             named.push_back(e.storageName);
     host::Storage* sheets = nullptr;
-    if (root->openStorage("Worksheets", kReadMode, &sheets) != host::S_OK)
+    if (root->openStorage("Worksheets", kWorkspaceReadMode, &sheets) != host::S_OK)
         return named.empty();
     std::vector<std::string> stored;
     for (const host::StorageElement& element : sheets->elements())
@@ -349,8 +349,8 @@ void CmWorkSpace::buildSaveParts(bool worksheetsOnly) {
 
 int CmWorkSpace::writeParts(host::Storage* root, INT4 level) {
     host::Stream* index = nullptr;
-    if (root->openStream("Index", kWriteMode, &index) != host::S_OK &&
-        root->createStream("Index", kWriteMode | host::STGM_CREATE, &index) != host::S_OK)
+    if (root->openStream("Index", kWorkspaceWriteMode, &index) != host::S_OK &&
+        root->createStream("Index", kWorkspaceWriteMode | host::STGM_CREATE, &index) != host::S_OK)
         return mReportError(WSERR_WRITE_PROJECT);
     int result = 0;
     try {
@@ -423,7 +423,7 @@ int CmWorkSpace::readParts(host::Storage* root) {
 
 int CmWorkSpace::mRead(host::Storage* storage) {
     host::Stream* index = nullptr;
-    const host::HRESULT hr = storage->openStream("Index", kReadMode, &index);
+    const host::HRESULT hr = storage->openStream("Index", kWorkspaceReadMode, &index);
     if (hr != host::S_OK) {
         mReportError(WSERR_READ_PROJECT);
         return hr;
@@ -484,7 +484,7 @@ int CmWorkSpace::mReadProjectDescription(host::Storage* storage, std::string& cr
 
 int CmWorkSpace::mListItems(const std::string& path, std::vector<std::string>& list, INT4 type) {
     host::Storage* root = nullptr;
-    host::HRESULT hr = host::openStorageFile(path, kReadMode, &root);
+    host::HRESULT hr = host::openStorageFile(path, kWorkspaceReadMode, &root);
     if (hr != host::S_OK)
         return hr;
     const char* required = type == WSPART_WORKSHEET ? "Worksheets"
@@ -497,11 +497,11 @@ int CmWorkSpace::mListItems(const std::string& path, std::vector<std::string>& l
         return hr;
     }
     host::Storage* inner = nullptr;
-    hr = root->openStorage(required, kReadMode, &inner);
+    hr = root->openStorage(required, kWorkspaceReadMode, &inner);
     if (hr == host::S_OK) {
         inner->release();
         host::Stream* index = nullptr;
-        hr = root->openStream("Index", kReadMode, &index);
+        hr = root->openStream("Index", kWorkspaceReadMode, &index);
         if (hr == host::S_OK) {
             CmWorkSpaceEntry e;
             while (e.mRead(*index) == 0)
@@ -542,11 +542,11 @@ struct ItemStorage {
     host::Storage *root = nullptr, *sheets = nullptr, *sheet = nullptr;
     host::HRESULT hr = host::S_OK;
     ItemStorage(const std::string& path, const std::string& storageName) {
-        hr = host::openStorageFile(path, kReadMode, &root);
+        hr = host::openStorageFile(path, kWorkspaceReadMode, &root);
         if (hr == host::S_OK)
-            hr = root->openStorage("Worksheets", kReadMode, &sheets);
+            hr = root->openStorage("Worksheets", kWorkspaceReadMode, &sheets);
         if (hr == host::S_OK)
-            hr = sheets->openStorage(storageName, kReadMode, &sheet);
+            hr = sheets->openStorage(storageName, kWorkspaceReadMode, &sheet);
     }
     ~ItemStorage() {
         for (host::Storage* s : {sheet, sheets, root})

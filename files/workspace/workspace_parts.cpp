@@ -31,7 +31,7 @@ namespace {
 
 // A counted text; its length must fit in the rest of the stream.
 
-std::string fileNamePart(const std::string& path) {
+std::string workspaceFileNamePart(const std::string& path) {
     const std::size_t slash = path.find_last_of("/\\");
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
@@ -58,7 +58,7 @@ public:
         m_entry.ordinal = ordinal;
         if (const CmWorksheet* w = mFindWorksheet(owner)) {
             m_entry.title = w->mGetTitle().str();
-            m_entry.fileName = fileNamePart(w->mGetFileName().str());
+            m_entry.fileName = workspaceFileNamePart(w->mGetFileName().str());
         } else {
             host::loadString(10000, m_entry.title);
         }
@@ -472,7 +472,7 @@ public:
             g_DialogMemoryFile.clear();
             return 0;
         }
-        m_entry.fileName = fileNamePart(g_DialogMemoryFile);
+        m_entry.fileName = workspaceFileNamePart(g_DialogMemoryFile);
         return 0;
     }
 
