@@ -173,7 +173,7 @@ void drawResidualGraphs(const std::vector<INT4>& responses, const std::vector<do
 
 // The error matrix of the responses before MANOVA: it must factor, and no response may be
 // (nearly) a combination of the others or fitted exactly.
-bool errorMatrixUsable(const std::vector<double>& error, const std::vector<INT4>& responses) {
+bool balancedRunErrorMatrixUsable(const std::vector<double>& error, const std::vector<INT4>& responses) {
     const INT4 p = static_cast<INT4>(responses.size());
     std::vector<double> full = error;
     INT4 info = 0;
@@ -371,7 +371,7 @@ void runAnova() {
     if (s.i4MeansTermCt > 0)
         mPrintBalancedMeans(view, sums, adjustment.coef, mLoadIntegerList(s.i4MeansTermsAt, s.i4MeansTermCt));
     if (!ancova && (s.bPartial != 0 || s.bEigen != 0 || s.bSscp != 0 || s.i4ManovaCt > 0)) {
-        if (!errorMatrixUsable(sscp[mSizeIndex(nt)], responses))
+        if (!balancedRunErrorMatrixUsable(sscp[mSizeIndex(nt)], responses))
             return;
         mRunBalancedManova(view, sscp, df, randomFactors.empty() ? std::vector<INT4>{} : ems.errorTerm);
         if (mGetErrorCount() > 0)

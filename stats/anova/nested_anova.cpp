@@ -28,7 +28,7 @@ namespace {
 
 constexpr INT4 kNestedTitle = 29099;
 
-bool isMissing(INT4 column, INT4 row) {
+bool nestedAnovaIsMissing(INT4 column, INT4 row) {
     if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0) {
         INT4 blank = 0;
         mCompareTextRowWithBlank(column, row, blank, g_CellStore);
@@ -247,9 +247,9 @@ bool mExecNestedAnova(CDLCommandBase* command) {
     for (INT4 r = 1; r <= rows; ++r) {
         bool out = false;
         for (INT4 c : responses)
-            out = out || r > mGetRCRowCtByRef(COLUMN_VARIABLE, c) || isMissing(c, r);
+            out = out || r > mGetRCRowCtByRef(COLUMN_VARIABLE, c) || nestedAnovaIsMissing(c, r);
         for (INT4 c : factors)
-            out = out || r > mGetRCRowCtByRef(COLUMN_VARIABLE, c) || isMissing(c, r);
+            out = out || r > mGetRCRowCtByRef(COLUMN_VARIABLE, c) || nestedAnovaIsMissing(c, r);
         if (!out)
             used.push_back(r);
     }

@@ -67,10 +67,10 @@ constexpr INT4 kOneWayLines = 5000;
 constexpr INT4 kUnstackedLines = 10000;
 constexpr INT4 kTextControlLength = 120;
 
-constexpr char kWords[] = "TUKEFISHDUNNMCB GDOTGBOXGHISGNORGFITGORDGVAR";
+constexpr char kOnewayWords[] = "TUKEFISHDUNNMCB GDOTGBOXGHISGNORGFITGORDGVAR";
 constexpr INT4 kCodes[] = {111, 111, 11218, 1211, 0, 0, 0, 0, 0, 0, 1920};
 constexpr INT4 kWordCount = 11;
-static_assert(sizeof kWords - 1 == 4 * kWordCount);
+static_assert(sizeof kOnewayWords - 1 == 4 * kWordCount);
 enum : INT4 {
     KW_TUKE = 4,
     KW_FISH,
@@ -88,7 +88,7 @@ enum : INT4 {
 constexpr char kUnstackedWords[] = "GDOTGBOX";
 constexpr INT4 kUnstackedCodes[] = {0, 0};
 
-INT4 rowsOf(INT4 column) {
+INT4 onewayRowsOf(INT4 column) {
     return mGetRCRowCtByRef(COLUMN_VARIABLE, column);
 }
 INT4 offsetOf(INT4 column) {
@@ -208,7 +208,7 @@ void graphVarsSubcommand() {
     std::vector<INT4> columns;
     for (INT4 n = 1; n <= count; ++n) {
         const INT4 column = mGetArgId(n);
-        if (rowsOf(column) != St.i4RowCt) {
+        if (onewayRowsOf(column) != St.i4RowCt) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return;
         }
@@ -1057,7 +1057,7 @@ void runOneWay() {
     const INT4 response = St.i4Response;
     const INT4 factor = St.i4Factor;
     mInitCriticalValueConstants();
-    const INT4 rows = rowsOf(factor);
+    const INT4 rows = onewayRowsOf(factor);
     mImportantOutput();
 
     // A numeric factor of whole numbers over every row, with no fits or residuals to store, is read
@@ -1347,7 +1347,7 @@ void mRunOneWayUnstacked(INT4&) {
     }
     for (INT4 i = 0; i < k; ++i) {
         const INT4 column = columns[static_cast<std::size_t>(i)];
-        const INT4 rows = rowsOf(column);
+        const INT4 rows = onewayRowsOf(column);
         if (rows < 1) {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
             return;
@@ -1449,8 +1449,8 @@ void mReadOneWayCommand(INT4&) {
         return;
     }
     St.mTakeStorageArguments(count, 3);
-    const INT4 rows = rowsOf(St.i4Response);
-    const INT4 factorRows = rowsOf(St.i4Factor);
+    const INT4 rows = onewayRowsOf(St.i4Response);
+    const INT4 factorRows = onewayRowsOf(St.i4Factor);
     INT4 present = 0;
     const INT4 offset = offsetOf(St.i4Response);
     for (INT4 r = 1; r <= rows && present == 0; ++r)
@@ -1471,7 +1471,7 @@ void mReadOneWayCommand(INT4&) {
     if (mAreSubcommands() == 0)
         return;
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
+        .words = kOnewayWords,
         .codes = kCodes,
         .count = kWordCount,
         .maxLines = kOneWayLines,

@@ -35,19 +35,17 @@ TwoWayState g_TwoWayState;
 
 namespace {
 
-TwoWayState& St = g_TwoWayState;
+constexpr INT4 kTwowayMaxLines = 10000;
+constexpr char kTwowayWords[] = "ADDIMEANGHISGNORGFITGORDGVAR";
+constexpr INT4 kTwowayCodes[] = {0, 11220, 0, 0, 0, 0, 1920};
+constexpr INT4 kTwowayWordCount = 7;
+static_assert(sizeof kTwowayWords - 1 == 4 * kTwowayWordCount);
+enum : INT4 { TWAY_ADDI = 4, TWAY_MEAN, TWAY_GHIS, TWAY_GNOR, TWAY_GFIT, TWAY_GORD, TWAY_GVAR };
 
-constexpr INT4 kMaxLines = 10000;
-constexpr char kWords[] = "ADDIMEANGHISGNORGFITGORDGVAR";
-constexpr INT4 kCodes[] = {0, 11220, 0, 0, 0, 0, 1920};
-constexpr INT4 kWordCount = 7;
-static_assert(sizeof kWords - 1 == 4 * kWordCount);
-enum : INT4 { KW_ADDI = 4, KW_MEAN, KW_GHIS, KW_GNOR, KW_GFIT, KW_GORD, KW_GVAR };
-
-INT4 rowsOf(INT4 column) {
+INT4 twowayRowsOf(INT4 column) {
     return mGetRCRowCtByRef(COLUMN_VARIABLE, column);
 }
-INT4 offsetOf(INT4 column) {
+INT4 twowayOffsetOf(INT4 column) {
     return mGetVarOffsetByRef(COLUMN_VARIABLE, column);
 }
 
@@ -57,22 +55,22 @@ SubcommandStep failedLine() {
     if (mInputAtInteractiveTerminal())
         return SubcommandStep::ReadOn;
     mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
-    St.bCommandAbort = 1;
+    g_TwoWayState.bCommandAbort = 1;
     return SubcommandStep::Stop;
 }
 
 SubcommandStep takeTwowayKeyword(const SubcommandLine& line) {
     switch (line.keyword) {
-    case KW_ADDI:
-        St.bAdditive = 1;
+    case TWAY_ADDI:
+        g_TwoWayState.bAdditive = 1;
         break;
-    case KW_MEAN: {
+    case TWAY_MEAN: {
         bool meansA = false, meansB = false;
         for (INT4 n = 1; n <= mGetArgCount(); ++n) {
             const INT4 column = mGetArgId(n);
-            if (column == St.i4FactorA) {
+            if (column == g_TwoWayState.i4FactorA) {
                 meansA = true;
-            } else if (column == St.i4FactorB) {
+            } else if (column == g_TwoWayState.i4FactorB) {
                 meansB = true;
             } else {
                 mPutErrorLine(18, "Illegal subcommand");
@@ -81,42 +79,42 @@ SubcommandStep takeTwowayKeyword(const SubcommandLine& line) {
                 return failedLine();
             }
         }
-        St.bMeansA |= meansA ? 1 : 0;
-        St.bMeansB |= meansB ? 1 : 0;
+        g_TwoWayState.bMeansA |= meansA ? 1 : 0;
+        g_TwoWayState.bMeansB |= meansB ? 1 : 0;
         break;
     }
-    case KW_GHIS:
-        St.mAskGraph(ResidualGraphKind::Histogram);
+    case TWAY_GHIS:
+        g_TwoWayState.mAskGraph(ResidualGraphKind::Histogram);
         break;
-    case KW_GNOR:
-        St.mAskGraph(ResidualGraphKind::Normal);
+    case TWAY_GNOR:
+        g_TwoWayState.mAskGraph(ResidualGraphKind::Normal);
         break;
-    case KW_GFIT:
-        St.mAskGraph(ResidualGraphKind::VersusFits);
+    case TWAY_GFIT:
+        g_TwoWayState.mAskGraph(ResidualGraphKind::VersusFits);
         break;
-    case KW_GORD:
-        St.mAskGraph(ResidualGraphKind::VersusOrder);
+    case TWAY_GORD:
+        g_TwoWayState.mAskGraph(ResidualGraphKind::VersusOrder);
         break;
-    case KW_GVAR: {
-        if (!St.mNeedResiduals())
+    case TWAY_GVAR: {
+        if (!g_TwoWayState.mNeedResiduals())
             break;
         std::vector<INT4> columns;
-        const INT4 rows = rowsOf(St.i4Response);
+        const INT4 rows = twowayRowsOf(g_TwoWayState.i4Response);
         for (INT4 n = 1; n <= mGetArgCount(); ++n) {
             const INT4 column = mGetArgId(n);
-            if (rowsOf(column) != rows) {
+            if (twowayRowsOf(column) != rows) {
                 mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
                 return mInputAtInteractiveTerminal() ? (mFlushMessagesKeepState(), SubcommandStep::ReadOn)
                                                      : SubcommandStep::Stop;
             }
             columns.push_back(column);
         }
-        St.graphVars = columns;
-        St.bGraphVars = 1;
+        g_TwoWayState.graphVars = columns;
+        g_TwoWayState.bGraphVars = 1;
         break;
     }
     default:
-        St.bCommandAbort = 1;
+        g_TwoWayState.bCommandAbort = 1;
         return SubcommandStep::Stop;
     }
     return SubcommandStep::Next;
@@ -127,7 +125,7 @@ SubcommandStep takeTwowayKeyword(const SubcommandLine& line) {
 void factorLevels(INT4 factor, INT4 rows, std::vector<double>& number, INT4& count, INT4& table) {
     number.assign(static_cast<std::size_t>(rows) + 1, kMissingValue);
     const bool text = mGetRCCharCtByRef(COLUMN_VARIABLE, factor) > 0;
-    const INT4 offset = offsetOf(factor);
+    const INT4 offset = twowayOffsetOf(factor);
     std::vector<INT4> present;
     for (INT4 r = 1; r <= rows; ++r) {
         bool here = true;
@@ -162,12 +160,12 @@ struct Layout {
 void printTable(double SSE, double SSA, double SSB, double SST, double SSAB, Layout& L) {
     const INT4 a = L.a, b = L.b, n = L.n;
     // one empty line after the title (the title's own), as elsewhere
-    writeLine("Analysis of Variance for " + name8(St.i4Response));
+    writeLine("Analysis of Variance for " + name8(g_TwoWayState.i4Response));
     writeLine("Source        DF        SS        MS        F        P");
     const INT4 dfA = a - 1, dfB = b - 1, dfAB = (a - 1) * (b - 1);
-    const bool pooled = St.bAdditive != 0 || n == 1;
+    const bool pooled = g_TwoWayState.bAdditive != 0 || n == 1;
     INT4 dfE = (n - 1) * a * b;
-    if (St.bAdditive != 0 && n > 1)
+    if (g_TwoWayState.bAdditive != 0 && n > 1)
         dfE += dfAB;
     if (n == 1)
         dfE = dfAB;
@@ -183,8 +181,8 @@ void printTable(double SSE, double SSA, double SSB, double SST, double SSAB, Lay
         writeLine(label + integer(df, 5) + " " + nonzero(ss, 9, d) + " " + nonzero(ms, 9, d) + "  " +
                   fixed(f, 7, 2) + fixed(p, 9, 3));
     };
-    row(name8(St.i4FactorA) + "   ", dfA, SSA);
-    row(name8(St.i4FactorB) + "   ", dfB, SSB);
+    row(name8(g_TwoWayState.i4FactorA) + "   ", dfA, SSA);
+    row(name8(g_TwoWayState.i4FactorB) + "   ", dfB, SSB);
     if (!pooled)
         row("Interaction", dfAB, SSAB);
     writeLine("Error      " + integer(dfE, 5) + " " + nonzero(errorSS, 9, d) + " " + nonzero(mse, 9, d));
@@ -237,8 +235,8 @@ void printMeans(const std::vector<double>& sums, INT4 m, INT4 table, INT4 factor
 
 void runTwoWay() {
     mImportantOutput();
-    const INT4 rows = rowsOf(St.i4Response);
-    const INT4 y0 = offsetOf(St.i4Response);
+    const INT4 rows = twowayRowsOf(g_TwoWayState.i4Response);
+    const INT4 y0 = twowayOffsetOf(g_TwoWayState.i4Response);
     bool anyPresent = false;
     for (INT4 r = 1; r <= rows && !anyPresent; ++r)
         anyPresent = g_CellStore.real(y0 + r) != kMissingValue;
@@ -246,19 +244,19 @@ void runTwoWay() {
         mQueueMessage(MSG_ALL_MISSING, ERROR_MSG);
         return;
     }
-    if (rows < 1 || rowsOf(St.i4FactorA) < 1 || rowsOf(St.i4FactorB) < 1) {
+    if (rows < 1 || twowayRowsOf(g_TwoWayState.i4FactorA) < 1 || twowayRowsOf(g_TwoWayState.i4FactorB) < 1) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return;
     }
-    if (rowsOf(St.i4FactorA) != rows || rowsOf(St.i4FactorB) != rows) {
+    if (twowayRowsOf(g_TwoWayState.i4FactorA) != rows || twowayRowsOf(g_TwoWayState.i4FactorB) != rows) {
         mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
         return;
     }
     Layout L;
     std::vector<double> numberA, numberB;
     INT4 tableA = 0, tableB = 0;
-    factorLevels(St.i4FactorB, rows, numberB, L.b, tableB);
-    factorLevels(St.i4FactorA, rows, numberA, L.a, tableA);
+    factorLevels(g_TwoWayState.i4FactorB, rows, numberB, L.b, tableB);
+    factorLevels(g_TwoWayState.i4FactorA, rows, numberA, L.a, tableA);
     if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
         return;
     if (L.a < 2 || L.b < 2) {
@@ -315,27 +313,28 @@ void runTwoWay() {
     const double g = m0 + adjustment;
     const INT4 n = L.n;
 
-    if (St.i4ResidColumn != 0) {
-        mAllocColumnStorage(rows, St.i4ResidColumn, 0, 0, g_CellStore);
-        if (St.i4FitsColumn != 0 && mGetSevereErrorCount() == 0)
-            mAllocColumnStorage(rows, St.i4FitsColumn, 0, 0, g_CellStore);
+    if (g_TwoWayState.i4ResidColumn != 0) {
+        mAllocColumnStorage(rows, g_TwoWayState.i4ResidColumn, 0, 0, g_CellStore);
+        if (g_TwoWayState.i4FitsColumn != 0 && mGetSevereErrorCount() == 0)
+            mAllocColumnStorage(rows, g_TwoWayState.i4FitsColumn, 0, 0, g_CellStore);
         if (mGetSevereErrorCount() > 0 || mGetErrorCount() > 0)
             return;
     }
 
-    const INT4 factors[2] = {St.i4FactorA, St.i4FactorB};
-    mSetTitleTwoLists(29060, &St.i4Response, 1, factors, 2);
+    const INT4 factors[2] = {g_TwoWayState.i4FactorA, g_TwoWayState.i4FactorB};
+    mSetTitleTwoLists(29060, &g_TwoWayState.i4Response, 1, factors, 2);
     mEchoPendingCommand();
     printTable(SSE, SSA, SSB, SST, SSAB, L);
-    if (St.bMeansA != 0)
-        printMeans(sumsA, b * n, tableA, St.i4FactorA, g, L);
-    if (St.bMeansB != 0)
-        printMeans(sumsB, a * n, tableB, St.i4FactorB, g, L);
+    if (g_TwoWayState.bMeansA != 0)
+        printMeans(sumsA, b * n, tableA, g_TwoWayState.i4FactorA, g, L);
+    if (g_TwoWayState.bMeansB != 0)
+        printMeans(sumsB, a * n, tableB, g_TwoWayState.i4FactorB, g, L);
 
-    if (St.i4ResidColumn != 0) {
-        const INT4 residAt = offsetOf(St.i4ResidColumn);
-        const INT4 fitsAt = St.i4FitsColumn != 0 ? offsetOf(St.i4FitsColumn) : residAt;
-        const bool additive = St.bAdditive != 0 || n == 1;
+    if (g_TwoWayState.i4ResidColumn != 0) {
+        const INT4 residAt = twowayOffsetOf(g_TwoWayState.i4ResidColumn);
+        const INT4 fitsAt =
+            g_TwoWayState.i4FitsColumn != 0 ? twowayOffsetOf(g_TwoWayState.i4FitsColumn) : residAt;
+        const bool additive = g_TwoWayState.bAdditive != 0 || n == 1;
         for (INT4 r = 1; r <= rows; ++r) {
             double fit = kMissingValue, resid = kMissingValue;
             const double ia = numberA[static_cast<std::size_t>(r)], jb = numberB[static_cast<std::size_t>(r)];
@@ -351,8 +350,8 @@ void runTwoWay() {
             g_CellStore.setReal(residAt + r, resid);
         }
     }
-    St.mDrawResidualGraphs(St.i4Response, L.mse, St.i4FitsColumn, 3101,
-                           "* Note * Cannot perform the Normal Score plot with MSE=0");
+    g_TwoWayState.mDrawResidualGraphs(g_TwoWayState.i4Response, L.mse, g_TwoWayState.i4FitsColumn, 3101,
+                                      "* Note * Cannot perform the Normal Score plot with MSE=0");
 }
 
 } // namespace
@@ -412,55 +411,55 @@ bool mSumsOfSquaresTwoWay(const double* cellSums, const double* cellSquares, con
 
 void mReadTwoWayCommand(INT4&) {
     mSetSeverityLevel(3);
-    St = TwoWayState{};
+    g_TwoWayState = TwoWayState{};
     const INT4 count = mGetArgCount();
     if (count < 3) {
         mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
-        St.bCommandAbort = 1;
+        g_TwoWayState.bCommandAbort = 1;
         return;
     }
     if (count >= 6) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
-        St.bCommandAbort = 1;
+        g_TwoWayState.bCommandAbort = 1;
         return;
     }
     for (INT4 n = 1; n <= count; ++n)
         if (mGetArgKind(n) != ARG_COLUMN) {
             mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
-            St.bCommandAbort = 1;
+            g_TwoWayState.bCommandAbort = 1;
             return;
         }
-    St.i4Response = mGetArgId(1);
-    St.i4FactorA = mGetArgId(2);
-    St.i4FactorB = mGetArgId(3);
-    if (mGetRCCharCtByRef(COLUMN_VARIABLE, St.i4Response) > 0) {
+    g_TwoWayState.i4Response = mGetArgId(1);
+    g_TwoWayState.i4FactorA = mGetArgId(2);
+    g_TwoWayState.i4FactorB = mGetArgId(3);
+    if (mGetRCCharCtByRef(COLUMN_VARIABLE, g_TwoWayState.i4Response) > 0) {
         mQueueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
-        St.bCommandAbort = 1;
+        g_TwoWayState.bCommandAbort = 1;
         return;
     }
-    St.mTakeStorageArguments(count, 4);
+    g_TwoWayState.mTakeStorageArguments(count, 4);
     if (mAreSubcommands() == 0)
         return;
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = kWordCount,
-        .maxLines = kMaxLines,
+        .words = kTwowayWords,
+        .codes = kTwowayCodes,
+        .count = kTwowayWordCount,
+        .maxLines = kTwowayMaxLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .onKeyword = takeTwowayKeyword,
     });
     if (end == SubcommandEnd::Aborted)
-        St.bCommandAbort = 1;
+        g_TwoWayState.bCommandAbort = 1;
     if (end == SubcommandEnd::OutOfLines) {
         mPutInternalError("AOV12", "111100");
-        St.bCommandAbort = 1;
+        g_TwoWayState.bCommandAbort = 1;
     }
-    if (St.bCommandAbort != 0 || mGetErrorCount() > 0)
-        St.mFreeTemporaryColumns();
+    if (g_TwoWayState.bCommandAbort != 0 || mGetErrorCount() > 0)
+        g_TwoWayState.mFreeTemporaryColumns();
 }
 
 void mRunTwoWayAnova(INT4&) {
-    if (St.bCommandAbort == 0 && mGetErrorCount() == 0)
+    if (g_TwoWayState.bCommandAbort == 0 && mGetErrorCount() == 0)
         runTwoWay();
-    St.mFreeTemporaryColumnsAfterRun();
+    g_TwoWayState.mFreeTemporaryColumnsAfterRun();
 }

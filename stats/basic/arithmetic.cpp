@@ -19,7 +19,7 @@ namespace {
 constexpr INT4 kMostArguments = 50;
 
 // An input: a column (its offset) or one value for every row.
-struct Input {
+struct ArithmeticInput {
     bool column = false;
     INT4 offset = 0;
     double value = 0.0;
@@ -68,11 +68,11 @@ INT4 mExecArithmetic(INT4 op, CellStore& store) {
             return 0;
         }
     mEchoPendingCommand();
-    std::vector<Input> inputs;
+    std::vector<ArithmeticInput> inputs;
     INT4 length = 0;
     bool anyColumn = false;
     for (INT4 i = 1; i < n; ++i) {
-        Input in;
+        ArithmeticInput in;
         if (mGetArgKind(i) == ARG_COLUMN) {
             const INT4 column = mGetArgId(i);
             const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);

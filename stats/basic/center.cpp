@@ -22,10 +22,10 @@
 
 namespace {
 
-constexpr double kTiny = 1e-12;
+constexpr double kCenterTiny = 1e-12;
 constexpr INT4 kCenterMaxSubcommandLines = 100;
-constexpr char kWords[] = "LOCASCALMINMMINI";
-constexpr INT4 kCodes[] = {918, 918, 918, 918};
+constexpr char kCenterWords[] = "LOCASCALMINMMINI";
+constexpr INT4 kCenterCodes[] = {918, 918, 918, 918};
 constexpr INT4 kWordCount = 4;
 enum : INT4 { KW_LOCATION = 4, KW_SCALE, KW_MINMAX, KW_MINIMUM };
 
@@ -119,7 +119,7 @@ bool readMinMax() {
             s.failed = true;
             return false;
         }
-        if (!(values[0] < values[1] + kTiny))
+        if (!(values[0] < values[1] + kCenterTiny))
             return refuse("Min > max in subcommand");
         s.low = values[0];
         s.high = values[1];
@@ -128,10 +128,10 @@ bool readMinMax() {
     return true;
 }
 
-void readSubcommands() {
+void centerReadSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
+        .words = kCenterWords,
+        .codes = kCenterCodes,
         .count = kWordCount,
         .maxLines = kCenterMaxSubcommandLines,
         .endBeforeRefused = true,
@@ -169,7 +169,7 @@ INT4 mParseCenter(CellStore&) {
         g_center.outputs.push_back(mGetArgId(n / 2 + i));
     }
     if (mAreSubcommands() != 0)
-        readSubcommands();
+        centerReadSubcommands();
     if (g_center.failed && !mInputAtInteractiveTerminal() && mGetErrorCount() == 0)
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     CenterState& s = g_center;
@@ -213,11 +213,11 @@ INT4 mExecCenter(CellStore& store) {
             hi = *std::max_element(present.begin(), present.end());
         }
         const bool ownScale = !s.minmax && s.scale == Source::Own;
-        const bool spread = s.minmax ? s.high - s.low >= kTiny : ownScale;
-        const bool enough = !present.empty() && (!spread || (present.size() >= 2 && hi - lo > kTiny));
+        const bool spread = s.minmax ? s.high - s.low >= kCenterTiny : ownScale;
+        const bool enough = !present.empty() && (!spread || (present.size() >= 2 && hi - lo > kCenterTiny));
         std::vector<double>& out = results[p];
         out.assign(static_cast<std::size_t>(rows), kMissingValue);
-        if (!enough || (ownScale && sd < kTiny)) {
+        if (!enough || (ownScale && sd < kCenterTiny)) {
             insufficient.push_back(column);
             if (!mInputAtInteractiveTerminal()) {
                 mReportInsufficientData(&column, 1, false);
@@ -246,7 +246,7 @@ INT4 mExecCenter(CellStore& store) {
                 continue;
             double y = 0.0;
             if (s.minmax)
-                y = s.high - s.low < kTiny ? s.low : s.low + (x - lo) * (s.high - s.low) / (hi - lo);
+                y = s.high - s.low < kCenterTiny ? s.low : s.low + (x - lo) * (s.high - s.low) / (hi - lo);
             else
                 y = scale == 0.0 ? kMissingValue : (x - location) / scale;
             out[static_cast<std::size_t>(r - 1)] = y;

@@ -21,13 +21,13 @@
 
 namespace {
 
-constexpr INT4 kMaxColumns = 100;
+constexpr INT4 kChiSquareTableMaxColumns = 100;
 constexpr INT4 kChiSquareTableMaxSubcommandLines = 30000;
 constexpr INT4 kTitleTemplate = 29008;
-constexpr double kLargestCount = 2147000000.0;
+constexpr double kChiSquareLargestCount = 2147000000.0;
 constexpr double kCountTolerance = 0.01;
-constexpr char kWords[] = "YATE";
-constexpr INT4 kCodes[] = {0};
+constexpr char kChiSquareTableWords[] = "YATE";
+constexpr INT4 kChiSquareTableCodes[] = {0};
 enum : INT4 { KW_YATES = SUBC_FIRST_KEYWORD };
 
 struct ChiSquareState {
@@ -38,10 +38,10 @@ struct ChiSquareState {
 };
 ChiSquareState g_chi;
 
-void readSubcommands() {
+void chiSquareTableReadSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
+        .words = kChiSquareTableWords,
+        .codes = kChiSquareTableCodes,
         .count = 1,
         .maxLines = kChiSquareTableMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
@@ -143,7 +143,7 @@ ChiSquareResult mChiSquareStatistic(const std::vector<INT4>& counts, INT4 r, INT
 INT4 mParseChiSquareTable(CellStore&) {
     g_chi = ChiSquareState{};
     mSetSeverityLevel(3);
-    mCheckColumnArgs(2, kMaxColumns);
+    mCheckColumnArgs(2, kChiSquareTableMaxColumns);
     if (mGetErrorCount() > 0)
         return 0;
     const INT4 n = mGetArgCount();
@@ -176,7 +176,7 @@ INT4 mParseChiSquareTable(CellStore&) {
             return 0;
         }
     if (mAreSubcommands() != 0)
-        readSubcommands();
+        chiSquareTableReadSubcommands();
     return 0;
 }
 
@@ -189,7 +189,7 @@ INT4 mExecChiSquareTable(CellStore&) {
     for (INT4 j = 0; j < c; ++j)
         for (INT4 i = 1; i <= r; ++i) {
             const double v = mColumnValue(s.columns[static_cast<std::size_t>(j)], i);
-            if (std::fabs(v) > kLargestCount) {
+            if (std::fabs(v) > kChiSquareLargestCount) {
                 mQueueMessage(MSG_VALUE_TOO_LARGE, ERROR_MSG);
                 return 0;
             }

@@ -14,8 +14,8 @@
 namespace {
 
 constexpr INT4 kCutpointCodingMaxSubcommandLines = 30000;
-constexpr char kWords[] = "CUTPCATEMIDP";
-constexpr INT4 kCodes[] = {1120, 11920, 11920};
+constexpr char kCutpointCodingWords[] = "CUTPCATEMIDP";
+constexpr INT4 kCutpointCodingCodes[] = {1120, 11920, 11920};
 enum : INT4 { KW_CUTPOINTS = SUBC_FIRST_KEYWORD, KW_CATEGORIES, KW_MIDPOINTS };
 
 struct CutpointState {
@@ -34,7 +34,7 @@ std::vector<double> columnData(INT4 column) {
     return values;
 }
 
-bool takeKeyword(const SubcommandLine& line) {
+bool cutpointCodingTakeKeyword(const SubcommandLine& line) {
     if (line.keyword == KW_CUTPOINTS) {
         const INT4 c = mGetArgId(1);
         if (mGetRCRowCtByRef(COLUMN_VARIABLE, c) < 1) {
@@ -59,17 +59,17 @@ bool takeKeyword(const SubcommandLine& line) {
     return true;
 }
 
-void readSubcommands() {
+void cutpointCodingReadSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
+        .words = kCutpointCodingWords,
+        .codes = kCutpointCodingCodes,
         .count = 3,
         .maxLines = kCutpointCodingMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
         .outOfLinesMessage = MSG_COMPUTATION_IMPOSSIBLE,
         .onKeyword =
             [](SubcommandLine& line) {
-                if (takeKeyword(line))
+                if (cutpointCodingTakeKeyword(line))
                     return SubcommandStep::Next;
                 return mRetypeAtKeyboard(line) ? SubcommandStep::ReadOn : SubcommandStep::Stop;
             },
@@ -119,7 +119,7 @@ INT4 mParseCutpointCoding(CellStore&) {
         g_cut.columns.push_back(c);
     }
     if (mAreSubcommands() != 0)
-        readSubcommands();
+        cutpointCodingReadSubcommands();
     return 0;
 }
 

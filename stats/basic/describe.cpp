@@ -40,10 +40,10 @@ constexpr INT4 kDescribeMaxSubcommandLines = 10000;
 constexpr INT4 kMaxBatch = 100;
 constexpr double kMissingGroup = 32700.0; // code of the rows whose BY value is missing
 
-constexpr char kWords[] = "BY  DECIMAXIMAX GHISGNHIGDOTGBOX";
-constexpr INT4 kCodes[] = {11128, 1115, 1116, 1116, 0, 0, 0, 0};
-constexpr INT4 kWordCount = 8;
-static_assert(sizeof kWords - 1 == 4 * kWordCount);
+constexpr char kDescribeWords[] = "BY  DECIMAXIMAX GHISGNHIGDOTGBOX";
+constexpr INT4 kDescribeCodes[] = {11128, 1115, 1116, 1116, 0, 0, 0, 0};
+constexpr INT4 kDescribeWordCount = 8;
+static_assert(sizeof kDescribeWords - 1 == 4 * kDescribeWordCount);
 enum : INT4 { KW_BY = 4, KW_DECI, KW_MAXI, KW_MAX, KW_GHIS, KW_GNHI, KW_GDOT, KW_GBOX };
 
 // Field k (from 1) of the header is characters 11(k-1)+1 to 11k.
@@ -160,11 +160,11 @@ SubcommandStep takeDescribeKeyword(const SubcommandLine& line) {
 
 // A line the scanner refused has been reported: at an interactive terminal the user types the
 // next subcommand; elsewhere reading stops (the scanner has queued the error).
-void readSubcommands() {
+void describeReadSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = kWordCount,
+        .words = kDescribeWords,
+        .codes = kDescribeCodes,
+        .count = kDescribeWordCount,
         .maxLines = kDescribeMaxSubcommandLines,
         .endBeforeRefused = true,
         .refused = RefusedLineRule::ReadOnAtTerminal,
@@ -524,7 +524,7 @@ INT4 mParseDescribe(CellStore&) {
     if (!readArguments())
         return 0;
     if (mAreSubcommands() != 0)
-        readSubcommands();
+        describeReadSubcommands();
     return 0;
 }
 

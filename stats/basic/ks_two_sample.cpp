@@ -18,8 +18,8 @@ namespace {
 constexpr INT4 kKsTwoSampleMaxSubcommandLines = 30000;
 constexpr INT4 kMaxTermPairs = 10;
 constexpr double kConverged = 1e-12;
-constexpr char kWords[] = "ALTEALT ECDF";
-constexpr INT4 kCodes[] = {1114, 1114, 13320};
+constexpr char kKsTwoSampleWords[] = "ALTEALT ECDF";
+constexpr INT4 kKsTwoSampleCodes[] = {1114, 1114, 13320};
 enum : INT4 { KW_ALTERNATIVE = SUBC_FIRST_KEYWORD, KW_ALT, KW_ECDF };
 
 struct KSState {
@@ -39,10 +39,10 @@ std::vector<double> presentValues(INT4 column) {
     return values;
 }
 
-void readSubcommands() {
+void ksTwoSampleReadSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
+        .words = kKsTwoSampleWords,
+        .codes = kKsTwoSampleCodes,
         .count = 3,
         .maxLines = kKsTwoSampleMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
@@ -159,7 +159,7 @@ INT4 mParseTwoSampleKS(CellStore&) {
     g_ks.first = mGetArgId(1);
     g_ks.second = mGetArgId(2);
     if (mAreSubcommands() != 0)
-        readSubcommands();
+        ksTwoSampleReadSubcommands();
     return 0;
 }
 

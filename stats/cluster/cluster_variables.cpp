@@ -22,18 +22,18 @@
 namespace {
 
 constexpr INT4 kClusterVariablesMaxSubcommandLines = 5000;
-constexpr char kWords[] = "AVERCENTCOMPMCQUMEDISINGWARDABSCCORRCUT NUMBBRIEDENDDMAT";
-constexpr INT4 kCodes[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1113, 1115, 1115, 0, 1130};
+constexpr char kClusterVariablesWords[] = "AVERCENTCOMPMCQUMEDISINGWARDABSCCORRCUT NUMBBRIEDENDDMAT";
+constexpr INT4 kClusterVariablesCodes[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 1113, 1115, 1115, 0, 1130};
 enum : INT4 {
-    KW_AVER = SUBC_FIRST_KEYWORD,
-    KW_WARD = KW_AVER + 6,
-    KW_ABSC,
-    KW_CORR,
-    KW_CUT,
-    KW_NUMB,
-    KW_BRIE,
-    KW_DEND,
-    KW_DMAT
+    CLVA_AVER = SUBC_FIRST_KEYWORD,
+    CLVA_WARD = CLVA_AVER + 6,
+    CLVA_ABSC,
+    CLVA_CORR,
+    CLVA_CUT,
+    CLVA_NUMB,
+    CLVA_BRIE,
+    CLVA_DEND,
+    CLVA_DMAT
 };
 
 struct ClusterVarSettings : ClusterTreeSettings {
@@ -47,14 +47,14 @@ ClusterVarSettings g_clusterVar;
 SubcommandStep takeClusterVariablesKeyword(SubcommandLine& line) {
     ClusterVarSettings& S = g_clusterVar;
     SubcommandStep step = SubcommandStep::Next;
-    if (mTakeClusterTreeKeyword(line, KW_AVER, KW_CUT, S, step))
+    if (mTakeClusterTreeKeyword(line, CLVA_AVER, CLVA_CUT, S, step))
         return step;
     const INT4 word = line.keyword;
     switch (word) {
-    case KW_ABSC:
+    case CLVA_ABSC:
         S.distance = DIST_ABS_CORRELATION;
         break;
-    case KW_CORR:
+    case CLVA_CORR:
         S.distance = DIST_CORRELATION;
         break;
     default:
@@ -63,7 +63,7 @@ SubcommandStep takeClusterVariablesKeyword(SubcommandLine& line) {
     return SubcommandStep::Next;
 }
 
-bool checkData(INT4& n, INT4& m) {
+bool clusterVariablesCheckData(INT4& n, INT4& m) {
     ClusterVarSettings& S = g_clusterVar;
     if (!S.columns.empty()) {
         if (!mCheckClusterColumns(S.columns, n))
@@ -187,8 +187,8 @@ void mReadClusterVariables() {
     mSetSeverityLevel(3);
     S.brief = mGetBriefLevel();
     mResetDendrogramSettings();
-    if (!mReadClusterCommand(S.columns, S.matrix, kWords, kCodes, 14, kClusterVariablesMaxSubcommandLines,
-                             takeClusterVariablesKeyword))
+    if (!mReadClusterCommand(S.columns, S.matrix, kClusterVariablesWords, kClusterVariablesCodes, 14,
+                             kClusterVariablesMaxSubcommandLines, takeClusterVariablesKeyword))
         S.failed = true;
 }
 
@@ -200,7 +200,7 @@ void mRunClusterVariables() {
     // The user's break may stop the clustering until its results are stored and printed.
     CmBreakableWork breakable;
     INT4 n = 0, m = 0;
-    if (!checkData(n, m))
+    if (!clusterVariablesCheckData(n, m))
         return;
     const double objects = m;
     if (!mClusterWorkFits(objects * (objects - 1) / 2 + 8 * objects + n))

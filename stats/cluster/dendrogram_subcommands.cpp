@@ -20,7 +20,7 @@ namespace {
 
 constexpr INT4 kMaxDendrogramLines = 30000;
 constexpr INT4 kTextLimit = 260;
-constexpr char kWords[] = "TITLMULTONEPYDISYSIMGSAVTYPECOLOSIZE";
+constexpr char kDendrogramSubcommandsWords[] = "TITLMULTONEPYDISYSIMGSAVTYPECOLOSIZE";
 enum : INT4 {
     KW_TITL = SUBC_FIRST_KEYWORD,
     KW_MULT,
@@ -127,7 +127,7 @@ bool mReadDendrogramSubcommands(INT4 lastLine) {
     mLineAttrCodes(-1, codes + 6);
     const INT4 errors = mGetErrorCount();
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
+        .words = kDendrogramSubcommandsWords,
         .codes = codes,
         .count = 9,
         .maxLines = kMaxDendrogramLines,

@@ -20,9 +20,9 @@
 namespace {
 
 constexpr INT4 kKmeansMaxSubcommandLines = 5000;
-constexpr char kWords[] = "NUMBSTANINITMEMBDISTBRIE";
-constexpr INT4 kCodes[] = {1115, 0, 1120, 1120, 1920, 1115};
-enum : INT4 { KW_NUMB = SUBC_FIRST_KEYWORD, KW_STAN, KW_INIT, KW_MEMB, KW_DIST, KW_BRIE };
+constexpr char kKmeansWords[] = "NUMBSTANINITMEMBDISTBRIE";
+constexpr INT4 kKmeansCodes[] = {1115, 0, 1120, 1120, 1920, 1115};
+enum : INT4 { KMNS_NUMB = SUBC_FIRST_KEYWORD, KMNS_STAN, KMNS_INIT, KMNS_MEMB, KMNS_DIST, KMNS_BRIE };
 // How far an initial partition's value may lie from an integer.
 constexpr double kIntegerTolerance = 1E-12 * 9999.02 + 1E-8;
 
@@ -41,26 +41,26 @@ KMeansSettings g_kmeans;
 SubcommandStep takeKmeansKeyword(SubcommandLine& line) {
     KMeansSettings& S = g_kmeans;
     switch (line.keyword) {
-    case KW_NUMB:
+    case KMNS_NUMB:
         S.k = mClusterIntegerArgument();
         S.init = 0;
         break;
-    case KW_STAN:
+    case KMNS_STAN:
         S.standardise = true;
         break;
-    case KW_INIT:
+    case KMNS_INIT:
         S.init = mGetArgId(1);
         S.k = 0;
         break;
-    case KW_MEMB:
+    case KMNS_MEMB:
         S.membership = mGetArgId(1);
         break;
-    case KW_DIST:
+    case KMNS_DIST:
         S.distanceColumns.clear();
         for (INT4 a = 1; a <= mGetArgCount(); ++a)
             S.distanceColumns.push_back(mGetArgId(a));
         break;
-    case KW_BRIE:
+    case KMNS_BRIE:
         S.brief = mTakeClusterBriefLevel();
         break;
     default:
@@ -102,7 +102,7 @@ bool readInitialPartition(INT4 n, std::vector<INT4>& initial, INT4& k) {
     return true;
 }
 
-bool checkData(INT4& n, std::vector<INT4>& initial) {
+bool kmeansCheckData(INT4& n, std::vector<INT4>& initial) {
     KMeansSettings& S = g_kmeans;
     if (!mCheckClusterColumns(S.columns, n))
         return false;
@@ -270,7 +270,7 @@ void mReadKMeans() {
         return;
     }
     INT4 matrix = 0;
-    if (!mReadClusterCommand(S.columns, matrix, kWords, kCodes, 6, kKmeansMaxSubcommandLines,
+    if (!mReadClusterCommand(S.columns, matrix, kKmeansWords, kKmeansCodes, 6, kKmeansMaxSubcommandLines,
                              takeKmeansKeyword))
         S.failed = true;
 }
@@ -284,7 +284,7 @@ void mRunKMeans() {
     CmBreakableWork breakable;
     INT4 n = 0;
     std::vector<INT4> initial;
-    if (!checkData(n, initial))
+    if (!kmeansCheckData(n, initial))
         return;
     const double p = static_cast<double>(S.columns.size());
     if (!mClusterWorkFits(static_cast<double>(n) * (p + 2) + (S.k + 1.0) * (p + S.k + 4)))

@@ -24,7 +24,7 @@ constexpr double M = kMissingValue;
 constexpr std::string_view kCannotProcess = "Could not process command with the provided data";
 constexpr std::string_view kOutOfRange = "Estimate parameters out of range.";
 
-void errorLine(std::string_view text) {
+void chartComputeErrorLine(std::string_view text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
 }
 
@@ -88,7 +88,7 @@ bool setRanges(Frame& f, bool xbar = false) {
     f.ranges = f.s.ranges;
     for (const auto& r : f.ranges)
         if (r.second > f.K) {
-            errorLine(kOutOfRange);
+            chartComputeErrorLine(kOutOfRange);
             if (xbar)
                 forcedEmptyLine();
             return false;
@@ -178,11 +178,11 @@ bool singleValueSubgroups(const Frame& f, INT4 st, bool nominal) {
         const double size =
             nominal ? f.s.subSize[static_cast<std::size_t>(i)] : f.n[static_cast<std::size_t>(i)];
         if (size > 1) {
-            errorLine("Subgroup size must be 1.");
+            chartComputeErrorLine("Subgroup size must be 1.");
             return false;
         }
         if (f.n[static_cast<std::size_t>(i)] < 1) {
-            errorLine("Subgroup containing missing data is invalid.");
+            chartComputeErrorLine("Subgroup containing missing data is invalid.");
             return false;
         }
     }
@@ -232,7 +232,7 @@ double averageMovingRange(const Frame& f, const std::vector<double>& v, INT4 st,
     std::size_t count = 0;
     forEachMovingRange(f, v, st, f.s.rspan, [&](double range) { sum += range, ++count; });
     if (count == 0) {
-        errorLine(none);
+        chartComputeErrorLine(none);
         return M;
     }
     double d2 = 1, d3 = 0, d4 = 1;
@@ -244,7 +244,7 @@ double averageMovingRange(const Frame& f, const std::vector<double>& v, INT4 st,
 double medianMovingRange(const Frame& f, const std::vector<double>& v, INT4 st) {
     std::vector<double> r = movingRanges(f, v, st, f.s.rspan);
     if (r.empty()) {
-        errorLine(kCannotProcess);
+        chartComputeErrorLine(kCannotProcess);
         return M;
     }
     std::sort(r.begin(), r.end());
@@ -271,7 +271,7 @@ double rbarSigma(const Frame& f, INT4 st) {
         den += w;
     }
     if (den <= 0) {
-        errorLine(kCannotProcess);
+        chartComputeErrorLine(kCannotProcess);
         return M;
     }
     return num / den;
@@ -292,7 +292,7 @@ double sbarSigma(const Frame& f, INT4 st) {
         den += h;
     }
     if (den <= 0) {
-        errorLine(kCannotProcess);
+        chartComputeErrorLine(kCannotProcess);
         return M;
     }
     return num / den;
@@ -485,7 +485,7 @@ bool computeSubgroupChart(const std::vector<double>& values, ChartResult& r) {
     if (kind == CHART_R)
         for (INT4 i = 0; i < s.N; ++i)
             if (s.subSize[static_cast<std::size_t>(i)] > 100) {
-                errorLine("Subgroup size must be less than or equal to 100.");
+                chartComputeErrorLine("Subgroup size must be less than or equal to 100.");
                 return false;
             }
     Frame f(s);
@@ -525,7 +525,7 @@ bool computeSubgroupChart(const std::vector<double>& values, ChartResult& r) {
                         count += f.n[static_cast<std::size_t>(i)];
                     }
                 if (count < 1) {
-                    errorLine(kCannotProcess);
+                    chartComputeErrorLine(kCannotProcess);
                     forcedEmptyLine();
                     return false;
                 }
@@ -550,7 +550,7 @@ bool computeSubgroupChart(const std::vector<double>& values, ChartResult& r) {
             sg = pooled(f, st, d);
             if (d < 1) {
                 if (kind != CHART_XBAR) {
-                    errorLine(kCannotProcess);
+                    chartComputeErrorLine(kCannotProcess);
                     return false;
                 }
                 if (!singleValueSubgroups(f, st, true))
@@ -648,7 +648,7 @@ bool computeIndividualsOrRange(std::vector<double> values, ChartResult& r) {
     f.K = static_cast<INT4>(values.size());
     const INT4 w = s.rspan;
     if (w < 2 || w > f.K) {
-        errorLine("Illegal RSPAN value");
+        chartComputeErrorLine("Illegal RSPAN value");
         return false;
     }
     // the transformed values; without a transformation they are the values themselves
@@ -704,7 +704,7 @@ bool computeIndividualsOrRange(std::vector<double> values, ChartResult& r) {
                 if (f.inRange(i) && f.stageOf(i) == st && mIsPresentValue(xs[static_cast<std::size_t>(i)]))
                     sum += xs[static_cast<std::size_t>(i)], count += 1;
             if (count == 0) {
-                errorLine(kCannotProcess);
+                chartComputeErrorLine(kCannotProcess);
                 return false;
             }
             r.center[u] = s.muGiven ? givenFor(s.mu, st) : sum / count;
@@ -749,11 +749,11 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
     ControlChartSettings& s = g_ControlChartSettings;
     const bool ewma = s.kind == CHART_EWMA;
     if (!ewma && s.span > s.N) {
-        errorLine(kCannotProcess);
+        chartComputeErrorLine(kCannotProcess);
         return false;
     }
     if (ewma && s.weight < 0) {
-        errorLine("Weight subcommand not specified");
+        chartComputeErrorLine("Weight subcommand not specified");
         return false;
     }
     Frame f(s);
@@ -761,7 +761,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
     if (ewma)
         for (double m : f.mean)
             if (!mIsPresentValue(m)) {
-                errorLine("Could not process command with missing subgroup mean.");
+                chartComputeErrorLine("Could not process command with missing subgroup mean.");
                 return false;
             }
     f.stat = f.mean;
@@ -777,7 +777,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
             sum += f.n[static_cast<std::size_t>(i)] * f.mean[static_cast<std::size_t>(i)];
         }
     if (N < 1) {
-        errorLine(kCannotProcess);
+        chartComputeErrorLine(kCannotProcess);
         return false;
     }
     double mu = sum / N, sigma = M, sp = 0;
@@ -935,11 +935,11 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
         }
         if (kind == CHART_C || kind == CHART_U) {
             if (sn <= 0) {
-                errorLine("Not enough data to estimate parameters");
+                chartComputeErrorLine("Not enough data to estimate parameters");
                 return false;
             }
         } else if (sn < 1) {
-            errorLine(kCannotProcess);
+            chartComputeErrorLine(kCannotProcess);
             return false;
         }
         param[u] = sc / sn;

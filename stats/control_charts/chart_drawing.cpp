@@ -47,7 +47,7 @@ std::string labelValue(double value) {
     return field.substr(field.find_first_not_of(' '));
 }
 
-std::string centreSymbol(INT4 kind) {
+std::string chartDrawingCentreSymbol(INT4 kind) {
     switch (kind) {
     case CHART_S:
         return "S";
@@ -177,7 +177,7 @@ std::string mChartLineLabel(INT4 kind, double multiple, double value) {
     const ControlChartSettings& s = g_ControlChartSettings;
     std::string name;
     if (kind == 2) {
-        name = centreSymbol(s.kind);
+        name = chartDrawingCentreSymbol(s.kind);
     } else if (kind == 3 || kind == 4) {
         name = kind == 3 ? "UCL" : "LCL";
     } else {

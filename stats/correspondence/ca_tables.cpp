@@ -11,7 +11,7 @@
 
 namespace {
 
-std::size_t at(INT4 i, INT4 j, INT4 I) {
+std::size_t caTablesAt(INT4 i, INT4 j, INT4 I) {
     return static_cast<std::size_t>(j) * static_cast<std::size_t>(I) + static_cast<std::size_t>(i);
 }
 
@@ -110,7 +110,7 @@ void mPrintCATable(INT4 I, INT4 J, const CAArray& table, const CATableLayout& L,
                 putNumberLabel("Row", i + 1, 10);
             }
             for (INT4 c = first; c < last; ++c)
-                putValue(table[at(i, c, I)], L.format);
+                putValue(table[caTablesAt(i, c, I)], L.format);
             if (withMargin)
                 putValue(rowMargins[static_cast<std::size_t>(i)], L.format);
             mLineEnd();
@@ -226,7 +226,7 @@ void printContributionTable(INT4 n, INT4 ncom, const CAArray& masses, const CAAr
         const double mass = masses[static_cast<std::size_t>(p)], wp = w[static_cast<std::size_t>(p)];
         double quality = 0.0;
         for (INT4 k = 0; k < ncom; ++k) {
-            const double f = principal[at(p, k, n)];
+            const double f = principal[caTablesAt(p, k, n)];
             quality += ratio(mass * f * f, wp);
         }
         if (wp == 0.0)
@@ -236,7 +236,7 @@ void printContributionTable(INT4 n, INT4 ncom, const CAArray& masses, const CAAr
         mLinePutFixed(mass, 7, 3);
         mLinePutFixed(wp / T, 7, 3);
         for (INT4 k = 0; k < shown; ++k)
-            putComponent(mass, wp, principal[at(p, k, n)], lambda[static_cast<std::size_t>(k)]);
+            putComponent(mass, wp, principal[caTablesAt(p, k, n)], lambda[static_cast<std::size_t>(k)]);
         mLineEnd();
     }
     for (INT4 group = 2; group < ncom; group += 3) {
@@ -260,7 +260,7 @@ void printContributionTable(INT4 n, INT4 ncom, const CAArray& masses, const CAAr
             label(p + 1);
             for (INT4 k = group; k < end; ++k)
                 putComponent(masses[static_cast<std::size_t>(p)], w[static_cast<std::size_t>(p)],
-                             principal[at(p, k, n)], lambda[static_cast<std::size_t>(k)]);
+                             principal[caTablesAt(p, k, n)], lambda[static_cast<std::size_t>(k)]);
             mLineEnd();
         }
     }
@@ -317,9 +317,10 @@ bool mStoreCoordinatesWithSupplementary(INT4 n, const std::vector<INT4>& columns
     std::vector<double> values(static_cast<std::size_t>(n + extra));
     for (std::size_t k = 0; k < columns.size(); ++k) {
         for (INT4 p = 0; p < n; ++p)
-            values[static_cast<std::size_t>(p)] = coordinates[at(p, static_cast<INT4>(k), n)];
+            values[static_cast<std::size_t>(p)] = coordinates[caTablesAt(p, static_cast<INT4>(k), n)];
         for (INT4 p = 0; p < extra; ++p)
-            values[static_cast<std::size_t>(n + p)] = supplementary[at(p, static_cast<INT4>(k), extra)];
+            values[static_cast<std::size_t>(n + p)] =
+                supplementary[caTablesAt(p, static_cast<INT4>(k), extra)];
         if (!mStoreColumn(columns[k], values.data(), n + extra))
             return false;
     }
@@ -332,7 +333,7 @@ bool mStoreContingencyTable(const std::vector<INT4>& columns, INT4 I, INT4 J, co
         return false;
     }
     for (INT4 j = 0; j < J; ++j)
-        if (!mStoreColumn(columns[static_cast<std::size_t>(j)], &table[at(0, j, I)], I))
+        if (!mStoreColumn(columns[static_cast<std::size_t>(j)], &table[caTablesAt(0, j, I)], I))
             return false;
     return true;
 }

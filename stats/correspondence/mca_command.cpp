@@ -22,22 +22,22 @@
 
 namespace {
 
-constexpr INT4 kMaxAxesValues = 30;
-constexpr double kSmall = 1e-6;
-constexpr char kWords[] = "INDICNAMITABBURTNCOMCOORCSUPAXESSUPPCPLOSCNA";
-constexpr INT4 kCodes[] = {0, 11120, 0, 0, 1116, 1920, 11920, 2916, 0, 0, 11120};
+constexpr INT4 kMcaCommandMaxAxesValues = 30;
+constexpr double kMcaCommandSmall = 1e-6;
+constexpr char kMcaCommandWords[] = "INDICNAMITABBURTNCOMCOORCSUPAXESSUPPCPLOSCNA";
+constexpr INT4 kMcaCommandCodes[] = {0, 11120, 0, 0, 1116, 1920, 11920, 2916, 0, 0, 11120};
 enum : INT4 {
-    KW_INDI = SUBC_FIRST_KEYWORD,
-    KW_CNAM,
-    KW_ITAB,
-    KW_BURT,
-    KW_NCOM,
-    KW_COOR,
-    KW_CSUP,
-    KW_AXES,
-    KW_SUPP,
-    KW_CPLO,
-    KW_SCNA
+    MCA_INDI = SUBC_FIRST_KEYWORD,
+    MCA_CNAM,
+    MCA_ITAB,
+    MCA_BURT,
+    MCA_NCOM,
+    MCA_COOR,
+    MCA_CSUP,
+    MCA_AXES,
+    MCA_SUPP,
+    MCA_CPLO,
+    MCA_SCNA
 };
 
 struct MCASettings {
@@ -53,37 +53,37 @@ struct MCASettings {
 };
 MCASettings g_MCASettings;
 
-std::size_t at(INT4 i, INT4 j, INT4 rows) {
+std::size_t mcaCommandAt(INT4 i, INT4 j, INT4 rows) {
     return static_cast<std::size_t>(j) * static_cast<std::size_t>(rows) + static_cast<std::size_t>(i);
 }
 
 SubcommandStep takeMcaKeyword(SubcommandLine& line) {
     MCASettings& S = g_MCASettings;
     switch (line.keyword) {
-    case KW_INDI:
+    case MCA_INDI:
         S.indicator = true;
         break;
-    case KW_CNAM:
+    case MCA_CNAM:
         S.names = mGetArgId(1);
         break;
-    case KW_ITAB:
+    case MCA_ITAB:
         S.indicatorTable = true;
         break;
-    case KW_BURT:
+    case MCA_BURT:
         S.burt = true;
         break;
-    case KW_NCOM:
+    case MCA_NCOM:
         S.components = static_cast<INT4>(std::floor(mGetArgReal(1) + 0.5));
         break;
-    case KW_COOR:
+    case MCA_COOR:
         S.coordinates = mArgumentColumns();
         break;
-    case KW_CSUP:
+    case MCA_CSUP:
         S.supplementary = mArgumentColumns();
         break;
-    case KW_AXES: {
+    case MCA_AXES: {
         const INT4 count = mGetArgCount();
-        if (count > kMaxAxesValues) {
+        if (count > kMcaCommandMaxAxesValues) {
             mPutErrorText("You can specify at most 15 axes pairs");
             S.failed = true;
             return SubcommandStep::Stop;
@@ -98,13 +98,13 @@ SubcommandStep takeMcaKeyword(SubcommandLine& line) {
             S.axes.push_back(static_cast<INT4>(std::floor(mGetArgReal(a) + 0.5)));
         break;
     }
-    case KW_SUPP:
+    case MCA_SUPP:
         S.supplementaryPlot = true;
         break;
-    case KW_CPLO:
+    case MCA_CPLO:
         S.plot = true;
         break;
-    case KW_SCNA:
+    case MCA_SCNA:
         S.supplementaryNames = mGetArgId(1);
         break;
     default:
@@ -145,7 +145,7 @@ bool indicatorTotals(bool checkRows, INT4 N, INT4 K, const CAArray& Z, CAArray& 
     if (checkRows) {
         for (INT4 i = 0; i < N; ++i) {
             for (INT4 j = 0; j < K; ++j)
-                t[static_cast<std::size_t>(i)] += Z[at(i, j, N)];
+                t[static_cast<std::size_t>(i)] += Z[mcaCommandAt(i, j, N)];
             if (!(t[static_cast<std::size_t>(i)] > 0.0)) {
                 mPutErrorText("Row total is zero");
                 return false;
@@ -159,7 +159,7 @@ bool indicatorTotals(bool checkRows, INT4 N, INT4 K, const CAArray& Z, CAArray& 
     }
     for (INT4 j = 0; j < K; ++j) {
         for (INT4 i = 0; i < N; ++i)
-            u[static_cast<std::size_t>(j)] += Z[at(i, j, N)];
+            u[static_cast<std::size_t>(j)] += Z[mcaCommandAt(i, j, N)];
         if (!(u[static_cast<std::size_t>(j)] > 0.0)) {
             mPutErrorText("Column total is zero");
             return false;
@@ -168,7 +168,7 @@ bool indicatorTotals(bool checkRows, INT4 N, INT4 K, const CAArray& Z, CAArray& 
     return true;
 }
 
-void putTitle(const char* title) {
+void mcaCommandPutTitle(const char* title) {
     mLineEnd();
     mLinePutText(title);
     mLineEnd();
@@ -190,7 +190,7 @@ void putSupplementaryName(INT4 names, INT4 j) {
     }
 }
 
-void putComponent(double g, double m, double I, double lambda) {
+void mcaCommandPutComponent(double g, double m, double I, double lambda) {
     mLinePutFixed(g, 7, 3);
     mLinePutFixed(I != 0.0 ? g * g * m / I : kMissingValue, 7, 3);
     mLinePutFixed(g * g * m / lambda, 7, 3);
@@ -206,20 +206,20 @@ void supplementaryCategories(INT4 names, INT4 N, INT4 Ks, INT4 ncom, const CAArr
         for (INT4 k = 0; k < ncom; ++k) {
             double sum = 0.0;
             for (INT4 i = 0; i < N; ++i)
-                sum += Zs[at(i, j, N)] * d.rowStandard[at(i, k, N)];
-            Gs[at(j, k, Ks)] = sum / total;
+                sum += Zs[mcaCommandAt(i, j, N)] * d.rowStandard[mcaCommandAt(i, k, N)];
+            Gs[mcaCommandAt(j, k, Ks)] = sum / total;
         }
         const double m = total / n;
         double I = 0.0;
         for (INT4 i = 0; i < N; ++i) {
             const double e = m * r[static_cast<std::size_t>(i)];
-            const double x = Zs[at(i, j, N)] / n - e;
+            const double x = Zs[mcaCommandAt(i, j, N)] / n - e;
             I += x * x / e;
         }
         mass[static_cast<std::size_t>(j)] = m;
         inertia[static_cast<std::size_t>(j)] = I;
     }
-    putTitle("Supplementary Columns");
+    mcaCommandPutTitle("Supplementary Columns");
     mLineSkip(34);
     mLinePutText("----Component 1----");
     if (ncom >= 2) {
@@ -235,7 +235,7 @@ void supplementaryCategories(INT4 names, INT4 N, INT4 Ks, INT4 ncom, const CAArr
         const double m = mass[static_cast<std::size_t>(j)], I = inertia[static_cast<std::size_t>(j)];
         double quality = 0.0;
         for (INT4 k = 0; k < ncom; ++k)
-            quality += Gs[at(j, k, Ks)] * Gs[at(j, k, Ks)] * m;
+            quality += Gs[mcaCommandAt(j, k, Ks)] * Gs[mcaCommandAt(j, k, Ks)] * m;
         mLinePutInteger(j + 1, 2);
         mLineSkip(1);
         putSupplementaryName(names, j + 1);
@@ -243,7 +243,7 @@ void supplementaryCategories(INT4 names, INT4 N, INT4 Ks, INT4 ncom, const CAArr
         mLinePutFixed(m, 7, 3);
         mLinePutFixed(I / d.totalInertia, 7, 3);
         for (INT4 k = 0; k < std::min(ncom, 2); ++k)
-            putComponent(Gs[at(j, k, Ks)], m, I, d.lambda[static_cast<std::size_t>(k)]);
+            mcaCommandPutComponent(Gs[mcaCommandAt(j, k, Ks)], m, I, d.lambda[static_cast<std::size_t>(k)]);
         mLineEnd();
     }
     for (INT4 group = 2; group < ncom; group += 3) {
@@ -265,14 +265,15 @@ void supplementaryCategories(INT4 names, INT4 N, INT4 Ks, INT4 ncom, const CAArr
             mLineSkip(1);
             putSupplementaryName(names, j + 1);
             for (INT4 k = group; k < end; ++k)
-                putComponent(Gs[at(j, k, Ks)], mass[static_cast<std::size_t>(j)],
-                             inertia[static_cast<std::size_t>(j)], d.lambda[static_cast<std::size_t>(k)]);
+                mcaCommandPutComponent(Gs[mcaCommandAt(j, k, Ks)], mass[static_cast<std::size_t>(j)],
+                                       inertia[static_cast<std::size_t>(j)],
+                                       d.lambda[static_cast<std::size_t>(k)]);
             mLineEnd();
         }
     }
 }
 
-void note(const char* text) {
+void mcaCommandNote(const char* text) {
     mLinePutText(text);
     mLineEnd();
     mLineEnd();
@@ -316,7 +317,7 @@ bool mBuildIndicatorTable(bool indicator, const std::vector<INT4>& columns, INT4
                     mPutErrorText("Indicators must be 0 or 1");
                     return false;
                 }
-                Z[at(i, j, N)] = v;
+                Z[mcaCommandAt(i, j, N)] = v;
             }
         }
         return true;
@@ -337,7 +338,7 @@ bool mBuildIndicatorTable(bool indicator, const std::vector<INT4>& columns, INT4
     INT4 first = 0;
     for (std::size_t a = 0; a < columns.size(); ++a) {
         for (INT4 i = 0; i < N; ++i)
-            Z[at(i, first + levels[a][static_cast<std::size_t>(i)] - 1, N)] = 1.0;
+            Z[mcaCommandAt(i, first + levels[a][static_cast<std::size_t>(i)] - 1, N)] = 1.0;
         first += counts[a];
     }
     return true;
@@ -349,12 +350,12 @@ bool mMCADecompose(INT4 N, INT4 K, double n, const CAArray& Z, const CAArray& r,
     mStandardizedResiduals(N, K, n, Z, r, c, S, A);
     CAArray diagonal(static_cast<std::size_t>(K));
     for (INT4 j = 0; j < K; ++j)
-        diagonal[static_cast<std::size_t>(j)] = A[at(j, j, K)];
+        diagonal[static_cast<std::size_t>(j)] = A[mcaCommandAt(j, j, K)];
     if (!mSymmetricEigen(K, A, out.lambda, V))
         return false;
     out.ncomp = 0;
     out.totalInertia = 0.0;
-    while (out.ncomp < K && out.lambda[static_cast<std::size_t>(out.ncomp)] >= kSmall)
+    while (out.ncomp < K && out.lambda[static_cast<std::size_t>(out.ncomp)] >= kMcaCommandSmall)
         out.totalInertia += out.lambda[static_cast<std::size_t>(out.ncomp++)];
     const INT4 m = out.ncomp;
     out.inertiaShares.assign(static_cast<std::size_t>(K), 0.0);
@@ -369,12 +370,12 @@ bool mMCADecompose(INT4 N, INT4 K, double n, const CAArray& Z, const CAArray& r,
         for (INT4 i = 0; i < N; ++i) {
             double sum = 0.0;
             for (INT4 j = 0; j < K; ++j)
-                sum += S[at(i, j, N)] * V[at(j, vector, K)];
-            out.rowStandard[at(i, k, N)] = sum / root / std::sqrt(r[static_cast<std::size_t>(i)]);
+                sum += S[mcaCommandAt(i, j, N)] * V[mcaCommandAt(j, vector, K)];
+            out.rowStandard[mcaCommandAt(i, k, N)] = sum / root / std::sqrt(r[static_cast<std::size_t>(i)]);
         }
         for (INT4 j = 0; j < K; ++j)
-            out.columnPrincipal[at(j, k, K)] =
-                root * V[at(j, vector, K)] / std::sqrt(c[static_cast<std::size_t>(j)]);
+            out.columnPrincipal[mcaCommandAt(j, k, K)] =
+                root * V[mcaCommandAt(j, vector, K)] / std::sqrt(c[static_cast<std::size_t>(j)]);
     }
     return true;
 }
@@ -382,7 +383,7 @@ bool mMCADecompose(INT4 N, INT4 K, double n, const CAArray& Z, const CAArray& r,
 void mParseMCA() {
     g_MCASettings = MCASettings{};
     MCASettings& S = g_MCASettings;
-    if (!mReadCorrespondenceCommand(1, S.inputs, kWords, kCodes, 11, takeMcaKeyword))
+    if (!mReadCorrespondenceCommand(1, S.inputs, kMcaCommandWords, kMcaCommandCodes, 11, takeMcaKeyword))
         S.failed = true;
 }
 
@@ -410,10 +411,10 @@ void mExecMCA() {
     mSetTitleOneList(STR_TITLE_MULTIPLE_CA, S.inputs.data(), static_cast<INT4>(S.inputs.size()));
     mEchoPendingCommand();
     if (S.indicatorTable) {
-        putTitle("Indicator Table");
+        mcaCommandPutTitle("Indicator Table");
         mPrintCATable(N, K, Z, {0, S.names, false, true, false, 0, 1}, {}, u, 0.0);
         if (Ks > 0) {
-            putTitle("Supplementary Indicator Table");
+            mcaCommandPutTitle("Supplementary Indicator Table");
             mPrintCATable(N, Ks, Zs, {0, S.supplementaryNames, false, true, false, 0, 1}, {}, us, 0.0);
         }
     }
@@ -425,8 +426,8 @@ void mExecMCA() {
         for (INT4 k = 0; k < K; ++k)
             for (INT4 j = 0; j < K; ++j)
                 for (INT4 i = 0; i < N; ++i)
-                    B[at(j, k, K)] += Z[at(i, j, N)] * Z[at(i, k, N)];
-        putTitle("Burt Table");
+                    B[mcaCommandAt(j, k, K)] += Z[mcaCommandAt(i, j, N)] * Z[mcaCommandAt(i, k, N)];
+        mcaCommandPutTitle("Burt Table");
         mPrintCATable(K, K, B, {S.names, S.names, false, false, false, 0, 0}, {}, {}, 0.0);
     }
     MCADecomposition d;
@@ -435,11 +436,11 @@ void mExecMCA() {
     INT4 ncom = S.components;
     if (d.ncomp < ncom) {
         ncom = d.ncomp;
-        note("* NOTE * Fewer components than requested");
+        mcaCommandNote("* NOTE * Fewer components than requested");
     }
     if (ncom < static_cast<INT4>(S.coordinates.size())) {
         S.coordinates.resize(static_cast<std::size_t>(ncom));
-        note("* NOTE * Fewer coordinates saved than requested");
+        mcaCommandNote("* NOTE * Fewer coordinates saved than requested");
     }
     mPrintInertiaTable(2, d.ncomp, d.totalInertia, d.lambda);
     mPrintContributions(false, K, ncom, S.names, c, d.inertiaShares, d.columnPrincipal, d.lambda,

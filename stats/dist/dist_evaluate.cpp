@@ -28,15 +28,12 @@ namespace {
 constexpr double kPrintThreshold = 5.0E-5;
 constexpr double kTableEnd = 0.99995;
 constexpr double kPrintsAsZero = 1.0E-7;
-constexpr double kLargestExpArgument = 709.0;
+constexpr double kDistEvaluateLargestExpArgument = 709.0;
 constexpr INT4 kPoissonTableSteps = 5000;
-constexpr double kIntegerLimit = 2147000000.0;
-
-DistCommandState& St = g_DistCommandState;
-DistParameters& P = g_DistParameters;
+constexpr double kDistEvaluateIntegerLimit = 2147000000.0;
 
 bool isDiscrete() {
-    return St.distribution >= DIST_BINOMIAL;
+    return g_DistCommandState.distribution >= DIST_BINOMIAL;
 }
 
 void noteOutOfBounds() {
@@ -44,18 +41,18 @@ void noteOutOfBounds() {
 }
 
 INT4 clampToInt(double x) {
-    return static_cast<INT4>(std::clamp(x, -kIntegerLimit, kIntegerLimit));
+    return static_cast<INT4>(std::clamp(x, -kDistEvaluateIntegerLimit, kDistEvaluateIntegerLimit));
 }
 
 double cumulativeBinomial(INT4 k) {
     double r = kMissingValue;
-    mBinomialCdfRef(k, P.trials, P.p, r);
+    mBinomialCdfRef(k, g_DistParameters.trials, g_DistParameters.p, r);
     return r;
 }
 
 double cumulativePoisson(INT4 k) {
     double r = kMissingValue;
-    mPoissonCdfRef(k, P.mu, r);
+    mPoissonCdfRef(k, g_DistParameters.mu, r);
     return r;
 }
 
@@ -74,8 +71,8 @@ void bracket(double k, double upperCdf, double lowerCdf, double& result, double&
 }
 
 void binomialValue(double x, double& result, double& upperProb, double& lowerValue, double& lowerProb) {
-    const INT4 n = P.trials;
-    switch (St.commandCode) {
+    const INT4 n = g_DistParameters.trials;
+    switch (g_DistCommandState.commandCode) {
     case DIST_CUMULATIVE:
         result = x < 0.0 ? 0.0 : x >= n ? 1.0 : cumulativeBinomial(static_cast<INT4>(std::floor(x)));
         return;
@@ -85,7 +82,7 @@ void binomialValue(double x, double& result, double& upperProb, double& lowerVal
             return;
         const double k = std::round(x);
         if (std::fabs(x - k) <= kDistEps * x)
-            mBinomialPmfRef(static_cast<INT4>(k), n, P.p, result);
+            mBinomialPmfRef(static_cast<INT4>(k), n, g_DistParameters.p, result);
         return;
     }
     case DIST_INVERSE: {
@@ -95,7 +92,7 @@ void binomialValue(double x, double& result, double& upperProb, double& lowerVal
             return;
         }
         double k = kMissingValue;
-        mBinomialInverseRef(x, n, P.p, k);
+        mBinomialInverseRef(x, n, g_DistParameters.p, k);
         if (mIsMissingValue(k)) {
             result = kMissingValue;
             return;
@@ -112,8 +109,8 @@ void binomialValue(double x, double& result, double& upperProb, double& lowerVal
 }
 
 void poissonValue(double x, double& result, double& upperProb, double& lowerValue, double& lowerProb) {
-    const double mu = P.mu;
-    switch (St.commandCode) {
+    const double mu = g_DistParameters.mu;
+    switch (g_DistCommandState.commandCode) {
     case DIST_CUMULATIVE:
         result = x < 0.0 ? 0.0 : cumulativePoisson(clampToInt(std::trunc(x)));
         return;
@@ -163,9 +160,9 @@ struct TwoColumns {
 TwoColumns g_two;
 
 void loadTwoColumns() {
-    const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, P.valuesColumn);
-    const INT4 v = mGetVarOffsetByRef(ARG_COLUMN, P.valuesColumn);
-    const INT4 q = mGetVarOffsetByRef(ARG_COLUMN, P.probsColumn);
+    const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, g_DistParameters.valuesColumn);
+    const INT4 v = mGetVarOffsetByRef(ARG_COLUMN, g_DistParameters.valuesColumn);
+    const INT4 q = mGetVarOffsetByRef(ARG_COLUMN, g_DistParameters.probsColumn);
     g_two = TwoColumns{};
     for (INT4 r = 1; r <= rows; ++r) {
         g_two.values.push_back(g_CellStore.real(v + r));
@@ -200,9 +197,9 @@ void twoColumnTable() {
     const std::size_t m = g_two.values.size();
     for (std::size_t i = 0; i < m; ++i) {
         double result = 0.0;
-        if (St.commandCode == DIST_DENSITY)
+        if (g_DistCommandState.commandCode == DIST_DENSITY)
             result = g_two.probs[i];
-        else if (St.commandCode == DIST_CUMULATIVE)
+        else if (g_DistCommandState.commandCode == DIST_CUMULATIVE)
             mGivenDiscreteValue(g_two.values[i], result);
         else
             mPutInternalError("CDF     ", "280400");
@@ -216,7 +213,7 @@ void twoColumnTable() {
 // ---- printed rows ----
 
 void putTableLine(double value, double prob) {
-    if (St.distribution == DIST_DISCRETE)
+    if (g_DistCommandState.distribution == DIST_DISCRETE)
         mLinePutFixed(value, 10, 2);
     else
         mLinePutInteger(clampToInt(std::round(value)), 10);
@@ -236,7 +233,7 @@ void putRow(double x, double result, double upperProb, double lowerValue, double
     }
     if (mIsMissingValue(result))
         return;
-    if (St.commandCode != DIST_INVERSE) {
+    if (g_DistCommandState.commandCode != DIST_INVERSE) {
         mLineSkip(2);
         mLinePutFixed(x, 8, 2);
         mLineSkip(6);
@@ -247,7 +244,7 @@ void putRow(double x, double result, double upperProb, double lowerValue, double
     const bool none = lowerValue <= kEmptyMarker;
     const double shownLower = none ? result : lowerValue;
     const auto putValue = [](double v) {
-        if (St.distribution == DIST_DISCRETE)
+        if (g_DistCommandState.distribution == DIST_DISCRETE)
             mLinePutFixed(v, 10, 2);
         else
             mLinePutInteger(clampToInt(std::round(v)), 10);
@@ -265,11 +262,12 @@ void putRow(double x, double result, double upperProb, double lowerValue, double
 // ---- tables ----
 
 void integerUniformTable() {
-    const double h = static_cast<double>(P.high) - P.low + 1.0;
+    const double h = static_cast<double>(g_DistParameters.high) - g_DistParameters.low + 1.0;
     const double w = 1.0 / h;
     bool printed = false;
-    for (double k = P.low; k <= P.high; k += 1.0) {
-        const double prob = St.commandCode == DIST_CUMULATIVE ? (k - P.low + 1.0) * w : w;
+    for (double k = g_DistParameters.low; k <= g_DistParameters.high; k += 1.0) {
+        const double prob =
+            g_DistCommandState.commandCode == DIST_CUMULATIVE ? (k - g_DistParameters.low + 1.0) * w : w;
         if (prob > kPrintThreshold) {
             putTableLine(k, prob);
             printed = true;
@@ -327,11 +325,11 @@ void noProbabilities() {
 
 void impossible() {
     mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
-    St.stopFlag = 1;
+    g_DistCommandState.stopFlag = 1;
 }
 
 void poissonTable() {
-    double t = std::exp(-P.mu);
+    double t = std::exp(-g_DistParameters.mu);
     if (t == 0.0) {
         impossible();
         return;
@@ -340,9 +338,9 @@ void poissonTable() {
     double sum = 0.0;
     for (INT4 k = 0; k <= kPoissonTableSteps; ++k) {
         if (k > 0)
-            t = t * P.mu / k;
+            t = t * g_DistParameters.mu / k;
         sum += t;
-        if (!printer.take(k, St.commandCode == DIST_DENSITY ? t : sum))
+        if (!printer.take(k, g_DistCommandState.commandCode == DIST_DENSITY ? t : sum))
             break;
     }
     if (!printer.printedAny())
@@ -350,11 +348,11 @@ void poissonTable() {
 }
 
 void binomialTable() {
-    const INT4 n = P.trials;
-    double p = P.p, q = 1.0 - P.p;
-    const bool fromZero = !(n * std::log(q) < -kLargestExpArgument);
+    const INT4 n = g_DistParameters.trials;
+    double p = g_DistParameters.p, q = 1.0 - g_DistParameters.p;
+    const bool fromZero = !(n * std::log(q) < -kDistEvaluateLargestExpArgument);
     if (!fromZero) {
-        if (n * std::log(p) < -kLargestExpArgument) {
+        if (n * std::log(p) < -kDistEvaluateLargestExpArgument) {
             impossible();
             return;
         }
@@ -367,7 +365,7 @@ void binomialTable() {
         if (k > 0)
             t = t * (n + 1.0 - k) * p / (k * q);
         double prob = t;
-        if (St.commandCode == DIST_CUMULATIVE)
+        if (g_DistCommandState.commandCode == DIST_CUMULATIVE)
             prob = fromZero ? sum + t : 1.0 - sum;
         sum += t;
         if (!printer.take(fromZero ? k : n - k, prob))
@@ -381,7 +379,7 @@ void binomialTable() {
 
 // Valid probabilities of the inverse of a continuous distribution.
 bool validProbability(double p) {
-    switch (St.distribution) {
+    switch (g_DistCommandState.distribution) {
     case DIST_BETA:
     case DIST_UNIFORM:
         return p >= 0.0 && p <= 1.0;
@@ -412,8 +410,8 @@ void store(const Output& out, INT4 row, double value) {
 
 // The input values of argument i.
 std::vector<double> inputValues(INT4 i) {
-    const INT4 kind = g_CellStore.integer(St.argumentKinds + i - 1);
-    const INT4 id = g_CellStore.integer(St.argumentIds + i - 1);
+    const INT4 kind = g_CellStore.integer(g_DistCommandState.argumentKinds + i - 1);
+    const INT4 id = g_CellStore.integer(g_DistCommandState.argumentIds + i - 1);
     if (kind == ARG_COLUMN) {
         const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, id);
         const INT4 at = mGetVarOffsetByRef(ARG_COLUMN, id);
@@ -422,7 +420,7 @@ std::vector<double> inputValues(INT4 i) {
             values[static_cast<std::size_t>(r - 1)] = g_CellStore.real(at + r);
         return values;
     }
-    double value = g_CellStore.real(St.argumentValues + i - 1);
+    double value = g_CellStore.real(g_DistCommandState.argumentValues + i - 1);
     if (kind == ARG_CONSTANT)
         mGetConstantByRef(id, value);
     return {value};
@@ -440,16 +438,18 @@ Hypergeometric hypergeometricValues(const std::vector<double>& x) {
     h.lower.assign(x.size(), 0.0);
     if (count == 0)
         return h;
-    switch (St.commandCode) {
+    switch (g_DistCommandState.commandCode) {
     case DIST_CUMULATIVE:
-        mHypergeometricCdfRef(x.data(), count, P.N, P.M, P.n, h.result.data());
+        mHypergeometricCdfRef(x.data(), count, g_DistParameters.N, g_DistParameters.M, g_DistParameters.n,
+                              h.result.data());
         break;
     case DIST_DENSITY:
-        mHypergeometricPdfRef(x.data(), count, P.N, P.M, P.n, h.result.data());
+        mHypergeometricPdfRef(x.data(), count, g_DistParameters.N, g_DistParameters.M, g_DistParameters.n,
+                              h.result.data());
         break;
     default:
-        mHypergeometricInverseRef(x.data(), count, P.N, P.M, P.n, h.result.data(), h.upper.data(),
-                                  h.lower.data(), 1);
+        mHypergeometricInverseRef(x.data(), count, g_DistParameters.N, g_DistParameters.M, g_DistParameters.n,
+                                  h.result.data(), h.upper.data(), h.lower.data(), 1);
         break;
     }
     return h;
@@ -462,8 +462,8 @@ double evaluate(double x, double& upperProb, double& lowerValue, double& lowerPr
     lowerValue = kEmptyMarker;
     lowerProb = 0.0;
     if (isDiscrete()) {
-        if (St.distribution == DIST_DISCRETE) {
-            if (St.commandCode == DIST_INVERSE)
+        if (g_DistCommandState.distribution == DIST_DISCRETE) {
+            if (g_DistCommandState.commandCode == DIST_INVERSE)
                 mGivenDiscreteQuantile(x, result, upperProb, lowerValue, lowerProb);
             else
                 mGivenDiscreteValue(x, result);
@@ -472,31 +472,33 @@ double evaluate(double x, double& upperProb, double& lowerValue, double& lowerPr
         }
         return result;
     }
-    if (St.commandCode == DIST_INVERSE) {
+    if (g_DistCommandState.commandCode == DIST_INVERSE) {
         if (!validProbability(x)) {
             noteOutOfBounds();
             return result;
         }
-        mContinuousQuantile(x, result, P.A, P.B, P.E, P.once);
-        if (St.stopFlag == 0 && !mIsMissingValue(result))
-            result = result * P.D + P.C;
+        mContinuousQuantile(x, result, g_DistParameters.A, g_DistParameters.B, g_DistParameters.E,
+                            g_DistParameters.once);
+        if (g_DistCommandState.stopFlag == 0 && !mIsMissingValue(result))
+            result = result * g_DistParameters.D + g_DistParameters.C;
         return result;
     }
-    const double z = (x - P.C) / P.D;
-    mContinuousCdfPdf(z, result, P.A, P.B, P.E, P.D, P.once);
+    const double z = (x - g_DistParameters.C) / g_DistParameters.D;
+    mContinuousCdfPdf(z, result, g_DistParameters.A, g_DistParameters.B, g_DistParameters.E,
+                      g_DistParameters.D, g_DistParameters.once);
     return result;
 }
 
 // Runs the loop over one input argument (or the table); false when the command stopped.
 bool evaluateArgument(INT4 i) {
-    const bool print = St.valuePairCount <= 0;
+    const bool print = g_DistCommandState.valuePairCount <= 0;
     std::vector<double> x = inputValues(i);
     const INT4 rows = static_cast<INT4>(x.size());
     Output out;
     if (!print) {
-        const INT4 o = St.valuePairCount + i;
-        out.kind = g_CellStore.integer(St.argumentKinds + o - 1);
-        out.id = g_CellStore.integer(St.argumentIds + o - 1);
+        const INT4 o = g_DistCommandState.valuePairCount + i;
+        out.kind = g_CellStore.integer(g_DistCommandState.argumentKinds + o - 1);
+        out.id = g_CellStore.integer(g_DistCommandState.argumentIds + o - 1);
         if (out.kind == ARG_COLUMN) {
             const INT4 severe = mGetSevereErrorCount();
             mAllocColumnStorage(rows, out.id, 0, 0, g_CellStore);
@@ -508,16 +510,16 @@ bool evaluateArgument(INT4 i) {
         }
     }
     Hypergeometric hyper;
-    if (St.distribution == DIST_HYPERGEOMETRIC)
+    if (g_DistCommandState.distribution == DIST_HYPERGEOMETRIC)
         hyper = hypergeometricValues(x);
     for (INT4 r = 1; r <= rows; ++r) {
         const double xr = x[static_cast<std::size_t>(r - 1)];
         double result = kMissingValue, upperProb = 0.0, lowerValue = kEmptyMarker, lowerProb = 0.0;
         if (!mIsMissingValue(xr)) {
-            if (St.distribution == DIST_HYPERGEOMETRIC) {
+            if (g_DistCommandState.distribution == DIST_HYPERGEOMETRIC) {
                 const std::size_t k = static_cast<std::size_t>(r - 1);
                 result = hyper.result[k];
-                if (St.commandCode == DIST_INVERSE && !mIsMissingValue(result)) {
+                if (g_DistCommandState.commandCode == DIST_INVERSE && !mIsMissingValue(result)) {
                     upperProb = hyper.upper[k];
                     lowerProb = hyper.lower[k];
                     lowerValue = std::max(result - 1.0, 0.0);
@@ -527,8 +529,8 @@ bool evaluateArgument(INT4 i) {
             } else {
                 result = evaluate(xr, upperProb, lowerValue, lowerProb);
             }
-            P.once = 1;
-            if (St.stopFlag != 0) {
+            g_DistParameters.once = 1;
+            if (g_DistCommandState.stopFlag != 0) {
                 for (INT4 later = r; later <= rows; ++later) {
                     store(out, later, kMissingValue);
                     mQueueMessage(MSG_OUT_OF_BOUNDS, ERROR_MSG);
@@ -564,7 +566,7 @@ void putHeader() {
 
 void mDiscreteValue(const double& x, double& result, double& upperProb, double& lowerValue,
                     double& lowerProb) {
-    switch (St.distribution) {
+    switch (g_DistCommandState.distribution) {
     case DIST_BINOMIAL:
         binomialValue(x, result, upperProb, lowerValue, lowerProb);
         return;
@@ -582,9 +584,9 @@ void mDiscreteValue(const double& x, double& result, double& upperProb, double& 
 
 void mIntegerUniformValue(const double& x, double& result, double& upperProb, double& lowerValue,
                           double& lowerProb) {
-    const double lo = P.low, hi = P.high;
+    const double lo = g_DistParameters.low, hi = g_DistParameters.high;
     const double h = hi - lo + 1.0, w = 1.0 / h;
-    switch (St.commandCode) {
+    switch (g_DistCommandState.commandCode) {
     case DIST_CUMULATIVE: {
         const double k = std::floor(x);
         result = k < lo ? 0.0 : k > hi ? 1.0 : (k - lo + 1.0) * w;
@@ -619,10 +621,10 @@ void mIntegerUniformValue(const double& x, double& result, double& upperProb, do
 }
 
 void mGivenDiscreteValue(const double& x, double& result) {
-    if (P.once == 0 || g_two.values.empty())
+    if (g_DistParameters.once == 0 || g_two.values.empty())
         loadTwoColumns();
     const std::size_t m = g_two.values.size();
-    if (St.commandCode == DIST_DENSITY) {
+    if (g_DistCommandState.commandCode == DIST_DENSITY) {
         result = 0.0;
         for (std::size_t j = 0; j < m; ++j)
             if (std::fabs(g_two.values[j] - x) < kDistEps) {
@@ -640,10 +642,10 @@ void mGivenDiscreteValue(const double& x, double& result) {
 
 void mGivenDiscreteQuantile(const double& p, double& result, double& upperProb, double& lowerValue,
                             double& lowerProb) {
-    if (P.once == 0 || g_two.values.empty()) {
+    if (g_DistParameters.once == 0 || g_two.values.empty()) {
         loadTwoColumns();
         if (!orderTwoColumns()) {
-            St.stopFlag = 1;
+            g_DistCommandState.stopFlag = 1;
             return;
         }
     }
@@ -678,70 +680,78 @@ void mPutDistributionTitle() {
     const auto I = [](INT4 n) { mLinePutInteger(n, 0); };
     const auto text = [](const char* t) { mLinePutText(t); };
     bool line = true;
-    switch (St.distribution) {
+    switch (g_DistCommandState.distribution) {
     case DIST_BETA:
-        text("Beta with first shape parameter = "), G(P.A), text(" and second = "), G(P.B);
+        text("Beta with first shape parameter = "), G(g_DistParameters.A), text(" and second = "),
+            G(g_DistParameters.B);
         break;
     case DIST_CAUCHY:
-        text("Cauchy with location = "), G(P.C), text(" and scale = "), G(P.D);
+        text("Cauchy with location = "), G(g_DistParameters.C), text(" and scale = "), G(g_DistParameters.D);
         break;
     case DIST_CHI_SQUARE:
     case DIST_STUDENT:
     case DIST_T:
-        text(St.distribution == DIST_CHI_SQUARE ? "Chi-Square with " : "Student's t distribution with ");
-        GI(P.A), text(" DF");
-        if (P.E != 0.0)
-            text(" and noncentrality parameter "), mLinePutFitted(P.E, 0, 6);
+        text(g_DistCommandState.distribution == DIST_CHI_SQUARE ? "Chi-Square with "
+                                                                : "Student's t distribution with ");
+        GI(g_DistParameters.A), text(" DF");
+        if (g_DistParameters.E != 0.0)
+            text(" and noncentrality parameter "), mLinePutFitted(g_DistParameters.E, 0, 6);
         break;
     case DIST_LAPLACE:
-        text("Laplace with location = "), G(P.C), text(" and scale = "), G(P.D);
+        text("Laplace with location = "), G(g_DistParameters.C), text(" and scale = "), G(g_DistParameters.D);
         break;
     case DIST_EXPONENTIAL:
-        text("Exponential with mean = "), G(P.D);
+        text("Exponential with mean = "), G(g_DistParameters.D);
         break;
     case DIST_F:
-        text("F distribution with "), GI(P.A), text(" DF in numerator and "), GI(P.B),
-            text(" DF in denominator");
-        if (P.E != 0.0) {
+        text("F distribution with "), GI(g_DistParameters.A), text(" DF in numerator and "),
+            GI(g_DistParameters.B), text(" DF in denominator");
+        if (g_DistParameters.E != 0.0) {
             mLineEnd();
-            text("Noncentrality parameter "), mLinePutFitted(P.E, 0, 6);
+            text("Noncentrality parameter "), mLinePutFitted(g_DistParameters.E, 0, 6);
         }
         break;
     case DIST_GAMMA:
-        text("Gamma with a = "), G(P.A), text(" and b = "), G(P.D);
+        text("Gamma with a = "), G(g_DistParameters.A), text(" and b = "), G(g_DistParameters.D);
         break;
     case DIST_LOGISTIC:
-        text("Logistic with location = "), G(P.C), text(" and scale = "), G(P.D);
+        text("Logistic with location = "), G(g_DistParameters.C), text(" and scale = "),
+            G(g_DistParameters.D);
         break;
     case DIST_LOGNORMAL:
-        text("Lognormal with location = "), G(P.A), text(" and scale = "), G(P.B);
+        text("Lognormal with location = "), G(g_DistParameters.A), text(" and scale = "),
+            G(g_DistParameters.B);
         break;
     case DIST_NORMAL:
-        text("Normal with mean = "), G(P.C), text(" and standard deviation = "), G(P.D);
+        text("Normal with mean = "), G(g_DistParameters.C), text(" and standard deviation = "),
+            G(g_DistParameters.D);
         break;
     case DIST_UNIFORM:
-        text("Continuous uniform on "), G(P.C), text(" to "), G(P.C + P.D);
+        text("Continuous uniform on "), G(g_DistParameters.C), text(" to "),
+            G(g_DistParameters.C + g_DistParameters.D);
         break;
     case DIST_WEIBULL:
-        text("Weibull with first shape parameter = "), G(P.A), text(" and second = "), G(P.D);
+        text("Weibull with first shape parameter = "), G(g_DistParameters.A), text(" and second = "),
+            G(g_DistParameters.D);
         break;
     case DIST_BINOMIAL:
-        text("Binomial with n = "), I(P.trials), text(" and p = "), G(P.p);
+        text("Binomial with n = "), I(g_DistParameters.trials), text(" and p = "), G(g_DistParameters.p);
         break;
     case DIST_DISCRETE:
         text("Discrete distribution using values in ");
-        putColumnName(P.valuesColumn);
+        putColumnName(g_DistParameters.valuesColumn);
         text(" and probabilities in ");
-        putColumnName(P.probsColumn);
+        putColumnName(g_DistParameters.probsColumn);
         break;
     case DIST_INTEGER:
-        text("Discrete uniform on "), I(P.low), text(" to "), I(P.high);
+        text("Discrete uniform on "), I(g_DistParameters.low), text(" to "), I(g_DistParameters.high);
         break;
     case DIST_POISSON:
-        text("Poisson with mu = "), G(P.mu);
+        text("Poisson with mu = "), G(g_DistParameters.mu);
         break;
     case DIST_HYPERGEOMETRIC:
-        text("Hypergeometric with N = "), I(P.N), text(", X = "), I(P.M), text(", and n = "), I(P.n);
+        text("Hypergeometric with N = "), I(g_DistParameters.N), text(", X = "), I(g_DistParameters.M),
+            text(", and n = "), I(g_DistParameters.n);
         break;
     default:
         line = false;
@@ -753,11 +763,11 @@ void mPutDistributionTitle() {
 }
 
 void mPutDistributionHeading() {
-    if (St.commandCode == DIST_INVERSE)
+    if (g_DistCommandState.commandCode == DIST_INVERSE)
         mLinePutText(isDiscrete() ? "         x    P( X <= x )      "
                                     "        x    P( X <= x )"
                                   : "P( X <= x )          x   ");
-    else if (St.commandCode == DIST_DENSITY)
+    else if (g_DistCommandState.commandCode == DIST_DENSITY)
         mLinePutText(isDiscrete() ? "         x     P( X = x )" : "         x        f( x )");
     else
         mLinePutText("         x    P( X <= x )");
@@ -765,10 +775,10 @@ void mPutDistributionHeading() {
 }
 
 void mPutDistributionTable() {
-    switch (St.distribution) {
+    switch (g_DistCommandState.distribution) {
     case DIST_DISCRETE:
         loadTwoColumns();
-        P.once = 1;
+        g_DistParameters.once = 1;
         twoColumnTable();
         return;
     case DIST_INTEGER:
@@ -787,22 +797,22 @@ void mPutDistributionTable() {
 }
 
 void mEvaluateDistribution(const std::vector<INT4>& skip) {
-    if (St.valuePairCount < 0) {
+    if (g_DistCommandState.valuePairCount < 0) {
         putHeader();
         mPutDistributionTable();
-        if (St.stopFlag == 0)
+        if (g_DistCommandState.stopFlag == 0)
             mLineEnd();
         return;
     }
-    const INT4 inputs = std::max<INT4>(St.valuePairCount, 1);
-    const bool print = St.valuePairCount == 0;
+    const INT4 inputs = std::max<INT4>(g_DistCommandState.valuePairCount, 1);
+    const bool print = g_DistCommandState.valuePairCount == 0;
     for (INT4 i = 1; i <= inputs; ++i) {
         if (skip[static_cast<std::size_t>(i)] != 0)
             continue;
         if (print)
             putHeader();
         if (!evaluateArgument(i)) {
-            St.stopFlag = 1;
+            g_DistCommandState.stopFlag = 1;
             return;
         }
     }

@@ -41,9 +41,6 @@ constexpr double kGammaTailProb = 0.009572265;
 // The yield loop runs after this many stored values (it pumps at most every 100 ms anyway).
 constexpr INT4 kYieldEvery = 1024;
 
-DistCommandState& St = g_DistCommandState;
-DistParameters& P = g_DistParameters;
-
 double uniform() {
     INT4 unused = 0;
     return mRandomUniform(unused);
@@ -98,7 +95,7 @@ private:
 double inversionValue(double u) {
     const double half = u - 0.5;
     const bool centre = std::fabs(half) < kDistEps;
-    switch (St.distribution) {
+    switch (g_DistCommandState.distribution) {
     case DIST_CAUCHY:
         return centre ? 0.0 : std::tan(std::numbers::pi * half);
     case DIST_LAPLACE:
@@ -110,7 +107,7 @@ double inversionValue(double u) {
         return mIsMissingValue(l) ? kMissingValue : mSafeLn(-1.0 / l);
     }
     case DIST_LAMBDA: {
-        const double lambda = P.A;
+        const double lambda = g_DistParameters.A;
         if (centre)
             return 0.0;
         if (std::fabs(lambda) < kDistEps)
@@ -130,7 +127,7 @@ double inversionValue(double u) {
     }
     case DIST_WEIBULL: {
         const double l = mSafeLn(1.0 - u);
-        return mIsMissingValue(l) ? kMissingValue : mSafePower(-l, 1.0 / P.A);
+        return mIsMissingValue(l) ? kMissingValue : mSafePower(-l, 1.0 / g_DistParameters.A);
     }
     default: // continuous uniform
         return u;
@@ -138,7 +135,7 @@ double inversionValue(double u) {
 }
 
 void fillByInversion(ColumnWriter& column) {
-    const double limit = (kTooLarge - P.C) / P.D;
+    const double limit = (kTooLarge - g_DistParameters.C) / g_DistParameters.D;
     for (INT4 r = 1; r <= column.rows(); ++r) {
         const double x = inversionValue(uniform());
         double cell = kMissingValue;
@@ -147,7 +144,7 @@ void fillByInversion(ColumnWriter& column) {
         } else if (limit <= x) {
             mQueueMessage(MSG_OUT_OF_BOUNDS, NOTE_MSG);
         } else {
-            cell = P.C + P.D * x;
+            cell = g_DistParameters.C + g_DistParameters.D * x;
         }
         column.put(r, cell);
     }
@@ -227,13 +224,13 @@ private:
 };
 
 bool fillBetaFamily(ColumnWriter& column) {
-    double a = P.A, b = P.B;
-    if (St.distribution == DIST_F) {
-        a = P.A / 2.0;
-        b = P.B / 2.0;
-    } else if (St.distribution != DIST_BETA) {
+    double a = g_DistParameters.A, b = g_DistParameters.B;
+    if (g_DistCommandState.distribution == DIST_F) {
+        a = g_DistParameters.A / 2.0;
+        b = g_DistParameters.B / 2.0;
+    } else if (g_DistCommandState.distribution != DIST_BETA) {
         a = 0.5;
-        b = P.A / 2.0;
+        b = g_DistParameters.A / 2.0;
     }
     const BetaSampler sampler(a, b);
     for (INT4 r = 1; r <= column.rows(); ++r) {
@@ -243,16 +240,16 @@ bool fillBetaFamily(ColumnWriter& column) {
             return false;
         }
         double x = beta;
-        if (St.distribution != DIST_BETA) {
+        if (g_DistCommandState.distribution != DIST_BETA) {
             const double ratio = std::fabs(beta - 1.0) <= kDistEps ? 1.0 : beta / (1.0 - beta);
             x = ratio * b / a;
-            if (St.distribution != DIST_F) {
+            if (g_DistCommandState.distribution != DIST_F) {
                 x = std::sqrt(x);
                 if (uniform() >= 0.5)
                     x = -x;
             }
         }
-        column.put(r, x * P.D + P.C);
+        column.put(r, x * g_DistParameters.D + g_DistParameters.C);
     }
     return true;
 }
@@ -386,14 +383,16 @@ private:
 // ---- normal and lognormal ----
 
 void fillNormal(ColumnWriter& column) {
-    const bool lognormal = St.distribution == DIST_LOGNORMAL;
+    const bool lognormal = g_DistCommandState.distribution == DIST_LOGNORMAL;
     const INT4 n = column.rows();
     for (INT4 r = 1; r <= n; r += 2) {
         double z1 = 0.0, z2 = 0.0;
         polarPair(z1, z2);
-        column.put(r, lognormal ? mSafeExp(P.A + P.B * z1) : z1 * P.D + P.C);
+        column.put(r, lognormal ? mSafeExp(g_DistParameters.A + g_DistParameters.B * z1)
+                                : z1 * g_DistParameters.D + g_DistParameters.C);
         if (r < n)
-            column.put(r + 1, lognormal ? mSafeExp(P.A + P.B * z2) : z2 * P.D + P.C);
+            column.put(r + 1, lognormal ? mSafeExp(g_DistParameters.A + g_DistParameters.B * z2)
+                                        : z2 * g_DistParameters.D + g_DistParameters.C);
     }
 }
 
@@ -402,11 +401,11 @@ void fillNormal(ColumnWriter& column) {
 class DiscreteSampler {
 public:
     DiscreteSampler() {
-        if (St.distribution != DIST_DISCRETE)
+        if (g_DistCommandState.distribution != DIST_DISCRETE)
             return;
-        const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, P.valuesColumn);
-        const INT4 v = mGetVarOffsetByRef(ARG_COLUMN, P.valuesColumn);
-        const INT4 q = mGetVarOffsetByRef(ARG_COLUMN, P.probsColumn);
+        const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, g_DistParameters.valuesColumn);
+        const INT4 v = mGetVarOffsetByRef(ARG_COLUMN, g_DistParameters.valuesColumn);
+        const INT4 q = mGetVarOffsetByRef(ARG_COLUMN, g_DistParameters.probsColumn);
         double total = 0.0;
         for (INT4 r = 1; r <= rows; ++r)
             total += g_CellStore.real(q + r);
@@ -419,24 +418,24 @@ public:
     }
 
     double draw() const {
-        switch (St.distribution) {
+        switch (g_DistCommandState.distribution) {
         case DIST_BINOMIAL:
         case DIST_BERNOULLI_TRIALS:
         case DIST_BERNOULLI: {
             double successes = 0.0;
-            for (INT4 k = 1; k <= P.trials; ++k)
-                if (uniform() < P.p)
+            for (INT4 k = 1; k <= g_DistParameters.trials; ++k)
+                if (uniform() < g_DistParameters.p)
                     successes += 1.0;
             return successes;
         }
         case DIST_INTEGER: {
-            const double lo = std::round(static_cast<double>(P.low)),
-                         hi = std::round(static_cast<double>(P.high));
+            const double lo = std::round(static_cast<double>(g_DistParameters.low)),
+                         hi = std::round(static_cast<double>(g_DistParameters.high));
             return lo + std::floor(uniform() * (hi - lo + 1.0));
         }
         case DIST_POISSON: {
             double k = kMissingValue;
-            mPoissonInverseRef(uniform(), P.mu, k);
+            mPoissonInverseRef(uniform(), g_DistParameters.mu, k);
             return k;
         }
         case DIST_HYPERGEOMETRIC:
@@ -453,13 +452,13 @@ public:
 private:
     static double hypergeometric() {
         INT4 x = 0;
-        double remaining = P.N;
-        for (INT4 j = 1; j <= P.n; ++j) {
-            const INT4 left = P.M - x;
+        double remaining = g_DistParameters.N;
+        for (INT4 j = 1; j <= g_DistParameters.n; ++j) {
+            const INT4 left = g_DistParameters.M - x;
             if (left == 0)
                 break;
             if (remaining == left) {
-                x += P.n - j + 1;
+                x += g_DistParameters.n - j + 1;
                 break;
             }
             if (uniform() < left / remaining)
@@ -473,8 +472,8 @@ private:
     std::vector<double> cumulative_; // normalised running sums in worksheet order
 };
 
-bool isDiscrete() {
-    return St.distribution >= DIST_BINOMIAL;
+bool randomIsDiscrete() {
+    return g_DistCommandState.distribution >= DIST_BINOMIAL;
 }
 
 // An output column as it was before the command, put back when the user breaks: the values of a
@@ -527,28 +526,28 @@ void fillColumns(INT4 n, INT4 k);
 } // namespace
 
 void mGenerateRandomData() {
-    const INT4 n = g_CellStore.integer(St.argumentIds);
-    const INT4 k = St.argumentCount;
+    const INT4 n = g_CellStore.integer(g_DistCommandState.argumentIds);
+    const INT4 k = g_DistCommandState.argumentCount;
     int64_t cells = int64_t{k - 1} * n;
-    if (St.distribution == DIST_DISCRETE)
-        cells += mGetRCRowCtByRef(ARG_COLUMN, P.valuesColumn);
+    if (g_DistCommandState.distribution == DIST_DISCRETE)
+        cells += mGetRCRowCtByRef(ARG_COLUMN, g_DistParameters.valuesColumn);
     const INT4 severe = mGetSevereErrorCount();
     mReserveWorkCells(static_cast<INT4>(std::min<int64_t>(cells, kCellLimit)));
     if (mGetSevereErrorCount() > severe) {
-        St.stopFlag = 1;
+        g_DistCommandState.stopFlag = 1;
         return;
     }
     // What the output columns held, to be put back if the user breaks.
     std::vector<ColumnBefore> before;
     for (INT4 i = 2; i <= k; ++i)
-        before.push_back(keep(g_CellStore.integer(St.argumentIds + i - 1)));
+        before.push_back(keep(g_CellStore.integer(g_DistCommandState.argumentIds + i - 1)));
     for (INT4 i = 2; i <= k; ++i) {
-        const INT4 column = g_CellStore.integer(St.argumentIds + i - 1);
+        const INT4 column = g_CellStore.integer(g_DistCommandState.argumentIds + i - 1);
         mAllocColumnStorage(n, column, 0, 0, g_CellStore);
         if (mGetSevereErrorCount() == severe && mGetVarOffsetByRef(ARG_COLUMN, column) < kGuardCells)
             mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG); // no worksheet holds the column
         if (mGetSevereErrorCount() > severe) {
-            St.stopFlag = 1;
+            g_DistCommandState.stopFlag = 1;
             return;
         }
     }
@@ -559,23 +558,23 @@ void mGenerateRandomData() {
         // then says that the command was cancelled).
         for (auto it = before.rbegin(); it != before.rend(); ++it)
             restore(*it);
-        St.stopFlag = 1;
+        g_DistCommandState.stopFlag = 1;
     }
 }
 
 namespace {
 
 void fillColumns(INT4 n, INT4 k) {
-    const INT4 dist = St.distribution;
-    GammaSampler gamma(dist == DIST_CHI_SQUARE ? P.A / 2.0 : P.A);
+    const INT4 dist = g_DistCommandState.distribution;
+    GammaSampler gamma(dist == DIST_CHI_SQUARE ? g_DistParameters.A / 2.0 : g_DistParameters.A);
     if (dist == DIST_CHI_SQUARE)
-        P.D *= 2.0;
+        g_DistParameters.D *= 2.0;
     const DiscreteSampler discrete;
     for (INT4 i = 2; i <= k; ++i) {
-        const INT4 column = g_CellStore.integer(St.argumentIds + i - 1);
+        const INT4 column = g_CellStore.integer(g_DistCommandState.argumentIds + i - 1);
         ColumnWriter out(mGetVarOffsetByRef(ARG_COLUMN, column), n);
         bool ok = true;
-        if (isDiscrete()) {
+        if (randomIsDiscrete()) {
             for (INT4 r = 1; r <= n; ++r)
                 out.put(r, discrete.draw());
         } else if (dist == DIST_NORMAL || dist == DIST_LOGNORMAL) {
@@ -589,7 +588,7 @@ void fillColumns(INT4 n, INT4 k) {
                     out.fillMissing(r);
                     ok = false;
                 } else {
-                    out.put(r, x * P.D + P.C);
+                    out.put(r, x * g_DistParameters.D + g_DistParameters.C);
                 }
             }
         } else {
@@ -597,11 +596,12 @@ void fillColumns(INT4 n, INT4 k) {
         }
         if (!ok) {
             for (INT4 later = i + 1; later <= k; ++later)
-                ColumnWriter(mGetVarOffsetByRef(ARG_COLUMN, g_CellStore.integer(St.argumentIds + later - 1)),
+                ColumnWriter(mGetVarOffsetByRef(
+                                 ARG_COLUMN, g_CellStore.integer(g_DistCommandState.argumentIds + later - 1)),
                              n)
                     .fillMissing(1);
             mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
-            St.stopFlag = 1;
+            g_DistCommandState.stopFlag = 1;
             return;
         }
     }
@@ -625,26 +625,27 @@ void mReadSampleRowsCommand(INT4& result) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return;
     }
-    St.distribution = count / 2;
+    g_DistCommandState.distribution = count / 2;
     const double rows = mGetArgReal(1);
     if (mIsMissingValue(rows)) {
         mQueueMessage(MSG_UNDEFINED_CONSTANT, ERROR_MSG);
         return;
     }
     // Beyond the engine's integer range the count is held at its limit; the executor judges it.
-    St.commandCode = static_cast<INT4>(std::clamp(std::round(rows), -2147000000.0, 2147000000.0));
+    g_DistCommandState.commandCode =
+        static_cast<INT4>(std::clamp(std::round(rows), -2147000000.0, 2147000000.0));
     for (INT4 i = 2; i <= count; ++i)
         if (mGetArgKind(i) != ARG_COLUMN) {
             mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
             return;
         }
-    St.valuePairCount = 0;
-    St.subcommandsGiven = 0;
-    mAllocWorkArea(count, WORK_INTEGER, St.stopFlag);
+    g_DistCommandState.valuePairCount = 0;
+    g_DistCommandState.subcommandsGiven = 0;
+    mAllocWorkArea(count, WORK_INTEGER, g_DistCommandState.stopFlag);
     if (mGetErrorCount() > 0)
         return;
     for (INT4 i = 1; i <= count; ++i)
-        g_CellStore.setInteger(St.stopFlag + i - 1, mGetArgId(i));
+        g_CellStore.setInteger(g_DistCommandState.stopFlag + i - 1, mGetArgId(i));
     if (mLastNonBlankCharacter() != ';')
         return;
     // A refused line (the end of the input among them) comes before a typed ABORT: at the
@@ -660,9 +661,9 @@ void mReadSampleRowsCommand(INT4& result) {
         .refusedMessage = 0,
         .onKeyword =
             [](const SubcommandLine&) {
-                St.valuePairCount = 1;
+                g_DistCommandState.valuePairCount = 1;
                 if (g_StatementState.iArgCount == 1)
-                    St.subcommandsGiven = mGetArgId(1);
+                    g_DistCommandState.subcommandsGiven = mGetArgId(1);
                 return SubcommandStep::Next;
             },
     });

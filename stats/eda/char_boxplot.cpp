@@ -29,9 +29,19 @@ namespace {
 
 constexpr INT4 kCharBoxplotMaxSubcommandLines = 10000;
 constexpr INT4 kMostSubscripts = 100;
-constexpr char kWords[] = "LINENOTCNONOLEVEBY  INCRSTARVERSFILE";
-constexpr INT4 kCodes[] = {1111, 111, 0, 1958, 1128, 1111, 1211, 111, 958};
-enum : INT4 { KW_LINE = 1, KW_NOTC, KW_NONO, KW_LEVE, KW_BY, KW_INCR, KW_STAR, KW_VERS, KW_FILE };
+constexpr char kCharBoxplotWords[] = "LINENOTCNONOLEVEBY  INCRSTARVERSFILE";
+constexpr INT4 kCharBoxplotCodes[] = {1111, 111, 0, 1958, 1128, 1111, 1211, 111, 958};
+enum : INT4 {
+    CBOX_LINE = 1,
+    CBOX_NOTC,
+    CBOX_NONO,
+    CBOX_LEVE,
+    CBOX_BY,
+    CBOX_INCR,
+    CBOX_STAR,
+    CBOX_VERS,
+    CBOX_FILE
+};
 
 struct BoxplotSettings {
     INT4 column = 0, by = 0;
@@ -47,14 +57,14 @@ struct BoxplotSettings {
 };
 BoxplotSettings X;
 
-double roundHalfAway(double v) {
+double charBoxplotRoundHalfAway(double v) {
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }
 
 SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
     const INT4 args = g_StatementState.iArgCount;
     switch (line.entry()) {
-    case KW_LINE: {
+    case CBOX_LINE: {
         const double k = mGetArgReal(1);
         if (k == 1 || k == 3)
             X.lines = static_cast<INT4>(k);
@@ -62,7 +72,7 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
             eda::warningLine("* WARNING * Incorrect value -- subcommand ignored.");
         break;
     }
-    case KW_NOTC:
+    case CBOX_NOTC:
         if (args >= 1) {
             const double c = mGetArgReal(1);
             if (!(c / 100 < 1) || !(c > 0)) {
@@ -73,10 +83,10 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
         }
         X.notch = true;
         break;
-    case KW_NONO:
+    case CBOX_NONO:
         X.notch = false;
         break;
-    case KW_LEVE: {
+    case CBOX_LEVE: {
         std::vector<INT4> levels;
         INT4 values = args;
         if (args >= 1 && mGetArgKind(args) == ARG_COLUMN) {
@@ -94,7 +104,7 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
                 break;
             }
             const double v = mGetArgReal(i);
-            const double r = roundHalfAway(v);
+            const double r = charBoxplotRoundHalfAway(v);
             valid = v != kMissingValue && r >= -1000 && r <= 1000;
             levels.push_back(static_cast<INT4>(r));
         }
@@ -106,13 +116,13 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
         X.levelsGiven = true;
         break;
     }
-    case KW_BY:
+    case CBOX_BY:
         X.by = mGetArgId(1);
         break;
-    case KW_INCR:
+    case CBOX_INCR:
         X.increment = mGetArgReal(1) / 10;
         break;
-    case KW_STAR: {
+    case CBOX_STAR: {
         const double a = mGetArgReal(1);
         if (args >= 2) {
             const double b = mGetArgReal(2);
@@ -128,10 +138,10 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
         X.start = a;
         break;
     }
-    case KW_VERS:
+    case CBOX_VERS:
         X.version = args >= 1 ? mGetArgInteger(1) : 0;
         break;
-    case KW_FILE:
+    case CBOX_FILE:
         eda::warningLine("* WARNING * Option available only for graphics plots.");
         break;
     default:
@@ -145,7 +155,7 @@ bool collectSubscripts(const std::vector<double>& subscripts, std::vector<INT4>&
     for (const double s : subscripts) {
         if (s == kMissingValue)
             continue;
-        const double r = roundHalfAway(s);
+        const double r = charBoxplotRoundHalfAway(s);
         if (s < -1000.5 || s > 1000.5 || std::fabs(s - r) > 0.09) {
             mQueueMessage(MSG_ILLEGAL_SUBSCRIPT, ERROR_MSG);
             return false;
@@ -311,8 +321,8 @@ INT4 mReadCharBoxplot(CellStore&) {
     X.column = mGetArgId(1);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end =
-        eda::readSubcommands(kWords, kCodes, 9, kCharBoxplotMaxSubcommandLines, takeCharBoxplotKeyword);
+    const SubcommandEnd end = eda::readSubcommands(kCharBoxplotWords, kCharBoxplotCodes, 9,
+                                                   kCharBoxplotMaxSubcommandLines, takeCharBoxplotKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         X.abort = true;
     return 0;
@@ -365,7 +375,7 @@ INT4 mExecCharBoxplot(CellStore&) {
         }
         if (subscripts[i] == kMissingValue)
             continue;
-        const INT4 s = static_cast<INT4>(roundHalfAway(subscripts[i]));
+        const INT4 s = static_cast<INT4>(charBoxplotRoundHalfAway(subscripts[i]));
         const auto at = std::find(levels.begin(), levels.end(), s);
         if (at == levels.end()) {
             ++other;

@@ -26,23 +26,23 @@
 namespace {
 
 constexpr INT4 kCharContourMaxSubcommandLines = 5000;
-constexpr char kWords[] = "BLANYSTAYINC";
-constexpr INT4 kCodes[] = {0, 1211, 1111};
+constexpr char kCharContourWords[] = "BLANYSTAYINC";
+constexpr INT4 kCharContourCodes[] = {0, 1211, 1111};
 
-struct ContourSettings {
+struct CharContourSettings {
     INT4 z = 0, x = 0, y = 0;
     double start = 0, end = 0, increment = 0;
     bool startGiven = false, endGiven = false, incrementGiven = false;
     bool blank = false;
     bool abort = false;
 };
-ContourSettings W;
+CharContourSettings W;
 
-double roundHalfAway(double v) {
+double charContourRoundHalfAway(double v) {
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }
 
-double nice(double d) {
+double charContourNice(double d) {
     static constexpr double kSteps[] = {1, 1.2, 1.5, 1.6, 2, 2.5, 3, 3.5, 4, 5, 6, 7, 8, 10};
     int k = -9;
     for (int tries = 0; tries < 50 && k < 40 && !(d < std::pow(10.0, k)); ++tries)
@@ -95,8 +95,8 @@ bool layoutAxis(double minimum, double maximum, double step, Axis& a) {
         return false;
     a.step = step;
     a.reference = std::trunc((minimum - 10 * step) / (10 * step)) * 10 * step;
-    a.low = static_cast<INT4>(roundHalfAway((minimum - a.reference) / step));
-    a.high = static_cast<INT4>(roundHalfAway((maximum - a.reference) / step));
+    a.low = static_cast<INT4>(charContourRoundHalfAway((minimum - a.reference) / step));
+    a.high = static_cast<INT4>(charContourRoundHalfAway((maximum - a.reference) / step));
     return a.high - a.low + 1 > 1;
 }
 
@@ -111,7 +111,7 @@ double smallestStep(const std::vector<double>& v, double tolerance) {
     return step;
 }
 
-void place(std::string& line, INT4 column, const std::string& text) {
+void charContourPlace(std::string& line, INT4 column, const std::string& text) {
     const std::size_t at = static_cast<std::size_t>(std::max<INT4>(column, 1) - 1);
     if (line.size() < at + text.size())
         line.resize(at + text.size(), ' ');
@@ -129,14 +129,16 @@ std::string name8(INT4 column) {
 void mChooseContourGridAxis(const double& minimum, const double& maximum, const INT4& positions,
                             double& increment, double& reference, INT4& low, INT4& high) {
     const INT4 N = positions;
-    double d = nice(std::max({std::fabs(maximum) * 0.0001, 1.0E-8, (maximum - minimum) / (N + 0.001)}));
+    double d =
+        charContourNice(std::max({std::fabs(maximum) * 0.0001, 1.0E-8, (maximum - minimum) / (N + 0.001)}));
     for (int guard = 0; guard < 5000; ++guard) {
-        reference = roundHalfAway((maximum - (N + 10) * d) / (10 * d)) * 10 * d;
-        low = 2 * static_cast<INT4>(std::trunc(roundHalfAway((minimum - reference) / d) / 2));
-        high = 2 * static_cast<INT4>(std::trunc((roundHalfAway((maximum - reference) / d) + 1) / 2));
+        reference = charContourRoundHalfAway((maximum - (N + 10) * d) / (10 * d)) * 10 * d;
+        low = 2 * static_cast<INT4>(std::trunc(charContourRoundHalfAway((minimum - reference) / d) / 2));
+        high =
+            2 * static_cast<INT4>(std::trunc((charContourRoundHalfAway((maximum - reference) / d) + 1) / 2));
         if (high - low + 1 <= N)
             break;
-        d = nice(d * 1.01);
+        d = charContourNice(d * 1.01);
     }
     if (std::fabs(low * d + reference - minimum) > 1.0E-12)
         low = static_cast<INT4>(std::trunc((minimum - reference) / d + 1));
@@ -194,7 +196,7 @@ INT4 mMakeContourGrid(CellStore&) {
 }
 
 INT4 mReadCharContour(CellStore&) {
-    W = ContourSettings{};
+    W = CharContourSettings{};
     mSetSeverityLevel(3);
     if (mGetArgCount() != 3) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
@@ -210,8 +212,8 @@ INT4 mReadCharContour(CellStore&) {
     W.y = mGetArgId(3);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end =
-        eda::readSubcommands(kWords, kCodes, 3, kCharContourMaxSubcommandLines, takeCharContourKeyword);
+    const SubcommandEnd end = eda::readSubcommands(kCharContourWords, kCharContourCodes, 3,
+                                                   kCharContourMaxSubcommandLines, takeCharContourKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         W.abort = true;
     return 0;
@@ -282,7 +284,7 @@ INT4 mExecCharContour(CellStore&) {
     const double dataStart = start;
     for (int guard = 0; guard < 5000; ++guard) {
         if (automatic)
-            inc = nice(inc);
+            inc = charContourNice(inc);
         if (!W.startGiven) {
             double k = std::trunc(dataStart / inc);
             if (dataStart < -0.01 * inc)
@@ -334,18 +336,18 @@ INT4 mExecCharContour(CellStore&) {
     for (INT4 P = ax.high; P >= ax.low; --P) {
         std::string text;
         if (((P % 5) + 5) % 5 == 0) {
-            place(text, 1, eda::fixed(P * ax.step + ax.reference, 8, xDecimals));
-            place(text, 9, "+");
+            charContourPlace(text, 1, eda::fixed(P * ax.step + ax.reference, 8, xDecimals));
+            charContourPlace(text, 9, "+");
         } else if (!nameWritten && ((P % 5) + 5) % 5 == 3) {
             nameWritten = true;
-            place(text, 1, name8(W.x));
-            place(text, 9, "-");
+            charContourPlace(text, 1, name8(W.x));
+            charContourPlace(text, 9, "-");
         } else {
-            place(text, 9, "-");
+            charContourPlace(text, 9, "-");
         }
         for (INT4 examined = 0; next >= 0 && examined < 32000; --next, ++examined) {
             const std::size_t i = static_cast<std::size_t>(next);
-            const INT4 line = static_cast<INT4>(roundHalfAway((x[i] - ax.reference) / ax.step));
+            const INT4 line = static_cast<INT4>(charContourRoundHalfAway((x[i] - ax.reference) / ax.step));
             if (line > P) {
                 mPutInternalError("CONTOUR ", "404000");
                 continue;
@@ -353,7 +355,7 @@ INT4 mExecCharContour(CellStore&) {
             if (line < P)
                 break;
             const INT4 column =
-                static_cast<INT4>(roundHalfAway((y[i] - ay.reference) / ay.step)) - ay.low + 11;
+                static_cast<INT4>(charContourRoundHalfAway((y[i] - ay.reference) / ay.step)) - ay.low + 11;
             const double v = z[i];
             char mark = ' ';
             if (v == kMissingValue || v > end) {
@@ -369,7 +371,7 @@ INT4 mExecCharContour(CellStore&) {
                 else
                     mark = b % 4 == 1 ? ',' : '.';
             }
-            place(text, column, std::string(1, mark));
+            charContourPlace(text, column, std::string(1, mark));
         }
         eda::line(text);
     }

@@ -28,9 +28,9 @@ namespace {
 constexpr INT4 kCharDotplotMaxSubcommandLines = 5000;
 constexpr INT4 kMostColumns = 100;
 constexpr INT4 kTitle = 29015, kTitleBy = 29121;
-constexpr char kWords[] = "INCRSTARBY  SAMEDOT ";
-constexpr INT4 kCodes[] = {1111, 1211, 1128, 0, 1114};
-enum : INT4 { KW_INCR = 1, KW_STAR, KW_BY, KW_SAME, KW_DOT };
+constexpr char kCharDotplotWords[] = "INCRSTARBY  SAMEDOT ";
+constexpr INT4 kCharDotplotCodes[] = {1111, 1211, 1128, 0, 1114};
+enum : INT4 { CDOT_INCR = 1, CDOT_STAR, CDOT_BY, CDOT_SAME, CDOT_DOT };
 
 struct DotplotSettings {
     std::vector<INT4> columns;
@@ -46,25 +46,25 @@ struct DotplotSettings {
 };
 DotplotSettings D;
 
-double roundHalfAway(double v) {
+double charDotplotRoundHalfAway(double v) {
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }
 
 bool wholeSubscripts(const std::vector<double>& s, double tolerance) {
     for (const double v : s)
         if (v != kMissingValue &&
-            (v < -10000.5 || v > 10000.5 || std::fabs(v - roundHalfAway(v)) > tolerance))
+            (v < -10000.5 || v > 10000.5 || std::fabs(v - charDotplotRoundHalfAway(v)) > tolerance))
             return false;
     return true;
 }
 
 SubcommandStep takeCharDotplotKeyword(SubcommandLine& line) {
     switch (line.entry()) {
-    case KW_INCR:
+    case CDOT_INCR:
         D.increment = mGetArgReal(1) / 10;
         D.incrementGiven = true;
         break;
-    case KW_STAR:
+    case CDOT_STAR:
         D.start = mGetArgReal(1);
         D.startGiven = true;
         if (g_StatementState.iArgCount >= 2) {
@@ -73,7 +73,7 @@ SubcommandStep takeCharDotplotKeyword(SubcommandLine& line) {
             D.sameScale = true;
         }
         break;
-    case KW_BY: {
+    case CDOT_BY: {
         const INT4 column = mGetArgId(1);
         const std::vector<double> s = eda::columnValues(column);
         if (s.empty() || mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0) {
@@ -88,10 +88,10 @@ SubcommandStep takeCharDotplotKeyword(SubcommandLine& line) {
         D.sameScale = true;
         break;
     }
-    case KW_SAME:
+    case CDOT_SAME:
         D.sameScale = true;
         break;
-    case KW_DOT:
+    case CDOT_DOT:
         D.dots = mGetArgInteger(1);
         D.dotsGiven = true;
         break;
@@ -101,7 +101,7 @@ SubcommandStep takeCharDotplotKeyword(SubcommandLine& line) {
     return SubcommandStep::Next;
 }
 
-INT4 labelDecimals(double increment) {
+INT4 charDotplotLabelDecimals(double increment) {
     INT4 digits = 1, decimals = 0;
     mFormatNumberEngine(increment, 1, digits, decimals);
     return std::max<INT4>(decimals, 0);
@@ -125,7 +125,7 @@ std::string subscriptText(INT4 v) {
         return "0";
     const double a = std::fabs(static_cast<double>(v));
     const INT4 width =
-        std::min<INT4>(8, std::max<INT4>(1, static_cast<INT4>(roundHalfAway(std::log10(a) + 1))));
+        std::min<INT4>(8, std::max<INT4>(1, static_cast<INT4>(charDotplotRoundHalfAway(std::log10(a) + 1))));
     std::string text = v < 0 ? "-" : "";
     text.append(eda::integer(static_cast<INT4>(a), width));
     return text;
@@ -138,7 +138,7 @@ struct Scale {
 
 void tickLabels(const Scale& s) {
     const INT4 r = (10 - ((s.first % 10) + 10) % 10) % 10;
-    const INT4 decimals = labelDecimals(s.increment);
+    const INT4 decimals = charDotplotLabelDecimals(s.increment);
     auto value = [&](INT4 k) {
         double v = k * s.increment + s.base;
         return std::fabs(v) < 0.01 * s.increment ? 0.0 : v;
@@ -189,8 +189,8 @@ INT4 mReadDotplot(CellStore&) {
     }
     if (D.columns.empty() || mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end =
-        eda::readSubcommands(kWords, kCodes, 5, kCharDotplotMaxSubcommandLines, takeCharDotplotKeyword);
+    const SubcommandEnd end = eda::readSubcommands(kCharDotplotWords, kCharDotplotCodes, 5,
+                                                   kCharDotplotMaxSubcommandLines, takeCharDotplotKeyword);
     if (end != SubcommandEnd::Finished && end != SubcommandEnd::HelpAtEnd)
         D.abort = true;
     return 0;
@@ -235,11 +235,11 @@ INT4 mExecDotplot(CellStore&) {
                 if (data[i] == kMissingValue || subscripts[i] == kMissingValue)
                     continue;
                 const double s = subscripts[i];
-                if (s < -10000.5 || s > 10000.5 || std::fabs(s - roundHalfAway(s)) > 0.0009) {
+                if (s < -10000.5 || s > 10000.5 || std::fabs(s - charDotplotRoundHalfAway(s)) > 0.0009) {
                     mQueueMessage(MSG_ILLEGAL_SUBSCRIPT, ERROR_MSG);
                     return 0;
                 }
-                const INT4 v = static_cast<INT4>(roundHalfAway(s));
+                const INT4 v = static_cast<INT4>(charDotplotRoundHalfAway(s));
                 const auto at = std::lower_bound(groups.begin(), groups.end(), v);
                 if (at == groups.end() || *at != v)
                     groups.insert(at, v);
@@ -257,7 +257,7 @@ INT4 mExecDotplot(CellStore&) {
             for (std::size_t i = 0; i < data.size(); ++i) {
                 if (D.by != 0) {
                     if (data[i] == kMissingValue || subscripts[i] == kMissingValue ||
-                        static_cast<INT4>(roundHalfAway(subscripts[i])) != groups[g])
+                        static_cast<INT4>(charDotplotRoundHalfAway(subscripts[i])) != groups[g])
                         continue;
                 } else if (data[i] == kMissingValue) {
                     ++missing;
@@ -282,7 +282,8 @@ INT4 mExecDotplot(CellStore&) {
                     ++outside;
                     continue;
                 }
-                const double p = roundHalfAway((y - s.base + std::fabs(y) * 1e-12 + t) / s.increment);
+                const double p =
+                    charDotplotRoundHalfAway((y - s.base + std::fabs(y) * 1e-12 + t) / s.increment);
                 const INT4 position = static_cast<INT4>(std::clamp(p, 0.0, static_cast<double>(s.width)));
                 M = std::max(M, ++counts[static_cast<std::size_t>(position)]);
             }

@@ -26,11 +26,11 @@ namespace {
 constexpr INT4 kCharHistogramMaxSubcommandLines = 10000;
 constexpr INT4 kMostIntervals = 100;
 constexpr double kMissingGroup = 32700;
-constexpr char kWords[] = "BY  INCRSTARSAMEMAXIMAX FILE";
-constexpr INT4 kCodes[] = {1128, 1111, 1211, 0, 1114, 1114, 10958};
-enum : INT4 { KW_BY = 1, KW_INCR, KW_STAR, KW_SAME, KW_MAXI, KW_MAX, KW_FILE };
+constexpr char kCharHistogramWords[] = "BY  INCRSTARSAMEMAXIMAX FILE";
+constexpr INT4 kCharHistogramCodes[] = {1128, 1111, 1211, 0, 1114, 1114, 10958};
+enum : INT4 { CHIS_BY = 1, CHIS_INCR, CHIS_STAR, CHIS_SAME, CHIS_MAXI, CHIS_MAX, CHIS_FILE };
 
-struct HistogramSettings {
+struct CharHistogramSettings {
     std::vector<INT4> columns;
     double first = 0, end = 0, width = 0;
     bool firstGiven = false, endGiven = false, widthGiven = false;
@@ -39,7 +39,7 @@ struct HistogramSettings {
     INT4 maximumGroups = 20;
     bool abort = false;
 };
-HistogramSettings H;
+CharHistogramSettings H;
 
 // After a faulty subcommand: at the terminal the user may go on; elsewhere the reading stops.
 SubcommandStep faulty() {
@@ -53,10 +53,10 @@ SubcommandStep faulty() {
 
 SubcommandStep takeCharHistogramKeyword(SubcommandLine& line) {
     switch (line.entry()) {
-    case KW_BY:
+    case CHIS_BY:
         H.by = mGetArgId(1);
         break;
-    case KW_INCR:
+    case CHIS_INCR:
         H.width = mGetArgReal(1);
         H.widthGiven = true;
         if (!(H.width >= 1.0e-290 && H.width <= 1.0e290)) {
@@ -66,7 +66,7 @@ SubcommandStep takeCharHistogramKeyword(SubcommandLine& line) {
             return faulty();
         }
         break;
-    case KW_STAR:
+    case CHIS_STAR:
         H.first = mGetArgReal(1);
         H.firstGiven = true;
         if (g_StatementState.iArgCount >= 2) {
@@ -79,14 +79,14 @@ SubcommandStep takeCharHistogramKeyword(SubcommandLine& line) {
             }
         }
         break;
-    case KW_SAME:
+    case CHIS_SAME:
         H.same = 1;
         break;
-    case KW_MAXI:
-    case KW_MAX:
+    case CHIS_MAXI:
+    case CHIS_MAX:
         H.maximumGroups = mGetArgInteger(1);
         break;
-    case KW_FILE:
+    case CHIS_FILE:
         eda::warningLine("* WARNING * Option available only for");
         eda::warningLine("            graphics devices.");
         return faulty();
@@ -96,11 +96,11 @@ SubcommandStep takeCharHistogramKeyword(SubcommandLine& line) {
     return SubcommandStep::Next;
 }
 
-double roundHalfAway(double v) {
+double charHistogramRoundHalfAway(double v) {
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }
 
-INT4 decimalsOf(double x, INT4 significant, INT4* integerDigits = nullptr) {
+INT4 charHistogramDecimalsOf(double x, INT4 significant, INT4* integerDigits = nullptr) {
     INT4 digits = 1, decimals = 0;
     mFormatNumberEngine(x, significant, digits, decimals);
     if (integerDigits != nullptr)
@@ -145,7 +145,7 @@ double mChooseFirstMidpoint(double lo, double width) {
 }
 
 INT4 mReadCharHistogram(CellStore&) {
-    H = HistogramSettings{};
+    H = CharHistogramSettings{};
     mSetSeverityLevel(3);
     INT4 count = mGetArgCount();
     if (count < 1) {
@@ -185,8 +185,9 @@ INT4 mReadCharHistogram(CellStore&) {
     if (mAreSubcommands() == 0)
         return 0;
     while (true) {
-        const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 7, kCharHistogramMaxSubcommandLines,
-                                                       takeCharHistogramKeyword);
+        const SubcommandEnd end =
+            eda::readSubcommands(kCharHistogramWords, kCharHistogramCodes, 7,
+                                 kCharHistogramMaxSubcommandLines, takeCharHistogramKeyword);
         if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped ||
             end == SubcommandEnd::OutOfLines) {
             H.abort = true;
@@ -236,7 +237,7 @@ INT4 mExecCharHistogram(CellStore&) {
                 return 0;
             }
         for (double& v : byValues)
-            v = v == kMissingValue ? kMissingGroup : roundHalfAway(v);
+            v = v == kMissingValue ? kMissingGroup : charHistogramRoundHalfAway(v);
         groupValues = byValues;
         std::sort(groupValues.begin(), groupValues.end());
         groupValues.erase(std::unique(groupValues.begin(), groupValues.end()), groupValues.end());
@@ -321,10 +322,10 @@ INT4 mExecCharHistogram(CellStore&) {
             }
             const INT4 shown = allShown ? iv.count : highest;
             // the number format of the midpoints
-            const INT4 d1 = std::min<INT4>(decimalsOf(iv.width, H.widthGiven ? 3 : 1), 8);
+            const INT4 d1 = std::min<INT4>(charHistogramDecimalsOf(iv.width, H.widthGiven ? 3 : 1), 8);
             INT4 digits = 1;
-            INT4 d2 =
-                decimalsOf(std::max(iv.first + 100 * iv.width, -iv.first), H.firstGiven ? 5 : 1, &digits);
+            INT4 d2 = charHistogramDecimalsOf(std::max(iv.first + 100 * iv.width, -iv.first),
+                                              H.firstGiven ? 5 : 1, &digits);
             d2 = H.firstGiven ? std::max(d2, d1) : d1;
             const INT4 field =
                 std::clamp<INT4>(digits + d2 + (d2 > 0 ? 1 : 0) + (iv.first < 0 ? 1 : 0), 8, 11);

@@ -29,34 +29,34 @@
 namespace {
 
 constexpr INT4 kCharScatterMaxSubcommandLines = 5000;
-constexpr char kWords[] = "LINECURVXINCXSTAYINCYSTASYMBCOLOFILETITLFOOTXLABYLAB";
-constexpr INT4 kCodes[] = {10958,
-                           10958,
-                           1111,
-                           1211,
-                           1111,
-                           1211,
-                           PATTERN_OWN_SCAN,
-                           10958,
-                           10958,
-                           PATTERN_OWN_SCAN,
-                           PATTERN_OWN_SCAN,
-                           PATTERN_OWN_SCAN,
-                           PATTERN_OWN_SCAN};
+constexpr char kCharScatterWords[] = "LINECURVXINCXSTAYINCYSTASYMBCOLOFILETITLFOOTXLABYLAB";
+constexpr INT4 kCharScatterCodes[] = {10958,
+                                      10958,
+                                      1111,
+                                      1211,
+                                      1111,
+                                      1211,
+                                      PATTERN_OWN_SCAN,
+                                      10958,
+                                      10958,
+                                      PATTERN_OWN_SCAN,
+                                      PATTERN_OWN_SCAN,
+                                      PATTERN_OWN_SCAN,
+                                      PATTERN_OWN_SCAN};
 enum : INT4 {
-    KW_LINE = 1,
-    KW_CURV,
-    KW_XINC,
-    KW_XSTA,
-    KW_YINC,
-    KW_YSTA,
-    KW_SYMB,
-    KW_COLO,
-    KW_FILE,
-    KW_TITL,
-    KW_FOOT,
-    KW_XLAB,
-    KW_YLAB
+    CPLT_LINE = 1,
+    CPLT_CURV,
+    CPLT_XINC,
+    CPLT_XSTA,
+    CPLT_YINC,
+    CPLT_YSTA,
+    CPLT_SYMB,
+    CPLT_COLO,
+    CPLT_FILE,
+    CPLT_TITL,
+    CPLT_FOOT,
+    CPLT_XLAB,
+    CPLT_YLAB
 };
 
 struct PlotState {
@@ -72,7 +72,7 @@ struct PlotState {
 };
 PlotState G;
 
-double roundHalfAway(double v) {
+double charScatterRoundHalfAway(double v) {
     return v < 0 ? -std::floor(-v + 0.5) : std::floor(v + 0.5);
 }
 
@@ -110,25 +110,25 @@ SubcommandStep takeCharScatterKeyword(SubcommandLine& line) {
     std::string text;
     INT4 length = 0;
     switch (line.entry()) {
-    case KW_LINE:
-    case KW_CURV:
-    case KW_COLO:
-    case KW_FILE:
+    case CPLT_LINE:
+    case CPLT_CURV:
+    case CPLT_COLO:
+    case CPLT_FILE:
         eda::warningLine("* WARNING * Option available only for graphics plots.");
         break;
-    case KW_XINC:
+    case CPLT_XINC:
         G.xinc = mGetArgReal(1) / 10;
         break;
-    case KW_XSTA:
+    case CPLT_XSTA:
         bounds(G.hmin, G.hmax);
         break;
-    case KW_YINC:
+    case CPLT_YINC:
         G.yinc = mGetArgReal(1) / 10;
         break;
-    case KW_YSTA:
+    case CPLT_YSTA:
         bounds(G.vmin, G.vmax);
         break;
-    case KW_SYMB:
+    case CPLT_SYMB:
         if (G.kind != CHAR_PLOT) {
             eda::warningLine("* WARNING * SYMBOL subcommand available only,");
             eda::warningLine("            for PLOT and GPLOT commands.");
@@ -142,15 +142,15 @@ SubcommandStep takeCharScatterKeyword(SubcommandLine& line) {
         else
             G.symbol = text[0];
         break;
-    case KW_TITL:
-    case KW_FOOT: {
-        std::vector<std::string>& list = line.entry() == KW_TITL ? G.titles : G.footnotes;
-        const std::size_t most = line.entry() == KW_TITL ? 3 : 2;
+    case CPLT_TITL:
+    case CPLT_FOOT: {
+        std::vector<std::string>& list = line.entry() == CPLT_TITL ? G.titles : G.footnotes;
+        const std::size_t most = line.entry() == CPLT_TITL ? 3 : 2;
         if (list.size() >= most) {
             eda::warningLine(std::string("* WARNING * Maximum number of ") +
-                             (line.entry() == KW_TITL ? "titles" : "footers") + " is " +
+                             (line.entry() == CPLT_TITL ? "titles" : "footers") + " is " +
                              eda::integer(static_cast<INT4>(most), 2) +
-                             (line.entry() == KW_TITL ? ", title ignored" : ", footer ignored"));
+                             (line.entry() == CPLT_TITL ? ", title ignored" : ", footer ignored"));
             line.last = mIsSubcommandListEnded();
             break;
         }
@@ -160,12 +160,12 @@ SubcommandStep takeCharScatterKeyword(SubcommandLine& line) {
             list.push_back(text);
         break;
     }
-    case KW_XLAB:
-    case KW_YLAB:
+    case CPLT_XLAB:
+    case CPLT_YLAB:
         if (!readText(line, text, length, 512))
             return SubcommandStep::Stop;
         if (length > 0)
-            (line.entry() == KW_XLAB ? G.xlabel : G.ylabel) = text;
+            (line.entry() == CPLT_XLAB ? G.xlabel : G.ylabel) = text;
         break;
     default:
         break;
@@ -203,7 +203,7 @@ std::string trimRight(std::string s) {
     return s;
 }
 
-void place(std::string& line, INT4 column, const std::string& text) {
+void charScatterPlace(std::string& line, INT4 column, const std::string& text) {
     const std::size_t at = static_cast<std::size_t>(std::max<INT4>(column, 1) - 1);
     if (line.size() < at + text.size())
         line.resize(at + text.size(), ' ');
@@ -216,11 +216,11 @@ std::string centred(const std::string& text, INT4 first, INT4 last) {
     INT4 start = 0, shown = 0;
     mCentreTextSpan(t, static_cast<INT4>(t.size()), first, last, false, start, shown);
     std::string out;
-    place(out, start, t.substr(0, static_cast<std::size_t>(std::max<INT4>(shown, 0))));
+    charScatterPlace(out, start, t.substr(0, static_cast<std::size_t>(std::max<INT4>(shown, 0))));
     return trimRight(out);
 }
 
-std::string name8(INT4 column) {
+std::string charScatterName8(INT4 column) {
     std::string n = mVariableName(COLUMN_VARIABLE, column);
     n.resize(8, ' ');
     return n;
@@ -245,7 +245,7 @@ char mChooseCharPlotSymbol(INT4 kind, char symbol, double value, INT4 count) {
         double r = std::fmod(value, 26.0);
         for (int i = 0; i < 2 && r <= 0.5; ++i)
             r += 26;
-        const double code = 64 + roundHalfAway(r);
+        const double code = 64 + charScatterRoundHalfAway(r);
         return code >= 65 && code <= 90 ? static_cast<char>(code) : '*';
     }
     if (kind == CHAR_THREE_VARIABLE_PLOT) {
@@ -289,8 +289,8 @@ INT4 mReadCharPlot(INT4 kind) {
         G.third = mGetArgId(3);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end =
-        eda::readSubcommands(kWords, kCodes, 13, kCharScatterMaxSubcommandLines, takeCharScatterKeyword);
+    const SubcommandEnd end = eda::readSubcommands(kCharScatterWords, kCharScatterCodes, 13,
+                                                   kCharScatterMaxSubcommandLines, takeCharScatterKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped || end == SubcommandEnd::OutOfLines)
         G.abort = true;
     return 0;
@@ -397,9 +397,10 @@ INT4 mExecCharPlot() {
     mChooseCharAxisScale(hGiven ? 1 : 0, xmin, xmax, nspx, xinc, xref, ixlow, ixhigh);
     mChooseCharAxisScale(vGiven ? 1 : 0, ymin, ymax, nspy, yinc, yref, iylow, iyhigh);
     for (Point& p : points) {
-        const double xp = roundHalfAway((p.x - ((ixlow - 1) * xinc + xref)) / xinc + 1.0E-14);
+        const double xp = charScatterRoundHalfAway((p.x - ((ixlow - 1) * xinc + xref)) / xinc + 1.0E-14);
         const double yp =
-            2 * roundHalfAway(((p.y - ((iylow - 1) * yinc + yref)) / yinc + 1 + 2.0E-14) * 0.5) - 1;
+            2 * charScatterRoundHalfAway(((p.y - ((iylow - 1) * yinc + yref)) / yinc + 1 + 2.0E-14) * 0.5) -
+            1;
         p.xpos = static_cast<INT4>(std::clamp(xp, -1.0e6, 1.0e6));
         p.ypos = static_cast<INT4>(std::clamp(yp, -1.0e6, 1.0e6));
     }
@@ -439,17 +440,17 @@ INT4 mExecCharPlot() {
         const bool labelDue = labelIndex >= 0 && labelIndex < static_cast<INT4>(ylabel.size());
         if (P % 10 == 0) {
             if (labelDue)
-                place(text, 1, ylabel.substr(static_cast<std::size_t>(labelIndex), 1));
-            place(text, 2, tick(P * yinc + yref, yinc, ydecimals));
-            place(text, 10, "+");
+                charScatterPlace(text, 1, ylabel.substr(static_cast<std::size_t>(labelIndex), 1));
+            charScatterPlace(text, 2, tick(P * yinc + yref, yinc, ydecimals));
+            charScatterPlace(text, 10, "+");
         } else if (!nameWritten && ((P % 10) + 10) % 10 == 6 && single && G.ylabel.empty()) {
             nameWritten = true;
-            place(text, 2, name8(G.ys[0]));
-            place(text, 10, "-");
+            charScatterPlace(text, 2, charScatterName8(G.ys[0]));
+            charScatterPlace(text, 10, "-");
         } else {
             if (labelDue)
-                place(text, 1, ylabel.substr(static_cast<std::size_t>(labelIndex), 1));
-            place(text, 10, "-");
+                charScatterPlace(text, 1, ylabel.substr(static_cast<std::size_t>(labelIndex), 1));
+            charScatterPlace(text, 10, "-");
         }
         INT4 previousX = 0, count = 0, examined = 0;
         for (; next >= 0 && examined < 32000; --next, ++examined) {
@@ -468,7 +469,8 @@ INT4 mExecCharPlot() {
                 mPutInternalError("OPLOTS  ", "329000");
             count = count > 0 && p.xpos == previousX ? count + 1 : 1;
             previousX = p.xpos;
-            place(text, p.xpos + 11, std::string(1, mChooseCharPlotSymbol(G.kind, G.symbol, p.l, count)));
+            charScatterPlace(text, p.xpos + 11,
+                             std::string(1, mChooseCharPlotSymbol(G.kind, G.symbol, p.l, count)));
         }
         eda::line(text);
     }
@@ -477,7 +479,7 @@ INT4 mExecCharPlot() {
     for (INT4 i = ixlow; i <= ixhigh; ++i)
         axis += i % 10 == 0 ? '+' : '-';
     if (single && G.xlabel.empty())
-        axis += trimRight(name8(G.xs[0]));
+        axis += trimRight(charScatterName8(G.xs[0]));
     eda::line(axis);
     const INT4 xdecimals = decimalsFor(xinc, 1);
     const INT4 r = ixlow % 10 == 0 ? 10 : ((ixlow % 10) + 10) % 10;
@@ -518,7 +520,7 @@ INT4 mExecCharPlot() {
         for (std::size_t i = 0; i < rows; ++i) {
             std::string text = std::string(8, ' ') + entry(i);
             if (i + rows < G.ys.size())
-                place(text, 35, entry(i + rows));
+                charScatterPlace(text, 35, entry(i + rows));
             eda::line(text);
         }
     } else if (G.kind == CHAR_THREE_VARIABLE_PLOT) {

@@ -37,9 +37,9 @@ bool timeFits(INT4 t) {
     return t >= -kMostTime && t <= kMostTime;
 }
 constexpr char kAlphabet[] = "1234567890ABCDEFGHIJKLMNOPQRSTUVWXYZ";
-constexpr char kWords[] = "ORIGSTARINCRTSTATINC";
-constexpr INT4 kCodes[] = {1958, 1211, 1111, 1214, 1114};
-enum : INT4 { KW_ORIG = 1, KW_STAR, KW_INCR, KW_TSTA, KW_TINC };
+constexpr char kCharTsplotWords[] = "ORIGSTARINCRTSTATINC";
+constexpr INT4 kCharTsplotCodes[] = {1958, 1211, 1111, 1214, 1114};
+enum : INT4 { CTSP_ORIG = 1, CTSP_STAR, CTSP_INCR, CTSP_TSTA, CTSP_TINC };
 
 struct TSPlotSettings {
     bool multiple = false;
@@ -105,11 +105,11 @@ bool readOrigins() {
 SubcommandStep takeCharTsplotKeyword(SubcommandLine& line) {
     const INT4 args = g_StatementState.iArgCount;
     switch (line.entry()) {
-    case KW_ORIG:
+    case CTSP_ORIG:
         if (!readOrigins())
             return fault();
         break;
-    case KW_STAR:
+    case CTSP_STAR:
         V.vstart = mGetArgReal(1);
         if (args >= 2) {
             V.vend = mGetArgReal(2);
@@ -120,10 +120,10 @@ SubcommandStep takeCharTsplotKeyword(SubcommandLine& line) {
             }
         }
         break;
-    case KW_INCR:
+    case CTSP_INCR:
         V.vinc = mGetArgReal(1) / 5;
         break;
-    case KW_TSTA:
+    case CTSP_TSTA:
         V.tstart = mGetArgInteger(1);
         if (args >= 2)
             V.tend = mGetArgInteger(2);
@@ -140,7 +140,7 @@ SubcommandStep takeCharTsplotKeyword(SubcommandLine& line) {
             }
         }
         break;
-    case KW_TINC:
+    case CTSP_TINC:
         V.tinc = std::min<INT4>(mGetArgInteger(1), 100);
         V.tincGiven = V.tinc > 0;
         if (!V.tincGiven)
@@ -156,7 +156,7 @@ INT4 floorDiv(INT4 a, INT4 b) {
     return a >= 0 ? a / b : (a - b + 1) / b;
 }
 
-void place(std::string& line, INT4 column, const std::string& text) {
+void charTsplotPlace(std::string& line, INT4 column, const std::string& text) {
     const std::size_t at = static_cast<std::size_t>(column - 1);
     if (line.size() < at + text.size())
         line.resize(at + text.size(), ' ');
@@ -221,8 +221,8 @@ INT4 mReadCharTSPlot(bool multiple) {
     }
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end =
-        eda::readSubcommands(kWords, kCodes, 5, kCharTsplotMaxSubcommandLines, takeCharTsplotKeyword);
+    const SubcommandEnd end = eda::readSubcommands(kCharTsplotWords, kCharTsplotCodes, 5,
+                                                   kCharTsplotMaxSubcommandLines, takeCharTsplotKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped || end == SubcommandEnd::OutOfLines)
         V.abort = true;
     return 0;
@@ -333,16 +333,16 @@ INT4 mExecCharTSPlot() {
             std::string text;
             if (((index % 5) + 5) % 5 == 0) {
                 const double value = (index + 0.5) * inc + reference + std::min(inc * 0.0001, 0.001);
-                place(text, 1, eda::fixed(value, 8, decimals));
-                place(text, 9, "+");
+                charTsplotPlace(text, 1, eda::fixed(value, 8, decimals));
+                charTsplotPlace(text, 9, "+");
             } else if (!nameWritten && ((index % 5) + 5) % 5 == 3) {
                 nameWritten = true;
                 std::string name = mVariableName(COLUMN_VARIABLE, V.series.front());
                 name.resize(8, ' ');
-                place(text, 1, name);
-                place(text, 9, "-");
+                charTsplotPlace(text, 1, name);
+                charTsplotPlace(text, 9, "-");
             } else {
-                place(text, 9, "-");
+                charTsplotPlace(text, 9, "-");
             }
             for (INT4 s = 0; s < n; ++s) {
                 auto& list = points[static_cast<std::size_t>(s)];
@@ -383,7 +383,7 @@ INT4 mExecCharTSPlot() {
                             symbol = static_cast<char>(90 - n + s + 1);
                         }
                     }
-                    place(text, column, std::string(1, symbol));
+                    charTsplotPlace(text, column, std::string(1, symbol));
                 }
             }
             eda::line(text);

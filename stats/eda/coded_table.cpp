@@ -20,9 +20,9 @@
 namespace {
 
 constexpr INT4 kCodedTableMaxSubcommandLines = 10000;
-constexpr INT4 kTitleTemplate = 29093; // "Coded Table: %1 versus %2"
-constexpr char kWords[] = "MAX MAXIMIN MINIEXTRLEVE";
-constexpr INT4 kCodes[] = {0, 0, 0, 0, 0, 958};
+constexpr INT4 kCodedTableTitleTemplate = 29093; // "Coded Table: %1 versus %2"
+constexpr char kCodedTableWords[] = "MAX MAXIMIN MINIEXTRLEVE";
+constexpr INT4 kCodedTableCodes[] = {0, 0, 0, 0, 0, 958};
 enum : INT4 { RULE_EXTREME = 1, RULE_MAXIMUM = 2, RULE_MINIMUM = 3 };
 
 struct CodedTableSettings {
@@ -128,8 +128,8 @@ INT4 mReadCodedTable(CellStore&) {
     Q.columnFactor = mGetArgId(3);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end =
-        eda::readSubcommands(kWords, kCodes, 6, kCodedTableMaxSubcommandLines, takeCodedTableKeyword);
+    const SubcommandEnd end = eda::readSubcommands(kCodedTableWords, kCodedTableCodes, 6,
+                                                   kCodedTableMaxSubcommandLines, takeCodedTableKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         Q.abort = true;
     return 0;
@@ -180,7 +180,7 @@ INT4 mExecCodedTable(CellStore&) {
         columns.push_back(static_cast<INT4>(std::floor(cl[i] + 0.5)));
     }
     const INT4 factors[] = {Q.rowFactor, Q.columnFactor};
-    mSetTitleOneVersusList(kTitleTemplate, Q.data, factors, 2);
+    mSetTitleOneVersusList(kCodedTableTitleTemplate, Q.data, factors, 2);
     mEchoPendingCommand();
     for (const std::string& text : mCodedTableRows(y, rows, columns, R, C, Q.rule))
         eda::line(text);

@@ -27,9 +27,9 @@
 namespace {
 
 constexpr INT4 kCondensedPlotMaxSubcommandLines = 10000;
-constexpr INT4 kTitleTemplate = 29092; // "Condensed Plot: %1 versus %2"
-constexpr char kWords[] = "LINECHARXBOUYBOU";
-constexpr INT4 kCodes[] = {1111, 1111, 2211, 2211};
+constexpr INT4 kCondensedPlotTitleTemplate = 29092; // "Condensed Plot: %1 versus %2"
+constexpr char kCondensedPlotWords[] = "LINECHARXBOUYBOU";
+constexpr INT4 kCondensedPlotCodes[] = {1111, 1111, 2211, 2211};
 constexpr double kMultipliers[] = {1, 1.5, 2, 2.5, 3, 4, 5, 7, 10};
 
 struct CondensedSettings {
@@ -225,7 +225,8 @@ INT4 mReadCondensedPlot(CellStore&) {
     if (mAreSubcommands() == 0)
         return 0;
     const SubcommandEnd end =
-        eda::readSubcommands(kWords, kCodes, 4, kCondensedPlotMaxSubcommandLines, takeCondensedPlotKeyword);
+        eda::readSubcommands(kCondensedPlotWords, kCondensedPlotCodes, 4, kCondensedPlotMaxSubcommandLines,
+                             takeCondensedPlotKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         K.abort = true;
     return 0;
@@ -268,7 +269,7 @@ INT4 mExecCondensedPlot(CellStore&) {
         return 0;
     }
     const INT4 predictor[] = {K.x};
-    mSetTitleOneVersusList(kTitleTemplate, K.y, predictor, 1);
+    mSetTitleOneVersusList(kCondensedPlotTitleTemplate, K.y, predictor, 1);
     mEchoPendingCommand();
     for (const std::string& text : lines)
         eda::line(text);

@@ -20,7 +20,7 @@
 
 namespace {
 
-constexpr INT4 kTitleTemplate = 29023;
+constexpr INT4 kLetterValuesTitleTemplate = 29023;
 constexpr INT4 kMostValues = 24576;
 constexpr const char* kRowNames[] = {"M", "H", "E", "D", "C", "B", "A", "Z", "Y", "X", "W", "V", "U", "T"};
 
@@ -73,7 +73,7 @@ INT4 mExecLetterValues(CellStore&) {
         mPutInternalError("EDA     ", "231200");
         return 0;
     }
-    mSetTitleOneList(kTitleTemplate, &column, 1);
+    mSetTitleOneList(kLetterValuesTitleTemplate, &column, 1);
     mImportantOutput();
     mEchoPendingCommand();
     eda::line("     Depth       Lower        Upper           Mid        Spread");

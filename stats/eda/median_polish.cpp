@@ -25,8 +25,8 @@ namespace {
 constexpr INT4 kMedianPolishMaxSubcommandLines = 10000;
 // Levels above this cannot name a row or column of a table that fits the worksheet.
 constexpr double kMostLevels = 1.0e6;
-constexpr char kWords[] = "ROWSCOLUITEREFFECOMPLEVE";
-constexpr INT4 kCodes[] = {0, 0, 1114, 3358, 1128, 958};
+constexpr char kMedianPolishWords[] = "ROWSCOLUITEREFFECOMPLEVE";
+constexpr INT4 kMedianPolishCodes[] = {0, 0, 1114, 3358, 1128, 958};
 enum : INT4 { KW_ROWS = 1, KW_COLU, KW_ITER, KW_EFFE, KW_COMP, KW_LEVE };
 
 struct PolishSettings {
@@ -97,8 +97,8 @@ INT4 mReadMedianPolish(CellStore&) {
     P.fits = count >= 5 ? mGetArgId(5) : 0;
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end =
-        eda::readSubcommands(kWords, kCodes, 6, kMedianPolishMaxSubcommandLines, takeMedianPolishKeyword);
+    const SubcommandEnd end = eda::readSubcommands(kMedianPolishWords, kMedianPolishCodes, 6,
+                                                   kMedianPolishMaxSubcommandLines, takeMedianPolishKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         P.abort = true;
     return 0;

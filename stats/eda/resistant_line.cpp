@@ -25,9 +25,9 @@
 namespace {
 
 constexpr INT4 kResistantLineMaxSubcommandLines = 10000;
-constexpr INT4 kTitleTemplate = 29041;
-constexpr char kWords[] = "MAXIBRIE";
-constexpr INT4 kCodes[] = {1114, 1114};
+constexpr INT4 kResistantLineTitleTemplate = 29041;
+constexpr char kResistantLineWords[] = "MAXIBRIE";
+constexpr INT4 kResistantLineCodes[] = {1114, 1114};
 enum : INT4 { KW_MAXI = 1, KW_BRIE };
 
 struct LineSettings {
@@ -95,7 +95,8 @@ INT4 mReadResistantLine(CellStore&) {
     if (mAreSubcommands() == 0)
         return 0;
     const SubcommandEnd end =
-        eda::readSubcommands(kWords, kCodes, 2, kResistantLineMaxSubcommandLines, takeResistantLineKeyword);
+        eda::readSubcommands(kResistantLineWords, kResistantLineCodes, 2, kResistantLineMaxSubcommandLines,
+                             takeResistantLineKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         L.abort = true;
     return 0;
@@ -137,7 +138,7 @@ INT4 mExecResistantLine(CellStore&) {
         return 0;
     }
     const INT4 predictor[] = {L.predictor};
-    mSetTitleOneVersusList(kTitleTemplate, L.response, predictor, 1);
+    mSetTitleOneVersusList(kResistantLineTitleTemplate, L.response, predictor, 1);
     mEchoPendingCommand();
     const ResistantLineResult fit = mFitResistantLine(kx, ky, L.limit, L.level >= 4);
     if (fit.error != 0) {

@@ -21,8 +21,8 @@
 namespace {
 
 constexpr INT4 kResistantSmoothMaxSubcommandLines = 10000;
-constexpr char kWords[] = "SMOO";
-constexpr INT4 kCodes[] = {1114};
+constexpr char kResistantSmoothWords[] = "SMOO";
+constexpr INT4 kResistantSmoothCodes[] = {1114};
 
 struct SmoothSettings {
     INT4 data = 0, rough = 0, smooth = 0;
@@ -61,8 +61,9 @@ INT4 mReadResistantSmooth(CellStore&) {
     S.smooth = mGetArgId(3);
     if (mAreSubcommands() == 0)
         return 0;
-    const SubcommandEnd end = eda::readSubcommands(kWords, kCodes, 1, kResistantSmoothMaxSubcommandLines,
-                                                   takeResistantSmoothKeyword);
+    const SubcommandEnd end =
+        eda::readSubcommands(kResistantSmoothWords, kResistantSmoothCodes, 1,
+                             kResistantSmoothMaxSubcommandLines, takeResistantSmoothKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
         S.abort = true;
     return 0;

@@ -29,12 +29,12 @@
 
 namespace {
 
-constexpr INT4 kMostColumns = 100;
+constexpr INT4 kStemAndLeafMostColumns = 100;
 constexpr INT4 kStemAndLeafMaxSubcommandLines = 10000;
-constexpr INT4 kTitleTemplate = 29048;
-constexpr char kWords[] = "TRIMBY  INCR";
-constexpr INT4 kCodes[] = {0, 11128, 1111};
-enum : INT4 { KW_TRIM = SUBC_FIRST_KEYWORD, KW_BY, KW_INCREMENT };
+constexpr INT4 kStemAndLeafTitleTemplate = 29048;
+constexpr char kStemAndLeafWords[] = "TRIMBY  INCR";
+constexpr INT4 kStemAndLeafCodes[] = {0, 11128, 1111};
+enum : INT4 { STEM_TRIM = SUBC_FIRST_KEYWORD, STEM_BY, STEM_INCREMENT };
 constexpr INT4 kLeafColumn = 12;
 
 struct StemState {
@@ -49,17 +49,17 @@ struct StemState {
 };
 StemState g_stem;
 
-std::string padTo(std::string text, std::size_t column) {
+std::string stemAndLeafPadTo(std::string text, std::size_t column) {
     if (text.size() < column)
         text.append(column - text.size(), ' ');
     return text;
 }
 
-std::string rightIn(const std::string& text, std::size_t width) {
+std::string stemAndLeafRightIn(const std::string& text, std::size_t width) {
     return text.size() >= width ? text : std::string(width - text.size(), ' ') + text;
 }
 
-std::string name8(INT4 column) {
+std::string stemAndLeafName8(INT4 column) {
     std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
@@ -101,22 +101,22 @@ std::vector<std::string> outlierLines(const char* label, const std::vector<INT4>
             lines.push_back(line);
             line = std::string(kLeafColumn, ' ');
         }
-        line += rightIn(std::to_string(leaves[i]), width);
+        line += stemAndLeafRightIn(std::to_string(leaves[i]), width);
         line += i + 1 < leaves.size() ? separator : std::string(separator.size(), ' ');
     }
     lines.push_back(line);
     return lines;
 }
 
-void readSubcommands() {
+void stemAndLeafReadSubcommands() {
     const SubcommandEnd end = eda::readSubcommands(
-        kWords, kCodes, 3, kStemAndLeafMaxSubcommandLines,
+        kStemAndLeafWords, kStemAndLeafCodes, 3, kStemAndLeafMaxSubcommandLines,
         [](SubcommandLine& line) {
-            if (line.keyword == KW_TRIM) {
+            if (line.keyword == STEM_TRIM) {
                 g_stem.trim = 1;
-            } else if (line.keyword == KW_BY) {
+            } else if (line.keyword == STEM_BY) {
                 g_stem.by = mGetErrorCount() == 0 && !g_ByGroups.columns.empty();
-            } else if (line.keyword == KW_INCREMENT) {
+            } else if (line.keyword == STEM_INCREMENT) {
                 const double value = mGetArgReal(1);
                 // an increment must be a positive width: zero or below has no scale
                 if (mGetErrorCount() == 0 && !(value > 0.0)) {
@@ -145,19 +145,19 @@ public:
     std::string next(INT4 onLine) {
         running += onLine;
         if (passed)
-            return rightIn(std::to_string(total - (running - onLine)), 5);
+            return stemAndLeafRightIn(std::to_string(total - (running - onLine)), 5);
         if (running * 2 == total) {
             passed = true;
-            return rightIn(std::to_string(running), 5);
+            return stemAndLeafRightIn(std::to_string(running), 5);
         }
         if (running * 2 >= total + 1) {
             passed = true;
             std::string own = std::to_string(onLine);
             own.insert(own.begin(), '(');
             own.push_back(')');
-            return rightIn(own, 6);
+            return stemAndLeafRightIn(own, 6);
         }
-        return rightIn(std::to_string(running), 5);
+        return stemAndLeafRightIn(std::to_string(running), 5);
     }
 
 private:
@@ -233,12 +233,14 @@ std::vector<std::string> mStemAndLeafLines(std::vector<double> values, double un
                 ++next;
             }
         }
-        std::string text = padTo(depths.next(static_cast<INT4>(line.size())), 6);
+        std::string text = stemAndLeafPadTo(depths.next(static_cast<INT4>(line.size())), 6);
         if (negativeZero && stem == 0)
-            text = padTo(text, 8) + "-0 ";
+            text = stemAndLeafPadTo(text, 8) + "-0 ";
         else
-            text = padTo(text + rightIn(std::to_string(stem / 10), 10 - text.size()), 10) + " ";
-        text = padTo(text, kLeafColumn - 1);
+            text =
+                stemAndLeafPadTo(text + stemAndLeafRightIn(std::to_string(stem / 10), 10 - text.size()), 10) +
+                " ";
+        text = stemAndLeafPadTo(text, kLeafColumn - 1);
         INT4 shown = 0;
         for (const INT4 l : line) {
             if (shown == maxLeaves) {
@@ -264,7 +266,7 @@ INT4 mReadStemAndLeaf(CellStore&) {
     g_ByGroups = ByGroups{};
     mSetSeverityLevel(3);
     const INT4 n = mGetArgCount();
-    if (n < 1 || n > kMostColumns) {
+    if (n < 1 || n > kStemAndLeafMostColumns) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
         return 0;
     }
@@ -276,7 +278,7 @@ INT4 mReadStemAndLeaf(CellStore&) {
         g_stem.columns.push_back(mGetArgId(i));
     }
     if (mAreSubcommands() != 0)
-        readSubcommands();
+        stemAndLeafReadSubcommands();
     return 0;
 }
 
@@ -305,7 +307,7 @@ INT4 mExecStemAndLeaf(CellStore& store) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return 0;
     }
-    mSetTitleOneList(kTitleTemplate, s.columns.data(), static_cast<INT4>(s.columns.size()));
+    mSetTitleOneList(kStemAndLeafTitleTemplate, s.columns.data(), static_cast<INT4>(s.columns.size()));
     mEchoPendingCommand();
     const INT4 width = mGetOutputWidth();
     for (const INT4 c : s.columns) {
@@ -350,28 +352,28 @@ INT4 mExecStemAndLeaf(CellStore& store) {
             }
             mLineEnd();
             mLinePageControl(lines + (s.trim != 0 ? 8 : 4));
-            std::string heading = "Stem-and-leaf of " + padTo(name8(c), 8);
+            std::string heading = "Stem-and-leaf of " + stemAndLeafPadTo(stemAndLeafName8(c), 8);
             std::size_t countColumn = 27;
             if (grouped && by.columns.size() > 1) {
                 std::string groupLine;
                 for (const INT4 b : by.columns)
-                    groupLine +=
-                        (groupLine.empty() ? "" : "  ") + name8(b) + " = " + byValue(b, group.front());
+                    groupLine += (groupLine.empty() ? "" : "  ") + stemAndLeafName8(b) + " = " +
+                                 byValue(b, group.front());
                 putLine(groupLine);
             } else if (grouped) {
-                heading +=
-                    "  " + name8(by.columns.front()) + " = " + byValue(by.columns.front(), group.front());
+                heading += "  " + stemAndLeafName8(by.columns.front()) + " = " +
+                           byValue(by.columns.front(), group.front());
                 countColumn = 43;
             }
             const std::size_t countWidth =
                 std::max(std::to_string(values.size()).size(), std::to_string(missing).size());
-            putLine(padTo(heading + " ", countColumn) +
-                    "N  = " + rightIn(std::to_string(values.size()), countWidth));
+            putLine(stemAndLeafPadTo(heading + " ", countColumn) +
+                    "N  = " + stemAndLeafRightIn(std::to_string(values.size()), countWidth));
             mLinePutText("Leaf Unit = ");
             mLinePutGeneral(power, 0, 2);
             if (missing > 0) {
                 mLineSetPosition(static_cast<INT4>(countColumn) + 1);
-                mLinePutText("N* = " + rightIn(std::to_string(missing), countWidth));
+                mLinePutText("N* = " + stemAndLeafRightIn(std::to_string(missing), countWidth));
             }
             mLineEnd();
             mLineEnd();

@@ -17,7 +17,7 @@
 
 namespace {
 
-void warningLine(std::string_view a, std::string_view b = {}) {
+void textArgumentWarningLine(std::string_view a, std::string_view b = {}) {
     mLinePutText(a);
     mLinePutText(b);
     mLineEndAsError();
@@ -102,7 +102,7 @@ void readConstantText(std::string_view line, INT4 capacity, std::string& text, I
     } else {
         end = 1;
         if (ending != '.')
-            warningLine("* WARNING * Subcommand does not end", " in ; or . ( . assumed ).");
+            textArgumentWarningLine("* WARNING * Subcommand does not end", " in ; or . ( . assumed ).");
     }
 }
 
@@ -131,8 +131,8 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
             errorLine("Missing, unmatched, or too many quote(s).");
             error = 1;
         } else {
-            warningLine("* WARNING * missing, unmatched, or", " too many quote(s) --");
-            warningLine("            Subcommand ignored.");
+            textArgumentWarningLine("* WARNING * missing, unmatched, or", " too many quote(s) --");
+            textArgumentWarningLine("            Subcommand ignored.");
             end = 0;
         }
         return;
@@ -144,7 +144,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
                 errorLine("String too long.");
                 error = 1;
             } else {
-                warningLine("* ERROR * ", "String too long -- Subcommand ignored.");
+                textArgumentWarningLine("* ERROR * ", "String too long -- Subcommand ignored.");
                 end = 0;
             }
             return;
@@ -163,7 +163,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
                 } else {
                     mLinePutText("* ERROR * ");
                     mLinePutText("Embedded quote or too many arguments ");
-                    warningLine("-- Subcommand ignored.");
+                    textArgumentWarningLine("-- Subcommand ignored.");
                     end = 0;
                 }
                 return;
@@ -191,7 +191,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
         end = 1;
         length = 0;
     } else {
-        warningLine("* WARNING * Subcommand does not end in ", "; or . ( ; assumed ).");
+        textArgumentWarningLine("* WARNING * Subcommand does not end in ", "; or . ( ; assumed ).");
         end = 0;
     }
 }

@@ -79,13 +79,13 @@ std::vector<INT4> factorsOf(const GlmModel& model, const GlmTerm& t) {
     return f;
 }
 
-INT4 decimalsFor(double x, INT4 k) {
+INT4 glmRandomDecimalsFor(double x, INT4 k) {
     INT4 digits = 0, decimals = 0;
     mFormatNumberEngine(x, k, digits, decimals);
     return decimals;
 }
 
-std::string fixed(double x, INT4 w, INT4 d) {
+std::string glmRandomFixed(double x, INT4 w, INT4 d) {
     std::vector<char> field(static_cast<std::size_t>(w));
     INT4 status = 0;
     mFixedField(x, w, d, field.data(), status);
@@ -325,7 +325,7 @@ void mPutGlmRandomTables(const GlmModel& model, const GlmFit& fit, const GlmRand
                 if (coef == 0.0)
                     continue;
                 part(" + ", 3);
-                part((coef == 1.0 ? std::string(7, ' ') : fixed(coef, 7, 4)) + number(comp + 1), 14);
+                part((coef == 1.0 ? std::string(7, ' ') : glmRandomFixed(coef, 7, 4)) + number(comp + 1), 14);
             }
             if (!q.empty()) {
                 std::sort(q.begin(), q.end());
@@ -392,7 +392,7 @@ void mPutGlmRandomTables(const GlmModel& model, const GlmFit& fit, const GlmRand
             else if (coef < 0.0)
                 part("-", 1);
             if (std::fabs(coef) != 1.0)
-                part(fixed(std::fabs(coef), 8, 4), 11);
+                part(glmRandomFixed(std::fabs(coef), 8, 4), 11);
             part(number(k + 1), 4);
             first = false;
         }
@@ -411,7 +411,7 @@ void mPutGlmRandomTables(const GlmModel& model, const GlmFit& fit, const GlmRand
         largest = std::max(largest, v);
         smallest = std::min(smallest, v);
     }
-    const INT4 dv = std::min({decimalsFor(smallest, 4), 5, decimalsFor(largest, 6)});
+    const INT4 dv = std::min({glmRandomDecimalsFor(smallest, 4), 5, glmRandomDecimalsFor(largest, 6)});
     mLinePageControl(T + 4);
     mLinePutText(std::string("Variance Components, using ") + kind);
     mLineEnd();

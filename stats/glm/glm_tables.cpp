@@ -26,7 +26,7 @@ std::string displayName(INT4 column) {
 }
 
 // Decimals that show x with k significant digits.
-INT4 decimalsFor(double x, INT4 k) {
+INT4 glmTablesDecimalsFor(double x, INT4 k) {
     INT4 digits = 0, decimals = 0;
     mFormatNumberEngine(x, k, digits, decimals);
     return decimals;
@@ -129,7 +129,7 @@ INT4 factorLabelWidth(const GlmModel& model, INT4 f) {
     return width;
 }
 
-std::string rightIn(const std::string& s, INT4 width) {
+std::string glmTablesRightIn(const std::string& s, INT4 width) {
     if (static_cast<INT4>(s.size()) >= width)
         return s;
     return std::string(static_cast<std::size_t>(width) - s.size(), ' ') + s;
@@ -298,7 +298,7 @@ INT4 mPutGlmAnovaTable(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 ss
     if (dfm > 0)
         ref = std::max(ref, ssm / dfm / 10.0);
     ref = std::max(ref, ssm / 1000.0);
-    const INT4 d = std::min<INT4>(decimalsFor(ref, 4), 7);
+    const INT4 d = std::min<INT4>(glmTablesDecimalsFor(ref, 4), 7);
     bool notExact = false, zeroDenominator = false, negative = false;
     for (INT4 row = 0; row < T + 2; ++row) {
         if (row == T) {
@@ -446,8 +446,8 @@ void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 
         for (std::size_t i = 0; i < nest.size(); ++i) {
             items.push_back({i == 0 ? "(" : " ", -1});
             const INT4 f = nest[i];
-            items.push_back({rightIn(displayName(model.factors[static_cast<std::size_t>(f)]),
-                                     widths[static_cast<std::size_t>(f)]),
+            items.push_back({glmTablesRightIn(displayName(model.factors[static_cast<std::size_t>(f)]),
+                                              widths[static_cast<std::size_t>(f)]),
                              f});
         }
         if (!nest.empty())
@@ -456,8 +456,8 @@ void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 
             if (i > 0)
                 items.push_back({"*", -1});
             const INT4 f = t.own[i];
-            items.push_back({rightIn(displayName(model.factors[static_cast<std::size_t>(f)]),
-                                     widths[static_cast<std::size_t>(f)]),
+            items.push_back({glmTablesRightIn(displayName(model.factors[static_cast<std::size_t>(f)]),
+                                              widths[static_cast<std::size_t>(f)]),
                              f});
         }
         return items;
@@ -477,7 +477,7 @@ void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 
     mLineEnd();
     auto numbers = [&](INT4 j) {
         const double b = coef[j], s = se[j];
-        const INT4 c = std::min<INT4>(decimalsFor(std::max(s, std::fabs(b) / 100.0), 4), 6);
+        const INT4 c = std::min<INT4>(glmTablesDecimalsFor(std::max(s, std::fabs(b) / 100.0), 4), 6);
         mLinePutFixed(b, 9, c);
         skip(1);
         mLinePutFixed(s, 9, c);
@@ -524,7 +524,7 @@ void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 
                 if (it.factor >= 0) {
                     const std::string v =
                         mGlmLevelText(model, it.factor, combos[c][static_cast<std::size_t>(it.factor)]);
-                    put(rightIn(v, n));
+                    put(glmTablesRightIn(v, n));
                     col += std::max(n, static_cast<INT4>(v.size()));
                 } else {
                     skip(n);

@@ -14,7 +14,7 @@ INT4 alternative() {
     return g_GlmState.comparisons.i4CtrlAlternative;
 }
 
-INT4 decimalsFor(double x, INT4 k) {
+INT4 intervalPlotDecimalsFor(double x, INT4 k) {
     INT4 digits = 0, decimals = 0;
     mFormatNumberEngine(x, k, digits, decimals);
     return decimals;
@@ -49,7 +49,7 @@ void mGetColumnDecimals(const INT4& start, const INT4& n, double& largest, doubl
         largest = std::max(largest, v);
         smallest = std::min(smallest, v);
     }
-    decimals = std::min({6, decimalsFor(largest, 6), decimalsFor(smallest, 4)});
+    decimals = std::min({6, intervalPlotDecimalsFor(largest, 6), intervalPlotDecimalsFor(smallest, 4)});
 }
 
 void mPutIntervalScale(const INT4& kind, const double& givenUpper, const double& givenLower,
@@ -98,7 +98,7 @@ void mPutIntervalAxis(const INT4& T, const INT4& lead, const INT4& groups, const
     mLineSkip(T);
     putAxis(lead, groups, w);
     mLineEnd();
-    const INT4 d = decimalsFor(10.0 * step, 2);
+    const INT4 d = intervalPlotDecimalsFor(10.0 * step, 2);
     mLineSetPosition(d == 0 ? lastT + lead - 5 : lastT + lead + d - 6);
     mLinePutFixed(t0, 8, d);
     const INT4 labels = groups + (w - 10 * groups - lead > 0 ? 1 : 0);

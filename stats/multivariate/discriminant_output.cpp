@@ -22,7 +22,7 @@
 
 namespace {
 
-using Vec = std::vector<double>;
+using DiscriminantOutputVec = std::vector<double>;
 
 INT4 width() {
     return g_OutputState.iOutputWidth;
@@ -468,7 +468,7 @@ void mPrintDiscriminant(const DiscriminantFit& f, const DiscriminantSettings& s)
 bool mPredictTestObservations(DiscriminantFit& f, const DiscriminantSettings& s) {
     const INT4 g = f.g, p = f.p;
     const auto G = static_cast<std::size_t>(g), P = static_cast<std::size_t>(p);
-    Vec factor;
+    DiscriminantOutputVec factor;
     auto factorOf = [&](const double* S) {
         factor.assign(S, S + P * P);
         INT4 info = 0;
@@ -486,7 +486,7 @@ bool mPredictTestObservations(DiscriminantFit& f, const DiscriminantSettings& s)
     mLinePutText("Prediction for Test Observations");
     mLineEnd();
     mLineEnd();
-    Vec D(G), Pr(G);
+    DiscriminantOutputVec D(G), Pr(G);
     for (std::size_t set = 0; set < s.sets.size(); ++set) {
         const PredictionSet& ps = s.sets[set];
         if (s.sets.size() > 1) {
@@ -499,7 +499,7 @@ bool mPredictTestObservations(DiscriminantFit& f, const DiscriminantSettings& s)
         mLinePutText(" Observation  Pred Group  From Group Sqrd Distnc Probability");
         mLineEnd();
         for (INT4 t = 1; t <= ps.rows; ++t) {
-            Vec x(P);
+            DiscriminantOutputVec x(P);
             bool missing = false;
             for (std::size_t j = 0; j < P; ++j) {
                 x[j] = ps.offsets[j] == 0 ? ps.values[j] : g_CellStore.real(ps.offsets[j] + t);
@@ -512,12 +512,12 @@ bool mPredictTestObservations(DiscriminantFit& f, const DiscriminantSettings& s)
                     return false;
                 double lnDet = 0.0;
                 if (s.method == DISC_QUADRATIC) {
-                    Vec copy = factor;
+                    DiscriminantOutputVec copy = factor;
                     double det[2] = {0.0, 0.0};
                     mCholeskyDetInverse(copy.data(), p, p, det, 10);
                     lnDet = mSafeLn(det[0] * std::pow(10.0, det[1]));
                 }
-                Vec z(P);
+                DiscriminantOutputVec z(P);
                 for (std::size_t j = 0; j < P; ++j)
                     z[j] = x[j] - f.means[j + k * P];
                 INT4 info = 0;

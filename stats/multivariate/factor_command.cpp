@@ -35,39 +35,39 @@ FactorResults g_FactorResults;
 
 namespace {
 
-using Vec = std::vector<double>;
+using FactorCommandVec = std::vector<double>;
 
 constexpr INT4 kFactorCommandMaxSubcommandLines = 5000;
-constexpr char kWords[] =
+constexpr char kFactorCommandWords[] =
     "COVAML  VMAXQMAXEMAXROTMNFACCORRLOADCOEFSCORRESISORTOMAXTOLEINLOBRIEMAXIEIGEPRIOCONVGSCRGSCOGLOA";
-constexpr INT4 kCodes[] = {130, 0,    0,    0,    0,    1130, 1116, 130,  1920, 1920, 1920, 1130,
-                           112, 1112, 1213, 1920, 1115, 1116, 2258, 1120, 1113, 0,    0,    0};
-constexpr INT4 kWordCount = 24;
+constexpr INT4 kFactorCommandCodes[] = {130, 0,    0,    0,    0,    1130, 1116, 130,  1920, 1920, 1920, 1130,
+                                        112, 1112, 1213, 1920, 1115, 1116, 2258, 1120, 1113, 0,    0,    0};
+constexpr INT4 kFactorCommandWordCount = 24;
 enum : INT4 {
-    KW_COVA = 4,
-    KW_ML,
-    KW_VMAX,
-    KW_QMAX,
-    KW_EMAX,
-    KW_ROTM,
-    KW_NFAC,
-    KW_CORR,
-    KW_LOAD,
-    KW_COEF,
-    KW_SCOR,
-    KW_RESI,
-    KW_SORT,
-    KW_OMAX,
-    KW_TOLE,
-    KW_INLO,
-    KW_BRIE,
-    KW_MAXI,
-    KW_EIGE,
-    KW_PRIO,
-    KW_CONV,
-    KW_GSCR,
-    KW_GSCO,
-    KW_GLOA
+    FACT_COVA = 4,
+    FACT_ML,
+    FACT_VMAX,
+    FACT_QMAX,
+    FACT_EMAX,
+    FACT_ROTM,
+    FACT_NFAC,
+    FACT_CORR,
+    FACT_LOAD,
+    FACT_COEF,
+    FACT_SCOR,
+    FACT_RESI,
+    FACT_SORT,
+    FACT_OMAX,
+    FACT_TOLE,
+    FACT_INLO,
+    FACT_BRIE,
+    FACT_MAXI,
+    FACT_EIGE,
+    FACT_PRIO,
+    FACT_CONV,
+    FACT_GSCR,
+    FACT_GSCO,
+    FACT_GLOA
 };
 
 void line(std::string_view text) {
@@ -94,10 +94,10 @@ std::vector<INT4> argColumns() {
 
 bool mlGiven = false, covaGiven = false;
 
-KeywordResult applyKeyword(INT4 keyword) {
+KeywordResult factorCommandApplyKeyword(INT4 keyword) {
     FactorSettings& S = g_FactorSettings;
     switch (keyword) {
-    case KW_COVA:
+    case FACT_COVA:
         if (mlGiven) {
             mlMessage();
             return KeywordResult::Refused;
@@ -107,7 +107,7 @@ KeywordResult applyKeyword(INT4 keyword) {
         if (mGetArgCount() == 1)
             S.inputMatrix = mGetArgId(1);
         return KeywordResult::Accepted;
-    case KW_ML:
+    case FACT_ML:
         if (covaGiven) {
             mlMessage();
             return KeywordResult::Refused;
@@ -117,21 +117,21 @@ KeywordResult applyKeyword(INT4 keyword) {
         if (!S.inputLoadings.empty())
             line("* NOTE * No factor extraction with INLOAD");
         return KeywordResult::Accepted;
-    case KW_VMAX:
+    case FACT_VMAX:
         S.rotation = ROTATE_VARIMAX;
         S.gamma = 1.0;
         return KeywordResult::Accepted;
-    case KW_QMAX:
+    case FACT_QMAX:
         S.rotation = ROTATE_QUARTIMAX;
         S.gamma = 0.0;
         return KeywordResult::Accepted;
-    case KW_EMAX:
+    case FACT_EMAX:
         S.rotation = ROTATE_EQUAMAX;
         return KeywordResult::Accepted;
-    case KW_ROTM:
+    case FACT_ROTM:
         S.rotationStore = mGetArgId(1);
         return KeywordResult::Accepted;
-    case KW_NFAC: {
+    case FACT_NFAC: {
         const INT4 k = mGetArgInteger(1);
         if (!S.variables.empty() && k > static_cast<INT4>(S.variables.size())) {
             mErrorLine("Too many factors");
@@ -141,27 +141,27 @@ KeywordResult applyKeyword(INT4 keyword) {
         S.factors = k;
         return KeywordResult::Accepted;
     }
-    case KW_CORR:
+    case FACT_CORR:
         S.matrixChoice = 1;
         if (mGetArgCount() == 1)
             S.inputMatrix = mGetArgId(1);
         return KeywordResult::Accepted;
-    case KW_LOAD:
+    case FACT_LOAD:
         S.loadings = argColumns();
         return KeywordResult::Accepted;
-    case KW_COEF:
+    case FACT_COEF:
         S.coefficients = argColumns();
         return KeywordResult::Accepted;
-    case KW_SCOR:
+    case FACT_SCOR:
         S.scores = argColumns();
         return KeywordResult::Accepted;
-    case KW_RESI:
+    case FACT_RESI:
         S.residualStore = mGetArgId(1);
         return KeywordResult::Accepted;
-    case KW_SORT:
+    case FACT_SORT:
         S.sortThreshold = mGetArgCount() == 1 ? mGetArgReal(1) : 0.0;
         return KeywordResult::Accepted;
-    case KW_OMAX: {
+    case FACT_OMAX: {
         const double gamma = mGetArgReal(1);
         // A refused gamma leaves the rotation asked for before (no orthomax with gamma -1).
         if (gamma > 1.0) {
@@ -172,12 +172,12 @@ KeywordResult applyKeyword(INT4 keyword) {
         S.gamma = gamma;
         return KeywordResult::Accepted;
     }
-    case KW_TOLE:
+    case FACT_TOLE:
         S.tolerances[0] = mGetArgReal(1);
         if (mGetArgCount() == 2)
             S.tolerances[2] = mGetArgReal(2);
         return KeywordResult::Accepted;
-    case KW_INLO:
+    case FACT_INLO:
         if (S.iterations != 25 || S.inputMatrix != 0 || S.matrixChoice == 2 || S.method == FACTOR_ML ||
             S.factors != 0) {
             line("* NOTE * No factor extraction with INLOAD");
@@ -185,7 +185,7 @@ KeywordResult applyKeyword(INT4 keyword) {
         }
         S.inputLoadings = argColumns();
         return KeywordResult::Accepted;
-    case KW_BRIE: {
+    case FACT_BRIE: {
         INT4 level = mGetArgInteger(1);
         if (level > 3) {
             line("* NOTE * The largest legal BRIEF value is 3");
@@ -196,10 +196,10 @@ KeywordResult applyKeyword(INT4 keyword) {
         S.level = level;
         return KeywordResult::Accepted;
     }
-    case KW_MAXI:
+    case FACT_MAXI:
         S.iterations = mGetArgInteger(1);
         return KeywordResult::Accepted;
-    case KW_EIGE:
+    case FACT_EIGE:
         if (mGetArgKind(1) != ARG_COLUMN || mGetArgKind(2) != ARG_MATRIX) {
             mErrorLine("Illegal argument");
             return KeywordResult::Refused;
@@ -207,10 +207,10 @@ KeywordResult applyKeyword(INT4 keyword) {
         S.eigenvalueStore = mGetArgId(1);
         S.eigenvectorStore = mGetArgId(2);
         return KeywordResult::Accepted;
-    case KW_PRIO:
+    case FACT_PRIO:
         S.priorColumn = mGetArgId(1);
         return KeywordResult::Accepted;
-    case KW_CONV: {
+    case FACT_CONV: {
         const double bound = mGetArgReal(1);
         if (bound >= 1.0) {
             mQueueMessage(MSG_ARGUMENTS_TOO_LARGE, ERROR_MSG);
@@ -220,13 +220,13 @@ KeywordResult applyKeyword(INT4 keyword) {
         S.bound = bound;
         return KeywordResult::Accepted;
     }
-    case KW_GSCR:
+    case FACT_GSCR:
         S.scree = true;
         return KeywordResult::Accepted;
-    case KW_GSCO:
+    case FACT_GSCO:
         S.scorePlot = true;
         return KeywordResult::Accepted;
-    case KW_GLOA:
+    case FACT_GLOA:
         S.loadingPlot = true;
         return KeywordResult::Accepted;
     default:
@@ -236,7 +236,7 @@ KeywordResult applyKeyword(INT4 keyword) {
 
 // A refused line outside interactive use says at once that the rest is passed over.
 KeywordResult applyFactorKeyword(INT4 keyword) {
-    const KeywordResult result = applyKeyword(keyword);
+    const KeywordResult result = factorCommandApplyKeyword(keyword);
     if (result != KeywordResult::Accepted && !mInputAtInteractiveTerminal())
         forced("          Remaining subcommands ignored");
     return result;
@@ -436,7 +436,7 @@ bool preparePlotColumns(FactorSettings& S, const FactorResults& r, std::vector<I
     return true;
 }
 
-bool storeMatrix(INT4 matrix, const Vec& values, INT4 rows, INT4 cols) {
+bool storeMatrix(INT4 matrix, const FactorCommandVec& values, INT4 rows, INT4 cols) {
     const INT4 severe = mGetSevereErrorCount();
     mAllocMatrixStorage(rows, cols, matrix, 0, 1, g_CellStore);
     if (mGetSevereErrorCount() != severe || mGetErrorCount() > 0)
@@ -447,7 +447,7 @@ bool storeMatrix(INT4 matrix, const Vec& values, INT4 rows, INT4 cols) {
     return true;
 }
 
-bool storeColumns(const std::vector<INT4>& columns, const Vec& source, INT4 p) {
+bool storeColumns(const std::vector<INT4>& columns, const FactorCommandVec& source, INT4 p) {
     for (std::size_t f = 0; f < columns.size(); ++f)
         if (!mStoreColumn(columns[f], &source[f * static_cast<std::size_t>(p)], p))
             return false;
@@ -568,7 +568,7 @@ void engine(FactorSettings& S, FactorResults& r, std::vector<INT4>& temporary) {
         if (!r.haveR) {
             note("* NOTE * No original data - Residual matrix cannot be calculated", S);
         } else {
-            Vec residual = r.R;
+            FactorCommandVec residual = r.R;
             for (std::size_t j = 0; j < P; ++j)
                 for (std::size_t i = 0; i < P; ++i)
                     for (std::size_t f = 0; f < static_cast<std::size_t>(r.m); ++f)
@@ -599,7 +599,8 @@ void engine(FactorSettings& S, FactorResults& r, std::vector<INT4>& temporary) {
             note("* NOTE * No eigenvalues and eigenvectors saved", S);
             return;
         }
-        Vec vectors(r.eigenvectors.begin(), r.eigenvectors.begin() + static_cast<std::ptrdiff_t>(P * r.m));
+        FactorCommandVec vectors(r.eigenvectors.begin(),
+                                 r.eigenvectors.begin() + static_cast<std::ptrdiff_t>(P * r.m));
         if (!storeMatrix(S.eigenvectorStore, vectors, r.p, r.m))
             return;
         if (!mStoreColumn(S.eigenvalueStore, r.eigenvalues.data(), r.m))
@@ -609,7 +610,7 @@ void engine(FactorSettings& S, FactorResults& r, std::vector<INT4>& temporary) {
         return;
     const INT4 first = S.variables.front(), last = S.variables.back();
     if (S.scree) {
-        Vec values = r.d;
+        FactorCommandVec values = r.d;
         values.resize(P, 0.0);
         mPlotScree(2, r.p, values.data(), first, last);
     }
@@ -665,8 +666,9 @@ INT4 mReadFactor(CellStore&) {
         S.variables.push_back(mGetArgId(i));
     }
     if (subcommands)
-        S.aborted = !mReadMultivariateSubcommands(
-            kWords, kCodes, kWordCount, kFactorCommandMaxSubcommandLines, applyFactorKeyword, failedReading);
+        S.aborted = !mReadMultivariateSubcommands(kFactorCommandWords, kFactorCommandCodes,
+                                                  kFactorCommandWordCount, kFactorCommandMaxSubcommandLines,
+                                                  applyFactorKeyword, failedReading);
     return 0;
 }
 

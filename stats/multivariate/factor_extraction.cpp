@@ -20,14 +20,14 @@
 
 namespace {
 
-using Vec = std::vector<double>;
+using FactorExtractionVec = std::vector<double>;
 
 // Symmetric eigen-analysis, ascending; false after the error line.
-bool eigen(const Vec& A, INT4 p, Vec& values, Vec& vectors) {
+bool eigen(const FactorExtractionVec& A, INT4 p, FactorExtractionVec& values, FactorExtractionVec& vectors) {
     const auto P = static_cast<std::size_t>(p);
     values.assign(P, 0.0);
     vectors.assign(P * P, 0.0);
-    Vec e(P);
+    FactorExtractionVec e(P);
     mTridiagonalize(p, p, A.data(), values.data(), e.data(), vectors.data());
     INT4 failed = 0;
     mTridiagonalQL(p, p, values.data(), e.data(), vectors.data(), failed);
@@ -125,7 +125,7 @@ void mInvertUpperTriangular(double* a, INT4 n) {
     }
 }
 
-void mOrderFactors(Vec& d, Vec& L, Vec* T, INT4 p, INT4 m) {
+void mOrderFactors(FactorExtractionVec& d, FactorExtractionVec& L, FactorExtractionVec* T, INT4 p, INT4 m) {
     const auto P = static_cast<std::size_t>(p), M = static_cast<std::size_t>(m);
     for (std::size_t f = 0; f + 1 < M; ++f)
         for (std::size_t g = f + 1; g < M; ++g)
@@ -142,7 +142,7 @@ void mOrderFactors(Vec& d, Vec& L, Vec* T, INT4 p, INT4 m) {
 bool mCheckFactorMatrix(const FactorSettings& s, FactorResults& r) {
     const INT4 p = r.p;
     const auto P = static_cast<std::size_t>(p);
-    Vec S = r.R;
+    FactorExtractionVec S = r.R;
     INT4 info = 0;
     mCholeskyFactor(S.data(), p, p, info);
     if (info != 0) {
@@ -150,12 +150,12 @@ bool mCheckFactorMatrix(const FactorSettings& s, FactorResults& r) {
                                        : "Covariance matrix is not positive definite");
         return false;
     }
-    Vec packed;
+    FactorExtractionVec packed;
     for (std::size_t j = 0; j < P; ++j)
         for (std::size_t i = 0; i <= j; ++i)
             packed.push_back(S[i + j * P]);
     std::vector<INT4> flags(P, -1);
-    Vec dinv(P), work(P), css(P);
+    FactorExtractionVec dinv(P), work(P), css(P);
     INT4 column = 0, kind = 0;
     mFindDependentColumns(0, p, packed.data(), p, s.tolerances[0], s.tolerances[1], s.tolerances[2],
                           s.tolerances[3], column, kind, flags.data(), dinv.data(), work.data(), css.data());
@@ -192,7 +192,7 @@ bool mCheckFactorMatrix(const FactorSettings& s, FactorResults& r) {
 bool mExtractPCFactors(FactorResults& r) {
     const INT4 p = r.p, m = r.m;
     const auto P = static_cast<std::size_t>(p), M = static_cast<std::size_t>(m);
-    Vec values, Z;
+    FactorExtractionVec values, Z;
     if (!eigen(r.R, p, values, Z))
         return false;
     r.total = 0.0;
@@ -251,9 +251,9 @@ namespace {
 struct MLFit {
     const FactorSettings* s = nullptr;
     INT4 p = 0, m = 0;
-    Vec A;          // inverse of R
-    Vec x, xOld, g; // logarithms of the unique variances, gradient
-    Vec theta, w;   // eigenvalues (ascending) and eigenvectors of the last evaluation
+    FactorExtractionVec A;          // inverse of R
+    FactorExtractionVec x, xOld, g; // logarithms of the unique variances, gradient
+    FactorExtractionVec theta, w;   // eigenvalues (ascending) and eigenvectors of the last evaluation
     INT4 iteration = 0;
     double Fold = 1e10, lambda = 1.0, largestChange = 0.0;
     bool exact = false, go = true, halvingLimit = false;
@@ -263,7 +263,7 @@ struct MLFit {
 
 bool evaluate(MLFit& f, double& F) {
     const auto P = static_cast<std::size_t>(f.p);
-    Vec S(P * P);
+    FactorExtractionVec S(P * P);
     for (std::size_t j = 0; j < P; ++j)
         for (std::size_t i = 0; i < P; ++i)
             S[i + j * P] = f.A[i + j * P] * std::sqrt(std::exp(f.x[i])) * std::sqrt(std::exp(f.x[j]));
@@ -355,7 +355,7 @@ bool evaluateStep(MLFit& f) {
 void newtonStep(MLFit& f) {
     const FactorSettings& s = *f.s;
     const auto P = static_cast<std::size_t>(f.p), M = static_cast<std::size_t>(f.m);
-    Vec H(P * P, 0.0);
+    FactorExtractionVec H(P * P, 0.0);
     for (std::size_t i = 0; i < P; ++i)
         for (std::size_t j = 0; j < P; ++j) {
             double sum = 0.0;
@@ -383,7 +383,7 @@ void newtonStep(MLFit& f) {
         mLineEnd();
         mLineEnd();
     }
-    Vec step = f.g;
+    FactorExtractionVec step = f.g;
     mCholeskySolve(H.data(), f.p, f.p, step.data());
     double norm = 0.0;
     for (const double v : step)
@@ -425,8 +425,8 @@ bool polish(MLFit& f) {
         double F0 = 0.0;
         if (!evaluate(f, F0))
             return false;
-        const Vec g0 = f.g;
-        Vec H(P * P, 0.0);
+        const FactorExtractionVec g0 = f.g;
+        FactorExtractionVec H(P * P, 0.0);
         constexpr double kStep = 1e-5;
         for (std::size_t j = 0; j < P; ++j) {
             double unused = 0.0;
@@ -434,7 +434,7 @@ bool polish(MLFit& f) {
             f.x[j] += kStep;
             if (!evaluate(f, unused))
                 return false;
-            const Vec up = f.g;
+            const FactorExtractionVec up = f.g;
             f.x[j] -= 2.0 * kStep;
             if (!evaluate(f, unused))
                 return false;
@@ -445,7 +445,7 @@ bool polish(MLFit& f) {
             for (std::size_t i = 0; i < j; ++i)
                 H[i + j * P] = H[j + i * P] = 0.5 * (H[i + j * P] + H[j + i * P]);
         mModifiedCholesky(H.data(), f.p, f.p);
-        Vec step = g0;
+        FactorExtractionVec step = g0;
         mCholeskySolve(H.data(), f.p, f.p, step.data());
         for (std::size_t i = 0; i < P; ++i)
             f.x[i] = std::clamp(f.xOld[i] - step[i], f.lower, f.upper);
@@ -542,7 +542,7 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
         mLineEnd();
     if (!limitReached && !polish(f))
         return false;
-    Vec psi(P);
+    FactorExtractionVec psi(P);
     bool heywood = false;
     for (std::size_t i = 0; i < P; ++i) {
         psi[i] = std::exp(f.x[i]);
@@ -552,9 +552,9 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
         }
     }
     r.L.assign(P * M, 0.0);
-    Vec theta, Z;
+    FactorExtractionVec theta, Z;
     if (!heywood) {
-        Vec S(P * P);
+        FactorExtractionVec S(P * P);
         for (std::size_t j = 0; j < P; ++j)
             for (std::size_t i = 0; i < P; ++i)
                 S[i + j * P] = f.A[i + j * P] * std::sqrt(psi[i]) * std::sqrt(psi[j]);
@@ -571,12 +571,12 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
             mLineEnd();
             mLineEnd();
         }
-        Vec U = f.A;
+        FactorExtractionVec U = f.A;
         mModifiedCholesky(U.data(), p, p);
         for (std::size_t j = 0; j < P; ++j)
             for (std::size_t i = j + 1; i < P; ++i)
                 U[i + j * P] = 0.0;
-        Vec S(P * P);
+        FactorExtractionVec S(P * P);
         for (std::size_t i = 0; i < P; ++i)
             for (std::size_t j = 0; j < P; ++j) {
                 double sum = i == j ? 1.0 : 0.0;
@@ -586,7 +586,7 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
             }
         if (!eigen(S, p, theta, Z))
             return false;
-        Vec V = U;
+        FactorExtractionVec V = U;
         mInvertUpperTriangular(V.data(), p);
         for (std::size_t k = 0; k < M; ++k) {
             const std::size_t c = P - k - 1;

@@ -16,7 +16,7 @@
 
 namespace {
 
-using Vec = std::vector<double>;
+using FactorRotationVec = std::vector<double>;
 
 constexpr double kThreshold = 0.00116;
 constexpr double kS2 = 0.70710678;
@@ -70,7 +70,7 @@ bool mRotateFactors(const FactorSettings& s, FactorResults& r) {
     const INT4 p = r.p, m = r.m;
     const auto P = static_cast<std::size_t>(p), M = static_cast<std::size_t>(m);
     const double gamma = s.rotation == ROTATE_EQUAMAX ? m / 2.0 : s.gamma;
-    Vec k(P, 0.0);
+    FactorRotationVec k(P, 0.0);
     r.Lr = r.L;
     for (std::size_t i = 0; i < P; ++i) {
         for (std::size_t f = 0; f < M; ++f)
@@ -149,10 +149,10 @@ bool mRotateFactors(const FactorSettings& s, FactorResults& r) {
 void mComputeFactorCoefficients(const FactorSettings& s, FactorResults& r) {
     const INT4 p = r.p, m = r.m;
     const auto P = static_cast<std::size_t>(p), M = static_cast<std::size_t>(m);
-    const Vec& load = r.rotated ? r.Lr : r.L;
+    const FactorRotationVec& load = r.rotated ? r.Lr : r.L;
     r.haveB = false;
     if (r.haveR) {
-        const Vec S = mSymmetricInverse(r.R, p);
+        const FactorRotationVec S = mSymmetricInverse(r.R, p);
         r.B.assign(P * M, 0.0);
         for (std::size_t f = 0; f < M; ++f)
             for (std::size_t i = 0; i < P; ++i) {
@@ -218,7 +218,7 @@ bool mComputeFactorScores(const FactorSettings& s, FactorResults& r) {
     for (const INT4 off : r.offsets)
         offsets.push_back(off + 1);
     for (std::size_t f = 0; f < s.scores.size(); ++f) {
-        Vec scores(n, kMissingValue);
+        FactorRotationVec scores(n, kMissingValue);
         for (std::size_t row = 0; row < n; ++row) {
             if (mRowHasMissing(offsets, static_cast<INT4>(row + 1)))
                 continue;

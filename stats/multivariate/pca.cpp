@@ -32,9 +32,9 @@ PCASettings g_PCASettings;
 namespace {
 
 constexpr INT4 kPcaMaxSubcommandLines = 5000;
-constexpr char kWords[] = "NCOMCOVACOEFSCORGSCRGSCO";
-constexpr INT4 kCodes[] = {1116, 0, 1920, 1920, 0, 0};
-constexpr INT4 kWordCount = 6;
+constexpr char kPcaWords[] = "NCOMCOVACOEFSCORGSCRGSCO";
+constexpr INT4 kPcaCodes[] = {1116, 0, 1920, 1920, 0, 0};
+constexpr INT4 kPcaWordCount = 6;
 enum : INT4 { KW_NCOM = 4, KW_COVA, KW_COEF, KW_SCOR, KW_GSCR, KW_GSCO };
 
 std::vector<INT4> subcommandColumns() {
@@ -45,7 +45,7 @@ std::vector<INT4> subcommandColumns() {
 }
 
 // One keyword line.
-KeywordResult applyKeyword(INT4 keyword) {
+KeywordResult pcaApplyKeyword(INT4 keyword) {
     PCASettings& S = g_PCASettings;
     const auto p = static_cast<INT4>(S.variables.size());
     switch (keyword) {
@@ -92,7 +92,7 @@ KeywordResult applyKeyword(INT4 keyword) {
 
 // The column checks: each column has data, the first at least 2 rows, all the same length,
 // none repeated. Sets the row count and the offsets; false after queuing the message.
-bool checkColumns() {
+bool pcaCheckColumns() {
     PCASettings& S = g_PCASettings;
     if (!mCheckAnalysisColumns(S.variables, S.rows))
         return false;
@@ -190,7 +190,7 @@ void printPCA(const std::vector<double>& d, const std::vector<double>& Z) {
 
 // Copies eigenvector columns into the COEF columns (kind 1) or score columns into the SCOR
 // columns (kind 2); false when the worksheet refused the storage.
-bool storeResults(INT4 kind, const std::vector<double>& source) {
+bool pcaStoreResults(INT4 kind, const std::vector<double>& source) {
     const PCASettings& S = g_PCASettings;
     const auto p = S.variables.size();
     const auto n = static_cast<std::size_t>(S.rows);
@@ -203,11 +203,11 @@ bool storeResults(INT4 kind, const std::vector<double>& source) {
     return true;
 }
 
-void run() {
+void pcaRun() {
     PCASettings& S = g_PCASettings;
     if (S.aborted || mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
         return;
-    if (!checkColumns())
+    if (!pcaCheckColumns())
         return;
     const auto p = static_cast<INT4>(S.variables.size());
     if (S.scorePlot && S.scores.empty()) {
@@ -254,14 +254,14 @@ void run() {
     printPCA(d, Z);
     const bool coef = !S.coefficients.empty(), scor = !S.scores.empty();
     if (coef && scor) {
-        if (S.lastStorage == 1 ? !storeResults(2, scores) || !storeResults(1, Z)
-                               : !storeResults(1, Z) || !storeResults(2, scores))
+        if (S.lastStorage == 1 ? !pcaStoreResults(2, scores) || !pcaStoreResults(1, Z)
+                               : !pcaStoreResults(1, Z) || !pcaStoreResults(2, scores))
             return;
     } else if (coef) {
-        if (!storeResults(1, Z))
+        if (!pcaStoreResults(1, Z))
             return;
     } else if (scor) {
-        if (!storeResults(2, scores))
+        if (!pcaStoreResults(2, scores))
             return;
     }
     if (S.scree) {
@@ -295,8 +295,8 @@ INT4 mReadPCA(CellStore&) {
     }
     S.components = count;
     if (mAreSubcommands() != 0)
-        S.aborted =
-            !mReadMultivariateSubcommands(kWords, kCodes, kWordCount, kPcaMaxSubcommandLines, applyKeyword);
+        S.aborted = !mReadMultivariateSubcommands(kPcaWords, kPcaCodes, kPcaWordCount, kPcaMaxSubcommandLines,
+                                                  pcaApplyKeyword);
     return 0;
 }
 
@@ -311,6 +311,6 @@ INT4 mRunPCA(CellStore&) {
             S.temporaryScores = false;
         }
     } freeScores;
-    run();
+    pcaRun();
     return 0;
 }

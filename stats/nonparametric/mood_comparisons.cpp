@@ -24,17 +24,17 @@ using namespace nonparametric;
 
 namespace {
 
-CmMoodCommand& M = g_MoodCommand;
+CmMoodCommand& Mood = g_MoodCommand;
 
 std::vector<double> levelValues(INT4 level) {
     std::vector<double> v;
-    for (INT4 i = 1; i <= M.levelSizes[static_cast<std::size_t>(level)]; ++i)
+    for (INT4 i = 1; i <= Mood.levelSizes[static_cast<std::size_t>(level)]; ++i)
         v.push_back(mLevelResponse(level, i));
     return v;
 }
 
 bool small(INT4 level) {
-    return M.levelSizes[static_cast<std::size_t>(level)] < 2;
+    return Mood.levelSizes[static_cast<std::size_t>(level)] < 2;
 }
 
 // One level's interval at the split deviate z, widened to the normal-approximation positions.
@@ -69,10 +69,10 @@ void raiseToLeastRate(double& rate, double largestSmallestRate, double compariso
 
 INT4 labelWidth() {
     INT4 w = 1;
-    for (INT4 k = 0; k < M.i4LevelCount; ++k)
+    for (INT4 k = 0; k < Mood.i4LevelCount; ++k)
         w = std::max(w, static_cast<INT4>(mLevelLabel(k).size()));
-    if (M.bFactorIsText != 0)
-        w = std::max(w, mGetRCCharCtByRef(COLUMN_VARIABLE, M.i4FactorColumn));
+    if (Mood.bFactorIsText != 0)
+        w = std::max(w, mGetRCCharCtByRef(COLUMN_VARIABLE, Mood.i4FactorColumn));
     return w;
 }
 
@@ -99,10 +99,10 @@ RangeTest testMedianRange(const std::vector<INT4>& order, INT4 first, INT4 span,
             const INT4 a = order[static_cast<std::size_t>(p - 1)], b = order[static_cast<std::size_t>(q - 1)];
             double lower = 0, upper = 0, achieved = 0;
             mMedianDifferenceInterval(a, b, 1.0 - rate, lower, upper, achieved);
-            if (lower > M.dResponseFuzz || upper < -M.dResponseFuzz)
+            if (lower > Mood.dResponseFuzz || upper < -Mood.dResponseFuzz)
                 return RangeTest{true, 0.0, 0.0};
-            const double diff =
-                M.levelMedians[static_cast<std::size_t>(a)] - M.levelMedians[static_cast<std::size_t>(b)];
+            const double diff = Mood.levelMedians[static_cast<std::size_t>(a)] -
+                                Mood.levelMedians[static_cast<std::size_t>(b)];
             t.largestDifference = std::max(t.largestDifference, std::fabs(diff));
             t.limit = std::max({t.limit, upper, -lower});
         }
@@ -164,24 +164,24 @@ double mSmallestPairErrorRate(INT4 s, INT4 t) {
 }
 
 void mPairwiseMedianComparisons() {
-    if (M.i4Df <= 0)
+    if (Mood.i4Df <= 0)
         return;
-    const INT4 H = M.i4LevelCount;
-    INT4 smallest = M.levelSizes[0], largest = M.levelSizes[0];
+    const INT4 H = Mood.i4LevelCount;
+    INT4 smallest = Mood.levelSizes[0], largest = Mood.levelSizes[0];
     double pMax = 0.0;
     for (INT4 i = 0; i < H; ++i) {
-        smallest = std::min(smallest, M.levelSizes[static_cast<std::size_t>(i)]);
-        largest = std::max(largest, M.levelSizes[static_cast<std::size_t>(i)]);
+        smallest = std::min(smallest, Mood.levelSizes[static_cast<std::size_t>(i)]);
+        largest = std::max(largest, Mood.levelSizes[static_cast<std::size_t>(i)]);
         for (INT4 j = i + 1; j < H; ++j)
-            pMax = std::max(pMax, mSmallestPairErrorRate(M.levelSizes[static_cast<std::size_t>(i)],
-                                                         M.levelSizes[static_cast<std::size_t>(j)]));
+            pMax = std::max(pMax, mSmallestPairErrorRate(Mood.levelSizes[static_cast<std::size_t>(i)],
+                                                         Mood.levelSizes[static_cast<std::size_t>(j)]));
     }
-    const double comparisons = (M.i4Df + 1.0) * M.i4Df / 2.0;
-    raiseToLeastRate(M.dPairRate, pMax, comparisons);
+    const double comparisons = (Mood.i4Df + 1.0) * Mood.i4Df / 2.0;
+    raiseToLeastRate(Mood.dPairRate, pMax, comparisons);
     mLinePutText("Pairwise comparisons at error rate ");
-    mLinePutFixed(M.dPairRate, 0, 4);
+    mLinePutFixed(Mood.dPairRate, 0, 4);
     mLineEnd();
-    const double alpha = M.dPairRate / comparisons;
+    const double alpha = Mood.dPairRate / comparisons;
     const double r = smallest / static_cast<double>(smallest + largest);
     const double z = -mNormalQuantileChecked(alpha / 2.0);
     mPrintMedianIntervals(1, 1.0 - 2.0 * mNormalCdf(-z / (std::sqrt(r) + std::sqrt(1.0 - r))));
@@ -190,7 +190,7 @@ void mPairwiseMedianComparisons() {
     mLinePutText("Table of CIs for column median - row median");
     mLineEnd();
     mLinePutText("Joint confidence = ");
-    mLinePutFixed((1.0 - M.dPairRate) * 100.0, 0, 1);
+    mLinePutFixed((1.0 - Mood.dPairRate) * 100.0, 0, 1);
     mLinePutText("%  Per comparison confidence = ");
     mLinePutFixed((1.0 - alpha) * 100.0, 0, 1);
     mLinePutText("%");
@@ -221,13 +221,13 @@ void mPairwiseMedianComparisons() {
             mLinePutText(fitField(mLevelLabel(b), 8, true));
             for (double v : lowers) {
                 mLineSkip(1);
-                mLinePutFixed(v, 8, M.i4Decimals);
+                mLinePutFixed(v, 8, Mood.i4Decimals);
             }
             mLineEnd();
             mLineSkip(8);
             for (double v : uppers) {
                 mLineSkip(1);
-                mLinePutFixed(v, 8, M.i4Decimals);
+                mLinePutFixed(v, 8, Mood.i4Decimals);
             }
             mLineEnd();
             mLineEnd();
@@ -236,16 +236,16 @@ void mPairwiseMedianComparisons() {
 }
 
 void mControlMedianComparisons() {
-    const INT4 H = M.i4LevelCount;
-    const CellValue control = cellValue(M.i4FactorColumn, M.i4ControlRow);
+    const INT4 H = Mood.i4LevelCount;
+    const CellValue control = cellValue(Mood.i4FactorColumn, Mood.i4ControlRow);
     INT4 controlLevel = -1;
     for (INT4 k = 0; k < H && controlLevel < 0; ++k) {
         const CellValue v =
-            cellValue(M.i4FactorColumn,
-                      M.rowList[static_cast<std::size_t>(M.levelStarts[static_cast<std::size_t>(k)])]);
+            cellValue(Mood.i4FactorColumn,
+                      Mood.rowList[static_cast<std::size_t>(Mood.levelStarts[static_cast<std::size_t>(k)])]);
         const bool same = control.text ? v.chars == control.chars
                                        : std::fabs(v.number - control.number) <
-                                             1e-12 * std::fabs(control.number) + M.dFactorTolerance;
+                                             1e-12 * std::fabs(control.number) + Mood.dFactorTolerance;
         if (same)
             controlLevel = k;
     }
@@ -258,21 +258,22 @@ void mControlMedianComparisons() {
         mPutErrorLine(32, "Not enough data in control group");
         return;
     }
-    const double m = M.i4Df;
+    const double m = Mood.i4Df;
     double pMax = 0.0;
     for (INT4 k = 0; k < H; ++k)
         if (k != controlLevel)
-            pMax = std::max(pMax, mSmallestPairErrorRate(M.levelSizes[static_cast<std::size_t>(controlLevel)],
-                                                         M.levelSizes[static_cast<std::size_t>(k)]));
-    raiseToLeastRate(M.dControlRate, pMax, m);
+            pMax =
+                std::max(pMax, mSmallestPairErrorRate(Mood.levelSizes[static_cast<std::size_t>(controlLevel)],
+                                                      Mood.levelSizes[static_cast<std::size_t>(k)]));
+    raiseToLeastRate(Mood.dControlRate, pMax, m);
     mLinePageControl(H + 3);
     const std::vector<INT4> order = mOrderByMedian();
     mLinePutText("CIs for level median - control median");
     mLineEnd();
     mLinePutText("Joint confidence = ");
-    mLinePutFixed((1.0 - M.dControlRate) * 100.0, 0, 1);
+    mLinePutFixed((1.0 - Mood.dControlRate) * 100.0, 0, 1);
     mLinePutText("%  Per comparison confidence = ");
-    mLinePutFixed((1.0 - M.dControlRate / m) * 100.0, 0, 1);
+    mLinePutFixed((1.0 - Mood.dControlRate / m) * 100.0, 0, 1);
     mLinePutText("%");
     mLineEnd();
     mLineEnd();
@@ -284,41 +285,41 @@ void mControlMedianComparisons() {
             continue;
         double lower = kMissingValue, upper = kMissingValue, achieved = 0;
         if (!small(k))
-            mMedianDifferenceInterval(k, controlLevel, 1.0 - M.dControlRate / m, lower, upper, achieved);
+            mMedianDifferenceInterval(k, controlLevel, 1.0 - Mood.dControlRate / m, lower, upper, achieved);
         mLinePutText("Median(" + fitField(mLevelLabel(k), width, false) + ") - median(" +
                      fitField(mLevelLabel(controlLevel), width, false) + "):");
-        mLinePutFixed(lower, 8, M.i4Decimals);
+        mLinePutFixed(lower, 8, Mood.i4Decimals);
         mLinePutChar(separator);
-        mLinePutFixed(upper, 8, M.i4Decimals);
+        mLinePutFixed(upper, 8, Mood.i4Decimals);
         mLineEnd();
     }
     mLineEnd();
 }
 
 void mMedianGroups() {
-    const INT4 H = M.i4LevelCount;
+    const INT4 H = Mood.i4LevelCount;
     mLinePageControl(24);
     const std::vector<INT4> order = mOrderByMedian();
     INT4 K = 0;
     for (INT4 k = 0; k < H; ++k)
         K += small(k) ? 0 : 1;
-    if (K != M.i4Df + 1)
+    if (K != Mood.i4Df + 1)
         mPutInternalError("MOOD", "410000");
     const std::vector<INT4> tested(order.begin(), order.begin() + K);
     double pMax = 0.0;
     for (INT4 i = 0; i < H; ++i)
         for (INT4 j = i + 1; j < H; ++j)
-            pMax = std::max(pMax, mSmallestPairErrorRate(M.levelSizes[static_cast<std::size_t>(i)],
-                                                         M.levelSizes[static_cast<std::size_t>(j)]));
-    raiseToLeastRate(M.dGroupRate, pMax, K * (K - 1.0) / 2.0);
+            pMax = std::max(pMax, mSmallestPairErrorRate(Mood.levelSizes[static_cast<std::size_t>(i)],
+                                                         Mood.levelSizes[static_cast<std::size_t>(j)]));
+    raiseToLeastRate(Mood.dGroupRate, pMax, K * (K - 1.0) / 2.0);
     struct Group {
         INT4 first, last;
         double difference, limit;
     };
     std::vector<Group> groups;
-    const double overall = 2.0 * M.dGroupRate / (K * (K - 1.0));
+    const double overall = 2.0 * Mood.dGroupRate / (K * (K - 1.0));
     for (INT4 s = K; s >= 2; --s) {
-        const double alphaS = s < K - 1 ? s * M.dGroupRate / K : M.dGroupRate;
+        const double alphaS = s < K - 1 ? s * Mood.dGroupRate / K : Mood.dGroupRate;
         const double rate = 2.0 * alphaS / (s * (s - 1.0));
         for (INT4 i = 1; i <= K - s + 1; ++i) {
             const INT4 last = i + s - 1;
@@ -340,10 +341,10 @@ void mMedianGroups() {
     mLineEnd();
     mLinePageControl(K + 3);
     mLinePutText("Multiple comparisons at error rate ");
-    mLinePutFixed(M.dGroupRate, 0, 4);
+    mLinePutFixed(Mood.dGroupRate, 0, 4);
     mLineEnd();
     const INT4 factorWidth = labelWidth();
-    const std::string response = mVariableName(COLUMN_VARIABLE, M.i4ResponseColumn);
+    const std::string response = mVariableName(COLUMN_VARIABLE, Mood.i4ResponseColumn);
     const INT4 nameWidth = std::max(static_cast<INT4>(response.size()), std::min(8, factorWidth));
     const INT4 perBlock = std::max((mGetOutputWidthE() - nameWidth - 11) / 2, 20);
     const INT4 G = static_cast<INT4>(groups.size());
@@ -358,7 +359,7 @@ void mMedianGroups() {
             const INT4 level = tested[static_cast<std::size_t>(p - 1)];
             mLinePutText(fitField(mLevelLabel(level), nameWidth, false));
             mLineSkip(1);
-            mLinePutFixed(M.levelMedians[static_cast<std::size_t>(level)], 8, M.i4Decimals);
+            mLinePutFixed(Mood.levelMedians[static_cast<std::size_t>(level)], 8, Mood.i4Decimals);
             std::string bars;
             for (INT4 g = from; g < std::min(from + perBlock, G); ++g) {
                 const Group& group = groups[static_cast<std::size_t>(g)];
@@ -392,10 +393,10 @@ void mMedianGroups() {
         }
         mLineEnd();
         mLinePutText("Largest difference in sample medians =");
-        mLinePutFixed(g.difference, 8, M.i4Decimals);
+        mLinePutFixed(g.difference, 8, Mood.i4Decimals);
         mLineEnd();
         mLinePutText("Confidence limit for largest diff.   =");
-        mLinePutFixed(g.limit, 8, M.i4Decimals);
+        mLinePutFixed(g.limit, 8, Mood.i4Decimals);
         mLineEnd();
         mLineEnd();
     }

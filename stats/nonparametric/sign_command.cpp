@@ -26,7 +26,7 @@ using namespace nonparametric;
 
 namespace {
 
-constexpr INT4 kMaxColumns = 100;
+constexpr INT4 kSignMaxColumns = 100;
 constexpr INT4 kSignCommandMaxSubcommandLines = 30000;
 constexpr INT4 kExactLimit = 50;
 constexpr INT4 TITLE_SIGN_TEST = 29050, TITLE_SIGN_CI = 29045;
@@ -249,7 +249,7 @@ void mReadSignCommand() {
     if (first == 0)
         return;
     const INT4 columns = mGetArgCount() - first + 1;
-    if (columns <= 0 || columns > kMaxColumns) {
+    if (columns <= 0 || columns > kSignMaxColumns) {
         fail(MSG_ILLEGAL_ARGUMENT_COUNT);
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, PLAIN_MSG);
         return;

@@ -9,7 +9,7 @@
 
 namespace {
 // Up to this many values the confidences are exact binomial sums; above, normal approximations.
-constexpr INT4 kExactLimit = 50;
+constexpr INT4 kSignIntervalExactLimit = 50;
 } // namespace
 
 void mFindSignIntervalPosition(const INT4& n, const double& target, double* achieved, INT4& d, INT4& status,
@@ -26,7 +26,7 @@ void mFindSignIntervalPosition(const INT4& n, const double& target, double* achi
     double current = c1, next = c1;
     INT4 k = 1;
     for (INT4 pass = 0; pass < h; ++pass) {
-        if (n <= kExactLimit)
+        if (n <= kSignIntervalExactLimit)
             next = current - mDoubledHalfBinomial(n, k);
         else
             next = 1.0 - 2.0 * mNormalCdf((k + 0.5 - n / 2.0) / std::sqrt(n / 4.0));

@@ -24,14 +24,14 @@ using namespace nonparametric;
 
 namespace {
 
-constexpr INT4 kMaxColumns = 100;
+constexpr INT4 kWilcoxonMaxColumns = 100;
 constexpr INT4 kWilcoxonMaxSubcommandLines = 30000;
 constexpr INT4 kIntervalMinimum = 5;
 constexpr INT4 TITLE_WILCOXON_CI = 29061, TITLE_WILCOXON_TEST = 29062;
 
 MedianRequest g_wilcoxon;
 
-void fail(INT4 message) {
+void wilcoxonFail(INT4 message) {
     mQueueMessage(message, ERROR_MSG);
     g_wilcoxon.abort = true;
 }
@@ -58,7 +58,7 @@ double walshMedian(const double* x, INT4 n, WalshRows& rows, double nn, double e
     return (first + second) / 2.0;
 }
 
-void putTestHeader() {
+void wilcoxonPutTestHeader() {
     const INT4 e = decimalsFor(g_wilcoxon.hypMedian, 4, 6);
     mLinePutText("Test of median = ");
     mLinePutFixed(g_wilcoxon.hypMedian, 0, e);
@@ -81,7 +81,7 @@ void putTestHeader() {
     mLineEnd();
 }
 
-void putIntervalHeader() {
+void wilcoxonPutIntervalHeader() {
     mLineSkip(16);
     if (g_wilcoxon.anyMissing)
         mLinePutText(" Number  ");
@@ -229,12 +229,12 @@ void mReadWilcoxon() {
     if (first == 0)
         return;
     const INT4 columns = mGetArgCount() - first + 1;
-    if (columns <= 0 || columns > kMaxColumns) {
+    if (columns <= 0 || columns > kWilcoxonMaxColumns) {
         mLinePutText(" * ");
         mLinePutInteger(columns, 4);
         mLinePutText(" is an illegal number of columns");
         mLineEnd();
-        fail(MSG_COMPUTATION_IMPOSSIBLE);
+        wilcoxonFail(MSG_COMPUTATION_IMPOSSIBLE);
         return;
     }
     if (!readMedianColumns(g_wilcoxon, first))
@@ -260,10 +260,10 @@ void mRunWilcoxon() {
     mLineEnd();
     if (g_wilcoxon.isTest) {
         mLinePageControl(count + 4);
-        putTestHeader();
+        wilcoxonPutTestHeader();
     } else {
         mLinePageControl(count + 2);
-        putIntervalHeader();
+        wilcoxonPutIntervalHeader();
     }
     for (INT4 column : g_wilcoxon.columns)
         runColumn(column);

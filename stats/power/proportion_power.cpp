@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr INT4 kTopicOne = 9150, kTopicTwo = 9200;
+constexpr INT4 kTopicOne = 9150, kProportionPowerTopicTwo = 9200;
 constexpr double kTwoGroupCap = 1073500000.0;
 constexpr double kTopOne = 0.99999999999999, kTopTwo = 1.0;
 
@@ -35,7 +35,7 @@ void CmProportionPower::mSetNullProportion(double value) {
 
 void CmProportionPower::mSetTwoProportions() {
     oneProportion = false;
-    guideTopic = kTopicTwo;
+    guideTopic = kProportionPowerTopicTwo;
 }
 
 double CmProportionPower::powerAt(INT4 a, double n, double d, double base) const {

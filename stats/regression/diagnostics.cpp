@@ -23,8 +23,6 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
-
 const RegressSettings& St = g_RegressSettings;
 RegressFit& F = g_RegressFit;
 
@@ -203,7 +201,7 @@ void computeRows() {
     const double s2 = sMissing ? 0.0 : F.s * F.s;
     auto want = [n](INT4 target, std::vector<double>& v) {
         if (target != 0)
-            v.assign(static_cast<std::size_t>(n), M);
+            v.assign(static_cast<std::size_t>(n), kMissingValue);
     };
     want(St.fits, out.fits);
     want(St.sres, out.sres);
@@ -266,7 +264,7 @@ void computeRows() {
         first += kBlock;
         return m;
     };
-    double press = 0.0, previous = M, S2 = 0.0, D2 = 0.0;
+    double press = 0.0, previous = kMissingValue, S2 = 0.0, D2 = 0.0;
     for (INT4 m = nextBlock(); m >= 0; m = nextBlock()) {
         const INT4 m8 = (m + kRegressChunk - 1) / kRegressChunk * kRegressChunk;
         for (INT4 j = 0; j < K; ++j)
@@ -294,24 +292,24 @@ void computeRows() {
             const std::size_t at = static_cast<std::size_t>(row - 1);
             const double fit = fits[in];
             const double y = ys[in];
-            const double e = isMissing(y) ? M : y - fit;
+            const double e = isMissing(y) ? kMissingValue : y - fit;
             const double w = F.weighted ? ws[in] : 1.0;
-            double h0 = M, seFit = M, r = M;
+            double h0 = kMissingValue, seFit = kMissingValue, r = kMissingValue;
             bool inDw = true;
             if (lev) {
                 h0 = h[in] > 0.0 ? h[in] : 0.0;
                 if (isMissing(w) || w < 0.0) {
-                    h0 = M;
+                    h0 = kMissingValue;
                     inDw = false;
                 } else {
                     if (St.press && !isMissing(press) && !isMissing(e) && w > 0.0) {
                         if (h0 >= 1.0 - 1e-12)
-                            press = M;
+                            press = kMissingValue;
                         else
                             press += w * (e / (1.0 - h0)) * (e / (1.0 - h0));
                     }
                     if (sMissing) {
-                        h0 = M;
+                        h0 = kMissingValue;
                         inDw = false;
                     } else if (everyR || (listing && mayBeListed(e, w, h0))) {
                         seFit = F.s * std::sqrt(h0);
@@ -347,13 +345,13 @@ void computeRows() {
                 out.resi[at] = e;
             if (!influence)
                 continue;
-            const double hw = isMissing(h0) || isMissing(w) ? M : w * h0;
+            const double hw = isMissing(h0) || isMissing(w) ? kMissingValue : w * h0;
             if (!out.hi.empty())
                 out.hi[at] = hw;
             if (isMissing(r) || isMissing(hw) || hw >= 1.0)
                 continue;
             const double cook = r * r * hw / ((1.0 - hw) * p);
-            double tres = M, dfits = M;
+            double tres = kMissingValue, dfits = kMissingValue;
             if (F.dfe > 1 && r * r < F.dfe * (1.0 - 1e-10)) {
                 tres = r * std::sqrt(std::max((F.dfe - 1.0) / (F.dfe - r * r), 0.0));
                 dfits = tres * std::sqrt(hw / (1.0 - hw));
@@ -470,7 +468,7 @@ void mComputeRegressDiagnostics(bool firstPass) {
     if (St.brief >= 2)
         putListing();
     if (St.dw) {
-        const double dw = g_rows.S2 == 0.0 || isMissing(F.s) ? M : g_rows.D2 / g_rows.S2;
+        const double dw = g_rows.S2 == 0.0 || isMissing(F.s) ? kMissingValue : g_rows.D2 / g_rows.S2;
         mLineEnd();
         mLinePutText("Durbin-Watson statistic = ");
         if (isMissing(dw))

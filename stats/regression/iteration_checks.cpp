@@ -10,7 +10,7 @@
 
 namespace {
 
-void errorLine(const char* text) {
+void iterationErrorLine(const char* text) {
     mLinePutText(text);
     mLineEndAsError();
 }
@@ -76,15 +76,15 @@ INT4 mCheckDivergence(const DivergenceContext& ctx, double previous, double L, d
         mLinePutText(" iterations.");
         mLineEndAsError();
         if (!llPart && !parameterPart) {
-            errorLine("       * Convergence has not been reached for either the");
-            errorLine("       * log-likelihood or the parameter estimates criterion.");
+            iterationErrorLine("       * Convergence has not been reached for either the");
+            iterationErrorLine("       * log-likelihood or the parameter estimates criterion.");
         } else {
-            errorLine("       * Convergence has not been reached for the");
-            errorLine(!llPart ? "       * log-likelihood criterion."
-                              : "       * parameter estimates criterion.");
+            iterationErrorLine("       * Convergence has not been reached for the");
+            iterationErrorLine(!llPart ? "       * log-likelihood criterion."
+                                       : "       * parameter estimates criterion.");
         }
-        errorLine("       * The results may not be reliable.");
-        errorLine("       * Try increasing the maximum number of iterations.");
+        iterationErrorLine("       * The results may not be reliable.");
+        iterationErrorLine("       * Try increasing the maximum number of iterations.");
         if (ctx.context != 0 && ctx.adviseStore)
             ctx.adviseStore(1);
         return 1;
@@ -92,20 +92,20 @@ INT4 mCheckDivergence(const DivergenceContext& ctx, double previous, double L, d
     const char* diverging = ctx.newtonWording ? "* ERROR * Newton-Raphson algorithm is diverging."
                                               : "* ERROR * Algorithm is diverging.";
     if (ctx.userStarts > 0) {
-        errorLine(diverging);
-        errorLine("        * Try specifying different starting values.");
+        iterationErrorLine(diverging);
+        iterationErrorLine("        * Try specifying different starting values.");
         mLifeAdviseIterationLimit(iteration);
     } else {
         if (ctx.title)
             ctx.title();
-        errorLine(diverging);
+        iterationErrorLine(diverging);
         if (ctx.context == 0) {
-            errorLine("        * Try specifying starting values.");
+            iterationErrorLine("        * Try specifying starting values.");
             mLifeAdviseIterationLimit(iteration);
         } else if (ctx.adviseStore) {
             ctx.adviseStore(1);
         }
-        errorLine("");
+        iterationErrorLine("");
     }
     mQueueMessage(0, ERROR_MSG);
     return 2;

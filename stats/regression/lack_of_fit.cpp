@@ -21,26 +21,23 @@
 
 namespace {
 
-const RegressSettings& St = g_RegressSettings;
-const RegressFit& F = g_RegressFit;
-
 using regline::isMissing;
 
 // The row's response, predictors (x[0..K-1]) and weight; false when the row takes no part.
 bool readRow(INT4 row, double& y, std::vector<double>& x, double& w) {
-    if (F.inMask[row - 1] == 0)
+    if (g_RegressFit.inMask[row - 1] == 0)
         return false;
-    y = g_CellStore.real(F.yOffset + row);
+    y = g_CellStore.real(g_RegressFit.yOffset + row);
     if (isMissing(y))
         return false;
-    for (INT4 i = 0; i < St.K; ++i) {
-        x[i] = g_CellStore.real(F.xOffsets[i] + row);
+    for (INT4 i = 0; i < g_RegressSettings.K; ++i) {
+        x[i] = g_CellStore.real(g_RegressFit.xOffsets[i] + row);
         if (isMissing(x[i]))
             return false;
     }
     w = 1.0;
-    if (F.weighted) {
-        w = g_CellStore.real(F.wOffset + row);
+    if (g_RegressFit.weighted) {
+        w = g_CellStore.real(g_RegressFit.wOffset + row);
         if (isMissing(w) || w == 0.0)
             return false;
     }
@@ -76,21 +73,21 @@ void putP(double p) {
 PureErrorResult mTestPureError(INT4 decimals) {
     PureErrorResult result;
     double Q = 0.0;
-    for (INT4 row = 1; row <= F.n; ++row) {
-        const double y = g_CellStore.real(F.yOffset + row);
-        if (F.inMask[row - 1] != 0 && !isMissing(y))
+    for (INT4 row = 1; row <= g_RegressFit.n; ++row) {
+        const double y = g_CellStore.real(g_RegressFit.yOffset + row);
+        if (g_RegressFit.inMask[row - 1] != 0 && !isMissing(y))
             Q += y * y;
     }
     std::vector<Group> groups;
-    std::vector<double> x(static_cast<std::size_t>(St.K));
-    for (INT4 row = 1; row <= F.n; ++row) {
+    std::vector<double> x(static_cast<std::size_t>(g_RegressSettings.K));
+    for (INT4 row = 1; row <= g_RegressFit.n; ++row) {
         double y = 0.0, w = 1.0;
         if (!readRow(row, y, x, w))
             continue;
         Group* found = nullptr;
         for (Group& g : groups) {
             bool same = true;
-            for (INT4 i = 0; i < St.K && same; ++i)
+            for (INT4 i = 0; i < g_RegressSettings.K && same; ++i)
                 same = matches(g.x[i], x[i]);
             if (same) {
                 found = &g;
@@ -118,7 +115,7 @@ PureErrorResult mTestPureError(INT4 decimals) {
             ++result.singles;
         }
     }
-    const INT4 dflof = F.dfe - dfpe;
+    const INT4 dflof = g_RegressFit.dfe - dfpe;
     if (dfpe == 0) {
         result.reason = 1;
     } else if (dflof < 1) {
@@ -128,7 +125,7 @@ PureErrorResult mTestPureError(INT4 decimals) {
     }
     if (result.reason != 0)
         return result;
-    const double sslof = F.SSE - sspe, mslof = sslof / dflof, mspe = sspe / dfpe;
+    const double sslof = g_RegressFit.SSE - sspe, mslof = sslof / dflof, mspe = sspe / dfpe;
     const double f = mslof / mspe;
     mLinePutText("  Lack of Fit");
     mLinePutText(" ");
@@ -192,29 +189,29 @@ void mRunLackOfFitTests() {
         mLinePutText(text);
         mLineEnd();
     };
-    if (F.cons == 0) {
+    if (g_RegressFit.cons == 0) {
         line("* No lack of fit test with NOCONSTANT");
         return;
     }
-    const INT4 p = F.p, K = St.K, m = 2 * p;
-    if (m >= F.nused) {
+    const INT4 p = g_RegressFit.p, K = g_RegressSettings.K, m = 2 * p;
+    if (m >= g_RegressFit.nused) {
         line("* Not enough data for lack of fit test");
         return;
     }
-    if (F.SSE == 0.0)
+    if (g_RegressFit.SSE == 0.0)
         return;
     std::vector<double> R(static_cast<std::size_t>(m) * (m + 1) / 2), z(static_cast<std::size_t>(m));
     std::vector<double> row(static_cast<std::size_t>(m)), c(row.size()), s(row.size()),
         x(static_cast<std::size_t>(K));
     double minP = 1.0;
-    const INT4 df2 = p - 2, dfe2 = F.nused - m;
+    const INT4 df2 = p - 2, dfe2 = g_RegressFit.nused - m;
     const double multiplier = p > 2 ? 2.0 * K + 1.0 : 2.0;
     for (INT4 i = 0; i < K; ++i) {
         double sum = 0.0;
         INT4 count = 0;
-        for (INT4 r = 1; r <= F.n; ++r) {
-            const double v = g_CellStore.real(F.xOffsets[i] + r);
-            if (F.inMask[r - 1] != 0 && !isMissing(v)) {
+        for (INT4 r = 1; r <= g_RegressFit.n; ++r) {
+            const double v = g_CellStore.real(g_RegressFit.xOffsets[i] + r);
+            if (g_RegressFit.inMask[r - 1] != 0 && !isMissing(v)) {
                 sum += v;
                 ++count;
             }
@@ -223,7 +220,7 @@ void mRunLackOfFitTests() {
         std::fill(R.begin(), R.end(), 0.0);
         std::fill(z.begin(), z.end(), 0.0);
         double rho = 0.0;
-        for (INT4 r = 1; r <= F.n; ++r) {
+        for (INT4 r = 1; r <= g_RegressFit.n; ++r) {
             double y = 0.0, w = 1.0;
             if (!readRow(r, y, x, w))
                 continue;
@@ -234,7 +231,7 @@ void mRunLackOfFitTests() {
             for (INT4 k = 0; k < p; ++k)
                 row[p + k] = ind * row[k];
             std::swap(row[p + 1], row[p + 1 + i]);
-            if (F.weighted) {
+            if (g_RegressFit.weighted) {
                 const double root = std::sqrt(w);
                 y *= root;
                 for (double& v : row)
@@ -245,7 +242,7 @@ void mRunLackOfFitTests() {
         double A = z[p] * z[p] + z[p + 1] * z[p + 1], B = 0.0, E = rho * rho;
         for (INT4 k = p + 2; k < m; ++k)
             B += z[k] * z[k];
-        const double tiny = 1e-24 * (F.SSR + F.SSE + z[0] * z[0]);
+        const double tiny = 1e-24 * (g_RegressFit.SSR + g_RegressFit.SSE + z[0] * z[0]);
         A = A <= tiny ? 0.0 : A;
         B = B <= tiny ? 0.0 : B;
         E = E <= tiny ? 0.0 : E;
@@ -266,23 +263,23 @@ void mRunLackOfFitTests() {
         minP = std::min({minP, p1, p2});
         if (p1 < 0.1) {
             mLinePutText("Possible curvature in variable ");
-            putName(St.predictors[i]);
+            putName(g_RegressSettings.predictors[i]);
             putP(p1);
         }
         if (p2 < 0.1) {
             mLinePutText("Possible interactions with variable ");
-            putName(St.predictors[i]);
+            putName(g_RegressSettings.predictors[i]);
             putP(p2);
         }
     }
     // outer X-values: refit on the rows of small leverage
-    const double hlim = 1.100001 * p / F.nused;
+    const double hlim = 1.100001 * p / g_RegressFit.nused;
     std::vector<double> Rin(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0),
         zin(static_cast<std::size_t>(p), 0.0);
     std::vector<double> u(static_cast<std::size_t>(p));
     double rin = 0.0;
     INT4 mi = 0;
-    for (INT4 r = 1; r <= F.n; ++r) {
+    for (INT4 r = 1; r <= g_RegressFit.n; ++r) {
         double y = 0.0, w = 1.0;
         if (!readRow(r, y, x, w))
             continue;
@@ -293,20 +290,21 @@ void mRunLackOfFitTests() {
         y *= root;
         for (INT4 k = 0; k < p; ++k)
             row[k] *= root;
-        const double h = mLeverageOfRow(p, F.R.data(), row.data(), u.data());
+        const double h = mLeverageOfRow(p, g_RegressFit.R.data(), row.data(), u.data());
         if (h > hlim)
             continue;
         ++mi;
         mRotateRowIntoFactor(p, row.data(), y, Rin.data(), zin.data(), rin, c.data(), s.data());
     }
-    if (mi > p && mi != F.nused) {
+    if (mi > p && mi != g_RegressFit.nused) {
         const double ein = rin * rin;
-        const double tiny = 1e-24 * (F.SSR + F.SSE + zin[0] * zin[0]);
+        const double tiny = 1e-24 * (g_RegressFit.SSR + g_RegressFit.SSE + zin[0] * zin[0]);
         double f = 0.0;
-        if (F.s != 0.0)
-            f = ein <= tiny ? 1000.0 : ((F.SSE - ein) / (F.nused - mi)) / (ein / (mi - p));
+        if (g_RegressFit.s != 0.0)
+            f = ein <= tiny ? 1000.0
+                            : ((g_RegressFit.SSE - ein) / (g_RegressFit.nused - mi)) / (ein / (mi - p));
         const double multiplier2 = p > 2 ? 2.0 * p + 1.0 : 2.0;
-        const double pOuter = multiplier2 * mFUpperTail(F.nused - mi, mi - p, f);
+        const double pOuter = multiplier2 * mFUpperTail(g_RegressFit.nused - mi, mi - p, f);
         if (pOuter <= 0.1) {
             mLinePutText("Possible lack of fit at outer X-values");
             mLineSkip(7);

@@ -29,16 +29,13 @@
 
 namespace {
 
-RegressSettings& St = g_RegressSettings;
-RegressFit& F = g_RegressFit;
-
 double& Rij(INT4 i, INT4 j) {
-    return F.R[mPackedIndex(i, j)];
+    return g_RegressFit.R[mPackedIndex(i, j)];
 }
 
 using regline::isMissing;
 
-void putName(INT4 column) {
+void leastSquaresFitPutName(INT4 column) {
     mLinePutVarName(COLUMN_VARIABLE, column, 0, 0, 0);
 }
 
@@ -48,7 +45,7 @@ bool rowCountOk(INT4 column) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return false;
     }
-    if (rows != F.n) {
+    if (rows != g_RegressFit.n) {
         mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
         return false;
     }
@@ -56,33 +53,33 @@ bool rowCountOk(INT4 column) {
 }
 
 bool setUpRegressData() {
-    F = RegressFit{};
-    F.cons = St.constant ? 1 : 0;
-    F.p = St.K + F.cons;
-    F.n = mGetRCRowCtByRef(COLUMN_VARIABLE, St.response);
-    if (F.n == 0) {
+    g_RegressFit = RegressFit{};
+    g_RegressFit.cons = g_RegressSettings.constant ? 1 : 0;
+    g_RegressFit.p = g_RegressSettings.K + g_RegressFit.cons;
+    g_RegressFit.n = mGetRCRowCtByRef(COLUMN_VARIABLE, g_RegressSettings.response);
+    if (g_RegressFit.n == 0) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return false;
     }
-    if (F.n < 3 || F.n < F.p) {
+    if (g_RegressFit.n < 3 || g_RegressFit.n < g_RegressFit.p) {
         mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         return false;
     }
-    for (INT4 c : St.predictors)
+    for (INT4 c : g_RegressSettings.predictors)
         if (!rowCountOk(c))
             return false;
-    if (St.weight != 0 && !rowCountOk(St.weight))
+    if (g_RegressSettings.weight != 0 && !rowCountOk(g_RegressSettings.weight))
         return false;
-    if (!St.constant || St.K == 1)
-        St.vif = false;
-    F.inMask.assign(static_cast<std::size_t>(F.n), 1);
-    if (mCountRowsInMask(F.n) != F.n)
-        for (INT4 row = 1; row <= F.n; ++row)
-            F.inMask[row - 1] = static_cast<char>(mIsRowInMask(row));
-    for (std::size_t i = 0; i < St.predictors.size(); ++i) {
-        bool repeated = St.predictors[i] == St.response;
-        for (std::size_t j = i + 1; j < St.predictors.size(); ++j)
-            repeated = repeated || St.predictors[i] == St.predictors[j];
+    if (!g_RegressSettings.constant || g_RegressSettings.K == 1)
+        g_RegressSettings.vif = false;
+    g_RegressFit.inMask.assign(static_cast<std::size_t>(g_RegressFit.n), 1);
+    if (mCountRowsInMask(g_RegressFit.n) != g_RegressFit.n)
+        for (INT4 row = 1; row <= g_RegressFit.n; ++row)
+            g_RegressFit.inMask[row - 1] = static_cast<char>(mIsRowInMask(row));
+    for (std::size_t i = 0; i < g_RegressSettings.predictors.size(); ++i) {
+        bool repeated = g_RegressSettings.predictors[i] == g_RegressSettings.response;
+        for (std::size_t j = i + 1; j < g_RegressSettings.predictors.size(); ++j)
+            repeated = repeated || g_RegressSettings.predictors[i] == g_RegressSettings.predictors[j];
         if (repeated) {
             mPutErrorLine(15, "Column repeated");
             return false;
@@ -95,18 +92,18 @@ bool setUpRegressData() {
 void columnMeanSd(INT4 offset, double& mean, double& sd) {
     double sum = 0.0;
     INT4 count = 0;
-    for (INT4 row = 1; row <= F.n; ++row) {
+    for (INT4 row = 1; row <= g_RegressFit.n; ++row) {
         const double v = g_CellStore.real(offset + row);
-        if (!isMissing(v) && F.inMask[row - 1] != 0) {
+        if (!isMissing(v) && g_RegressFit.inMask[row - 1] != 0) {
             sum += v;
             ++count;
         }
     }
     mean = count > 0 ? sum / count : 0.0;
     double ss = 0.0;
-    for (INT4 row = 1; row <= F.n; ++row) {
+    for (INT4 row = 1; row <= g_RegressFit.n; ++row) {
         const double v = g_CellStore.real(offset + row);
-        if (!isMissing(v) && F.inMask[row - 1] != 0)
+        if (!isMissing(v) && g_RegressFit.inMask[row - 1] != 0)
             ss += (v - mean) * (v - mean);
     }
     sd = count > 1 ? std::sqrt(ss / (count - 1)) : 0.0;
@@ -176,19 +173,20 @@ constexpr double kDirectMinCentredPart = 1e-12; // smallest centred / uncentred 
 // Two doubles side by side, the width of the vector registers every x86-64 processor has. Sums
 // are taken lane by lane and the lanes added in a fixed order, so results do not depend on the
 // instruction set the compiler chooses.
-typedef double Pair __attribute__((vector_size(16)));
+typedef double LeastSquaresFitPair __attribute__((vector_size(16)));
 
-Pair loadPair(const double* v) {
-    Pair l;
+LeastSquaresFitPair leastSquaresFitLoadPair(const double* v) {
+    LeastSquaresFitPair l;
     std::memcpy(&l, v, sizeof l);
     return l;
 }
 
 // Takes `shift` from the first m4 values (a multiple of 4) of a column; returns their sum.
 double shiftAndSum(double* v, INT4 m4, double shift) {
-    Pair a = {0.0, 0.0}, b = a;
+    LeastSquaresFitPair a = {0.0, 0.0}, b = a;
     for (INT4 i = 0; i < m4; i += 4) {
-        const Pair x = loadPair(v + i) - shift, y = loadPair(v + i + 2) - shift;
+        const LeastSquaresFitPair x = leastSquaresFitLoadPair(v + i) - shift,
+                                  y = leastSquaresFitLoadPair(v + i + 2) - shift;
         std::memcpy(v + i, &x, sizeof x);
         std::memcpy(v + i + 2, &y, sizeof y);
         a += x;
@@ -209,17 +207,19 @@ void blockCrossProducts(const double* W, INT4 q, INT4 m4, double* G) {
             const double* w1 = t > 1 ? w0 + B : w0;
             const double* w2 = t > 2 ? w0 + 2 * B : w0;
             const double* w3 = t > 3 ? w0 + 3 * B : w0;
-            Pair a0 = {0.0, 0.0}, b0 = a0, a1 = a0, b1 = a0, a2 = a0, b2 = a0, a3 = a0, b3 = a0;
+            LeastSquaresFitPair a0 = {0.0, 0.0}, b0 = a0, a1 = a0, b1 = a0, a2 = a0, b2 = a0, a3 = a0,
+                                b3 = a0;
             for (INT4 i = 0; i < m4; i += 4) {
-                const Pair x = loadPair(wj + i), y = loadPair(wj + i + 2);
-                a0 += x * loadPair(w0 + i);
-                b0 += y * loadPair(w0 + i + 2);
-                a1 += x * loadPair(w1 + i);
-                b1 += y * loadPair(w1 + i + 2);
-                a2 += x * loadPair(w2 + i);
-                b2 += y * loadPair(w2 + i + 2);
-                a3 += x * loadPair(w3 + i);
-                b3 += y * loadPair(w3 + i + 2);
+                const LeastSquaresFitPair x = leastSquaresFitLoadPair(wj + i),
+                                          y = leastSquaresFitLoadPair(wj + i + 2);
+                a0 += x * leastSquaresFitLoadPair(w0 + i);
+                b0 += y * leastSquaresFitLoadPair(w0 + i + 2);
+                a1 += x * leastSquaresFitLoadPair(w1 + i);
+                b1 += y * leastSquaresFitLoadPair(w1 + i + 2);
+                a2 += x * leastSquaresFitLoadPair(w2 + i);
+                b2 += y * leastSquaresFitLoadPair(w2 + i + 2);
+                a3 += x * leastSquaresFitLoadPair(w3 + i);
+                b3 += y * leastSquaresFitLoadPair(w3 + i + 2);
             }
             const double sums[4] = {(a0[0] + a0[1]) + (b0[0] + b0[1]), (a1[0] + a1[1]) + (b1[0] + b1[1]),
                                     (a2[0] + a2[1]) + (b2[0] + b2[1]), (a3[0] + a3[1]) + (b3[0] + b3[1])};
@@ -232,7 +232,7 @@ void blockCrossProducts(const double* W, INT4 q, INT4 m4, double* G) {
 #if defined(__x86_64__)
 // The same cross products with four lanes in one register, for processors that have them: the
 // same products and sums in the same order, so the results are identical.
-typedef double Quad __attribute__((vector_size(32)));
+typedef double LeastSquaresFitQuad __attribute__((vector_size(32)));
 
 __attribute__((target("avx2"))) void blockCrossProductsWide(const double* W, INT4 q, INT4 m4, double* G) {
     constexpr INT4 B = kRegressBlockRows;
@@ -244,7 +244,7 @@ __attribute__((target("avx2"))) void blockCrossProductsWide(const double* W, INT
             const double* w1 = t > 1 ? w0 + B : w0;
             const double* w2 = t > 2 ? w0 + 2 * B : w0;
             const double* w3 = t > 3 ? w0 + 3 * B : w0;
-            Quad a0 = {0.0, 0.0, 0.0, 0.0}, a1 = a0, a2 = a0, a3 = a0, x, y;
+            LeastSquaresFitQuad a0 = {0.0, 0.0, 0.0, 0.0}, a1 = a0, a2 = a0, a3 = a0, x, y;
             for (INT4 i = 0; i < m4; i += 4) {
                 std::memcpy(&x, wj + i, sizeof x);
                 std::memcpy(&y, w0 + i, sizeof y);
@@ -329,14 +329,14 @@ double leverageRatioBound(const std::vector<double>& Rm, const std::vector<doubl
 // (t^2 = p/n, about the average leverage), and sqrt(1 - l) is at least 1 - l.
 void pickRowsToList(double* W, INT4 m, const INT4* rows, RegressFit::Screen& screen,
                     const RegressScaledFactor& factor, double* U, double* fit, double* g) {
-    const INT4 K = St.K, m8 = (m + kRegressChunk - 1) / kRegressChunk * kRegressChunk;
+    const INT4 K = g_RegressSettings.K, m8 = (m + kRegressChunk - 1) / kRegressChunk * kRegressChunk;
     for (INT4 j = 0; j < K; ++j)
         std::fill(W + static_cast<std::size_t>(j) * kRegressBlockRows + m,
                   W + static_cast<std::size_t>(j) * kRegressBlockRows + m8, 0.0);
-    mRegressBlockFitsAndLeverages(W, m8, F.p, 1, screen.b.data(), screen.diagonal ? nullptr : &factor, U, fit,
-                                  g);
+    mRegressBlockFitsAndLeverages(W, m8, g_RegressFit.p, 1, screen.b.data(),
+                                  screen.diagonal ? nullptr : &factor, U, fit, g);
     if (screen.diagonal) {
-        const double base = 1.0 / F.n;
+        const double base = 1.0 / g_RegressFit.n;
         std::fill(g, g + m, base);
         for (INT4 j = 0; j < K; ++j) {
             const double* xj = W + static_cast<std::size_t>(j) * kRegressBlockRows;
@@ -348,8 +348,9 @@ void pickRowsToList(double* W, INT4 m, const INT4* rows, RegressFit::Screen& scr
         }
     }
     const double* y = W + static_cast<std::size_t>(K) * kRegressBlockRows;
-    const double hx = 0.99 * std::min(3.0 * F.p / F.n, 0.99);
-    const double t2 = static_cast<double>(F.p) / F.n, spread = screen.distance / (2.0 * std::sqrt(t2));
+    const double hx = 0.99 * std::min(3.0 * g_RegressFit.p / g_RegressFit.n, 0.99);
+    const double t2 = static_cast<double>(g_RegressFit.p) / g_RegressFit.n,
+                 spread = screen.distance / (2.0 * std::sqrt(t2));
     const double limit = 1.99 * screen.sLow;
     INT4 picked[kRegressBlockRows];
     INT4 count = 0;
@@ -377,8 +378,8 @@ bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT
     RegressScaledFactor factor;
     std::vector<double> U, fit, g;
     if (screen != nullptr) {
-        factor = mScaleRegressFactor(F.p, screen->R);
-        U.resize(static_cast<std::size_t>(F.p) * B);
+        factor = mScaleRegressFactor(g_RegressFit.p, screen->R);
+        U.resize(static_cast<std::size_t>(g_RegressFit.p) * B);
         fit.resize(B);
         g.resize(B);
     }
@@ -393,12 +394,12 @@ bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT
         inRun = 0;
     };
     if (record)
-        F.completeBlocks.assign(static_cast<std::size_t>((F.n + B - 1) / B), 0);
+        g_RegressFit.completeBlocks.assign(static_cast<std::size_t>((g_RegressFit.n + B - 1) / B), 0);
     for (INT4 first = 1; first <= last; first += B) {
         const INT4 count = std::min(B, last - first + 1);
         const INT4 m = mReadRegressRowBlock(offsets.data(), q, q, first, count, W.data(), rows.data());
         if (record)
-            F.completeBlocks[(first - 1) / B] = m == count ? 1 : 0;
+            g_RegressFit.completeBlocks[(first - 1) / B] = m == count ? 1 : 0;
         if (m == 0)
             continue;
         if (screen != nullptr)
@@ -505,12 +506,14 @@ bool factorFromCrossProducts(const CentredCrossProducts& acc, INT4 K, DirectFact
 constexpr INT4 kPilotRows = 256 * kRegressBlockRows;
 
 bool listingAloneWanted() {
-    return St.brief == 2 && !St.press && !St.dw && St.fits == 0 && St.sres == 0 && St.resi == 0 &&
-           St.tres == 0 && St.hi == 0 && St.cook == 0 && St.dfits == 0 && F.n >= 8 * kPilotRows;
+    return g_RegressSettings.brief == 2 && !g_RegressSettings.press && !g_RegressSettings.dw &&
+           g_RegressSettings.fits == 0 && g_RegressSettings.sres == 0 && g_RegressSettings.resi == 0 &&
+           g_RegressSettings.tres == 0 && g_RegressSettings.hi == 0 && g_RegressSettings.cook == 0 &&
+           g_RegressSettings.dfits == 0 && g_RegressFit.n >= 8 * kPilotRows;
 }
 
 bool prepareScreen(const std::vector<INT4>& offsets, RegressFit::Screen& screen) {
-    const INT4 K = St.K, p = F.p;
+    const INT4 K = g_RegressSettings.K, p = g_RegressFit.p;
     CentredCrossProducts pilot;
     DirectFactor f;
     if (!gatherCentredCrossProducts(pilot, offsets, kPilotRows, false, nullptr) || pilot.n < 8 * p ||
@@ -544,13 +547,13 @@ bool prepareScreen(const std::vector<INT4>& offsets, RegressFit::Screen& screen)
         screen.invSd[j - 1] = std::sqrt(pilot.n / ss);
     }
     screen.diagonal = leverageRatioBound(plain, f.R, p) <= 1.1;
-    const double scale = std::sqrt(F.n / pilot.n);
+    const double scale = std::sqrt(g_RegressFit.n / pilot.n);
     screen.R = screen.diagonal ? plain : f.R;
     for (double& v : screen.R)
         v *= scale;
     // the pilot's coefficients err by about s sqrt(p / pilot rows) in its own norm
     screen.ratio = 1.25;
-    screen.distance = 2.5 * s * std::sqrt(p * F.n / pilot.n);
+    screen.distance = 2.5 * s * std::sqrt(p * g_RegressFit.n / pilot.n);
     screen.sLow = 0.98 * s;
     screen.rows.clear();
     return true;
@@ -559,53 +562,54 @@ bool prepareScreen(const std::vector<INT4>& offsets, RegressFit::Screen& screen)
 // The factor of a well-conditioned unweighted model with the constant term; false, with the fit
 // untouched, when the model needs the reflections.
 bool fitFromCrossProducts() {
-    const INT4 K = St.K, p = F.p;
-    if (!St.constant || F.weighted)
+    const INT4 K = g_RegressSettings.K, p = g_RegressFit.p;
+    if (!g_RegressSettings.constant || g_RegressFit.weighted)
         return false;
-    std::vector<INT4> offsets = F.xOffsets;
-    offsets.push_back(F.yOffset);
-    RegressFit::Screen& screen = F.screen;
+    std::vector<INT4> offsets = g_RegressFit.xOffsets;
+    offsets.push_back(g_RegressFit.yOffset);
+    RegressFit::Screen& screen = g_RegressFit.screen;
     screen = RegressFit::Screen{};
     const bool screening = listingAloneWanted() && prepareScreen(offsets, screen);
     CentredCrossProducts acc;
     DirectFactor f;
-    if (!gatherCentredCrossProducts(acc, offsets, F.n, true, screening ? &screen : nullptr) ||
+    if (!gatherCentredCrossProducts(acc, offsets, g_RegressFit.n, true, screening ? &screen : nullptr) ||
         acc.n < p + 1 || !factorFromCrossProducts(acc, K, f)) {
         screen = RegressFit::Screen{};
         return false;
     }
-    F.R = f.R;
-    F.z = f.z;
-    F.r = f.r;
-    F.nused = static_cast<INT4>(acc.n);
-    F.nskip = F.n - F.nused;
+    g_RegressFit.R = f.R;
+    g_RegressFit.z = f.z;
+    g_RegressFit.r = f.r;
+    g_RegressFit.nused = static_cast<INT4>(acc.n);
+    g_RegressFit.nskip = g_RegressFit.n - g_RegressFit.nused;
     screen.active = screening;
     return true;
 }
 
 bool accumulateRegressRows() {
-    const INT4 p = F.p, K = St.K, cons = F.cons;
-    F.yOffset = mGetVarOffsetByRef(COLUMN_VARIABLE, St.response);
-    F.weighted = St.weight != 0;
-    F.wOffset = F.weighted ? mGetVarOffsetByRef(COLUMN_VARIABLE, St.weight) : 0;
-    F.xOffsets.assign(static_cast<std::size_t>(K), 0);
+    const INT4 p = g_RegressFit.p, K = g_RegressSettings.K, cons = g_RegressFit.cons;
+    g_RegressFit.yOffset = mGetVarOffsetByRef(COLUMN_VARIABLE, g_RegressSettings.response);
+    g_RegressFit.weighted = g_RegressSettings.weight != 0;
+    g_RegressFit.wOffset =
+        g_RegressFit.weighted ? mGetVarOffsetByRef(COLUMN_VARIABLE, g_RegressSettings.weight) : 0;
+    g_RegressFit.xOffsets.assign(static_cast<std::size_t>(K), 0);
     for (INT4 i = 0; i < K; ++i)
-        F.xOffsets[i] = mGetVarOffsetByRef(COLUMN_VARIABLE, St.predictors[i]);
+        g_RegressFit.xOffsets[i] = mGetVarOffsetByRef(COLUMN_VARIABLE, g_RegressSettings.predictors[i]);
     if (fitFromCrossProducts())
         return true;
-    F.completeBlocks.clear();
-    F.screen = RegressFit::Screen{};
-    F.centre.assign(static_cast<std::size_t>(K), 0.0);
-    F.scale.assign(static_cast<std::size_t>(K), 1.0);
+    g_RegressFit.completeBlocks.clear();
+    g_RegressFit.screen = RegressFit::Screen{};
+    g_RegressFit.centre.assign(static_cast<std::size_t>(K), 0.0);
+    g_RegressFit.scale.assign(static_cast<std::size_t>(K), 1.0);
     for (INT4 i = 0; i < K; ++i) {
         double mean = 0.0, sd = 0.0;
-        columnMeanSd(F.xOffsets[i], mean, sd);
+        columnMeanSd(g_RegressFit.xOffsets[i], mean, sd);
         sd = std::max(sd, 1e-12);
-        if (St.constant && !F.weighted) {
-            F.centre[i] = mean;
-            F.scale[i] = sd;
+        if (g_RegressSettings.constant && !g_RegressFit.weighted) {
+            g_RegressFit.centre[i] = mean;
+            g_RegressFit.scale[i] = sd;
         } else {
-            F.scale[i] = std::sqrt(sd * sd + mean * mean);
+            g_RegressFit.scale[i] = std::sqrt(sd * sd + mean * mean);
         }
     }
     // the factor of [X y]: R, then z in column p and the residual root at (p, p)
@@ -613,20 +617,20 @@ bool accumulateRegressRows() {
     std::vector<double> A(static_cast<std::size_t>(q) * (q + 1) / 2, 0.0);
     std::vector<double> W(static_cast<std::size_t>(q) * kBlockRows);
     INT4 inBlock = 0;
-    F.nused = F.nskip = 0;
+    g_RegressFit.nused = g_RegressFit.nskip = 0;
     std::vector<double> x(static_cast<std::size_t>(p));
-    for (INT4 row = 1; row <= F.n; ++row) {
-        double y = g_CellStore.real(F.yOffset + row);
-        bool skip = F.inMask[row - 1] == 0 || isMissing(y);
+    for (INT4 row = 1; row <= g_RegressFit.n; ++row) {
+        double y = g_CellStore.real(g_RegressFit.yOffset + row);
+        bool skip = g_RegressFit.inMask[row - 1] == 0 || isMissing(y);
         if (cons == 1)
             x[0] = 1.0;
         for (INT4 i = 0; i < K && !skip; ++i) {
-            const double v = g_CellStore.real(F.xOffsets[i] + row);
+            const double v = g_CellStore.real(g_RegressFit.xOffsets[i] + row);
             skip = isMissing(v);
-            x[cons + i] = (v - F.centre[i]) / F.scale[i];
+            x[cons + i] = (v - g_RegressFit.centre[i]) / g_RegressFit.scale[i];
         }
-        if (!skip && F.weighted) {
-            const double w = g_CellStore.real(F.wOffset + row);
+        if (!skip && g_RegressFit.weighted) {
+            const double w = g_CellStore.real(g_RegressFit.wOffset + row);
             if (isMissing(w) || w == 0.0) {
                 skip = true;
             } else if (w < 0.0) {
@@ -643,10 +647,10 @@ bool accumulateRegressRows() {
             }
         }
         if (skip) {
-            ++F.nskip;
+            ++g_RegressFit.nskip;
             continue;
         }
-        ++F.nused;
+        ++g_RegressFit.nused;
         for (INT4 j = 0; j < p; ++j)
             W[static_cast<std::size_t>(j) * kBlockRows + inBlock] = x[j];
         W[static_cast<std::size_t>(p) * kBlockRows + inBlock] = y;
@@ -661,15 +665,15 @@ bool accumulateRegressRows() {
         if (A[mPackedIndex(j, j)] < 0.0)
             for (INT4 k = j; k < q; ++k)
                 A[mPackedIndex(j, k)] = -A[mPackedIndex(j, k)];
-    F.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
-    F.z.assign(static_cast<std::size_t>(p), 0.0);
+    g_RegressFit.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
+    g_RegressFit.z.assign(static_cast<std::size_t>(p), 0.0);
     for (INT4 j = 0; j < p; ++j) {
         for (INT4 i = 0; i <= j; ++i)
             Rij(i, j) = A[mPackedIndex(i, j)];
-        F.z[j] = A[mPackedIndex(j, p)];
+        g_RegressFit.z[j] = A[mPackedIndex(j, p)];
     }
-    F.r = std::fabs(A[mPackedIndex(p, p)]);
-    if (F.nused + F.nskip != F.n) {
+    g_RegressFit.r = std::fabs(A[mPackedIndex(p, p)]);
+    if (g_RegressFit.nused + g_RegressFit.nskip != g_RegressFit.n) {
         mPutInternalError("REGRESS ", "107400");
         return false;
     }
@@ -677,42 +681,42 @@ bool accumulateRegressRows() {
     for (INT4 i = 0; i < K; ++i) {
         const INT4 j = cons + i;
         for (INT4 k = 0; k <= j; ++k)
-            Rij(k, j) *= F.scale[i];
+            Rij(k, j) *= g_RegressFit.scale[i];
         if (cons == 1)
-            Rij(0, j) += F.centre[i] * Rij(0, 0);
+            Rij(0, j) += g_RegressFit.centre[i] * Rij(0, 0);
     }
     return true;
 }
 
 // Removes predictor i (0-based) with its reason; false when no predictor is left.
 bool removePredictor(INT4 i, const char* reason, bool correlation) {
-    const INT4 column = St.predictors[i];
+    const INT4 column = g_RegressSettings.predictors[i];
     if (correlation)
         mLineEnd();
     mLinePutText("* ");
-    putName(column);
+    leastSquaresFitPutName(column);
     mLinePutText(reason);
     mLineEnd();
     mLinePutText("* ");
-    putName(column);
+    leastSquaresFitPutName(column);
     mLinePutText(" has been removed from the equation");
     mLineEnd();
     mLineEnd();
-    if (St.K < 2) {
+    if (g_RegressSettings.K < 2) {
         mPutErrorLine(38, "All variables eliminated from equation");
         return false;
     }
-    St.predictors.erase(St.predictors.begin() + i);
-    --St.K;
-    F.p = St.K + F.cons;
-    if (!St.predicts.empty()) {
+    g_RegressSettings.predictors.erase(g_RegressSettings.predictors.begin() + i);
+    --g_RegressSettings.K;
+    g_RegressFit.p = g_RegressSettings.K + g_RegressFit.cons;
+    if (!g_RegressSettings.predicts.empty()) {
         mLinePutText("* NOTE * No predictions will be done");
         mLineEnd();
         mLinePutText("         Rerun with extra variables removed");
         mLineEnd();
-        St.predicts.clear();
+        g_RegressSettings.predicts.clear();
     }
-    F.removed = true;
+    g_RegressFit.removed = true;
     return true;
 }
 
@@ -720,18 +724,18 @@ bool removePredictor(INT4 i, const char* reason, bool correlation) {
 // taken out (the fit is then repeated); false on an error.
 bool checkCollinearity(bool& removed) {
     removed = false;
-    const INT4 p = F.p, cons = F.cons;
-    if (F.nused < p) {
+    const INT4 p = g_RegressFit.p, cons = g_RegressFit.cons;
+    if (g_RegressFit.nused < p) {
         mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         return false;
     }
-    F.ss.assign(static_cast<std::size_t>(p), 0.0);
+    g_RegressFit.ss.assign(static_cast<std::size_t>(p), 0.0);
     for (INT4 j = cons; j < p; ++j) {
         const INT4 i = j - cons;
         double ss = 0.0;
         for (INT4 k = cons; k <= j; ++k)
             ss += Rij(k, j) * Rij(k, j);
-        F.ss[j] = ss;
+        g_RegressFit.ss[j] = ss;
         const double tot = ss + (cons == 1 ? Rij(0, j) * Rij(0, j) : 0.0);
         if (tot <= 1e-30) {
             removed = true;
@@ -739,24 +743,24 @@ bool checkCollinearity(bool& removed) {
         }
         if (cons == 1) {
             const double q = ss / tot;
-            if (q <= St.tolerances[2]) {
+            if (q <= g_RegressSettings.tolerances[2]) {
                 removed = true;
                 return removePredictor(i, " is (essentially) constant", false);
             }
-            if (q <= St.tolerances[3]) {
+            if (q <= g_RegressSettings.tolerances[3]) {
                 mLinePutText("* NOTE * ");
-                putName(St.predictors[i]);
+                leastSquaresFitPutName(g_RegressSettings.predictors[i]);
                 mLinePutText(" is nearly constant");
                 mLineEnd();
             }
         }
-        if (Rij(j, j) * Rij(j, j) / ss <= St.tolerances[0]) {
+        if (Rij(j, j) * Rij(j, j) / ss <= g_RegressSettings.tolerances[0]) {
             removed = true;
             return removePredictor(i, " is highly correlated with other X variables", true);
         }
     }
     // diagonal of (R'R)^-1 from the rows of R^-1
-    F.d.assign(static_cast<std::size_t>(p), 0.0);
+    g_RegressFit.d.assign(static_cast<std::size_t>(p), 0.0);
     std::vector<double> u(static_cast<std::size_t>(p));
     for (INT4 i = 0; i < p; ++i) {
         u[i] = 1.0 / Rij(i, i);
@@ -772,21 +776,21 @@ bool checkCollinearity(bool& removed) {
             mPutInternalError("REGRESS ", "145400");
             return false;
         }
-        F.d[i] = sum;
+        g_RegressFit.d[i] = sum;
     }
-    F.vif.assign(static_cast<std::size_t>(p), kMissingValue);
+    g_RegressFit.vif.assign(static_cast<std::size_t>(p), kMissingValue);
     for (INT4 j = cons; j < p; ++j) {
         const INT4 i = j - cons;
-        const double tol = 1.0 / (F.ss[j] * F.d[j]);
-        if (tol <= St.tolerances[0]) {
+        const double tol = 1.0 / (g_RegressFit.ss[j] * g_RegressFit.d[j]);
+        if (tol <= g_RegressSettings.tolerances[0]) {
             removed = true;
             return removePredictor(i, " is highly correlated with other X variables", true);
         }
-        if (St.vif)
-            F.vif[j] = 1.0 / tol;
-        if (tol <= St.tolerances[1]) {
+        if (g_RegressSettings.vif)
+            g_RegressFit.vif[j] = 1.0 / tol;
+        if (tol <= g_RegressSettings.tolerances[1]) {
             mLinePutText("* NOTE * ");
-            putName(St.predictors[i]);
+            leastSquaresFitPutName(g_RegressSettings.predictors[i]);
             mLinePutText(" is highly correlated with other ");
             mLinePutText(" predictor variables");
             mLineEnd();
@@ -797,9 +801,9 @@ bool checkCollinearity(bool& removed) {
 
 // Back substitution R v = v.
 void solveWithFactor(double* v) {
-    for (INT4 j = F.p - 1; j >= 0; --j) {
+    for (INT4 j = g_RegressFit.p - 1; j >= 0; --j) {
         double t = v[j];
-        for (INT4 k = j + 1; k < F.p; ++k)
+        for (INT4 k = j + 1; k < g_RegressFit.p; ++k)
             t -= Rij(j, k) * v[k];
         v[j] = t / Rij(j, j);
     }
@@ -809,33 +813,33 @@ void solveWithFactor(double* v) {
 // and (R'R)^-1 of it corrects b for the rounding of the rotations and the back substitution.
 // Returns the largest correction relative to its coefficient.
 double refinementStep() {
-    const INT4 p = F.p, cons = F.cons;
+    const INT4 p = g_RegressFit.p, cons = g_RegressFit.cons;
     std::vector<long double> gl(static_cast<std::size_t>(p), 0.0L);
     std::vector<double> g(gl.size()), x(gl.size());
-    for (INT4 row = 1; row <= F.n; ++row) {
-        if (F.inMask[row - 1] == 0)
+    for (INT4 row = 1; row <= g_RegressFit.n; ++row) {
+        if (g_RegressFit.inMask[row - 1] == 0)
             continue;
-        const double y = g_CellStore.real(F.yOffset + row);
+        const double y = g_CellStore.real(g_RegressFit.yOffset + row);
         if (isMissing(y))
             continue;
         double w = 1.0;
-        if (F.weighted) {
-            w = g_CellStore.real(F.wOffset + row);
+        if (g_RegressFit.weighted) {
+            w = g_CellStore.real(g_RegressFit.wOffset + row);
             if (isMissing(w) || w <= 0.0)
                 continue;
         }
         bool missing = false;
         if (cons == 1)
             x[0] = 1.0;
-        for (INT4 i = 0; i < St.K && !missing; ++i) {
-            x[cons + i] = g_CellStore.real(F.xOffsets[i] + row);
+        for (INT4 i = 0; i < g_RegressSettings.K && !missing; ++i) {
+            x[cons + i] = g_CellStore.real(g_RegressFit.xOffsets[i] + row);
             missing = isMissing(x[cons + i]);
         }
         if (missing)
             continue;
         long double e = y;
         for (INT4 j = 0; j < p; ++j)
-            e -= static_cast<long double>(x[j]) * F.b[j];
+            e -= static_cast<long double>(x[j]) * g_RegressFit.b[j];
         e *= w;
         for (INT4 j = 0; j < p; ++j)
             gl[j] += e * x[j];
@@ -851,9 +855,9 @@ double refinementStep() {
     solveWithFactor(g.data());
     double largest = 0.0;
     for (INT4 j = 0; j < p; ++j) {
-        F.b[j] += g[j];
-        if (F.b[j] != 0.0)
-            largest = std::max(largest, std::fabs(g[j] / F.b[j]));
+        g_RegressFit.b[j] += g[j];
+        if (g_RegressFit.b[j] != 0.0)
+            largest = std::max(largest, std::fabs(g[j] / g_RegressFit.b[j]));
     }
     return largest;
 }
@@ -863,8 +867,8 @@ double refinementStep() {
 // rounding of the factor may cost digits; otherwise b is already accurate to about 12 digits.
 void refineCoefficients() {
     double inflation = 0.0;
-    for (INT4 j = F.cons; j < F.p; ++j)
-        inflation = std::max(inflation, F.ss[j] * F.d[j]);
+    for (INT4 j = g_RegressFit.cons; j < g_RegressFit.p; ++j)
+        inflation = std::max(inflation, g_RegressFit.ss[j] * g_RegressFit.d[j]);
     if (inflation <= 1e4)
         return;
     for (INT4 step = 0; step < 3; ++step)
@@ -873,60 +877,60 @@ void refineCoefficients() {
 }
 
 void solveRegressCoefficients() {
-    const INT4 p = F.p, cons = F.cons;
-    F.b = F.z;
+    const INT4 p = g_RegressFit.p, cons = g_RegressFit.cons;
+    g_RegressFit.b = g_RegressFit.z;
     double ssm = 0.0;
     if (cons == 1) {
-        F.z[0] = F.z[0] * F.z[0];
-        ssm = F.z[0];
+        g_RegressFit.z[0] = g_RegressFit.z[0] * g_RegressFit.z[0];
+        ssm = g_RegressFit.z[0];
     }
-    F.SSR = 0.0;
+    g_RegressFit.SSR = 0.0;
     for (INT4 j = cons; j < p; ++j) {
-        F.z[j] = F.z[j] * F.z[j];
-        F.SSR += F.z[j];
+        g_RegressFit.z[j] = g_RegressFit.z[j] * g_RegressFit.z[j];
+        g_RegressFit.SSR += g_RegressFit.z[j];
     }
-    F.dfe = F.nused - p;
-    if (F.dfe > 0) {
-        F.SSE = F.r * F.r;
-        F.s = std::sqrt(F.SSE / F.dfe);
-        const double t = 1e-24 * (F.SSR + ssm + F.SSE);
-        if (F.SSE < t) {
-            F.SSE = F.s = F.r = 0.0;
-            if (F.SSR <= t)
-                F.SSR = 0.0;
+    g_RegressFit.dfe = g_RegressFit.nused - p;
+    if (g_RegressFit.dfe > 0) {
+        g_RegressFit.SSE = g_RegressFit.r * g_RegressFit.r;
+        g_RegressFit.s = std::sqrt(g_RegressFit.SSE / g_RegressFit.dfe);
+        const double t = 1e-24 * (g_RegressFit.SSR + ssm + g_RegressFit.SSE);
+        if (g_RegressFit.SSE < t) {
+            g_RegressFit.SSE = g_RegressFit.s = g_RegressFit.r = 0.0;
+            if (g_RegressFit.SSR <= t)
+                g_RegressFit.SSR = 0.0;
             for (INT4 j = cons; j < p; ++j)
-                if (F.z[j] <= t)
-                    F.z[j] = 0.0;
+                if (g_RegressFit.z[j] <= t)
+                    g_RegressFit.z[j] = 0.0;
         }
-        F.SST = F.SSE + F.SSR;
+        g_RegressFit.SST = g_RegressFit.SSE + g_RegressFit.SSR;
     } else {
-        F.SSE = F.s = kMissingValue;
-        F.SST = F.SSR;
+        g_RegressFit.SSE = g_RegressFit.s = kMissingValue;
+        g_RegressFit.SST = g_RegressFit.SSR;
     }
-    const double s = isMissing(F.s) ? 0.0 : F.s;
-    F.se.assign(static_cast<std::size_t>(p), 0.0);
+    const double s = isMissing(g_RegressFit.s) ? 0.0 : g_RegressFit.s;
+    g_RegressFit.se.assign(static_cast<std::size_t>(p), 0.0);
     for (INT4 j = 0; j < p; ++j)
-        F.se[j] = std::sqrt(F.d[j]) * s;
-    solveWithFactor(F.b.data());
+        g_RegressFit.se[j] = std::sqrt(g_RegressFit.d[j]) * s;
+    solveWithFactor(g_RegressFit.b.data());
     refineCoefficients();
 }
 
 bool storeRegressResults() {
-    const INT4 p = F.p;
-    if (St.coef != 0)
-        mStoreRegressColumn(St.coef, F.b);
-    if (St.seco != 0)
-        mStoreRegressColumn(St.seco, F.se);
-    const double mse = F.dfe > 0 ? F.SSE / F.dfe : kMissingValue;
-    if (St.mse != 0)
-        mSetConstantByRef(St.mse, mse);
-    if (St.stde != 0)
-        mSetConstantByRef(St.stde, F.dfe > 0 ? std::sqrt(mse) : kMissingValue);
-    if (St.rmat != 0) {
-        mAllocMatrixStorage(p, p, St.rmat, 0, 0, g_CellStore);
+    const INT4 p = g_RegressFit.p;
+    if (g_RegressSettings.coef != 0)
+        mStoreRegressColumn(g_RegressSettings.coef, g_RegressFit.b);
+    if (g_RegressSettings.seco != 0)
+        mStoreRegressColumn(g_RegressSettings.seco, g_RegressFit.se);
+    const double mse = g_RegressFit.dfe > 0 ? g_RegressFit.SSE / g_RegressFit.dfe : kMissingValue;
+    if (g_RegressSettings.mse != 0)
+        mSetConstantByRef(g_RegressSettings.mse, mse);
+    if (g_RegressSettings.stde != 0)
+        mSetConstantByRef(g_RegressSettings.stde, g_RegressFit.dfe > 0 ? std::sqrt(mse) : kMissingValue);
+    if (g_RegressSettings.rmat != 0) {
+        mAllocMatrixStorage(p, p, g_RegressSettings.rmat, 0, 0, g_CellStore);
         if (mGetErrorCount() > 0)
             return false;
-        const INT4 at = mGetVarOffsetByRef(MATRIX_VARIABLE, St.rmat);
+        const INT4 at = mGetVarOffsetByRef(MATRIX_VARIABLE, g_RegressSettings.rmat);
         for (INT4 k = 1; k <= p; ++k)
             for (INT4 i = 1; i <= p; ++i)
                 g_CellStore.setReal(mElementIndex(at, p, i, k), i <= k ? Rij(i - 1, k - 1) : 0.0);
@@ -935,7 +939,7 @@ bool storeRegressResults() {
 }
 
 void storeXPrimeXInverse() {
-    const INT4 p = F.p;
+    const INT4 p = g_RegressFit.p;
     // U = R^-1, upper triangular, column by column
     std::vector<double> U(static_cast<std::size_t>(p) * p, 0.0);
     for (INT4 i = 0; i < p; ++i) {
@@ -947,10 +951,10 @@ void storeXPrimeXInverse() {
             U[i * p + m] = -t / Rij(m, m);
         }
     }
-    mAllocMatrixStorage(p, p, St.xpxi, 0, 0, g_CellStore);
+    mAllocMatrixStorage(p, p, g_RegressSettings.xpxi, 0, 0, g_CellStore);
     if (mGetErrorCount() > 0)
         return;
-    const INT4 at = mGetVarOffsetByRef(MATRIX_VARIABLE, St.xpxi);
+    const INT4 at = mGetVarOffsetByRef(MATRIX_VARIABLE, g_RegressSettings.xpxi);
     for (INT4 i = 0; i < p; ++i)
         for (INT4 j = 0; j < p; ++j) {
             double t = 0.0;
@@ -961,10 +965,10 @@ void storeXPrimeXInverse() {
 }
 
 void releaseTempColumns() {
-    const std::pair<bool*, INT4*> marks[] = {{&St.tempFits, &St.fits},
-                                             {&St.tempSres, &St.sres},
-                                             {&St.tempResi, &St.resi},
-                                             {&St.tempTres, &St.tres}};
+    const std::pair<bool*, INT4*> marks[] = {{&g_RegressSettings.tempFits, &g_RegressSettings.fits},
+                                             {&g_RegressSettings.tempSres, &g_RegressSettings.sres},
+                                             {&g_RegressSettings.tempResi, &g_RegressSettings.resi},
+                                             {&g_RegressSettings.tempTres, &g_RegressSettings.tres}};
     for (const auto& [mark, column] : marks)
         if (*mark) {
             mFreeTempColumn(*column);
@@ -977,7 +981,7 @@ bool fitAndReport() {
     mClearRegressDiagnostics();
     if (!setUpRegressData())
         return false;
-    const bool talk = St.brief > 0;
+    const bool talk = g_RegressSettings.brief > 0;
     if (talk)
         mImportantOutput();
     bool first = true, removed = false;
@@ -985,7 +989,8 @@ bool fitAndReport() {
         if (!accumulateRegressRows())
             return false;
         if (first && talk) {
-            mSetTitleOneVersusList(STR_TITLE_REGRESSION, St.response, St.predictors.data(), St.K);
+            mSetTitleOneVersusList(STR_TITLE_REGRESSION, g_RegressSettings.response,
+                                   g_RegressSettings.predictors.data(), g_RegressSettings.K);
             mEchoPendingCommand();
         }
         first = false;
@@ -996,10 +1001,10 @@ bool fitAndReport() {
     if (!storeRegressResults())
         return false;
     if (talk) {
-        if (F.weighted) {
+        if (g_RegressFit.weighted) {
             mLineEnd();
             mLinePutText("Weighted analysis using weights in ");
-            putName(St.weight);
+            leastSquaresFitPutName(g_RegressSettings.weight);
             mLineEnd();
         }
         mPutRegressionEquation();
@@ -1010,13 +1015,13 @@ bool fitAndReport() {
     mComputeRegressDiagnostics(false);
     if (mGetErrorCount() > 0)
         return false;
-    if (!St.predicts.empty())
+    if (!g_RegressSettings.predicts.empty())
         mPutRegressPredictions();
-    if (St.xpxi != 0)
+    if (g_RegressSettings.xpxi != 0)
         storeXPrimeXInverse();
-    if (St.xlof)
+    if (g_RegressSettings.xlof)
         mRunLackOfFitTests();
-    if (St.rtype >= 1 && St.rtype <= 3)
+    if (g_RegressSettings.rtype >= 1 && g_RegressSettings.rtype <= 3)
         mDrawRegressResidualPlots();
     return true;
 }
@@ -1087,8 +1092,8 @@ INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4
     // The columns are read side by side, a short run of each at a time, which the processor's
     // own prefetching does not foresee: the rows a few blocks ahead are asked for now.
     constexpr INT4 kAhead = 4 * B, kLine = 8;
-    const bool ahead = first + kAhead + B - 1 <= F.n;
-    const char* mask = F.inMask.data() + (first - 1);
+    const bool ahead = first + kAhead + B - 1 <= g_RegressFit.n;
+    const char* mask = g_RegressFit.inMask.data() + (first - 1);
     bool all = complete || std::memchr(mask, 0, static_cast<std::size_t>(count)) == nullptr;
     for (INT4 j = 0; j < columns; ++j) {
         if (ahead)
@@ -1101,7 +1106,7 @@ INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4
         }
         // copied with the largest value on the way: the column has a missing value when that is one
         const std::byte* from = g_CellStore.at(offsets[j] + first);
-        Pair top0 = {-kMissingValue, -kMissingValue}, top1 = top0, x0, x1;
+        LeastSquaresFitPair top0 = {-kMissingValue, -kMissingValue}, top1 = top0, x0, x1;
         INT4 i = 0;
         for (; i + 4 <= count; i += 4) {
             std::memcpy(&x0, from + 8 * i, sizeof x0);
@@ -1140,18 +1145,19 @@ INT4 mReadRegressRowBlock(const INT4* offsets, INT4 columns, INT4 required, INT4
 }
 
 bool mScreenedRowsSuffice() {
-    const RegressFit::Screen& screen = F.screen;
-    const INT4 p = F.p;
-    if (!screen.active || F.dfe < 1 || isMissing(F.s) || !(F.s >= screen.sLow))
+    const RegressFit::Screen& screen = g_RegressFit.screen;
+    const INT4 p = g_RegressFit.p;
+    if (!screen.active || g_RegressFit.dfe < 1 || isMissing(g_RegressFit.s) ||
+        !(g_RegressFit.s >= screen.sLow))
         return false;
     // a leverage under the final fit is at most `ratio` times the provisional one
-    const double ratio = leverageRatioBound(screen.R, F.R, p);
+    const double ratio = leverageRatioBound(screen.R, g_RegressFit.R, p);
     // the distance of the final coefficients from the provisional ones, |R_screen (b - b')|
     double distance = 0.0;
     for (INT4 i = 0; i < p; ++i) {
         double t = 0.0;
         for (INT4 k = i; k < p; ++k)
-            t += screen.R[mPackedIndex(i, k)] * (F.b[k] - screen.b[k]);
+            t += screen.R[mPackedIndex(i, k)] * (g_RegressFit.b[k] - screen.b[k]);
         distance += t * t;
     }
     distance = std::sqrt(distance) * (1.0 + 1e-9);
@@ -1172,9 +1178,9 @@ void mStoreRegressColumn(INT4 column, const std::vector<double>& values) {
 }
 
 void mExecRegress(INT4&) {
-    if (!St.abort && mGetErrorCount() == 0)
+    if (!g_RegressSettings.abort && mGetErrorCount() == 0)
         fitAndReport();
     releaseTempColumns();
-    if (St.brief > 0)
+    if (g_RegressSettings.brief > 0)
         mLineEnd();
 }

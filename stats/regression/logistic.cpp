@@ -52,22 +52,21 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr INT4 kLogisticMaxSubcommandLines = 30000;
 constexpr INT4 kMaxFactors = 9;
 constexpr INT4 kMaxCovariates = 50;
 
-constexpr char kWords[] =
+constexpr char kLogisticWords[] =
     "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOEPROXPWXLOGLNOCCNTRILRTELRFOLRBALRST"
     "LOGINORMGOMPPRESSPREDRESHI  DCHIDDEVDBETDSBEST  SF  FT  HOSMGPDCGPDDGPDSGPDBGHDCGHDD"
     "GHDSGHDB";
-constexpr INT4 kCodes[] = {1120,  11920, 11958, 0,     1115,  1120,  2211,  1213,  1115,  11120, 11120,
-                           11220, 11130, 11117, 11220, 11120, 0,     111,   111,   2211,  0,     0,
-                           0,     11120, 11120, 11120, 11120, 11120, 11120, 11120, 11120, 0,     0,
-                           0,     1115,  0,     0,     0,     0,     0,     0,     0,     0};
-constexpr INT4 kWordCount = 43;
-static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
-static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
+constexpr INT4 kLogisticCodes[] = {
+    1120,  11920, 11958, 0,   1115, 1120, 2211, 1213, 1115,  11120, 11120, 11220, 11130, 11117, 11220,
+    11120, 0,     111,   111, 2211, 0,    0,    0,    11120, 11120, 11120, 11120, 11120, 11120, 11120,
+    11120, 0,     0,     0,   1115, 0,    0,    0,    0,     0,     0,     0,     0};
+constexpr INT4 kLogisticWordCount = 43;
+static_assert(sizeof(kLogisticWords) - 1 == 4 * kLogisticWordCount);
+static_assert(sizeof(kLogisticCodes) / sizeof(kLogisticCodes[0]) == kLogisticWordCount);
 
 // OLOG: the 20 common words, the links, ORDE and CUMP; NLOG: the 20 common words.
 constexpr char kOrdinalWords[] =
@@ -175,12 +174,12 @@ bool readEquation() {
 void notAvailable(INT4 keyword) {
     mLinePutText("* NOTE * The ");
     mLinePutText(keyword == KW_CUMP ? std::string_view("CUMP")
-                                    : std::string_view(kWords + 4 * (keyword - 1), 4));
+                                    : std::string_view(kLogisticWords + 4 * (keyword - 1), 4));
     mLinePutText(" subcommand is not available in this version - ignored.");
     mLineEndAsError();
 }
 
-bool applyKeyword(INT4 keyword) {
+bool logisticApplyKeyword(INT4 keyword) {
     const INT4 count = g_StatementState.iArgCount;
     switch (keyword) {
     case KW_FREQ: {
@@ -421,7 +420,7 @@ bool applyProbitKeyword(INT4 entry) {
     }
     g_stressList = false;
     if (entry <= 14)
-        return applyKeyword(entry);
+        return logisticApplyKeyword(entry);
     if (entry <= 21) {
         S.distribution = entry - 14;
         // NORM LGNE LGNT LOGI LLOG WEIB EXTV
@@ -434,15 +433,15 @@ bool applyProbitKeyword(INT4 entry) {
     }
     switch (entry) {
     case 22:
-        return applyKeyword(KW_PRES);
+        return logisticApplyKeyword(KW_PRES);
     case 23:
-        return applyKeyword(KW_PRES + 2);
+        return logisticApplyKeyword(KW_PRES + 2);
     case 24:
     case 25:
     case 26:
-        return applyKeyword(KW_ST + entry - 24);
+        return logisticApplyKeyword(KW_ST + entry - 24);
     case 27:
-        return applyKeyword(KW_HOSM);
+        return logisticApplyKeyword(KW_HOSM);
     case 28: {
         const double rate = mGetArgNumber(1);
         if (!(rate >= 0.0 && rate < 1.0)) {
@@ -519,17 +518,17 @@ bool applyProbitKeyword(INT4 entry) {
     }
 }
 
-void readSubcommands() {
+void logisticReadSubcommands() {
     const bool ordinal = S.kind == LOGISTIC_ORDINAL;
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = S.probit                    ? kProbitWords
-                 : S.kind == LOGISTIC_BINARY ? kWords
+                 : S.kind == LOGISTIC_BINARY ? kLogisticWords
                                              : kOrdinalWords,
         .codes = S.probit                    ? kProbitCodes
-                 : S.kind == LOGISTIC_BINARY ? kCodes
+                 : S.kind == LOGISTIC_BINARY ? kLogisticCodes
                                              : kOrdinalCodes,
         .count = S.probit                    ? kProbitCount
-                 : S.kind == LOGISTIC_BINARY ? kWordCount
+                 : S.kind == LOGISTIC_BINARY ? kLogisticWordCount
                  : ordinal                   ? kOrdinalCount
                                              : kNominalCount,
         .maxLines = kLogisticMaxSubcommandLines,
@@ -540,7 +539,7 @@ void readSubcommands() {
                 INT4 keyword = line.entry();
                 if (ordinal && keyword > KW_GOMP)
                     keyword = KW_ORDE + keyword - KW_GOMP - 1;
-                const bool accepted = S.probit ? applyProbitKeyword(keyword) : applyKeyword(keyword);
+                const bool accepted = S.probit ? applyProbitKeyword(keyword) : logisticApplyKeyword(keyword);
                 if (!accepted) {
                     if (mInputAtInteractiveTerminal()) {
                         mFlushMessages();
@@ -605,9 +604,10 @@ double cell(INT4 column, INT4 row) {
     }
     const std::string t = textCell(column, row);
     if (t.empty())
-        return M;
+        return kMissingValue;
     const auto pos = std::lower_bound(at->second.begin(), at->second.end(), t);
-    return pos != at->second.end() && *pos == t ? static_cast<double>(pos - at->second.begin() + 1) : M;
+    return pos != at->second.end() && *pos == t ? static_cast<double>(pos - at->second.begin() + 1)
+                                                : kMissingValue;
 }
 
 bool isFactor(INT4 column) {
@@ -1027,7 +1027,7 @@ PatternKeys patternKeys(const std::vector<INT4>& usable) {
         last = std::max(last, r);
     for (const std::vector<INT4>* list : {&S.predictors, &S.responses})
         for (INT4 c : *list) {
-            std::vector<double> column(static_cast<std::size_t>(last) + 1, M);
+            std::vector<double> column(static_cast<std::size_t>(last) + 1, kMissingValue);
             // A numeric column that enters as it is: its cells straight from the store.
             const bool plain = g_texts.find(c) == g_texts.end() && !S.probit;
             const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, c);
@@ -1136,7 +1136,7 @@ void storeColumn(INT4 column, const std::vector<double>& values) {
 void storePerPattern(INT4 column, const std::vector<double>& values) {
     if (column == 0)
         return;
-    std::vector<double> out(static_cast<std::size_t>(L.rows), M);
+    std::vector<double> out(static_cast<std::size_t>(L.rows), kMissingValue);
     for (std::size_t i = 0; i < values.size(); ++i)
         out[static_cast<std::size_t>(L.patterns[i].firstRow) - 1] = values[i];
     mStoreColumn(column, out.data(), L.rows);
@@ -1187,7 +1187,7 @@ void plotDiagnostic(INT4 xColumn, INT4 yColumn, const std::vector<double>& x, co
     mBeginRequestRecords();
     mAddTextRecord(std::string(title) + "<");
     auto range = [](const std::vector<double>& v, INT4 axis) {
-        double lo = M, hi = -M;
+        double lo = kMissingValue, hi = -kMissingValue;
         for (double d : v)
             if (!isMissing(d)) {
                 lo = std::min(lo, d);
@@ -1273,8 +1273,8 @@ void storeBinaryDiagnostics(const LogisticFit& fit) {
         covariates = covariates || !isFactor(c);
     const std::vector<double> pi = mLogisticEventProbabilities(L, fit, S.link);
     const std::size_t P = L.patterns.size(), n = fit.theta.size();
-    std::vector<double> e1, e2, y1, y2, m, r, d, h(P, M), rs(P, M), dchi(P, M), ddev(P, M), dbet(P, M),
-        dsbe(P, M);
+    std::vector<double> e1, e2, y1, y2, m, r, d, h(P, kMissingValue), rs(P, kMissingValue),
+        dchi(P, kMissingValue), ddev(P, kMissingValue), dbet(P, kMissingValue), dsbe(P, kMissingValue);
     INT4 hFailed = 0, rsMissing = 0;
     for (std::size_t i = 0; i < P; ++i) {
         const LogisticPattern& p = L.patterns[i];
@@ -1472,7 +1472,7 @@ bool multinomialTests(const LogisticFitOptions& options, LogisticFit& fit) {
     }
     if (!fitMultinomial(options, {}, true, fit))
         return false;
-    std::vector<double> lr, termLr(S.terms.size(), M);
+    std::vector<double> lr, termLr(S.terms.size(), kMissingValue);
     for (double ll : reducedLl)
         lr.push_back(std::max(2.0 * (fit.ll - ll), 0.0));
     if (S.brief >= 3 && !L.factorLevels.empty())
@@ -1536,7 +1536,7 @@ bool likelihoodRatioTests(const LogisticFitOptions& options, LogisticFit& fit) {
     for (double ll : reducedLl)
         lr.push_back(std::max(2.0 * (fit.ll - ll), 0.0));
     // At BRIEF 3, each term with more than one degree of freedom left out as a whole.
-    std::vector<double> termLr(S.terms.size(), M);
+    std::vector<double> termLr(S.terms.size(), kMissingValue);
     if (S.brief >= 3 && !L.factorLevels.empty()) {
         INT4 column = 1;
         for (std::size_t t = 0; t < S.terms.size(); ++t) {
@@ -1607,7 +1607,7 @@ bool stepThroughTerms(std::vector<INT4>& status, LogisticFit& current, Trial tri
     bool forward = S.selection != LOGISTIC_SELECT_BACKWARD;
     INT4 steps = 0;
     for (INT4 cycle = 2; cycle <= 1000; ++cycle) {
-        std::vector<double> p(terms, M);
+        std::vector<double> p(terms, kMissingValue);
         bool any = false;
         for (std::size_t t = 0; t < terms; ++t) {
             const bool candidate = forward ? status[t] < TERM_ENTERED : status[t] == TERM_ENTERED;
@@ -1789,7 +1789,7 @@ void readLogistic(INT4 kind, bool probit = false) {
     // The model reader gathers the statement (continuation lines included) and records how it
     // ends: ";" means subcommands follow.
     if (g_ModelText.i4StatementEnd == 0)
-        readSubcommands();
+        logisticReadSubcommands();
 }
 
 } // namespace
@@ -1921,7 +1921,7 @@ void mExecLogistic(INT4&) {
         storeBinaryDiagnostics(fit);
     else
         storeMultinomialDiagnostics(fit);
-    std::vector<double> se(fit.variance.size(), M);
+    std::vector<double> se(fit.variance.size(), kMissingValue);
     for (std::size_t i = 0; i < se.size(); ++i)
         if (!isMissing(fit.variance[i]))
             se[i] = std::sqrt(std::max(fit.variance[i], 0.0));

@@ -19,14 +19,13 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr double kPivotTolerance = 1e-16;
 
 bool isMissingValue(double v) {
-    return v >= M;
+    return v >= kMissingValue;
 }
 
-void errorLine(std::string_view text) {
+void logisticFitErrorLine(std::string_view text) {
     mLinePutText(text);
     mLineEndAsError();
 }
@@ -136,32 +135,32 @@ void putNotConverged(INT4 iterations, bool llMet, bool thetaMet) {
     mLinePutText(" iterations.");
     mLineEndAsError();
     if (!llMet && !thetaMet) {
-        errorLine("       * Convergence has not been reached for either the ");
-        errorLine("       * log-likelihood or the parameter estimates criterion.");
+        logisticFitErrorLine("       * Convergence has not been reached for either the ");
+        logisticFitErrorLine("       * log-likelihood or the parameter estimates criterion.");
     } else if (!llMet) {
-        errorLine("       * Convergence has not been reached for the ");
-        errorLine("       * log-likelihood criterion.");
+        logisticFitErrorLine("       * Convergence has not been reached for the ");
+        logisticFitErrorLine("       * log-likelihood criterion.");
     } else {
-        errorLine("       * Convergence has not been reached for the ");
-        errorLine("       * parameter estimates criterion.");
+        logisticFitErrorLine("       * Convergence has not been reached for the ");
+        logisticFitErrorLine("       * parameter estimates criterion.");
     }
-    errorLine("");
-    errorLine("       * The results may not be reliable. ");
-    errorLine("       * Try increasing the maximum number of iterations.");
+    logisticFitErrorLine("");
+    logisticFitErrorLine("       * The results may not be reliable. ");
+    logisticFitErrorLine("       * Try increasing the maximum number of iterations.");
 }
 
 void putDiverging(INT4 t, bool startGiven) {
-    errorLine("* ERROR * Algorithm is diverging.");
-    errorLine(startGiven ? "        * Try specifying different starting values."
-                         : "        * Try specifying starting values.");
+    logisticFitErrorLine("* ERROR * Algorithm is diverging.");
+    logisticFitErrorLine(startGiven ? "        * Try specifying different starting values."
+                                    : "        * Try specifying starting values.");
     mLifeAdviseIterationLimit(t);
-    errorLine("");
+    logisticFitErrorLine("");
 }
 
 } // namespace
 
 double mLogisticProbability(INT4 link, double eta) {
-    double p = M;
+    double p = kMissingValue;
     switch (link) {
     case LINK_NORMIT:
         p = mNormalCdf(eta);
@@ -261,7 +260,7 @@ void mFitByScoring(const ScoringModel& model, const std::vector<double>& start,
         llStart = std::max(llStart, llOld);
     if (options.history)
         options.history(0, llOld);
-    fit.variance.assign(static_cast<std::size_t>(n), M);
+    fit.variance.assign(static_cast<std::size_t>(n), kMissingValue);
     fit.singular = false;
     fit.failed = false;
     std::vector<double> info, score;
@@ -273,16 +272,16 @@ void mFitByScoring(const ScoringModel& model, const std::vector<double>& start,
         std::vector<double> factor = info;
         if (!cholesky(factor, n)) {
             fit.singular = true;
-            fit.variance.assign(static_cast<std::size_t>(n), M);
+            fit.variance.assign(static_cast<std::size_t>(n), kMissingValue);
             fit.inverse.clear();
-            errorLine("* WARNING * Problems fitting model.");
-            errorLine("          * Variance/Covariance matrix of estimated coefficients");
-            errorLine("          * does not exist at current iteration.");
+            logisticFitErrorLine("* WARNING * Problems fitting model.");
+            logisticFitErrorLine("          * Variance/Covariance matrix of estimated coefficients");
+            logisticFitErrorLine("          * does not exist at current iteration.");
             mLinePutText("          * Try using a different model or ");
             mLinePutText(options.startGiven ? "different starting estimates." : "starting estimates.");
             mLineEndAsError();
-            errorLine("          * The current results are displayed and may not be reliable.");
-            errorLine("");
+            logisticFitErrorLine("          * The current results are displayed and may not be reliable.");
+            logisticFitErrorLine("");
             break;
         }
         fit.inverse = inverseOf(factor, n);
@@ -296,7 +295,7 @@ void mFitByScoring(const ScoringModel& model, const std::vector<double>& start,
             next[i] = fit.theta[i] + delta[i];
         double llNew = model.logLikelihood(next);
         bool llMet = false, thetaMet = false;
-        if (!std::isfinite(llNew) || std::fabs(llNew) >= M || (llNew < llOld && !llMetBefore)) {
+        if (!std::isfinite(llNew) || std::fabs(llNew) >= kMissingValue || (llNew < llOld && !llMetBefore)) {
             for (INT4 i = 0; i < n; ++i)
                 next[i] = fit.theta[i] + 0.5 * delta[i];
             llNew = model.logLikelihood(next);
@@ -305,12 +304,12 @@ void mFitByScoring(const ScoringModel& model, const std::vector<double>& start,
             thetaMet = parametersMet(delta, fit.theta, options.thetaTolerance);
         }
         if (!std::isfinite(llNew))
-            llNew = M;
+            llNew = kMissingValue;
         if (options.history)
             options.history(t, llNew);
         const bool converged = llMet && thetaMet;
         if (!converged) {
-            const bool missing = std::fabs(llNew) >= M;
+            const bool missing = std::fabs(llNew) >= kMissingValue;
             if (missing) {
                 divergence = 4;
             } else if (llNew < llStart) {

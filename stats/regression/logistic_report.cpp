@@ -20,8 +20,6 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
-
 using regline::isMissing;
 
 void blank(INT4 n) {
@@ -51,7 +49,7 @@ using regline::decimalsFor;
 
 double chiSqP(double statistic, INT4 df) {
     if (isMissing(statistic) || df <= 0)
-        return M;
+        return kMissingValue;
     return mChiSqUpperTail(df, statistic);
 }
 
@@ -72,7 +70,7 @@ void putSlopesTest(const LogisticFit& fit, INT4 df) {
 }
 
 double expOrMissing(double x) {
-    return isMissing(x) ? M : mExpOrMissing(x);
+    return isMissing(x) ? kMissingValue : mExpOrMissing(x);
 }
 
 void putStatisticRow(std::string_view name, double statistic, INT4 df) {
@@ -154,11 +152,11 @@ void putNumbers(double b, double s, bool odds, double lr) {
     blank(1);
     mLinePutFixed(s, 10, D);
     blank(1);
-    double z = (isMissing(s) || s == 0.0 || isMissing(b)) ? M : b / s;
-    double p = M;
+    double z = (isMissing(s) || s == 0.0 || isMissing(b)) ? kMissingValue : b / s;
+    double p = kMissingValue;
     if (lr >= 0.0) {
         z = lr;
-        p = isMissing(lr) ? M : mChiSqUpperTail(1, lr);
+        p = isMissing(lr) ? kMissingValue : mChiSqUpperTail(1, lr);
     } else if (!isMissing(z)) {
         p = std::fabs(z) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, z * z);
     }
@@ -170,9 +168,9 @@ void putNumbers(double b, double s, bool odds, double lr) {
         blank(1);
         mLinePutFixed(expOrMissing(b), 8, 2);
         blank(1);
-        mLinePutFixed(limits ? expOrMissing(b - 1.96 * s) : M, 8, 2);
+        mLinePutFixed(limits ? expOrMissing(b - 1.96 * s) : kMissingValue, 8, 2);
         blank(1);
-        mLinePutFixed(limits ? expOrMissing(b + 1.96 * s) : M, 8, 2);
+        mLinePutFixed(limits ? expOrMissing(b + 1.96 * s) : kMissingValue, 8, 2);
     }
     mLineEnd();
 }
@@ -235,7 +233,8 @@ void putTable(const LogisticSettings& s, const LogisticModel& model, const Logis
     putTableHeading(d, lrte, logit);
     auto numbers = [&](INT4 column, bool odds) {
         const INT4 i = parameterOf(fit, column);
-        const double se = isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
+        const double se =
+            isMissing(fit.variance[i]) ? kMissingValue : std::sqrt(std::max(fit.variance[i], 0.0));
         putNumbers(fit.theta[i], se, odds, lrte ? lr[i] : -1.0);
     };
     mLinePutText("Constant");
@@ -362,12 +361,13 @@ void putObservedExpected(const LogisticSettings& s, const LogisticModel& model,
 void putAssociation(const LogisticModel& model, const AssociationPairs& a) {
     const double pairs = a.concordant + a.discordant + a.ties;
     const INT4 w = pairs > 9999999999.0 ? 15 : 10;
-    auto percent = [pairs](double v) { return pairs > 0.0 ? 100.0 * v / pairs : M; };
+    auto percent = [pairs](double v) { return pairs > 0.0 ? 100.0 * v / pairs : kMissingValue; };
     const double N = model.observations;
-    const double somers = pairs > 0.0 ? (a.concordant - a.discordant) / pairs : M;
-    const double gamma =
-        a.concordant + a.discordant > 0.0 ? (a.concordant - a.discordant) / (a.concordant + a.discordant) : M;
-    const double tau = N > 1.0 ? (a.concordant - a.discordant) / (0.5 * N * (N - 1.0)) : M;
+    const double somers = pairs > 0.0 ? (a.concordant - a.discordant) / pairs : kMissingValue;
+    const double gamma = a.concordant + a.discordant > 0.0
+                             ? (a.concordant - a.discordant) / (a.concordant + a.discordant)
+                             : kMissingValue;
+    const double tau = N > 1.0 ? (a.concordant - a.discordant) / (0.5 * N * (N - 1.0)) : kMissingValue;
     line("Measures of Association:");
     line("(Between the Response Variable and Predicted Probabilities)");
     mLineEnd();
@@ -551,7 +551,7 @@ double waldStatistic(const LogisticFit& fit, const std::vector<INT4>& at) {
             V[i * q + j] = fit.inverse[static_cast<std::size_t>(at[i]) * n + static_cast<std::size_t>(at[j])];
     }
     double w = 0.0;
-    return mInverseQuadraticForm(V, b, 1e-14, w) ? w : M;
+    return mInverseQuadraticForm(V, b, 1e-14, w) ? w : kMissingValue;
 }
 
 void putStatisticLine(const std::string& name, std::size_t g, double statistic, INT4 df, bool& problem) {
@@ -789,7 +789,8 @@ std::vector<double> g_tableLr;
 void putTermRows(const LogisticModel& model, const LogisticFit& fit, INT4 first, std::size_t g, bool odds) {
     auto numbers = [&](INT4 column) {
         const std::size_t i = static_cast<std::size_t>(first + column - 1);
-        const double se = isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
+        const double se =
+            isMissing(fit.variance[i]) ? kMissingValue : std::sqrt(std::max(fit.variance[i], 0.0));
         putNumbers(fit.theta[i], se, odds, g_tableLr.empty() ? -1.0 : g_tableLr[i]);
     };
     INT4 column = 1;
@@ -816,7 +817,7 @@ void putTermRows(const LogisticModel& model, const LogisticFit& fit, INT4 first,
 }
 
 double seOf(const LogisticFit& fit, std::size_t i) {
-    return isMissing(fit.variance[i]) ? M : std::sqrt(std::max(fit.variance[i], 0.0));
+    return isMissing(fit.variance[i]) ? kMissingValue : std::sqrt(std::max(fit.variance[i], 0.0));
 }
 
 std::string logitLabel(INT4 j, INT4 k) {

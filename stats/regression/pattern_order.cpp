@@ -7,7 +7,7 @@
 
 namespace {
 
-std::size_t at(INT4 row) {
+std::size_t patternOrderAt(INT4 row) {
     return static_cast<std::size_t>(row);
 }
 
@@ -23,7 +23,7 @@ std::size_t rankValues(const std::vector<double>& key, const std::vector<INT4>& 
     std::vector<double> distinct;
     rank.resize(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const double v = key[at(rows[i])] + 0.0; // -0 becomes +0
+        const double v = key[patternOrderAt(rows[i])] + 0.0; // -0 becomes +0
         uint64_t h = std::bit_cast<uint64_t>(v) * 0x9E3779B97F4A7C15ull;
         h ^= h >> 31;
         for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
@@ -60,9 +60,9 @@ std::size_t rankValues(const std::vector<double>& key, const std::vector<INT4>& 
 void mOrderRowsByKeysComparing(const std::vector<std::vector<double>>& keys, std::vector<INT4>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [&](INT4 a, INT4 b) {
         for (const std::vector<double>& key : keys) {
-            if (key[at(a)] < key[at(b)])
+            if (key[patternOrderAt(a)] < key[patternOrderAt(b)])
                 return true;
-            if (key[at(b)] < key[at(a)])
+            if (key[patternOrderAt(b)] < key[patternOrderAt(a)])
                 return false;
         }
         return false;

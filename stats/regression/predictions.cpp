@@ -19,15 +19,11 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr INT4 kPredictorsPerBlock = 7;
-
-const RegressSettings& St = g_RegressSettings;
-const RegressFit& F = g_RegressFit;
 
 using regline::isMissing;
 
-INT4 decimalsOf(double x, INT4 digits) {
+INT4 predictionsDecimalsOf(double x, INT4 digits) {
     INT4 integer = 1, decimals = 0;
     mFormatNumberEngine(x, digits, integer, decimals);
     return decimals;
@@ -44,13 +40,13 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
     mLineEnd();
     mLinePutText("Values of Predictors for New Observations");
     mLineEnd();
-    for (INT4 start = 0; start < St.K; start += kPredictorsPerBlock) {
-        const INT4 end = std::min(start + kPredictorsPerBlock, St.K);
+    for (INT4 start = 0; start < g_RegressSettings.K; start += kPredictorsPerBlock) {
+        const INT4 end = std::min(start + kPredictorsPerBlock, g_RegressSettings.K);
         mLineEnd();
         mLinePutText("New Obs");
         for (INT4 j = start; j < end; ++j) {
             mLinePutText(" ");
-            mLinePutVarName(COLUMN_VARIABLE, St.predictors[j], 0, 9, PUTVAR_RIGHT);
+            mLinePutVarName(COLUMN_VARIABLE, g_RegressSettings.predictors[j], 0, 9, PUTVAR_RIGHT);
         }
         mLineEnd();
         std::vector<INT4> decimals;
@@ -61,7 +57,7 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
                 if (!isMissing(v))
                     largest = std::max(largest, std::fabs(v));
             }
-            decimals.push_back(std::min(decimalsOf(largest, 3), 6));
+            decimals.push_back(std::min(predictionsDecimalsOf(largest, 3), 6));
         }
         for (INT4 r = 1; r <= e.count; ++r) {
             mLinePutInteger(firstNumber + r - 1, 0);
@@ -78,7 +74,7 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
 } // namespace
 
 void mPutRegressPredictions() {
-    if (F.weighted) {
+    if (g_RegressFit.weighted) {
         mLinePutText("* WARNING * The prediction interval output ");
         mLinePutText("assumes a weight of 1. ");
         mLineEndAsError();
@@ -87,21 +83,23 @@ void mPutRegressPredictions() {
         mLinePutText("weight other than 1 is used.");
         mLineEndAsError();
     }
-    const double hx = F.p < F.nused ? std::min(3.0 * F.p / F.nused, 0.99) : 0.0;
+    const double hx =
+        g_RegressFit.p < g_RegressFit.nused ? std::min(3.0 * g_RegressFit.p / g_RegressFit.nused, 0.99) : 0.0;
     const double hxx = 1.666667 * hx;
     double largest = 0.0;
-    for (INT4 row = 1; row <= F.n; ++row) {
-        const double v = g_CellStore.real(F.yOffset + row);
+    for (INT4 row = 1; row <= g_RegressFit.n; ++row) {
+        const double v = g_CellStore.real(g_RegressFit.yOffset + row);
         if (!isMissing(v))
             largest = std::max(largest, std::fabs(v));
     }
-    INT4 d = std::min(decimalsOf(largest, 6), 6);
-    if (!isMissing(F.s))
-        d = std::min(d, decimalsOf(F.s / std::sqrt(static_cast<double>(F.nused)), 3));
-    const INT4 p = F.p;
+    INT4 d = std::min(predictionsDecimalsOf(largest, 6), 6);
+    if (!isMissing(g_RegressFit.s))
+        d = std::min(
+            d, predictionsDecimalsOf(g_RegressFit.s / std::sqrt(static_cast<double>(g_RegressFit.nused)), 3));
+    const INT4 p = g_RegressFit.p;
     std::vector<double> x(static_cast<std::size_t>(p)), u(x.size());
     INT4 number = 0;
-    for (const PredictEntry& e : St.predicts) {
+    for (const PredictEntry& e : g_RegressSettings.predicts) {
         mLineEnd();
         mLinePutText("Predicted Values for New Observations");
         mLineEnd();
@@ -113,38 +111,38 @@ void mPutRegressPredictions() {
         mLinePutGeneral(e.level, 5, 3);
         mLinePutText("% PI");
         mLineEnd();
-        double t = M;
-        if (F.dfe > 0)
-            mTQuantile(1.0 - e.level / 100.0, F.dfe, 2, t);
+        double t = kMissingValue;
+        if (g_RegressFit.dfe > 0)
+            mTQuantile(1.0 - e.level / 100.0, g_RegressFit.dfe, 2, t);
         const std::size_t rows = static_cast<std::size_t>(e.count);
-        std::vector<double> clo(rows, M), chi(rows, M), plo(rows, M), phi(rows, M), pfit(rows, M),
-            psdf(rows, M);
+        std::vector<double> clo(rows, kMissingValue), chi(rows, kMissingValue), plo(rows, kMissingValue),
+            phi(rows, kMissingValue), pfit(rows, kMissingValue), psdf(rows, kMissingValue);
         bool anyMark = false, anyDouble = false;
         const INT4 first = number + 1;
         for (INT4 r = 1; r <= e.count; ++r) {
             ++number;
             bool missing = false;
-            if (F.cons == 1)
+            if (g_RegressFit.cons == 1)
                 x[0] = 1.0;
-            for (INT4 j = 0; j < St.K; ++j) {
-                x[F.cons + j] = valueOf(e, j, r);
-                missing = missing || isMissing(x[F.cons + j]);
+            for (INT4 j = 0; j < g_RegressSettings.K; ++j) {
+                x[g_RegressFit.cons + j] = valueOf(e, j, r);
+                missing = missing || isMissing(x[g_RegressFit.cons + j]);
             }
-            double fit = M, seFit = M, h = 0.0;
+            double fit = kMissingValue, seFit = kMissingValue, h = 0.0;
             if (!missing) {
                 fit = 0.0;
                 for (INT4 j = 0; j < p; ++j)
-                    fit += x[j] * F.b[j];
-                h = mLeverageOfRow(p, F.R.data(), x.data(), u.data());
+                    fit += x[j] * g_RegressFit.b[j];
+                h = mLeverageOfRow(p, g_RegressFit.R.data(), x.data(), u.data());
             }
             const bool mark1 = !missing && h > hx, mark2 = mark1 && h > hxx;
             anyMark = anyMark || mark1;
             anyDouble = anyDouble || mark2;
             const std::size_t i = static_cast<std::size_t>(r - 1);
             pfit[i] = fit;
-            if (!missing && !isMissing(F.s)) {
-                seFit = F.s * std::sqrt(h);
-                const double sePred = F.s * std::sqrt(h + 1.0);
+            if (!missing && !isMissing(g_RegressFit.s)) {
+                seFit = g_RegressFit.s * std::sqrt(h);
+                const double sePred = g_RegressFit.s * std::sqrt(h + 1.0);
                 psdf[i] = seFit;
                 if (!isMissing(t)) {
                     clo[i] = fit - t * seFit;

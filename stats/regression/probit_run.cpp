@@ -33,20 +33,18 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
-
 using regline::forcedLine;
 using regline::line;
 
-std::string nameOf(INT4 column) {
+std::string probitRunNameOf(INT4 column) {
     std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     return name;
 }
 
-bool isMissingValue(double x) {
-    return !(std::fabs(x) < M);
+bool probitRunIsMissingValue(double x) {
+    return !(std::fabs(x) < kMissingValue);
 }
 
 // The dense inverse of the symmetric positive definite n x n matrix A (row-major) by
@@ -130,7 +128,7 @@ std::vector<double> defaultStart(const LogisticSettings& s, const LogisticModel&
         double f = (p.events + 0.5) / (p.trials + 1.0);
         f = std::clamp((f - C) / (1.0 - C), 0.5 / (p.trials + 1.0), 1.0 - 0.5 / (p.trials + 1.0));
         const double z = mProbitLinkQuantile(s.link, f);
-        if (isMissingValue(z))
+        if (probitRunIsMissingValue(z))
             continue;
         for (INT4 i = 0; i < q; ++i) {
             b[i] += p.trials * p.x[i] * z;
@@ -365,7 +363,7 @@ double equalSlopesStatistic(const LogisticSettings& s, const LogisticModel& mode
             A[static_cast<std::size_t>(i - 1) * free + j - 1] =
                 info[mPackedAt(std::min(i, j), std::max(i, j))];
     if (!invert(A, free))
-        return M;
+        return kMissingValue;
     double u = 0.0;
     for (INT4 i = 0; i < free; ++i)
         for (INT4 j = 0; j < free; ++j)
@@ -398,7 +396,7 @@ double equalSlopesTest(const LogisticSettings& s, const LogisticModel& model, co
         LifeDamping damping;
         LifeFitResult result;
         if (!mLifeMaxLikelihood(likelihood, o, damping, theta, result))
-            return M;
+            return kMissingValue;
     }
     return equalSlopesStatistic(s, model, c, keep, theta);
 }
@@ -430,7 +428,7 @@ void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, c
     auto numbers = [&](INT4 i, bool zp) {
         const double b = f.theta[static_cast<std::size_t>(i)];
         const bool shown = i < f.free;
-        const double se = shown ? std::sqrt(std::max(covarianceAt(f, i, i), 0.0)) : M;
+        const double se = shown ? std::sqrt(std::max(covarianceAt(f, i, i), 0.0)) : kMissingValue;
         const double basis = shown ? std::max(se, std::fabs(b) / 100.0) : std::fabs(b) / 100.0;
         INT4 digits = 0, decimals = 0;
         mFormatNumberEngine(basis, 4, digits, decimals);
@@ -445,8 +443,10 @@ void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, c
             mLinePutFixed(se, 10, decimals);
         }
         if (zp && shown) {
-            const double z = se > 0.0 ? b / se : M;
-            const double p = isMissingValue(z) ? M : std::fabs(z) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, z * z);
+            const double z = se > 0.0 ? b / se : kMissingValue;
+            const double p = probitRunIsMissingValue(z) ? kMissingValue
+                             : std::fabs(z) <= 1e-10    ? 1.0
+                                                        : mChiSqUpperTail(1, z * z);
             mLineSkip(1);
             mLinePutFixed(z, 8, 2);
             mLineSkip(2);
@@ -478,14 +478,15 @@ void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, c
     mLineEnd();
 }
 
-void putStatisticRow(const char* name, double statistic, INT4 df) {
+void probitRunPutStatisticRow(const char* name, double statistic, INT4 df) {
     mLinePutText(name);
     mLineSetPosition(23);
     mLinePutFixed(statistic, 10, 3);
     mLineSkip(1);
     mLinePutInteger(df, 5);
     mLineSkip(2);
-    mLinePutFixed(df > 0 && !isMissingValue(statistic) ? mChiSqUpperTail(df, statistic) : M, 5, 3);
+    mLinePutFixed(
+        df > 0 && !probitRunIsMissingValue(statistic) ? mChiSqUpperTail(df, statistic) : kMissingValue, 5, 3);
     mLineEnd();
 }
 
@@ -530,7 +531,7 @@ void drawFittedPlots(const LogisticSettings& s, const LogisticModel& model, cons
     for (INT4 g = 1; g <= groups; ++g) {
         ProbitPlotGroup group;
         group.label = groups > 1 ? factorName + " = " + levelTexts[static_cast<std::size_t>(g - 1)]
-                                 : nameOf(plots.response);
+                                 : probitRunNameOf(plots.response);
         group.moments = moments[static_cast<std::size_t>(g - 1)];
         plots.groups.push_back(group);
     }
@@ -739,7 +740,7 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         return;
 
     // the report
-    const std::string factorName = s.factors.empty() ? std::string() : nameOf(s.factors.front());
+    const std::string factorName = s.factors.empty() ? std::string() : probitRunNameOf(s.factors.front());
     const std::vector<std::string> levelTexts =
         model.factorLevelTexts.empty() ? std::vector<std::string>() : model.factorLevelTexts.front();
     if (s.brief > 0) {
@@ -757,13 +758,13 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         if (groups > 1) {
             const double u = equalSlopesTest(s, model, columns, slopes, fit);
             mLinePutText("Test for equal slopes:  Chi-Square = ");
-            putFixedAuto(u, isMissingValue(u) ? 0 : mChooseDecimals(u, 7));
+            putFixedAuto(u, probitRunIsMissingValue(u) ? 0 : mChooseDecimals(u, 7));
             mLinePutListSeparator();
             mLinePutText("  DF = ");
             mLinePutInteger(groups - 1, 0);
             mLinePutListSeparator();
             mLinePutText("  P-Value = ");
-            putFixedAuto(isMissingValue(u) ? M : mChiSqUpperTail(groups - 1, u), 3);
+            putFixedAuto(probitRunIsMissingValue(u) ? kMissingValue : mChiSqUpperTail(groups - 1, u), 3);
             mLineEnd();
         }
         mLinePutText("Log-Likelihood = ");
@@ -785,8 +786,8 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
             line("Goodness-of-Fit Tests");
             mLineEnd();
             line("Method                Chi-Square    DF      P");
-            putStatisticRow("Pearson", chiPearson, df);
-            putStatisticRow("Deviance", chiDeviance, df);
+            probitRunPutStatisticRow("Pearson", chiPearson, df);
+            probitRunPutStatisticRow("Deviance", chiDeviance, df);
             if (s.brief >= 3) {
                 const std::vector<HosmerLemeshowGroup> hl =
                     mHosmerLemeshowGroups(model.patterns, pi, s.groups);
@@ -795,7 +796,8 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
                     statistic += (h.observed - h.expected) * (h.observed - h.expected) /
                                  (h.expected * (1.0 - h.expected / h.trials));
                 const INT4 groupsHl = static_cast<INT4>(hl.size());
-                putStatisticRow("Hosmer-Lemeshow", statistic, fit.historical ? groupsHl : groupsHl - 2);
+                probitRunPutStatisticRow("Hosmer-Lemeshow", statistic,
+                                         fit.historical ? groupsHl : groupsHl - 2);
                 mLineEnd();
                 mPutObservedExpectedTable(s, model, hl);
             }

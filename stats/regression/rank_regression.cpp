@@ -38,37 +38,37 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr INT4 kRankRegressionMaxSubcommandLines = 30000;
 constexpr INT4 kMaxHypotheses = 10;
 
-constexpr char kWords[] = "WILCWINSNORMPSEURESICOEFFITSSEFIHYPOITERTOLEWINDLEHMSTARSTEPQFORSECONOEQDATA";
-constexpr INT4 kCodes[] = {0,    1112, 0,   1120, 1120, 1120, 1120, 1120, 1930, 1315,
-                           1413, 113,  113, 1120, 115,  0,    1120, 0,    115};
-constexpr INT4 kWordCount = 19;
-static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
-static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
+constexpr char kRankRegressionWords[] =
+    "WILCWINSNORMPSEURESICOEFFITSSEFIHYPOITERTOLEWINDLEHMSTARSTEPQFORSECONOEQDATA";
+constexpr INT4 kRankRegressionCodes[] = {0,    1112, 0,   1120, 1120, 1120, 1120, 1120, 1930, 1315,
+                                         1413, 113,  113, 1120, 115,  0,    1120, 0,    115};
+constexpr INT4 kRankRegressionWordCount = 19;
+static_assert(sizeof(kRankRegressionWords) - 1 == 4 * kRankRegressionWordCount);
+static_assert(sizeof(kRankRegressionCodes) / sizeof(kRankRegressionCodes[0]) == kRankRegressionWordCount);
 
 enum : INT4 {
-    KW_WILC = 1,
-    KW_WINS,
-    KW_NORM,
-    KW_PSEU,
-    KW_RESI,
-    KW_COEF,
-    KW_FITS,
-    KW_SEFI,
-    KW_HYPO,
-    KW_ITER,
-    KW_TOLE,
-    KW_WIND,
-    KW_LEHM,
-    KW_STAR,
-    KW_STEP,
-    KW_QFOR,
-    KW_SECO,
-    KW_NOEQ,
-    KW_DATA,
+    RREG_WILC = 1,
+    RREG_WINS,
+    RREG_NORM,
+    RREG_PSEU,
+    RREG_RESI,
+    RREG_COEF,
+    RREG_FITS,
+    RREG_SEFI,
+    RREG_HYPO,
+    RREG_ITER,
+    RREG_TOLE,
+    RREG_WIND,
+    RREG_LEHM,
+    RREG_STAR,
+    RREG_STEP,
+    RREG_QFOR,
+    RREG_SECO,
+    RREG_NOEQ,
+    RREG_DATA,
 };
 
 enum : INT4 { SCALE_WINDOW = 1, SCALE_LEHMANN = 2 };
@@ -115,11 +115,11 @@ struct Hypothesis {
     INT4 matrix = 0;
     INT4 q = 0;
     INT4 status = 0; // 0 tested, -1 the reduced fit did not converge, -2 not of full rank
-    double rankValue = M, lsValue = M;
+    double rankValue = kMissingValue, lsValue = kMissingValue;
 };
 
-RankCommand C;
-RankFit F;
+RankCommand g_rankCommand;
+RankFit g_rankFit;
 std::vector<Hypothesis> g_tests;
 bool g_predictorsDropped = false;
 
@@ -129,7 +129,7 @@ using regline::errorLine;
 
 using regline::forcedLine;
 
-INT4 decimalsFor(double x, INT4 digits, INT4* integerDigits = nullptr) {
+INT4 rankDecimalsFor(double x, INT4 digits, INT4* integerDigits = nullptr) {
     INT4 i = 1, d = 0;
     if (!isMissing(x) && std::isfinite(x))
         mFormatNumberEngine(x, digits, i, d);
@@ -138,7 +138,7 @@ INT4 decimalsFor(double x, INT4 digits, INT4* integerDigits = nullptr) {
     return std::max<INT4>(d, 0);
 }
 
-double cell(INT4 column, INT4 row) {
+double rankRegressionCell(INT4 column, INT4 row) {
     return g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row);
 }
 
@@ -146,91 +146,91 @@ double cell(INT4 column, INT4 row) {
 
 void addCells(INT4& target, INT4 column, INT4 cells) {
     if (target == 0)
-        C.cellsToStore += cells;
+        g_rankCommand.cellsToStore += cells;
     target = column;
 }
 
-bool applyKeyword(INT4 keyword) {
+bool rankRegressionApplyKeyword(INT4 keyword) {
     const INT4 count = g_StatementState.iArgCount;
     switch (keyword) {
-    case KW_WILC:
-        C.scoreType = 1;
-        C.gamma = 0.0;
+    case RREG_WILC:
+        g_rankCommand.scoreType = 1;
+        g_rankCommand.gamma = 0.0;
         break;
-    case KW_WINS:
-        C.scoreType = 1;
-        C.gamma = mGetArgNumber(1);
+    case RREG_WINS:
+        g_rankCommand.scoreType = 1;
+        g_rankCommand.gamma = mGetArgNumber(1);
         break;
-    case KW_NORM:
-        C.scoreType = 2;
+    case RREG_NORM:
+        g_rankCommand.scoreType = 2;
         break;
-    case KW_PSEU:
-        addCells(C.pseu, mGetArgId(1), C.n);
+    case RREG_PSEU:
+        addCells(g_rankCommand.pseu, mGetArgId(1), g_rankCommand.n);
         break;
-    case KW_RESI:
-        addCells(C.resi, mGetArgId(1), C.n);
+    case RREG_RESI:
+        addCells(g_rankCommand.resi, mGetArgId(1), g_rankCommand.n);
         break;
-    case KW_COEF:
-        addCells(C.coef, mGetArgId(1), C.p);
+    case RREG_COEF:
+        addCells(g_rankCommand.coef, mGetArgId(1), g_rankCommand.p);
         break;
-    case KW_FITS:
-        addCells(C.fits, mGetArgId(1), C.n);
+    case RREG_FITS:
+        addCells(g_rankCommand.fits, mGetArgId(1), g_rankCommand.n);
         break;
-    case KW_SEFI:
-        addCells(C.sefi, mGetArgId(1), C.n);
+    case RREG_SEFI:
+        addCells(g_rankCommand.sefi, mGetArgId(1), g_rankCommand.n);
         break;
-    case KW_SECO:
-        addCells(C.seco, mGetArgId(1), C.p);
+    case RREG_SECO:
+        addCells(g_rankCommand.seco, mGetArgId(1), g_rankCommand.p);
         break;
-    case KW_HYPO:
-        C.hypotheses.clear();
+    case RREG_HYPO:
+        g_rankCommand.hypotheses.clear();
         for (INT4 a = 1; a <= count && a <= kMaxHypotheses; ++a)
-            C.hypotheses.push_back(mGetArgId(a));
+            g_rankCommand.hypotheses.push_back(mGetArgId(a));
         if (count > kMaxHypotheses)
             forcedLine("* NOTE * Only 10 hypotheses can be tested");
         break;
-    case KW_ITER:
-        C.maxIterations = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+    case RREG_ITER:
+        g_rankCommand.maxIterations = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (count >= 2)
-            C.lineSteps = static_cast<INT4>(std::lround(mGetArgNumber(2)));
+            g_rankCommand.lineSteps = static_cast<INT4>(std::lround(mGetArgNumber(2)));
         if (count == 3)
-            C.goldenSteps = static_cast<INT4>(std::lround(mGetArgNumber(3)));
-        if (C.lineSteps == 0)
-            C.goldenSteps = 0;
+            g_rankCommand.goldenSteps = static_cast<INT4>(std::lround(mGetArgNumber(3)));
+        if (g_rankCommand.lineSteps == 0)
+            g_rankCommand.goldenSteps = 0;
         break;
-    case KW_TOLE:
-        C.tolD = mGetArgNumber(1);
+    case RREG_TOLE:
+        g_rankCommand.tolD = mGetArgNumber(1);
         if (count >= 2)
-            C.tolB = mGetArgNumber(2);
+            g_rankCommand.tolB = mGetArgNumber(2);
         if (count >= 3)
-            C.tolCollinear = mGetArgNumber(3);
+            g_rankCommand.tolCollinear = mGetArgNumber(3);
         if (count == 4)
-            C.tolConstant = mGetArgNumber(4);
+            g_rankCommand.tolConstant = mGetArgNumber(4);
         break;
-    case KW_WIND:
-        C.scale = SCALE_WINDOW;
+    case RREG_WIND:
+        g_rankCommand.scale = SCALE_WINDOW;
         if (count == 1)
-            C.shape = mGetArgNumber(1);
+            g_rankCommand.shape = mGetArgNumber(1);
         break;
-    case KW_LEHM:
-        C.scale = SCALE_LEHMANN;
+    case RREG_LEHM:
+        g_rankCommand.scale = SCALE_LEHMANN;
         if (count == 1)
-            C.z = mGetArgNumber(1);
+            g_rankCommand.z = mGetArgNumber(1);
         break;
-    case KW_STAR:
-        C.start = mGetArgId(1);
+    case RREG_STAR:
+        g_rankCommand.start = mGetArgId(1);
         break;
-    case KW_STEP:
-        C.history = count == 1 ? static_cast<INT4>(std::lround(mGetArgNumber(1))) : 1;
+    case RREG_STEP:
+        g_rankCommand.history = count == 1 ? static_cast<INT4>(std::lround(mGetArgNumber(1))) : 1;
         break;
-    case KW_QFOR:
-        C.testForm = 1;
+    case RREG_QFOR:
+        g_rankCommand.testForm = 1;
         break;
-    case KW_NOEQ:
-        C.equationLevel = 0;
+    case RREG_NOEQ:
+        g_rankCommand.equationLevel = 0;
         break;
-    case KW_DATA:
-        C.unusualLevel = count == 1 ? static_cast<INT4>(std::lround(mGetArgNumber(1))) : 2;
+    case RREG_DATA:
+        g_rankCommand.unusualLevel = count == 1 ? static_cast<INT4>(std::lround(mGetArgNumber(1))) : 2;
         break;
     default:
         break;
@@ -238,22 +238,22 @@ bool applyKeyword(INT4 keyword) {
     return true;
 }
 
-void readSubcommands() {
+void rankRegressionReadSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = kWordCount,
+        .words = kRankRegressionWords,
+        .codes = kRankRegressionCodes,
+        .count = kRankRegressionWordCount,
         .maxLines = kRankRegressionMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
         .outOfLinesMessage = MSG_SYSTEM_ERROR,
         .onKeyword =
             [](SubcommandLine& line) {
-                applyKeyword(line.entry());
+                rankRegressionApplyKeyword(line.entry());
                 return SubcommandStep::Next;
             },
     });
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
-        C.done = true;
+        g_rankCommand.done = true;
 }
 
 // ---- checks ----
@@ -271,45 +271,46 @@ bool columnRows(INT4 column, INT4& rows) {
     return true;
 }
 
-bool check() {
+bool rankRegressionCheck() {
     INT4 rows = 0;
-    if (!columnRows(C.response, rows))
+    if (!columnRows(g_rankCommand.response, rows))
         return false;
-    if (C.n <= 2 || C.n < C.p) {
+    if (g_rankCommand.n <= 2 || g_rankCommand.n < g_rankCommand.p) {
         mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         return false;
     }
-    for (INT4 column : C.predictors) {
+    for (INT4 column : g_rankCommand.predictors) {
         if (!columnRows(column, rows))
             return false;
-        if (rows != C.n) {
+        if (rows != g_rankCommand.n) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
             return false;
         }
     }
-    for (std::size_t j = 0; j < C.predictors.size(); ++j) {
-        const bool repeated = C.predictors[j] == C.response ||
-                              std::find(C.predictors.begin() + static_cast<std::ptrdiff_t>(j) + 1,
-                                        C.predictors.end(), C.predictors[j]) != C.predictors.end();
+    for (std::size_t j = 0; j < g_rankCommand.predictors.size(); ++j) {
+        const bool repeated = g_rankCommand.predictors[j] == g_rankCommand.response ||
+                              std::find(g_rankCommand.predictors.begin() + static_cast<std::ptrdiff_t>(j) + 1,
+                                        g_rankCommand.predictors.end(),
+                                        g_rankCommand.predictors[j]) != g_rankCommand.predictors.end();
         if (repeated) {
             errorLine("Column repeated on command line");
             return false;
         }
     }
     bool badMatrix = false;
-    for (INT4 m : C.hypotheses) {
+    for (INT4 m : g_rankCommand.hypotheses) {
         const INT4 rows = mGetRCRowCtByRef(MATRIX_VARIABLE, m), cols = mGetRCColCtByRef(MATRIX_VARIABLE, m);
         if (rows <= 0 || cols <= 0) {
             mQueueMessage(MSG_NO_DATA_IN_MATRIX, ERROR_MSG);
             badMatrix = true;
             continue;
         }
-        if (rows > static_cast<INT4>(C.predictors.size())) {
+        if (rows > static_cast<INT4>(g_rankCommand.predictors.size())) {
             errorLine("Number of rows in hypothesis matrix");
             errorLine("must not exceed number of predictors");
             badMatrix = true;
         }
-        if (cols != static_cast<INT4>(C.predictors.size())) {
+        if (cols != static_cast<INT4>(g_rankCommand.predictors.size())) {
             errorLine("Number of columns in hypothesis matrix");
             errorLine("must equal number of predictors");
             badMatrix = true;
@@ -317,9 +318,9 @@ bool check() {
     }
     if (badMatrix)
         return false;
-    if (C.start != 0) {
+    if (g_rankCommand.start != 0) {
         bool bad = false;
-        const INT4 srows = mGetRCRowCtByRef(COLUMN_VARIABLE, C.start);
+        const INT4 srows = mGetRCRowCtByRef(COLUMN_VARIABLE, g_rankCommand.start);
         if (srows == -1) {
             mQueueMessage(MSG_IDENTICAL_VALUES, ERROR_MSG);
             bad = true;
@@ -328,12 +329,12 @@ bool check() {
             bad = true;
         } else {
             for (INT4 r = 1; r <= srows; ++r)
-                if (isMissing(cell(C.start, r))) {
+                if (isMissing(rankRegressionCell(g_rankCommand.start, r))) {
                     mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
                     bad = true;
                     break;
                 }
-            if (!bad && srows != C.p) {
+            if (!bad && srows != g_rankCommand.p) {
                 errorLine("Incorrect number of starting values");
                 bad = true;
             }
@@ -343,17 +344,18 @@ bool check() {
             return false;
         }
     }
-    if (C.maxIterations == 0) {
-        C.maxIterations = 1;
+    if (g_rankCommand.maxIterations == 0) {
+        g_rankCommand.maxIterations = 1;
         forcedLine("* NOTE * Must take at least one step");
     }
     if (g_SessionControl.bFitConstant == 0)
         forcedLine("* NOTE * RREG ignores the noconstant command,");
-    if (C.scoreType == 1 && C.gamma > 1.0) {
+    if (g_rankCommand.scoreType == 1 && g_rankCommand.gamma > 1.0) {
         errorLine("Gamma must not exceed 1.0");
         return false;
     }
-    if (C.scoreType == 1 && C.scale == SCALE_WINDOW && (C.n - 1.0) / (C.n + 1.0) < C.gamma) {
+    if (g_rankCommand.scoreType == 1 && g_rankCommand.scale == SCALE_WINDOW &&
+        (g_rankCommand.n - 1.0) / (g_rankCommand.n + 1.0) < g_rankCommand.gamma) {
         mLinePutText("* ERROR * Gamma is too close to 1.0,");
         mLinePutText(" making phi-prime essentially zero");
         mLineEndAsError();
@@ -364,11 +366,11 @@ bool check() {
         mQueueMessage(0, ERROR_MSG);
         return false;
     }
-    if (C.scale == SCALE_WINDOW && isMissing(C.shape)) {
+    if (g_rankCommand.scale == SCALE_WINDOW && isMissing(g_rankCommand.shape)) {
         errorLine("Shape factor is undefined");
         return false;
     }
-    if (C.scale == SCALE_LEHMANN && isMissing(C.z)) {
+    if (g_rankCommand.scale == SCALE_LEHMANN && isMissing(g_rankCommand.z)) {
         errorLine("T-Value for scale estimate is undefined");
         return false;
     }
@@ -377,48 +379,52 @@ bool check() {
 
 // ---- least-squares start ----
 
+// The numeric layer's 1-based packed index (the regression state declares another of the same name).
+INT4 (*const numericPackedIndex)(const INT4&, const INT4&) = &mPackedIndex;
+
 double packed(INT4 i, INT4 j) { // 0-based, i <= j
-    return F.R[static_cast<std::size_t>(mPackedIndex(i + 1, j + 1) - 1)];
+    return g_rankFit.R[static_cast<std::size_t>(numericPackedIndex(i + 1, j + 1) - 1)];
 }
 
 void readRows() {
-    F.rows.clear();
-    F.x.clear();
-    F.y.clear();
-    for (INT4 r = 1; r <= C.n; ++r) {
+    g_rankFit.rows.clear();
+    g_rankFit.x.clear();
+    g_rankFit.y.clear();
+    for (INT4 r = 1; r <= g_rankCommand.n; ++r) {
         std::vector<double> row{1.0};
-        bool ok = !isMissing(cell(C.response, r));
-        for (INT4 column : C.predictors) {
-            const double v = cell(column, r);
+        bool ok = !isMissing(rankRegressionCell(g_rankCommand.response, r));
+        for (INT4 column : g_rankCommand.predictors) {
+            const double v = rankRegressionCell(column, r);
             ok = ok && !isMissing(v);
             row.push_back(v);
         }
         if (!ok)
             continue;
-        F.rows.push_back(r);
-        F.x.push_back(row);
-        F.y.push_back(cell(C.response, r));
+        g_rankFit.rows.push_back(r);
+        g_rankFit.x.push_back(row);
+        g_rankFit.y.push_back(rankRegressionCell(g_rankCommand.response, r));
     }
 }
 
 void factor() {
-    const INT4 p = C.p;
-    F.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
+    const INT4 p = g_rankCommand.p;
+    g_rankFit.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
     std::vector<double> z(static_cast<std::size_t>(p), 0.0), cs(static_cast<std::size_t>(p)),
         sn(static_cast<std::size_t>(p));
-    F.rho = 0.0;
-    for (std::size_t i = 0; i < F.rows.size(); ++i) {
-        std::vector<double> row(F.x[i].begin(), F.x[i].begin() + p);
-        mAddObservationToFactor(F.R.data(), p, p, row.data(), z.data(), F.y[i], F.rho, cs.data(), sn.data());
+    g_rankFit.rho = 0.0;
+    for (std::size_t i = 0; i < g_rankFit.rows.size(); ++i) {
+        std::vector<double> row(g_rankFit.x[i].begin(), g_rankFit.x[i].begin() + p);
+        mAddObservationToFactor(g_rankFit.R.data(), p, p, row.data(), z.data(), g_rankFit.y[i], g_rankFit.rho,
+                                cs.data(), sn.data());
     }
-    F.bLS = z;
+    g_rankFit.bLS = z;
 }
 
 // Removes the first constant or collinear predictor; false when nothing was removed.
 bool dropDependent(bool& failed) {
     failed = false;
-    const INT4 p = C.p;
-    if (static_cast<INT4>(F.rows.size()) < p) {
+    const INT4 p = g_rankCommand.p;
+    if (static_cast<INT4>(g_rankFit.rows.size()) < p) {
         mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
         failed = true;
         return false;
@@ -433,13 +439,13 @@ bool dropDependent(bool& failed) {
         const char* reason = nullptr;
         if (total <= 1e-30)
             reason = " has all values = 0";
-        else if (ss / total <= C.tolConstant)
+        else if (ss / total <= g_rankCommand.tolConstant)
             reason = " is (essentially) constant";
-        else if (packed(j, j) * packed(j, j) / ss <= C.tolCollinear)
+        else if (packed(j, j) * packed(j, j) / ss <= g_rankCommand.tolCollinear)
             reason = " is highly correlated with other X variables";
         if (reason == nullptr)
             continue;
-        const INT4 column = C.predictors[static_cast<std::size_t>(j) - 1];
+        const INT4 column = g_rankCommand.predictors[static_cast<std::size_t>(j) - 1];
         mLinePutText("* ");
         mLinePutText(mTrimmedRight(mColumnNameField(column, 0)));
         mLinePutText(reason);
@@ -449,15 +455,15 @@ bool dropDependent(bool& failed) {
         mLinePutText(" has been removed from the equation");
         mLineEnd();
         mLineEnd();
-        if (C.predictors.size() < 2) {
+        if (g_rankCommand.predictors.size() < 2) {
             errorLine("All variables eliminated from equation");
             failed = true;
             return false;
         }
-        C.predictors.erase(C.predictors.begin() + j - 1);
-        for (std::vector<double>& row : F.x)
+        g_rankCommand.predictors.erase(g_rankCommand.predictors.begin() + j - 1);
+        for (std::vector<double>& row : g_rankFit.x)
             row.erase(row.begin() + j);
-        --C.p;
+        --g_rankCommand.p;
         return true;
     }
     return false;
@@ -474,35 +480,35 @@ bool leastSquares() {
             break;
         }
     }
-    const INT4 p = C.p;
+    const INT4 p = g_rankCommand.p;
     INT4 info = 0;
-    mSolvePackedTriangular(1, F.R.data(), p, p, F.bLS.data(), info);
-    F.c.assign(static_cast<std::size_t>(p), 0.0);
+    mSolvePackedTriangular(1, g_rankFit.R.data(), p, p, g_rankFit.bLS.data(), info);
+    g_rankFit.c.assign(static_cast<std::size_t>(p), 0.0);
     for (INT4 j = 0; j < p; ++j) {
         std::vector<double> e(static_cast<std::size_t>(p), 0.0);
         e[j] = 1.0;
-        mSolvePackedTriangular(2, F.R.data(), p, p, e.data(), info);
+        mSolvePackedTriangular(2, g_rankFit.R.data(), p, p, e.data(), info);
         for (double v : e)
-            F.c[j] += v * v;
+            g_rankFit.c[j] += v * v;
     }
-    const INT4 df = static_cast<INT4>(F.rows.size()) - p;
-    F.sLS = df > 0 ? F.rho / std::sqrt(static_cast<double>(df)) : M;
+    const INT4 df = static_cast<INT4>(g_rankFit.rows.size()) - p;
+    g_rankFit.sLS = df > 0 ? g_rankFit.rho / std::sqrt(static_cast<double>(df)) : kMissingValue;
     return true;
 }
 
 // ---- dispersion and its minimum ----
 
 double dispersionOf(const std::vector<double>& b) {
-    const std::size_t N = F.rows.size();
-    F.residuals.assign(N, 0.0);
+    const std::size_t N = g_rankFit.rows.size();
+    g_rankFit.residuals.assign(N, 0.0);
     for (std::size_t i = 0; i < N; ++i) {
         double fit = 0.0;
         for (std::size_t j = 0; j < b.size(); ++j)
-            fit += b[j] * F.x[i][j];
-        F.residuals[i] = F.y[i] - fit;
+            fit += b[j] * g_rankFit.x[i][j];
+        g_rankFit.residuals[i] = g_rankFit.y[i] - fit;
     }
-    const double D = mRankDispersion(F.residuals, F.scores, F.rank);
-    return F.dy == 0.0 ? 0.0 : std::max(D, 0.0);
+    const double D = mRankDispersion(g_rankFit.residuals, g_rankFit.scores, g_rankFit.rank);
+    return g_rankFit.dy == 0.0 ? 0.0 : std::max(D, 0.0);
 }
 
 std::vector<double> along(const std::vector<double>& b, const std::vector<double>& delta, double t) {
@@ -531,7 +537,7 @@ class IterationHistory {
 public:
     IterationHistory(bool full, INT4 matrix, const std::vector<double>& R, INT4 P, double h, double startD)
         : full_(full), matrix_(matrix) {
-        on_ = full ? C.history != 0 : C.history == 2;
+        on_ = full ? g_rankCommand.history != 0 : g_rankCommand.history == 2;
         if (!on_)
             return;
         for (INT4 j = 1; j < P; ++j) {
@@ -542,9 +548,9 @@ public:
             double c = 0.0;
             for (double v : e)
                 c += v * v;
-            decimals_.push_back(decimalsFor(std::sqrt(c) * h, 3));
+            decimals_.push_back(rankDecimalsFor(std::sqrt(c) * h, 3));
         }
-        dispersionDecimals_ = decimalsFor(startD, 6);
+        dispersionDecimals_ = rankDecimalsFor(startD, 6);
         mLineEnd();
         mLinePutText("Iterations for ");
         if (full) {
@@ -579,7 +585,7 @@ public:
         for (INT4 j = 0; j < K; ++j) {
             if (full_) {
                 mLineSkip(2);
-                mLinePutText(mColumnNameField(C.predictors[static_cast<std::size_t>(j)], 0));
+                mLinePutText(mColumnNameField(g_rankCommand.predictors[static_cast<std::size_t>(j)], 0));
             } else {
                 mLinePutText("LC....");
                 mLinePutInteger(j + 1, 4);
@@ -676,7 +682,7 @@ bool vertexOf(const Walk& w, const std::vector<std::pair<std::size_t, std::size_
     for (std::size_t k = 0; k < w.s; ++k) {
         const std::vector<double> v = w.pair(pairs[k].first, pairs[k].second);
         std::copy(v.begin(), v.end(), A.begin() + static_cast<std::ptrdiff_t>(k * w.s));
-        r[k] = F.y[pairs[k].first] - F.y[pairs[k].second];
+        r[k] = g_rankFit.y[pairs[k].first] - g_rankFit.y[pairs[k].second];
     }
     if (!solve(A, r, w.s))
         return false;
@@ -691,7 +697,7 @@ bool vertexOf(const Walk& w, const std::vector<std::pair<std::size_t, std::size_
 std::vector<std::size_t> orderAfter(const Walk& w, const std::vector<double>& g,
                                     const std::vector<double>& d) {
     w.D(g);
-    const std::vector<double> e = F.residuals;
+    const std::vector<double> e = g_rankFit.residuals;
     std::vector<double> rate(w.N, 0.0);
     double largest = 0.0;
     for (std::size_t i = 0; i < w.N; ++i) {
@@ -724,7 +730,7 @@ double slopeAlong(const Walk& w, const std::vector<double>& g, const std::vector
         double rate = 0.0;
         for (std::size_t c = 0; c < w.s; ++c)
             rate -= w.z[order[k]][c + 1] * d[c];
-        derivative += F.scores.a[k] * rate;
+        derivative += g_rankFit.scores.a[k] * rate;
     }
     return derivative;
 }
@@ -741,7 +747,7 @@ std::vector<double> step(const std::vector<double>& g, const std::vector<double>
 bool newTie(const Walk& w, const std::vector<double>& g,
             std::vector<std::pair<std::size_t, std::size_t>>& pairs, std::size_t slot) {
     w.D(g);
-    const std::vector<double> e = F.residuals;
+    const std::vector<double> e = g_rankFit.residuals;
     std::vector<std::size_t> order(w.N);
     for (std::size_t i = 0; i < w.N; ++i)
         order[i] = i;
@@ -774,7 +780,7 @@ void polishAtVertex(std::vector<double>& gamma, const std::vector<double>& basis
     Walk w;
     w.basis = &basis;
     w.P = gamma.size();
-    w.N = F.rows.size();
+    w.N = g_rankFit.rows.size();
     if (w.P < 2 || w.N < w.P + 1)
         return;
     w.s = w.P - 1;
@@ -782,18 +788,18 @@ void polishAtVertex(std::vector<double>& gamma, const std::vector<double>& basis
     for (std::size_t i = 0; i < w.N; ++i)
         for (std::size_t m = 0; m < w.P; ++m) {
             if (basis.empty()) {
-                w.z[i][m] = F.x[i][m];
+                w.z[i][m] = g_rankFit.x[i][m];
                 continue;
             }
-            for (std::size_t j = 0; j < F.x[i].size(); ++j)
-                w.z[i][m] += basis[j * w.P + m] * F.x[i][j];
+            for (std::size_t j = 0; j < g_rankFit.x[i].size(); ++j)
+                w.z[i][m] += basis[j * w.P + m] * g_rankFit.x[i][j];
         }
     const std::size_t s = w.s;
     // a first vertex: the best choice of s of the closest pairs
     double best = w.D(gamma);
     std::vector<std::pair<std::size_t, std::size_t>> active;
     {
-        const std::vector<double> e = F.residuals;
+        const std::vector<double> e = g_rankFit.residuals;
         std::vector<std::size_t> order(w.N);
         for (std::size_t i = 0; i < w.N; ++i)
             order[i] = i;
@@ -841,10 +847,10 @@ void polishAtVertex(std::vector<double>& gamma, const std::vector<double>& basis
     }
     // the walk along descending edges
     for (INT4 moves = 0; moves < 1000; ++moves) {
-        std::vector<double> M(s * s);
+        std::vector<double> kMissingValue(s * s);
         for (std::size_t k = 0; k < s; ++k) {
             const std::vector<double> v = w.pair(active[k].first, active[k].second);
-            std::copy(v.begin(), v.end(), M.begin() + static_cast<std::ptrdiff_t>(k * s));
+            std::copy(v.begin(), v.end(), kMissingValue.begin() + static_cast<std::ptrdiff_t>(k * s));
         }
         double steepest = 0.0;
         std::vector<double> direction;
@@ -852,7 +858,7 @@ void polishAtVertex(std::vector<double>& gamma, const std::vector<double>& basis
         for (std::size_t k = 0; k < s; ++k) {
             std::vector<double> d(s, 0.0);
             d[k] = 1.0;
-            if (!solve(M, d, s))
+            if (!solve(kMissingValue, d, s))
                 return;
             double norm = 0.0;
             for (double v : d)
@@ -909,30 +915,30 @@ void minimise(std::vector<double>& b, double h, const std::vector<double>& basis
     auto dispersionOf = [&basis](const std::vector<double>& gamma) {
         return ::dispersionOf(expand(gamma, basis));
     };
-    F.status = 1;
-    F.D = dispersionOf(b);
+    g_rankFit.status = 1;
+    g_rankFit.D = dispersionOf(b);
     if (p == 1) {
-        F.status = 0;
+        g_rankFit.status = 0;
         return;
     }
-    IterationHistory history(full, matrix, R, p, h, F.D);
-    history.record(0, b, F.D, 1);
-    const INT4 W = C.lineSteps == 0 ? 1 : C.lineSteps;
+    IterationHistory history(full, matrix, R, p, h, g_rankFit.D);
+    history.record(0, b, g_rankFit.D, 1);
+    const INT4 W = g_rankCommand.lineSteps == 0 ? 1 : g_rankCommand.lineSteps;
     INT4 converged = 0;
-    for (INT4 it = 1; it <= C.maxIterations; ++it) {
-        const double D0 = F.D;
+    for (INT4 it = 1; it <= g_rankCommand.maxIterations; ++it) {
+        const double D0 = g_rankFit.D;
         double slopes = 0.0;
         for (INT4 j = 1; j < p; ++j)
             slopes += b[j] * b[j];
-        const double tauD = std::max(C.tolD * D0, 1e-12);
-        const double tauB = std::max(C.tolB * std::sqrt(slopes), 1e-12);
+        const double tauD = std::max(g_rankCommand.tolD * D0, 1e-12);
+        const double tauB = std::max(g_rankCommand.tolB * std::sqrt(slopes), 1e-12);
         // Gradient of the dispersion along the slopes: sum of row score times x.
-        const INT4 pFull = C.p;
+        const INT4 pFull = g_rankCommand.p;
         std::vector<double> gFull(static_cast<std::size_t>(pFull), 0.0);
-        for (std::size_t i = 0; i < F.rows.size(); ++i) {
-            const double score = F.scores.a[static_cast<std::size_t>(F.rank[i]) - 1];
+        for (std::size_t i = 0; i < g_rankFit.rows.size(); ++i) {
+            const double score = g_rankFit.scores.a[static_cast<std::size_t>(g_rankFit.rank[i]) - 1];
             for (INT4 j = 1; j < pFull; ++j)
-                gFull[j] += score * F.x[i][j];
+                gFull[j] += score * g_rankFit.x[i][j];
         }
         std::vector<double> g = gFull;
         if (!full) {
@@ -962,27 +968,27 @@ void minimise(std::vector<double>& b, double h, const std::vector<double>& basis
             m = W;
         const double hUsed = h;
         std::vector<double> next;
-        if (C.lineSteps == 0) {
+        if (g_rankCommand.lineSteps == 0) {
             next = along(b, delta, hUsed);
-            F.D = last;
+            g_rankFit.D = last;
         } else {
             // The best point: the step before the overshoot, or the last step.
             next = along(b, delta, (overshoot ? m - 1 : m) * hUsed);
-            F.D = best;
+            g_rankFit.D = best;
         }
         const double L = m > 1 ? 2.0 * hUsed : hUsed;
         if (m > 4)
             h = h * m / 4.0;
-        else if (m <= 1 && C.lineSteps != 0)
+        else if (m <= 1 && g_rankCommand.lineSteps != 0)
             h = h / 4.0;
-        if (overshoot && C.goldenSteps > 0) {
+        if (overshoot && g_rankCommand.goldenSteps > 0) {
             // Golden section over [a, a + L] along delta, ending at the overshooting point.
             double a = m * hUsed - L, length = L;
             double lower = a + 0.381966 * length, upper = a + 0.618034 * length;
             double fLower = dispersionOf(along(b, delta, lower));
             double fUpper = dispersionOf(along(b, delta, upper));
             bool stopped = false;
-            for (INT4 s = 1; s <= C.goldenSteps; ++s) {
+            for (INT4 s = 1; s <= g_rankCommand.goldenSteps; ++s) {
                 if (length <= tauB) {
                     stopped = true;
                     break;
@@ -1006,24 +1012,24 @@ void minimise(std::vector<double>& b, double h, const std::vector<double>& basis
                 h = h / 4.0;
             const std::vector<double> atA = along(b, delta, a);
             const double dA = dispersionOf(atA);
-            if (dA <= F.D) {
+            if (dA <= g_rankFit.D) {
                 next = atA;
-                F.D = dA;
+                g_rankFit.D = dA;
             }
         }
         b = next;
-        F.D = dispersionOf(b);
-        converged = std::fabs(D0 - F.D) < tauD ? converged + 1 : 0;
-        F.status = converged >= 3 ? 0 : (it == C.maxIterations ? -1 : 1);
-        history.record(it, b, F.D, F.status);
-        if (F.status != 1)
+        g_rankFit.D = dispersionOf(b);
+        converged = std::fabs(D0 - g_rankFit.D) < tauD ? converged + 1 : 0;
+        g_rankFit.status = converged >= 3 ? 0 : (it == g_rankCommand.maxIterations ? -1 : 1);
+        history.record(it, b, g_rankFit.D, g_rankFit.status);
+        if (g_rankFit.status != 1)
             break;
     }
     polishAtVertex(b, basis);
-    F.D = dispersionOf(b);
-    if (F.status == -1 && (full || C.history == 2)) {
+    g_rankFit.D = dispersionOf(b);
+    if (g_rankFit.status == -1 && (full || g_rankCommand.history == 2)) {
         mLinePutText("** Convergence criterion not met after ");
-        mLinePutInteger(C.maxIterations, 0);
+        mLinePutInteger(g_rankCommand.maxIterations, 0);
         mLinePutText(" iterations **");
         mLineEnd();
     }
@@ -1032,32 +1038,34 @@ void minimise(std::vector<double>& b, double h, const std::vector<double>& basis
 // ---- scale and intercept ----
 
 double solveLocation(double target) {
-    return mRankSolveLocation(F.residuals, F.scores.aplus, target);
+    return mRankSolveLocation(g_rankFit.residuals, g_rankFit.scores.aplus, target);
 }
 
 void estimateScale() {
-    const INT4 N = static_cast<INT4>(F.residuals.size());
+    const INT4 N = static_cast<INT4>(g_rankFit.residuals.size());
     double theta0 = 0.0;
-    F.tau = 0.0;
-    F.v = 0.0;
-    if (F.D == 0.0)
+    g_rankFit.tau = 0.0;
+    g_rankFit.v = 0.0;
+    if (g_rankFit.D == 0.0)
         return;
-    if (C.scale == SCALE_LEHMANN) {
-        const double thetaU = solveLocation(-C.z);
-        const double thetaL = solveLocation(C.z);
-        const INT4 df = N - C.p;
-        F.tau = df > 0
-                    ? std::max(N * (thetaU - thetaL) / (2.0 * C.z * std::sqrt(static_cast<double>(df))), 0.0)
-                    : M;
+    if (g_rankCommand.scale == SCALE_LEHMANN) {
+        const double thetaU = solveLocation(-g_rankCommand.z);
+        const double thetaL = solveLocation(g_rankCommand.z);
+        const INT4 df = N - g_rankCommand.p;
+        g_rankFit.tau = df > 0 ? std::max(N * (thetaU - thetaL) /
+                                              (2.0 * g_rankCommand.z * std::sqrt(static_cast<double>(df))),
+                                          0.0)
+                               : kMissingValue;
         theta0 = solveLocation(0.0);
     } else {
-        const RankWindowScale scale = mRankWindowScale(F.residuals, F.rank, F.scores, C.shape);
-        F.tau = scale.tau;
-        F.v = scale.v;
+        const RankWindowScale scale =
+            mRankWindowScale(g_rankFit.residuals, g_rankFit.rank, g_rankFit.scores, g_rankCommand.shape);
+        g_rankFit.tau = scale.tau;
+        g_rankFit.v = scale.v;
         theta0 = scale.theta0;
     }
-    F.b[0] += theta0;
-    for (double& e : F.residuals)
+    g_rankFit.b[0] += theta0;
+    for (double& e : g_rankFit.residuals)
         e -= theta0;
 }
 
@@ -1066,11 +1074,11 @@ void estimateScale() {
 // L = [0 | M] of hypothesis matrix m, q x p, row-major.
 std::vector<double> hypothesisRows(INT4 m, INT4& q) {
     q = mGetRCRowCtByRef(MATRIX_VARIABLE, m);
-    const INT4 k = C.p - 1, at = mGetVarOffsetByRef(MATRIX_VARIABLE, m);
-    std::vector<double> L(static_cast<std::size_t>(q) * C.p, 0.0);
+    const INT4 k = g_rankCommand.p - 1, at = mGetVarOffsetByRef(MATRIX_VARIABLE, m);
+    std::vector<double> L(static_cast<std::size_t>(q) * g_rankCommand.p, 0.0);
     for (INT4 r = 0; r < q; ++r)
         for (INT4 c = 0; c < k; ++c)
-            L[static_cast<std::size_t>(r) * C.p + c + 1] =
+            L[static_cast<std::size_t>(r) * g_rankCommand.p + c + 1] =
                 g_CellStore.real(mElementIndex(at, q, r + 1, c + 1));
     return L;
 }
@@ -1155,7 +1163,7 @@ void putCombinations(const std::vector<double>& basis, INT4 P) {
     const INT4 perBlock = std::max<INT4>((g_OutputState.iOutputWidth - 8) / 9, 1);
     for (INT4 first = 1; first < P; first += perBlock) {
         const INT4 last = std::min(P, first + perBlock);
-        mLinePageControl(C.p + 1);
+        mLinePageControl(g_rankCommand.p + 1);
         mLineEnd();
         mLineSkip(8);
         for (INT4 c = first; c < last; ++c) {
@@ -1163,8 +1171,8 @@ void putCombinations(const std::vector<double>& basis, INT4 P) {
             mLinePutInteger(c, 3);
         }
         mLineEnd();
-        for (INT4 r = 1; r < C.p; ++r) {
-            mLinePutText(mColumnNameField(C.predictors[static_cast<std::size_t>(r) - 1], 0));
+        for (INT4 r = 1; r < g_rankCommand.p; ++r) {
+            mLinePutText(mColumnNameField(g_rankCommand.predictors[static_cast<std::size_t>(r) - 1], 0));
             for (INT4 c = first; c < last; ++c) {
                 mLineSkip(1);
                 mLinePutFixed(basis[static_cast<std::size_t>(r) * P + c], 8, 2);
@@ -1176,14 +1184,14 @@ void putCombinations(const std::vector<double>& basis, INT4 P) {
 
 // (Lb)' [L (X'X)^-1 L']^-1 (Lb); missing when that matrix is singular.
 double quadraticForm(const std::vector<double>& L, INT4 q, const std::vector<double>& b) {
-    const INT4 p = C.p;
+    const INT4 p = g_rankCommand.p;
     std::vector<double> V(static_cast<std::size_t>(p) * p, 0.0);
     for (INT4 j = 0; j < p; ++j) {
         std::vector<double> e(static_cast<std::size_t>(p), 0.0);
         e[j] = 1.0;
         INT4 info = 0;
-        mSolvePackedTriangular(2, F.R.data(), p, p, e.data(), info);
-        mSolvePackedTriangular(1, F.R.data(), p, p, e.data(), info);
+        mSolvePackedTriangular(2, g_rankFit.R.data(), p, p, e.data(), info);
+        mSolvePackedTriangular(1, g_rankFit.R.data(), p, p, e.data(), info);
         for (INT4 i = 0; i < p; ++i)
             V[static_cast<std::size_t>(i) * p + j] = e[i];
     }
@@ -1207,7 +1215,7 @@ double quadraticForm(const std::vector<double>& L, INT4 q, const std::vector<dou
         for (INT4 k = 0; k < j; ++k)
             d -= Lc[static_cast<std::size_t>(j) * q + k] * Lc[static_cast<std::size_t>(j) * q + k];
         if (!(d > 1e-12 * std::fabs(A[static_cast<std::size_t>(j) * q + j])) || d <= 0.0)
-            return M;
+            return kMissingValue;
         Lc[static_cast<std::size_t>(j) * q + j] = std::sqrt(d);
         for (INT4 i = j + 1; i < q; ++i) {
             double t = A[static_cast<std::size_t>(i) * q + j];
@@ -1230,18 +1238,18 @@ double quadraticForm(const std::vector<double>& L, INT4 q, const std::vector<dou
 
 void runTests() {
     g_tests.clear();
-    if (C.hypotheses.empty())
+    if (g_rankCommand.hypotheses.empty())
         return;
-    const double fullD = F.D;
-    const INT4 fullStatus = F.status;
-    const INT4 p = C.p, N = static_cast<INT4>(F.rows.size());
-    for (INT4 m : C.hypotheses) {
+    const double fullD = g_rankFit.D;
+    const INT4 fullStatus = g_rankFit.status;
+    const INT4 p = g_rankCommand.p, N = static_cast<INT4>(g_rankFit.rows.size());
+    for (INT4 m : g_rankCommand.hypotheses) {
         Hypothesis t;
         t.matrix = m;
         const std::vector<double> L = hypothesisRows(m, t.q);
-        if (C.testForm == 1) {
-            t.rankValue = quadraticForm(L, t.q, F.b);
-            t.lsValue = quadraticForm(L, t.q, F.bLS);
+        if (g_rankCommand.testForm == 1) {
+            t.rankValue = quadraticForm(L, t.q, g_rankFit.b);
+            t.lsValue = quadraticForm(L, t.q, g_rankFit.bLS);
             t.status = isMissing(t.rankValue) ? -2 : 0;
             g_tests.push_back(t);
             continue;
@@ -1257,13 +1265,14 @@ void runTests() {
             z(static_cast<std::size_t>(P), 0.0), cs(static_cast<std::size_t>(P)),
             sn(static_cast<std::size_t>(P));
         double rho = 0.0;
-        for (std::size_t i = 0; i < F.rows.size(); ++i) {
+        for (std::size_t i = 0; i < g_rankFit.rows.size(); ++i) {
             std::vector<double> row(static_cast<std::size_t>(P), 0.0);
             for (INT4 c = 0; c < P; ++c)
                 for (INT4 j = 0; j < p; ++j)
-                    row[c] +=
-                        F.x[i][static_cast<std::size_t>(j)] * basis[static_cast<std::size_t>(j) * P + c];
-            mAddObservationToFactor(Rr.data(), P, P, row.data(), z.data(), F.y[i], rho, cs.data(), sn.data());
+                    row[c] += g_rankFit.x[i][static_cast<std::size_t>(j)] *
+                              basis[static_cast<std::size_t>(j) * P + c];
+            mAddObservationToFactor(Rr.data(), P, P, row.data(), z.data(), g_rankFit.y[i], rho, cs.data(),
+                                    sn.data());
         }
         double zz = 0.0;
         for (double v : z)
@@ -1276,29 +1285,29 @@ void runTests() {
         t.lsValue = rho * rho;
         const double h = N - P > 0 ? rho / std::sqrt(static_cast<double>(N - P)) : 0.0;
         minimise(gamma, h, basis, Rr, m);
-        if (C.history == 2 && P != 1)
+        if (g_rankCommand.history == 2 && P != 1)
             putCombinations(basis, P);
-        t.rankValue = F.D;
-        t.status = F.status;
+        t.rankValue = g_rankFit.D;
+        t.status = g_rankFit.status;
         g_tests.push_back(t);
     }
-    F.D = fullD;
-    F.status = fullStatus;
-    dispersionOf(F.b);
+    g_rankFit.D = fullD;
+    g_rankFit.status = fullStatus;
+    dispersionOf(g_rankFit.b);
 }
 
 bool fit() {
     if (!leastSquares())
         return false;
-    const INT4 N = static_cast<INT4>(F.rows.size());
-    F.scores = mRankScores(N, C.scoreType, C.gamma);
+    const INT4 N = static_cast<INT4>(g_rankFit.rows.size());
+    g_rankFit.scores = mRankScores(N, g_rankCommand.scoreType, g_rankCommand.gamma);
     // The dispersion of the response itself.
-    F.dy = std::max(mRankDispersion(F.y, F.scores, F.rank), 0.0);
-    if (C.scale == SCALE_LEHMANN) {
+    g_rankFit.dy = std::max(mRankDispersion(g_rankFit.y, g_rankFit.scores, g_rankFit.rank), 0.0);
+    if (g_rankCommand.scale == SCALE_LEHMANN) {
         double total = 0.0;
-        for (double a : F.scores.aplus)
+        for (double a : g_rankFit.scores.aplus)
             total += a;
-        if (C.z * std::sqrt(static_cast<double>(N)) >= total) {
+        if (g_rankCommand.z * std::sqrt(static_cast<double>(N)) >= total) {
             mLinePutText("* ERROR * Sample size is too small to use ");
             mLinePutText("Hodges-Lehmann estimate of tau.");
             mLineEndAsError();
@@ -1306,11 +1315,12 @@ bool fit() {
             return false;
         }
     }
-    F.b = F.bLS;
-    if (C.start != 0) {
-        if (static_cast<INT4>(C.predictors.size()) + 1 == mGetRCRowCtByRef(COLUMN_VARIABLE, C.start)) {
-            for (INT4 j = 0; j < C.p; ++j)
-                F.b[static_cast<std::size_t>(j)] = cell(C.start, j + 1);
+    g_rankFit.b = g_rankFit.bLS;
+    if (g_rankCommand.start != 0) {
+        if (static_cast<INT4>(g_rankCommand.predictors.size()) + 1 ==
+            mGetRCRowCtByRef(COLUMN_VARIABLE, g_rankCommand.start)) {
+            for (INT4 j = 0; j < g_rankCommand.p; ++j)
+                g_rankFit.b[static_cast<std::size_t>(j)] = rankRegressionCell(g_rankCommand.start, j + 1);
         } else {
             mLinePutText("* NOTE * Number of starting values does ");
             mLinePutText("not equal number of coefficients");
@@ -1322,25 +1332,27 @@ bool fit() {
     }
     // With as many rows as coefficients there is no least-squares scale: the first step length
     // is then the residual norm spread over the rows.
-    const double h = isMissing(F.sLS) ? F.rho / std::sqrt(static_cast<double>(std::max(N, 1))) : F.sLS;
-    minimise(F.b, h, {}, F.R);
+    const double h = isMissing(g_rankFit.sLS) ? g_rankFit.rho / std::sqrt(static_cast<double>(std::max(N, 1)))
+                                              : g_rankFit.sLS;
+    minimise(g_rankFit.b, h, {}, g_rankFit.R);
     estimateScale();
-    g_predictorsDropped = C.pRead != C.p;
+    g_predictorsDropped = g_rankCommand.pRead != g_rankCommand.p;
     return mGetErrorCount() == 0;
 }
 
 // ---- report ----
 
 double rankSE(INT4 j) {
-    if (isMissing(F.tau))
-        return M;
-    if (j == 0 && C.scale == SCALE_WINDOW)
-        return std::sqrt(std::max(F.tau * F.tau * F.c[0] + F.v, 0.0));
-    return F.tau * std::sqrt(F.c[static_cast<std::size_t>(j)]);
+    if (isMissing(g_rankFit.tau))
+        return kMissingValue;
+    if (j == 0 && g_rankCommand.scale == SCALE_WINDOW)
+        return std::sqrt(std::max(g_rankFit.tau * g_rankFit.tau * g_rankFit.c[0] + g_rankFit.v, 0.0));
+    return g_rankFit.tau * std::sqrt(g_rankFit.c[static_cast<std::size_t>(j)]);
 }
 
 double lsSE(INT4 j) {
-    return isMissing(F.sLS) ? M : F.sLS * std::sqrt(F.c[static_cast<std::size_t>(j)]);
+    return isMissing(g_rankFit.sLS) ? kMissingValue
+                                    : g_rankFit.sLS * std::sqrt(g_rankFit.c[static_cast<std::size_t>(j)]);
 }
 
 void putEquation() {
@@ -1348,22 +1360,23 @@ void putEquation() {
     mLineEnd();
     mLinePutText("The regression equation is");
     mLineEnd();
-    const std::string response = mTrimmedRight(mColumnNameField(C.response, 0));
+    const std::string response = mTrimmedRight(mColumnNameField(g_rankCommand.response, 0));
     mLinePutText(response);
     mLinePutText(" =");
     INT4 L = static_cast<INT4>(response.size()) + 2;
     const INT4 W = std::max<INT4>(g_OutputState.iOutputWidth, 40);
-    const INT4 N = static_cast<INT4>(F.rows.size());
-    for (INT4 j = 0; j < C.p; ++j) {
-        const double b = F.b[static_cast<std::size_t>(j)];
+    const INT4 N = static_cast<INT4>(g_rankFit.rows.size());
+    for (INT4 j = 0; j < g_rankCommand.p; ++j) {
+        const double b = g_rankFit.b[static_cast<std::size_t>(j)];
         INT4 I = 1;
-        const INT4 Db = decimalsFor(std::fabs(b), 3, &I);
-        const INT4 Ds = F.tau > 0.0 && N - C.p > 0 ? decimalsFor(rankSE(j), 3) : Db;
+        const INT4 Db = rankDecimalsFor(std::fabs(b), 3, &I);
+        const INT4 Ds = g_rankFit.tau > 0.0 && N - g_rankCommand.p > 0 ? rankDecimalsFor(rankSE(j), 3) : Db;
         const INT4 D = std::min({Ds, 6, Db});
         const INT4 width = std::min<INT4>(D == 0 ? I + 1 : I + D + 2, 8);
         std::string name;
         if (j > 0) {
-            name = mTrimmedRight(mColumnNameField(C.predictors[static_cast<std::size_t>(j) - 1], 0));
+            name =
+                mTrimmedRight(mColumnNameField(g_rankCommand.predictors[static_cast<std::size_t>(j) - 1], 0));
             if (L + static_cast<INT4>(name.size()) + width + 3 > W) {
                 mLineEnd();
                 mLineSkip(10);
@@ -1388,52 +1401,53 @@ void putEquation() {
 
 void putFixedFitted(double x) {
     INT4 I = 1;
-    const INT4 D = decimalsFor(x, 4, &I);
+    const INT4 D = rankDecimalsFor(x, 4, &I);
     mLinePutFixed(x, I + D + 1, D);
 }
 
 void putCoefficients() {
-    const INT4 N = static_cast<INT4>(F.rows.size());
-    if (N != C.n) {
+    const INT4 N = static_cast<INT4>(g_rankFit.rows.size());
+    if (N != g_rankCommand.n) {
         mLineEnd();
         mLinePutInteger(N, 5);
         mLinePutText(" cases were used");
         mLineEnd();
-        mLinePutInteger(C.n - N, 5);
+        mLinePutInteger(g_rankCommand.n - N, 5);
         mLinePutText(" cases contained missing values");
         mLineEnd();
     }
-    if (C.scoreType == 1 && C.gamma != 0.0) {
+    if (g_rankCommand.scoreType == 1 && g_rankCommand.gamma != 0.0) {
         mLineEnd();
         mLinePutText("Winsorized Wilcoxon scores with gamma = ");
-        mLinePutFitted(C.gamma, 0, 2);
+        mLinePutFitted(g_rankCommand.gamma, 0, 2);
         mLineEnd();
-    } else if (C.scoreType == 2) {
+    } else if (g_rankCommand.scoreType == 2) {
         mLineEnd();
         mLinePutText("Normal scores");
         mLineEnd();
     }
-    if (C.equationLevel != 0) {
+    if (g_rankCommand.equationLevel != 0) {
         mLineEnd();
-        mLinePageControl(C.p + 2);
+        mLinePageControl(g_rankCommand.p + 2);
         mLinePutText("                   Coefficient              SE Coef");
         mLineEnd();
         mLinePutText("Predictor       Rank    Least-sq        Rank    Least-sq");
         mLineEnd();
-        for (INT4 j = 0; j < C.p; ++j) {
+        for (INT4 j = 0; j < g_rankCommand.p; ++j) {
             if (j == 0)
                 mLinePutText("Constant  ");
             else {
-                mLinePutText(mColumnNameField(C.predictors[static_cast<std::size_t>(j) - 1], 0));
+                mLinePutText(mColumnNameField(g_rankCommand.predictors[static_cast<std::size_t>(j) - 1], 0));
                 mLineSkip(2);
             }
-            const double b = F.b[static_cast<std::size_t>(j)], bl = F.bLS[static_cast<std::size_t>(j)];
+            const double b = g_rankFit.b[static_cast<std::size_t>(j)],
+                         bl = g_rankFit.bLS[static_cast<std::size_t>(j)];
             const double sr = rankSE(j), sl = lsSE(j);
-            INT4 Dr = decimalsFor(std::max(std::fabs(b) / 100.0, isMissing(sr) ? 0.0 : sr), 4);
-            if (F.tau == 0.0)
+            INT4 Dr = rankDecimalsFor(std::max(std::fabs(b) / 100.0, isMissing(sr) ? 0.0 : sr), 4);
+            if (g_rankFit.tau == 0.0)
                 Dr = std::min(Dr, 7);
-            INT4 Dl = decimalsFor(std::max(std::fabs(bl) / 100.0, isMissing(sl) ? 0.0 : sl), 4);
-            if (F.sLS == 0.0)
+            INT4 Dl = rankDecimalsFor(std::max(std::fabs(bl) / 100.0, isMissing(sl) ? 0.0 : sl), 4);
+            if (g_rankFit.sLS == 0.0)
                 Dl = std::min(Dl, 7);
             mLinePutFixed(b, 10, Dr);
             mLineSkip(2);
@@ -1446,17 +1460,17 @@ void putCoefficients() {
         }
     }
     mLineEnd();
-    mLinePutText(C.scale == SCALE_LEHMANN ? "Hodges-Lehmann" : "Window");
+    mLinePutText(g_rankCommand.scale == SCALE_LEHMANN ? "Hodges-Lehmann" : "Window");
     mLinePutText(" estimate of tau = ");
-    putFixedFitted(F.tau);
+    putFixedFitted(g_rankFit.tau);
     mLineSkip(5);
     mLinePutText("Least-squares S = ");
-    putFixedFitted(F.sLS);
+    putFixedFitted(g_rankFit.sLS);
     mLineEnd();
 }
 
 void putTests() {
-    if (C.hypotheses.empty())
+    if (g_rankCommand.hypotheses.empty())
         return;
     if (g_predictorsDropped) {
         mLineEnd();
@@ -1465,13 +1479,16 @@ void putTests() {
         mLineEndAsError();
         return;
     }
-    const INT4 N = static_cast<INT4>(F.rows.size());
-    const INT4 df = N - C.p;
-    const double rankDenominator = C.testForm == 0 ? F.tau / 2.0 : F.tau * F.tau;
-    const double mse = df > 0 ? F.rho * F.rho / df : M;
-    const INT4 dd = std::max(decimalsFor(rankDenominator, 4), decimalsFor(mse, 4));
-    const double rss = F.rho * F.rho;
-    auto ratio = [](double a, double b) { return (isMissing(a) || isMissing(b) || b == 0.0) ? M : a / b; };
+    const INT4 N = static_cast<INT4>(g_rankFit.rows.size());
+    const INT4 df = N - g_rankCommand.p;
+    const double rankDenominator =
+        g_rankCommand.testForm == 0 ? g_rankFit.tau / 2.0 : g_rankFit.tau * g_rankFit.tau;
+    const double mse = df > 0 ? g_rankFit.rho * g_rankFit.rho / df : kMissingValue;
+    const INT4 dd = std::max(rankDecimalsFor(rankDenominator, 4), rankDecimalsFor(mse, 4));
+    const double rss = g_rankFit.rho * g_rankFit.rho;
+    auto ratio = [](double a, double b) {
+        return (isMissing(a) || isMissing(b) || b == 0.0) ? kMissingValue : a / b;
+    };
     for (const Hypothesis& t : g_tests) {
         mLineEnd();
         mLinePageControl(t.status == -2 ? 2 : 5);
@@ -1487,12 +1504,13 @@ void putTests() {
             mLineEnd();
             continue;
         }
-        if (F.status == -1 || t.status == -1)
+        if (g_rankFit.status == -1 || t.status == -1)
             mLinePutText(" ** Iterations did not converge **");
         mLineEnd();
         const INT4 q = t.q;
-        if (C.testForm == 0) {
-            const INT4 vd = std::max(decimalsFor(t.rankValue - F.D, 4), decimalsFor(t.lsValue - rss, 4));
+        if (g_rankCommand.testForm == 0) {
+            const INT4 vd =
+                std::max(rankDecimalsFor(t.rankValue - g_rankFit.D, 4), rankDecimalsFor(t.lsValue - rss, 4));
             mLineSkip(15);
             mLinePutText("Dispersion");
             mLineEnd();
@@ -1501,7 +1519,8 @@ void putTests() {
             const struct {
                 const char* label;
                 double reduced, full, denominator;
-            } rows[] = {{"Rank     ", t.rankValue, F.D, rankDenominator}, {"Least-sq ", t.lsValue, rss, mse}};
+            } rows[] = {{"Rank     ", t.rankValue, g_rankFit.D, rankDenominator},
+                        {"Least-sq ", t.lsValue, rss, mse}};
             for (const auto& r : rows) {
                 mLinePutText(r.label);
                 mLinePutFixed(r.reduced, 10, vd);
@@ -1518,7 +1537,7 @@ void putTests() {
                 mLineEnd();
             }
         } else {
-            const INT4 vd = std::max(decimalsFor(t.rankValue, 4), decimalsFor(t.lsValue, 4));
+            const INT4 vd = std::max(rankDecimalsFor(t.rankValue, 4), rankDecimalsFor(t.lsValue, 4));
             mLinePutText("          Quad form  DF     F Denom   DF    Approx F");
             mLineEnd();
             const struct {
@@ -1543,70 +1562,73 @@ void putTests() {
 }
 
 void storeCoefficients() {
-    if (C.coef != 0)
-        mStoreColumn(C.coef, F.b.data(), C.p);
-    if (C.seco != 0) {
+    if (g_rankCommand.coef != 0)
+        mStoreColumn(g_rankCommand.coef, g_rankFit.b.data(), g_rankCommand.p);
+    if (g_rankCommand.seco != 0) {
         std::vector<double> se;
-        for (INT4 j = 0; j < C.p; ++j)
+        for (INT4 j = 0; j < g_rankCommand.p; ++j)
             se.push_back(rankSE(j));
-        mStoreColumn(C.seco, se.data(), C.p);
+        mStoreColumn(g_rankCommand.seco, se.data(), g_rankCommand.p);
     }
 }
 
 void putUnusualAndStore() {
-    const INT4 N = static_cast<INT4>(F.rows.size());
-    const INT4 p = C.p;
-    const bool storeRows = C.fits != 0 || C.pseu != 0 || C.resi != 0 || C.sefi != 0;
-    if (!storeRows && C.unusualLevel == 0)
+    const INT4 N = static_cast<INT4>(g_rankFit.rows.size());
+    const INT4 p = g_rankCommand.p;
+    const bool storeRows = g_rankCommand.fits != 0 || g_rankCommand.pseu != 0 || g_rankCommand.resi != 0 ||
+                           g_rankCommand.sefi != 0;
+    if (!storeRows && g_rankCommand.unusualLevel == 0)
         return;
-    const INT4 x1 = C.predictors.front();
+    const INT4 x1 = g_rankCommand.predictors.front();
     double big1 = 0.0, bigY = 0.0;
-    for (INT4 r = 1; r <= C.n; ++r) {
-        if (!isMissing(cell(x1, r)))
-            big1 = std::max(big1, std::fabs(cell(x1, r)));
-        if (!isMissing(cell(C.response, r)))
-            bigY = std::max(bigY, std::fabs(cell(C.response, r)));
+    for (INT4 r = 1; r <= g_rankCommand.n; ++r) {
+        if (!isMissing(rankRegressionCell(x1, r)))
+            big1 = std::max(big1, std::fabs(rankRegressionCell(x1, r)));
+        if (!isMissing(rankRegressionCell(g_rankCommand.response, r)))
+            bigY = std::max(bigY, std::fabs(rankRegressionCell(g_rankCommand.response, r)));
     }
-    const INT4 d1 = std::min(decimalsFor(big1, 3), 6);
-    INT4 dy = std::min(decimalsFor(bigY, 6), 6);
-    if (!isMissing(F.tau) && N > 0)
-        dy = std::min(dy, decimalsFor(F.tau / std::sqrt(static_cast<double>(N)), 3));
+    const INT4 d1 = std::min(rankDecimalsFor(big1, 3), 6);
+    INT4 dy = std::min(rankDecimalsFor(bigY, 6), 6);
+    if (!isMissing(g_rankFit.tau) && N > 0)
+        dy = std::min(dy, rankDecimalsFor(g_rankFit.tau / std::sqrt(static_cast<double>(N)), 3));
     INT4 w = 1;
-    decimalsFor(C.n, 6, &w);
+    rankDecimalsFor(g_rankCommand.n, 6, &w);
     w = std::max<INT4>(w, 3);
-    const double g = N > 1 ? F.tau * std::sqrt((N + 1.0) / (N - 1.0)) : M;
+    const double g = N > 1 ? g_rankFit.tau * std::sqrt((N + 1.0) / (N - 1.0)) : kMissingValue;
     const double hCut = N > p ? std::min(3.0 * p / N, 0.99) : 0.0;
-    std::vector<double> fits(static_cast<std::size_t>(C.n), M), pseudo = fits, residual = fits, sefit = fits;
+    std::vector<double> fits(static_cast<std::size_t>(g_rankCommand.n), kMissingValue),
+        pseudo = fits, residual = fits, sefit = fits;
     bool headed = false, anyX = false;
     std::size_t used = 0;
-    for (INT4 r = 1; r <= C.n; ++r) {
+    for (INT4 r = 1; r <= g_rankCommand.n; ++r) {
         std::vector<double> x{1.0};
         bool xok = true;
-        for (INT4 column : C.predictors) {
-            const double v = cell(column, r);
+        for (INT4 column : g_rankCommand.predictors) {
+            const double v = rankRegressionCell(column, r);
             xok = xok && !isMissing(v);
             x.push_back(v);
         }
-        const double y = cell(C.response, r);
-        double fit = M, h = M, se = M, res = M, ps = M;
-        const bool isUsed = used < F.rows.size() && F.rows[used] == r;
+        const double y = rankRegressionCell(g_rankCommand.response, r);
+        double fit = kMissingValue, h = kMissingValue, se = kMissingValue, res = kMissingValue,
+               ps = kMissingValue;
+        const bool isUsed = used < g_rankFit.rows.size() && g_rankFit.rows[used] == r;
         if (xok) {
             fit = 0.0;
             for (INT4 j = 0; j < p; ++j)
-                fit += F.b[static_cast<std::size_t>(j)] * x[static_cast<std::size_t>(j)];
+                fit += g_rankFit.b[static_cast<std::size_t>(j)] * x[static_cast<std::size_t>(j)];
             std::vector<double> zz(x.begin(), x.begin() + p);
             INT4 info = 0;
-            mSolvePackedTriangular(2, F.R.data(), p, p, zz.data(), info);
+            mSolvePackedTriangular(2, g_rankFit.R.data(), p, p, zz.data(), info);
             h = 0.0;
             for (double v : zz)
                 h += v * v;
-            se = isMissing(F.tau) ? M : F.tau * std::sqrt(h);
-            if (C.scale == SCALE_WINDOW && !isMissing(se))
-                se = std::sqrt(se * se + F.v);
+            se = isMissing(g_rankFit.tau) ? kMissingValue : g_rankFit.tau * std::sqrt(h);
+            if (g_rankCommand.scale == SCALE_WINDOW && !isMissing(se))
+                se = std::sqrt(se * se + g_rankFit.v);
             if (!isMissing(y)) {
                 res = y - fit;
                 if (isUsed && !isMissing(g))
-                    ps = fit + g * F.scores.a[static_cast<std::size_t>(F.rank[used]) - 1];
+                    ps = fit + g * g_rankFit.scores.a[static_cast<std::size_t>(g_rankFit.rank[used]) - 1];
             }
         }
         if (isUsed)
@@ -1616,13 +1638,13 @@ void putUnusualAndStore() {
         pseudo[static_cast<std::size_t>(r) - 1] = ps;
         residual[static_cast<std::size_t>(r) - 1] = res;
         sefit[static_cast<std::size_t>(r) - 1] = se;
-        if (C.unusualLevel <= 0 || (C.unusualLevel == 1 && !flagX))
+        if (g_rankCommand.unusualLevel <= 0 || (g_rankCommand.unusualLevel == 1 && !flagX))
             continue;
         if (!headed) {
             headed = true;
             mLineEnd();
             mLinePageControl(5);
-            if (C.unusualLevel == 1) {
+            if (g_rankCommand.unusualLevel == 1) {
                 mLinePutText("Unusual observations");
                 mLineEnd();
             } else {
@@ -1632,7 +1654,7 @@ void putUnusualAndStore() {
             mLinePutText("Observation ");
             mLinePutText(mColumnNameField(x1, 0));
             mLineSkip(3);
-            mLinePutText(mColumnNameField(C.response, 0));
+            mLinePutText(mColumnNameField(g_rankCommand.response, 0));
             mLineSkip(5);
             mLinePutText("Pseudo        Fit       SE Fit   Residual");
             mLineEnd();
@@ -1655,21 +1677,21 @@ void putUnusualAndStore() {
         mLinePutText(flagX ? "X" : " ");
         mLineEnd();
     }
-    if (C.unusualLevel > 0) {
+    if (g_rankCommand.unusualLevel > 0) {
         mLineEnd();
         if (anyX) {
             mLinePutText("X denotes an observation whose X value gives it large influence.");
             mLineEnd();
         }
     }
-    if (C.fits != 0)
-        mStoreColumn(C.fits, fits.data(), C.n);
-    if (C.pseu != 0)
-        mStoreColumn(C.pseu, pseudo.data(), C.n);
-    if (C.resi != 0)
-        mStoreColumn(C.resi, residual.data(), C.n);
-    if (C.sefi != 0)
-        mStoreColumn(C.sefi, sefit.data(), C.n);
+    if (g_rankCommand.fits != 0)
+        mStoreColumn(g_rankCommand.fits, fits.data(), g_rankCommand.n);
+    if (g_rankCommand.pseu != 0)
+        mStoreColumn(g_rankCommand.pseu, pseudo.data(), g_rankCommand.n);
+    if (g_rankCommand.resi != 0)
+        mStoreColumn(g_rankCommand.resi, residual.data(), g_rankCommand.n);
+    if (g_rankCommand.sefi != 0)
+        mStoreColumn(g_rankCommand.sefi, sefit.data(), g_rankCommand.n);
 }
 
 } // namespace
@@ -1821,63 +1843,63 @@ double mRankDispersion(const std::vector<double>& e, const RankScores& scores, s
 
 void mRankRegressReadCommand(INT4&) {
     mSetSeverityLevel(3);
-    C = RankCommand{};
+    g_rankCommand = RankCommand{};
     const INT4 count = g_StatementState.iArgCount;
     if (count < 3) {
         mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
-        C.done = true;
+        g_rankCommand.done = true;
         return;
     }
     if (mGetArgKind(1) != ARG_COLUMN) {
         mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
-        C.done = true;
+        g_rankCommand.done = true;
         return;
     }
-    C.response = mGetArgId(1);
-    C.n = mGetRCRowCtByRef(COLUMN_VARIABLE, C.response);
+    g_rankCommand.response = mGetArgId(1);
+    g_rankCommand.n = mGetRCRowCtByRef(COLUMN_VARIABLE, g_rankCommand.response);
     if (mGetArgKind(2) != ARG_NUMBER && mGetArgKind(2) != ARG_CONSTANT) {
         mQueueMessage(MSG_PREDICTOR_COUNT_REQUIRED, ERROR_MSG);
-        C.done = true;
+        g_rankCommand.done = true;
         return;
     }
     const INT4 k = static_cast<INT4>(std::lround(mGetArgNumber(2)));
     if (k < 1) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
-        C.done = true;
+        g_rankCommand.done = true;
         return;
     }
     if (count != k + 2) {
         mQueueMessage(MSG_ARGUMENT_CONFLICT, ERROR_MSG);
-        C.done = true;
+        g_rankCommand.done = true;
         return;
     }
     for (INT4 a = 3; a <= count; ++a) {
         if (mGetArgKind(a) != ARG_COLUMN) {
             mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
-            C.done = true;
+            g_rankCommand.done = true;
             return;
         }
-        C.predictors.push_back(mGetArgId(a));
+        g_rankCommand.predictors.push_back(mGetArgId(a));
     }
-    C.p = k + 1;
-    C.pRead = C.p;
-    C.equationLevel = g_OutputState.iDetailLevel;
-    C.unusualLevel = g_OutputState.iDetailLevel - 1;
+    g_rankCommand.p = k + 1;
+    g_rankCommand.pRead = g_rankCommand.p;
+    g_rankCommand.equationLevel = g_OutputState.iDetailLevel;
+    g_rankCommand.unusualLevel = g_OutputState.iDetailLevel - 1;
     if (mAreSubcommands() != 0)
-        readSubcommands();
+        rankRegressionReadSubcommands();
 }
 
 void mRankRegressExecute(INT4&) {
-    if (C.cellsToStore > 0)
+    if (g_rankCommand.cellsToStore > 0)
         mSetSeverityLevel(4);
-    if (C.done || mGetErrorCount() > 0)
+    if (g_rankCommand.done || mGetErrorCount() > 0)
         return;
     mImportantOutput();
-    if (!check() || mGetErrorCount() > 0)
+    if (!rankRegressionCheck() || mGetErrorCount() > 0)
         return;
-    F = RankFit{};
-    mSetTitleOneVersusList(STR_TITLE_RANK_REGRESSION, C.response, C.predictors.data(),
-                           static_cast<INT4>(C.predictors.size()));
+    g_rankFit = RankFit{};
+    mSetTitleOneVersusList(STR_TITLE_RANK_REGRESSION, g_rankCommand.response, g_rankCommand.predictors.data(),
+                           static_cast<INT4>(g_rankCommand.predictors.size()));
     mEchoPendingCommand();
     if (!fit())
         return;
@@ -1886,7 +1908,7 @@ void mRankRegressExecute(INT4&) {
     storeCoefficients();
     if (mGetErrorCount() > 0)
         return;
-    if (C.equationLevel > 1)
+    if (g_rankCommand.equationLevel > 1)
         putEquation();
     if (g_OutputState.iDetailLevel > 0)
         putCoefficients();

@@ -35,73 +35,71 @@ namespace {
 constexpr INT4 kRegressMaxSubcommandLines = 5000;
 
 // The 31 keywords, then the five options of a PREDICT subcommand.
-constexpr char kWords[] = "NOCOWEIGCOEFSECOMSE STDEXPXIRMATRESIHI  TRESCOOKDFFIDFITXLOFPURE"
-                          "PREDTOLEVIF DW  FITSSRESCONSRTYPGHISGNORGFITGORDGVARBRIEPRES"
-                          "CONFCLIMPLIMPFITPSDF";
-constexpr INT4 kCodes[] = {0,     101120, 11120, 111120, 11117, 111117, 111130, 111130, 11120,
-                           11120, 11120,  11120, 111120, 11120, 100000, 100000, 1958,   101213,
-                           0,     0,      11120, 11120,  0,     1116,   0,      0,      0,
-                           0,     1920,   1115,  0,      1113,  12220,  12220,  11120,  11120};
-constexpr INT4 kWordCount = 36;
-static_assert(sizeof kWords - 1 == 4 * kWordCount);
-static_assert(sizeof kCodes / sizeof kCodes[0] == kWordCount);
+constexpr char kRegressWords[] = "NOCOWEIGCOEFSECOMSE STDEXPXIRMATRESIHI  TRESCOOKDFFIDFITXLOFPURE"
+                                 "PREDTOLEVIF DW  FITSSRESCONSRTYPGHISGNORGFITGORDGVARBRIEPRES"
+                                 "CONFCLIMPLIMPFITPSDF";
+constexpr INT4 kRegressCodes[] = {0,     101120, 11120, 111120, 11117, 111117, 111130, 111130, 11120,
+                                  11120, 11120,  11120, 111120, 11120, 100000, 100000, 1958,   101213,
+                                  0,     0,      11120, 11120,  0,     1116,   0,      0,      0,
+                                  0,     1920,   1115,  0,      1113,  12220,  12220,  11120,  11120};
+constexpr INT4 kRegressWordCount = 36;
+static_assert(sizeof kRegressWords - 1 == 4 * kRegressWordCount);
+static_assert(sizeof kRegressCodes / sizeof kRegressCodes[0] == kRegressWordCount);
 
-enum Keyword : INT4 {
-    KW_NOCO = 1,
-    KW_WEIG,
-    KW_COEF,
-    KW_SECO,
-    KW_MSE,
-    KW_STDE,
-    KW_XPXI,
-    KW_RMAT,
-    KW_RESI,
-    KW_HI,
-    KW_TRES,
-    KW_COOK,
-    KW_DFFI,
-    KW_DFIT,
-    KW_XLOF,
-    KW_PURE,
-    KW_PRED,
-    KW_TOLE,
-    KW_VIF,
-    KW_DW,
-    KW_FITS,
-    KW_SRES,
-    KW_CONS,
-    KW_RTYP,
-    KW_GHIS,
-    KW_GNOR,
-    KW_GFIT,
-    KW_GORD,
-    KW_GVAR,
-    KW_BRIE,
-    KW_PRES,
-    KW_CONF,
-    KW_CLIM,
-    KW_PLIM,
-    KW_PFIT,
-    KW_PSDF
+enum RegressKeyword : INT4 {
+    REGR_NOCO = 1,
+    REGR_WEIG,
+    REGR_COEF,
+    REGR_SECO,
+    REGR_MSE,
+    REGR_STDE,
+    REGR_XPXI,
+    REGR_RMAT,
+    REGR_RESI,
+    REGR_HI,
+    REGR_TRES,
+    REGR_COOK,
+    REGR_DFFI,
+    REGR_DFIT,
+    REGR_XLOF,
+    REGR_PURE,
+    REGR_PRED,
+    REGR_TOLE,
+    REGR_VIF,
+    REGR_DW,
+    REGR_FITS,
+    REGR_SRES,
+    REGR_CONS,
+    REGR_RTYP,
+    REGR_GHIS,
+    REGR_GNOR,
+    REGR_GFIT,
+    REGR_GORD,
+    REGR_GVAR,
+    REGR_BRIE,
+    REGR_PRES,
+    REGR_CONF,
+    REGR_CLIM,
+    REGR_PLIM,
+    REGR_PFIT,
+    REGR_PSDF
 };
-
-RegressSettings& St = g_RegressSettings;
 
 void fail(INT4 message) {
     mQueueMessage(message, ERROR_MSG);
 }
 
 void resetSettings() {
-    St = RegressSettings{};
-    St.constant = g_SessionControl.bFitConstant != 0;
-    St.brief = mGetBriefLevel();
+    g_RegressSettings = RegressSettings{};
+    g_RegressSettings.constant = g_SessionControl.bFitConstant != 0;
+    g_RegressSettings.brief = mGetBriefLevel();
     double dependent = 0, correlated = 0, constant = 0, nearly = 0;
     mGetMachineTolerances(dependent, correlated, constant, nearly);
-    St.tolerances = {dependent, correlated, constant, nearly};
+    g_RegressSettings.tolerances = {dependent, correlated, constant, nearly};
 }
 
 // The main line; false after a message that fails the command.
-bool readMainLine() {
+bool regressReadMainLine() {
     const INT4 count = g_StatementState.iArgCount;
     if (count < 3) {
         fail(MSG_TOO_FEW_ARGUMENTS);
@@ -127,14 +125,14 @@ bool readMainLine() {
         fail(MSG_ARGUMENT_CONFLICT);
         return false;
     }
-    St.response = mGetArgId(1);
-    St.K = k;
+    g_RegressSettings.response = mGetArgId(1);
+    g_RegressSettings.K = k;
     for (INT4 i = 3; i <= k + 2; ++i) {
         if (mGetArgKind(i) != ARG_COLUMN) {
             fail(MSG_COLUMN_EXPECTED);
             return false;
         }
-        St.predictors.push_back(mGetArgId(i));
+        g_RegressSettings.predictors.push_back(mGetArgId(i));
     }
     if (count >= k + 3) {
         mSetSeverityLevel(4);
@@ -142,13 +140,13 @@ bool readMainLine() {
             fail(MSG_COLUMN_EXPECTED);
             return false;
         }
-        St.sres = mGetArgId(k + 3);
+        g_RegressSettings.sres = mGetArgId(k + 3);
         if (count == k + 4) {
             if (mGetArgKind(k + 4) != ARG_COLUMN) {
                 fail(MSG_COLUMN_EXPECTED);
                 return false;
             }
-            St.fits = mGetArgId(k + 4);
+            g_RegressSettings.fits = mGetArgId(k + 4);
         }
     }
     return true;
@@ -156,7 +154,7 @@ bool readMainLine() {
 
 // The values of a PREDICT line; false when the line is dropped.
 bool readPredictValues() {
-    if (static_cast<INT4>(St.predicts.size()) >= kMaxPredicts) {
+    if (static_cast<INT4>(g_RegressSettings.predicts.size()) >= kMaxPredicts) {
         mLinePutText("Only 10 PREDICT subcommands allowed.");
         mLineEndAsError();
         fail(MSG_COMPUTATION_IMPOSSIBLE);
@@ -164,7 +162,7 @@ bool readPredictValues() {
     }
     PredictEntry entry;
     INT4 rows = 0;
-    for (INT4 j = 1; j <= St.K; ++j) {
+    for (INT4 j = 1; j <= g_RegressSettings.K; ++j) {
         const INT4 kind = mGetArgKind(j);
         if (kind == ARG_COLUMN) {
             const INT4 column = mGetArgId(j);
@@ -190,19 +188,19 @@ bool readPredictValues() {
         }
     }
     entry.count = rows > 0 ? rows : 1;
-    St.predicts.push_back(std::move(entry));
+    g_RegressSettings.predicts.push_back(std::move(entry));
     return true;
 }
 
 // A PREDICT option for the last entry.
 void readPredictOption(INT4 keyword, INT4& ended, INT4& last) {
-    if (St.predicts.empty()) {
+    if (g_RegressSettings.predicts.empty()) {
         mIgnoreSubcommand(102, ended, last);
         return;
     }
-    PredictEntry& e = St.predicts.back();
+    PredictEntry& e = g_RegressSettings.predicts.back();
     switch (keyword) {
-    case KW_CONF: {
+    case REGR_CONF: {
         const double level = mGetArgNumber(1);
         if (level >= 100.0) {
             mIgnoreSubcommand(MSG_CONFIDENCE_LEVEL, ended, last);
@@ -211,15 +209,15 @@ void readPredictOption(INT4 keyword, INT4& ended, INT4& last) {
         e.level = level;
         break;
     }
-    case KW_CLIM:
+    case REGR_CLIM:
         e.climLower = mGetArgId(1);
         e.climUpper = mGetArgId(2);
         break;
-    case KW_PLIM:
+    case REGR_PLIM:
         e.plimLower = mGetArgId(1);
         e.plimUpper = mGetArgId(2);
         break;
-    case KW_PFIT:
+    case REGR_PFIT:
         e.pfit = mGetArgId(1);
         break;
     default:
@@ -229,137 +227,137 @@ void readPredictOption(INT4 keyword, INT4& ended, INT4& last) {
 }
 
 // One keyword line; false when the command fails.
-bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
+bool regressApplyKeyword(INT4 keyword, INT4& ended, INT4& last) {
     switch (keyword) {
-    case KW_NOCO:
-        St.constant = false;
+    case REGR_NOCO:
+        g_RegressSettings.constant = false;
         break;
-    case KW_CONS:
-        St.constant = true;
+    case REGR_CONS:
+        g_RegressSettings.constant = true;
         break;
-    case KW_WEIG:
-        St.weight = mGetArgId(1);
+    case REGR_WEIG:
+        g_RegressSettings.weight = mGetArgId(1);
         break;
-    case KW_COEF:
-        St.coef = mGetArgId(1);
+    case REGR_COEF:
+        g_RegressSettings.coef = mGetArgId(1);
         break;
-    case KW_SECO:
-        St.seco = mGetArgId(1);
+    case REGR_SECO:
+        g_RegressSettings.seco = mGetArgId(1);
         break;
-    case KW_MSE:
-        St.mse = mGetArgId(1);
+    case REGR_MSE:
+        g_RegressSettings.mse = mGetArgId(1);
         break;
-    case KW_STDE:
-        St.stde = mGetArgId(1);
+    case REGR_STDE:
+        g_RegressSettings.stde = mGetArgId(1);
         break;
-    case KW_XPXI:
-        St.xpxi = mGetArgId(1);
+    case REGR_XPXI:
+        g_RegressSettings.xpxi = mGetArgId(1);
         break;
-    case KW_RMAT:
-        St.rmat = mGetArgId(1);
+    case REGR_RMAT:
+        g_RegressSettings.rmat = mGetArgId(1);
         break;
-    case KW_RESI:
-        St.resi = mGetArgId(1);
+    case REGR_RESI:
+        g_RegressSettings.resi = mGetArgId(1);
         break;
-    case KW_HI:
-        St.hi = mGetArgId(1);
+    case REGR_HI:
+        g_RegressSettings.hi = mGetArgId(1);
         break;
-    case KW_TRES:
-        St.tres = mGetArgId(1);
+    case REGR_TRES:
+        g_RegressSettings.tres = mGetArgId(1);
         break;
-    case KW_COOK:
-        St.cook = mGetArgId(1);
+    case REGR_COOK:
+        g_RegressSettings.cook = mGetArgId(1);
         break;
-    case KW_DFFI:
-    case KW_DFIT:
-        St.dfits = mGetArgId(1);
+    case REGR_DFFI:
+    case REGR_DFIT:
+        g_RegressSettings.dfits = mGetArgId(1);
         break;
-    case KW_XLOF:
-        St.xlof = true;
+    case REGR_XLOF:
+        g_RegressSettings.xlof = true;
         break;
-    case KW_PURE:
-        St.pure = true;
+    case REGR_PURE:
+        g_RegressSettings.pure = true;
         break;
-    case KW_VIF:
-        St.vif = true;
+    case REGR_VIF:
+        g_RegressSettings.vif = true;
         break;
-    case KW_DW:
-        St.dw = true;
+    case REGR_DW:
+        g_RegressSettings.dw = true;
         break;
-    case KW_PRES:
-        St.press = true;
+    case REGR_PRES:
+        g_RegressSettings.press = true;
         break;
-    case KW_FITS:
-        if (St.tempFits) {
-            mFreeTempColumn(St.fits);
-            St.tempFits = false;
+    case REGR_FITS:
+        if (g_RegressSettings.tempFits) {
+            mFreeTempColumn(g_RegressSettings.fits);
+            g_RegressSettings.tempFits = false;
         }
-        St.fits = mGetArgId(1);
+        g_RegressSettings.fits = mGetArgId(1);
         break;
-    case KW_SRES:
-        St.sres = mGetArgId(1);
+    case REGR_SRES:
+        g_RegressSettings.sres = mGetArgId(1);
         break;
-    case KW_TOLE:
-        St.tolerances[0] = mGetArgNumber(1);
+    case REGR_TOLE:
+        g_RegressSettings.tolerances[0] = mGetArgNumber(1);
         if (g_StatementState.iArgCount >= 2)
-            St.tolerances[2] = mGetArgNumber(2);
+            g_RegressSettings.tolerances[2] = mGetArgNumber(2);
         break;
-    case KW_RTYP: {
+    case REGR_RTYP: {
         const INT4 type = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (type > 3) {
-            St.rtype = 1;
+            g_RegressSettings.rtype = 1;
             fail(MSG_RESIDUAL_TYPE);
             mFlushMessages();
             mQueueMessage(0, ERROR_MSG);
             return false;
         }
-        St.rtype = type;
+        g_RegressSettings.rtype = type;
         break;
     }
-    case KW_GHIS:
-        St.ghis = true;
+    case REGR_GHIS:
+        g_RegressSettings.ghis = true;
         break;
-    case KW_GNOR:
-        St.gnor = true;
+    case REGR_GNOR:
+        g_RegressSettings.gnor = true;
         break;
-    case KW_GFIT:
-        St.gfit = true;
-        if (St.fits == 0) {
-            mAllocTempColumn(St.fits);
-            St.tempFits = St.fits > 0;
-            if (St.fits < 0)
-                St.fits = 0;
+    case REGR_GFIT:
+        g_RegressSettings.gfit = true;
+        if (g_RegressSettings.fits == 0) {
+            mAllocTempColumn(g_RegressSettings.fits);
+            g_RegressSettings.tempFits = g_RegressSettings.fits > 0;
+            if (g_RegressSettings.fits < 0)
+                g_RegressSettings.fits = 0;
         }
         break;
-    case KW_GORD:
-        St.gord = true;
+    case REGR_GORD:
+        g_RegressSettings.gord = true;
         break;
-    case KW_GVAR: {
-        St.gvar = true;
-        St.gvarColumns.clear();
-        const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, St.response);
+    case REGR_GVAR: {
+        g_RegressSettings.gvar = true;
+        g_RegressSettings.gvarColumns.clear();
+        const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, g_RegressSettings.response);
         for (INT4 j = 1; j <= g_StatementState.iArgCount; ++j) {
             const INT4 column = mGetArgId(j);
             if (mGetRCRowCtByRef(ARG_COLUMN, column) != rows) {
                 fail(MSG_UNEQUAL_LENGTHS);
                 return false;
             }
-            St.gvarColumns.push_back(column);
+            g_RegressSettings.gvarColumns.push_back(column);
         }
         break;
     }
-    case KW_BRIE: {
+    case REGR_BRIE: {
         INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         mSetBriefLevel(level);
-        St.brief = level;
+        g_RegressSettings.brief = level;
         break;
     }
-    case KW_PRED:
-        if (g_StatementState.iArgCount != St.K) {
+    case REGR_PRED:
+        if (g_StatementState.iArgCount != g_RegressSettings.K) {
             mIgnoreSubcommand(MSG_ILLEGAL_ARGUMENT_COUNT, ended, last);
             break;
         }
-        if (static_cast<INT4>(St.predicts.size()) >= kMaxPredicts) {
+        if (static_cast<INT4>(g_RegressSettings.predicts.size()) >= kMaxPredicts) {
             readPredictValues();
             return false;
         }
@@ -375,11 +373,11 @@ bool applyKeyword(INT4 keyword, INT4& ended, INT4& last) {
     return true;
 }
 
-void readSubcommands() {
+void regressReadSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = kWordCount,
+        .words = kRegressWords,
+        .codes = kRegressCodes,
+        .count = kRegressWordCount,
         .maxLines = kRegressMaxSubcommandLines,
         .endBeforeRefused = true,
         .ignoredIsRefused = true,
@@ -387,7 +385,7 @@ void readSubcommands() {
         .refused = RefusedLineRule::ReadOnAtTerminalUnlessLastOrStop,
         .onKeyword =
             [](SubcommandLine& line) {
-                if (!applyKeyword(line.entry(), line.ended, line.last))
+                if (!regressApplyKeyword(line.entry(), line.ended, line.last))
                     return SubcommandStep::Stop;
                 if (line.ended != 0 && !mInputAtInteractiveTerminal())
                     return SubcommandStep::Stop;
@@ -397,15 +395,20 @@ void readSubcommands() {
             },
     });
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::Refused)
-        St.abort = true;
+        g_RegressSettings.abort = true;
 }
 
 // A residual graph needs the residuals of the chosen kind in some column.
 void takeResidualColumn() {
-    if (!(St.ghis || St.gnor || St.gfit || St.gord || St.gvar))
+    if (!(g_RegressSettings.ghis || g_RegressSettings.gnor || g_RegressSettings.gfit ||
+          g_RegressSettings.gord || g_RegressSettings.gvar))
         return;
-    INT4* target = St.rtype == 2 ? &St.sres : St.rtype == 3 ? &St.tres : &St.resi;
-    bool* mark = St.rtype == 2 ? &St.tempSres : St.rtype == 3 ? &St.tempTres : &St.tempResi;
+    INT4* target = g_RegressSettings.rtype == 2   ? &g_RegressSettings.sres
+                   : g_RegressSettings.rtype == 3 ? &g_RegressSettings.tres
+                                                  : &g_RegressSettings.resi;
+    bool* mark = g_RegressSettings.rtype == 2   ? &g_RegressSettings.tempSres
+                 : g_RegressSettings.rtype == 3 ? &g_RegressSettings.tempTres
+                                                : &g_RegressSettings.tempResi;
     if (*target != 0)
         return;
     INT4 column = 0;
@@ -421,7 +424,7 @@ void takeResidualColumn() {
 void mReadRegressCommand(INT4&) {
     mSetSeverityLevel(3);
     resetSettings();
-    if (readMainLine() && mAreSubcommands() != 0)
-        readSubcommands();
+    if (regressReadMainLine() && mAreSubcommands() != 0)
+        regressReadSubcommands();
     takeResidualColumn();
 }

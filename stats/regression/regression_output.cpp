@@ -21,9 +21,6 @@
 
 namespace {
 
-const RegressSettings& St = g_RegressSettings;
-const RegressFit& F = g_RegressFit;
-
 using regline::isMissing;
 
 void text(std::string_view t) {
@@ -37,7 +34,7 @@ std::string longName(INT4 column) {
     return name;
 }
 
-INT4 decimalsOf(double x, INT4 digits) {
+INT4 regressionOutputDecimalsOf(double x, INT4 digits) {
     INT4 integer = 1, decimals = 0;
     mFormatNumberEngine(x, digits, integer, decimals);
     return decimals;
@@ -45,12 +42,12 @@ INT4 decimalsOf(double x, INT4 digits) {
 
 // The decimals of the analysis of variance table.
 INT4 anovaDecimals() {
-    const double mse = F.dfe > 0 ? F.SSE / F.dfe : kMissingValue;
-    const double msr = F.SSR / St.K;
-    double largest = F.SSR / 1000.0;
-    if (F.dfe > 0)
+    const double mse = g_RegressFit.dfe > 0 ? g_RegressFit.SSE / g_RegressFit.dfe : kMissingValue;
+    const double msr = g_RegressFit.SSR / g_RegressSettings.K;
+    double largest = g_RegressFit.SSR / 1000.0;
+    if (g_RegressFit.dfe > 0)
         largest = std::max({msr / 10.0, largest, mse});
-    return std::min(decimalsOf(largest, 4), 10);
+    return std::min(regressionOutputDecimalsOf(largest, 4), 10);
 }
 
 } // namespace
@@ -60,32 +57,32 @@ void mPutRegressionEquation() {
     mLineEnd();
     text("The regression equation is");
     mLineEnd();
-    const std::string response = longName(St.response);
+    const std::string response = longName(g_RegressSettings.response);
     text(response);
     text(" =");
     INT4 used = static_cast<INT4>(response.size()) + 2;
     const INT4 width = std::max(mGetOutputWidth(), 40);
-    for (INT4 j = 0; j < F.p; ++j) {
-        const double value = std::fabs(F.b[j]);
+    for (INT4 j = 0; j < g_RegressFit.p; ++j) {
+        const double value = std::fabs(g_RegressFit.b[j]);
         INT4 integer = 1, db = 0;
         mFormatNumberEngine(value, 3, integer, db);
         INT4 ds = db;
-        if (!isMissing(F.s) && F.s > 0.0 && F.dfe > 0)
-            ds = decimalsOf(F.se[j], 3);
+        if (!isMissing(g_RegressFit.s) && g_RegressFit.s > 0.0 && g_RegressFit.dfe > 0)
+            ds = regressionOutputDecimalsOf(g_RegressFit.se[j], 3);
         const INT4 d = std::min({ds, 6, db});
         const INT4 field = std::min(d == 0 ? integer + 1 : integer + d + 2, 8);
-        const bool term = j >= F.cons;
+        const bool term = j >= g_RegressFit.cons;
         std::string name;
         if (term) {
-            name = longName(St.predictors[j - F.cons]);
+            name = longName(g_RegressSettings.predictors[j - g_RegressFit.cons]);
             if (width < static_cast<INT4>(name.size()) + field + used + 3) {
                 mLineEnd();
                 mLineSkip(10);
                 used = 11;
             }
         }
-        if (j > 0 || F.b[j] < 0.0) {
-            text(F.b[j] < 0.0 ? " -" : " +");
+        if (j > 0 || g_RegressFit.b[j] < 0.0) {
+            text(g_RegressFit.b[j] < 0.0 ? " -" : " +");
             used += 2;
         }
         mLinePutFixed(value, field, d);
@@ -100,48 +97,49 @@ void mPutRegressionEquation() {
 }
 
 void mPutCoefficientTable() {
-    const INT4 m = mCountRowsInMask(F.n);
-    if (m != F.nused) {
+    const INT4 m = mCountRowsInMask(g_RegressFit.n);
+    if (m != g_RegressFit.nused) {
         mLineEnd();
-        mLinePutInteger(F.nused, 0);
+        mLinePutInteger(g_RegressFit.nused, 0);
         text(" cases used ");
-        mLinePutInteger(m - F.nused, 0);
+        mLinePutInteger(m - g_RegressFit.nused, 0);
         text(" cases contain missing values");
         mLineEnd();
-        if (F.weighted) {
+        if (g_RegressFit.weighted) {
             mLineSkip(23);
             text(" or had zero weight");
             mLineEnd();
         }
     }
-    mLinePageControl(F.p + 2);
+    mLinePageControl(g_RegressFit.p + 2);
     mLineEnd();
     text("Predictor        Coef     SE Coef          T        P");
-    if (St.vif)
+    if (g_RegressSettings.vif)
         text("       VIF");
     mLineEnd();
-    if (F.cons == 0) {
+    if (g_RegressFit.cons == 0) {
         text("Noconstant");
         mLineEnd();
     }
-    const bool sMissing = isMissing(F.s);
-    for (INT4 j = 0; j < F.p; ++j) {
-        if (j < F.cons) {
+    const bool sMissing = isMissing(g_RegressFit.s);
+    for (INT4 j = 0; j < g_RegressFit.p; ++j) {
+        if (j < g_RegressFit.cons) {
             text("Constant ");
         } else {
             char field[9] = {};
             INT4 length = 0;
-            mGetVarNameField(COLUMN_VARIABLE, St.predictors[j - F.cons], field, 8, 1, 0, length);
+            mGetVarNameField(COLUMN_VARIABLE, g_RegressSettings.predictors[j - g_RegressFit.cons], field, 8,
+                             1, 0, length);
             mLinePutString(8, std::string_view(field, 8));
             text(" ");
         }
-        const double b = F.b[j], se = F.se[j];
+        const double b = g_RegressFit.b[j], se = g_RegressFit.se[j];
         double v = std::fabs(b) / 100.0;
         if (!sMissing)
             v = std::max(se, v);
-        const INT4 d = std::min(decimalsOf(v, 4), 8);
+        const INT4 d = std::min(regressionOutputDecimalsOf(v, 4), 8);
         const double t = se > 0.0 && !sMissing ? b / se : kMissingValue;
-        const double p = isMissing(t) ? kMissingValue : mFUpperTail(1, F.dfe, t * t);
+        const double p = isMissing(t) ? kMissingValue : mFUpperTail(1, g_RegressFit.dfe, t * t);
         text(" ");
         mLinePutFixed(b, 11, d);
         text(" ");
@@ -149,8 +147,8 @@ void mPutCoefficientTable() {
         text(" ");
         mLinePutFixed(t, 10, 2);
         mLinePutFixed(p, 9, 3);
-        if (St.vif && j >= F.cons)
-            mLinePutFixed(F.vif[j], 10, 1);
+        if (g_RegressSettings.vif && j >= g_RegressFit.cons)
+            mLinePutFixed(g_RegressFit.vif[j], 10, 1);
         mLineEnd();
     }
 }
@@ -159,13 +157,16 @@ void mPutRegressSummary() {
     mLinePageControl(2);
     mLineEnd();
     text("S = ");
-    mLinePutGeneral(F.s, 0, 4);
-    const INT4 tab1 = St.press ? 24 : 17, tab2 = St.press ? 45 : 34;
-    if (F.dfe >= 1 && F.cons == 1) {
+    mLinePutGeneral(g_RegressFit.s, 0, 4);
+    const INT4 tab1 = g_RegressSettings.press ? 24 : 17, tab2 = g_RegressSettings.press ? 45 : 34;
+    if (g_RegressFit.dfe >= 1 && g_RegressFit.cons == 1) {
         double rsq = kMissingValue, adj = kMissingValue;
-        if (F.SST > 0.0) {
-            rsq = (1.0 - F.SSE / F.SST) * 100.0;
-            adj = std::max((1.0 - (F.SSE / F.dfe) / (F.SST / (F.nused - F.cons))) * 100.0, 0.0);
+        if (g_RegressFit.SST > 0.0) {
+            rsq = (1.0 - g_RegressFit.SSE / g_RegressFit.SST) * 100.0;
+            adj = std::max((1.0 - (g_RegressFit.SSE / g_RegressFit.dfe) /
+                                      (g_RegressFit.SST / (g_RegressFit.nused - g_RegressFit.cons))) *
+                               100.0,
+                           0.0);
         }
         mLineSetPosition(tab1);
         text("R-Sq = ");
@@ -177,24 +178,24 @@ void mPutRegressSummary() {
         text("%");
     }
     mLineEnd();
-    if (St.press) {
+    if (g_RegressSettings.press) {
         text("PRESS = ");
-        mLinePutFixed(F.press, 0, std::min(decimalsOf(F.press, 6), 6));
-        if (F.cons == 1) {
+        mLinePutFixed(g_RegressFit.press, 0, std::min(regressionOutputDecimalsOf(g_RegressFit.press, 6), 6));
+        if (g_RegressFit.cons == 1) {
             mLineSetPosition(tab1);
             text("R-Sq(pred) = ");
-            mLinePutFixed(mRSqPercent(F.press, F.SST), 0, 2);
+            mLinePutFixed(mRSqPercent(g_RegressFit.press, g_RegressFit.SST), 0, 2);
             text("%");
         }
         mLineEnd();
     }
     mLineEnd();
 
-    const double mse = F.dfe > 0 ? F.SSE / F.dfe : kMissingValue;
-    const double msr = F.SSR / St.K;
+    const double mse = g_RegressFit.dfe > 0 ? g_RegressFit.SSE / g_RegressFit.dfe : kMissingValue;
+    const double msr = g_RegressFit.SSR / g_RegressSettings.K;
     const INT4 d = anovaDecimals();
     const double f = isMissing(mse) || mse == 0.0 ? kMissingValue : msr / mse;
-    const double p = isMissing(f) ? kMissingValue : mFUpperTail(St.K, F.dfe, f);
+    const double p = isMissing(f) ? kMissingValue : mFUpperTail(g_RegressSettings.K, g_RegressFit.dfe, f);
     mLinePageControl(5);
     text("Analysis of Variance");
     mLineEnd();
@@ -203,9 +204,9 @@ void mPutRegressSummary() {
     mLineEnd();
     text("Regression");
     mLineSkip(5);
-    mLinePutInteger(St.K, 5);
+    mLinePutInteger(g_RegressSettings.K, 5);
     text(" ");
-    mLinePutNonzero(F.SSR, 11, d);
+    mLinePutNonzero(g_RegressFit.SSR, 11, d);
     text(" ");
     mLinePutNonzero(msr, 11, d);
     text(" ");
@@ -214,37 +215,37 @@ void mPutRegressSummary() {
     mLineEnd();
     text("Residual Error");
     // a count of 6 digits or more stands one blank after the label, whole
-    if (F.dfe >= 100000)
+    if (g_RegressFit.dfe >= 100000)
         text(" ");
-    mLinePutCount(F.dfe, 6);
+    mLinePutCount(g_RegressFit.dfe, 6);
     text(" ");
-    mLinePutNonzero(F.SSE, 11, d);
+    mLinePutNonzero(g_RegressFit.SSE, 11, d);
     text(" ");
     mLinePutNonzero(mse, 11, d);
     mLineEnd();
     PureErrorResult pure;
-    if (St.pure)
+    if (g_RegressSettings.pure)
         pure = mTestPureError(d);
     text("Total     ");
-    mLinePutCount(F.nused - F.cons, F.dfe >= 100000 ? 11 : 10);
+    mLinePutCount(g_RegressFit.nused - g_RegressFit.cons, g_RegressFit.dfe >= 100000 ? 11 : 10);
     text(" ");
-    mLinePutNonzero(F.SST, 11, d);
+    mLinePutNonzero(g_RegressFit.SST, 11, d);
     mLineEnd();
     mLineEnd();
-    if (St.pure && pure.reason > 0)
+    if (g_RegressSettings.pure && pure.reason > 0)
         mPutPureErrorReason(pure);
-    if (St.brief >= 2 && St.K != 1) {
-        mLinePageControl(F.p + 1);
+    if (g_RegressSettings.brief >= 2 && g_RegressSettings.K != 1) {
+        mLinePageControl(g_RegressFit.p + 1);
         text("Source       DF      Seq SS");
         mLineEnd();
-        for (INT4 i = 0; i < St.K; ++i) {
+        for (INT4 i = 0; i < g_RegressSettings.K; ++i) {
             char field[9] = {};
             INT4 length = 0;
-            mGetVarNameField(COLUMN_VARIABLE, St.predictors[i], field, 8, 1, 0, length);
+            mGetVarNameField(COLUMN_VARIABLE, g_RegressSettings.predictors[i], field, 8, 1, 0, length);
             mLinePutString(8, std::string_view(field, 8));
             mLinePutInteger(1, 7);
             text(" ");
-            mLinePutFixed(F.z[F.cons + i], 11, d);
+            mLinePutFixed(g_RegressFit.z[g_RegressFit.cons + i], 11, d);
             mLineEnd();
         }
         mLineEnd();

@@ -22,7 +22,7 @@ enum : INT4 {
     TOPIC_VS_VARIABLES = 19055
 };
 
-bool check(bool condition, const char* expression, unsigned line) {
+bool residualsPlotsObjectCheck(bool condition, const char* expression, unsigned line) {
     return condition || mAssert(expression, "ResidualsPlots", line);
 }
 
@@ -38,7 +38,7 @@ public:
     }
     // The copy's column number; 0 when the worksheet had no room (its box shown).
     INT4 add(const CmVariable* variable) {
-        if (!check(variable != nullptr, "pcmColumn != 0", __LINE__))
+        if (!residualsPlotsObjectCheck(variable != nullptr, "pcmColumn != 0", __LINE__))
             return 0;
         const INT4 column = mCopyVarToTempColumn(*variable);
         if (column != 0)
@@ -69,13 +69,13 @@ bool CmResidualsPlots::mBindSubcommands(const CDLCommandBase& command) {
             m_bVsOrder = true;
             const size_t args = pcmStandardCmnd->m_vInputArgs.size();
             if (args > 0) {
-                check(args == 1, "pcmStandardCmnd->mGetNumInputArgs() == 1", __LINE__);
+                residualsPlotsObjectCheck(args == 1, "pcmStandardCmnd->mGetNumInputArgs() == 1", __LINE__);
                 m_pcmOrderCol = pcmStandardCmnd->mGetInputColumn(0);
             }
         } else if (name == "GVARIABLE") {
             m_bVsVariables = true;
             if (pcmStandardCmnd->mGetInputColumnsFrom(0, m_vpcmVariableCols) == 0)
-                bound = check(false, "false", __LINE__);
+                bound = residualsPlotsObjectCheck(false, "false", __LINE__);
         }
     }
     return bound;
@@ -99,25 +99,28 @@ bool CmResidualsPlots::mDrawPlots(const CmRegressStorage& storage, const CDLMode
     switch (m_i4ResidualType) {
     case 1:
         residuals = &storage.mGetResiduals();
-        check(residuals->size() == responses, "rResiduals.size() == rcmModel.mGetNumRespCols()", __LINE__);
+        residualsPlotsObjectCheck(residuals->size() == responses,
+                                  "rResiduals.size() == rcmModel.mGetNumRespCols()", __LINE__);
         break;
     case 2:
         residuals = &storage.mGetSResiduals();
-        check(residuals->size() == responses, "rSResiduals.size() == rcmModel.mGetNumRespCols()", __LINE__);
+        residualsPlotsObjectCheck(residuals->size() == responses,
+                                  "rSResiduals.size() == rcmModel.mGetNumRespCols()", __LINE__);
         break;
     case 3:
         residuals = &storage.mGetTResiduals();
-        check(residuals->size() == responses, "rTResiduals.size() == rcmModel.mGetNumRespCols()", __LINE__);
+        residualsPlotsObjectCheck(residuals->size() == responses,
+                                  "rTResiduals.size() == rcmModel.mGetNumRespCols()", __LINE__);
         break;
     default:
-        return check(false, "false", __LINE__);
+        return residualsPlotsObjectCheck(false, "false", __LINE__);
     }
     const std::vector<CmVariable*>& fits = storage.mGetFits();
     if (residuals->size() != responses ||
-        !check(!m_bVsFits || fits.size() == responses, "rFits.size() == rcmModel.mGetNumRespCols()",
-               __LINE__) ||
-        !check(residualMeanSquares.size() >= responses,
-               "residualMeanSquares.size() >= rcmModel.mGetNumRespCols()", __LINE__))
+        !residualsPlotsObjectCheck(!m_bVsFits || fits.size() == responses,
+                                   "rFits.size() == rcmModel.mGetNumRespCols()", __LINE__) ||
+        !residualsPlotsObjectCheck(residualMeanSquares.size() >= responses,
+                                   "residualMeanSquares.size() >= rcmModel.mGetNumRespCols()", __LINE__))
         return false;
 
     const INT4 type = m_i4ResidualType;

@@ -35,36 +35,36 @@ namespace {
 
 constexpr INT4 kStepwiseMaxSubcommandLines = 10000;
 constexpr INT4 kMaxStepsPerPage = 16;
-constexpr INT4 kMaxBest = 10;
+constexpr INT4 kStepwiseMaxBest = 10;
 
-constexpr char kWords[] =
+constexpr char kStepwiseWords[] =
     "FENTFREMSTEPBESTENTEFORCREMOYES Y   SI  S   OUI O   NO  N   NON NOCOCONSFORWBACKAENT"
     "AREMPRES";
-constexpr INT4 kCodes[] = {1111, 1111, 1116, 1115, 1920, 1920, 1920, -2, -2,   -2,   -2, -2,
-                           -2,   -2,   -2,   -2,   0,    0,    0,    0,  1112, 1112, 0};
-constexpr INT4 kWordCount = 23;
-static_assert(sizeof(kWords) - 1 == 4 * kWordCount);
-static_assert(sizeof(kCodes) / sizeof(kCodes[0]) == kWordCount);
+constexpr INT4 kStepwiseCodes[] = {1111, 1111, 1116, 1115, 1920, 1920, 1920, -2, -2,   -2,   -2, -2,
+                                   -2,   -2,   -2,   -2,   0,    0,    0,    0,  1112, 1112, 0};
+constexpr INT4 kStepwiseWordCount = 23;
+static_assert(sizeof(kStepwiseWords) - 1 == 4 * kStepwiseWordCount);
+static_assert(sizeof(kStepwiseCodes) / sizeof(kStepwiseCodes[0]) == kStepwiseWordCount);
 
-enum Keyword : INT4 {
-    KW_FENT = 1,
-    KW_FREM,
-    KW_STEP,
-    KW_BEST,
-    KW_ENTE,
-    KW_FORC,
-    KW_REMO,
-    KW_YES_FIRST,
-    KW_YES_LAST = KW_YES_FIRST + 5,
-    KW_NO_FIRST,
-    KW_NO_LAST = KW_NO_FIRST + 2,
-    KW_NOCO,
-    KW_CONS,
-    KW_FORW,
-    KW_BACK,
-    KW_AENT,
-    KW_AREM,
-    KW_PRES,
+enum StepwiseKeyword : INT4 {
+    STEP_FENT = 1,
+    STEP_FREM,
+    STEP_STEP,
+    STEP_BEST,
+    STEP_ENTE,
+    STEP_FORC,
+    STEP_REMO,
+    STEP_YES_FIRST,
+    STEP_YES_LAST = STEP_YES_FIRST + 5,
+    STEP_NO_FIRST,
+    STEP_NO_LAST = STEP_NO_FIRST + 2,
+    STEP_NOCO,
+    STEP_CONS,
+    STEP_FORW,
+    STEP_BACK,
+    STEP_AENT,
+    STEP_AREM,
+    STEP_PRES,
 };
 
 struct StepwiseCommand {
@@ -155,55 +155,55 @@ void setAlpha(double& target) {
     C.settings.alphaMode = true;
 }
 
-SubcommandStep applyKeyword(INT4 keyword) {
+SubcommandStep stepwiseApplyKeyword(INT4 keyword) {
     StepwiseSettings& s = C.settings;
-    if (keyword >= KW_YES_FIRST && keyword <= KW_YES_LAST)
+    if (keyword >= STEP_YES_FIRST && keyword <= STEP_YES_LAST)
         return SubcommandStep::Finish;
-    if (keyword >= KW_NO_FIRST && keyword <= KW_NO_LAST) {
+    if (keyword >= STEP_NO_FIRST && keyword <= STEP_NO_LAST) {
         s.done = true;
         return SubcommandStep::Stop;
     }
     switch (keyword) {
-    case KW_FENT:
+    case STEP_FENT:
         s.fEnter = mGetArgNumber(1);
         s.alphaMode = false;
         break;
-    case KW_FREM:
+    case STEP_FREM:
         s.fRemove = mGetArgNumber(1);
         s.alphaMode = false;
         break;
-    case KW_STEP:
+    case STEP_STEP:
         s.stepsPerPage =
             std::clamp<INT4>(static_cast<INT4>(std::lround(mGetArgNumber(1))), 1, s.maxStepsPerPage);
         break;
-    case KW_BEST:
-        s.best = std::clamp<INT4>(static_cast<INT4>(std::lround(mGetArgNumber(1))), 0, kMaxBest);
+    case STEP_BEST:
+        s.best = std::clamp<INT4>(static_cast<INT4>(std::lround(mGetArgNumber(1))), 0, kStepwiseMaxBest);
         break;
-    case KW_ENTE:
+    case STEP_ENTE:
         applyRequests(STEP_ENTER);
         break;
-    case KW_FORC:
+    case STEP_FORC:
         applyRequests(STEP_FORCE);
         break;
-    case KW_REMO:
+    case STEP_REMO:
         applyRequests(STEP_REMOVE);
         break;
-    case KW_NOCO:
-    case KW_CONS:
+    case STEP_NOCO:
+    case STEP_CONS:
         if (s.firstPass) {
-            s.constant = keyword == KW_CONS;
+            s.constant = keyword == STEP_CONS;
         } else {
             errorLine("That subcommand is not allowed - ignored.");
             mClearMessages();
         }
         break;
-    case KW_FORW:
+    case STEP_FORW:
         s.fRemove = 0.0;
         s.alphaRemove = 1.0;
         s.alphaEnter = 0.25;
         s.alphaMode = true;
         break;
-    case KW_BACK:
+    case STEP_BACK:
         s.fEnter = 1.0e18;
         s.alphaEnter = 0.0;
         s.alphaRemove = 0.1;
@@ -211,13 +211,13 @@ SubcommandStep applyKeyword(INT4 keyword) {
         for (std::size_t j = 1; j < C.status.size(); ++j)
             mStepwiseSetStatus(STEP_ENTER, C.status[j]);
         break;
-    case KW_AENT:
+    case STEP_AENT:
         setAlpha(s.alphaEnter);
         break;
-    case KW_AREM:
+    case STEP_AREM:
         setAlpha(s.alphaRemove);
         break;
-    case KW_PRES:
+    case STEP_PRES:
         s.press = true;
         break;
     default:
@@ -226,14 +226,14 @@ SubcommandStep applyKeyword(INT4 keyword) {
     return SubcommandStep::Next;
 }
 
-void readSubcommands() {
+void stepwiseReadSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = kWordCount,
+        .words = kStepwiseWords,
+        .codes = kStepwiseCodes,
+        .count = kStepwiseWordCount,
         .maxLines = kStepwiseMaxSubcommandLines,
         .refused = RefusedLineRule::ReadOnAtTerminal,
-        .onKeyword = [](SubcommandLine& line) { return applyKeyword(line.entry()); },
+        .onKeyword = [](SubcommandLine& line) { return stepwiseApplyKeyword(line.entry()); },
     });
     if (end == SubcommandEnd::Aborted)
         C.settings.done = true;
@@ -265,12 +265,12 @@ void readPass() {
         if (!readCommandLine())
             return;
         if (mGetErrorCount() == 0 && mAreSubcommands() != 0)
-            readSubcommands();
+            stepwiseReadSubcommands();
     } else if (mAreSessionCommandsEnabled() != 0) {
         if (mAreTypedQuestionsAnswered()) {
             mLinePutText(" More? (Yes, No, Subcommand, or Help)");
             mLineEnd();
-            readSubcommands();
+            stepwiseReadSubcommands();
         } else {
             // Nobody to answer: the remaining pages follow without the question, as in batch use.
             mNoteUnaskedQuestion("More? (Yes, No, Subcommand, or Help)", "Yes", true);
@@ -282,7 +282,7 @@ void readPass() {
     finalCheck();
 }
 
-bool readRow(INT4 row, std::vector<double>& x) {
+bool stepwiseReadRow(INT4 row, std::vector<double>& x) {
     if (mIsRowInMask(row) == 0)
         return false;
     const INT4 c = C.settings.constant ? 1 : 0;
@@ -328,7 +328,7 @@ void execPass() {
     const std::size_t skip = s.constant ? 0 : 1;
     s.status.assign(C.status.begin() + static_cast<std::ptrdiff_t>(skip), C.status.end());
     StepwiseCallbacks callbacks{
-        .readRow = readRow,
+        .readRow = stepwiseReadRow,
         .header = [](const StepwiseEngine& e,
                      const StepwiseSettings& st) { mStepwisePrintHeader(e, st, C.response, C.predictors); },
         .page = [](const StepwiseEngine& e,

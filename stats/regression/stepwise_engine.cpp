@@ -15,7 +15,6 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr double kCollinear = 0.9999;  // R-squared with the model above it: not a candidate
 constexpr double kSingularFull = 1e-4; // singularity test of the full model
 constexpr double kConstantColumn = 1e-7;
@@ -156,7 +155,7 @@ double Stepper::press() {
         if (inModel(st_.status[i]))
             model.push_back(i);
     if (model.empty())
-        return M;
+        return kMissingValue;
     double sum = 0.0;
     for (INT4 r = 1; r <= e_.rows; ++r) {
         mBreakPoint(static_cast<int64_t>(model.size() * model.size()) + p);
@@ -169,7 +168,7 @@ double Stepper::press() {
                 h += e_.row[i] * e_.at(j, i) * e_.row[j];
         }
         if (h >= 1.0 - kTolerance)
-            return M;
+            return kMissingValue;
         const double residual = (e_.row[y()] - fitted) / (1.0 - h);
         sum += residual * residual;
     }
@@ -184,16 +183,16 @@ void Stepper::fillColumn(INT4 s, bool afterEntry) {
     if (sse < 0.0 || sse < e_.sseTolerance)
         sse = 0.0;
     const INT4 df = e_.n - e_.k - e_.c;
-    double ms = df > 0 ? sse / df : M;
+    double ms = df > 0 ? sse / df : kMissingValue;
     if (afterEntry && df < 0.5)
-        ms = M;
+        ms = kMissingValue;
     e_.meanSquare[s] = ms;
-    e_.rsq[s] = e_.sst > 0.0 ? 1.0 - sse / e_.sst : M;
-    e_.pressValue[s] = st_.press ? press() : M;
+    e_.rsq[s] = e_.sst > 0.0 ? 1.0 - sse / e_.sst : kMissingValue;
+    e_.pressValue[s] = st_.press ? press() : kMissingValue;
     for (INT4 i = 0; i < p; ++i) {
-        const double b = inModel(st_.status[i]) ? e_.at(i, y()) : M;
+        const double b = inModel(st_.status[i]) ? e_.at(i, y()) : kMissingValue;
         e_.coef[base + i] = b;
-        double t = M;
+        double t = kMissingValue;
         if (!isMissing(b) && !isMissing(ms)) {
             const double root = std::sqrt(std::max(ms * e_.at(i, i), 0.0));
             if (root != 0.0)
@@ -215,7 +214,7 @@ bool Stepper::tryRemove(INT4 s, double fOut) {
         if (st_.status[i] != STEP_IN)
             continue;
         const double t = e_.lastT[i];
-        const double t2 = isMissing(t) ? M : t * t;
+        const double t2 = isMissing(t) ? kMissingValue : t * t;
         if (chosen < 0 || t2 < smallest) {
             chosen = i;
             smallest = t2;
@@ -255,7 +254,7 @@ INT4 Stepper::tryEnter(INT4 s, double fIn) {
             chosen = j;
     const double df = e_.n - e_.k - e_.c - 1;
     const double rc = r2[chosen];
-    const double f = rc >= 1.0 ? M : rc * df / (1.0 - rc);
+    const double f = rc >= 1.0 ? kMissingValue : rc * df / (1.0 - rc);
     if (f < fIn)
         return 0;
     // The next-best candidates, with the T-value each would have on entering.
@@ -271,7 +270,7 @@ INT4 Stepper::tryEnter(INT4 s, double fIn) {
             break;
         taken[next] = true;
         const double r = r2[next];
-        double t = M;
+        double t = kMissingValue;
         if ((1.0 - r) * e_.sst >= e_.sseTolerance && r < 1.0) {
             t = std::sqrt(std::max(r * df / (1.0 - r), 0.0));
             if (e_.at(next, y()) < 0.0)
@@ -326,7 +325,7 @@ bool Stepper::applyRequests(bool& changed) {
 bool Stepper::runPage() {
     const INT4 steps = pages();
     std::fill(e_.bestIndex.begin(), e_.bestIndex.end(), 0);
-    std::fill(e_.bestValue.begin(), e_.bestValue.end(), M);
+    std::fill(e_.bestValue.begin(), e_.bestValue.end(), kMissingValue);
     bool changed = false;
     if (!applyRequests(changed)) {
         st_.done = true;
@@ -449,14 +448,14 @@ void mStepwiseSelect(const StepwiseCallbacks& callbacks, INT4 rows, StepwiseSett
         engine.p = settings.m + engine.c;
         const INT4 pages = std::max(settings.maxStepsPerPage, 1);
         const std::size_t p = static_cast<std::size_t>(engine.p);
-        engine.coef.assign(p * pages, M);
-        engine.tvalue.assign(p * pages, M);
-        engine.meanSquare.assign(pages, M);
-        engine.rsq.assign(pages, M);
-        engine.pressValue.assign(pages, M);
+        engine.coef.assign(p * pages, kMissingValue);
+        engine.tvalue.assign(p * pages, kMissingValue);
+        engine.meanSquare.assign(pages, kMissingValue);
+        engine.rsq.assign(pages, kMissingValue);
+        engine.pressValue.assign(pages, kMissingValue);
         engine.params.assign(pages, 0);
         engine.bestIndex.assign(static_cast<std::size_t>(kStepwiseBestSlots) * pages, 0);
-        engine.bestValue.assign(engine.bestIndex.size(), M);
+        engine.bestValue.assign(engine.bestIndex.size(), kMissingValue);
         settings.status.resize(p, STEP_OUT);
         if (!stepper.buildMatrix(rows) || mGetErrorCount() > 0) {
             settings.done = true;

@@ -19,13 +19,12 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr INT4 kFirstStepColumn = 12;
 
 using regline::isMissing;
 
 // The column's name in 8 characters, left- or right-aligned.
-std::string nameField(INT4 column, bool right) {
+std::string stepwiseOutputNameField(INT4 column, bool right) {
     return mColumnNameField(column, right ? 1 : 0);
 }
 
@@ -38,8 +37,8 @@ void label(std::string_view text) {
 
 double twoSidedP(double t, INT4 df) {
     if (isMissing(t) || df <= 0)
-        return M;
-    double p = M;
+        return kMissingValue;
+    double p = kMissingValue;
     mStudentTProbability(t, static_cast<double>(df), 0, p);
     return p;
 }
@@ -78,7 +77,7 @@ void mStepwisePrintHeader(const StepwiseEngine& engine, const StepwiseSettings& 
     mLineEnd();
     mLineEnd();
     mLinePutText(" Response is ");
-    mLinePutText(nameField(response, false));
+    mLinePutText(stepwiseOutputNameField(response, false));
     mLinePutText(" on");
     mLinePutInteger(st.m, 3);
     mLinePutText(" predictors, with N =");
@@ -146,7 +145,7 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
             D = std::max(D, d);
         }
         D = std::min(D, 5);
-        mLinePutText(nameField(column(i), false));
+        mLinePutText(stepwiseOutputNameField(column(i), false));
         mLineSetPosition(kFirstStepColumn);
         for (INT4 s = 0; s < steps; ++s) {
             if (isMissing(coef(s, i))) {
@@ -179,7 +178,7 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
     auto ms = [&](INT4 s) { return e.meanSquare[s]; };
     label("S");
     for (INT4 s = 0; s < steps; ++s) {
-        const double S = isMissing(ms(s)) ? M : std::sqrt(std::max(ms(s), 0.0));
+        const double S = isMissing(ms(s)) ? kMissingValue : std::sqrt(std::max(ms(s), 0.0));
         mLineSkip(1);
         mLinePutFixed(S, 8, std::min(decimalsFor(S, 3), 6));
     }
@@ -187,11 +186,11 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
     if (c == 1) {
         label("R-Sq");
         for (INT4 s = 0; s < steps; ++s)
-            mLinePutFixed(isMissing(e.rsq[s]) ? M : 100.0 * e.rsq[s], 9, 2);
+            mLinePutFixed(isMissing(e.rsq[s]) ? kMissingValue : 100.0 * e.rsq[s], 9, 2);
         mLineEnd();
         label("R-Sq(adj)");
         for (INT4 s = 0; s < steps; ++s) {
-            double adj = M;
+            double adj = kMissingValue;
             if (!isMissing(ms(s)) && e.sst > 0.0 && e.n > 1)
                 adj = std::max(0.0, 100.0 * (1.0 - std::max(ms(s), 0.0) / (e.sst / (e.n - 1))));
             mLineSkip(1);
@@ -203,7 +202,7 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
         label("C-p");
         for (INT4 s = 0; s < steps; ++s) {
             const INT4 q = e.params[s];
-            double cp = M;
+            double cp = kMissingValue;
             if (q > 0 && !isMissing(ms(s)))
                 cp = std::max(ms(s), 0.0) * (e.n - q) / e.fullMeanSquare + 2.0 * q - e.n;
             mLineSkip(1);
@@ -248,7 +247,7 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
                     continue;
                 }
                 mLineSkip(1);
-                mLinePutText(nameField(column(j - 1), true));
+                mLinePutText(stepwiseOutputNameField(column(j - 1), true));
             }
             mLineEnd();
             label("T-Value");

@@ -18,7 +18,7 @@ bool finiteValue(double x) {
     return !mIsLifeMissing(std::fabs(x));
 }
 
-void line(std::string_view text) {
+void actuarialLine(std::string_view text) {
     mLinePutText(text);
     mLineEnd();
 }
@@ -277,13 +277,13 @@ void mPutActuarialTables(const ActuarialTable& a, INT4 side, INT4 detail, double
         }
     };
     if (!mIsLifeMissing(a.residual[0])) {
-        line("Characteristics of Variable");
+        actuarialLine("Characteristics of Variable");
         mLineEnd();
         double lower, upper;
         limits(a.residual[0], a.residualSe[0], lower, upper);
         mPutCharacteristicTable(side, 2, confidence, a.residual[0], a.residualSe[0], lower, upper);
         if (m >= 3 && !mIsLifeMissing(a.residual[1])) {
-            line("Additional Time from Time T until 50% of Running Units Fail");
+            actuarialLine("Additional Time from Time T until 50% of Running Units Fail");
             mLineEnd();
             mLinePutText("            Proportion of   Additional    Standard      ");
             mPutNormalLimitsHeading(side, confidence);
@@ -309,10 +309,10 @@ void mPutActuarialTables(const ActuarialTable& a, INT4 side, INT4 detail, double
         }
     }
     if (detail >= 2) {
-        line("Actuarial Table");
-        line("                                                      Conditional");
-        line("         Interval         Number   Number    Number   Probability  Standard");
-        line("     Lower       Upper  Entering   Failed  Censored    of Failure     Error");
+        actuarialLine("Actuarial Table");
+        actuarialLine("                                                      Conditional");
+        actuarialLine("         Interval         Number   Number    Number   Probability  Standard");
+        actuarialLine("     Lower       Upper  Entering   Failed  Censored    of Failure     Error");
         for (std::size_t j = 0; j + 1 < m; ++j) {
             putChosen(a.t[j], 10);
             mLineSkip(2);
@@ -333,8 +333,8 @@ void mPutActuarialTables(const ActuarialTable& a, INT4 side, INT4 detail, double
         mPutSurvivalTable(side, 1, a.lastReported() - 1, confidence, a.t, a.survival, a.survivalSe, z);
     }
     if (detail >= 3) {
-        line("                 Hazard    Standard     Density    Standard");
-        line("      Time    Estimates       Error   Estimates       Error");
+        actuarialLine("                 Hazard    Standard     Density    Standard");
+        actuarialLine("      Time    Estimates       Error   Estimates       Error");
         for (std::size_t j = 0; j + 1 < m; ++j) {
             if (!finiteValue(a.t[j + 1]))
                 continue;

@@ -40,9 +40,6 @@
 
 namespace {
 
-DistAnalysisSettings& S = g_DistAnalysisSettings;
-constexpr double M = kMissingValue;
-
 void twoLines(std::string_view first, std::string_view second) {
     mPutErrorLine(first.substr(10));
     mLinePutText(second);
@@ -55,7 +52,8 @@ bool positiveDistribution(INT4 d) {
 }
 
 bool nonparametricChosen() {
-    return S.kaplanMeier || S.actuarial || S.turnbull;
+    return g_DistAnalysisSettings.kaplanMeier || g_DistAnalysisSettings.actuarial ||
+           g_DistAnalysisSettings.turnbull;
 }
 
 // The problems: per problem its columns and, with BY, its rows.
@@ -76,7 +74,7 @@ std::vector<ProblemEstimates> g_estimates;
 // What the plots need of each problem, kept until the plots are drawn after the last problem.
 std::vector<DistPlotProblem> g_plots;
 
-std::string numberText(double v) {
+std::string distAnalysisDriverNumberText(double v) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.*g", 7, v);
     return buffer;
@@ -84,32 +82,38 @@ std::string numberText(double v) {
 
 bool formProblems() {
     g_problems.clear();
-    const INT4 nv = static_cast<INT4>(S.variables.size());
-    if (S.startEnd && nv % 2 != 0) {
+    const INT4 nv = static_cast<INT4>(g_DistAnalysisSettings.variables.size());
+    if (g_DistAnalysisSettings.startEnd && nv % 2 != 0) {
         mPutErrorLine("Use the same number of start and end variables.");
         return false;
     }
-    const INT4 pairs = S.startEnd ? nv / 2 : nv;
+    const INT4 pairs = g_DistAnalysisSettings.startEnd ? nv / 2 : nv;
     std::vector<INT4> rows;
-    for (INT4 v : S.variables)
+    for (INT4 v : g_DistAnalysisSettings.variables)
         rows.push_back(mGetRCRowCt(COLUMN_VARIABLE, v));
-    if (S.startEnd)
+    if (g_DistAnalysisSettings.startEnd)
         for (INT4 k = 0; k < pairs; ++k)
             if (rows[k] != rows[k + pairs]) {
                 mPutErrorLine("Start and end variables must be equal in length.");
                 return false;
             }
-    if (S.by == 0) {
+    if (g_DistAnalysisSettings.by == 0) {
         for (INT4 k = 0; k < pairs; ++k)
-            g_problems.push_back({S.variables[k], S.startEnd ? S.variables[k + pairs] : 0, {}, {}, {}});
+            g_problems.push_back(
+                {g_DistAnalysisSettings.variables[k],
+                 g_DistAnalysisSettings.startEnd ? g_DistAnalysisSettings.variables[k + pairs] : 0,
+                 {},
+                 {},
+                 {}});
         return true;
     }
-    if (mGetRCRowCt(COLUMN_VARIABLE, S.by) != rows[0]) {
-        mPutErrorLine(S.startEnd ? "By variable must be same length as start and end variables."
-                                 : "By variable must be same length as variable.");
+    if (mGetRCRowCt(COLUMN_VARIABLE, g_DistAnalysisSettings.by) != rows[0]) {
+        mPutErrorLine(g_DistAnalysisSettings.startEnd
+                          ? "By variable must be same length as start and end variables."
+                          : "By variable must be same length as variable.");
         return false;
     }
-    const LifeColumn by = mReadLifeColumn(S.by);
+    const LifeColumn by = mReadLifeColumn(g_DistAnalysisSettings.by);
     std::vector<INT4> present;
     for (INT4 r = 1; r <= by.rows(); ++r)
         if (!by.missingAt(r))
@@ -124,15 +128,19 @@ bool formProblems() {
     const auto same = [&](INT4 a, INT4 b) { return !less(a, b) && !less(b, a); };
     std::vector<INT4> sorted = present;
     std::stable_sort(sorted.begin(), sorted.end(), less);
-    const std::string name = mTitleColumnName(S.by);
+    const std::string name = mTitleColumnName(g_DistAnalysisSettings.by);
     for (std::size_t i = 0; i < sorted.size();) {
-        Problem p{S.variables[0], S.startEnd ? S.variables[1] : 0, {}, {}, {}};
+        Problem p{g_DistAnalysisSettings.variables[0],
+                  g_DistAnalysisSettings.startEnd ? g_DistAnalysisSettings.variables[1] : 0,
+                  {},
+                  {},
+                  {}};
         std::size_t j = i;
         while (j < sorted.size() && same(sorted[i], sorted[j]))
             p.rows.push_back(sorted[j++]);
         std::sort(p.rows.begin(), p.rows.end());
         const INT4 r = sorted[i];
-        p.byValue = by.text ? by.texts[r - 1] : numberText(by.numbers[r - 1]);
+        p.byValue = by.text ? by.texts[r - 1] : distAnalysisDriverNumberText(by.numbers[r - 1]);
         p.byCaption = name + " = " + p.byValue;
         g_problems.push_back(p);
         i = j;
@@ -144,7 +152,8 @@ bool checkColumnsFor(const std::vector<INT4>& columns, const std::string& word, 
     if (columns.empty())
         return true;
     const INT4 problems = static_cast<INT4>(g_problems.size());
-    if (!mCheckOneColumnPerProblem(static_cast<INT4>(columns.size()), S.by != 0, problems, word))
+    if (!mCheckOneColumnPerProblem(static_cast<INT4>(columns.size()), g_DistAnalysisSettings.by != 0,
+                                   problems, word))
         return false;
     std::vector<INT4> columnRows, variableRows;
     for (std::size_t k = 0; k < columns.size(); ++k) {
@@ -158,125 +167,136 @@ bool checkColumnsFor(const std::vector<INT4>& columns, const std::string& word, 
 } // namespace
 
 bool mCheckDistAnalysisSettings(INT4& problems) {
-    const INT4 d = S.distribution;
-    const bool parametric = !S.noParametric;
-    S.historical = !S.starts.empty() && S.maxIterations == 0;
+    const INT4 d = g_DistAnalysisSettings.distribution;
+    const bool parametric = !g_DistAnalysisSettings.noParametric;
+    g_DistAnalysisSettings.historical =
+        !g_DistAnalysisSettings.starts.empty() && g_DistAnalysisSettings.maxIterations == 0;
     if (d < 1 || d > 8) {
         mPutErrorLine("Specify a distribution code from 1 to 8.");
         return false;
     }
-    if (S.method != 1 && S.method != 2) {
+    if (g_DistAnalysisSettings.method != 1 && g_DistAnalysisSettings.method != 2) {
         mPutErrorLine("Specify an estimation method of 1 or 2.");
         return false;
     }
     if (parametric && positiveDistribution(d)) {
-        if (S.xminGiven && S.xmin < 0.0) {
+        if (g_DistAnalysisSettings.xminGiven && g_DistAnalysisSettings.xmin < 0.0) {
             mPutErrorLine("Minimum X scale must be >= 0 for this distribution.");
             return false;
         }
-        if (!(S.xmin > 1e-52))
-            S.xmin = 1e-52;
-        if (S.xmaxGiven && !(S.xmax > 0.0)) {
+        if (!(g_DistAnalysisSettings.xmin > 1e-52))
+            g_DistAnalysisSettings.xmin = 1e-52;
+        if (g_DistAnalysisSettings.xmaxGiven && !(g_DistAnalysisSettings.xmax > 0.0)) {
             mPutErrorLine("Maximum X scale must be > 0 for this distribution.");
             return false;
         }
     }
     if (nonparametricChosen()) {
-        if (S.xminGiven && S.xmin < 0.0) {
+        if (g_DistAnalysisSettings.xminGiven && g_DistAnalysisSettings.xmin < 0.0) {
             mPutErrorLine("Minimum X scale must be >= 0 for nonparametric analysis.");
             return false;
         }
-        if (S.xmaxGiven && !(S.xmax > 0.0)) {
+        if (g_DistAnalysisSettings.xmaxGiven && !(g_DistAnalysisSettings.xmax > 0.0)) {
             mPutErrorLine("Maximum X scale must be > 0 for nonparametric analysis.");
             return false;
         }
     }
-    if (S.xminGiven && S.xmaxGiven && !(S.xmin < S.xmax)) {
+    if (g_DistAnalysisSettings.xminGiven && g_DistAnalysisSettings.xmaxGiven &&
+        !(g_DistAnalysisSettings.xmin < g_DistAnalysisSettings.xmax)) {
         mQueueMessage(MSG_LIFE_XSCALE_ORDER, ERROR_MSG);
         return false;
     }
-    if (S.method == 2) {
-        if (!S.starts.empty() && S.maxIterations > 0) {
+    if (g_DistAnalysisSettings.method == 2) {
+        if (!g_DistAnalysisSettings.starts.empty() && g_DistAnalysisSettings.maxIterations > 0) {
             twoLines("* ERROR * Do not specify starting estimates",
                      "        * with least squares estimation.");
             return false;
         }
-        if (S.iterGiven && (S.starts.empty() || S.maxIterations > 0)) {
+        if (g_DistAnalysisSettings.iterGiven &&
+            (g_DistAnalysisSettings.starts.empty() || g_DistAnalysisSettings.maxIterations > 0)) {
             twoLines("* ERROR * Do not specify the maximum number of iterations",
                      "        * with least squares estimation.");
             return false;
         }
     }
-    if (S.setParameter && S.common) {
+    if (g_DistAnalysisSettings.setParameter && g_DistAnalysisSettings.common) {
         twoLines("* ERROR * Either set the shape or scale parameter or",
                  "        * assume a common shape or scale parameter.");
         return false;
     }
-    if (d == LIFE_EXPONENTIAL && S.common) {
+    if (d == LIFE_EXPONENTIAL && g_DistAnalysisSettings.common) {
         twoLines("* ERROR * Do not assume a common shape parameter",
                  "        * with an exponential distribution.");
         return false;
     }
-    if (S.common && S.historical) {
+    if (g_DistAnalysisSettings.common && g_DistAnalysisSettings.historical) {
         twoLines("* ERROR * Do not assume a common shape or scale parameter",
                  "        * and specify historical estimates.");
         return false;
     }
-    if ((d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL) && S.tvslGiven && S.tvsl < 0.0) {
+    if ((d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL) && g_DistAnalysisSettings.tvslGiven &&
+        g_DistAnalysisSettings.tvsl < 0.0) {
         mPutErrorLine("Test scale parameter equal to a value >= 0.");
         return false;
     }
-    if ((S.setParameter || d == LIFE_EXPONENTIAL) && (S.tvssGiven || S.tess)) {
+    if ((g_DistAnalysisSettings.setParameter || d == LIFE_EXPONENTIAL) &&
+        (g_DistAnalysisSettings.tvssGiven || g_DistAnalysisSettings.tess)) {
         mPutErrorLine(d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL
                           ? "Do not request tests involving shape when it is set."
                           : "Do not request tests involving scale when it is set.");
         return false;
     }
-    if (S.common && S.tess) {
+    if (g_DistAnalysisSettings.common && g_DistAnalysisSettings.tess) {
         mQueueMessage(d == LIFE_WEIBULL ? 889 : 890, ERROR_MSG);
         return false;
     }
-    if (S.side == LIFE_TWO_SIDED)
-        S.z = mNormalQuantileChecked((1.0 + S.confidence / 100.0) / 2.0);
+    if (g_DistAnalysisSettings.side == LIFE_TWO_SIDED)
+        g_DistAnalysisSettings.z =
+            mNormalQuantileChecked((1.0 + g_DistAnalysisSettings.confidence / 100.0) / 2.0);
     else
-        S.z = mNormalQuantileChecked(S.confidence / 100.0);
-    if (S.method == 2)
-        S.maxIterations = 0;
-    if (!mCheckFixedExponential(S.setParameter, d, false))
+        g_DistAnalysisSettings.z = mNormalQuantileChecked(g_DistAnalysisSettings.confidence / 100.0);
+    if (g_DistAnalysisSettings.method == 2)
+        g_DistAnalysisSettings.maxIterations = 0;
+    if (!mCheckFixedExponential(g_DistAnalysisSettings.setParameter, d, false))
         return false;
-    if (S.noParametric && !nonparametricChosen()) {
+    if (g_DistAnalysisSettings.noParametric && !nonparametricChosen()) {
         mPutErrorLine("Specify the analysis method.");
         return false;
     }
-    if (S.plotPositions == 0 && parametric)
-        S.plotPositions =
-            S.startEnd ? 1 : (!S.censors.empty() || S.timeCensored || S.failureCensored ? 1 : 4);
-    if (S.noParametric) {
-        S.times.clear();
-        S.timeSurv.clear();
-        S.timeClsu.clear();
-        S.timeStim = 0;
-        S.percents.clear();
-        S.pper = 0;
-        S.perc.clear();
-        S.sepe.clear();
-        S.clpe.clear();
-        S.para.clear();
-        S.sepa.clear();
-        S.clpa.clear();
-        S.vcpa.clear();
-        S.logl.clear();
-        S.starts.clear();
-        S.setParameter = false;
-        S.setValues.clear();
-        S.probabilityPlot = false;
+    if (g_DistAnalysisSettings.plotPositions == 0 && parametric)
+        g_DistAnalysisSettings.plotPositions =
+            g_DistAnalysisSettings.startEnd
+                ? 1
+                : (!g_DistAnalysisSettings.censors.empty() || g_DistAnalysisSettings.timeCensored ||
+                           g_DistAnalysisSettings.failureCensored
+                       ? 1
+                       : 4);
+    if (g_DistAnalysisSettings.noParametric) {
+        g_DistAnalysisSettings.times.clear();
+        g_DistAnalysisSettings.timeSurv.clear();
+        g_DistAnalysisSettings.timeClsu.clear();
+        g_DistAnalysisSettings.timeStim = 0;
+        g_DistAnalysisSettings.percents.clear();
+        g_DistAnalysisSettings.pper = 0;
+        g_DistAnalysisSettings.perc.clear();
+        g_DistAnalysisSettings.sepe.clear();
+        g_DistAnalysisSettings.clpe.clear();
+        g_DistAnalysisSettings.para.clear();
+        g_DistAnalysisSettings.sepa.clear();
+        g_DistAnalysisSettings.clpa.clear();
+        g_DistAnalysisSettings.vcpa.clear();
+        g_DistAnalysisSettings.logl.clear();
+        g_DistAnalysisSettings.starts.clear();
+        g_DistAnalysisSettings.setParameter = false;
+        g_DistAnalysisSettings.setValues.clear();
+        g_DistAnalysisSettings.probabilityPlot = false;
     }
-    if (S.by != 0) {
-        if (!S.startEnd && S.variables.size() > 1) {
+    if (g_DistAnalysisSettings.by != 0) {
+        if (!g_DistAnalysisSettings.startEnd && g_DistAnalysisSettings.variables.size() > 1) {
             mPutErrorLine("Specify one variable when BY subcommand is used.");
             return false;
         }
-        if (S.startEnd && S.variables.size() > 2) {
+        if (g_DistAnalysisSettings.startEnd && g_DistAnalysisSettings.variables.size() > 2) {
             mPutErrorLine("Specify one set of variables when BY subcommand is used.");
             return false;
         }
@@ -284,16 +304,16 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     if (!formProblems())
         return false;
     problems = static_cast<INT4>(g_problems.size());
-    if (problems == 1 && (S.tess || S.tesl)) {
+    if (problems == 1 && (g_DistAnalysisSettings.tess || g_DistAnalysisSettings.tesl)) {
         mPutErrorLine("Do not test the equality of parameters with only one problem.");
         return false;
     }
-    if (!S.times.empty() && !mCheckPositiveTimes(1, S.times, d))
+    if (!g_DistAnalysisSettings.times.empty() && !mCheckPositiveTimes(1, g_DistAnalysisSettings.times, d))
         return false;
-    if (!checkColumnsFor(S.censors, "censoring", "Censoring") ||
-        !checkColumnsFor(S.frequencies, "frequency", "Frequency"))
+    if (!checkColumnsFor(g_DistAnalysisSettings.censors, "censoring", "Censoring") ||
+        !checkColumnsFor(g_DistAnalysisSettings.frequencies, "frequency", "Frequency"))
         return false;
-    for (INT4 f : S.frequencies)
+    for (INT4 f : g_DistAnalysisSettings.frequencies)
         for (INT4 r = 1; r <= mGetRCRowCt(COLUMN_VARIABLE, f); ++r) {
             const double v = mGetNumericCell(f, r);
             if (mIsLifeMissing(v))
@@ -307,19 +327,31 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
                 return false;
             }
         }
-    if (!mCheckCensorValueNeedsColumns(S.censorValueGiven, static_cast<INT4>(S.censors.size())))
+    if (!mCheckCensorValueNeedsColumns(g_DistAnalysisSettings.censorValueGiven,
+                                       static_cast<INT4>(g_DistAnalysisSettings.censors.size())))
         return false;
-    const INT4 setCount = static_cast<INT4>(S.setValues.size());
-    if (!mLifeCheckStartColumns(static_cast<INT4>(S.starts.size()), setCount, d == LIFE_WEIBULL, problems))
+    const INT4 setCount = static_cast<INT4>(g_DistAnalysisSettings.setValues.size());
+    if (!mLifeCheckStartColumns(static_cast<INT4>(g_DistAnalysisSettings.starts.size()), setCount,
+                                d == LIFE_WEIBULL, problems))
         return false;
-    const INT4 limits = S.side == LIFE_TWO_SIDED ? 2 : 1;
+    const INT4 limits = g_DistAnalysisSettings.side == LIFE_TWO_SIDED ? 2 : 1;
     const std::pair<const std::vector<INT4>*, std::pair<INT4, const char*>> lists[] = {
-        {&S.para, {1, "PARA"}},          {&S.sepa, {1, "SEPA"}},      {&S.clpa, {limits, "CLPA"}},
-        {&S.vcpa, {1, "VCPA"}},          {&S.logl, {1, "LOGL"}},      {&S.perc, {1, "PERC"}},
-        {&S.sepe, {1, "SEPE"}},          {&S.clpe, {limits, "CLPE"}}, {&S.timeSurv, {1, "SURV"}},
-        {&S.timeClsu, {limits, "CLSU"}}, {&S.surv, {1, "SURV"}},      {&S.stim, {1, "STIM"}},
-        {&S.sesu, {1, "SESU"}},          {&S.clsu, {limits, "CLSU"}}, {&S.haza, {1, "HAZA"}},
-        {&S.htim, {1, "HTIM"}}};
+        {&g_DistAnalysisSettings.para, {1, "PARA"}},
+        {&g_DistAnalysisSettings.sepa, {1, "SEPA"}},
+        {&g_DistAnalysisSettings.clpa, {limits, "CLPA"}},
+        {&g_DistAnalysisSettings.vcpa, {1, "VCPA"}},
+        {&g_DistAnalysisSettings.logl, {1, "LOGL"}},
+        {&g_DistAnalysisSettings.perc, {1, "PERC"}},
+        {&g_DistAnalysisSettings.sepe, {1, "SEPE"}},
+        {&g_DistAnalysisSettings.clpe, {limits, "CLPE"}},
+        {&g_DistAnalysisSettings.timeSurv, {1, "SURV"}},
+        {&g_DistAnalysisSettings.timeClsu, {limits, "CLSU"}},
+        {&g_DistAnalysisSettings.surv, {1, "SURV"}},
+        {&g_DistAnalysisSettings.stim, {1, "STIM"}},
+        {&g_DistAnalysisSettings.sesu, {1, "SESU"}},
+        {&g_DistAnalysisSettings.clsu, {limits, "CLSU"}},
+        {&g_DistAnalysisSettings.haza, {1, "HAZA"}},
+        {&g_DistAnalysisSettings.htim, {1, "HTIM"}}};
     for (const auto& [list, rule] : lists)
         if (!list->empty() &&
             !mCheckStorageCount(static_cast<INT4>(list->size()), problems, rule.first, rule.second))
@@ -339,21 +371,21 @@ void storeValues(INT4 column, const std::vector<double>& values) {
         mSetNumericCell(column, static_cast<INT4>(r + 1), values[r]);
 }
 
-INT4 entry(const std::vector<INT4>& list, INT4 index) {
+INT4 distAnalysisDriverEntry(const std::vector<INT4>& list, INT4 index) {
     return index >= 0 && index < static_cast<INT4>(list.size()) ? list[index] : 0;
 }
 
 void setTitle(INT4 problem) {
     const Problem& p = g_problems[problem];
-    if (S.startEnd) {
-        if (S.by != 0) {
+    if (g_DistAnalysisSettings.startEnd) {
+        if (g_DistAnalysisSettings.by != 0) {
             std::string title;
-            mFormatTitleLists(29116, {{p.start}, {p.end}, {S.by}}, title);
+            mFormatTitleLists(29116, {{p.start}, {p.end}, {g_DistAnalysisSettings.by}}, title);
             mSetOutputTitle(title.c_str());
         } else
             mSetTitleTwoLists(29115, &p.start, 1, &p.end, 1);
-    } else if (S.by != 0) {
-        mSetTitleTwoLists(29108, &p.start, 1, &S.by, 1);
+    } else if (g_DistAnalysisSettings.by != 0) {
+        mSetTitleTwoLists(29108, &p.start, 1, &g_DistAnalysisSettings.by, 1);
     } else {
         mSetTitleOneList(29107, &p.start, 1);
     }
@@ -424,69 +456,75 @@ void readProblemInput(INT4 h, ProblemInput& x) {
     x.start = mReadLifeColumn(p.start);
     if (p.end != 0)
         x.end = mReadLifeColumn(p.end);
-    const INT4 index = S.by != 0 ? 0 : h - 1;
-    if (!S.censors.empty())
-        x.censor = std::make_unique<LifeColumn>(
-            mReadLifeColumn(S.censors[std::min<INT4>(index, static_cast<INT4>(S.censors.size()) - 1)]));
-    if (!S.frequencies.empty())
-        x.frequency = std::make_unique<LifeColumn>(mReadLifeColumn(
-            S.frequencies[std::min<INT4>(index, static_cast<INT4>(S.frequencies.size()) - 1)]));
+    const INT4 index = g_DistAnalysisSettings.by != 0 ? 0 : h - 1;
+    if (!g_DistAnalysisSettings.censors.empty())
+        x.censor = std::make_unique<LifeColumn>(mReadLifeColumn(g_DistAnalysisSettings.censors[std::min<INT4>(
+            index, static_cast<INT4>(g_DistAnalysisSettings.censors.size()) - 1)]));
+    if (!g_DistAnalysisSettings.frequencies.empty())
+        x.frequency =
+            std::make_unique<LifeColumn>(mReadLifeColumn(g_DistAnalysisSettings.frequencies[std::min<INT4>(
+                index, static_cast<INT4>(g_DistAnalysisSettings.frequencies.size()) - 1)]));
     LifeProblemColumns& in = x.in;
     in.start = &x.start;
     in.end = p.end != 0 ? &x.end : nullptr;
     in.frequency = x.frequency.get();
     in.censoring.column = x.censor.get();
-    in.censoring.valueGiven = S.censorValueGiven;
-    in.censoring.valueText = S.censorValueText;
-    in.censoring.value = S.censorNumber;
-    in.censoring.text = S.censorText;
-    in.censoring.timeCensored = S.timeCensored;
-    in.censoring.time = S.censorTime;
-    in.censoring.failureCensored = S.failureCensored;
-    in.censoring.failures = S.censorFailures;
+    in.censoring.valueGiven = g_DistAnalysisSettings.censorValueGiven;
+    in.censoring.valueText = g_DistAnalysisSettings.censorValueText;
+    in.censoring.value = g_DistAnalysisSettings.censorNumber;
+    in.censoring.text = g_DistAnalysisSettings.censorText;
+    in.censoring.timeCensored = g_DistAnalysisSettings.timeCensored;
+    in.censoring.time = g_DistAnalysisSettings.censorTime;
+    in.censoring.failureCensored = g_DistAnalysisSettings.failureCensored;
+    in.censoring.failures = g_DistAnalysisSettings.censorFailures;
     in.candidateRows = p.rows;
-    in.levelsFromAllRows = S.by != 0;
+    in.levelsFromAllRows = g_DistAnalysisSettings.by != 0;
 }
 
 // The probability plot points of one problem (raw times) with the probabilities of the first
 // and last point.
 LifePlotPoints problemPlotPoints(const LifeProblemData& data, const LifeProblemData& raw, double& first,
                                  double& last) {
-    const INT4 d = S.distribution;
+    const INT4 d = g_DistAnalysisSettings.distribution;
     first = 0.01;
     last = 0.99;
-    if (S.startEnd && S.plotPositions == 2)
+    if (g_DistAnalysisSettings.startEnd && g_DistAnalysisSettings.plotPositions == 2)
         return actuarialPlotPoints(d, raw, first, last);
-    return S.startEnd ? turnbullPlotPoints(d, raw, first, last)
-                      : mPlottingPositions(d, S.plotPositions, S.tiedPoints, timeOrder(raw.fit.cases),
-                                           data.counts.total, &first, &last);
+    return g_DistAnalysisSettings.startEnd
+               ? turnbullPlotPoints(d, raw, first, last)
+               : mPlottingPositions(d, g_DistAnalysisSettings.plotPositions,
+                                    g_DistAnalysisSettings.tiedPoints, timeOrder(raw.fit.cases),
+                                    data.counts.total, &first, &last);
 }
 
 // A zero-failure problem: right-censored data without a failure, fitted with the exponential or
 // with a Weibull whose shape is set. Only a lower bound of the scale exists.
 bool zeroFailureCase(const LifeProblemData& raw) {
-    const INT4 d = S.distribution;
-    return !S.historical && !S.startEnd && (d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL) &&
-           raw.counts.uncensored <= 0.0 && (S.setParameter || d == LIFE_EXPONENTIAL);
+    const INT4 d = g_DistAnalysisSettings.distribution;
+    return !g_DistAnalysisSettings.historical && !g_DistAnalysisSettings.startEnd &&
+           (d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL) && raw.counts.uncensored <= 0.0 &&
+           (g_DistAnalysisSettings.setParameter || d == LIFE_EXPONENTIAL);
 }
 
 // The settings that a zero-failure problem cannot serve; false after the error.
 bool checkZeroFailure() {
-    if (S.method == LIFE_LEAST_SQUARES) {
+    if (g_DistAnalysisSettings.method == LIFE_LEAST_SQUARES) {
         mQueueMessage(MSG_LIFE_NO_FAILURES_LS, ERROR_MSG);
         return false;
     }
-    if (S.side == LIFE_UPPER_BOUND) {
+    if (g_DistAnalysisSettings.side == LIFE_UPPER_BOUND) {
         twoLines("* ERROR * For these data a lower CI can only be calculated",
                  "        * and you requested to only calculate an upper CI.");
         return false;
     }
-    if (!S.ci && (S.probabilityPlot || S.survivalPlot || S.hazardPlot)) {
+    if (!g_DistAnalysisSettings.ci &&
+        (g_DistAnalysisSettings.probabilityPlot || g_DistAnalysisSettings.survivalPlot ||
+         g_DistAnalysisSettings.hazardPlot)) {
         twoLines("* ERROR * For these data a lower CI can only be calculated",
                  "        * and you did not request to display confidence intervals on plots.");
         return false;
     }
-    if (S.tvslGiven || S.tesl) {
+    if (g_DistAnalysisSettings.tvslGiven || g_DistAnalysisSettings.tesl) {
         twoLines("* ERROR * No tests involving the scale parameter can be done",
                  "        * when there are no uncensored values.");
         return false;
@@ -499,15 +537,17 @@ bool checkZeroFailure() {
 // estimates come back in the internal form (ln theta, 1/b).
 std::vector<double> zeroFailureBound(INT4 h, const LifeProblemData& raw) {
     double b = 1.0;
-    if (S.distribution == LIFE_WEIBULL && !S.setValues.empty())
-        b = S.setValues.size() == 1 ? S.setValues[0]
-                                    : S.setValues[std::min<std::size_t>(h - 1, S.setValues.size() - 1)];
+    if (g_DistAnalysisSettings.distribution == LIFE_WEIBULL && !g_DistAnalysisSettings.setValues.empty())
+        b = g_DistAnalysisSettings.setValues.size() == 1
+                ? g_DistAnalysisSettings.setValues[0]
+                : g_DistAnalysisSettings
+                      .setValues[std::min<std::size_t>(h - 1, g_DistAnalysisSettings.setValues.size() - 1)];
     double T = 0.0;
     for (const LifeCase& c : raw.fit.cases)
         T += c.count * std::pow(c.start, b);
-    const double theta = std::pow(T / -mSafeLn(1.0 - S.confidence / 100.0), 1.0 / b);
+    const double theta = std::pow(T / -mSafeLn(1.0 - g_DistAnalysisSettings.confidence / 100.0), 1.0 / b);
     std::vector<double> est = {mSafeLn(theta)};
-    if (S.distribution == LIFE_WEIBULL)
+    if (g_DistAnalysisSettings.distribution == LIFE_WEIBULL)
         est.push_back(1.0 / b);
     return est;
 }
@@ -519,19 +559,20 @@ bool g_jointFit = false;
 // The parametric fit of one problem with its tables and storage; false after an error.
 bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw, LifeDamping& damping,
                 bool& headed) {
-    const INT4 d = S.distribution;
+    const INT4 d = g_DistAnalysisSettings.distribution;
     const bool exponential = d == LIFE_EXPONENTIAL;
-    const bool lastFixed = S.setParameter && !exponential;
+    const bool lastFixed = g_DistAnalysisSettings.setParameter && !exponential;
     const double units = data.counts.total;
     const bool zeroFailure = zeroFailureCase(raw);
     double first = 0.01, last = 0.99;
     const LifePlotPoints points = problemPlotPoints(data, raw, first, last);
     if (!g_jointFit && !zeroFailure) {
-        if (points.times.empty() && !S.historical) {
-            mQueueMessage(S.method == 1 ? 319 : 894, ERROR_MSG);
+        if (points.times.empty() && !g_DistAnalysisSettings.historical) {
+            mQueueMessage(g_DistAnalysisSettings.method == 1 ? 319 : 894, ERROR_MSG);
             return false;
         }
-        if (S.method == 2 && !exponential && !S.setParameter && points.times.size() < 2) {
+        if (g_DistAnalysisSettings.method == 2 && !exponential && !g_DistAnalysisSettings.setParameter &&
+            points.times.size() < 2) {
             mQueueMessage(MSG_LIFE_NO_PLOT_POINT_LS, ERROR_MSG);
             return false;
         }
@@ -540,23 +581,23 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     LifeFitResult fit;
     if (zeroFailure) {
         theta = zeroFailureBound(h, raw);
-        fit.L = M;
-        fit.covariance.assign(theta.size() * (theta.size() + 1) / 2, M);
-        fit.se.assign(theta.size(), M);
+        fit.L = kMissingValue;
+        fit.covariance.assign(theta.size() * (theta.size() + 1) / 2, kMissingValue);
+        fit.se.assign(theta.size(), kMissingValue);
     } else if (g_jointFit) {
         mProblemFromJointFit(g_joint, h, theta, fit.covariance);
         fit.se = {mSafeSqrt(fit.covariance[0]), mSafeSqrt(fit.covariance[2])};
         LifeLocationScaleModel model(data.fit, d, false);
         if (!model.logLikelihood(theta, fit.L))
-            fit.L = M;
+            fit.L = kMissingValue;
     } else {
         LifeStartRequest request;
         request.distribution = d;
-        request.method = S.method;
+        request.method = g_DistAnalysisSettings.method;
         request.problem = h;
         request.lastFixed = lastFixed;
-        request.fixedValues = S.setValues;
-        for (INT4 c : S.starts) {
+        request.fixedValues = g_DistAnalysisSettings.setValues;
+        for (INT4 c : g_DistAnalysisSettings.starts) {
             std::vector<double> v;
             for (INT4 r = 1; r <= mGetRCRowCt(COLUMN_VARIABLE, c); ++r)
                 v.push_back(mGetNumericCell(c, r));
@@ -572,31 +613,31 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
             return false;
         LifeLocationScaleModel model(data.fit, d, lastFixed);
         LifeFitOptions options;
-        options.startCheck = S.method;
+        options.startCheck = g_DistAnalysisSettings.method;
         options.userStarts = static_cast<INT4>(request.typed.size());
         options.problemIndex = h;
-        options.maxIterations = S.maxIterations;
+        options.maxIterations = g_DistAnalysisSettings.maxIterations;
         options.lastFixed = lastFixed;
-        options.llTolerance = S.tolerance1;
-        options.parameterTolerance = S.tolerance2;
-        options.history = S.step;
+        options.llTolerance = g_DistAnalysisSettings.tolerance1;
+        options.parameterTolerance = g_DistAnalysisSettings.tolerance2;
+        options.history = g_DistAnalysisSettings.step;
         if (!mLifeMaxLikelihood(model, options, damping, theta, fit))
             return false;
     }
     const INT4 n = static_cast<INT4>(theta.size());
     // the engine gives the errors of the estimated parameters only: a set shape or scale has none
     std::vector<double> se(fit.se.begin(), fit.se.end());
-    se.resize(static_cast<std::size_t>(n), M);
+    se.resize(static_cast<std::size_t>(n), kMissingValue);
     if (lastFixed)
-        se.back() = M;
+        se.back() = kMissingValue;
     LifeFittedModel fitted{d, theta, fit.covariance, zeroFailure};
     g_estimates.push_back({theta, fit.covariance});
     if (lastFixed) // the scale is known: the covariance of the location alone
         fitted.covariance.resize(1);
-    const double ad = zeroFailure ? M : mAndersonDarling(fitted, points, units);
-    const bool correlationShown =
-        !zeroFailure && !exponential && S.starts.empty() && S.method == 2 && !S.setParameter;
-    const double correlation = correlationShown ? mPlotCorrelation(d, points) : M;
+    const double ad = zeroFailure ? kMissingValue : mAndersonDarling(fitted, points, units);
+    const bool correlationShown = !zeroFailure && !exponential && g_DistAnalysisSettings.starts.empty() &&
+                                  g_DistAnalysisSettings.method == 2 && !g_DistAnalysisSettings.setParameter;
+    const double correlation = correlationShown ? mPlotCorrelation(d, points) : kMissingValue;
     DistPlotProblem& plot = g_plots.back();
     plot.fitted = true;
     plot.model = fitted;
@@ -607,7 +648,7 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     plot.andersonDarling = ad;
     plot.correlation = correlation;
     plot.correlationShown = correlationShown;
-    if (INT4 good = entry(S.good, h - 1)) {
+    if (INT4 good = distAnalysisDriverEntry(g_DistAnalysisSettings.good, h - 1)) {
         std::vector<double> values = {ad};
         if (correlationShown)
             values.push_back(correlation);
@@ -621,36 +662,37 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
         est.push_back(1.0);
     std::vector<double> shownSe = se;
     if (exponential)
-        shownSe.push_back(M);
-    const INT4 q = S.setParameter || exponential ? 1 : 2;
+        shownSe.push_back(kMissingValue);
+    const INT4 q = g_DistAnalysisSettings.setParameter || exponential ? 1 : 2;
     std::vector<double> pe, ps, pl, pu;
     for (INT4 i : {weibullForm ? 2 : 1, weibullForm ? 1 : 2}) {
-        double e, s, lo = M, hi = M;
-        mTableParameterEstimate(zeroFailure, d, i, S.setParameter, est, shownSe, e, s);
-        const bool bare = i != 1 && (S.setParameter || exponential);
+        double e, s, lo = kMissingValue, hi = kMissingValue;
+        mTableParameterEstimate(zeroFailure, d, i, g_DistAnalysisSettings.setParameter, est, shownSe, e, s);
+        const bool bare = i != 1 && (g_DistAnalysisSettings.setParameter || exponential);
         if (!bare && zeroFailure)
             lo = mExpOrMissing(est[0]);
         else if (!bare)
-            mParameterConfidenceLimits(d, S.z, i, est[i - 1], shownSe[i - 1], lo, hi);
+            mParameterConfidenceLimits(d, g_DistAnalysisSettings.z, i, est[i - 1], shownSe[i - 1], lo, hi);
         if (bare && q == 1)
             continue;
         pe.push_back(e);
         ps.push_back(s);
-        pl.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
-        pu.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
+        pl.push_back(g_DistAnalysisSettings.side == LIFE_UPPER_BOUND ? kMissingValue : lo);
+        pu.push_back(g_DistAnalysisSettings.side == LIFE_LOWER_BOUND ? kMissingValue : hi);
     }
     const INT4 problems = static_cast<INT4>(g_problems.size());
-    storeValues(entry(S.para, h - 1), pe);
-    storeValues(entry(S.sepa, h - 1), ps);
-    if (S.side == LIFE_TWO_SIDED) {
-        storeValues(entry(S.clpa, h - 1), pl);
-        storeValues(entry(S.clpa, h - 1 + problems), pu);
+    storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.para, h - 1), pe);
+    storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.sepa, h - 1), ps);
+    if (g_DistAnalysisSettings.side == LIFE_TWO_SIDED) {
+        storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.clpa, h - 1), pl);
+        storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.clpa, h - 1 + problems), pu);
     } else {
-        storeValues(entry(S.clpa, h - 1), S.side == LIFE_LOWER_BOUND ? pl : pu);
+        storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.clpa, h - 1),
+                    g_DistAnalysisSettings.side == LIFE_LOWER_BOUND ? pl : pu);
     }
-    if (INT4 c = entry(S.logl, h - 1))
+    if (INT4 c = distAnalysisDriverEntry(g_DistAnalysisSettings.logl, h - 1))
         mStoreResultConstant(c, fit.L);
-    if (INT4 m = entry(S.vcpa, h - 1)) {
+    if (INT4 m = distAnalysisDriverEntry(g_DistAnalysisSettings.vcpa, h - 1)) {
         const INT4 order = lastFixed ? 1 : n;
         std::vector<double> packed(fit.covariance.begin(),
                                    fit.covariance.begin() +
@@ -658,9 +700,10 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
         // the Weibull and the exponential in their own form: shape, then scale
         if (weibullForm) {
             const double scale = mExpOrMissing(theta[0]);
-            const double seScale = mIsLifeMissing(scale) || mIsLifeMissing(se[0]) ? M : scale * se[0];
+            const double seScale =
+                mIsLifeMissing(scale) || mIsLifeMissing(se[0]) ? kMissingValue : scale * se[0];
             if (order == 1) {
-                packed = {mIsLifeMissing(seScale) ? M : seScale * seScale};
+                packed = {mIsLifeMissing(seScale) ? kMissingValue : seScale * seScale};
             } else {
                 const double sigma = theta[1];
                 const double seShape = se[1] / (sigma * sigma);
@@ -672,31 +715,34 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     if (mGetErrorCount() > 0)
         return false;
 
-    if (S.detail > 0) {
+    if (g_DistAnalysisSettings.detail > 0) {
         headed = true;
-        mPrintEstimationMethod(S.historical, S.method, g_jointFit, d);
-        if (S.setParameter || zeroFailure)
+        mPrintEstimationMethod(g_DistAnalysisSettings.historical, g_DistAnalysisSettings.method, g_jointFit,
+                               d);
+        if (g_DistAnalysisSettings.setParameter || zeroFailure)
             mLinePutText("Bayes Analysis"), mLineEnd();
         mLineEnd();
         mPrintDistributionLine(d, {}, 0);
-        mPutParameterTable(S.side, zeroFailure, S.setParameter, S.confidence, S.z, d, est, shownSe);
+        mPutParameterTable(g_DistAnalysisSettings.side, zeroFailure, g_DistAnalysisSettings.setParameter,
+                           g_DistAnalysisSettings.confidence, g_DistAnalysisSettings.z, d, est, shownSe);
         if (!zeroFailure) {
             mPrintLogLikelihood(fit.L);
             mPutGoodnessOfFit(ad, correlationShown, correlation);
         }
     }
-    if (S.detail >= 2 || !S.mttf.empty()) {
-        const LifeCharacteristics ch = mLifeCharacteristics(fitted, exponential || lastFixed, S.z);
-        if (S.detail >= 2)
-            mPrintCharacteristics(ch, S.side, S.confidence, false);
-        if (INT4 c = entry(S.mttf, h - 1)) {
+    if (g_DistAnalysisSettings.detail >= 2 || !g_DistAnalysisSettings.mttf.empty()) {
+        const LifeCharacteristics ch =
+            mLifeCharacteristics(fitted, exponential || lastFixed, g_DistAnalysisSettings.z);
+        if (g_DistAnalysisSettings.detail >= 2)
+            mPrintCharacteristics(ch, g_DistAnalysisSettings.side, g_DistAnalysisSettings.confidence, false);
+        if (INT4 c = distAnalysisDriverEntry(g_DistAnalysisSettings.mttf, h - 1)) {
             const LifeEstimate& mean = ch.values[LIFE_MEAN];
             storeValues(c, {mean.estimate, mean.se, mean.lower, mean.upper});
         }
     }
 
     // percentiles: the PTIL ones and the default ones, each once, ascending
-    std::vector<double> percents = S.percents;
+    std::vector<double> percents = g_DistAnalysisSettings.percents;
     for (double p : mDefaultPercents())
         percents.push_back(p);
     std::sort(percents.begin(), percents.end());
@@ -705,22 +751,22 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
         if (distinct.empty() || p - distinct.back() > 1e-14)
             distinct.push_back(p);
     const INT4 count = static_cast<INT4>(distinct.size());
-    if (h == 1 && S.pper != 0) {
+    if (h == 1 && g_DistAnalysisSettings.pper != 0) {
         std::vector<double> hundred;
         for (double p : distinct)
             hundred.push_back(100.0 * p);
-        storeValues(S.pper, hundred);
+        storeValues(g_DistAnalysisSettings.pper, hundred);
     }
     LifeRowStorage storage;
-    storage.estimate = entry(S.perc, h - 1);
-    storage.se = entry(S.sepe, h - 1);
-    if (S.side == LIFE_TWO_SIDED) {
-        storage.lower = entry(S.clpe, h - 1);
-        storage.upper = entry(S.clpe, h - 1 + problems);
-    } else if (S.side == LIFE_LOWER_BOUND) {
-        storage.lower = entry(S.clpe, h - 1);
+    storage.estimate = distAnalysisDriverEntry(g_DistAnalysisSettings.perc, h - 1);
+    storage.se = distAnalysisDriverEntry(g_DistAnalysisSettings.sepe, h - 1);
+    if (g_DistAnalysisSettings.side == LIFE_TWO_SIDED) {
+        storage.lower = distAnalysisDriverEntry(g_DistAnalysisSettings.clpe, h - 1);
+        storage.upper = distAnalysisDriverEntry(g_DistAnalysisSettings.clpe, h - 1 + problems);
+    } else if (g_DistAnalysisSettings.side == LIFE_LOWER_BOUND) {
+        storage.lower = distAnalysisDriverEntry(g_DistAnalysisSettings.clpe, h - 1);
     } else {
-        storage.upper = entry(S.clpe, h - 1);
+        storage.upper = distAnalysisDriverEntry(g_DistAnalysisSettings.clpe, h - 1);
     }
     for (INT4 c : {storage.estimate, storage.se, storage.lower, storage.upper})
         if (c != 0)
@@ -728,47 +774,47 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     if (mGetErrorCount() > 0)
         return false;
     LifeTableHeading heading;
-    heading.side = S.side;
-    heading.confidence = S.confidence;
-    if (S.detail >= 2)
+    heading.side = g_DistAnalysisSettings.side;
+    heading.confidence = g_DistAnalysisSettings.confidence;
+    if (g_DistAnalysisSettings.detail >= 2)
         mPrintLifeTableHeading(heading);
     LifeTableRow row;
-    row.detail = S.detail;
-    row.side = S.side;
-    row.z = S.z;
+    row.detail = g_DistAnalysisSettings.detail;
+    row.side = g_DistAnalysisSettings.side;
+    row.z = g_DistAnalysisSettings.z;
     const INT4 decimals = mPercentDecimals(distinct, 0.0);
     for (INT4 k = 0; k < count; ++k) {
         row.storage = storage;
         row.storage.row = k + 1;
         mPutPercentileRow(fitted, row, distinct[k], decimals, {});
     }
-    if (S.detail >= 2)
+    if (g_DistAnalysisSettings.detail >= 2)
         mLineEnd();
-    if (!S.times.empty()) {
+    if (!g_DistAnalysisSettings.times.empty()) {
         LifeRowStorage ts;
-        ts.estimate = entry(S.timeSurv, h - 1);
-        if (S.side == LIFE_TWO_SIDED) {
-            ts.lower = entry(S.timeClsu, h - 1);
-            ts.upper = entry(S.timeClsu, h - 1 + problems);
-        } else if (S.side == LIFE_LOWER_BOUND) {
-            ts.lower = entry(S.timeClsu, h - 1);
+        ts.estimate = distAnalysisDriverEntry(g_DistAnalysisSettings.timeSurv, h - 1);
+        if (g_DistAnalysisSettings.side == LIFE_TWO_SIDED) {
+            ts.lower = distAnalysisDriverEntry(g_DistAnalysisSettings.timeClsu, h - 1);
+            ts.upper = distAnalysisDriverEntry(g_DistAnalysisSettings.timeClsu, h - 1 + problems);
+        } else if (g_DistAnalysisSettings.side == LIFE_LOWER_BOUND) {
+            ts.lower = distAnalysisDriverEntry(g_DistAnalysisSettings.timeClsu, h - 1);
         } else {
-            ts.upper = entry(S.timeClsu, h - 1);
+            ts.upper = distAnalysisDriverEntry(g_DistAnalysisSettings.timeClsu, h - 1);
         }
         for (INT4 c : {ts.estimate, ts.lower, ts.upper})
             if (c != 0)
-                mAllocMissingColumn(static_cast<INT4>(S.times.size()), c);
-        if (S.timeStim != 0)
-            storeValues(S.timeStim, S.times);
+                mAllocMissingColumn(static_cast<INT4>(g_DistAnalysisSettings.times.size()), c);
+        if (g_DistAnalysisSettings.timeStim != 0)
+            storeValues(g_DistAnalysisSettings.timeStim, g_DistAnalysisSettings.times);
         heading.percentiles = false;
-        if (S.detail >= 2)
+        if (g_DistAnalysisSettings.detail >= 2)
             mPrintLifeTableHeading(heading);
-        for (std::size_t k = 0; k < S.times.size(); ++k) {
+        for (std::size_t k = 0; k < g_DistAnalysisSettings.times.size(); ++k) {
             row.storage = ts;
             row.storage.row = static_cast<INT4>(k + 1);
-            mPutSurvivalRow(fitted, row, S.times[k], {});
+            mPutSurvivalRow(fitted, row, g_DistAnalysisSettings.times[k], {});
         }
-        if (S.detail >= 2)
+        if (g_DistAnalysisSettings.detail >= 2)
             mLineEnd();
     }
     return mGetErrorCount() == 0;
@@ -781,12 +827,12 @@ struct SurvivalCurve {
 
     void add(double time, double p, double pSe) {
         double lo, hi;
-        mNormalProbabilityLimits(p, pSe, S.z, lo, hi);
+        mNormalProbabilityLimits(p, pSe, g_DistAnalysisSettings.z, lo, hi);
         times.push_back(time);
         survival.push_back(p);
         se.push_back(pSe);
-        lower.push_back(S.side == LIFE_UPPER_BOUND ? M : lo);
-        upper.push_back(S.side == LIFE_LOWER_BOUND ? M : hi);
+        lower.push_back(g_DistAnalysisSettings.side == LIFE_UPPER_BOUND ? kMissingValue : lo);
+        upper.push_back(g_DistAnalysisSettings.side == LIFE_LOWER_BOUND ? kMissingValue : hi);
     }
 };
 
@@ -797,52 +843,57 @@ void storeSurvivalCurve(INT4 h, const SurvivalCurve& c, DistPlotProblem& plot) {
     plot.survival = c.survival;
     plot.se = c.se;
     const INT4 problems = static_cast<INT4>(g_problems.size());
-    storeValues(entry(S.surv, h - 1), c.survival);
-    storeValues(entry(S.stim, h - 1), c.times);
-    storeValues(entry(S.sesu, h - 1), c.se);
-    if (S.side == LIFE_TWO_SIDED) {
-        storeValues(entry(S.clsu, h - 1), c.lower);
-        storeValues(entry(S.clsu, h - 1 + problems), c.upper);
+    storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.surv, h - 1), c.survival);
+    storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.stim, h - 1), c.times);
+    storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.sesu, h - 1), c.se);
+    if (g_DistAnalysisSettings.side == LIFE_TWO_SIDED) {
+        storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.clsu, h - 1), c.lower);
+        storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.clsu, h - 1 + problems), c.upper);
     } else {
-        storeValues(entry(S.clsu, h - 1), S.side == LIFE_LOWER_BOUND ? c.lower : c.upper);
+        storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.clsu, h - 1),
+                    g_DistAnalysisSettings.side == LIFE_LOWER_BOUND ? c.lower : c.upper);
     }
 }
 
 // The Kaplan-Meier estimate of one problem: its tables and storage.
 void kaplanMeierProblem(INT4 h, const LifeProblemData& raw) {
     const KaplanMeierResult km = mKaplanMeier(timeOrder(raw.fit.cases), raw.counts.total);
-    if (S.detail > 0) {
+    if (g_DistAnalysisSettings.detail > 0) {
         mLinePutText("Nonparametric Estimates");
         mLineEnd();
         mLineEnd();
     }
-    mPutKaplanMeierTables(km, S.side, S.detail, S.confidence, S.z);
+    mPutKaplanMeierTables(km, g_DistAnalysisSettings.side, g_DistAnalysisSettings.detail,
+                          g_DistAnalysisSettings.confidence, g_DistAnalysisSettings.z);
     DistPlotProblem& plot = g_plots.back();
     plot.nonparametric = true;
     plot.hazard = km.hazard;
     plot.mean = km.mean;
     plot.median = km.median;
-    plot.iqr = mIsLifeMissing(km.q1) || mIsLifeMissing(km.q3) ? M : km.q3 - km.q1;
+    plot.iqr = mIsLifeMissing(km.q1) || mIsLifeMissing(km.q3) ? kMissingValue : km.q3 - km.q1;
     SurvivalCurve curve;
     for (std::size_t k = 0; k < km.times.size(); ++k)
         curve.add(km.times[k], km.survival[k], km.se[k]);
     storeSurvivalCurve(h, curve, plot);
-    storeValues(entry(S.haza, h - 1), km.hazard);
-    storeValues(entry(S.htim, h - 1), km.times);
+    storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.haza, h - 1), km.hazard);
+    storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.htim, h - 1), km.times);
 }
 
 // The actuarial estimate of one problem: its tables and storage.
 void actuarialProblem(INT4 h, const LifeProblemData& raw) {
     ActuarialTable a;
-    const std::vector<LifeCase> cases = S.startEnd ? raw.fit.cases : timeOrder(raw.fit.cases);
-    if (!mActuarialEstimates(S.startEnd, S.endpoints, cases, raw.counts.total, a))
+    const std::vector<LifeCase> cases =
+        g_DistAnalysisSettings.startEnd ? raw.fit.cases : timeOrder(raw.fit.cases);
+    if (!mActuarialEstimates(g_DistAnalysisSettings.startEnd, g_DistAnalysisSettings.endpoints, cases,
+                             raw.counts.total, a))
         return;
-    if (S.detail > 0) {
+    if (g_DistAnalysisSettings.detail > 0) {
         mLinePutText("Nonparametric Estimates");
         mLineEnd();
         mLineEnd();
     }
-    mPutActuarialTables(a, S.side, S.detail, S.confidence, S.z);
+    mPutActuarialTables(a, g_DistAnalysisSettings.side, g_DistAnalysisSettings.detail,
+                        g_DistAnalysisSettings.confidence, g_DistAnalysisSettings.z);
     SurvivalCurve curve;
     for (std::size_t k = 1; k < a.lastReported(); ++k)
         curve.add(a.t[k], a.survival[k], a.survivalSe[k]);
@@ -861,8 +912,8 @@ void actuarialProblem(INT4 h, const LifeProblemData& raw) {
     if (!a.openEnd && !mIsLifeMissing(a.t.back()))
         plot.endTime = a.t.back();
     storeSurvivalCurve(h, curve, plot);
-    storeValues(entry(S.haza, h - 1), hazard);
-    storeValues(entry(S.htim, h - 1), midpoints);
+    storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.haza, h - 1), hazard);
+    storeValues(distAnalysisDriverEntry(g_DistAnalysisSettings.htim, h - 1), midpoints);
 }
 
 // The Turnbull estimate of one problem: its tables and storage (the open last interval left
@@ -871,13 +922,13 @@ void turnbullProblem(INT4 h, const LifeProblemData& raw) {
     const TurnbullResult t = turnbullOf(raw);
     if (mGetErrorCount() > 0)
         return;
-    if (S.detail > 0) {
+    if (g_DistAnalysisSettings.detail > 0) {
         mLinePutText("Nonparametric Estimates");
         mLineEnd();
         mLineEnd();
     }
-    mPutTurnbullTables(S.side, S.detail, t.left, t.right, t.p, t.se, t.survival, t.survivalSe, S.confidence,
-                       S.z);
+    mPutTurnbullTables(g_DistAnalysisSettings.side, g_DistAnalysisSettings.detail, t.left, t.right, t.p, t.se,
+                       t.survival, t.survivalSe, g_DistAnalysisSettings.confidence, g_DistAnalysisSettings.z);
     const std::size_t count = t.survival.empty() ? 0 : t.survival.size() - 1;
     DistPlotProblem& plot = g_plots.back();
     plot.nonparametric = true;
@@ -890,7 +941,7 @@ void turnbullProblem(INT4 h, const LifeProblemData& raw) {
 } // namespace
 
 void mRunDistributionAnalysis(INT4&) {
-    if (S.abort || S.refused || mGetErrorCount() > 0)
+    if (g_DistAnalysisSettings.abort || g_DistAnalysisSettings.refused || mGetErrorCount() > 0)
         return;
     // The user's break may stop the command until it stores its first result.
     const CmBreakableWork breakable;
@@ -898,24 +949,26 @@ void mRunDistributionAnalysis(INT4&) {
     INT4 problems = 0;
     if (!mCheckDistAnalysisSettings(problems))
         return;
-    mSetOutputSectionKind(S.startEnd ? (S.noParametric ? 15350 : 15300) : (S.noParametric ? 15150 : 15100));
+    mSetOutputSectionKind(g_DistAnalysisSettings.startEnd
+                              ? (g_DistAnalysisSettings.noParametric ? 15350 : 15300)
+                              : (g_DistAnalysisSettings.noParametric ? 15150 : 15100));
     LifeDamping damping;
     g_estimates.clear();
     g_plots.clear();
-    const INT4 d = S.distribution;
+    const INT4 d = g_DistAnalysisSettings.distribution;
     std::vector<std::vector<LifeCase>> samples; // for the comparison of the survival curves
     // with a common shape or scale, one fit of all problems before their output
     g_jointFit = false;
-    if (problems > 1 && S.common && !S.noParametric) {
+    if (problems > 1 && g_DistAnalysisSettings.common && !g_DistAnalysisSettings.noParametric) {
         std::vector<LifeProblemData> all(problems), allRaw(problems);
         std::vector<LifePlotPoints> allPoints(problems);
         JointFitInput joint;
         joint.distribution = d;
-        joint.method = S.method;
-        joint.options.maxIterations = S.maxIterations;
-        joint.options.llTolerance = S.tolerance1;
-        joint.options.parameterTolerance = S.tolerance2;
-        joint.options.history = S.step;
+        joint.method = g_DistAnalysisSettings.method;
+        joint.options.maxIterations = g_DistAnalysisSettings.maxIterations;
+        joint.options.llTolerance = g_DistAnalysisSettings.tolerance1;
+        joint.options.parameterTolerance = g_DistAnalysisSettings.tolerance2;
+        joint.options.history = g_DistAnalysisSettings.step;
         for (INT4 h = 1; h <= problems; ++h) {
             ProblemInput x;
             readProblemInput(h, x);
@@ -924,12 +977,12 @@ void mRunDistributionAnalysis(INT4&) {
                 return;
             double first, last;
             allPoints[h - 1] = problemPlotPoints(all[h - 1], allRaw[h - 1], first, last);
-            if (!S.starts.empty()) {
+            if (!g_DistAnalysisSettings.starts.empty()) {
                 LifeStartRequest request;
                 request.distribution = d;
-                request.method = S.method;
+                request.method = g_DistAnalysisSettings.method;
                 request.problem = h;
-                for (INT4 c : S.starts) {
+                for (INT4 c : g_DistAnalysisSettings.starts) {
                     std::vector<double> v;
                     for (INT4 r = 1; r <= mGetRCRowCt(COLUMN_VARIABLE, c); ++r)
                         v.push_back(mGetNumericCell(c, r));
@@ -957,17 +1010,17 @@ void mRunDistributionAnalysis(INT4&) {
         const std::unique_ptr<LifeColumn>& censor = x.censor;
         const std::unique_ptr<LifeColumn>& frequency = x.frequency;
         LifeProblemData data, raw;
-        if (!S.noParametric && !mReadLifeProblem(in, d, false, data))
+        if (!g_DistAnalysisSettings.noParametric && !mReadLifeProblem(in, d, false, data))
             return;
         if (!mReadLifeProblem(in, LIFE_NORMAL, true, raw))
             return;
-        if (!S.noParametric && zeroFailureCase(raw) && !checkZeroFailure())
+        if (!g_DistAnalysisSettings.noParametric && zeroFailureCase(raw) && !checkZeroFailure())
             return;
-        if (S.by == 0 || h == 1)
+        if (g_DistAnalysisSettings.by == 0 || h == 1)
             setTitle(h - 1);
-        if (S.detail > 0) {
+        if (g_DistAnalysisSettings.detail > 0) {
             LifeResponseInfo info;
-            info.startEnd = S.startEnd;
+            info.startEnd = g_DistAnalysisSettings.startEnd;
             info.variable = mTitleColumnName(p.start);
             if (p.end != 0)
                 info.endVariable = mTitleColumnName(p.end);
@@ -980,21 +1033,24 @@ void mRunDistributionAnalysis(INT4&) {
                 info.censorColumn = mTitleColumnName(censor->number);
                 const LifeLevels& lv = raw.levels;
                 info.censorValue =
-                    S.censorValueGiven
-                        ? (S.censorValueText ? S.censorText : numberText(S.censorNumber))
-                        : (lv.texts.empty() ? (lv.numbers.empty() ? "" : numberText(lv.numbers[0]))
-                                            : lv.texts[0]);
+                    g_DistAnalysisSettings.censorValueGiven
+                        ? (g_DistAnalysisSettings.censorValueText
+                               ? g_DistAnalysisSettings.censorText
+                               : distAnalysisDriverNumberText(g_DistAnalysisSettings.censorNumber))
+                        : (lv.texts.empty()
+                               ? (lv.numbers.empty() ? "" : distAnalysisDriverNumberText(lv.numbers[0]))
+                               : lv.texts[0]);
             }
-            info.timeCensored = S.timeCensored;
-            info.censorTime = S.censorTime;
-            info.failureCensored = S.failureCensored;
-            info.failures = static_cast<INT4>(S.censorFailures);
+            info.timeCensored = g_DistAnalysisSettings.timeCensored;
+            info.censorTime = g_DistAnalysisSettings.censorTime;
+            info.failureCensored = g_DistAnalysisSettings.failureCensored;
+            info.failures = static_cast<INT4>(g_DistAnalysisSettings.censorFailures);
             mPrintResponseInfo(info);
-            if (!censor && !S.timeCensored && !S.failureCensored)
+            if (!censor && !g_DistAnalysisSettings.timeCensored && !g_DistAnalysisSettings.failureCensored)
                 mLineEnd();
         }
         DistPlotProblem plot;
-        plot.label = S.by != 0 ? p.byCaption : mTitleColumnName(p.start);
+        plot.label = g_DistAnalysisSettings.by != 0 ? p.byCaption : mTitleColumnName(p.start);
         plot.response = p.start;
         plot.failures = raw.counts.uncensored;
         plot.censored = raw.counts.total - raw.counts.uncensored;
@@ -1004,13 +1060,13 @@ void mRunDistributionAnalysis(INT4&) {
                     plot.endTime = mIsLifeMissing(plot.endTime) ? t : std::max(plot.endTime, t);
         g_plots.push_back(plot);
         bool headed = false;
-        if (!S.noParametric && !fitProblem(h, data, raw, damping, headed))
+        if (!g_DistAnalysisSettings.noParametric && !fitProblem(h, data, raw, damping, headed))
             return;
-        if (S.kaplanMeier && !S.startEnd)
+        if (g_DistAnalysisSettings.kaplanMeier && !g_DistAnalysisSettings.startEnd)
             kaplanMeierProblem(h, raw);
-        if (S.turnbull && S.startEnd)
+        if (g_DistAnalysisSettings.turnbull && g_DistAnalysisSettings.startEnd)
             turnbullProblem(h, raw);
-        if (S.actuarial)
+        if (g_DistAnalysisSettings.actuarial)
             actuarialProblem(h, raw);
         if (mGetErrorCount() > 0)
             return;
@@ -1018,19 +1074,24 @@ void mRunDistributionAnalysis(INT4&) {
     }
     // the comparison of the survival curves, then the tests, under a title naming every problem
     // unless a BY column's title already did
-    bool titleDue = S.by == 0;
-    if (S.detail > 0 && problems > 1 && !S.startEnd && (S.kaplanMeier || S.actuarial)) {
+    bool titleDue = g_DistAnalysisSettings.by == 0;
+    if (g_DistAnalysisSettings.detail > 0 && problems > 1 && !g_DistAnalysisSettings.startEnd &&
+        (g_DistAnalysisSettings.kaplanMeier || g_DistAnalysisSettings.actuarial)) {
         if (titleDue) {
-            mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
+            mSetTitleOneList(29107, g_DistAnalysisSettings.variables.data(),
+                             static_cast<INT4>(g_DistAnalysisSettings.variables.size()));
             mEchoPendingCommand();
         }
-        mPutSurvivalComparison(mCompareSurvivalCurves(samples), S.detail);
+        mPutSurvivalComparison(mCompareSurvivalCurves(samples), g_DistAnalysisSettings.detail);
         titleDue = false;
     }
-    if (!S.noParametric && (S.tvssGiven || S.tvslGiven || S.tess || S.tesl) &&
+    if (!g_DistAnalysisSettings.noParametric &&
+        (g_DistAnalysisSettings.tvssGiven || g_DistAnalysisSettings.tvslGiven ||
+         g_DistAnalysisSettings.tess || g_DistAnalysisSettings.tesl) &&
         static_cast<INT4>(g_estimates.size()) == problems) {
         if (titleDue) {
-            mSetTitleOneList(29107, S.variables.data(), static_cast<INT4>(S.variables.size()));
+            mSetTitleOneList(29107, g_DistAnalysisSettings.variables.data(),
+                             static_cast<INT4>(g_DistAnalysisSettings.variables.size()));
             mEchoPendingCommand();
         }
         ParameterTestInput tests;
@@ -1039,7 +1100,7 @@ void mRunDistributionAnalysis(INT4&) {
             ParameterTestSample sample;
             sample.theta = g_estimates[h - 1].theta;
             sample.covariance = g_estimates[h - 1].covariance;
-            if (S.by != 0) {
+            if (g_DistAnalysisSettings.by != 0) {
                 sample.label = p.byValue;
                 sample.name = p.byCaption;
             } else {
@@ -1048,8 +1109,8 @@ void mRunDistributionAnalysis(INT4&) {
             tests.labelWidth = std::max<INT4>(tests.labelWidth, static_cast<INT4>(sample.label.size()));
             tests.samples.push_back(sample);
         }
-        if (S.by != 0)
-            tests.labelHeader = mTitleColumnName(S.by);
+        if (g_DistAnalysisSettings.by != 0)
+            tests.labelHeader = mTitleColumnName(g_DistAnalysisSettings.by);
         if (g_jointFit)
             tests.joint = &g_joint;
         mTestDistributionParameters(tests);

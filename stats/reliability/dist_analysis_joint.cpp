@@ -7,11 +7,7 @@
 
 #include <cmath>
 
-namespace {
-
-constexpr double M = kMissingValue;
-
-} // namespace
+namespace {} // namespace
 
 double mJointCovariance(const JointFit& fit, INT4 i, INT4 j) {
     if (i > j)
@@ -74,7 +70,7 @@ bool mFitCommonScale(const JointFitInput& in, LifeDamping& damping, JointFit& fi
         theta[k] = in.starts[0].size() > 1 ? in.starts[0][1] : 1.0;
     } else if (twoPoints) {
         std::vector<double> b;
-        double scale = M;
+        double scale = kMissingValue;
         mLifeLeastSquaresStart(x, k + 1, y, w, b, scale);
         theta = b;
     }

@@ -16,11 +16,10 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr std::size_t kCurvesPerGraph = 10;
 
-bool missing(double v) {
-    return !(std::fabs(v) < M);
+bool distAnalysisPlotsMissing(double v) {
+    return !(std::fabs(v) < kMissingValue);
 }
 
 // The times of a problem's parametric survival and hazard curves: 201 from the percentile at the
@@ -45,7 +44,7 @@ std::vector<double> timeGrid(const DistPlotProblem& p) {
         lo = S.xmin;
     if (S.xmaxGiven)
         hi = S.xmax;
-    if (missing(lo) || missing(hi) || !(lo < hi))
+    if (distAnalysisPlotsMissing(lo) || distAnalysisPlotsMissing(hi) || !(lo < hi))
         return grid;
     for (INT4 k = 0; k <= 200; ++k)
         grid.push_back(lo + (hi - lo) * k / 200.0);
@@ -62,16 +61,16 @@ void mDistributionPlotCurve(INT4 kind, const DistPlotProblem& p, const std::vect
     curve.failures = p.failures;
     curve.censored = p.censored;
     if (p.fitted) {
-        curve.location = p.model.theta.empty() ? M : p.model.theta[0];
+        curve.location = p.model.theta.empty() ? kMissingValue : p.model.theta[0];
         curve.scale = p.model.theta.size() > 1 ? p.model.theta[1] : 1.0;
         curve.fitStatistic = p.correlationShown ? p.correlation : p.andersonDarling;
     }
     const auto oneSided = [&](LifePlotCurve& c) {
         for (std::size_t k = 0; k < c.lower.size(); ++k) {
             if (side == LIFE_LOWER_BOUND && k < c.upper.size())
-                c.upper[k] = M;
+                c.upper[k] = kMissingValue;
             if (side == LIFE_UPPER_BOUND)
-                c.lower[k] = M;
+                c.lower[k] = kMissingValue;
         }
     };
     switch (kind) {
@@ -91,7 +90,7 @@ void mDistributionPlotCurve(INT4 kind, const DistPlotProblem& p, const std::vect
             // no failure before time 0 on the distributions of positive times
             if (!(t > 0.0) && mIsLogLocationScale(p.model.distribution)) {
                 curve.fitX.push_back(t);
-                curve.fitY.push_back(kind == LIFE_PLOT_SURVIVAL ? 1.0 : M);
+                curve.fitY.push_back(kind == LIFE_PLOT_SURVIVAL ? 1.0 : kMissingValue);
                 if (limits && kind == LIFE_PLOT_SURVIVAL) {
                     curve.lower.push_back(1.0);
                     curve.upper.push_back(1.0);
@@ -110,7 +109,9 @@ void mDistributionPlotCurve(INT4 kind, const DistPlotProblem& p, const std::vect
                 const double f = mLifeDensityAtTime(p.model, {1.0}, t);
                 const double F = mLifeCdfAtTime(p.model, {1.0}, t);
                 curve.fitX.push_back(t);
-                curve.fitY.push_back(missing(f) || missing(F) || !(F < 1.0) ? M : f / (1.0 - F));
+                curve.fitY.push_back(distAnalysisPlotsMissing(f) || distAnalysisPlotsMissing(F) || !(F < 1.0)
+                                         ? kMissingValue
+                                         : f / (1.0 - F));
             }
         }
         if (limits)
@@ -123,13 +124,14 @@ void mDistributionPlotCurve(INT4 kind, const DistPlotProblem& p, const std::vect
             if (kind == LIFE_PLOT_NP_SURVIVAL) {
                 curve.fitY.push_back(p.survival[k]);
                 if (limits) {
-                    double lo = M, hi = M;
-                    mNormalProbabilityLimits(p.survival[k], k < p.se.size() ? p.se[k] : M, z, lo, hi);
-                    curve.lower.push_back(side == LIFE_UPPER_BOUND ? M : lo);
-                    curve.upper.push_back(side == LIFE_LOWER_BOUND ? M : hi);
+                    double lo = kMissingValue, hi = kMissingValue;
+                    mNormalProbabilityLimits(p.survival[k], k < p.se.size() ? p.se[k] : kMissingValue, z, lo,
+                                             hi);
+                    curve.lower.push_back(side == LIFE_UPPER_BOUND ? kMissingValue : lo);
+                    curve.upper.push_back(side == LIFE_LOWER_BOUND ? kMissingValue : hi);
                 }
             } else if (p.hazardTimes.empty()) {
-                curve.fitY.push_back(k < p.hazard.size() ? p.hazard[k] : M);
+                curve.fitY.push_back(k < p.hazard.size() ? p.hazard[k] : kMissingValue);
             }
         }
         // the actuarial hazard belongs to the intervals' midpoints
@@ -356,7 +358,7 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
                 for (const std::vector<double>* column : {&x, &y, lower, upper}) {
                     if (column == nullptr)
                         continue;
-                    mLinePutFixed(k < column->size() ? (*column)[k] : M, 18, 12);
+                    mLinePutFixed(k < column->size() ? (*column)[k] : kMissingValue, 18, 12);
                     mLineSkip(2);
                 }
                 mLineEnd();

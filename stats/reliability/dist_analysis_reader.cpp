@@ -36,8 +36,6 @@ DistAnalysisSettings g_DistAnalysisSettings;
 
 namespace {
 
-DistAnalysisSettings& S = g_DistAnalysisSettings;
-
 constexpr INT4 kMaxLines = 30000;
 
 // The 59 shared keywords, then the right-censored command's 12 (LTAB has its own 4), then the
@@ -64,89 +62,89 @@ constexpr INT4 kNestedCount = 11;
 static_assert(sizeof kShared - 1 == 4 * kSharedCount);
 
 enum : INT4 {
-    KW_FREQ = 1,
-    KW_STEP,
-    KW_ITER,
-    KW_STAR,
-    KW_CTOL,
-    KW_BRIE,
-    KW_PARA,
-    KW_SEPA,
-    KW_CLPA,
-    KW_VCPA,
-    KW_LOGL,
-    KW_NORM,
-    KW_EXPO = KW_NORM + 7,
-    KW_TIME,
-    KW_PTIL,
-    KW_PERC,
-    KW_SEPE,
-    KW_CLPE,
-    KW_CONF,
-    KW_CI,
-    KW_NOPA,
-    KW_PPER,
-    KW_SPLO,
-    KW_HPLO,
-    KW_BY,
-    KW_SETS,
-    KW_MLE,
-    KW_LSXY,
-    KW_PMET,
-    KW_PCOO,
-    KW_SPCO,
-    KW_HPCO,
-    KW_NOPL,
-    KW_DIST,
-    KW_FMET,
-    KW_PRTG,
-    KW_MTTF,
-    KW_GOOD,
-    KW_TWOC,
-    KW_LOWC,
-    KW_UPCI,
-    KW_TVSS,
-    KW_TVSL,
-    KW_TESS,
-    KW_TESL,
-    KW_COMS,
-    KW_XMIN,
-    KW_XMAX,
-    KW_XLAB,
-    KW_SNCO,
-    KW_HNCO,
-    KW_SMIN,
-    KW_SMAX,
+    DIST_FREQ = 1,
+    DIST_STEP,
+    DIST_ITER,
+    DIST_STAR,
+    DIST_CTOL,
+    DIST_BRIE,
+    DIST_PARA,
+    DIST_SEPA,
+    DIST_CLPA,
+    DIST_VCPA,
+    DIST_LOGL,
+    DIST_NORM,
+    DIST_EXPO = DIST_NORM + 7,
+    DIST_TIME,
+    DIST_PTIL,
+    DIST_PERC,
+    DIST_SEPE,
+    DIST_CLPE,
+    DIST_CONF,
+    DIST_CI,
+    DIST_NOPA,
+    DIST_PPER,
+    DIST_SPLO,
+    DIST_HPLO,
+    DIST_BY,
+    DIST_SETS,
+    DIST_MLE,
+    DIST_LSXY,
+    DIST_PMET,
+    DIST_PCOO,
+    DIST_SPCO,
+    DIST_HPCO,
+    DIST_NOPL,
+    DIST_DIST,
+    DIST_FMET,
+    DIST_PRTG,
+    DIST_MTTF,
+    DIST_GOOD,
+    DIST_TWOC,
+    DIST_LOWC,
+    DIST_UPCI,
+    DIST_TVSS,
+    DIST_TVSL,
+    DIST_TESS,
+    DIST_TESL,
+    DIST_COMS,
+    DIST_XMIN,
+    DIST_XMAX,
+    DIST_XLAB,
+    DIST_SNCO,
+    DIST_HNCO,
+    DIST_SMIN,
+    DIST_SMAX,
     // right-censored
-    KW_INTB = 60,
-    KW_INTE,
-    KW_CENS,
-    KW_UPTI,
-    KW_UPFA,
-    KW_KM,
-    KW_CVAL,
-    KW_PPLO,
-    KW_SHOW,
-    KW_SCVA,
-    KW_NRDK,
-    KW_NMET,
+    DIST_INTB = 60,
+    DIST_INTE,
+    DIST_CENS,
+    DIST_UPTI,
+    DIST_UPFA,
+    DIST_KM,
+    DIST_CVAL,
+    DIST_PPLO,
+    DIST_SHOW,
+    DIST_SCVA,
+    DIST_NRDK,
+    DIST_NMET,
     // arbitrarily censored, mapped after the right-censored words
-    KW_TURN = 80,
-    KW_ACTU,
-    KW_APPLO,
-    KW_ANMET,
+    DIST_TURN = 80,
+    DIST_ACTU,
+    DIST_APPLO,
+    DIST_ANMET,
     // nested lists
-    KW_SURV = 90,
-    KW_STIM,
-    KW_SESU,
-    KW_CLSU,
-    KW_HAZA,
-    KW_HTIM,
-    KW_MKM,
-    KW_HJ,
-    KW_ALLP,
-    KW_AVEP,
-    KW_MAXP,
+    DIST_SURV = 90,
+    DIST_STIM,
+    DIST_SESU,
+    DIST_CLSU,
+    DIST_HAZA,
+    DIST_HTIM,
+    DIST_MKM,
+    DIST_HJ,
+    DIST_ALLP,
+    DIST_AVEP,
+    DIST_MAXP,
 };
 
 enum class Nested { None, Storage, Time, RightPlot, ArbitraryPlot };
@@ -163,7 +161,7 @@ std::vector<INT4> columnArgs() {
     return columns;
 }
 
-bool readColumns(std::vector<INT4>& out) {
+bool distAnalysisReaderReadColumns(std::vector<INT4>& out) {
     std::vector<INT4> columns;
     if (!mReadColumnIds(columns))
         return false;
@@ -172,25 +170,25 @@ bool readColumns(std::vector<INT4>& out) {
 }
 
 void chooseNonparametric(bool km, bool actuarial, bool turnbull) {
-    S.kaplanMeier = km;
-    S.actuarial = actuarial;
-    S.turnbull = turnbull;
-    S.surv.clear();
-    S.stim.clear();
-    S.sesu.clear();
-    S.clsu.clear();
-    S.haza.clear();
-    S.htim.clear();
+    g_DistAnalysisSettings.kaplanMeier = km;
+    g_DistAnalysisSettings.actuarial = actuarial;
+    g_DistAnalysisSettings.turnbull = turnbull;
+    g_DistAnalysisSettings.surv.clear();
+    g_DistAnalysisSettings.stim.clear();
+    g_DistAnalysisSettings.sesu.clear();
+    g_DistAnalysisSettings.clsu.clear();
+    g_DistAnalysisSettings.haza.clear();
+    g_DistAnalysisSettings.htim.clear();
     g_nested = Nested::Storage;
 }
 
 // Endpoints 0, w, 2w, ... up to and including the first that is not below e.
 void actuarialWidth(double e, double w) {
-    S.endpoints.clear();
+    g_DistAnalysisSettings.endpoints.clear();
     const INT4 places = static_cast<INT4>(e / w) + 3;
     double x = 0.0;
     for (INT4 i = 0; i < places; ++i) {
-        S.endpoints.push_back(x);
+        g_DistAnalysisSettings.endpoints.push_back(x);
         if (!(x < e))
             break;
         x += w;
@@ -200,47 +198,50 @@ void actuarialWidth(double e, double w) {
 
 bool takeNested(INT4 keyword) {
     switch (keyword) {
-    case KW_SURV:
-    case KW_CLSU:
+    case DIST_SURV:
+    case DIST_CLSU:
         if (g_nested == Nested::Time)
-            return readColumns(keyword == KW_SURV ? S.timeSurv : S.timeClsu);
+            return distAnalysisReaderReadColumns(keyword == DIST_SURV ? g_DistAnalysisSettings.timeSurv
+                                                                      : g_DistAnalysisSettings.timeClsu);
         if (g_nested == Nested::Storage)
-            return readColumns(keyword == KW_SURV ? S.surv : S.clsu);
+            return distAnalysisReaderReadColumns(keyword == DIST_SURV ? g_DistAnalysisSettings.surv
+                                                                      : g_DistAnalysisSettings.clsu);
         break;
-    case KW_STIM:
+    case DIST_STIM:
         if (g_nested == Nested::Time) {
-            S.timeStim = mGetArgId(1);
+            g_DistAnalysisSettings.timeStim = mGetArgId(1);
             return true;
         }
         if (g_nested == Nested::Storage)
-            return readColumns(S.stim);
+            return distAnalysisReaderReadColumns(g_DistAnalysisSettings.stim);
         break;
-    case KW_SESU:
+    case DIST_SESU:
         if (g_nested == Nested::Storage)
-            return readColumns(S.sesu);
+            return distAnalysisReaderReadColumns(g_DistAnalysisSettings.sesu);
         break;
-    case KW_HAZA:
-    case KW_HTIM:
+    case DIST_HAZA:
+    case DIST_HTIM:
         if (g_nested == Nested::Storage) {
-            if (S.turnbull) {
+            if (g_DistAnalysisSettings.turnbull) {
                 mPutErrorLine("Hazard estimates are not available for this method.");
                 return false;
             }
-            return readColumns(keyword == KW_HAZA ? S.haza : S.htim);
+            return distAnalysisReaderReadColumns(keyword == DIST_HAZA ? g_DistAnalysisSettings.haza
+                                                                      : g_DistAnalysisSettings.htim);
         }
         break;
-    case KW_MKM:
-    case KW_HJ:
+    case DIST_MKM:
+    case DIST_HJ:
         if (g_nested == Nested::RightPlot) {
-            S.plotPositions = keyword == KW_MKM ? 1 : 3;
+            g_DistAnalysisSettings.plotPositions = keyword == DIST_MKM ? 1 : 3;
             return true;
         }
         break;
-    case KW_ALLP:
-    case KW_AVEP:
-    case KW_MAXP:
+    case DIST_ALLP:
+    case DIST_AVEP:
+    case DIST_MAXP:
         if (g_nested == Nested::RightPlot) {
-            S.tiedPoints = keyword - KW_ALLP + 1;
+            g_DistAnalysisSettings.tiedPoints = keyword - DIST_ALLP + 1;
             return true;
         }
         break;
@@ -253,30 +254,30 @@ bool takeNested(INT4 keyword) {
 
 bool takeKeyword(INT4 keyword) {
     // a word of the list opened last belongs to it
-    if (g_nested == Nested::RightPlot && keyword == KW_KM) {
-        S.plotPositions = 2;
+    if (g_nested == Nested::RightPlot && keyword == DIST_KM) {
+        g_DistAnalysisSettings.plotPositions = 2;
         return true;
     }
-    if (g_nested == Nested::ArbitraryPlot && (keyword == KW_TURN || keyword == KW_ACTU)) {
-        S.plotPositions = keyword == KW_TURN ? 1 : 2;
+    if (g_nested == Nested::ArbitraryPlot && (keyword == DIST_TURN || keyword == DIST_ACTU)) {
+        g_DistAnalysisSettings.plotPositions = keyword == DIST_TURN ? 1 : 2;
         return true;
     }
-    if (keyword >= KW_SURV)
+    if (keyword >= DIST_SURV)
         return takeNested(keyword);
     g_nested = Nested::None;
     switch (keyword) {
-    case KW_FREQ:
-        return readColumns(S.frequencies);
-    case KW_STEP:
-        S.step = true;
+    case DIST_FREQ:
+        return distAnalysisReaderReadColumns(g_DistAnalysisSettings.frequencies);
+    case DIST_STEP:
+        g_DistAnalysisSettings.step = true;
         return true;
-    case KW_ITER:
-        if (!S.methodGiven || S.method == 1) {
-            S.maxIterations = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-            S.iterGiven = true;
+    case DIST_ITER:
+        if (!g_DistAnalysisSettings.methodGiven || g_DistAnalysisSettings.method == 1) {
+            g_DistAnalysisSettings.maxIterations = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+            g_DistAnalysisSettings.iterGiven = true;
         }
         return true;
-    case KW_STAR: {
+    case DIST_STAR: {
         std::vector<INT4> columns;
         if (!mReadColumnIds(columns))
             return false;
@@ -286,84 +287,84 @@ bool takeKeyword(INT4 keyword) {
                     mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
                     return false;
                 }
-        S.starts = columns;
+        g_DistAnalysisSettings.starts = columns;
         return true;
     }
-    case KW_CTOL: {
+    case DIST_CTOL: {
         const double a = mGetArgReal(1), b = mGetArgReal(2);
         if (!(a > 0.0) || !(b > 0.0)) {
             mPutErrorLine("Specify tolerances > 0.");
             return false;
         }
-        S.tolerance1 = a;
-        S.tolerance2 = b;
+        g_DistAnalysisSettings.tolerance1 = a;
+        g_DistAnalysisSettings.tolerance2 = b;
         return true;
     }
-    case KW_BRIE: {
+    case DIST_BRIE: {
         const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (level > 3) {
             mPutErrorLine("Specify a BRIEF level <= 3.");
             return false;
         }
-        S.detail = level;
+        g_DistAnalysisSettings.detail = level;
         return true;
     }
-    case KW_PARA:
-        return readColumns(S.para);
-    case KW_SEPA:
-        return readColumns(S.sepa);
-    case KW_CLPA:
-        return readColumns(S.clpa);
-    case KW_VCPA:
-        S.vcpa = columnArgs();
+    case DIST_PARA:
+        return distAnalysisReaderReadColumns(g_DistAnalysisSettings.para);
+    case DIST_SEPA:
+        return distAnalysisReaderReadColumns(g_DistAnalysisSettings.sepa);
+    case DIST_CLPA:
+        return distAnalysisReaderReadColumns(g_DistAnalysisSettings.clpa);
+    case DIST_VCPA:
+        g_DistAnalysisSettings.vcpa = columnArgs();
         return true;
-    case KW_LOGL:
-        S.logl = columnArgs();
+    case DIST_LOGL:
+        g_DistAnalysisSettings.logl = columnArgs();
         return true;
-    case KW_NORM:
-    case KW_NORM + 1:
-    case KW_NORM + 2:
-    case KW_NORM + 3:
-    case KW_NORM + 4:
-    case KW_NORM + 5:
-    case KW_NORM + 6:
-    case KW_EXPO:
-        S.distribution = keyword - KW_NORM + 1;
+    case DIST_NORM:
+    case DIST_NORM + 1:
+    case DIST_NORM + 2:
+    case DIST_NORM + 3:
+    case DIST_NORM + 4:
+    case DIST_NORM + 5:
+    case DIST_NORM + 6:
+    case DIST_EXPO:
+        g_DistAnalysisSettings.distribution = keyword - DIST_NORM + 1;
         return true;
-    case KW_TIME:
-        if (!mReadColumnOrConstants(S.times))
+    case DIST_TIME:
+        if (!mReadColumnOrConstants(g_DistAnalysisSettings.times))
             return false;
-        S.timeSurv.clear();
-        S.timeClsu.clear();
-        S.timeStim = 0;
+        g_DistAnalysisSettings.timeSurv.clear();
+        g_DistAnalysisSettings.timeClsu.clear();
+        g_DistAnalysisSettings.timeStim = 0;
         g_nested = Nested::Time;
         return true;
-    case KW_PTIL:
-        return mReadPercents(S.percents);
-    case KW_PERC:
-        return readColumns(S.perc);
-    case KW_SEPE:
-        return readColumns(S.sepe);
-    case KW_CLPE:
-        return readColumns(S.clpe);
-    case KW_CONF:
-        return mReadConfidenceLevel(S.confidence, S.z);
-    case KW_CI:
-        S.ci = true;
+    case DIST_PTIL:
+        return mReadPercents(g_DistAnalysisSettings.percents);
+    case DIST_PERC:
+        return distAnalysisReaderReadColumns(g_DistAnalysisSettings.perc);
+    case DIST_SEPE:
+        return distAnalysisReaderReadColumns(g_DistAnalysisSettings.sepe);
+    case DIST_CLPE:
+        return distAnalysisReaderReadColumns(g_DistAnalysisSettings.clpe);
+    case DIST_CONF:
+        return mReadConfidenceLevel(g_DistAnalysisSettings.confidence, g_DistAnalysisSettings.z);
+    case DIST_CI:
+        g_DistAnalysisSettings.ci = true;
         return true;
-    case KW_NOPA:
-        S.noParametric = true;
+    case DIST_NOPA:
+        g_DistAnalysisSettings.noParametric = true;
         return true;
-    case KW_PPER:
-        S.pper = mGetArgId(1);
+    case DIST_PPER:
+        g_DistAnalysisSettings.pper = mGetArgId(1);
         return true;
-    case KW_SPLO:
-        S.survivalPlot = true;
+    case DIST_SPLO:
+        g_DistAnalysisSettings.survivalPlot = true;
         return true;
-    case KW_HPLO:
-        S.hazardPlot = true;
+    case DIST_HPLO:
+        g_DistAnalysisSettings.hazardPlot = true;
         return true;
-    case KW_BY:
+    case DIST_BY:
         if (mGetArgCount() != 1) {
             mPutErrorLine("Specify one column.");
             return false;
@@ -372,103 +373,103 @@ bool takeKeyword(INT4 keyword) {
             mPutErrorLine("No data in column.");
             return false;
         }
-        S.by = mGetArgId(1);
+        g_DistAnalysisSettings.by = mGetArgId(1);
         return true;
-    case KW_SETS:
-        S.setValues = mReadConstantList();
-        S.setParameter = true;
+    case DIST_SETS:
+        g_DistAnalysisSettings.setValues = mReadConstantList();
+        g_DistAnalysisSettings.setParameter = true;
         return true;
-    case KW_MLE:
-    case KW_LSXY:
-        S.method = keyword == KW_MLE ? 1 : 2;
+    case DIST_MLE:
+    case DIST_LSXY:
+        g_DistAnalysisSettings.method = keyword == DIST_MLE ? 1 : 2;
         return true;
-    case KW_PMET:
-        S.plotPositions = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+    case DIST_PMET:
+        g_DistAnalysisSettings.plotPositions = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         return true;
-    case KW_PCOO:
-        S.pcoo = columnArgs();
-        S.probabilityPlot = true;
+    case DIST_PCOO:
+        g_DistAnalysisSettings.pcoo = columnArgs();
+        g_DistAnalysisSettings.probabilityPlot = true;
         return true;
-    case KW_SPCO:
-        S.spco = columnArgs();
-        S.survivalPlot = true;
+    case DIST_SPCO:
+        g_DistAnalysisSettings.spco = columnArgs();
+        g_DistAnalysisSettings.survivalPlot = true;
         return true;
-    case KW_HPCO:
-        S.hpco = columnArgs();
-        S.hazardPlot = true;
+    case DIST_HPCO:
+        g_DistAnalysisSettings.hpco = columnArgs();
+        g_DistAnalysisSettings.hazardPlot = true;
         return true;
-    case KW_NOPL:
-        S.noPlots = true;
+    case DIST_NOPL:
+        g_DistAnalysisSettings.noPlots = true;
         return true;
-    case KW_DIST:
-        S.distribution = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+    case DIST_DIST:
+        g_DistAnalysisSettings.distribution = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         return true;
-    case KW_FMET:
-        S.method = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        S.methodGiven = true;
+    case DIST_FMET:
+        g_DistAnalysisSettings.method = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        g_DistAnalysisSettings.methodGiven = true;
         return true;
-    case KW_PRTG:
-        S.printFit = true;
+    case DIST_PRTG:
+        g_DistAnalysisSettings.printFit = true;
         return true;
-    case KW_MTTF:
-        S.mttf = columnArgs();
+    case DIST_MTTF:
+        g_DistAnalysisSettings.mttf = columnArgs();
         return true;
-    case KW_GOOD:
-        S.good = columnArgs();
+    case DIST_GOOD:
+        g_DistAnalysisSettings.good = columnArgs();
         return true;
-    case KW_TWOC:
-    case KW_LOWC:
-    case KW_UPCI:
-        S.side = keyword - KW_TWOC + 1;
+    case DIST_TWOC:
+    case DIST_LOWC:
+    case DIST_UPCI:
+        g_DistAnalysisSettings.side = keyword - DIST_TWOC + 1;
         return true;
-    case KW_TVSS:
-        S.tvssGiven = true;
-        S.tvss = mGetArgReal(1);
+    case DIST_TVSS:
+        g_DistAnalysisSettings.tvssGiven = true;
+        g_DistAnalysisSettings.tvss = mGetArgReal(1);
         return true;
-    case KW_TVSL:
-        S.tvslGiven = true;
-        S.tvsl = mGetArgReal(1);
+    case DIST_TVSL:
+        g_DistAnalysisSettings.tvslGiven = true;
+        g_DistAnalysisSettings.tvsl = mGetArgReal(1);
         return true;
-    case KW_TESS:
-        S.tess = true;
+    case DIST_TESS:
+        g_DistAnalysisSettings.tess = true;
         return true;
-    case KW_TESL:
-        S.tesl = true;
+    case DIST_TESL:
+        g_DistAnalysisSettings.tesl = true;
         return true;
-    case KW_COMS:
-        S.common = true;
+    case DIST_COMS:
+        g_DistAnalysisSettings.common = true;
         return true;
-    case KW_XMIN:
-        if (S.smin == 1) {
-            S.xminGiven = true;
-            S.xmin = mGetArgReal(1);
+    case DIST_XMIN:
+        if (g_DistAnalysisSettings.smin == 1) {
+            g_DistAnalysisSettings.xminGiven = true;
+            g_DistAnalysisSettings.xmin = mGetArgReal(1);
         }
         return true;
-    case KW_XMAX:
-        if (S.smax == 1) {
-            S.xmaxGiven = true;
-            S.xmax = mGetArgReal(1);
+    case DIST_XMAX:
+        if (g_DistAnalysisSettings.smax == 1) {
+            g_DistAnalysisSettings.xmaxGiven = true;
+            g_DistAnalysisSettings.xmax = mGetArgReal(1);
         }
         return true;
-    case KW_XLAB:
-        S.xLabel = mReadTextOrNumber().value.substr(0, 80);
+    case DIST_XLAB:
+        g_DistAnalysisSettings.xLabel = mReadTextOrNumber().value.substr(0, 80);
         return true;
-    case KW_SNCO:
-        S.snco = columnArgs();
+    case DIST_SNCO:
+        g_DistAnalysisSettings.snco = columnArgs();
         return true;
-    case KW_HNCO:
-        S.hnco = columnArgs();
+    case DIST_HNCO:
+        g_DistAnalysisSettings.hnco = columnArgs();
         return true;
-    case KW_SMIN:
-        S.smin = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+    case DIST_SMIN:
+        g_DistAnalysisSettings.smin = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         return true;
-    case KW_SMAX:
-        S.smax = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+    case DIST_SMAX:
+        g_DistAnalysisSettings.smax = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         return true;
-    case KW_INTB:
+    case DIST_INTB:
         actuarialWidth(mGetArgReal(1), mGetArgReal(2));
         return true;
-    case KW_INTE: {
+    case DIST_INTE: {
         std::vector<double> values;
         if (!mReadColumnOrConstants(values))
             return false;
@@ -484,57 +485,57 @@ bool takeKeyword(INT4 keyword) {
                     return false;
                 }
         }
-        S.endpoints = values;
+        g_DistAnalysisSettings.endpoints = values;
         chooseNonparametric(false, true, false);
         return true;
     }
-    case KW_CENS: {
+    case DIST_CENS: {
         std::vector<INT4> columns;
         if (!mReadColumnIds(columns))
             return false;
-        S.censors = columns;
-        S.timeCensored = S.failureCensored = false;
+        g_DistAnalysisSettings.censors = columns;
+        g_DistAnalysisSettings.timeCensored = g_DistAnalysisSettings.failureCensored = false;
         return true;
     }
-    case KW_UPTI:
-        S.censorTime = mGetArgReal(1);
-        S.timeCensored = true;
-        S.failureCensored = false;
-        S.censors.clear();
+    case DIST_UPTI:
+        g_DistAnalysisSettings.censorTime = mGetArgReal(1);
+        g_DistAnalysisSettings.timeCensored = true;
+        g_DistAnalysisSettings.failureCensored = false;
+        g_DistAnalysisSettings.censors.clear();
         return true;
-    case KW_UPFA:
-        S.censorFailures = std::round(mGetArgReal(1));
-        S.failureCensored = true;
-        S.timeCensored = false;
-        S.censors.clear();
+    case DIST_UPFA:
+        g_DistAnalysisSettings.censorFailures = std::round(mGetArgReal(1));
+        g_DistAnalysisSettings.failureCensored = true;
+        g_DistAnalysisSettings.timeCensored = false;
+        g_DistAnalysisSettings.censors.clear();
         return true;
-    case KW_KM:
+    case DIST_KM:
         chooseNonparametric(true, false, false);
         return true;
-    case KW_CVAL:
-        if (S.scva == 1) {
+    case DIST_CVAL:
+        if (g_DistAnalysisSettings.scva == 1) {
             const LifeTextOrNumber v = mReadTextOrNumber();
-            S.censorValueGiven = true;
-            S.censorValueText = v.text;
-            S.censorText = v.value;
-            S.censorNumber = v.number;
+            g_DistAnalysisSettings.censorValueGiven = true;
+            g_DistAnalysisSettings.censorValueText = v.text;
+            g_DistAnalysisSettings.censorText = v.value;
+            g_DistAnalysisSettings.censorNumber = v.number;
         }
         return true;
-    case KW_PPLO:
-        S.probabilityPlot = true;
-        S.plotPositions = 0;
-        S.tiedPoints = 1;
+    case DIST_PPLO:
+        g_DistAnalysisSettings.probabilityPlot = true;
+        g_DistAnalysisSettings.plotPositions = 0;
+        g_DistAnalysisSettings.tiedPoints = 1;
         g_nested = Nested::RightPlot;
         return true;
-    case KW_SHOW:
-        S.tiedPoints = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+    case DIST_SHOW:
+        g_DistAnalysisSettings.tiedPoints = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         return true;
-    case KW_SCVA:
-        S.scva = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+    case DIST_SCVA:
+        g_DistAnalysisSettings.scva = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         return true;
-    case KW_NRDK:
+    case DIST_NRDK:
         return true; // replaced by each problem's proportion of censored units
-    case KW_NMET: {
+    case DIST_NMET: {
         const INT4 m = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (m == 1) {
             chooseNonparametric(true, false, false);
@@ -545,18 +546,18 @@ bool takeKeyword(INT4 keyword) {
         }
         return true;
     }
-    case KW_TURN:
+    case DIST_TURN:
         chooseNonparametric(false, false, true);
         return true;
-    case KW_ACTU:
+    case DIST_ACTU:
         chooseNonparametric(false, true, false);
         return true;
-    case KW_APPLO:
-        S.probabilityPlot = true;
-        S.plotPositions = 1;
+    case DIST_APPLO:
+        g_DistAnalysisSettings.probabilityPlot = true;
+        g_DistAnalysisSettings.plotPositions = 1;
         g_nested = Nested::ArbitraryPlot;
         return true;
-    case KW_ANMET: {
+    case DIST_ANMET: {
         const INT4 m = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (m == 1 || m == 2)
             chooseNonparametric(false, m == 2, m == 1);
@@ -565,8 +566,8 @@ bool takeKeyword(INT4 keyword) {
         return true;
     }
     default:
-        mPutInternalError("LTEST   ", S.startEnd ? "062150" : "016650");
-        S.abort = true;
+        mPutInternalError("LTEST   ", g_DistAnalysisSettings.startEnd ? "062150" : "016650");
+        g_DistAnalysisSettings.abort = true;
         return false;
     }
 }
@@ -591,8 +592,8 @@ INT4 keywordOf(INT4 entry, bool startEnd) {
     if (entry <= kSharedCount)
         return entry;
     if (entry <= g_ownCount)
-        return startEnd ? KW_TURN + entry - kSharedCount - 1 : entry;
-    return KW_SURV + entry - g_ownCount - 1;
+        return startEnd ? DIST_TURN + entry - kSharedCount - 1 : entry;
+    return DIST_SURV + entry - g_ownCount - 1;
 }
 
 void readCommand(bool startEnd) {
@@ -600,7 +601,7 @@ void readCommand(bool startEnd) {
     if (mGetErrorCount() > 0)
         return;
     mSetDistAnalysisDefaults();
-    S.startEnd = startEnd;
+    g_DistAnalysisSettings.startEnd = startEnd;
     // the argument columns, read as a model of variables only (the statement's end tells
     // whether subcommands follow)
     mResetModelParseState();
@@ -621,9 +622,9 @@ void readCommand(bool startEnd) {
             mPutErrorLine("Variable(s) cannot be a text column.");
             return;
         }
-        S.variables.push_back(column);
+        g_DistAnalysisSettings.variables.push_back(column);
     }
-    if (S.variables.empty()) {
+    if (g_DistAnalysisSettings.variables.empty()) {
         mPutErrorLine("Illegal term in model.");
         return;
     }
@@ -643,24 +644,24 @@ void readCommand(bool startEnd) {
                 if (!takeKeyword(keywordOf(line.entry(), startEnd))) {
                     // an error line of a handler counts as an error of the command, also
                     // after the line's messages were shown
-                    S.refused = true;
+                    g_DistAnalysisSettings.refused = true;
                     if (mInputAtInteractiveTerminal()) {
                         mFlushMessages();
                         mClearMessages();
                     }
                 }
-                return S.abort ? SubcommandStep::Stop : SubcommandStep::Next;
+                return g_DistAnalysisSettings.abort ? SubcommandStep::Stop : SubcommandStep::Next;
             },
     });
     if (end == SubcommandEnd::Aborted)
-        S.abort = true;
+        g_DistAnalysisSettings.abort = true;
 }
 
 } // namespace
 
 void mSetDistAnalysisDefaults() {
-    S = DistAnalysisSettings{};
-    S.detail = std::clamp<INT4>(g_OutputState.iDetailLevel, 0, 3);
+    g_DistAnalysisSettings = DistAnalysisSettings{};
+    g_DistAnalysisSettings.detail = std::clamp<INT4>(g_OutputState.iDetailLevel, 0, 3);
 }
 
 void mReadRightCensoredAnalysis(INT4&) {

@@ -16,14 +16,12 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
-
-void line(std::string_view text) {
+void distAnalysisTablesLine(std::string_view text) {
     mLinePutText(text);
     mLineEnd();
 }
 
-void putChosen(double x, INT4 width) {
+void distAnalysisTablesPutChosen(double x, INT4 width) {
     mLinePutFixed(x, width, mIsLifeMissing(x) ? 0 : mChooseDecimals(x, 7));
 }
 
@@ -47,33 +45,33 @@ void mTableParameterEstimate(bool noFailure, INT4 distribution, INT4 i, bool set
                              const std::vector<double>& est, const std::vector<double>& se, double& e,
                              double& s) {
     const bool weibullForm = distribution == LIFE_WEIBULL || distribution == LIFE_EXPONENTIAL;
-    const double seAt = i <= static_cast<INT4>(se.size()) ? se[i - 1] : M;
+    const double seAt = i <= static_cast<INT4>(se.size()) ? se[i - 1] : kMissingValue;
     if (weibullForm && i == 1) {
-        e = s = M;
+        e = s = kMissingValue;
         if (!noFailure) {
             e = mExpOrMissing(est[0]);
-            s = mIsLifeMissing(seAt) || mIsLifeMissing(e) ? M : e * seAt;
+            s = mIsLifeMissing(seAt) || mIsLifeMissing(e) ? kMissingValue : e * seAt;
         }
         return;
     }
     if (distribution == LIFE_WEIBULL) {
         const double sigma = est[1];
         e = 1.0 / sigma;
-        s = !setParameter && !mIsLifeMissing(seAt) ? seAt / (sigma * sigma) : M;
+        s = !setParameter && !mIsLifeMissing(seAt) ? seAt / (sigma * sigma) : kMissingValue;
         return;
     }
     if (distribution == LIFE_EXPONENTIAL) {
         e = 1.0;
-        s = M;
+        s = kMissingValue;
         return;
     }
     e = est[i - 1];
-    s = !setParameter || i == 1 ? seAt : M;
+    s = !setParameter || i == 1 ? seAt : kMissingValue;
 }
 
 void mParameterConfidenceLimits(INT4 distribution, double z, INT4 i, double m, double s, double& lower,
                                 double& upper) {
-    lower = upper = M;
+    lower = upper = kMissingValue;
     if (mIsLifeMissing(m) || mIsLifeMissing(s))
         return;
     if (i == 1) {
@@ -91,10 +89,10 @@ void mParameterConfidenceLimits(INT4 distribution, double z, INT4 i, double m, d
     const double ew = mExpOrMissing(w);
     if (distribution == LIFE_WEIBULL) {
         lower = std::exp(-w) / m;
-        upper = mIsLifeMissing(ew) ? M : ew / m;
+        upper = mIsLifeMissing(ew) ? kMissingValue : ew / m;
     } else {
         lower = m / std::exp(w);
-        upper = mIsLifeMissing(ew) ? M : m * ew;
+        upper = mIsLifeMissing(ew) ? kMissingValue : m * ew;
     }
 }
 
@@ -107,13 +105,13 @@ void mPutParameterTable(INT4 side, bool noFailure, bool setParameter, double con
     for (INT4 i : order) {
         mLinePutText(i == 2 ? (weibullForm ? "Shape     " : "Scale     ")
                             : (weibullForm ? "Scale     " : "Location  "));
-        double e = M, s = M;
+        double e = kMissingValue, s = kMissingValue;
         mTableParameterEstimate(noFailure, distribution, i, setParameter, est, se, e, s);
         const bool bare = i != 1 && (setParameter || distribution == LIFE_EXPONENTIAL);
-        double lower = M, upper = M;
+        double lower = kMissingValue, upper = kMissingValue;
         if (!bare) {
             if (!noFailure) {
-                const double seAt = i <= static_cast<INT4>(se.size()) ? se[i - 1] : M;
+                const double seAt = i <= static_cast<INT4>(se.size()) ? se[i - 1] : kMissingValue;
                 mParameterConfidenceLimits(distribution, z, i, est[i - 1], seAt, lower, upper);
             } else {
                 lower = mExpOrMissing(est[0]);
@@ -122,7 +120,7 @@ void mPutParameterTable(INT4 side, bool noFailure, bool setParameter, double con
         // without failures the bound stands in for the missing estimate in the decimals
         const double shown = noFailure && i == 1 ? lower : e;
         double v = std::fabs(shown) / 100.0;
-        if (std::fabs(s) < M)
+        if (std::fabs(s) < kMissingValue)
             v = std::max(s, v);
         INT4 integerDigits = 0, decimals = 0;
         mFormatNumberEngine(v, 4, integerDigits, decimals);
@@ -149,7 +147,7 @@ void mPutParameterTable(INT4 side, bool noFailure, bool setParameter, double con
 }
 
 void mPutGoodnessOfFit(double andersonDarling, bool correlationShown, double correlation) {
-    line("Goodness-of-Fit");
+    distAnalysisTablesLine("Goodness-of-Fit");
     mLinePutText("Anderson-Darling (adjusted) = ");
     mLinePutFixed(andersonDarling, 0, 4);
     if (correlationShown) {
@@ -172,12 +170,12 @@ void mPutNormalLimitsHeading(INT4 side, double confidence) {
 
 void mPutLimitsCells(INT4 side, double lower, double upper) {
     if (side == LIFE_TWO_SIDED) {
-        putChosen(lower, 10);
+        distAnalysisTablesPutChosen(lower, 10);
         mLineSkip(2);
-        putChosen(upper, 10);
+        distAnalysisTablesPutChosen(upper, 10);
     } else {
         mLineSkip(6);
-        putChosen(side == LIFE_LOWER_BOUND ? lower : upper, 10);
+        distAnalysisTablesPutChosen(side == LIFE_LOWER_BOUND ? lower : upper, 10);
     }
 }
 
@@ -190,9 +188,9 @@ void mPutCharacteristicTable(INT4 side, INT4 characteristic, double confidence, 
                  : side == LIFE_LOWER_BOUND ? "       Error             Lower"
                                             : "       Error             Upper");
     mLineEnd();
-    putChosen(estimate, 10);
+    distAnalysisTablesPutChosen(estimate, 10);
     mLineSkip(2);
-    putChosen(se, 10);
+    distAnalysisTablesPutChosen(se, 10);
     mLineSkip(2);
     mPutLimitsCells(side, lower, upper);
     mLineEnd();
@@ -205,8 +203,8 @@ LifePlotPoints mRightPlotPositions(INT4 distribution, INT4 method, INT4 tieMode,
 }
 
 void mNormalProbabilityLimits(double p, double se, double z, double& lower, double& upper) {
-    lower = upper = M;
-    if (std::fabs(p) < M && std::fabs(se) < M) {
+    lower = upper = kMissingValue;
+    if (std::fabs(p) < kMissingValue && std::fabs(se) < kMissingValue) {
         lower = std::max(p - z * se, 0.0);
         upper = std::min(p + z * se, 1.0);
     }
@@ -272,29 +270,30 @@ KaplanMeierResult mKaplanMeier(const std::vector<LifeCase>& cases, double units)
 void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, double confidence, double z) {
     if (detail <= 0)
         return;
-    line("Characteristics of Variable");
+    distAnalysisTablesLine("Characteristics of Variable");
     mLineEnd();
-    double lower = M, upper = M;
+    double lower = kMissingValue, upper = kMissingValue;
     if (!mIsLifeMissing(km.mean) && !mIsLifeMissing(km.meanSe)) {
         lower = std::max(km.mean - z * km.meanSe, 0.0);
         upper = km.mean + z * km.meanSe;
     }
     mPutCharacteristicTable(side, 1, confidence, km.mean, km.meanSe, lower, upper);
     mLinePutText("Median = ");
-    putChosen(km.median, 10);
+    distAnalysisTablesPutChosen(km.median, 10);
     mLineEnd();
     mLinePutText("IQR =    ");
-    putChosen(mIsLifeMissing(km.q1) || mIsLifeMissing(km.q3) ? M : km.q3 - km.q1, 10);
+    distAnalysisTablesPutChosen(
+        mIsLifeMissing(km.q1) || mIsLifeMissing(km.q3) ? kMissingValue : km.q3 - km.q1, 10);
     mLineSkip(2);
     mLinePutText("Q1 = ");
-    putChosen(km.q1, 10);
+    distAnalysisTablesPutChosen(km.q1, 10);
     mLineSkip(2);
     mLinePutText("Q3 = ");
-    putChosen(km.q3, 10);
+    distAnalysisTablesPutChosen(km.q3, 10);
     mLineEnd();
     mLineEnd();
     if (detail >= 2 && !km.times.empty()) {
-        line("Kaplan-Meier Estimates");
+        distAnalysisTablesLine("Kaplan-Meier Estimates");
         mLineEnd();
         mLinePutText("              Number    Number     Survival    Standard   ");
         mPutNormalLimitsHeading(side, confidence);
@@ -304,7 +303,7 @@ void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, 
                                                 : "       Error          Upper");
         mLineEnd();
         for (std::size_t k = 0; k < km.times.size(); ++k) {
-            putChosen(km.times[k], 10);
+            distAnalysisTablesPutChosen(km.times[k], 10);
             mLineSkip(2);
             mLinePutInteger(static_cast<INT4>(km.atRisk[k]), 8);
             mLineSkip(2);
@@ -320,14 +319,14 @@ void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, 
         mLineEnd();
     }
     if (detail >= 3 && !km.times.empty()) {
-        line("Empirical Hazard Function");
+        distAnalysisTablesLine("Empirical Hazard Function");
         mLineEnd();
-        line("                  Hazard");
-        line("      Time     Estimates");
+        distAnalysisTablesLine("                  Hazard");
+        distAnalysisTablesLine("      Time     Estimates");
         for (std::size_t k = 0; k < km.times.size(); ++k) {
-            putChosen(km.times[k], 10);
+            distAnalysisTablesPutChosen(km.times[k], 10);
             mLineSkip(4);
-            putChosen(km.hazard[k], 10);
+            distAnalysisTablesPutChosen(km.hazard[k], 10);
             mLineEnd();
         }
         mLineEnd();
@@ -346,7 +345,7 @@ double mQuadraticInverse(const std::vector<double>& u, const std::vector<double>
                 s -= L[i * m + q] * L[j * m + q];
             if (i == j) {
                 if (!(s > 0.0))
-                    return M;
+                    return kMissingValue;
                 L[i * m + i] = std::sqrt(s);
             } else {
                 L[i * m + j] = s / L[j * m + j];
@@ -433,38 +432,38 @@ void mPutSurvivalComparison(const SurvivalComparison& c, INT4 detail) {
     if (detail < 1)
         return;
     const std::size_t k = c.u[0].size();
-    line("Comparison of Survival Curves");
+    distAnalysisTablesLine("Comparison of Survival Curves");
     mLineEnd();
     if (detail >= 3)
         for (INT4 kind = 0; kind < 2; ++kind) {
             const char* name = kind == 0 ? "Log-Rank" : "Wilcoxon";
-            line(std::string(name) + " Statistic");
+            distAnalysisTablesLine(std::string(name) + " Statistic");
             putSampleHeader(k);
             mLineSkip(10);
             for (double x : c.u[kind]) {
-                putChosen(x, 10);
+                distAnalysisTablesPutChosen(x, 10);
                 mLineSkip(2);
             }
             mLineEnd();
             mLineEnd();
-            line(std::string("Variance/Covariance of ") + name + " Statistic");
+            distAnalysisTablesLine(std::string("Variance/Covariance of ") + name + " Statistic");
             putSampleHeader(k);
             for (std::size_t i = 0; i < k; ++i) {
                 mLinePutInteger(static_cast<INT4>(i + 1), 2);
                 mLineSkip(8);
                 for (std::size_t j = 0; j < k; ++j) {
-                    putChosen(c.v[kind][i * k + j], 10);
+                    distAnalysisTablesPutChosen(c.v[kind][i * k + j], 10);
                     mLineSkip(2);
                 }
                 mLineEnd();
             }
             mLineEnd();
         }
-    line("Test Statistics");
-    line("Method    Chi-Square    DF    P-Value");
+    distAnalysisTablesLine("Test Statistics");
+    distAnalysisTablesLine("Method    Chi-Square    DF    P-Value");
     for (INT4 kind = 0; kind < 2; ++kind) {
         mLinePutText(kind == 0 ? "Log-Rank  " : "Wilcoxon  ");
-        putChosen(c.statistic[kind], 10);
+        distAnalysisTablesPutChosen(c.statistic[kind], 10);
         mLineSkip(2);
         mLinePutInteger(static_cast<INT4>(k - 1), 4);
         mLineSkip(5);
@@ -487,7 +486,7 @@ void mPutSurvivalTable(INT4 side, std::size_t first, std::size_t last, double co
         for (std::size_t k = first; k <= last; ++k) {
             double lower, upper;
             mNormalProbabilityLimits(survival[k], se[k], z, lower, upper);
-            putChosen(times[k], 10);
+            distAnalysisTablesPutChosen(times[k], 10);
             mLineSkip(7);
             mLinePutFixed(survival[k], 6, 4);
             mLineSkip(6);
@@ -505,19 +504,20 @@ void mPutTurnbullTables(INT4 side, INT4 detail, const std::vector<double>& lower
                         const std::vector<double>& survivalSe, double confidence, double z) {
     if (detail < 2 || lower.empty())
         return;
-    line("Turnbull Estimates");
+    distAnalysisTablesLine("Turnbull Estimates");
     mLineEnd();
-    line("         Interval        Probability    Standard");
-    line("     Lower       Upper    of Failure       Error");
+    distAnalysisTablesLine("         Interval        Probability    Standard");
+    distAnalysisTablesLine("     Lower       Upper    of Failure       Error");
     for (std::size_t k = 0; k < lower.size(); ++k) {
         // minus infinity and plus infinity show as missing
-        putChosen(std::fabs(lower[k]) < M ? lower[k] : M, 10);
+        distAnalysisTablesPutChosen(std::fabs(lower[k]) < kMissingValue ? lower[k] : kMissingValue, 10);
         mLineSkip(2);
-        putChosen(k < upper.size() && std::fabs(upper[k]) < M ? upper[k] : M, 10);
+        distAnalysisTablesPutChosen(
+            k < upper.size() && std::fabs(upper[k]) < kMissingValue ? upper[k] : kMissingValue, 10);
         mLineSkip(8);
         mLinePutFixed(p[k], 6, 4);
         mLineSkip(6);
-        mLinePutFixed(k < pSe.size() ? pSe[k] : M, 6, 4);
+        mLinePutFixed(k < pSe.size() ? pSe[k] : kMissingValue, 6, 4);
         mLineEnd();
     }
     mLineEnd();
@@ -540,7 +540,7 @@ WaldResult mWaldTest(const std::vector<double>& theta, const std::vector<double>
                     A[i * r + j] += L[i][a] * V[a * n + b] * L[j][b];
     }
     w.df = static_cast<INT4>(r);
-    w.statistic = r == 0 ? M : mQuadraticInverse(u, A, r, r);
+    w.statistic = r == 0 ? kMissingValue : mQuadraticInverse(u, A, r, r);
     w.failed = mIsLifeMissing(w.statistic);
     if (!w.failed)
         w.p = mChiSqUpperTail(w.df, w.statistic);

@@ -19,11 +19,8 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
-const DistAnalysisSettings& S = g_DistAnalysisSettings;
-
-bool missing(double v) {
-    return !(std::fabs(v) < M);
+bool distAnalysisTestsMissing(double v) {
+    return !(std::fabs(v) < kMissingValue);
 }
 
 // The test vector and its covariance (row-major), and where each sample's parameters are.
@@ -40,10 +37,10 @@ struct TestVector {
 
 TestVector assemble(const ParameterTestInput& in) {
     TestVector t;
-    const INT4 d = S.distribution;
+    const INT4 d = g_DistAnalysisSettings.distribution;
     t.k = in.samples.size();
     t.common = in.joint != nullptr;
-    t.second = t.common || (!S.setParameter && d != LIFE_EXPONENTIAL);
+    t.second = t.common || (!g_DistAnalysisSettings.setParameter && d != LIFE_EXPONENTIAL);
     t.n = t.common ? t.k + 1 : (t.second ? 2 : 1) * t.k;
     t.theta.assign(t.n, 0.0);
     t.V.assign(t.n * t.n, 0.0);
@@ -88,7 +85,7 @@ TestVector assemble(const ParameterTestInput& in) {
     return t;
 }
 
-void putValue(double v) {
+void distAnalysisTestsPutValue(double v) {
     mLinePutFixed(v, 0, mChooseDecimals(v, 7));
 }
 
@@ -108,12 +105,12 @@ void putChiSquare(const WaldResult& w) {
 // One row of a Bonferroni table.
 struct Interval {
     std::string label;
-    double lower = M, estimate = M, upper = M;
+    double lower = kMissingValue, estimate = kMissingValue, upper = kMissingValue;
 };
 
 // Parameter 1 is the first (scale or location), 2 the second (shape or scale).
 std::string parameterWord(INT4 parameter) {
-    const INT4 d = S.distribution;
+    const INT4 d = g_DistAnalysisSettings.distribution;
     const bool weibullForm = d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL;
     if (parameter == 1)
         return weibullForm ? "Scale" : "Location";
@@ -122,15 +119,15 @@ std::string parameterWord(INT4 parameter) {
 
 void putHeading(double individual, const std::string& words) {
     mLinePutText("Bonferroni ");
-    mLinePutFixed(S.confidence, 4, 1);
+    mLinePutFixed(g_DistAnalysisSettings.confidence, 4, 1);
     mLinePutText("% (indiv ");
     mLinePutFixed(individual, 5, 2);
     mLinePutText("%) Simultaneous ");
-    if (S.side == LIFE_LOWER_BOUND)
+    if (g_DistAnalysisSettings.side == LIFE_LOWER_BOUND)
         mLinePutText("Lower ");
-    else if (S.side == LIFE_UPPER_BOUND)
+    else if (g_DistAnalysisSettings.side == LIFE_UPPER_BOUND)
         mLinePutText("Upper ");
-    mLinePutText(S.side == LIFE_TWO_SIDED ? "CI for " : "Bound for ");
+    mLinePutText(g_DistAnalysisSettings.side == LIFE_TWO_SIDED ? "CI for " : "Bound for ");
     mLinePutText(words);
     mLineEnd();
     mLineEnd();
@@ -139,7 +136,7 @@ void putHeading(double individual, const std::string& words) {
 INT4 columnDecimals(const std::vector<Interval>& rows, double Interval::*field) {
     std::vector<double> values;
     for (const Interval& r : rows)
-        if (!missing(r.*field))
+        if (!distAnalysisTestsMissing(r.*field))
             values.push_back(r.*field);
     if (values.empty())
         return 0;
@@ -159,7 +156,7 @@ void putPadded(const std::string& text, INT4 width) {
 // One block: the column header with the chart's scale line, the rows with their intervals on
 // the chart, and the axis.
 void putBlock(const ParameterTestInput& in, const std::vector<Interval>& rows) {
-    const INT4 side = S.side;
+    const INT4 side = g_DistAnalysisSettings.side;
     const INT4 dl = columnDecimals(rows, &Interval::lower), de = columnDecimals(rows, &Interval::estimate),
                du = columnDecimals(rows, &Interval::upper);
     INT4& alternative = g_GlmState.comparisons.i4CtrlAlternative;
@@ -176,14 +173,14 @@ void putBlock(const ParameterTestInput& in, const std::vector<Interval>& rows) {
     double lo = 1.0E20, hi = -1.0E20, minCenter = 1.0E20, maxCenter = -1.0E20;
     bool drawable = T + w <= g_OutputState.iOutputWidth;
     for (const Interval& r : rows) {
-        if (missing(r.estimate)) {
+        if (distAnalysisTestsMissing(r.estimate)) {
             drawable = false;
             continue;
         }
         minCenter = std::min(minCenter, r.estimate);
         maxCenter = std::max(maxCenter, r.estimate);
-        lo = std::min(lo, missing(r.lower) ? r.estimate : r.lower);
-        hi = std::max(hi, missing(r.upper) ? r.estimate : r.upper);
+        lo = std::min(lo, distAnalysisTestsMissing(r.lower) ? r.estimate : r.lower);
+        hi = std::max(hi, distAnalysisTestsMissing(r.upper) ? r.estimate : r.upper);
     }
     drawable = drawable && lo < 1.0E20 && hi > -1.0E20 && (hi > lo || maxCenter > minCenter || hi == lo);
     double t0 = 0.0, step = 1.0, x0 = 0.0;
@@ -202,16 +199,16 @@ void putBlock(const ParameterTestInput& in, const std::vector<Interval>& rows) {
         putPadded(r.label, W);
         const auto fixed = [](double v, INT4 d) {
             mLineSkip(1);
-            mLinePutFixed(v, 9, missing(v) ? 0 : d);
+            mLinePutFixed(v, 9, distAnalysisTestsMissing(v) ? 0 : d);
         };
         if (side != LIFE_UPPER_BOUND)
             fixed(r.lower, dl);
         fixed(r.estimate, de);
         if (side != LIFE_LOWER_BOUND)
             fixed(r.upper, du);
-        if (drawable && !missing(r.estimate)) {
-            mPutIntervalBar(kind, missing(r.lower) ? r.estimate : r.lower, r.estimate,
-                            missing(r.upper) ? r.estimate : r.upper, T, step, x0, w);
+        if (drawable && !distAnalysisTestsMissing(r.estimate)) {
+            mPutIntervalBar(kind, distAnalysisTestsMissing(r.lower) ? r.estimate : r.lower, r.estimate,
+                            distAnalysisTestsMissing(r.upper) ? r.estimate : r.upper, T, step, x0, w);
         }
         mLineEnd();
     }
@@ -224,7 +221,7 @@ void putBlock(const ParameterTestInput& in, const std::vector<Interval>& rows) {
 
 // The display form of parameter `parameter` of sample j with its limits at multiplier z.
 Interval valueInterval(const TestVector& t, std::size_t j, INT4 parameter, double z) {
-    const INT4 d = S.distribution;
+    const INT4 d = g_DistAnalysisSettings.distribution;
     Interval r;
     double m, se;
     if (parameter == 1) {
@@ -239,16 +236,16 @@ Interval valueInterval(const TestVector& t, std::size_t j, INT4 parameter, doubl
         r.estimate = d == LIFE_WEIBULL ? 1.0 / m : m;
     }
     mParameterConfidenceLimits(d, z, parameter, m, se, r.lower, r.upper);
-    if (S.side == LIFE_LOWER_BOUND)
-        r.upper = M;
-    if (S.side == LIFE_UPPER_BOUND)
-        r.lower = M;
+    if (g_DistAnalysisSettings.side == LIFE_LOWER_BOUND)
+        r.upper = kMissingValue;
+    if (g_DistAnalysisSettings.side == LIFE_UPPER_BOUND)
+        r.lower = kMissingValue;
     return r;
 }
 
 // The difference (or ratio) of parameter `parameter` of samples l and j.
 Interval equalityInterval(const TestVector& t, std::size_t j, std::size_t l, INT4 parameter, double z) {
-    const INT4 d = S.distribution;
+    const INT4 d = g_DistAnalysisSettings.distribution;
     const std::size_t a = parameter == 1 ? t.first(j) : t.secondAt(j);
     const std::size_t b = parameter == 1 ? t.first(l) : t.secondAt(l);
     const double diff = t.theta[b] - t.theta[a];
@@ -263,25 +260,28 @@ Interval equalityInterval(const TestVector& t, std::size_t j, std::size_t l, INT
         r.lower = mExpOrMissing(r.lower);
         r.upper = mExpOrMissing(r.upper);
         if (parameter == 2 && d == LIFE_WEIBULL) { // shapes are the reciprocals of the scales
-            const auto inverse = [](double x) { return missing(x) || x == 0.0 ? M : 1.0 / x; };
+            const auto inverse = [](double x) {
+                return distAnalysisTestsMissing(x) || x == 0.0 ? kMissingValue : 1.0 / x;
+            };
             r.estimate = inverse(r.estimate);
             const double lower = inverse(r.upper);
             r.upper = inverse(r.lower);
             r.lower = lower;
         }
     }
-    if (S.side == LIFE_LOWER_BOUND)
-        r.upper = M;
-    if (S.side == LIFE_UPPER_BOUND)
-        r.lower = M;
+    if (g_DistAnalysisSettings.side == LIFE_LOWER_BOUND)
+        r.upper = kMissingValue;
+    if (g_DistAnalysisSettings.side == LIFE_UPPER_BOUND)
+        r.lower = kMissingValue;
     return r;
 }
 
 double bonferroniZ(bool equality, INT4 k, bool both, double& individual) {
     INT4 g = 0;
     double probability = 0.0;
-    mBonferroniLevel(equality, k, S.confidence, S.side, both, g, probability);
-    const double alpha = 1.0 - S.confidence / 100.0;
+    mBonferroniLevel(equality, k, g_DistAnalysisSettings.confidence, g_DistAnalysisSettings.side, both, g,
+                     probability);
+    const double alpha = 1.0 - g_DistAnalysisSettings.confidence / 100.0;
     individual = 100.0 * (1.0 - alpha / g);
     return mNormalQuantileChecked(probability);
 }
@@ -290,7 +290,8 @@ double bonferroniZ(bool equality, INT4 k, bool both, double& individual) {
 // scale, then 1), or the one the command named (2 when `second`, else 1).
 std::vector<INT4> headedParameters(double individual, bool both, bool second) {
     if (both) {
-        putHeading(individual, S.distribution == LIFE_WEIBULL ? "Shape and Scale" : "Location and Scale");
+        putHeading(individual, g_DistAnalysisSettings.distribution == LIFE_WEIBULL ? "Shape and Scale"
+                                                                                   : "Location and Scale");
         return {2, 1};
     }
     const INT4 parameter = second ? 2 : 1;
@@ -301,7 +302,7 @@ std::vector<INT4> headedParameters(double individual, bool both, bool second) {
 void valueTables(const ParameterTestInput& in, const TestVector& t, bool both) {
     double individual = 0.0;
     const double z = bonferroniZ(false, static_cast<INT4>(t.k), both, individual);
-    for (INT4 parameter : headedParameters(individual, both, S.tvssGiven)) {
+    for (INT4 parameter : headedParameters(individual, both, g_DistAnalysisSettings.tvssGiven)) {
         mLinePutText(parameterWord(parameter) + " parameter for ");
         mLineEnd();
         std::vector<Interval> rows;
@@ -316,8 +317,8 @@ void valueTables(const ParameterTestInput& in, const TestVector& t, bool both) {
 void equalityTables(const ParameterTestInput& in, const TestVector& t, bool both) {
     double individual = 0.0;
     const double z = bonferroniZ(true, static_cast<INT4>(t.k), both, individual);
-    const INT4 d = S.distribution;
-    for (INT4 parameter : headedParameters(individual, both, S.tess)) {
+    const INT4 d = g_DistAnalysisSettings.distribution;
+    for (INT4 parameter : headedParameters(individual, both, g_DistAnalysisSettings.tess)) {
         const bool ratio = parameter == 2 || d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL;
         for (std::size_t j = 0; j + 1 < t.k; ++j) {
             mLinePutText(parameterWord(parameter) + " parameter for " + in.samples[j].name +
@@ -346,7 +347,7 @@ void mBonferroniLevel(bool equality, INT4 k, double confidence, INT4 side, bool 
 }
 
 void mTestDistributionParameters(const ParameterTestInput& in) {
-    const INT4 d = S.distribution;
+    const INT4 d = g_DistAnalysisSettings.distribution;
     const bool weibull = d == LIFE_WEIBULL, scaleFirst = d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL;
     const TestVector t = assemble(in);
     const std::size_t k = t.k, n = t.n;
@@ -357,55 +358,58 @@ void mTestDistributionParameters(const ParameterTestInput& in) {
             r[b] = y;
         return r;
     };
-    const double second = !S.tvssGiven ? 0.0 : weibull ? mSafeLn(1.0 / S.tvss) : mSafeLn(S.tvss);
-    const double first = S.tvslGiven && scaleFirst ? mSafeLn(S.tvsl) : S.tvsl;
+    const double second = !g_DistAnalysisSettings.tvssGiven ? 0.0
+                          : weibull                         ? mSafeLn(1.0 / g_DistAnalysisSettings.tvss)
+                                                            : mSafeLn(g_DistAnalysisSettings.tvss);
+    const double first = g_DistAnalysisSettings.tvslGiven && scaleFirst ? mSafeLn(g_DistAnalysisSettings.tvsl)
+                                                                        : g_DistAnalysisSettings.tvsl;
     std::vector<std::vector<double>> L;
     std::vector<double> c;
-    if (S.tvssGiven || S.tvslGiven) {
-        if (S.tvslGiven)
+    if (g_DistAnalysisSettings.tvssGiven || g_DistAnalysisSettings.tvslGiven) {
+        if (g_DistAnalysisSettings.tvslGiven)
             for (std::size_t j = 0; j < k; ++j)
                 L.push_back(row(t.first(j), 1.0)), c.push_back(first);
-        if (S.tvssGiven && t.second) {
+        if (g_DistAnalysisSettings.tvssGiven && t.second) {
             if (t.common)
                 L.push_back(row(t.secondAt(0), 1.0)), c.push_back(second);
             else
                 for (std::size_t j = 0; j < k; ++j)
                     L.push_back(row(t.secondAt(j), 1.0)), c.push_back(second);
         }
-        if (S.tvssGiven && S.tvslGiven) {
+        if (g_DistAnalysisSettings.tvssGiven && g_DistAnalysisSettings.tvslGiven) {
             mLinePutText(weibull ? "Test for Shape and Scale Equal to "
                                  : "Test for Scale and Location Equal to ");
-            putValue(S.tvss);
+            distAnalysisTestsPutValue(g_DistAnalysisSettings.tvss);
             mLinePutText(" and ");
-            putValue(S.tvsl);
-        } else if (S.tvssGiven) {
+            distAnalysisTestsPutValue(g_DistAnalysisSettings.tvsl);
+        } else if (g_DistAnalysisSettings.tvssGiven) {
             mLinePutText(weibull ? "Test for Shape Equal to " : "Test for Scale Equal to ");
-            putValue(S.tvss);
+            distAnalysisTestsPutValue(g_DistAnalysisSettings.tvss);
         } else {
             mLinePutText(scaleFirst ? "Test for Scale Equal to " : "Test for Location Equal to ");
-            putValue(S.tvsl);
+            distAnalysisTestsPutValue(g_DistAnalysisSettings.tvsl);
         }
         putChiSquare(mWaldTest(t.theta, t.V, L, c));
-        valueTables(in, t, S.tvssGiven && S.tvslGiven);
+        valueTables(in, t, g_DistAnalysisSettings.tvssGiven && g_DistAnalysisSettings.tvslGiven);
     }
-    if (S.tess || S.tesl) {
+    if (g_DistAnalysisSettings.tess || g_DistAnalysisSettings.tesl) {
         L.clear();
         c.clear();
-        if (S.tesl)
+        if (g_DistAnalysisSettings.tesl)
             for (std::size_t j = 0; j + 1 < k; ++j)
                 L.push_back(row(t.first(j), 1.0, t.first(j + 1), -1.0)), c.push_back(0.0);
-        if (S.tess && t.second && !t.common)
+        if (g_DistAnalysisSettings.tess && t.second && !t.common)
             for (std::size_t j = 0; j + 1 < k; ++j)
                 L.push_back(row(t.secondAt(j), 1.0, t.secondAt(j + 1), -1.0)), c.push_back(0.0);
-        if (S.tess && S.tesl)
+        if (g_DistAnalysisSettings.tess && g_DistAnalysisSettings.tesl)
             mLinePutText(weibull ? "Test for Equal Shape and Scale Parameters"
                                  : "Test for Equal Scale and Location Parameters");
-        else if (S.tess)
+        else if (g_DistAnalysisSettings.tess)
             mLinePutText(weibull ? "Test for Equal Shape Parameters" : "Test for Equal Scale Parameters");
         else
             mLinePutText(scaleFirst ? "Test for Equal Scale Parameters"
                                     : "Test for Equal Location Parameters");
         putChiSquare(mWaldTest(t.theta, t.V, L, c));
-        equalityTables(in, t, S.tess && S.tesl);
+        equalityTables(in, t, g_DistAnalysisSettings.tess && g_DistAnalysisSettings.tesl);
     }
 }

@@ -18,7 +18,7 @@ namespace {
 
 const double kLogRootTwoPi = std::log(std::sqrt(std::numbers::pi * 2.0));
 const double kRootTwoPi = std::sqrt(std::numbers::pi * 2.0);
-const double kLn10 = std::log(10.0);
+const double kLifeDistributionsLn10 = std::log(10.0);
 
 // 1/max(x, 1e-12): exp(-floored log x).
 double invFloored(double x) {
@@ -240,9 +240,9 @@ bool mLifeLogLikelihood(const LifeFitData& data, INT4 distribution, INT4 scaleFl
     // the times
     double logScale = 0.0;
     if (scaleFlag == 1)
-        logScale = std::log(distribution == LIFE_LOGNORMAL10 ? sigma * kLn10 : sigma);
+        logScale = std::log(distribution == LIFE_LOGNORMAL10 ? sigma * kLifeDistributionsLn10 : sigma);
     const bool logTimes = mIsLogLocationScale(distribution);
-    const double timeFactor = distribution == LIFE_LOGNORMAL10 ? kLn10 : 1.0;
+    const double timeFactor = distribution == LIFE_LOGNORMAL10 ? kLifeDistributionsLn10 : 1.0;
 
     double sum = 0.0;
     for (std::size_t i = 0; i < data.cases.size(); ++i) {

@@ -14,7 +14,7 @@
 
 namespace {
 
-void errorLine(const char* text) {
+void lifeEngineErrorLine(const char* text) {
     mLinePutText(text);
     mLineEndAsError();
 }
@@ -52,9 +52,9 @@ void solve(const std::vector<double>& f, INT4 np, const std::vector<double>& g, 
 
 void reportEstimateFailure(const LifeFitOptions& o, INT4 count) {
     mLifePrintFitTitle(o.context, o.problemLabel);
-    errorLine("* ERROR * Problem computing estimates.");
-    errorLine("        * Variance/Covariance matrix of estimated parameters");
-    errorLine("        * cannot be adjusted.  No further computations are performed.");
+    lifeEngineErrorLine("* ERROR * Problem computing estimates.");
+    lifeEngineErrorLine("        * Variance/Covariance matrix of estimated parameters");
+    lifeEngineErrorLine("        * cannot be adjusted.  No further computations are performed.");
     if (o.context == 0) {
         mLifeAdviseStartValues(o.startCheck, o.userStarts);
         mLifeAdviseIterationLimit(count);
@@ -67,16 +67,16 @@ void reportEstimateFailure(const LifeFitOptions& o, INT4 count) {
 void reportNoStartLikelihood(const LifeFitOptions& o) {
     mLifePrintFitTitle(o.context, o.problemLabel);
     if (o.userStarts > 0) {
-        errorLine("* ERROR * Log-likelihood does not exist for your starting values.");
-        errorLine("        * Try specifying different starting values or use the");
-        errorLine("        * default starting values.");
+        lifeEngineErrorLine("* ERROR * Log-likelihood does not exist for your starting values.");
+        lifeEngineErrorLine("        * Try specifying different starting values or use the");
+        lifeEngineErrorLine("        * default starting values.");
     } else {
-        errorLine("* ERROR * Log-likelihood does not exist for default starting values.");
+        lifeEngineErrorLine("* ERROR * Log-likelihood does not exist for default starting values.");
         if (o.context == 0) {
-            errorLine("        * Try specifying starting values.");
+            lifeEngineErrorLine("        * Try specifying starting values.");
         } else {
             mLifeAdviseStoreValues(1);
-            errorLine("");
+            lifeEngineErrorLine("");
         }
     }
     mQueueMessage(0, ERROR_MSG);
@@ -169,8 +169,8 @@ void mLifeAdviseStoreValues(INT4 skip) {
 void mLifeAdviseStartValues(INT4 startCheck, INT4 userStarts) {
     if (startCheck != 1)
         return;
-    errorLine(userStarts > 0 ? "        * Try specifying different starting values."
-                             : "        * Try specifying starting values.");
+    lifeEngineErrorLine(userStarts > 0 ? "        * Try specifying different starting values."
+                                       : "        * Try specifying starting values.");
 }
 
 void mLifeNewtonStep(INT4 np, const std::vector<double>& info, const std::vector<double>& g,
@@ -358,9 +358,9 @@ bool mLifeMaxLikelihood(LifeLikelihoodModel& model, const LifeFitOptions& o, Lif
     }
     if (needsAdjustment) {
         mLifePrintFitTitle(o.context, o.problemLabel);
-        errorLine("* NOTE * Variance/Covariance matrix of estimated parameters was");
-        errorLine("       * adjusted because the variance/covariance matrix did not exist.");
-        errorLine("       * The result may not be reliable.");
+        lifeEngineErrorLine("* NOTE * Variance/Covariance matrix of estimated parameters was");
+        lifeEngineErrorLine("       * adjusted because the variance/covariance matrix did not exist.");
+        lifeEngineErrorLine("       * The result may not be reliable.");
         if (o.context != 0)
             mLifeAdviseStoreValues(0);
         result.adjusted = true;
@@ -381,7 +381,7 @@ bool mCheckPlotSampleFit(INT4 uncensoredRows, bool historical, INT4 context,
     if (uncensoredRows > 0 || historical)
         return false;
     mLifePrintFitTitle(context, problemLabel);
-    errorLine("* NOTE * Maximum likelihood estimates could not be calculated for these");
-    errorLine("       * data. There must be at least one plot point on a probability plot.");
+    lifeEngineErrorLine("* NOTE * Maximum likelihood estimates could not be calculated for these");
+    lifeEngineErrorLine("       * data. There must be at least one plot point on a probability plot.");
     return true;
 }

@@ -7,7 +7,7 @@
 
 namespace {
 
-void line(const std::string& text) {
+void lifeHeadingsLine(const std::string& text) {
     mLinePutText(text);
     mLineEnd();
 }
@@ -63,8 +63,8 @@ void mPrintEstimationMethod(bool historical, INT4 method, bool common, INT4 dist
         mPutInternalError("LUTILITY", "694650");
     mLineEnd();
     if (common)
-        line(distribution == LIFE_WEIBULL ? "Assume Common Shape Parameter"
-                                          : "Assume Common Scale Parameter");
+        lifeHeadingsLine(distribution == LIFE_WEIBULL ? "Assume Common Shape Parameter"
+                                                      : "Assume Common Scale Parameter");
 }
 
 void mPrintResponseInfo(const LifeResponseInfo& info) {
@@ -73,23 +73,23 @@ void mPrintResponseInfo(const LifeResponseInfo& info) {
         mPrintCasesUsed(info.used, info.rows, !info.frequency.empty());
     const std::string label = info.regression ? "Response Variable" : "Variable";
     if (info.startEnd) {
-        line(label);
-        line("Start:  " + info.variable + "    End:  " + info.endVariable + "    ");
+        lifeHeadingsLine(label);
+        lifeHeadingsLine("Start:  " + info.variable + "    End:  " + info.endVariable + "    ");
     } else {
-        line(label + ":  " + info.variable + "    ");
+        lifeHeadingsLine(label + ":  " + info.variable + "    ");
     }
     if (!info.frequency.empty())
-        line("Frequency:  " + info.frequency);
+        lifeHeadingsLine("Frequency:  " + info.frequency);
     if (!info.byCaption.empty())
-        line(info.byCaption);
+        lifeHeadingsLine(info.byCaption);
     mLineEnd();
-    line("Censoring Information                Count");
+    lifeHeadingsLine("Censoring Information                Count");
     countLine("Uncensored value                ", info.counts.uncensored);
     countLine("Right censored value            ", info.counts.right);
     countLine("Interval censored value         ", info.counts.interval);
     countLine("Left censored value             ", info.counts.left);
     if (!info.censorColumn.empty()) {
-        line("Censoring value:  " + info.censorColumn + " = " + info.censorValue);
+        lifeHeadingsLine("Censoring value:  " + info.censorColumn + " = " + info.censorValue);
         mLineEnd();
     } else if (info.timeCensored) {
         mLinePutText("Type 1 (Time) Censored at ");
@@ -112,7 +112,7 @@ void mPrintLogLikelihood(double L) {
 }
 
 void mPrintRegressionTableHeading(INT4 side, INT4 predictors, double confidence, INT4 w) {
-    line(predictors == 0 ? "Parameter Estimates" : "Regression Table");
+    lifeHeadingsLine(predictors == 0 ? "Parameter Estimates" : "Regression Table");
     if (predictors == 0) {
         mLinePutText("                        Standard      ");
         if (side == LIFE_TWO_SIDED)

@@ -12,9 +12,9 @@
 
 namespace {
 
-const double kLn10 = std::log(10.0);
+const double kLifePercentilesLn10 = std::log(10.0);
 
-bool missing(double x) {
+bool lifePercentilesMissing(double x) {
     return mIsLifeMissing(std::fabs(x));
 }
 
@@ -70,12 +70,12 @@ double mStdSurvivalByCode(INT4 distribution, double z) {
     if (f->cdf == mStdLogisticCdf)
         return mStdLogisticCdf(-z);
     const double e = mExpOrMissing(z);
-    return missing(e) ? 0.0 : std::exp(-e);
+    return lifePercentilesMissing(e) ? 0.0 : std::exp(-e);
 }
 
 double mLifePercentile(INT4 distribution, double mu, double sigma, double p) {
     const double q = mStdQuantileByCode(distribution, p);
-    if (missing(q) || missing(mu))
+    if (lifePercentilesMissing(q) || lifePercentilesMissing(mu))
         return kMissingValue;
     const double y = mScaleParameterCount(distribution) == 1 ? mu + sigma * q : mu + q;
     if (naturalLog(distribution))
@@ -99,7 +99,7 @@ double mQuadraticForm(const std::vector<double>& g, const std::vector<double>& V
 
 void mLifePercentileLimits(INT4 distribution, double z, double tp, double seY, double& lower, double& upper) {
     lower = upper = kMissingValue;
-    if (missing(tp) || missing(seY))
+    if (lifePercentilesMissing(tp) || lifePercentilesMissing(seY))
         return;
     if (naturalLog(distribution)) {
         if (tp > 0.0) {
@@ -119,7 +119,7 @@ void mLifePercentileLimits(INT4 distribution, double z, double tp, double seY, d
 
 void mLifeSurvivalLimits(INT4 distribution, double z, double zHat, double se, double& lower, double& upper) {
     lower = upper = kMissingValue;
-    if (missing(zHat) || missing(se))
+    if (lifePercentilesMissing(zHat) || lifePercentilesMissing(se))
         return;
     lower = mStdSurvivalByCode(distribution, zHat + z * se);
     upper = mStdSurvivalByCode(distribution, zHat - z * se);
@@ -129,7 +129,7 @@ LifeEstimate mEvaluatePercentile(const LifeFittedModel& model, const std::vector
                                  double z) {
     LifeEstimate r;
     for (double v : x)
-        if (missing(v))
+        if (lifePercentilesMissing(v))
             return r;
     const INT4 code = model.distribution;
     const INT4 k = mScaleParameterCount(code);
@@ -144,11 +144,11 @@ LifeEstimate mEvaluatePercentile(const LifeFittedModel& model, const std::vector
     const double v =
         std::max(mQuadraticForm(gradient(k, x, mStdQuantileByCode(code, p)), model.covariance), 0.0);
     const double seY = std::sqrt(v);
-    if (!missing(tp)) {
+    if (!lifePercentilesMissing(tp)) {
         if (naturalLog(code))
             r.se = seY * tp;
         else if (code == LIFE_LOGNORMAL10)
-            r.se = seY * tp * kLn10;
+            r.se = seY * tp * kLifePercentilesLn10;
         else
             r.se = seY;
     }
@@ -162,16 +162,16 @@ LifeEstimate mEvaluatePercentileLimits(const LifeFittedModel& model, double p, d
     if (fiducial == nullptr || model.lowerBoundOnly)
         return r;
     r.lower = r.upper = kMissingValue;
-    if (missing(r.estimate))
+    if (lifePercentilesMissing(r.estimate))
         return r;
     const INT4 code = model.distribution;
     const double y = mTransformForPlotScale(code, 1, r.estimate);
-    if (missing(y))
+    if (lifePercentilesMissing(y))
         return r;
     double lower = kMissingValue, upper = kMissingValue;
     mFiellerLimits(y * fiducial->factor, fiducial->factor, z, fiducial->v12, fiducial->v11, fiducial->v22,
                    lower, upper);
-    if (!missing(lower) && !missing(upper)) {
+    if (!lifePercentilesMissing(lower) && !lifePercentilesMissing(upper)) {
         r.lower = mTransformForPlotScale(code, 0, lower);
         r.upper = mTransformForPlotScale(code, 0, upper);
     }
@@ -182,16 +182,16 @@ LifeEstimate mEvaluateSurvival(const LifeFittedModel& model, const std::vector<d
                                double z) {
     LifeEstimate r;
     for (double v : x)
-        if (missing(v))
+        if (lifePercentilesMissing(v))
             return r;
-    if (missing(t))
+    if (lifePercentilesMissing(t))
         return r;
     const INT4 code = model.distribution;
     const INT4 k = mScaleParameterCount(code);
     const double mu = mLinearPredictor(k, x, model.theta);
     const double sigma = k == 1 ? model.theta.back() : 1.0;
     const double y = mTimeToModelScale(code, t);
-    if (missing(y))
+    if (lifePercentilesMissing(y))
         return r;
     const double zHat = k == 1 ? (y - mu) / sigma : y - mu;
     const double s = mStdSurvivalByCode(code, zHat);
@@ -226,7 +226,7 @@ double mLifeDensityAtTime(const LifeFittedModel& model, const std::vector<double
     if (k == 1)
         d /= sigma;
     if (code == LIFE_LOGNORMAL10)
-        d /= kLn10;
+        d /= kLifePercentilesLn10;
     return d;
 }
 

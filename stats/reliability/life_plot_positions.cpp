@@ -10,15 +10,11 @@
 #include <algorithm>
 #include <cmath>
 
-namespace {
-
-constexpr double M = kMissingValue;
-
-} // namespace
+namespace {} // namespace
 
 double mProbabilityAxisValue(INT4 distribution, double p) {
     if (!(p > 0.0 && p < 1.0))
-        return M;
+        return kMissingValue;
     if (distribution == LIFE_EXPONENTIAL)
         return -std::log(1.0 - p);
     return mStdQuantileByCode(distribution, p);
@@ -148,7 +144,7 @@ LifePlotPoints mNonparametricPlotPoints(INT4 distribution, const std::vector<dou
 PercentGrid mExtendPercentGrid(INT4 distribution, const std::vector<double>& grid, double& first,
                                double& last) {
     PercentGrid out;
-    double low = M, high = -M;
+    double low = kMissingValue, high = -kMissingValue;
     for (double p : grid)
         if (!mIsLifeMissing(p)) {
             low = std::min(low, p);

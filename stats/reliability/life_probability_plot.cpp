@@ -23,13 +23,12 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr INT4 kColours[5] = {1, 2, 4, 9, 12};
 constexpr double kSymbols[10] = {6, 12, 16, 20, 23, 7, 13, 17, 21, 24};
 constexpr double kSymbolSizes[5] = {0.5, 0.7, 0.7, 0.7, 0.7};
 
-bool missing(double v) {
-    return !(std::fabs(v) < M);
+bool lifeProbabilityPlotMissing(double v) {
+    return !(std::fabs(v) < kMissingValue);
 }
 
 bool nonparametricKind(INT4 kind) {
@@ -58,8 +57,8 @@ std::string formatted(double v, INT4 width, INT4 decimals) {
 // v in a field of `width` with the decimals mChooseDecimals gives (at most `most`), fewer when
 // the integer part needs the room.
 std::string tableValue(double v, INT4 width, INT4 most) {
-    if (missing(v))
-        return formatted(M, width, 0);
+    if (lifeProbabilityPlotMissing(v))
+        return formatted(kMissingValue, width, 0);
     INT4 decimals = std::min(mChooseDecimals(v, 5), most);
     const INT4 integerDigits =
         std::fabs(v) < 1.0 ? 1 : static_cast<INT4>(std::floor(std::log10(std::fabs(v)))) + 1;
@@ -72,7 +71,7 @@ std::string responseName(INT4 column) {
     return mVariableName(COLUMN_VARIABLE, column).substr(0, 16);
 }
 
-std::string padded(std::string text, std::size_t length) {
+std::string lifeProbabilityPlotPadded(std::string text, std::size_t length) {
     text.resize(length, ' ');
     return text;
 }
@@ -97,7 +96,7 @@ std::string mBuildPlotTitle(bool bayes, const std::string& base, const std::vect
         if (responses.size() > 1 && levelVariables == 0)
             title += "-" + responseName(responses.back());
     }
-    return padded(title, 80);
+    return lifeProbabilityPlotPadded(title, 80);
 }
 
 std::string mDistributionLine(INT4 kind, bool historical, INT4 estimation, INT4 nonparametric,
@@ -138,7 +137,7 @@ std::string mDistributionLine(INT4 kind, bool historical, INT4 estimation, INT4 
         else if (side == 3)
             line += "% Upper Bound";
     }
-    return padded(line, 80);
+    return lifeProbabilityPlotPadded(line, 80);
 }
 
 std::string mCensoringLine(const LifePlotSettings& s) {
@@ -162,7 +161,7 @@ std::string mCensoringLine(const LifePlotSettings& s) {
     } else {
         line = "Complete Data";
     }
-    return padded(line, 80);
+    return lifeProbabilityPlotPadded(line, 80);
 }
 
 void mStatisticsTable(const LifePlotSettings& s, LifePlotLayout& layout) {
@@ -189,7 +188,9 @@ void mStatisticsTable(const LifePlotSettings& s, LifePlotLayout& layout) {
     const INT4 kind = s.kind;
     if (kind == LIFE_PLOT_PROBABILITY || kind == LIFE_PLOT_SURVIVAL || kind == LIFE_PLOT_HAZARD) {
         if (s.distribution == LIFE_WEIBULL || s.distribution == LIFE_EXPONENTIAL) {
-            add("Shape", s.distribution == LIFE_EXPONENTIAL ? 1.0 : missing(t.scale) ? M : 1.0 / t.scale);
+            add("Shape", s.distribution == LIFE_EXPONENTIAL    ? 1.0
+                         : lifeProbabilityPlotMissing(t.scale) ? kMissingValue
+                                                               : 1.0 / t.scale);
             add("Scale", mExpOrMissing(t.location));
         } else {
             add("Location", t.location);
@@ -216,7 +217,7 @@ void mStatisticsTable(const LifePlotSettings& s, LifePlotLayout& layout) {
     }
     double y = 0.78;
     for (std::size_t i = 0; i < rows.size() && i < 11; ++i) {
-        layout.rowLabels.push_back(padded(rows[i].first, 11));
+        layout.rowLabels.push_back(lifeProbabilityPlotPadded(rows[i].first, 11));
         layout.rowValues.push_back(counts[i] ? formatted(rows[i].second + 0.1, 8, 0)
                                              : tableValue(rows[i].second, 8, 5));
         if (i > 0) {
@@ -255,9 +256,9 @@ void mProblemTable(const LifePlotSettings& s, const std::vector<LifePlotCurve>& 
     for (const LifePlotCurve& c : curves) {
         std::string line;
         if (parametric) {
-            const double first = weibullForm ? (s.distribution == LIFE_EXPONENTIAL ? 1.0
-                                                : missing(c.scale)                 ? M
-                                                                                   : 1.0 / c.scale)
+            const double first = weibullForm ? (s.distribution == LIFE_EXPONENTIAL    ? 1.0
+                                                : lifeProbabilityPlotMissing(c.scale) ? kMissingValue
+                                                                                      : 1.0 / c.scale)
                                              : c.location;
             const double second = weibullForm ? mExpOrMissing(c.location) : c.scale;
             line += mTrimmed(tableValue(first, 6, 5)) + "<" + mTrimmed(tableValue(second, 7, 5)) + "<";
@@ -268,8 +269,8 @@ void mProblemTable(const LifePlotSettings& s, const std::vector<LifePlotCurve>& 
             line += mTrimmed(formatted(c.fitStatistic, 5, std::min<INT4>(decimals, 3))) + "<";
         }
         if (countColumn) {
-            const double f = missing(c.failures) ? 0.0 : c.failures,
-                         n = missing(c.censored) ? 0.0 : c.censored;
+            const double f = lifeProbabilityPlotMissing(c.failures) ? 0.0 : c.failures,
+                         n = lifeProbabilityPlotMissing(c.censored) ? 0.0 : c.censored;
             const INT4 df = digits(f), dc = digits(n);
             line += mTrimmed(formatted(f + 0.1, df, 0)) + "/" + mTrimmed(formatted(n + 0.1, dc, 0)) + "<";
             layout.failureColumnWidth = std::max(layout.failureColumnWidth, df + dc);
@@ -279,7 +280,7 @@ void mProblemTable(const LifePlotSettings& s, const std::vector<LifePlotCurve>& 
 }
 
 void mAdjustAxisRange(bool log, double& minimum, double& maximum) {
-    if (missing(minimum) || missing(maximum))
+    if (lifeProbabilityPlotMissing(minimum) || lifeProbabilityPlotMissing(maximum))
         return;
     if (log) {
         if (!(minimum > 0.0) || !(maximum > 0.0))
@@ -307,14 +308,15 @@ namespace {
 // Folds the values of `values` (those whose window value lies in [low, high] when a window is
 // given, and only positive ones on a log axis) into the running range.
 void foldRange(bool log, const std::vector<double>& values, double& minimum, double& maximum,
-               const std::vector<double>* window = nullptr, double low = -M, double high = M) {
+               const std::vector<double>* window = nullptr, double low = -kMissingValue,
+               double high = kMissingValue) {
     for (std::size_t k = 0; k < values.size(); ++k) {
         const double v = values[k];
-        if (missing(v) || (log && !(v > 0.0)))
+        if (lifeProbabilityPlotMissing(v) || (log && !(v > 0.0)))
             continue;
         if (window != nullptr) {
-            const double w = k < window->size() ? (*window)[k] : M;
-            if (missing(w) || w < low || w > high)
+            const double w = k < window->size() ? (*window)[k] : kMissingValue;
+            if (lifeProbabilityPlotMissing(w) || w < low || w > high)
                 continue;
         }
         minimum = std::min(minimum, v);
@@ -326,7 +328,7 @@ void foldRange(bool log, const std::vector<double>& values, double& minimum, dou
 
 bool mProbabilityPlotRanges(const LifePlotSettings& s, const std::vector<LifePlotCurve>& curves, bool xLog,
                             LifePlotLayout& layout) {
-    double xMin = M, xMax = -M, yMin = M, yMax = -M;
+    double xMin = kMissingValue, xMax = -kMissingValue, yMin = kMissingValue, yMax = -kMissingValue;
     bool started = false;
     layout.curvesEnd = false;
     const INT4 kind = s.kind;
@@ -354,20 +356,20 @@ bool mProbabilityPlotRanges(const LifePlotSettings& s, const std::vector<LifePlo
                 foldRange(false, c.dataY, yMin, yMax);
             }
         } else if (nonparametricKind(kind)) {
-            double own = -M, ownMin = M;
+            double own = -kMissingValue, ownMin = kMissingValue;
             foldRange(false, c.fitX, ownMin, own);
             foldRange(false, c.fitX, xMin, xMax);
             // the window starts at the last time below the user's minimum
-            double w = s.xminGiven ? s.xmin : -M;
+            double w = s.xminGiven ? s.xmin : -kMissingValue;
             if (s.xminGiven) {
-                double below = -M;
+                double below = -kMissingValue;
                 for (double t : c.fitX)
-                    if (!missing(t) && t < s.xmin)
+                    if (!lifeProbabilityPlotMissing(t) && t < s.xmin)
                         below = std::max(below, t);
-                if (below > -M)
+                if (below > -kMissingValue)
                     w = below;
             }
-            const double high = s.xmaxGiven ? s.xmax : M;
+            const double high = s.xmaxGiven ? s.xmax : kMissingValue;
             if (s.confidenceLines) {
                 foldRange(false, c.lower, yMin, yMax, &c.fitX, w, high);
                 foldRange(false, c.upper, yMin, yMax, &c.fitX, w, high);
@@ -382,7 +384,7 @@ bool mProbabilityPlotRanges(const LifePlotSettings& s, const std::vector<LifePlo
             yMax = 1.0;
         if (s.xmaxGiven && !curves.empty())
             for (const LifePlotCurve& c : curves)
-                if (!missing(c.endTime) && c.endTime <= s.xmax) {
+                if (!lifeProbabilityPlotMissing(c.endTime) && c.endTime <= s.xmax) {
                     yMin = 0.0;
                     layout.curvesEnd = true;
                 }
@@ -398,9 +400,9 @@ bool mProbabilityPlotRanges(const LifePlotSettings& s, const std::vector<LifePlo
         return false;
     }
     if (probabilityKind(kind)) {
-        if (s.xminGiven && !missing(s.yAtXmin))
+        if (s.xminGiven && !lifeProbabilityPlotMissing(s.yAtXmin))
             yMin = s.yAtXmin;
-        if (s.xmaxGiven && !missing(s.yAtXmax))
+        if (s.xmaxGiven && !lifeProbabilityPlotMissing(s.yAtXmax))
             yMax = s.yAtXmax;
     }
     if (xLog || !s.xminGiven || !s.xmaxGiven) {
@@ -426,15 +428,15 @@ bool mProbabilityPlotRanges(const LifePlotSettings& s, const std::vector<LifePlo
 
 void mExtendStepCurvesToMin(const LifePlotSettings& s, std::vector<LifePlotCurve>& curves) {
     for (LifePlotCurve& c : curves) {
-        const bool start =
-            s.xminGiven && !c.fitX.empty() && !missing(c.fitX.front()) && c.fitX.front() > s.xmin;
-        c.fitX.push_back(start ? s.xmin : M);
-        c.fitY.push_back(start ? (s.kind == LIFE_PLOT_NP_SURVIVAL ? 1.0 : 0.0) : M);
+        const bool start = s.xminGiven && !c.fitX.empty() && !lifeProbabilityPlotMissing(c.fitX.front()) &&
+                           c.fitX.front() > s.xmin;
+        c.fitX.push_back(start ? s.xmin : kMissingValue);
+        c.fitY.push_back(start ? (s.kind == LIFE_PLOT_NP_SURVIVAL ? 1.0 : 0.0) : kMissingValue);
         if (s.confidenceLines && s.kind == LIFE_PLOT_NP_SURVIVAL) {
-            c.lower.resize(c.fitX.size() - 1, M);
-            c.upper.resize(c.fitX.size() - 1, M);
-            c.lower.push_back(start ? 1.0 : M);
-            c.upper.push_back(start ? 1.0 : M);
+            c.lower.resize(c.fitX.size() - 1, kMissingValue);
+            c.upper.resize(c.fitX.size() - 1, kMissingValue);
+            c.lower.push_back(start ? 1.0 : kMissingValue);
+            c.upper.push_back(start ? 1.0 : kMissingValue);
         }
     }
 }
@@ -448,9 +450,9 @@ void mExtendSurvivalCurvesToMax(const LifePlotSettings& s, bool curvesEnd,
             continue;
         const std::size_t last = N - 2;
         double carried = c.fitY[last];
-        double carriedLower = limits && last < c.lower.size() ? c.lower[last] : M;
-        double carriedUpper = limits && last < c.upper.size() ? c.upper[last] : M;
-        if (curvesEnd && s.xmaxGiven && !missing(c.endTime) && c.endTime <= s.xmax) {
+        double carriedLower = limits && last < c.lower.size() ? c.lower[last] : kMissingValue;
+        double carriedUpper = limits && last < c.upper.size() ? c.upper[last] : kMissingValue;
+        if (curvesEnd && s.xmaxGiven && !lifeProbabilityPlotMissing(c.endTime) && c.endTime <= s.xmax) {
             c.fitX.push_back(c.endTime);
             c.fitY.push_back(0.0);
             carried = carriedLower = carriedUpper = 0.0;
@@ -459,19 +461,19 @@ void mExtendSurvivalCurvesToMax(const LifePlotSettings& s, bool curvesEnd,
                 c.upper.push_back(0.0);
             }
         } else {
-            c.fitX.push_back(M);
-            c.fitY.push_back(M);
+            c.fitX.push_back(kMissingValue);
+            c.fitY.push_back(kMissingValue);
             if (limits) {
-                c.lower.push_back(M);
-                c.upper.push_back(M);
+                c.lower.push_back(kMissingValue);
+                c.upper.push_back(kMissingValue);
             }
         }
-        const bool run = s.xmaxGiven && !missing(c.fitX[last]) && c.fitX[last] < s.xmax;
-        c.fitX.push_back(run ? s.xmax : M);
-        c.fitY.push_back(run ? carried : M);
+        const bool run = s.xmaxGiven && !lifeProbabilityPlotMissing(c.fitX[last]) && c.fitX[last] < s.xmax;
+        c.fitX.push_back(run ? s.xmax : kMissingValue);
+        c.fitY.push_back(run ? carried : kMissingValue);
         if (limits) {
-            c.lower.push_back(run ? carriedLower : M);
-            c.upper.push_back(run ? carriedUpper : M);
+            c.lower.push_back(run ? carriedLower : kMissingValue);
+            c.upper.push_back(run ? carriedUpper : kMissingValue);
         }
     }
 }
@@ -523,7 +525,7 @@ std::vector<double> joined(const std::vector<LifePlotCurve>& curves,
         const std::vector<double>& values = curves[j].*member;
         const std::size_t rows = std::max<std::size_t>(rowsOf(curves[j]).size(), 1);
         for (std::size_t k = 0; k < rows; ++k) {
-            const double v = k < values.size() ? values[k] : M;
+            const double v = k < values.size() ? values[k] : kMissingValue;
             out.push_back(log ? mPositiveOrMissing(true, v) : v);
             if (groups != nullptr)
                 groups->push_back(static_cast<double>(j + 1));
@@ -765,10 +767,10 @@ struct Builder {
     }
 
     void axes() {
-        mAddCode26Record(1, M, M);
+        mAddCode26Record(1, kMissingValue, kMissingValue);
         mAddTextItem(requestText(layout.xLabel));
         mAddValueListItem(1072, {1.0});
-        mAddCode26Record(2, M, M);
+        mAddCode26Record(2, kMissingValue, kMissingValue);
         mAddTextItem(requestText(layout.yLabel));
         mAddValueListItem(1072, {1.0});
         if (s.kind == LIFE_PLOT_RELATION && !s.relationTicks.empty()) {
@@ -851,7 +853,7 @@ struct Builder {
     }
 };
 
-INT4 storeColumn(const std::vector<double>& values) {
+INT4 lifeProbabilityPlotStoreColumn(const std::vector<double>& values) {
     return mStoreTempColumn(values.data(), static_cast<INT4>(values.size()));
 }
 
@@ -894,7 +896,8 @@ void presentPairs(const std::vector<double>& xs, const std::vector<double>& ys, 
     px.clear();
     py.clear();
     for (std::size_t k = 0; k < xs.size() && k < ys.size(); ++k) {
-        if (missing(xs[k]) || missing(ys[k]) || (xLog && !(xs[k] > 0.0)))
+        if (lifeProbabilityPlotMissing(xs[k]) || lifeProbabilityPlotMissing(ys[k]) ||
+            (xLog && !(xs[k] > 0.0)))
             continue;
         px.push_back(xs[k]);
         py.push_back(ys[k]);
@@ -946,9 +949,11 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
     // the graph's data are the fitted lines, grouped by curve
     RequestColumns& c = b.cols;
     std::vector<double> fitGroups;
-    c.fitX = storeColumn(joined(curves, &LifePlotCurve::fitX, fittedRows, layout.xLog, &fitGroups));
-    c.fitY = storeColumn(joined(curves, &LifePlotCurve::fitY, fittedRows, layout.yLog, nullptr));
-    c.fitGroup = storeColumn(fitGroups);
+    c.fitX = lifeProbabilityPlotStoreColumn(
+        joined(curves, &LifePlotCurve::fitX, fittedRows, layout.xLog, &fitGroups));
+    c.fitY = lifeProbabilityPlotStoreColumn(
+        joined(curves, &LifePlotCurve::fitY, fittedRows, layout.yLog, nullptr));
+    c.fitGroup = lifeProbabilityPlotStoreColumn(fitGroups);
     c.fitRows = static_cast<INT4>(fitGroups.size());
     const std::vector<std::string>& tickLabels =
         s.kind == LIFE_PLOT_RELATION ? s.relationTickLabels : layout.ticks.labels;
@@ -957,7 +962,7 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
         c.tickLabels = mAllocTempTextColumn(static_cast<INT4>(tickLabels.size()), 7, offset);
         for (std::size_t k = 0; k < tickLabels.size() && c.tickLabels > 0; ++k)
             mSetTextCell(static_cast<INT4>(k + 1), c.tickLabels, 7,
-                         padded(mTrimmed(tickLabels[k]), 7).c_str(), g_CellStore);
+                         lifeProbabilityPlotPadded(mTrimmed(tickLabels[k]), 7).c_str(), g_CellStore);
     }
     if (mGetErrorCount() > 0 || c.fitX <= 0 || c.fitY <= 0 || c.fitGroup <= 0) {
         mCloseGraphRequest();
@@ -1028,7 +1033,7 @@ void buildRequest(const LifePlotSettings& s, const std::vector<LifePlotCurve>& c
 // last tick) and the times of the lines, their limits and the failures.
 bool relationRanges(const LifePlotSettings& s, const std::vector<LifePlotCurve>& curves,
                     LifePlotLayout& layout) {
-    double xMin = M, xMax = -M, yMin = M, yMax = -M;
+    double xMin = kMissingValue, xMax = -kMissingValue, yMin = kMissingValue, yMax = -kMissingValue;
     for (const LifePlotCurve& c : curves) {
         foldRange(layout.xLog, c.fitX, xMin, xMax);
         foldRange(layout.xLog, c.dataX, xMin, xMax);
@@ -1192,7 +1197,7 @@ void mDrawProbabilityPlot(const LifePlotSettings& s, std::vector<LifePlotCurve>&
     }
     if (s.side == 1 && s.lowerBoundCount > 0) {
         layout.lowerNote = true;
-        layout.lowerNoteText = padded(
+        layout.lowerNoteText = lifeProbabilityPlotPadded(
             "Lower CI for " + std::to_string(std::min<INT4>(s.lowerBoundCount, 10)) + " variables", 60);
     }
     if (kind == LIFE_PLOT_RELATION) {

@@ -19,14 +19,14 @@ bool fail(const std::string& text) {
     return false;
 }
 
-void errorLine(const std::string& text) {
+void lifeReadingErrorLine(const std::string& text) {
     mLinePutText(text);
     mLineEndAsError();
 }
 
 bool failTwoLines(const std::string& first, const std::string& second) {
-    errorLine(first);
-    errorLine(second);
+    lifeReadingErrorLine(first);
+    lifeReadingErrorLine(second);
     mQueueMessage(0, ERROR_MSG);
     return false;
 }

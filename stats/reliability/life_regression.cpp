@@ -52,7 +52,6 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
 constexpr INT4 kLifeRegressionMaxSubcommandLines = 30000;
 constexpr INT4 kMaxFactors = 9;
 constexpr INT4 kMaxCovariates = 50;
@@ -205,7 +204,7 @@ LifeRegSettings S;
 using regline::errorLine;
 using regline::forcedLine;
 
-bool lineError(std::string_view text) {
+bool lifeRegressionLineError(std::string_view text) {
     errorLine(text);
     mQueueMessage(0, ERROR_MSG);
     return false;
@@ -254,7 +253,7 @@ bool readColumns(std::vector<INT4>& list, const char* mustMatch) {
     if (!mReadColumnIds(columns) || !mColumnListInfo(columns, true, rows, widths))
         return false;
     if (mustMatch != nullptr && !rows.empty() && rows.front() != responseRows())
-        return lineError(mustMatch);
+        return lifeRegressionLineError(mustMatch);
     list = columns;
     return true;
 }
@@ -308,7 +307,7 @@ bool readEstimate(INT4 count) {
     for (INT4 a = 1; a <= count; ++a) {
         const bool text = mIsTextArgument(a) == 1;
         S.newTexts.push_back(text ? mTextArgumentTrimmed(a) : std::string());
-        S.newNumbers.push_back(text ? M : mGetArgNumber(a));
+        S.newNumbers.push_back(text ? kMissingValue : mGetArgNumber(a));
     }
     return true;
 }
@@ -381,7 +380,7 @@ bool applyKeyword(INT4 keyword) {
     case KW_CTOL: {
         const double a = mGetArgNumber(1), b = mGetArgNumber(2);
         if (!(a > 0.0 && b > 0.0))
-            return lineError("Specify tolerances > 0.");
+            return lifeRegressionLineError("Specify tolerances > 0.");
         S.llTolerance = a;
         S.parameterTolerance = b;
         return true;
@@ -389,7 +388,7 @@ bool applyKeyword(INT4 keyword) {
     case KW_TOLE: {
         const double a = mGetArgNumber(1), b = count >= 2 ? mGetArgNumber(2) : 0.0;
         if (!(a < 1.0 && b < 1.0))
-            return lineError("Specify tolerances < 1.");
+            return lifeRegressionLineError("Specify tolerances < 1.");
         S.singularity.dependent = a;
         if (count >= 2)
             S.singularity.constant = b;
@@ -398,7 +397,7 @@ bool applyKeyword(INT4 keyword) {
     case KW_BRIE: {
         const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (level > 3)
-            return lineError("Specify a BRIEF level <= 3.");
+            return lifeRegressionLineError("Specify a BRIEF level <= 3.");
         S.brief = level;
         return true;
     }
@@ -489,7 +488,7 @@ bool applyKeyword(INT4 keyword) {
                 return false;
             }
             if (std::lround(position) != 1 && std::lround(position) != 2)
-                return lineError("Specify 1 or 2 for first and third arguments.");
+                return lifeRegressionLineError("Specify 1 or 2 for first and third arguments.");
             values[std::lround(position) - 1] = mGetArgNumber(k + 1);
         }
         DesignValues& design = S.afppList ? S.fittedDesign : S.relationDesign;
@@ -586,19 +585,20 @@ bool checkModel(ModelColumns& m) {
     if (S.newValues()) {
         const std::size_t given = S.newByColumns ? S.newColumns.size() : S.newNumbers.size();
         if (given != S.predictors.size())
-            return lineError("Use the same number of new predictors as predictors in model.");
+            return lifeRegressionLineError("Use the same number of new predictors as predictors in model.");
         for (std::size_t j = 0; j < given; ++j) {
             const bool text =
                 S.newByColumns ? mGetRCCharCt(COLUMN_VARIABLE, S.newColumns[j]) > 0 : !S.newTexts[j].empty();
             if (text != (mGetRCCharCt(COLUMN_VARIABLE, S.predictors[j]) > 0))
-                return lineError("The new predictors must be the same type as the predictors in the model.");
+                return lifeRegressionLineError(
+                    "The new predictors must be the same type as the predictors in the model.");
         }
     }
     for (INT4 f : S.factors)
         if (std::find(S.predictors.begin(), S.predictors.end(), f) == S.predictors.end())
-            return lineError("Factor not found as main effect in model.");
+            return lifeRegressionLineError("Factor not found as main effect in model.");
     if (static_cast<INT4>(S.factors.size()) > kMaxFactors)
-        return lineError("The maximum number of factor columns equals 9.");
+        return lifeRegressionLineError("The maximum number of factor columns equals 9.");
     std::vector<INT4> ordered;
     for (INT4 p : S.predictors)
         if (isFactor(p))
@@ -608,12 +608,12 @@ bool checkModel(ModelColumns& m) {
         m.columns[p] = mReadLifeColumn(p);
         if (!isFactor(p)) {
             if (m.columns[p].text)
-                return lineError("Use numeric columns as covariates.");
+                return lifeRegressionLineError("Use numeric columns as covariates.");
             m.covariates.push_back(p);
         }
     }
     if (static_cast<INT4>(m.covariates.size()) > kMaxCovariates)
-        return lineError("The maximum number of covariates columns equals 50.");
+        return lifeRegressionLineError("The maximum number of covariates columns equals 50.");
     for (INT4 f : S.frequencies) {
         const LifeColumn c = mReadLifeColumn(f);
         for (INT4 r = 1; r <= c.rows(); ++r) {
@@ -621,13 +621,13 @@ bool checkModel(ModelColumns& m) {
                 continue;
             const double v = c.numbers[static_cast<std::size_t>(r - 1)];
             if (v < 0.0)
-                return lineError("Use nonnegative frequencies.");
+                return lifeRegressionLineError("Use nonnegative frequencies.");
             if (v != std::floor(v))
-                return lineError("Specify integer frequencies.");
+                return lifeRegressionLineError("Specify integer frequencies.");
         }
     }
     if (S.estimate && S.estimatePercents.empty() && S.times.empty())
-        return lineError("Specify percents or times when you specify predictor values.");
+        return lifeRegressionLineError("Specify percents or times when you specify predictor values.");
     const INT4 rows = responseRows();
     for (INT4 r = 1; r <= rows; ++r) {
         bool used = true;
@@ -637,22 +637,22 @@ bool checkModel(ModelColumns& m) {
             m.usedRows.push_back(r);
     }
     if (S.startEnd && S.responses.size() % 2 != 0)
-        return lineError("Use the same number of start and end variables.");
+        return lifeRegressionLineError("Use the same number of start and end variables.");
     const INT4 problems = static_cast<INT4>(S.startEnd ? S.responses.size() / 2 : S.responses.size());
     if (problems > kMaxProblems)
-        return lineError("Analyze at most 10 problems at one time.");
+        return lifeRegressionLineError("Analyze at most 10 problems at one time.");
     if (!mLifeCheckStartColumns(static_cast<INT4>(S.starts.size()), static_cast<INT4>(S.sets.size()),
                                 S.distribution == LIFE_WEIBULL, problems) ||
         (!S.times.empty() && !mCheckPositiveTimes(1, S.times, S.distribution)))
         return false;
     if (S.transformCount > static_cast<INT4>(m.covariates.size()))
-        return lineError("Specify at most one transformation for each accelerating variable.");
+        return lifeRegressionLineError("Specify at most one transformation for each accelerating variable.");
     for (std::size_t j = 0; j < m.covariates.size() && j < 2; ++j) {
         if (S.transforms[j] != ACCEL_LOG10 && S.transforms[j] != ACCEL_LN)
             continue;
         for (INT4 r : m.usedRows)
             if (!(m.columns[m.covariates[j]].numbers[static_cast<std::size_t>(r - 1)] > 0.0))
-                return lineError("Accelerating values must be > 0 for this transformation.");
+                return lifeRegressionLineError("Accelerating values must be > 0 for this transformation.");
         // the new predictor values of the covariate
         const auto at = std::find(S.predictors.begin(), S.predictors.end(), m.covariates[j]);
         const std::size_t position = static_cast<std::size_t>(at - S.predictors.begin());
@@ -660,9 +660,10 @@ bool checkModel(ModelColumns& m) {
             const LifeColumn c = mReadLifeColumn(S.newColumns[position]);
             for (INT4 r = 1; r <= c.rows(); ++r)
                 if (!c.missingAt(r) && !(c.numbers[static_cast<std::size_t>(r - 1)] > 0.0))
-                    return lineError("New predictor values must be > 0 for this transformation.");
+                    return lifeRegressionLineError(
+                        "New predictor values must be > 0 for this transformation.");
         } else if (!S.newByColumns && position < S.newNumbers.size() && !(S.newNumbers[position] > 0.0)) {
-            return lineError("New predictor values must be > 0 for this transformation.");
+            return lifeRegressionLineError("New predictor values must be > 0 for this transformation.");
         }
     }
     // the design values of the relation plot and of the fitted-model plot
@@ -695,9 +696,9 @@ bool checkModel(ModelColumns& m) {
                                 residualWords[k]))
             return false;
     if (!S.censors.empty() && static_cast<INT4>(S.censors.size()) != problems)
-        return lineError("Use one censoring column for each problem.");
+        return lifeRegressionLineError("Use one censoring column for each problem.");
     if (!S.frequencies.empty() && static_cast<INT4>(S.frequencies.size()) != problems)
-        return lineError("Use one frequency column for each problem.");
+        return lifeRegressionLineError("Use one frequency column for each problem.");
     // the levels of each factor over the used rows, sorted; the first is the reference level
     for (INT4 f : S.factors) {
         const LifeColumn& c = m.columns[f];
@@ -851,7 +852,7 @@ bool newPredictorRows(const ModelColumns& m, NewPredictorRows& out) {
         out.predictors.push_back(t);
     }
     for (INT4 r = 1; r <= rows; ++r) {
-        std::vector<double> values(k, M);
+        std::vector<double> values(k, kMissingValue);
         std::vector<std::string> texts(k);
         std::map<INT4, double> codes;
         for (std::size_t j = 0; j < k; ++j) {
@@ -872,7 +873,7 @@ bool newPredictorRows(const ModelColumns& m, NewPredictorRows& out) {
                 while (!t.empty() && t.back() == ' ')
                     t.pop_back();
                 const std::vector<std::string>& known = m.levelTexts.at(p);
-                code = M;
+                code = kMissingValue;
                 for (std::size_t l = 0; l < known.size(); ++l) {
                     std::string kt = known[l];
                     while (!kt.empty() && kt.back() == ' ')
@@ -884,7 +885,7 @@ bool newPredictorRows(const ModelColumns& m, NewPredictorRows& out) {
             if (isFactor(p)) {
                 const std::vector<double>& levels = m.levels.at(p);
                 if (std::find(levels.begin(), levels.end(), code) == levels.end())
-                    return lineError("Factor value not in data.");
+                    return lifeRegressionLineError("Factor value not in data.");
             }
             codes[p] = code;
         }
@@ -914,7 +915,8 @@ bool estimateResults(const ModelColumns& m, const LifeFitData& data, const LifeF
             return target == 0 || storeColumn(target, values);
         };
         for (INT4 k = 0; k < np; ++k) {
-            std::vector<double> est(static_cast<std::size_t>(rows), M), se = est, lower = est, upper = est;
+            std::vector<double> est(static_cast<std::size_t>(rows), kMissingValue), se = est, lower = est,
+                                                                                    upper = est;
             for (std::size_t i = 0; i < data.cases.size(); ++i) {
                 std::vector<double> x;
                 for (INT4 j = 0; j < data.designColumns; ++j)
@@ -932,7 +934,7 @@ bool estimateResults(const ModelColumns& m, const LifeFitData& data, const LifeF
                 return false;
         }
         for (INT4 k = 0; k < nt; ++k) {
-            std::vector<double> est(static_cast<std::size_t>(rows), M), lower = est, upper = est;
+            std::vector<double> est(static_cast<std::size_t>(rows), kMissingValue), lower = est, upper = est;
             for (std::size_t i = 0; i < data.cases.size(); ++i) {
                 std::vector<double> x;
                 for (INT4 j = 0; j < data.designColumns; ++j)
@@ -1087,7 +1089,7 @@ std::vector<LifeFactorLevels> factorLevels(const ModelColumns& m) {
     return out;
 }
 
-void padded(const std::string& text, std::size_t width) {
+void lifeRegressionPadded(const std::string& text, std::size_t width) {
     mLinePutText(text);
     if (text.size() < width)
         mLineSkip(static_cast<INT4>(width - text.size()));
@@ -1107,12 +1109,12 @@ void putRegressionTable(const std::vector<TermLabels>& terms, const std::vector<
     mLinePageControl(static_cast<INT4>(theta.size()) + 2);
     mPrintRegressionTableHeading(LIFE_TWO_SIDED, 1, S.confidence, static_cast<INT4>(e));
     std::size_t k = 0;
-    padded("Intercept ", 10 + e);
+    lifeRegressionPadded("Intercept ", 10 + e);
     mPutLifeRegRow(se[k], theta[k], false, true, S.z);
     ++k;
     for (const TermLabels& t : terms) {
         if (t.levels.empty()) {
-            padded(t.name, 10 + e);
+            lifeRegressionPadded(t.name, 10 + e);
             mPutLifeRegRow(se[k], theta[k], false, true, S.z);
             ++k;
             continue;
@@ -1120,16 +1122,16 @@ void putRegressionTable(const std::vector<TermLabels>& terms, const std::vector<
         mLinePutText(t.name);
         mLineEnd();
         for (const std::string& l : t.levels) {
-            padded(" " + l, 10 + e);
+            lifeRegressionPadded(" " + l, 10 + e);
             mPutLifeRegRow(se[k], theta[k], false, true, S.z);
             ++k;
         }
     }
     const bool shape = S.distribution == LIFE_WEIBULL || S.distribution == LIFE_EXPONENTIAL;
-    padded(shape ? "Shape     " : "Scale     ", 10 + e);
+    lifeRegressionPadded(shape ? "Shape     " : "Scale     ", 10 + e);
     // the exponential's shape is 1; a set shape or scale shows its value alone
     const bool exponential = S.distribution == LIFE_EXPONENTIAL;
-    mPutLifeRegRow(hasScale ? se[k] : M, exponential ? 1.0 : theta[k], true, hasScale, S.z);
+    mPutLifeRegRow(hasScale ? se[k] : kMissingValue, exponential ? 1.0 : theta[k], true, hasScale, S.z);
     mLineEnd();
 }
 
@@ -1140,12 +1142,12 @@ std::string nameOf(INT4 column) {
 // A time of the response column on the scale of the fitted location.
 double onModelScale(const LifeColumn* column, INT4 row) {
     if (column == nullptr || column->missingAt(row))
-        return M;
+        return kMissingValue;
     const double t = column->numbers[static_cast<std::size_t>(row - 1)];
     if (S.distribution == LIFE_LOGNORMAL10)
-        return t > 0.0 ? std::log10(t) : M;
+        return t > 0.0 ? std::log10(t) : kMissingValue;
     if (mIsLogLocationScale(S.distribution))
-        return t > 0.0 ? std::log(t) : M;
+        return t > 0.0 ? std::log(t) : kMissingValue;
     return t;
 }
 
@@ -1159,7 +1161,7 @@ bool storeResiduals(const LifeFitData& data, const LifeProblemColumns& in, const
         if (S.residuals[kind].empty())
             continue;
         for (INT4 side = 0; side < perProblem; ++side) {
-            std::vector<double> values(static_cast<std::size_t>(rows), M);
+            std::vector<double> values(static_cast<std::size_t>(rows), kMissingValue);
             std::vector<double> row;
             for (std::size_t i = 0; i < data.cases.size(); ++i) {
                 const LifeCase& c = data.cases[i];
@@ -1196,7 +1198,7 @@ bool drawLevelPlots(INT4 h) {
     if (S.brief <= 0 || !(S.individualPlot || S.fittedModelPlot || S.standardizedPlot || S.coxSnellPlot))
         return true;
     // the problem's residual samples are the last two kept: standardized, then Cox-Snell
-    double standardized = M, coxSnell = M;
+    double standardized = kMissingValue, coxSnell = kMissingValue;
     if (g_residualSamples.size() >= 2) {
         const std::vector<INT4> censors = S.censors.empty()
                                               ? std::vector<INT4>{}
@@ -1259,7 +1261,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     }
     in.candidateRows = m.usedRows;
     if (m.usedRows.empty())
-        return lineError("Missing values or 0 frequencies in every row.");
+        return lifeRegressionLineError("Missing values or 0 frequencies in every row.");
 
     // The cases: one per usable row, in row order, so that each keeps its own design row.
     std::vector<INT4> rows;
@@ -1279,7 +1281,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         for (INT4 r : rows)
             for (const LifeColumn* c : {in.start, in.end})
                 if (c != nullptr && !c->missingAt(r) && c->numbers[static_cast<std::size_t>(r - 1)] < 0.0)
-                    return lineError("Data must be >= 0 for this distribution.");
+                    return lifeRegressionLineError("Data must be >= 0 for this distribution.");
     LifeFitData data;
     if (!mBuildLifeCases(in, levelsUsed, rows, data.cases, false))
         return false;
@@ -1345,11 +1347,11 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     const bool hasScale = model.hasScale();
     const INT4 np = static_cast<INT4>(theta.size());
     std::vector<double> shown = theta, se = fit.se;
-    se.resize(theta.size(), M); // a set shape or scale has no standard error
+    se.resize(theta.size(), kMissingValue); // a set shape or scale has no standard error
     if (S.distribution == LIFE_WEIBULL) {
         const double sigma = theta.back();
         shown.back() = 1.0 / sigma;
-        se.back() = fixed || mIsLifeMissing(se.back()) ? M : se.back() / (sigma * sigma);
+        se.back() = fixed || mIsLifeMissing(se.back()) ? kMissingValue : se.back() / (sigma * sigma);
     }
     if (!S.coef.empty() && !storeColumn(S.coef[static_cast<std::size_t>(h)], shown))
         return false;
@@ -1398,8 +1400,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                            b[1], b[2], b[3], b[4]);
             for (INT4 k : {1, 3}) {
                 LifeCase one = c;
-                one.start = c.kind == LIFE_LEFT ? M : a[k];
-                one.end = c.kind == LIFE_RIGHT ? M : c.kind == LIFE_EXACT ? a[k] : b[k];
+                one.start = c.kind == LIFE_LEFT ? kMissingValue : a[k];
+                one.end = c.kind == LIFE_RIGHT ? kMissingValue : c.kind == LIFE_EXACT ? a[k] : b[k];
                 if ((c.kind != LIFE_LEFT && mIsLifeMissing(one.start)) ||
                     (c.kind != LIFE_RIGHT && mIsLifeMissing(one.end)))
                     continue;
@@ -1469,8 +1471,9 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
             // with both variables plotted, the legend variable's design value is one group more:
             // its lines without failures
-            const double legendDesign =
-                plotted == 2 && S.relationDesign.count > 0 ? S.relationDesign.values[other - 1] : M;
+            const double legendDesign = plotted == 2 && S.relationDesign.count > 0
+                                            ? S.relationDesign.values[other - 1]
+                                            : kMissingValue;
             const std::size_t realGroups = levels.size();
             if (!mIsLifeMissing(legendDesign))
                 levels.push_back(legendDesign);
@@ -1485,7 +1488,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                 g_relationDrawn = true;
                 continue;
             }
-            const double designValue = S.relationDesign.count > 0 ? S.relationDesign.values[own - 1] : M;
+            const double designValue =
+                S.relationDesign.count > 0 ? S.relationDesign.values[own - 1] : kMissingValue;
             if (!mIsLifeMissing(designValue)) {
                 low = std::min(low, designValue);
                 high = std::max(high, designValue);
@@ -1738,7 +1742,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
 
 void mLifeResiduals(double y, double mu, INT4 distribution, bool hasScale, INT4 kind, double sigma,
                     double& raw, double& standardized, double& adjusted, double& coxSnell, double& deviance) {
-    raw = standardized = adjusted = coxSnell = deviance = M;
+    raw = standardized = adjusted = coxSnell = deviance = kMissingValue;
     if (mIsLifeMissing(y) || mIsLifeMissing(mu))
         return;
     const LifeFamily* family = mLifeFamily(distribution);
@@ -1751,14 +1755,14 @@ void mLifeResiduals(double y, double mu, INT4 distribution, bool hasScale, INT4 
     coxSnell = -std::log(survival);
     const double d = censored ? 0.0 : 1.0;
     const double value = -2.0 * (d * (censored ? 0.0 : std::log(coxSnell)) + d - coxSnell);
-    deviance = value >= 0.0 ? std::sqrt(value) : M;
+    deviance = value >= 0.0 ? std::sqrt(value) : kMissingValue;
     if (d < coxSnell && !mIsLifeMissing(deviance))
         deviance = -deviance;
 }
 
 void mCoefficientInterval(bool lastOnLogScale, double se, double z, double estimate, double& lower,
                           double& upper) {
-    lower = upper = M;
+    lower = upper = kMissingValue;
     if (mIsLifeMissing(estimate) || mIsLifeMissing(se))
         return;
     if (!lastOnLogScale) {
@@ -1769,7 +1773,7 @@ void mCoefficientInterval(bool lastOnLogScale, double se, double z, double estim
         return;
     const double f = std::exp(z * se / estimate);
     lower = estimate / f;
-    upper = std::isfinite(f) ? estimate * f : M;
+    upper = std::isfinite(f) ? estimate * f : kMissingValue;
 }
 
 void mPutAndersonDarlingTable(bool individual, const std::vector<LifeFitStatistic>& individualValues,
@@ -1832,11 +1836,11 @@ void mPutAndersonDarlingTable(bool individual, const std::vector<LifeFitStatisti
                 mLineSkip(w - static_cast<INT4>(text.size()));
             if (individual) {
                 mLineSkip(16);
-                statistic(l < individualValues.size() ? individualValues[l].value : M);
+                statistic(l < individualValues.size() ? individualValues[l].value : kMissingValue);
             }
             if (fitted) {
                 mLineSkip(individual ? 12 : 14);
-                statistic(l < fittedValues.size() ? fittedValues[l].value : M);
+                statistic(l < fittedValues.size() ? fittedValues[l].value : kMissingValue);
             }
             mLineEnd();
         }
@@ -1873,8 +1877,8 @@ void mPutLifeRegRow(double se, double estimate, bool last, bool showSe, double z
         mLineSkip(1);
     }
     if (!last) {
-        const double zValue = se > 0.0 && !mIsLifeMissing(se) ? estimate / se : M;
-        double p = M;
+        const double zValue = se > 0.0 && !mIsLifeMissing(se) ? estimate / se : kMissingValue;
+        double p = kMissingValue;
         if (!mIsLifeMissing(zValue))
             p = std::fabs(zValue) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, zValue * zValue);
         mLinePutFixed(zValue, 8, 2);
@@ -1885,7 +1889,7 @@ void mPutLifeRegRow(double se, double estimate, bool last, bool showSe, double z
         mLineSkip(16);
     }
     if (showSe) {
-        double lower = M, upper = M;
+        double lower = kMissingValue, upper = kMissingValue;
         mCoefficientInterval(last, se, z, estimate, lower, upper);
         mLinePutFixed(lower, 10, decimals);
         mLineSkip(2);
@@ -1936,7 +1940,7 @@ void mLifeRegression(INT4&) {
         return;
     }
     if (S.relationPercents.size() > 10) {
-        lineError("Plot at most 10 percentiles on the relation plot.");
+        lifeRegressionLineError("Plot at most 10 percentiles on the relation plot.");
         return;
     }
     for (INT4 h = 0; h < problems; ++h)

@@ -18,12 +18,11 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
 using regline::errorLine;
 using regline::forcedLine;
 using regline::line;
 
-void padded(const std::string& text, std::size_t width) {
+void lifeRegressionTermsPadded(const std::string& text, std::size_t width) {
     mLinePutText(text);
     if (text.size() < width)
         mLineSkip(static_cast<INT4>(width - text.size()));
@@ -57,7 +56,7 @@ INT4 mLifeDependentDesignColumn(const LifeFitData& data, const LifeSingularityTo
 void mPutLifeRankDeficiency(const std::string& term) {
     forcedLine("");
     mLinePutText("Rank deficiency caused by the term ");
-    padded(term, 8);
+    lifeRegressionTermsPadded(term, 8);
     mLineEndAsError();
     forcedLine("due to empty cells or collinearity.");
     forcedLine("");
@@ -73,7 +72,7 @@ void mPutLifeFactorInformation(const std::vector<LifeFactorLevels>& factors) {
     mLineEnd();
     line("Factor     Levels  Values");
     for (const LifeFactorLevels& f : factors) {
-        padded(f.name, 10);
+        lifeRegressionTermsPadded(f.name, 10);
         mLinePutInteger(static_cast<INT4>(f.levels.size()), 6);
         mLineSkip(2);
         for (std::size_t l = 0; l < f.levels.size(); ++l) {
@@ -98,17 +97,17 @@ double mLifeWaldStatistic(const std::vector<double>& theta, const std::vector<do
     for (std::size_t i = 0; i < q; ++i) {
         const std::size_t a = static_cast<std::size_t>(positions[i]);
         if (a >= theta.size())
-            return M;
+            return kMissingValue;
         b[i] = theta[a];
         for (std::size_t j = 0; j <= i; ++j) {
             const std::size_t at = packedAt(a, static_cast<std::size_t>(positions[j]));
-            if (at >= covariance.size() || covariance[at] >= M)
-                return M;
+            if (at >= covariance.size() || covariance[at] >= kMissingValue)
+                return kMissingValue;
             V[i * q + j] = covariance[at];
         }
     }
     double w = 0.0;
-    return mInverseQuadraticForm(V, b, 0.0, w) ? w : M;
+    return mInverseQuadraticForm(V, b, 0.0, w) ? w : kMissingValue;
 }
 
 void mPutLifeMultipleDfTests(const std::vector<LifeTermCoefficients>& terms, const std::vector<double>& theta,
@@ -133,9 +132,9 @@ void mPutLifeMultipleDfTests(const std::vector<LifeTermCoefficients>& terms, con
             continue;
         const INT4 df = static_cast<INT4>(t.positions.size());
         const double w = mLifeWaldStatistic(theta, covariance, t.positions);
-        padded(t.name, g);
+        lifeRegressionTermsPadded(t.name, g);
         mLineSkip(1);
-        if (w >= M) {
+        if (w >= kMissingValue) {
             mLineSkip(9);
             mLinePutText("*");
             mLineSkip(1);

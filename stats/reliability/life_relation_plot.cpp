@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
-
 bool reciprocal(INT4 transform) {
     return transform == ACCEL_ARRHENIUS || transform == ACCEL_INVERSE_TEMPERATURE;
 }
@@ -25,7 +23,7 @@ double plotX(INT4 transform, double v) {
     if (!reciprocal(transform))
         return v;
     const double t = mAccelTransform(transform, v);
-    return mIsLifeMissing(std::fabs(t)) ? M : -t;
+    return mIsLifeMissing(std::fabs(t)) ? kMissingValue : -t;
 }
 
 INT4 integerDigits(double x, INT4 width) {
@@ -134,8 +132,8 @@ void mDrawLifeRelationPlot(const RelationPlotInput& in) {
                 const LifeEstimate e = mEvaluatePercentile(g.model, {1.0, t}, percents[j], in.z);
                 c.fitX.push_back(reciprocal(in.transform) ? -t : mAccelInverse(in.transform, t));
                 c.fitY.push_back(e.estimate);
-                c.lower.push_back(limits ? e.lower : M);
-                c.upper.push_back(limits ? e.upper : M);
+                c.lower.push_back(limits ? e.lower : kMissingValue);
+                c.upper.push_back(limits ? e.upper : kMissingValue);
             }
             if (failures && j == 0) {
                 for (std::size_t k = 0; k < g.failX.size() && k < g.failY.size(); ++k) {

@@ -13,7 +13,7 @@
 
 namespace {
 
-void errorLine(const char* text) {
+void lifeStartValuesErrorLine(const char* text) {
     mLinePutText(text);
     mLineEndAsError();
 }
@@ -188,15 +188,15 @@ bool mLifeStartValues(const LifeStartRequest& request, const LifeFitData& data, 
 
 bool mLifeCheckStartColumns(INT4 startColumns, INT4 fixedCount, bool fixedIsShape, INT4 problems) {
     if (startColumns != 0 && startColumns != 1 && startColumns != problems) {
-        errorLine("* ERROR * Specify one column of starting values or");
-        errorLine("        * a column for each problem.");
+        lifeStartValuesErrorLine("* ERROR * Specify one column of starting values or");
+        lifeStartValuesErrorLine("        * a column for each problem.");
         mQueueMessage(0, ERROR_MSG);
         return false;
     }
     if (fixedCount != 0 && fixedCount != 1 && fixedCount != problems) {
-        errorLine(fixedIsShape ? "* ERROR * Specify one shape parameter or a shape parameter"
-                               : "* ERROR * Specify one scale parameter or a scale parameter");
-        errorLine("        * for each problem.");
+        lifeStartValuesErrorLine(fixedIsShape ? "* ERROR * Specify one shape parameter or a shape parameter"
+                                              : "* ERROR * Specify one scale parameter or a scale parameter");
+        lifeStartValuesErrorLine("        * for each problem.");
         mQueueMessage(0, ERROR_MSG);
         return false;
     }
@@ -206,9 +206,9 @@ bool mLifeCheckStartColumns(INT4 startColumns, INT4 fixedCount, bool fixedIsShap
 bool mLifeCheckStartCounts(bool lastFixed, const std::vector<INT4>& lengths, INT4 parameters) {
     for (INT4 length : lengths) {
         if (lastFixed && length != parameters && length != parameters - 1) {
-            errorLine("* ERROR * Specify an equal number of starting values as");
-            errorLine("        * the number of estimated parameters or parameters.");
-            errorLine("");
+            lifeStartValuesErrorLine("* ERROR * Specify an equal number of starting values as");
+            lifeStartValuesErrorLine("        * the number of estimated parameters or parameters.");
+            lifeStartValuesErrorLine("");
             mQueueMessage(0, ERROR_MSG);
             return false;
         }

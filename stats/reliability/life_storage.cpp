@@ -15,7 +15,7 @@ INT4 columnFor(const std::vector<INT4>& list, INT4 problem) {
     return problem >= 1 && problem <= static_cast<INT4>(list.size()) ? list[problem - 1] : 0;
 }
 
-bool storeColumn(INT4 column, const std::vector<double>& values) {
+bool lifeStorageStoreColumn(INT4 column, const std::vector<double>& values) {
     if (column == 0)
         return true;
     if (!mAllocateColumn(column, static_cast<INT4>(values.size()), 0, 0) || mGetErrorCount() > 0)
@@ -93,10 +93,10 @@ bool mStoreLifeParameters(const LifeParameterValues& v, const LifeParameterStora
     if (v.side == LIFE_UPPER_BOUND)
         std::fill(lower.begin(), lower.end(), kMissingValue);
     const INT4 h = v.problem;
-    return storeColumn(columnFor(storage.estimates, h), estimates) &&
-           storeColumn(columnFor(storage.se, h), se) &&
-           (v.side == LIFE_UPPER_BOUND || storeColumn(columnFor(storage.lower, h), lower)) &&
-           (v.side == LIFE_LOWER_BOUND || storeColumn(columnFor(storage.upper, h), upper));
+    return lifeStorageStoreColumn(columnFor(storage.estimates, h), estimates) &&
+           lifeStorageStoreColumn(columnFor(storage.se, h), se) &&
+           (v.side == LIFE_UPPER_BOUND || lifeStorageStoreColumn(columnFor(storage.lower, h), lower)) &&
+           (v.side == LIFE_LOWER_BOUND || lifeStorageStoreColumn(columnFor(storage.upper, h), upper));
 }
 
 bool mStoreCovarianceMatrix(INT4 matrix, INT4 q, const std::vector<double>& packed, bool fixedScale,
@@ -119,7 +119,7 @@ bool mStoreCovarianceMatrix(INT4 matrix, INT4 q, const std::vector<double>& pack
 }
 
 bool mAllocMissingColumn(INT4 rows, INT4 column) {
-    return storeColumn(column, std::vector<double>(static_cast<std::size_t>(rows), kMissingValue));
+    return lifeStorageStoreColumn(column, std::vector<double>(static_cast<std::size_t>(rows), kMissingValue));
 }
 
 void mWeibullShapeScale(INT4 distribution, double mu, double sigma, double& shape, double& scale) {

@@ -9,8 +9,6 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
-
 // Element (i, j) from 1 of the packed upper-triangular matrix.
 double packedAt(const std::vector<double>& packed, INT4 i, INT4 j) {
     if (i > j)
@@ -20,7 +18,7 @@ double packedAt(const std::vector<double>& packed, INT4 i, INT4 j) {
 
 double backTransform(INT4 transform, double x) {
     if (mIsLifeMissing(x))
-        return M;
+        return kMissingValue;
     if (transform == 1)
         return std::pow(10.0, x);
     if (transform == 2)
@@ -50,7 +48,7 @@ ProbitGroupMoments mGroupInterceptMoments(const std::vector<double>& theta, cons
 
 double mProbitLinkQuantile(INT4 link, double p) {
     if (!(p > 0.0 && p < 1.0))
-        return M;
+        return kMissingValue;
     switch (link) {
     case PROBIT_LOGISTIC:
         return std::log(p / (1.0 - p));
@@ -59,13 +57,13 @@ double mProbitLinkQuantile(INT4 link, double p) {
     case PROBIT_GOMPIT:
         return std::log(-std::log1p(-p));
     default:
-        return M;
+        return kMissingValue;
     }
 }
 
 void mFiellerLimits(double num, double den, double z, double cov, double vNum, double vDen, double& lower,
                     double& upper) {
-    lower = upper = M;
+    lower = upper = kMissingValue;
     const double z2 = z * z;
     const double e = num * den - z2 * cov;
     const double g = den * den - z2 * vDen;
@@ -78,19 +76,19 @@ void mFiellerLimits(double num, double den, double z, double cov, double vNum, d
 
 double mRatioSe(double x, double den, double vNum, double cov, double vDen) {
     const double v = (x * x * vDen + vNum - 2.0 * x * cov) / (den * den);
-    return v >= 0.0 ? std::sqrt(v) : M;
+    return v >= 0.0 ? std::sqrt(v) : kMissingValue;
 }
 
 ProbitEstimate mProbitPercentile(INT4 link, INT4 transform, const ProbitGroupMoments& m, double p, double z,
                                  bool normal) {
-    ProbitEstimate out{M, M, M, M};
+    ProbitEstimate out{kMissingValue, kMissingValue, kMissingValue, kMissingValue};
     const double q = mProbitLinkQuantile(link, p);
     if (mIsLifeMissing(q) || m.beta == 0.0)
         return out;
     const double num = q - m.a;
     const double x = num / m.beta;
     const double se = mRatioSe(x, m.beta, m.v, m.k, m.vBeta);
-    double lower = M, upper = M;
+    double lower = kMissingValue, upper = kMissingValue;
     if (normal) {
         if (!mIsLifeMissing(se)) {
             lower = x - z * se;
@@ -117,7 +115,7 @@ ProbitTolerance mToleranceDistribution(const ProbitGroupMoments& m) {
     const double vLocation =
         m.v / (b * b) + a * a * m.vBeta / std::pow(b, 4) - 2.0 * a * covAB / std::pow(b, 3);
     const double vScale = m.vBeta / std::pow(b, 4);
-    t.seLocation = vLocation >= 0.0 ? std::sqrt(vLocation) : M;
+    t.seLocation = vLocation >= 0.0 ? std::sqrt(vLocation) : kMissingValue;
     t.seScale = std::sqrt(vScale);
     t.covariance = covAB / std::pow(b, 3) - a * m.vBeta / std::pow(b, 4);
     if (b < 0.0)
@@ -130,7 +128,7 @@ namespace {
 // The cumulative probability of the link at eta; missing stays missing.
 double linkCdf(INT4 link, double eta) {
     if (mIsLifeMissing(eta))
-        return M;
+        return kMissingValue;
     switch (link) {
     case PROBIT_LOGISTIC:
         return mStdLogisticCdf(eta);
@@ -147,20 +145,20 @@ double linkCdf(INT4 link, double eta) {
 // is asked of a value that is not positive.
 double toModelScale(INT4 transform, double s) {
     if (mIsLifeMissing(s))
-        return M;
+        return kMissingValue;
     if (transform != 0 && !(s > 0.0))
-        return M;
+        return kMissingValue;
     return transform == 1 ? std::log10(s) : transform == 2 ? std::log(s) : s;
 }
 
 // Limits of the ratio num / den by Fieller's theorem or, when `normal`, x -/+ z se.
 void ratioLimits(double num, double den, double z, double vNum, double cov, double vDen, bool normal,
                  double& lower, double& upper) {
-    lower = upper = M;
+    lower = upper = kMissingValue;
     if (normal) {
         const double x = num / den;
         const double se = mRatioSe(x, den, vNum, cov, vDen);
-        if (!mIsLifeMissing(se) && std::fabs(x) < M) {
+        if (!mIsLifeMissing(se) && std::fabs(x) < kMissingValue) {
             lower = x - z * se;
             upper = x + z * se;
         }
@@ -173,18 +171,18 @@ void ratioLimits(double num, double den, double z, double vNum, double cov, doub
 
 ProbitProbability mProbitResponseAt(INT4 link, INT4 transform, const ProbitGroupMoments& m, double rate,
                                     double s, double z, bool normal) {
-    ProbitProbability out{M, M, M};
+    ProbitProbability out{kMissingValue, kMissingValue, kMissingValue};
     const double x = toModelScale(transform, s);
     if (mIsLifeMissing(x) || m.beta == 0.0)
         return out;
-    double lo = M, hi = M;
+    double lo = kMissingValue, hi = kMissingValue;
     ratioLimits(m.beta * x, m.beta, z, m.v, m.k, m.vBeta, normal, lo, hi);
     const double C = rate;
     auto respond = [&](double end) {
         if (mIsLifeMissing(end))
-            return M;
+            return kMissingValue;
         const double F = linkCdf(link, m.a + m.beta * end);
-        return mIsLifeMissing(F) ? M : C + (1.0 - C) * F;
+        return mIsLifeMissing(F) ? kMissingValue : C + (1.0 - C) * F;
     };
     out.p = respond(x);
     double a = respond(lo), b = respond(hi);
@@ -200,7 +198,7 @@ ProbitProbability mProbitResponseAt(INT4 link, INT4 transform, const ProbitGroup
 ProbitProbability mProbitSurvivalAt(INT4 link, INT4 transform, const ProbitGroupMoments& m, double rate,
                                     double s, double z, bool normal) {
     const ProbitProbability r = mProbitResponseAt(link, transform, m, rate, s, z, normal);
-    ProbitProbability out{M, M, M};
+    ProbitProbability out{kMissingValue, kMissingValue, kMissingValue};
     if (!mIsLifeMissing(r.p))
         out.p = 1.0 - r.p;
     if (!mIsLifeMissing(r.lower) && !mIsLifeMissing(r.upper)) {
@@ -223,12 +221,12 @@ std::vector<ProbitPotency> mRelativePotencies(const std::vector<double>& theta,
     auto covBeta = [&](INT4 i) { return i == 1 ? 0.0 : packedAt(packed, i, b); };
     for (INT4 i = 1; i < levels; ++i)
         for (INT4 j = i + 1; j <= levels; ++j) {
-            ProbitPotency r{i, j, M, M, M};
+            ProbitPotency r{i, j, kMissingValue, kMissingValue, kMissingValue};
             const double num = effect(i) - effect(j);
             const double vNum = cov(i, i) + cov(j, j) - 2.0 * cov(i, j);
             const double c = covBeta(i) - covBeta(j);
             if (beta != 0.0) {
-                double lower = M, upper = M;
+                double lower = kMissingValue, upper = kMissingValue;
                 ratioLimits(num, beta, z, vNum, c, vBeta, normal, lower, upper);
                 r.potency = backTransform(transform, num / beta);
                 r.lower = backTransform(transform, lower);

@@ -14,10 +14,8 @@
 
 namespace {
 
-constexpr double M = kMissingValue;
-
-bool missing(double v) {
-    return !(std::fabs(v) < M);
+bool probitPlotsMissing(double v) {
+    return !(std::fabs(v) < kMissingValue);
 }
 
 // A group's observed stress levels in increasing order, with their events and trials.
@@ -33,8 +31,8 @@ Observed observedInOrder(const ProbitPlotGroup& g) {
     Observed o;
     for (std::size_t k : order) {
         o.stress.push_back(g.stress[k]);
-        o.events.push_back(k < g.events.size() ? g.events[k] : M);
-        o.trials.push_back(k < g.trials.size() ? g.trials[k] : M);
+        o.events.push_back(k < g.events.size() ? g.events[k] : kMissingValue);
+        o.trials.push_back(k < g.trials.size() ? g.trials[k] : kMissingValue);
     }
     return o;
 }
@@ -42,10 +40,10 @@ Observed observedInOrder(const ProbitPlotGroup& g) {
 } // namespace
 
 double mNetOfNaturalResponse(double p, double rate) {
-    if (missing(p) || !(rate > 0.0))
+    if (probitPlotsMissing(p) || !(rate > 0.0))
         return p;
     if (!(rate < 1.0))
-        return M;
+        return kMissingValue;
     return std::clamp((p - rate) / (1.0 - rate), 0.0, 1.0);
 }
 
@@ -54,9 +52,9 @@ std::vector<double> mProbitObservedProportions(const ProbitPlotGroup& g, std::ve
     stress = o.stress;
     std::vector<double> p;
     for (std::size_t k = 0; k < o.stress.size(); ++k)
-        p.push_back(!missing(o.events[k]) && !missing(o.trials[k]) && o.trials[k] > 0.0
+        p.push_back(!probitPlotsMissing(o.events[k]) && !probitPlotsMissing(o.trials[k]) && o.trials[k] > 0.0
                         ? o.events[k] / o.trials[k]
-                        : M);
+                        : kMissingValue);
     return p;
 }
 
@@ -92,7 +90,7 @@ std::vector<double> mMonotoneProportions(const std::vector<double>& events,
     std::vector<double> p;
     for (const Block& b : blocks)
         for (std::size_t k = 0; k < b.count; ++k)
-            p.push_back(b.trials > 0.0 ? b.events / b.trials : M);
+            p.push_back(b.trials > 0.0 ? b.events / b.trials : kMissingValue);
     return p;
 }
 
@@ -177,10 +175,10 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
     std::sort(percents.begin(), percents.end());
     percents.erase(std::unique(percents.begin(), percents.end()), percents.end());
     // the common stress range of the survival curves
-    double lo = M, hi = -M;
+    double lo = kMissingValue, hi = -kMissingValue;
     for (const ProbitPlotGroup& g : in.groups)
         for (double x : g.stress)
-            if (!missing(x)) {
+            if (!probitPlotsMissing(x)) {
                 lo = std::min(lo, x);
                 hi = std::max(hi, x);
             }
@@ -210,14 +208,15 @@ void mDrawProbitPlots(const ProbitPlotInput& in) {
                     const bool falling = g.moments.beta < 0.0;
                     std::vector<double> others;
                     for (std::size_t k = 0; k < o.events.size(); ++k)
-                        others.push_back(
-                            missing(o.events[k]) || missing(o.trials[k]) ? M : o.trials[k] - o.events[k]);
+                        others.push_back(probitPlotsMissing(o.events[k]) || probitPlotsMissing(o.trials[k])
+                                             ? kMissingValue
+                                             : o.trials[k] - o.events[k]);
                     std::vector<double> survival;
                     for (double p : mMonotoneProportions(falling ? others : o.events, o.trials)) {
-                        if (falling && !missing(p))
+                        if (falling && !probitPlotsMissing(p))
                             p = 1.0 - p;
                         const double net = mNetOfNaturalResponse(p, in.rate);
-                        survival.push_back(missing(net) ? M : 1.0 - net);
+                        survival.push_back(probitPlotsMissing(net) ? kMissingValue : 1.0 - net);
                     }
                     // the points are the proportions responding, as the fitted line's percents
                     // are, also where the response falls with the stress

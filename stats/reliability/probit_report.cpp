@@ -12,7 +12,7 @@
 
 namespace {
 
-void putValue(double x, INT4 width) {
+void probitReportPutValue(double x, INT4 width) {
     mLinePutFixed(x, width, x < kMissingValue ? mChooseDecimals(x, 7) : 0);
 }
 
@@ -54,13 +54,13 @@ void mPrintProbitPercentileRows(const ProbitTableInput& in, const ProbitGroupRes
                 mLinePutFixed(100.0 * (in.rate + (1.0 - in.rate) * p), 8, dn);
                 mLineSkip(2);
             }
-            putValue(e.estimate, 10);
+            probitReportPutValue(e.estimate, 10);
             mLineSkip(2);
-            putValue(e.se, 10);
+            probitReportPutValue(e.se, 10);
             mLineSkip(2);
-            putValue(e.lower, 10);
+            probitReportPutValue(e.lower, 10);
             mLineSkip(2);
-            putValue(e.upper, 10);
+            probitReportPutValue(e.upper, 10);
             mLineEnd();
         }
         mLineEnd();
@@ -72,7 +72,7 @@ void mPrintProbitPercentileRows(const ProbitTableInput& in, const ProbitGroupRes
         mPrintLifeTableHeading(h);
         for (std::size_t k = 0; k < in.stresses.size(); ++k) {
             const ProbitProbability& s = r.survival[k];
-            putValue(in.stresses[k], 10);
+            probitReportPutValue(in.stresses[k], 10);
             mLineSkip(7);
             mLinePutFixed(s.p, 6, 4);
             mLineSkip(6);
@@ -116,11 +116,11 @@ void mPrintRelativePotency(bool normal, double confidence, const std::string& fa
         mLineSkip(2);
         if (s2 > 0)
             mLineSkip(s2);
-        putValue(r.potency, 10);
+        probitReportPutValue(r.potency, 10);
         mLineSkip(2);
-        putValue(r.lower, 10);
+        probitReportPutValue(r.lower, 10);
         mLineSkip(4);
-        putValue(r.upper, 10);
+        probitReportPutValue(r.upper, 10);
         mLineEnd();
     }
     mLineEnd();

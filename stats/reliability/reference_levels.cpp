@@ -13,14 +13,14 @@
 
 namespace {
 
-void forcedLine(std::string_view text) {
+void referenceLevelsForcedLine(std::string_view text) {
     mLinePutText(text);
     mLineEndAsError();
 }
 
 void twoLineError(std::string_view first, std::string_view second) {
-    forcedLine(first);
-    forcedLine(second);
+    referenceLevelsForcedLine(first);
+    referenceLevelsForcedLine(second);
     mQueueMessage(0, ERROR_MSG);
 }
 
@@ -33,7 +33,7 @@ void typeError(std::string_view text) {
     mLinePutText(" * ERROR * ");
     mLinePutText(text);
     mLineEndAsError();
-    forcedLine("         * REFERENCE subcommand line.");
+    referenceLevelsForcedLine("         * REFERENCE subcommand line.");
     mQueueMessage(0, ERROR_MSG);
 }
 

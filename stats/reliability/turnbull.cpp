@@ -56,7 +56,7 @@ double startFactor(double x) {
     return 0.95;
 }
 
-void errorLine(const char* text) {
+void turnbullErrorLine(const char* text) {
     mLinePutText(text);
     mLineEndAsError();
 }
@@ -238,8 +238,8 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
         mLinePutInteger(kTurnbullIterationLimit, 0);
         mLinePutText(" iterations.");
         mLineEndAsError();
-        errorLine("       * The results may not be reliable.");
-        errorLine("");
+        turnbullErrorLine("       * The results may not be reliable.");
+        turnbullErrorLine("");
     }
 
     INT4 column = 0;
@@ -249,9 +249,9 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
     if (column != 0) {
         r.noCovariance = true;
         if (input.plotContext == 0) {
-            errorLine("* NOTE * Variance/Covariance matrix for the probabilities");
-            errorLine("       * in the Turnbull algorithm does not exist.");
-            errorLine("");
+            turnbullErrorLine("* NOTE * Variance/Covariance matrix for the probabilities");
+            turnbullErrorLine("       * in the Turnbull algorithm does not exist.");
+            turnbullErrorLine("");
         }
     } else if (h > 0) {
         mPackedCrossInverse(H.data(), static_cast<INT4>(h), static_cast<INT4>(h));

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kHuge = 1.001e18;
+constexpr double kArimaModelHuge = 1.001e18;
 constexpr INT4 kMaxLag = 100;
 
 void nonstationary(CmArimaModel& model) {
@@ -167,7 +167,7 @@ bool mArimaResiduals(CmArimaModel& model, const std::vector<double>& beta, bool 
                 (3 + 2 * static_cast<int64_t>(model.arTerms.size() + model.maTerms.size())));
     for (INT4 t = first; t <= nw; ++t) {
         model.at(model.w, t) -= c;
-        if (std::fabs(model.at(model.w, t)) > kHuge) {
+        if (std::fabs(model.at(model.w, t)) > kArimaModelHuge) {
             nonstationary(model);
             break;
         }
@@ -185,7 +185,7 @@ bool mArimaResiduals(CmArimaModel& model, const std::vector<double>& beta, bool 
                 s += k.coef * model.at(model.e, t + k.lag);
             if (t >= 1) {
                 const double et = model.at(model.w, t) + s;
-                if (std::fabs(et) > kHuge) {
+                if (std::fabs(et) > kArimaModelHuge) {
                     nonstationary(model);
                     ok = false;
                     break;
@@ -194,7 +194,7 @@ bool mArimaResiduals(CmArimaModel& model, const std::vector<double>& beta, bool 
                 continue;
             }
             const double back = -s;
-            if (std::fabs(back) > kHuge) {
+            if (std::fabs(back) > kArimaModelHuge) {
                 nonstationary(model);
                 ok = false;
                 break;
@@ -226,7 +226,7 @@ bool mArimaResiduals(CmArimaModel& model, const std::vector<double>& beta, bool 
                 at -= k.coef * model.at(model.w, t - k.lag);
             for (const CmArimaModel::Term& k : model.maTerms)
                 at += k.coef * model.at(model.a, t - k.lag);
-            if (std::fabs(at) > kHuge) {
+            if (std::fabs(at) > kArimaModelHuge) {
                 nonstationary(model);
                 ok = false;
                 break;
@@ -327,7 +327,7 @@ struct Trace {
         if (detail < 2)
             return;
         mLinePutInteger(k, 5);
-        mLinePutFixed(std::fabs(sse) >= kHuge ? kMissingValue : sse, 16, decimals);
+        mLinePutFixed(std::fabs(sse) >= kArimaModelHuge ? kMissingValue : sse, 16, decimals);
         const INT4 perLine = std::clamp((mGetOutputWidthE() - 22) / 9, 1, 9);
         INT4 onLine = 0;
         for (INT4 i = 0; i < model.m(); ++i) {
@@ -340,7 +340,7 @@ struct Trace {
                 onLine = 0;
             }
             mLineSkip(1);
-            mLinePutFixed(std::fabs(v) >= kHuge ? kMissingValue : v, 8, 3);
+            mLinePutFixed(std::fabs(v) >= kArimaModelHuge ? kMissingValue : v, 8, 3);
             ++onLine;
         }
         mLineEnd();

@@ -89,11 +89,26 @@ std::map<std::string, std::set<std::string>> definedSubcommands() {
     return out;
 }
 
-// The packed four-letter keywords of `kWords` in a reader's source (adjacent literals joined).
+// Where a source's packed keyword table starts: `char kWords[] =`, or a name of the reader's own
+// such as `kRegressWords` where sources compiled together each keep theirs apart; npos without one.
+std::size_t keywordTableAt(const std::string& text) {
+    for (std::size_t at = text.find("Words[] ="); at != std::string::npos;
+         at = text.find("Words[] =", at + 1)) {
+        std::size_t first = at;
+        while (first > 0 && std::isalpha(static_cast<unsigned char>(text[first - 1])))
+            --first;
+        if (text[first] == 'k' && first >= 5 && text.compare(first - 5, 5, "char ") == 0)
+            return first;
+    }
+    return std::string::npos;
+}
+
+// The packed four-letter keywords of the keyword table in a reader's source (adjacent literals
+// joined).
 std::set<std::string> packedKeywords(const std::string& source) {
     const std::string text = readAll(repoFile(source));
     std::set<std::string> out;
-    const std::size_t at = text.find("kWords[] =");
+    const std::size_t at = keywordTableAt(text);
     if (at == std::string::npos)
         return out;
     std::string packed;
@@ -454,7 +469,7 @@ TEST(HelpSyntax, EveryReaderWithAKeywordTableIsNamed) {
             continue;
         for (const auto& item : fs::recursive_directory_iterator(root / folder)) {
             if (item.path().extension() != ".cpp" ||
-                readAll(item.path().string()).find("kWords[] =") == std::string::npos)
+                keywordTableAt(readAll(item.path().string())) == std::string::npos)
                 continue;
             ++tables;
             const std::string relative = fs::relative(item.path(), root).generic_string();

@@ -20,14 +20,14 @@ using namespace simple;
 
 namespace {
 
-void errorLine(INT4 id) {
+void twoProportionsErrorLine(INT4 id) {
     CmString text;
     text.mLoadString(id);
     mPutErrMsg(text.str().c_str());
 }
 
 // The value with that index as its column shows it.
-std::string shownValue(CmGroupColumn& distinct, INT4 index) {
+std::string twoProportionsShownValue(CmGroupColumn& distinct, INT4 index) {
     if (distinct.mGetDataType() == TEXT_DATA)
         return distinct.mGetTextValue(index).str().substr(0, 80);
     return mTrimmed(distinct.mGetColumn()->mFormatValue(distinct.mGetNumericValue(index))).substr(0, 80);
@@ -73,7 +73,7 @@ bool CmTestTwoProportions::mReadArguments(const CDLKSXCommand& command) {
         }
     }
     if (!stacked && columns[0]->cmVarData.mGeteDataType() != columns[1]->cmVarData.mGeteDataType()) {
-        errorLine(MSG_MIXED_DATA_TYPES);
+        twoProportionsErrorLine(MSG_MIXED_DATA_TYPES);
         return false;
     }
     if (stacked && rowCount(*columns[0]) != rowCount(*columns[1])) {
@@ -94,16 +94,16 @@ bool CmTestTwoProportions::countStacked(std::string& event, std::string labels[2
     responseValues.mLoadValues(&response, rows, false);
     subscriptValues.mLoadValues(&subscripts, rows, false);
     if (subscriptValues.mGetValueCt() != 2) {
-        errorLine(MSG_TWO_SUBSCRIPTS_REQUIRED);
+        twoProportionsErrorLine(MSG_TWO_SUBSCRIPTS_REQUIRED);
         return false;
     }
     const INT4 values = responseValues.mGetValueCt();
     if (values < 1 || values > 2) {
-        errorLine(MSG_TWO_P_MORE_THAN_TWO_VALUES);
+        twoProportionsErrorLine(MSG_TWO_P_MORE_THAN_TWO_VALUES);
         return false;
     }
     const INT4 eventIndex = values == 1 ? 0 : (eventIsHigher ? 1 : 0);
-    event = shownValue(responseValues, eventIndex);
+    event = twoProportionsShownValue(responseValues, eventIndex);
     trials.assign(2, 0);
     successes.assign(2, 0);
     for (INT4 r : rows) {
@@ -115,7 +115,7 @@ bool CmTestTwoProportions::countStacked(std::string& event, std::string labels[2
             ++successes[static_cast<std::size_t>(s)];
     }
     for (INT4 s = 0; s < 2; ++s)
-        labels[s] = shownValue(subscriptValues, s).substr(0, 12);
+        labels[s] = twoProportionsShownValue(subscriptValues, s).substr(0, 12);
     return true;
 }
 
