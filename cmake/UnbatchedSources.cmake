@@ -82,7 +82,6 @@ list(APPEND KSX_UNBATCHED_SOURCES
   "^graph/sample_row_graphs\\.cpp$"
   "^graph/symbols\\.cpp$"
   "^graph/tick_marks\\.cpp$"
-  "^graphdoc/graph_window_commands\\.cpp$"
   "^host/gdi/recording_surface\\.cpp$"
   "^host/gfx/gfx_metafile\\.cpp$"
   "^host/gfx/gfx_tree\\.cpp$"
