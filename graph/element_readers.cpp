@@ -55,8 +55,8 @@ void commandError(std::string_view text) {
 }
 
 // Opens the element's record, reads its attribute level and closes the record.
-void elementReaderElementRecord(INT4 code, const std::vector<double>& body,
-                                const std::vector<LevelTable>& tables, CellStore& store) {
+void readerElementRecord(INT4 code, const std::vector<double>& body, const std::vector<LevelTable>& tables,
+                         CellStore& store) {
     mOpenSubcmdRecord(code, body.data(), static_cast<INT4>(body.size()), store);
     mReadKeywordLevel(tables);
     mCloseSubcmdRecord(store);
@@ -185,8 +185,8 @@ void mReadTextElement(INT4& ignored, INT4& abort, CellStore& store) {
     mReadLabelArgs(2, 1, 1, 3, label, ignored, abort, store);
     if (elementReaderFailed(ignored))
         return;
-    elementReaderElementRecord(GREC_LABEL, {mGetArgReal(1), mGetArgReal(2), label[0], label[1], label[2]},
-                               {mTextAttrTable(1)}, store);
+    readerElementRecord(GREC_LABEL, {mGetArgReal(1), mGetArgReal(2), label[0], label[1], label[2]},
+                        {mTextAttrTable(1)}, store);
 }
 
 void mReadTitleFootnote(const INT4& code, INT4& ignored, INT4& abort, CellStore& store) {
@@ -213,29 +213,29 @@ void mReadTitleFootnote(const INT4& code, INT4& ignored, INT4& abort, CellStore&
         if (elementReaderFailed(ignored))
             return;
     }
-    elementReaderElementRecord(code, {label[0], label[1], label[2]},
-                               {mTextAttrTable(1), mPlacementTable(true, false)}, store);
+    readerElementRecord(code, {label[0], label[1], label[2]},
+                        {mTextAttrTable(1), mPlacementTable(true, false)}, store);
 }
 
 void mReadMarkerElement(INT4& ignored, INT4& abort, CellStore& store) {
     ignored = abort = 0;
     double out[3] = {0, 0, 0};
     if (pointLists(0, out, ignored, abort, store))
-        elementReaderElementRecord(GREC_SYMBOLS, {out[0], out[1], out[2]}, {mMarkerAttrTable(1)}, store);
+        readerElementRecord(GREC_SYMBOLS, {out[0], out[1], out[2]}, {mMarkerAttrTable(1)}, store);
 }
 
 void mReadLineElement(INT4& ignored, INT4& abort, CellStore& store) {
     ignored = abort = 0;
     double out[3] = {0, 0, 0};
     if (pointLists(0, out, ignored, abort, store))
-        elementReaderElementRecord(GREC_LINES, {out[0], out[1], out[2]}, {mLineAttrTable(1, 1)}, store);
+        readerElementRecord(GREC_LINES, {out[0], out[1], out[2]}, {mLineAttrTable(1, 1)}, store);
 }
 
 void mReadPolygonElement(INT4& ignored, INT4& abort, CellStore& store) {
     ignored = abort = 0;
     double out[3] = {0, 0, 0};
     if (pointLists(kMaxPolygonPoints, out, ignored, abort, store))
-        elementReaderElementRecord(GREC_POLYGON, {out[0], out[1], out[2]}, {mFillAttrTable(1, 1)}, store);
+        readerElementRecord(GREC_POLYGON, {out[0], out[1], out[2]}, {mFillAttrTable(1, 1)}, store);
 }
 
 void mReadRegionElement(const INT4& code, INT4& ignored, INT4& abort, CellStore& store) {
@@ -318,7 +318,7 @@ void mReadRegionElement(const INT4& code, INT4& ignored, INT4& abort, CellStore&
                           else
                               g_ViewInFigure = on;
                       }});
-    elementReaderElementRecord(code, {v[0], v[1], v[2], v[3]}, tables, store);
+    readerElementRecord(code, {v[0], v[1], v[2], v[3]}, tables, store);
 }
 
 void mReadOverlayLevel(INT4& ignored, INT4& abort) {

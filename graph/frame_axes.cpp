@@ -44,7 +44,7 @@ double limitInUnits(double v, INT4 log) {
 
 // The axis line of one side: from s to e along the axis (missing: the data area's edges), at
 // `across` on the other axis.
-void frameAxisDrawAxisLine(INT4 axis, double across) {
+void drawFrameAxisLine(INT4 axis, double across) {
     const AxisElementState& a = g_GraphDraw.axis;
     const FrameAxisScale scale = mFrameAxisScale(axis);
     const double s = limitInUnits(a.start, scale.log);
@@ -98,7 +98,7 @@ void firstAxis(const FrameEdges& r) {
             continue;
         const double across = side == 1 ? r.y1 : r.y2;
         if (a.noLine != 1)
-            frameAxisDrawAxisLine(1, across);
+            drawFrameAxisLine(1, across);
         if (a.noLabel != 1) {
             const INT4 vertical =
                 selectLabelText(kind.timeSeries != 0 && side == 1 ? 1 : 0, side == 1 ? 2 : -2).second;
@@ -156,7 +156,7 @@ void secondAxis(const FrameEdges& r, double figureWidth) {
             continue;
         const double across = side == 1 ? r.x1 : r.x2;
         if (a.noLine != 1)
-            frameAxisDrawAxisLine(2, across);
+            drawFrameAxisLine(2, across);
         if (a.noLabel != 1) {
             const std::pair<INT4, INT4> pair = side == 2      ? selectLabelText(0, 2)
                                                : tsTransposed ? selectLabelText(1, -1)

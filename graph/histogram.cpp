@@ -277,7 +277,7 @@ struct Plane {
     }
 };
 
-void histogramDrawBars(const Plane& p, const HistogramGraphBars& b) {
+void drawHistogramBars(const Plane& p, const HistogramGraphBars& b) {
     for (std::size_t i = 0; i < b.counts.size(); ++i) {
         if (b.counts[i] == 0)
             continue;
@@ -307,11 +307,11 @@ void barPoints(const Plane& p, const HistogramGraphBars& b, std::vector<double>&
     }
 }
 
-void histogramDrawElement(INT4 code, INT4 record, const Plane& p, const HistogramGraphBars& b) {
+void drawHistogramElement(INT4 code, INT4 record, const Plane& p, const HistogramGraphBars& b) {
     if (code == GREC_FRAME) {
         INT4 changed = 0;
         mSelectFillAttrs(1, 1, changed, g_CellStore);
-        histogramDrawBars(p, b);
+        drawHistogramBars(p, b);
         return;
     }
     if (code == GREC_SYMBOL_ELEMENT) {
@@ -569,17 +569,17 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
     if (elements.empty())
-        histogramDrawBars(plane, bars);
+        drawHistogramBars(plane, bars);
     mCloseDrawingSegment();
     for (const FoundRecord& f : elements) {
         const INT4 code = codes[f.which - 1];
         mLoadRecordAttributes(code, f.record, g_CellStore);
         if (code == GREC_SYMBOL_ELEMENT) {
-            histogramDrawElement(code, f.record, plane, bars);
+            drawHistogramElement(code, f.record, plane, bars);
         } else {
             mOpenDrawingSegment("Object/Data");
             mSetClipRegion();
-            histogramDrawElement(code, f.record, plane, bars);
+            drawHistogramElement(code, f.record, plane, bars);
             mCloseDrawingSegment();
         }
         if (mGetErrorCount() > 0)

@@ -72,7 +72,7 @@ bool insideArea(INT4 axis, double p, double tolerance) {
 }
 
 // A 2-point mark at position p on one side of the data region, `in` inside and `out` outside.
-void tickMarkDrawMark(INT4 axis, INT4 side, double p, double in, double out) {
+void drawTickMark(INT4 axis, INT4 side, double p, double in, double out) {
     const double x1 = g_DataRegion[0], x2 = g_DataRegion[3], y1 = g_DataRegion[1], y2 = g_DataRegion[4];
     double xs[2], ys[2];
     if (axis == 1) {
@@ -355,7 +355,7 @@ void drawOnAxis(INT4 axis) {
             firstCounted = static_cast<INT4>(k) + 1;
         counted.push_back({p, order[k] + 1});
         if (!hidden)
-            tickMarkDrawMark(axis, side, p, in, out);
+            drawTickMark(axis, side, p, in, out);
     }
     res.majorPositions.clear();
     for (const CountedTick& c : counted)
@@ -517,7 +517,7 @@ std::vector<double> mDrawNumericMinorTicks(const INT4& axis, const INT4& side,
     auto mark = [&](double p) {
         if (p < areaLow(axis) || p > areaHigh(axis))
             return;
-        tickMarkDrawMark(axis, side, p, inward, outward);
+        drawTickMark(axis, side, p, inward, outward);
         drawn.push_back(p);
     };
     if (mIsLogAxis(axis) != 0) {
@@ -568,7 +568,7 @@ std::vector<double> mDrawCategoryMinorTicks(const INT4& axis, const INT4& side,
                 mTickPosition(axis, values[static_cast<std::size_t>(i)] + (k - (count + 1) / 2.0) * s);
             if (p > upper)
                 continue;
-            tickMarkDrawMark(axis, side, p, inward, outward);
+            drawTickMark(axis, side, p, inward, outward);
             drawn.push_back(p);
         }
     return drawn;
