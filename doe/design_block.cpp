@@ -34,9 +34,9 @@ enum : std::size_t {
     ADDED_FACTORS = 11666,
     BLOCK_GENERATOR_COUNT = 11668,
     DEGREE = 11670,
-    TERM_COUNT = 11672,
+    DESIGN_TERM_COUNT = 11672,
     TERMS = 11676,
-    MAX_TERMS = 255,
+    DESIGN_MAX_TERMS = 255,
     ALPHA = 12696,
     MIXTURE_TOTAL = 12704,
     RANDOMIZE = 12712,
@@ -166,7 +166,7 @@ CmDesignBlock mDecodeDesignBlock(const CmDOEBlock& record) {
     d.customAlpha = getI4(b, CUSTOM_ALPHA) != 0;
     d.customCenterPoints = getI4(b, CUSTOM_CENTER) != 0;
     d.levelsGiven = getI4(b, LEVELS_GIVEN) != 0;
-    const INT4 terms = std::clamp<INT4>(getI4(b, TERM_COUNT), 0, MAX_TERMS);
+    const INT4 terms = std::clamp<INT4>(getI4(b, DESIGN_TERM_COUNT), 0, DESIGN_MAX_TERMS);
     for (INT4 i = 0; i < terms; ++i)
         d.termCodes.push_back(getI4(b, TERMS + 4 * static_cast<std::size_t>(i)));
     d.version = getText(b, VERSION, VERSION_SIZE);
@@ -244,9 +244,9 @@ CmDOEBlock mEncodeDesignBlock(const CmDesignBlock& d, const CmDOEBlock& base) {
     putI4(b, CUSTOM_ALPHA, d.customAlpha ? 1 : 0);
     putI4(b, CUSTOM_CENTER, d.customCenterPoints ? 1 : 0);
     putI4(b, LEVELS_GIVEN, d.levelsGiven ? 1 : 0);
-    const std::size_t terms = std::min<std::size_t>(d.termCodes.size(), MAX_TERMS);
-    putI4(b, TERM_COUNT, static_cast<INT4>(terms));
-    for (std::size_t i = 0; i < MAX_TERMS; ++i)
+    const std::size_t terms = std::min<std::size_t>(d.termCodes.size(), DESIGN_MAX_TERMS);
+    putI4(b, DESIGN_TERM_COUNT, static_cast<INT4>(terms));
+    for (std::size_t i = 0; i < DESIGN_MAX_TERMS; ++i)
         putI4(b, TERMS + 4 * i, i < terms ? d.termCodes[i] : 0);
     putText(b, VERSION, d.version, VERSION_SIZE);
     b[MIXTURE_CENTRE] = d.mixtureCenter ? 1 : 0;

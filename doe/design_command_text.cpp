@@ -21,7 +21,7 @@ std::string trimmedLeft(const std::string& text) {
 }
 
 // "%s %d;\n"
-std::string keywordNumber(const std::string& keyword, long number) {
+std::string designKeywordNumber(const std::string& keyword, long number) {
     return keyword + " " + std::to_string(number) + ";\n";
 }
 
@@ -90,15 +90,15 @@ std::string centreSubcommand(const CmDesignBlock& d) {
     switch (d.type) {
     case DESIGN_FF_FULL:
     case DESIGN_FF_FRACTIONAL:
-        return c > 0 && hasNumericFactor(d) ? keywordNumber("  CPBlocks", c) : std::string();
+        return c > 0 && hasNumericFactor(d) ? designKeywordNumber("  CPBlocks", c) : std::string();
     case DESIGN_PLACKETT_BURMAN:
-        return c > 0 ? keywordNumber("  Center", c) : std::string();
+        return c > 0 ? designKeywordNumber("  Center", c) : std::string();
     case DESIGN_BOX_BEHNKEN:
-        return keywordNumber("  Center", c);
+        return designKeywordNumber("  Center", c);
     case DESIGN_CENTRAL_COMPOSITE:
         if (d.blocks > 1)
             return "  Center " + std::to_string(c) + " " + std::to_string(d.starCenterPoints) + ";\n";
-        return keywordNumber("  Center", c);
+        return designKeywordNumber("  Center", c);
     default:
         return std::string();
     }
@@ -214,16 +214,16 @@ std::string briefSubcommand(const CmDesignBlock& d) {
     static const INT4 kLevels[] = {-1, 0, 1, 3, 4};
     const INT4 option = std::clamp<INT4>(d.printout, 0, 4);
     const INT4 level = option == 0 && mDesignFamily(d.type) == DESIGN_FAMILY_MIXTURE ? 2 : kLevels[option];
-    return level < 0 ? std::string() : keywordNumber("  Brief", level);
+    return level < 0 ? std::string() : designKeywordNumber("  Brief", level);
 }
 
 std::string aliasSubcommand(const CmDesignBlock& d) {
     if (d.aliasChosen)
-        return keywordNumber("  Alias", d.aliasOrder);
+        return designKeywordNumber("  Alias", d.aliasOrder);
     if (d.type != DESIGN_FF_FULL && d.type != DESIGN_FF_FRACTIONAL)
         return std::string();
     const INT4 q = d.factorCount;
-    return keywordNumber("  Alias", q <= 7 ? q : q <= 10 ? 4 : 3);
+    return designKeywordNumber("  Alias", q <= 7 ? q : q <= 10 ? 4 : 3);
 }
 
 std::string nameCommand(const CmDesignBlock& d) {
@@ -255,7 +255,7 @@ std::string oneValue(double value) {
     return commonFormatted(value, {value});
 }
 
-bool isMixture(const CmDesignBlock& d) {
+bool isMixtureDesign(const CmDesignBlock& d) {
     return mDesignFamily(d.type) == DESIGN_FAMILY_MIXTURE;
 }
 
@@ -448,7 +448,7 @@ std::string mixtureCommand(const CmDesignBlock& d) {
                                                           : kHeads[2];
     std::string text = std::string(head) + " " + std::to_string(d.factorCount) + ";\n";
     if (d.randomize)
-        text += d.seedGiven ? keywordNumber("  Randomize", d.randomSeed) : "  Randomize;\n";
+        text += d.seedGiven ? designKeywordNumber("  Randomize", d.randomSeed) : "  Randomize;\n";
     if (d.storeDesign)
         text += "  SOrder 'StdOrder' 'RunOrder';\n  PtType 'PtType';\n";
     if (d.storeParameters) {
@@ -466,8 +466,8 @@ std::string mixtureCommand(const CmDesignBlock& d) {
     if (d.mixtureCenter)
         text += "  Center;\n";
     if (d.type == DESIGN_SIMPLEX_LATTICE || d.type == DESIGN_EXTREME_VERTICES)
-        text += keywordNumber("  Degree", d.degree);
-    text += d.replicatesByType ? repsSubcommand(d) : keywordNumber("  AllRep", d.replicates);
+        text += designKeywordNumber("  Degree", d.degree);
+    text += d.replicatesByType ? repsSubcommand(d) : designKeywordNumber("  AllRep", d.replicates);
     if (!d.mixtureTotals.empty())
         text += totalLines(d);
     if (!d.processVariables.empty())
@@ -512,7 +512,7 @@ INT4 mDesignFirstFactorColumn(const CmDesignBlock& d) {
 
 DesignCommandTexts mBuildDesignCommandTexts(const CmDesignBlock& d) {
     DesignCommandTexts out;
-    if (isMixture(d)) {
+    if (isMixtureDesign(d)) {
         if (d.storeDesign || d.storeParameters)
             out.name = mixtureNameCommand(d);
         const std::string text = mixtureCommand(d);
@@ -540,11 +540,11 @@ DesignCommandTexts mBuildDesignCommandTexts(const CmDesignBlock& d) {
     if (d.blocks > 1)
         text += d.type == DESIGN_BOX_BEHNKEN || d.type == DESIGN_GENERAL_FULL
                     ? "  Blocks;\n"
-                    : keywordNumber("  Blocks", d.blocks);
+                    : designKeywordNumber("  Blocks", d.blocks);
     if (d.type == DESIGN_CENTRAL_COMPOSITE && (d.customAlpha || d.alpha == 1.0))
         text += "  Alpha " + trimmedLeft(mFormatWithCommonFormat(d.alpha)) + ";\n";
     if (d.randomize)
-        text += d.seedGiven ? keywordNumber("  Randomize", d.randomSeed) : "  Randomize;\n";
+        text += d.seedGiven ? designKeywordNumber("  Randomize", d.randomSeed) : "  Randomize;\n";
     if (d.storeDesign)
         text += "  SOrder 'StdOrder' 'RunOrder';\n";
     if (d.foldOver == 1)
@@ -552,11 +552,11 @@ DesignCommandTexts mBuildDesignCommandTexts(const CmDesignBlock& d) {
     else if (d.foldOver == 2)
         text += "  Fold " + mTrimmedRight(mGetFactorLetter(d.foldFactor - 1)) + ";\n";
     if (d.fraction != 0)
-        text += keywordNumber("  Fraction", d.fraction);
+        text += designKeywordNumber("  Fraction", d.fraction);
     text += briefSubcommand(d);
     text += aliasSubcommand(d);
     if (d.replicates > 1)
-        text += keywordNumber("  Replicates", d.replicates);
+        text += designKeywordNumber("  Replicates", d.replicates);
     if (d.storeDesign)
         text += xmatrixSubcommand(d);
     if (d.levelsGiven)
@@ -576,7 +576,7 @@ bool mQueueDesignCommand(CmDesignBlock& d) {
         mBusyFlag(1);
     }
     // The mixture engines write back the bounds and constraints they used for a dialog's command.
-    if (isMixture(d)) {
+    if (isMixtureDesign(d)) {
         mSetDialogDesignCommand(1);
         d.displayUnits = 2;
     }

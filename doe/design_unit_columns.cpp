@@ -14,7 +14,7 @@
 
 namespace {
 
-FactorColumn readColumn(INT4 column, bool text) {
+FactorColumn readFactorColumn(INT4 column, bool text) {
     FactorColumn out;
     const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, column);
     for (INT4 r = 1; r <= rows; ++r) {
@@ -53,7 +53,7 @@ bool mConvertDesignUnits(CmDesignBlock& d, INT4 target, bool quiet) {
             f.high = ((a - 1) * low + (a + 1) * high) / (2 * a);
         }
         const bool columnIsText = mIsRCVarAlpha(COLUMN_VARIABLE, column) != 0;
-        const FactorColumn in = readColumn(column, columnIsText);
+        const FactorColumn in = readFactorColumn(column, columnIsText);
         if (f.text && toCoded && !columnIsText)
             continue; // already numbers
         if (f.text && !toCoded && columnIsText)

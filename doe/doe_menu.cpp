@@ -653,7 +653,7 @@ void mDoResponseTracePlot() {
 namespace {
 
 // The values of worksheet column `c` (empty when it is not in use).
-DesignColumnValues readColumn(const CmWorksheet& worksheet, INT4 c) {
+DesignColumnValues readDesignColumnValues(const CmWorksheet& worksheet, INT4 c) {
     DesignColumnValues out;
     const CmVariable* v = worksheet.mFindVariable(c, COLUMN_VARIABLE);
     if (v == nullptr || !v->mIsInUse())
@@ -808,16 +808,16 @@ DesignRowsAccess designRowsAccess(CmWorksheet& worksheet, const CmDesignBlock& d
     DesignRowsAccess access;
     access.read = [&worksheet, &design, map](DesignRows& rows) {
         rows = DesignRows{};
-        rows.stdOrder = readColumn(worksheet, map.stdOrder).numbers;
-        rows.runOrder = readColumn(worksheet, map.runOrder).numbers;
+        rows.stdOrder = readDesignColumnValues(worksheet, map.stdOrder).numbers;
+        rows.runOrder = readDesignColumnValues(worksheet, map.runOrder).numbers;
         if (rows.stdOrder.empty() || rows.runOrder.size() != rows.stdOrder.size())
             return false;
         if (map.pointType > 0)
-            rows.pointType = readColumn(worksheet, map.pointType).numbers;
+            rows.pointType = readDesignColumnValues(worksheet, map.pointType).numbers;
         if (map.blocks > 0)
-            rows.blocks = readColumn(worksheet, map.blocks);
+            rows.blocks = readDesignColumnValues(worksheet, map.blocks);
         for (std::size_t i = 0; i < map.factors.size(); ++i) {
-            rows.factors.push_back(readColumn(worksheet, map.factors[i]));
+            rows.factors.push_back(readDesignColumnValues(worksheet, map.factors[i]));
             if (i < design.factors.size())
                 rows.levels.emplace_back(design.factors[i].low, design.factors[i].high);
         }
@@ -875,7 +875,7 @@ bool recodeFactorColumn(INT4 c, const CmDesignFactor& before, const CmDesignFact
     const CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return false;
-    const DesignColumnValues values = readColumn(*worksheet, c);
+    const DesignColumnValues values = readDesignColumnValues(*worksheet, c);
     if (values.size() == 0 || values.text != before.text)
         return true;
     FactorColumn in;
@@ -960,7 +960,7 @@ bool recodeProcessVariable(INT4 c, const CmDesignFactor& before, const CmDesignF
     const CmWorksheet* worksheet = mGetCurrentWorksheet();
     if (worksheet == nullptr)
         return false;
-    DesignColumnValues values = readColumn(*worksheet, c);
+    DesignColumnValues values = readDesignColumnValues(*worksheet, c);
     if (values.size() == 0 || values.text != before.text)
         return true;
     if (values.text) {

@@ -24,7 +24,7 @@ namespace {
 enum : std::size_t {
     COMPONENT_ORDER = 2076,
     MIXTURE_KIND = 4324,
-    PSEUDO = 4328,
+    MIXTURE_PSEUDO = 4328,
     METHOD = 4336,
     FORCE = 4340,
     FORCE_COUNT = 4850,
@@ -36,15 +36,15 @@ enum : std::size_t {
     INVERSE = 5386,
     PROCESS_ORDER = 5388,
     AMOUNT_ORDER = 5390,
-    RECORD_SIZE = 5392,
-    MAX_TERMS = 255,
+    MIXTURE_RECORD_SIZE = 5392,
+    MIXTURE_MAX_TERMS = 255,
 };
 
 using namespace doe_record;
 
 std::vector<INT4> getTermList(const std::vector<uint8_t>& b, std::size_t at, std::size_t countAt) {
     std::vector<INT4> out;
-    const INT4 count = std::clamp<INT4>(getI2(b, countAt), 0, MAX_TERMS);
+    const INT4 count = std::clamp<INT4>(getI2(b, countAt), 0, MIXTURE_MAX_TERMS);
     for (INT4 i = 0; i < count; ++i)
         out.push_back(getI2(b, at + 2 * static_cast<std::size_t>(i)));
     return out;
@@ -52,7 +52,7 @@ std::vector<INT4> getTermList(const std::vector<uint8_t>& b, std::size_t at, std
 
 void putTermList(std::vector<uint8_t>& b, std::size_t at, std::size_t countAt,
                  const std::vector<INT4>& list) {
-    const std::size_t count = std::min<std::size_t>(list.size(), MAX_TERMS);
+    const std::size_t count = std::min<std::size_t>(list.size(), MIXTURE_MAX_TERMS);
     for (std::size_t i = 0; i < count; ++i)
         putI2(b, at + 2 * i, list[i]);
     putI2(b, countAt, static_cast<INT4>(count));
@@ -95,10 +95,10 @@ std::string alphaText(double value) {
 
 CmMixtureAnalysis mDecodeMixtureAnalysis(const std::vector<uint8_t>& record) {
     std::vector<uint8_t> b = record;
-    b.resize(RECORD_SIZE, 0);
+    b.resize(MIXTURE_RECORD_SIZE, 0);
     CmMixtureAnalysis m;
     m.modelKind = std::clamp<INT4>(getI4(b, MIXTURE_KIND), 0, 2);
-    m.pseudo = b[PSEUDO] != 0;
+    m.pseudo = b[MIXTURE_PSEUDO] != 0;
     m.method = std::clamp<INT4>(getI4(b, METHOD), 0, 3);
     m.forceTerms = getTermList(b, FORCE, FORCE_COUNT);
     m.enterTerms = getTermList(b, ENTER, ENTER_COUNT);
@@ -114,9 +114,9 @@ CmMixtureAnalysis mDecodeMixtureAnalysis(const std::vector<uint8_t>& record) {
 
 std::vector<uint8_t> mEncodeMixtureAnalysis(const CmMixtureAnalysis& m, const std::vector<uint8_t>& base) {
     std::vector<uint8_t> b = base;
-    b.resize(RECORD_SIZE, 0);
+    b.resize(MIXTURE_RECORD_SIZE, 0);
     putI4(b, MIXTURE_KIND, m.modelKind);
-    b[PSEUDO] = m.pseudo ? 1 : 0;
+    b[MIXTURE_PSEUDO] = m.pseudo ? 1 : 0;
     putI4(b, METHOD, m.method);
     putTermList(b, FORCE, FORCE_COUNT, m.forceTerms);
     putTermList(b, ENTER, ENTER_COUNT, m.enterTerms);
@@ -383,7 +383,7 @@ std::string stepwiseText(const CmMixtureAnalysis& m, const CDLModel& model) {
     return text;
 }
 
-struct StorageKind {
+struct MixtureStorageKind {
     int flag; // index into the storage flags; -1 the stored-model byte
     const char* prefix;
     const char* keyword;
@@ -391,14 +391,14 @@ struct StorageKind {
 };
 
 // The storage the mixture analysis offers, in the order the kinds are named and stored.
-const StorageKind kMixtureStorage[] = {
+const MixtureStorageKind kMixtureStorage[] = {
     {0, "FITS", "Fits", false},       {1, "RESI", "Residuals", false},    {2, "SRES", "SResiduals", false},
     {3, "TRES", "TResiduals", false}, {5, "COEF", "Coefficients", false}, {6, "XMAT", "XMatrix", true},
     {7, "HI", "Hi", false},           {8, "COOK", "CookD", false},        {9, "DFIT", "DFITS", false},
     {-1, "MODEL", "Model", false},
 };
 
-bool storageWanted(const CmDesignAnalysis& a, const StorageKind& k) {
+bool mixtureStorageWanted(const CmDesignAnalysis& a, const MixtureStorageKind& k) {
     return k.flag < 0 ? a.storeModel : a.storage[k.flag];
 }
 
@@ -422,8 +422,8 @@ std::vector<std::string> mBuildMixRegressTexts(const CmDesignBlock& design, cons
     const auto r = static_cast<INT4>(analysis.responseColumns.size());
     // The storage: its columns and matrices, and the first free number of each name.
     INT4 columns = 0, matrices = 0;
-    for (const StorageKind& k : kMixtureStorage)
-        if (storageWanted(analysis, k)) {
+    for (const MixtureStorageKind& k : kMixtureStorage)
+        if (mixtureStorageWanted(analysis, k)) {
             if (k.matrix)
                 matrices += perResponse ? r : 1;
             else
@@ -437,8 +437,8 @@ std::vector<std::string> mBuildMixRegressTexts(const CmDesignBlock& design, cons
         text = "Name ";
         std::size_t count = 5;
         INT4 column = context.firstFreeColumn, matrix = context.firstFreeMatrix;
-        for (const StorageKind& k : kMixtureStorage) {
-            if (!storageWanted(analysis, k))
+        for (const MixtureStorageKind& k : kMixtureStorage) {
+            if (!mixtureStorageWanted(analysis, k))
                 continue;
             const INT4 n = k.matrix || std::string(k.prefix) == "HI" ? (perResponse ? r : 1) : r;
             first[k.prefix] = context.freeNameSuffix ? context.freeNameSuffix(k.prefix, n) : 1;
@@ -513,8 +513,8 @@ std::vector<std::string> mBuildMixRegressTexts(const CmDesignBlock& design, cons
                            : analysis.printout == 0 ? 2
                                                     : 3;
         command += "  Brief " + std::to_string(brief) + ";\n";
-        for (const StorageKind& k : kMixtureStorage) {
-            if (!storageWanted(analysis, k))
+        for (const MixtureStorageKind& k : kMixtureStorage) {
+            if (!mixtureStorageWanted(analysis, k))
                 continue;
             const INT4 base = first[k.prefix];
             const std::string one = std::string(k.prefix) + std::to_string(base + (perResponse ? i : 0));

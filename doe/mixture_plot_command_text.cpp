@@ -15,7 +15,7 @@
 
 namespace {
 
-std::string own(double value) {
+std::string mixtureValueText(double value) {
     return mValueInGroupFormat(value, {value});
 }
 
@@ -91,7 +91,8 @@ void appendBoundLines(std::string& text, const CmDesignBlock& d, bool numberedCo
         std::size_t count = 7;
         for (INT4 i = 0; i < componentCount(d); ++i) {
             const CmDesignFactor& f = d.factors[static_cast<std::size_t>(i)];
-            mAppendWrappedValue(text, own(mMixtureValueInUnits(d, side == 0 ? f.low : f.high, i)), count);
+            mAppendWrappedValue(
+                text, mixtureValueText(mMixtureValueInUnits(d, side == 0 ? f.low : f.high, i)), count);
         }
         text += ";\n";
     }
@@ -102,15 +103,15 @@ void appendBoundLines(std::string& text, const CmDesignBlock& d, bool numberedCo
         text += keyword;
         std::size_t count = keyword.size();
         const auto bound = [&](double v) {
-            mAppendWrappedValue(text, mIsMissingValue(v) ? "'*'" : own(constraintBoundInUnits(d, c, v)),
-                                count);
+            mAppendWrappedValue(
+                text, mIsMissingValue(v) ? "'*'" : mixtureValueText(constraintBoundInUnits(d, c, v)), count);
         };
         bound(c.lower);
         for (INT4 i = 0; i < componentCount(d); ++i) {
             const double a = static_cast<std::size_t>(i) < c.coefficients.size()
                                  ? c.coefficients[static_cast<std::size_t>(i)]
                                  : kMissingValue;
-            mAppendWrappedValue(text, mIsMissingValue(a) ? "0" : own(a), count);
+            mAppendWrappedValue(text, mIsMissingValue(a) ? "0" : mixtureValueText(a), count);
         }
         bound(c.upper);
         text += ";\n";
@@ -124,7 +125,7 @@ void appendComponentHolds(std::string& text, const CmDesignBlock& d, const Mixtu
         const double v = static_cast<std::size_t>(i) < s.componentHolds.size()
                              ? s.componentHolds[static_cast<std::size_t>(i)]
                              : 0.0;
-        mAppendWrappedValue(text, own(mMixtureValueInUnits(d, v, i)), count);
+        mAppendWrappedValue(text, mixtureValueText(mMixtureValueInUnits(d, v, i)), count);
     }
     text += ";\n";
 }
@@ -147,7 +148,7 @@ double axisValue(const CmDesignBlock& d, INT4 axis, double amount) {
 }
 
 // The text ends at its last subcommand: trailing blanks and line ends go, a final ";" becomes ".".
-void endCommand(std::string& text) {
+void endMixtureCommand(std::string& text) {
     while (!text.empty() && (text.back() == ' ' || text.back() == '\n'))
         text.pop_back();
     if (!text.empty() && text.back() == ';')
@@ -168,7 +169,7 @@ void mAppendWrappedValue(std::string& text, const std::string& value, std::size_
 }
 
 void mAppendKeywordValue(std::string& text, const std::string& keyword, double value) {
-    text += keyword + own(value) + ";\n";
+    text += keyword + mixtureValueText(value) + ";\n";
 }
 
 double mMixtureValueInUnits(const CmDesignBlock& d, double amount, INT4 component) {
@@ -286,7 +287,7 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& d, const std::string& co
         if (!holds.empty()) {
             text += "  FHold";
             for (double v : holds)
-                text += std::string(" ") + own(v);
+                text += std::string(" ") + mixtureValueText(v);
             text += ";\n";
         }
     }
@@ -313,11 +314,11 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& d, const std::string& co
                                          : axisLowerBound(d, s.axis[a]);
             text += (numberedMin ? std::string("  Min") + n + " " + n + " "
                                  : std::string("  Minimum ") + n + " ") +
-                    own(v) + ";\n";
+                    mixtureValueText(v) + ";\n";
         }
         if (s.hasMax[a])
             text += std::string("  Maximum ") + n + " " +
-                    own(asGiven ? s.max[a] : axisValue(d, s.axis[a], s.max[a])) + ";\n";
+                    mixtureValueText(asGiven ? s.max[a] : axisValue(d, s.axis[a], s.max[a])) + ";\n";
     }
     const bool triplets = s.singleTriplet || s.fourPlots || s.allTriplets;
     if ((kind == 0 || kind == 3) && s.hasGrid && triplets)
@@ -328,7 +329,7 @@ PlotTexts mBuildMixturePlotCommand(const CmDesignBlock& d, const std::string& co
         text += std::string("  Title \"") + s.title + "\";\n";
     if (kind == 0 && macro)
         text += "  Cleanup;\n";
-    endCommand(text);
+    endMixtureCommand(text);
     out.texts.push_back(text);
     return out;
 }
@@ -363,7 +364,8 @@ PlotTexts mBuildMixtureOverlaidText(const CmDesignBlock& d, const MixturePlotSet
         const std::size_t i = static_cast<std::size_t>(k);
         const double lo = i < s.lowerBounds.size() ? s.lowerBounds[i] : 0.0;
         const double hi = i < s.upperBounds.size() ? s.upperBounds[i] : 0.0;
-        text += std::string("  Lv") + std::to_string(k + 1) + " " + own(lo) + " " + own(hi) + ";\n";
+        text += std::string("  Lv") + std::to_string(k + 1) + " " + mixtureValueText(lo) + " " +
+                mixtureValueText(hi) + ";\n";
     }
     const bool components = s.singleTriplet;
     const auto axisColumn = [&d, components](INT4 axis) {
@@ -385,7 +387,7 @@ PlotTexts mBuildMixtureOverlaidText(const CmDesignBlock& d, const MixturePlotSet
     std::string holds;
     for (std::size_t j = 0; j < used.size(); ++j)
         if (used[j])
-            holds += std::string(" ") + own(processHold(s, static_cast<INT4>(j)));
+            holds += std::string(" ") + mixtureValueText(processHold(s, static_cast<INT4>(j)));
     if (!holds.empty())
         text += std::string("  FHold") + holds + ";\n";
     if (d.mixtureTotals.size() >= 2)

@@ -31,7 +31,7 @@ enum : std::size_t {
     REFERENCE_TEXT = 1128,
     LEVELS_TEXT = 1640,
     TITLE = 2152,
-    TEXT_SIZE = 512,
+    PLOT_TEXT_SIZE = 512,
     CHOSEN = 2664,
     DEFAULTS = 2668,
     SINGLE_TRIPLET = 2672,
@@ -45,12 +45,12 @@ enum : std::size_t {
     ONE_LINE_TYPE = 2704,
     ONE_COLOR = 2708,
     LIMIT_FLAGS = 2712,
-    RESPONSE_COUNT = 2736,
-    RESPONSES = 2740,
-    MAX_RESPONSES = 10,
+    PLOT_RESPONSE_COUNT = 2736,
+    PLOT_RESPONSES = 2740,
+    PLOT_MAX_RESPONSES = 10,
     LOWER = 2784,
     UPPER = 2864,
-    PSEUDO = 2944,
+    PLOT_PSEUDO = 2944,
     PROPORTION = 2948,
     ALL_LEVELS = 2952,
     ALL_AMOUNTS = 2956,
@@ -123,14 +123,14 @@ MixPlotRecord mDecodeMixPlotRecord(const CmDOEBlock& record) {
     s.points = flag(b, POINTS);
     s.oneLineType = flag(b, ONE_LINE_TYPE);
     s.oneColor = flag(b, ONE_COLOR);
-    const INT4 count = std::clamp<INT4>(getI4(b, RESPONSE_COUNT), 0, MAX_RESPONSES);
+    const INT4 count = std::clamp<INT4>(getI4(b, PLOT_RESPONSE_COUNT), 0, PLOT_MAX_RESPONSES);
     for (INT4 k = 0; k < count; ++k) {
         const auto at = static_cast<std::size_t>(k);
-        s.responses.push_back(getI4(b, RESPONSES + 4 * at));
+        s.responses.push_back(getI4(b, PLOT_RESPONSES + 4 * at));
         s.lowerBounds.push_back(getF8(b, LOWER + 8 * at));
         s.upperBounds.push_back(getF8(b, UPPER + 8 * at));
     }
-    s.pseudo = flag(b, PSEUDO);
+    s.pseudo = flag(b, PLOT_PSEUDO);
     s.proportion = flag(b, PROPORTION);
     s.processForm = flag(b, ALL_LEVELS);
     s.amountForm = flag(b, ALL_AMOUNTS);
@@ -170,8 +170,8 @@ CmDOEBlock mEncodeMixPlotRecord(const MixPlotRecord& r, const CmDOEBlock& base) 
     putF8(b, AMOUNT_HOLD, s.amountHold);
     putF8(b, GRID, s.grid);
     putTextKeepingRest(b, REFERENCE_TEXT, s.referenceText, 79);
-    putTextKeepingRest(b, LEVELS_TEXT, s.levelsText, TEXT_SIZE - 1);
-    putTextKeepingRest(b, TITLE, s.title, TEXT_SIZE - 1);
+    putTextKeepingRest(b, LEVELS_TEXT, s.levelsText, PLOT_TEXT_SIZE - 1);
+    putTextKeepingRest(b, TITLE, s.title, PLOT_TEXT_SIZE - 1);
     putI4(b, CHOSEN, r.chosen ? 1 : 0);
     putI4(b, DEFAULTS, r.defaultsApplied ? 1 : 0);
     putI4(b, SINGLE_TRIPLET, s.singleTriplet ? 1 : 0);
@@ -184,14 +184,14 @@ CmDOEBlock mEncodeMixPlotRecord(const MixPlotRecord& r, const CmDOEBlock& base) 
     putI4(b, POINTS, s.points ? 1 : 0);
     putI4(b, ONE_LINE_TYPE, s.oneLineType ? 1 : 0);
     putI4(b, ONE_COLOR, s.oneColor ? 1 : 0);
-    const std::size_t count = std::min<std::size_t>(s.responses.size(), MAX_RESPONSES);
-    putI4(b, RESPONSE_COUNT, static_cast<INT4>(count));
+    const std::size_t count = std::min<std::size_t>(s.responses.size(), PLOT_MAX_RESPONSES);
+    putI4(b, PLOT_RESPONSE_COUNT, static_cast<INT4>(count));
     for (std::size_t k = 0; k < count; ++k) {
-        putI4(b, RESPONSES + 4 * k, s.responses[k]);
+        putI4(b, PLOT_RESPONSES + 4 * k, s.responses[k]);
         putF8(b, LOWER + 8 * k, k < s.lowerBounds.size() ? s.lowerBounds[k] : 0.0);
         putF8(b, UPPER + 8 * k, k < s.upperBounds.size() ? s.upperBounds[k] : 0.0);
     }
-    putI4(b, PSEUDO, s.pseudo ? 1 : 0);
+    putI4(b, PLOT_PSEUDO, s.pseudo ? 1 : 0);
     putI4(b, PROPORTION, s.proportion ? 1 : 0);
     putI4(b, ALL_LEVELS, s.processForm ? 1 : 0);
     putI4(b, ALL_AMOUNTS, s.amountForm ? 1 : 0);

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool equalIgnoringCase(const std::string& a, const std::string& b) {
+bool textsEqualIgnoringCase(const std::string& a, const std::string& b) {
     if (a.size() != b.size())
         return false;
     for (std::size_t i = 0; i < a.size(); ++i)
@@ -58,7 +58,7 @@ FactorColumn mConvertFactorColumn(const CmDesignFactor& f, bool generalFull, con
                 for (const std::string& w : column.words) {
                     double index = kMissingValue;
                     for (std::size_t i = 0; i < words.size(); ++i)
-                        if (equalIgnoringCase(mTrimmed(w), words[i]))
+                        if (textsEqualIgnoringCase(mTrimmed(w), words[i]))
                             index = static_cast<double>(i + 1);
                     out.numbers.push_back(index);
                 }
@@ -87,7 +87,7 @@ FactorColumn mConvertFactorColumn(const CmDesignFactor& f, bool generalFull, con
     if (f.text) {
         if (toCoded)
             for (const std::string& w : column.words)
-                out.numbers.push_back(equalIgnoringCase(mTrimmed(w), mTrimmed(f.lowText)) ? -1.0 : 1.0);
+                out.numbers.push_back(textsEqualIgnoringCase(mTrimmed(w), mTrimmed(f.lowText)) ? -1.0 : 1.0);
         else
             for (double v : column.numbers)
                 out.words.push_back(v == -1.0 ? f.lowText : f.highText);
@@ -101,7 +101,7 @@ FactorColumn mConvertFactorColumn(const CmDesignFactor& f, bool generalFull, con
 }
 
 double mCodeTextProcessVariable(const CmDesignFactor& variable, const std::string& text) {
-    return equalIgnoringCase(mTrimmed(text), mTrimmed(variable.lowText)) ? -1.0 : 1.0;
+    return textsEqualIgnoringCase(mTrimmed(text), mTrimmed(variable.lowText)) ? -1.0 : 1.0;
 }
 
 std::string mUncodeTextProcessVariable(const CmDesignFactor& variable, double value) {

@@ -42,7 +42,7 @@ namespace {
 constexpr INT4 kAnnotationSet = 1;
 constexpr INT4 kTextWidth = 80;
 
-bool commandIs(std::string_view word) {
+bool annotationCommandIs(std::string_view word) {
     return std::string_view(g_StatementState.szCommandWord, word.size()) == word;
 }
 
@@ -51,7 +51,7 @@ bool mixturePlot() {
 }
 
 bool contourOrSurface() {
-    return commandIs("CONT") || commandIs("RSCO") || commandIs("RSSU");
+    return annotationCommandIs("CONT") || annotationCommandIs("RSCO") || annotationCommandIs("RSSU");
 }
 
 // A point of a primitive in data units taken to figure units: logarithms on log axes, then the
@@ -139,10 +139,10 @@ std::string defaultTitle() {
                                           : "Response Trace in Cox's Direction";
     if (!contourOrSurface() && !mixturePlot())
         return "";
-    std::string title = g_MixContourMode != 0                    ? "Mixture Contour Plot of "
-                        : g_MixSurfaceMode != 0                  ? "Mixture Surface Plot of "
-                        : commandIs("CONT") || commandIs("RSCO") ? "Contour Plot of "
-                                                                 : "Surface Plot of ";
+    std::string title = g_MixContourMode != 0   ? "Mixture Contour Plot of "
+                        : g_MixSurfaceMode != 0 ? "Mixture Surface Plot of "
+                        : annotationCommandIs("CONT") || annotationCommandIs("RSCO") ? "Contour Plot of "
+                                                                                     : "Surface Plot of ";
     const INT4 response = g_GraphRequest.dimension[2].variable;
     if (response <= 0)
         return title;
@@ -157,7 +157,7 @@ bool defaultLine(INT4 kind) {
         mixturePlot() && (g_Annotation.designUnits == 2 || g_Annotation.designUnits == 3);
     if (kind == ANNOT_TITLE)
         return contourOrSurface() || mixturePlot() || mixtureUnits || g_TracePlotMode != 0;
-    return commandIs("RSCO") || commandIs("RSSU") || mixtureUnits;
+    return annotationCommandIs("RSCO") || annotationCommandIs("RSSU") || mixtureUnits;
 }
 
 double horizontalPosition(INT4 placement, double margin) {
@@ -190,7 +190,7 @@ struct LabelLook {
     bool operator==(const LabelLook&) const = default;
 };
 
-std::vector<double> listValues(const GraphAttrList& list) {
+std::vector<double> annotationListValues(const GraphAttrList& list) {
     std::vector<double> values(static_cast<std::size_t>(std::max<INT4>(list.count, 0)));
     for (std::size_t k = 0; k < values.size(); ++k)
         values[k] = g_CellStore.real(list.index + 1 + static_cast<INT4>(k));
@@ -200,9 +200,9 @@ std::vector<double> listValues(const GraphAttrList& list) {
 LabelLook loadedLabelLook() {
     const GraphAttrState& a = g_GraphDraw.attrs;
     LabelLook look;
-    look.font = listValues(a.textFont);
-    look.colour = listValues(a.textColor);
-    look.size = listValues(a.textSize);
+    look.font = annotationListValues(a.textFont);
+    look.colour = annotationListValues(a.textColor);
+    look.size = annotationListValues(a.textSize);
     std::copy(a.direction, a.direction + 2, look.direction);
     std::copy(a.offset, a.offset + 2, look.offset);
     look.fontNumber = a.font;
@@ -489,7 +489,7 @@ void mDrawAnnotations() {
     mGrDeleteSegment(GrText("?Picture/angedr"));
     static constexpr INT4 kCodes[7] = {42, 43, 44, 34, 36, 45, 46};
     bool titleSeen = false, footnoteSeen = false;
-    const bool horizontal = g_FrameSettings.transposed != 0 && !commandIs("LA");
+    const bool horizontal = g_FrameSettings.transposed != 0 && !annotationCommandIs("LA");
     const std::vector<FoundRecord> found = mFindRecordsByCode(kCodes, 7, g_CellStore);
     const std::vector<std::size_t> inLongRun = labelsInLongRuns(found, kCodes);
     g_LabelRun = LabelRun{};
@@ -568,7 +568,8 @@ void mDrawAnnotations() {
         mResetTitleState();
         mDrawPlotTitles(ANNOT_TITLE);
     }
-    if (!footnoteSeen && (commandIs("RSCO") || commandIs("RSSU")) && mGetErrorCount() == 0) {
+    if (!footnoteSeen && (annotationCommandIs("RSCO") || annotationCommandIs("RSSU")) &&
+        mGetErrorCount() == 0) {
         mResetTextAttrs();
         mResetFootnoteState();
         mDrawPlotTitles(ANNOT_DEFAULT_FOOTNOTE);

@@ -25,17 +25,17 @@ XYLimits g_XYLimits;
 
 namespace {
 
-void ignore(INT4 message, INT4& ignored, INT4& abort) {
+void attributeIgnore(INT4 message, INT4& ignored, INT4& abort) {
     mIgnoreSubcommand(message, ignored, abort);
 }
 
 // The graph command these readers serve: the word of the last command-mode statement, since
 // each subcommand line leaves its own word as the statement's word.
-bool commandIs(const char* word) {
+bool attributeCommandIs(const char* word) {
     return std::memcmp(g_FreeReadState.lastCommandWord, word, 4) == 0;
 }
 
-void addItem(const std::vector<double>& words, INT4 mode, CellStore& store) {
+void attributeAddItem(const std::vector<double>& words, INT4 mode, CellStore& store) {
     if (mode != 3)
         mAddSubcmdValue(words.data(), static_cast<INT4>(words.size()), store);
 }
@@ -46,14 +46,14 @@ void listItem(INT4 code, bool real, INT4 mode, INT4 maxCount, INT4& ignored, INT
     mReadSubcmdValues(real ? SUBC_VALUES_REAL : SUBC_VALUES_INTEGER, 0.0, real ? 0 : 1, maxCount, 3, out,
                       ignored, abort, store);
     if (ignored == 0 && mGetErrorCount() == 0)
-        addItem({static_cast<double>(code), out[1], out[2]}, mode, store);
+        attributeAddItem({static_cast<double>(code), out[1], out[2]}, mode, store);
 }
 
-bool integerIn(double v, INT4 low, INT4 high, INT4& ignored, INT4& abort) {
+bool attributeIntegerIn(double v, INT4 low, INT4 high, INT4& ignored, INT4& abort) {
     if (v >= low && v <= high && v == std::nearbyint(v))
         return true;
     mReportRangeError(2, low, high, 1);
-    ignore(0, ignored, abort);
+    attributeIgnore(0, ignored, abort);
     return false;
 }
 
@@ -94,7 +94,7 @@ void mReadFillAttrItem(const INT4& position, const INT4& mode, const INT4& maxCo
         return;
     }
     if (contourArea != 0 && position >= 3) {
-        ignore(MSG_EDGE_ATTRIBUTES_NOT_VALID, ignored, abort);
+        attributeIgnore(MSG_EDGE_ATTRIBUTES_NOT_VALID, ignored, abort);
         return;
     }
     listItem(109 + position, position == 5, mode, maxCount, ignored, abort, store);
@@ -120,33 +120,33 @@ void mReadSymbolAttrItem(const INT4& position, const INT4& mode, const INT4& max
             texts = mIsTextArgument(1) == 1;
             for (INT4 a = 2; a <= count; ++a)
                 if ((mIsTextArgument(a) == 1) != texts) {
-                    ignore(MSG_ILLEGAL_SEQUENCE, ignored, abort);
+                    attributeIgnore(MSG_ILLEGAL_SEQUENCE, ignored, abort);
                     return;
                 }
         }
     }
     if (texts && g_GraphDimension == 3) {
-        ignore(MSG_NUMERIC_EXPECTED, ignored, abort);
+        attributeIgnore(MSG_NUMERIC_EXPECTED, ignored, abort);
         return;
     }
     double out[3] = {0, 0, 0};
     if (texts) {
         mReadLabelArgs(0, 1, maxCount, 3, out, ignored, abort, store);
         if (ignored == 0 && mGetErrorCount() == 0)
-            addItem({505, 1, out[0], out[1], out[2]}, mode, store);
+            attributeAddItem({505, 1, out[0], out[1], out[2]}, mode, store);
     } else {
         mReadSubcmdArgs(0, 1, SUBC_VALUES_INTEGER, 0.0, 1, maxCount, 3, out, ignored, abort, store);
         if (ignored == 0 && mGetErrorCount() == 0)
-            addItem({505, 0, out[0], out[1]}, mode, store);
+            attributeAddItem({505, 0, out[0], out[1]}, mode, store);
     }
 }
 
 void mReadLabelAttrItem(const INT4& position, const INT4& mode, const INT4& maxCount, INT4& ignored,
                         INT4& abort, CellStore& store) {
     ignored = abort = 0;
-    if (position == 2 && !commandIs("PLOT") && !commandIs("TSPL") && !commandIs("BOXP") &&
-        !commandIs("MATR")) {
-        ignore(MSG_UNKNOWN_SUBCOMMAND, ignored, abort);
+    if (position == 2 && !attributeCommandIs("PLOT") && !attributeCommandIs("TSPL") &&
+        !attributeCommandIs("BOXP") && !attributeCommandIs("MATR")) {
+        attributeIgnore(MSG_UNKNOWN_SUBCOMMAND, ignored, abort);
         return;
     }
     double out[3] = {0, 0, 0};
@@ -154,7 +154,7 @@ void mReadLabelAttrItem(const INT4& position, const INT4& mode, const INT4& maxC
     if (ignored != 0 || mGetErrorCount() > 0)
         return;
     g_XYLimits.rowNames = position == 2 ? 1 : 0;
-    addItem({107, out[0], out[1], out[2]}, mode, store);
+    attributeAddItem({107, out[0], out[1], out[2]}, mode, store);
 }
 
 void mReadPlacementItem(const INT4& position, const INT4& mode, CellStore& store) {
@@ -163,14 +163,14 @@ void mReadPlacementItem(const INT4& position, const INT4& mode, CellStore& store
         mPutInternalError("GSUBUTIL", "247000");
         return;
     }
-    addItem({static_cast<double>(kCodes[position - 1])}, mode, store);
+    attributeAddItem({static_cast<double>(kCodes[position - 1])}, mode, store);
 }
 
 void mReadSideItem(const INT4& mode, INT4& ignored, INT4& abort, CellStore& store) {
     ignored = abort = 0;
     const double k = mGetArgReal(1);
-    if (integerIn(k, 1, 2, ignored, abort))
-        addItem({260, k}, mode, store);
+    if (attributeIntegerIn(k, 1, 2, ignored, abort))
+        attributeAddItem({260, k}, mode, store);
 }
 
 void mReadDirectionBaseItem(const INT4& position, const INT4& mode, const INT4& stackColumn,
@@ -183,72 +183,72 @@ void mReadDirectionBaseItem(const INT4& position, const INT4& mode, const INT4& 
             return;
         if (g_FrameSettings.transposed != 0 && (direction == 1 || direction == 2))
             direction = 3 - direction;
-        addItem({550, static_cast<double>(direction)}, mode, store);
+        attributeAddItem({550, static_cast<double>(direction)}, mode, store);
         return;
     }
     if (stackColumn > 0 && baseWithStack == 0) {
-        ignore(MSG_BASE_WITH_STACK, ignored, abort);
+        attributeIgnore(MSG_BASE_WITH_STACK, ignored, abort);
         return;
     }
     double out[3] = {0, 0, 0};
     mReadSubcmdArgs(0, 1, SUBC_VALUES_REAL, -1.001e18, 1, -1, 3, out, ignored, abort, store);
     if (ignored == 0 && mGetErrorCount() == 0)
-        addItem({551, out[0], out[1]}, mode, store);
+        attributeAddItem({551, out[0], out[1]}, mode, store);
 }
 
 void mReadStepOrderItem(const INT4& position, const INT4& mode, INT4& ignored, INT4& abort,
                         CellStore& store) {
     ignored = abort = 0;
     GraphDrawState& s = g_GraphDraw;
-    const bool contour = commandIs("CONT"), rsContour = commandIs("RSCO");
+    const bool contour = attributeCommandIs("CONT"), rsContour = attributeCommandIs("RSCO");
     switch (position) {
     case 1: {
         if (contour || rsContour) {
             mPutErrorLine(contour ? "STEP is not a valid subcommand to CONTOUR"
                                   : "STEP is not a valid subcommand to RSContour");
-            ignore(0, ignored, abort);
+            attributeIgnore(0, ignored, abort);
             return;
         }
         const double k = mGetNumberOfArgs() >= 1 ? mGetArgReal(1) : 0.0;
-        if (!integerIn(k, -1, 1, ignored, abort))
+        if (!attributeIntegerIn(k, -1, 1, ignored, abort))
             return;
         if (k == 0.0 && s.orderSetting == 0) {
             mPutErrorLine("STEP 0 is not allowed with ORDER 0.");
-            ignore(0, ignored, abort);
+            attributeIgnore(0, ignored, abort);
             return;
         }
         s.stepSetting = static_cast<INT4>(k);
-        addItem({521, k}, mode, store);
+        attributeAddItem({521, k}, mode, store);
         return;
     }
     case 2:
-        addItem({523}, mode, store);
+        attributeAddItem({523}, mode, store);
         return;
     case 3: {
         if (contour || rsContour) {
             mPutErrorLine(contour ? "ORDER is not a valid subcommand to CONTOUR"
                                   : "ORDER is not a valid subcommand to RSContour,");
-            ignore(0, ignored, abort);
+            attributeIgnore(0, ignored, abort);
             return;
         }
-        if (commandIs("TSPL")) {
-            ignore(MSG_ORDER_IN_TSPLOT, ignored, abort);
+        if (attributeCommandIs("TSPL")) {
+            attributeIgnore(MSG_ORDER_IN_TSPLOT, ignored, abort);
             return;
         }
         INT4 k = static_cast<INT4>(std::nearbyint(mGetArgReal(1)));
         if (k > 2) {
-            ignore(MSG_ARGUMENTS_TOO_LARGE, ignored, abort);
+            attributeIgnore(MSG_ARGUMENTS_TOO_LARGE, ignored, abort);
             return;
         }
         if (k == 0 && s.stepSetting == 0) {
             mPutErrorLine("ORDER 0 is not allowed with STEP 0.");
-            ignore(0, ignored, abort);
+            attributeIgnore(0, ignored, abort);
             return;
         }
         if (g_FrameSettings.transposed != 0 && (k == 1 || k == 2))
             k = 3 - k;
         s.orderSetting = k;
-        addItem({522, static_cast<double>(k)}, mode, store);
+        attributeAddItem({522, static_cast<double>(k)}, mode, store);
         return;
     }
     default:
@@ -262,7 +262,7 @@ void mReadStatLineItem(const INT4& position, const INT4& mode, CellStore& store)
         mPutInternalError("GSUBUTIL", "361200");
         return;
     }
-    addItem({static_cast<double>(kCodes[position - 1])}, mode, store);
+    attributeAddItem({static_cast<double>(kCodes[position - 1])}, mode, store);
 }
 
 void mReadXYLimit(const INT4& position, INT4& ignored, INT4& abort) {
@@ -274,7 +274,7 @@ void mReadXYLimit(const INT4& position, INT4& ignored, INT4& abort) {
         if (l.maximumSet != 0 && v > l.maximum) {
             l.minimum = kMissingValue;
             l.minimumSet = 0;
-            ignore(MSG_MAXIMUM_BELOW_MINIMUM, ignored, abort);
+            attributeIgnore(MSG_MAXIMUM_BELOW_MINIMUM, ignored, abort);
             return;
         }
         l.minimumSet = 1;
@@ -283,7 +283,7 @@ void mReadXYLimit(const INT4& position, INT4& ignored, INT4& abort) {
         if (l.minimumSet != 0 && l.minimum > v) {
             l.maximum = kMissingValue;
             l.maximumSet = 0;
-            ignore(MSG_MINIMUM_ABOVE_MAXIMUM, ignored, abort);
+            attributeIgnore(MSG_MINIMUM_ABOVE_MAXIMUM, ignored, abort);
             return;
         }
         l.maximumSet = 1;

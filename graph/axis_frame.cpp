@@ -84,7 +84,7 @@ void loadRecord(INT4 code, INT4 record) {
     mLoadRecordAttributes(code, record, g_CellStore);
 }
 
-void drawTicks() {
+void drawAxisFrameTicks() {
     if (g_FrameSteps.drawTicks != nullptr)
         g_FrameSteps.drawTicks();
 }
@@ -101,7 +101,7 @@ void defaultTicks(INT4 a, INT4 side) {
     if (g_TickResults[a - 1][side - 1].ticksDrawn != 0)
         return;
     if (g_TickResults[a - 1][2 - side].ticksDrawn == 0) {
-        drawTicks();
+        drawAxisFrameTicks();
         return;
     }
     // line type none while they are drawn; nothing goes to the figure's own attributes
@@ -109,7 +109,7 @@ void defaultTicks(INT4 a, INT4 side) {
     const INT4 type = g_KitState.line.type, lines = g_DrawSwitches.lines;
     g_KitState.line.type = 0;
     g_DrawSwitches.lines = 0;
-    drawTicks();
+    drawAxisFrameTicks();
     g_KitState.line.type = type;
     g_DrawSwitches.lines = lines;
 }
@@ -159,7 +159,7 @@ void mDrawGraphFrame() {
     const INT4 tickCode = 28;
     for (const FoundRecord& f : mFindRecordsByCode(&tickCode, 1, g_CellStore)) {
         loadRecord(tickCode, f.record);
-        drawTicks();
+        drawAxisFrameTicks();
         if (mGetErrorCount() > 0)
             return;
     }
@@ -184,7 +184,7 @@ void mDrawMatrixPanelFrame() {
     const INT4 tickCode = 28;
     for (const FoundRecord& f : mFindRecordsByCode(&tickCode, 1, g_CellStore)) {
         loadRecord(tickCode, f.record);
-        drawTicks();
+        drawAxisFrameTicks();
         if (mGetErrorCount() > 0)
             return;
     }

@@ -39,7 +39,7 @@ double shift(double x, int k) {
     return k >= 0 ? x * power10(k) : x / power10(-k);
 }
 
-double roundAway(double x) {
+double axisScaleRoundAway(double x) {
     return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
 }
 
@@ -408,9 +408,9 @@ void mComputeTimeAxisScale(INT4& nmin, INT4& nmax, const double& dataMin, const 
     }
     mComputeAxisScale(nmin, nmax, dataMin, dataMax, mnls, mxls, mnus, mxus, toll, tolu, closeness, ntic, smin,
                       smax, tmin, tmax, tinc);
-    tinc = tinc < 1 ? 1.0 : roundAway(tinc);
+    tinc = tinc < 1 ? 1.0 : axisScaleRoundAway(tinc);
     tmin = dataMin;
-    smin = roundAway(smin) - 1;
+    smin = axisScaleRoundAway(smin) - 1;
     if (dataMax + 1 < ntic)
         tinc = 1;
     tmax = tinc * (ntic - 1);
@@ -418,7 +418,7 @@ void mComputeTimeAxisScale(INT4& nmin, INT4& nmax, const double& dataMin, const 
         tinc += 1;
         tmax = tinc * (ntic - 1);
     }
-    smax = smax < tmax ? tmax + 1 : roundAway(smax) + 1;
+    smax = smax < tmax ? tmax + 1 : axisScaleRoundAway(smax) + 1;
     const int slot = axis == 1 ? 0 : 1;
     double out = 0.0;
     mAddTimeInterval(smin, g_ScaleGraphFields.timeUnit[slot], g_ScaleGraphFields.timeOrigin[slot], out);

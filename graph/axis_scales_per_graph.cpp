@@ -39,14 +39,14 @@ namespace {
 
 constexpr double kClose = 1e-12;
 
-bool given(double v) {
+bool perGraphGiven(double v) {
     return v != kMissingValue;
 }
 
 // Errors counted before the setup went on (the XYSAME line lets it go on).
 INT4 g_ErrorBaseline = 0;
 
-bool errorsPending() {
+bool perGraphErrorsPending() {
     return mGetErrorCount() > g_ErrorBaseline;
 }
 
@@ -265,8 +265,8 @@ bool scaleOneSide(INT4 axis, INT4 side) {
     const double userMin = g_AxisUserMin[a], userMax = g_AxisUserMax[a];
     // index axis
     if (s.index[a] != 0) {
-        double lo = given(userMin) ? userMin : 0.5;
-        double hi = given(userMax) ? userMax : s.categoryCount[a] + 0.5;
+        double lo = perGraphGiven(userMin) ? userMin : 0.5;
+        double hi = perGraphGiven(userMax) ? userMax : s.categoryCount[a] + 0.5;
         if (std::fabs(hi - lo) < kClose) {
             lo -= 0.5;
             hi += 0.5;
@@ -286,21 +286,21 @@ bool scaleOneSide(INT4 axis, INT4 side) {
                 f.timeUnit[0] = 0;
             }
         }
-        return !errorsPending();
+        return !perGraphErrorsPending();
     }
     // axis without data
     GraphDimensionResult dims[3];
     currentDimensions(dims);
     if (axis <= 2 && !mGraphTypeIs("HIST") && !hasData(dims[a])) {
         const bool otherHasData = hasData(dims[axis == 1 ? 1 : 0]);
-        if (!given(userMin)) {
+        if (!perGraphGiven(userMin)) {
             g_AxisScaleMin[a] = 0.0;
             lowerMargin(axis) = 0.0;
             regionLower(axis) = otherHasData ? 0.2 : 0.0;
         } else {
             g_AxisScaleMin[a] = userMin;
         }
-        if (!given(userMax)) {
+        if (!perGraphGiven(userMax)) {
             g_AxisScaleMax[a] = 1.0;
             upperMargin(axis) = 0.0;
             regionUpper(axis) = otherHasData ? 0.8 : 1.0;
@@ -313,17 +313,17 @@ bool scaleOneSide(INT4 axis, INT4 side) {
     double lo = 0, hi = 0;
     INT4 count = 0;
     mGetAxisDataRange(axis, lo, hi, count);
-    if (errorsPending())
+    if (perGraphErrorsPending())
         return false;
-    if (given(userMin) || given(userMax)) {
+    if (perGraphGiven(userMin) || perGraphGiven(userMax)) {
         mApplyUserMinMax(axis, lo, hi);
         if (axis <= 2 && s.log[a] != 0) {
-            if (given(lo))
+            if (perGraphGiven(lo))
                 mCheckedLog10(lo);
-            if (given(hi))
+            if (perGraphGiven(hi))
                 mCheckedLog10(hi);
         }
-        if (errorsPending())
+        if (perGraphErrorsPending())
             return false;
     }
     // settings
@@ -336,9 +336,9 @@ bool scaleOneSide(INT4 axis, INT4 side) {
     set.MXUS = 0.15;
     if (mGraphTypeIs("CONT") || mGraphTypeIs("RSCO"))
         set.MNLS = set.MNUS = set.MXLS = set.MXUS = 0.01;
-    if (given(userMin))
+    if (perGraphGiven(userMin))
         set.MNLS = set.MNUS = 0.0;
-    if (given(userMax))
+    if (perGraphGiven(userMax))
         set.MXLS = set.MXUS = 0.0;
     const bool histogramValueAxis = mGraphTypeIs("HIST") && axis != countAxis() && axis <= 2;
     const bool logAxis = s.log[a] != 0;
@@ -358,9 +358,9 @@ bool scaleOneSide(INT4 axis, INT4 side) {
         }
     } else if (wideLog) {
         INT4 decades = 0, first = 0, last = 0;
-        const INT4 keepMin = given(userMin) ? 1 : 0, keepMax = given(userMax) ? 1 : 0;
+        const INT4 keepMin = perGraphGiven(userMin) ? 1 : 0, keepMax = perGraphGiven(userMax) ? 1 : 0;
         mComputeLogAxisScale(keepMin, keepMax, lo, hi, r.SMIN, r.SMAX, decades, first, last);
-        if (errorsPending())
+        if (perGraphErrorsPending())
             return false;
         // one tick a decade
         r.NTIC = decades;
@@ -424,7 +424,7 @@ bool scaleAllAxes() {
     const INT4 axes = g_GraphDimension == 3 ? 3 : 2;
     for (INT4 axis = 1; axis <= axes; ++axis) {
         for (INT4 side = 1; side <= 2; ++side)
-            if (!scaleOneSide(axis, side) || errorsPending())
+            if (!scaleOneSide(axis, side) || perGraphErrorsPending())
                 return false;
         stretchOverRegion(axis);
     }
@@ -432,7 +432,7 @@ bool scaleAllAxes() {
 }
 
 // The positions of a TICK record, when it lists any.
-std::vector<double> tickPositions(INT4 record) {
+std::vector<double> perGraphTickPositions(INT4 record) {
     std::vector<double> v;
     const INT4 n = mRequestWord(record, 5, g_CellStore), list = mRequestWord(record, 6, g_CellStore);
     for (INT4 k = 1; k <= n && list > 0; ++k)
@@ -446,7 +446,7 @@ void findAnnotationFlags() {
     s.markFlag = mFindRecordsByCode(&mark, 1, g_CellStore).empty() ? 0 : 1;
     s.tickPositionsFlag = 0;
     for (const FoundRecord& f : mFindRecordsByCode(&tick, 1, g_CellStore))
-        if (!tickPositions(f.record).empty())
+        if (!perGraphTickPositions(f.record).empty())
             s.tickPositionsFlag = 1;
 }
 
@@ -493,17 +493,17 @@ void mApplyUserMinMax(const INT4& axis, double& minimum, double& maximum) {
     // from its origin, as its data range is
     if (const INT4 slot = mDateTimeSlot(axis); slot >= 0) {
         const ScaleGraphFields& f = g_ScaleGraphFields;
-        if (given(lo))
+        if (perGraphGiven(lo))
             lo = mTimeUnitsFromOrigin(lo, f.timeUnit[slot], f.timeOrigin[slot]);
-        if (given(hi))
+        if (perGraphGiven(hi))
             hi = mTimeUnitsFromOrigin(hi, f.timeUnit[slot], f.timeOrigin[slot]);
     }
-    if (given(lo)) {
+    if (perGraphGiven(lo)) {
         minimum = lo;
         if (lo > maximum)
             maximum = lo;
     }
-    if (given(hi)) {
+    if (perGraphGiven(hi)) {
         maximum = hi;
         if (hi < minimum)
             minimum = hi;
@@ -542,7 +542,7 @@ bool mTickRecordRanges(const INT4& axis, double& minimum, double& maximum) {
         mResolveRequestAxis(mRequestWord(f.record, 4, g_CellStore), both, resolved);
         if (!(resolved == axis || (both != 0 && axis <= 2)))
             continue;
-        for (const double v : tickPositions(f.record)) {
+        for (const double v : perGraphTickPositions(f.record)) {
             if (v == kMissingValue || (mIsLogAxis(axis) != 0 && !(v > 0)))
                 continue;
             any = true;
@@ -555,13 +555,14 @@ bool mTickRecordRanges(const INT4& axis, double& minimum, double& maximum) {
 
 void mExtendRangeByAnnotations(const INT4& axis, double& minimum, double& maximum) {
     // an axis whose both ends the user gave is not widened: its records need no reading
-    if (axis < 1 || axis > 3 || (given(g_AxisUserMin[axis - 1]) && given(g_AxisUserMax[axis - 1])))
+    if (axis < 1 || axis > 3 ||
+        (perGraphGiven(g_AxisUserMin[axis - 1]) && perGraphGiven(g_AxisUserMax[axis - 1])))
         return;
     const AxisScaleState& s = g_AxisScaleState;
     auto widen = [&](double lo, double hi) {
-        if (!given(g_AxisUserMin[axis - 1]))
+        if (!perGraphGiven(g_AxisUserMin[axis - 1]))
             minimum = std::min(minimum, lo);
-        if (!given(g_AxisUserMax[axis - 1]))
+        if (!perGraphGiven(g_AxisUserMax[axis - 1]))
             maximum = std::max(maximum, hi);
     };
     double xMin = 0, xMax = 0, yMin = 0, yMax = 0;
@@ -598,8 +599,8 @@ void mGetAxisDataRange(const INT4& axis, double& minimum, double& maximum, INT4&
 void mSetupGraphScales() {
     g_ErrorBaseline = 0;
     // nothing to scale without the graph in the request
-    if (errorsPending() || (g_DesignPlotMode == 0 && g_GraphRequest.firstGraph <= 0) || g_GraphNumber < 1 ||
-        g_GraphNumber > g_GraphCount ||
+    if (perGraphErrorsPending() || (g_DesignPlotMode == 0 && g_GraphRequest.firstGraph <= 0) ||
+        g_GraphNumber < 1 || g_GraphNumber > g_GraphCount ||
         (g_DesignPlotMode == 0 && mFindRequestGraph(g_GraphNumber, g_CellStore) <= 0))
         return;
     AxisScaleState& s = g_AxisScaleState;
@@ -625,7 +626,7 @@ void mSetupGraphScales() {
         if (g_GraphNumber <= 1) {
             bool userEnds = false;
             for (INT4 a = 0; a < 2; ++a)
-                userEnds = userEnds || given(g_AxisUserMin[a]) || given(g_AxisUserMax[a]);
+                userEnds = userEnds || perGraphGiven(g_AxisUserMin[a]) || perGraphGiven(g_AxisUserMax[a]);
             if (userEnds) {
                 mPutErrorLine("MIN/MAX not allowed with XYSAME.  MIN/MAX values are ignored. ");
                 g_ErrorBaseline = mGetErrorCount(); // the setup goes on with the common ends
@@ -647,16 +648,16 @@ void mSetupGraphScales() {
             g_ErrorBaseline = 0;
             return;
         }
-        if (s.xySame == 0 || (given(g_AxisUserMin[0]) && given(g_AxisUserMax[0]))) {
+        if (s.xySame == 0 || (perGraphGiven(g_AxisUserMin[0]) && perGraphGiven(g_AxisUserMax[0]))) {
             g_ErrorBaseline = 0;
             return;
         }
         // one scale for both axes: the union of the two, fixed as their MIN and MAX
-        if (!given(g_AxisUserMin[0])) {
+        if (!perGraphGiven(g_AxisUserMin[0])) {
             const double lo = std::min(g_AxisRegionMin[0], g_AxisRegionMin[1]);
             g_AxisUserMin[0] = g_AxisUserMin[1] = xy.minimum = lo;
         }
-        if (!given(g_AxisUserMax[0])) {
+        if (!perGraphGiven(g_AxisUserMax[0])) {
             const double hi = std::max(g_AxisRegionMax[0], g_AxisRegionMax[1]);
             g_AxisUserMax[0] = g_AxisUserMax[1] = xy.maximum = hi;
         }

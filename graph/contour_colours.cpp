@@ -12,7 +12,7 @@ constexpr double kAnchors[][3] = {
 constexpr std::size_t kAnchorCount = sizeof kAnchors / sizeof kAnchors[0];
 
 // The ramp at t in [0, 1].
-RampColour at(double t) {
+RampColour colourAt(double t) {
     t = std::clamp(t, 0.0, 1.0) * static_cast<double>(kAnchorCount - 1);
     const std::size_t i = std::min(static_cast<std::size_t>(t), kAnchorCount - 2);
     const double f = t - static_cast<double>(i);
@@ -25,8 +25,8 @@ RampColour mContourRampColour(std::size_t k, std::size_t n, bool lines) {
     // lines end at the green of the ramp (0.8 of the way), which still shows on white
     const double end = lines ? 0.8 : 1.0;
     if (n <= 1)
-        return at(0.0);
-    return at(end * static_cast<double>(std::min(k, n - 1)) / static_cast<double>(n - 1));
+        return colourAt(0.0);
+    return colourAt(end * static_cast<double>(std::min(k, n - 1)) / static_cast<double>(n - 1));
 }
 
 std::string mRampColourText(const RampColour& colour) {

@@ -60,7 +60,7 @@ void rampBandColour(std::size_t g, std::size_t n) {
     mSetFaceColorValue(mRampColourText(mContourRampColour(g, n, false)));
 }
 
-std::vector<double> columnOf(const GraphDimensionResult& d) {
+std::vector<double> contourColumnOf(const GraphDimensionResult& d) {
     std::vector<double> v;
     for (INT4 r = 1; r <= d.rows; ++r)
         v.push_back(d.offset > 0 ? g_CellStore.real(d.offset + r) : kMissingValue);
@@ -314,8 +314,8 @@ void mDrawContour(const INT4& unordered, const GraphDimensionResult dimensions[3
     (void)unordered; // grid nodes are found by their coordinates whatever the rows' order
     if (mGetErrorCount() > 0)
         return;
-    const std::vector<double> xs = columnOf(dimensions[0]), ys = columnOf(dimensions[1]),
-                              zs = columnOf(dimensions[2]);
+    const std::vector<double> xs = contourColumnOf(dimensions[0]), ys = contourColumnOf(dimensions[1]),
+                              zs = contourColumnOf(dimensions[2]);
     if (ys.size() != xs.size() || zs.size() != xs.size()) {
         mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
         return;

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
-struct Pt {
+struct SmoothPt {
     double x, y;
 };
 
@@ -262,7 +262,7 @@ inline void hermiteSlope(double t, double& a0, double& a1, double& b0, double& b
 
 // The point at parameter t from a to b; the ends themselves at 0 and 1, so that every crossing at
 // a node is the node, whichever edge found it.
-Pt pointAlong(Pt a, Pt b, double t) {
+SmoothPt pointAlong(SmoothPt a, SmoothPt b, double t) {
     if (t == 0)
         return a;
     if (t == 1)
@@ -281,7 +281,7 @@ bool onOrAbove(double v, double level, double equal) {
 // index, the point, and whether the values rise along the edge there.
 struct EdgeCrossing {
     double t;
-    Pt p;
+    SmoothPt p;
     std::size_t level;
     bool rising;
 };
@@ -290,7 +290,7 @@ struct EdgeCrossing {
 // cubic has the end values za, zb and the end slopes da, db along the edge (per unit of the
 // parameter). Between the cubic's extrema it is monotonic; each level found there gives one
 // crossing, the crossings of one monotonic piece kept in the order of their levels.
-void edgeCrossings(Pt pa, Pt pb, double za, double zb, double da, double db,
+void edgeCrossings(SmoothPt pa, SmoothPt pb, double za, double zb, double da, double db,
                    const std::vector<double>& levels, double tol, double equal,
                    std::vector<EdgeCrossing>& out) {
     out.clear();
@@ -364,28 +364,28 @@ void edgeCrossings(Pt pa, Pt pb, double za, double zb, double da, double db,
 // crossing of a level, the crossing where a contour enters the cell (higher values on its left)
 // or leaves it.
 struct Event {
-    double at; // position round the boundary: 0..1 bottom, 1..2 right, 2..3 top, 3..4 left
-    Pt p;      // in cell coordinates (origin at the lower left corner)
-    Pt mesh;   // in the mesh's coordinates, as every cell beside it computes it
+    double at;     // position round the boundary: 0..1 bottom, 1..2 right, 2..3 top, 3..4 left
+    SmoothPt p;    // in cell coordinates (origin at the lower left corner)
+    SmoothPt mesh; // in the mesh's coordinates, as every cell beside it computes it
     bool corner;
     std::size_t level;
     bool leaves;
     int piece = -1; // the traced piece that starts or ends here
 };
 
-struct Piece {
-    std::vector<Pt> pts; // from the entering crossing to the leaving one
+struct SmoothPiece {
+    std::vector<SmoothPt> pts; // from the entering crossing to the leaving one
     int from = -1, to = -1;
 };
 
 // One cell of the surface: its corners' data with the values taken from their mean, and the
 // bicubic Hermite polynomial they fix.
-class Cell {
+class SmoothCell {
 public:
-    Cell(const Surface& s, INT4 i, INT4 j);
+    SmoothCell(const Surface& s, INT4 i, INT4 j);
     double w = 1, h = 1, mean = 0;
-    double zero = 0; // a difference from the level this small is the rounding of the values
-    Pt origin{0, 0}; // the lower left corner in unit coordinates
+    double zero = 0;       // a difference from the level this small is the rounding of the values
+    SmoothPt origin{0, 0}; // the lower left corner in unit coordinates
 
     // the polynomial at (x, y) in cell coordinates, and its gradient
     double value(double x, double y) const;
@@ -396,7 +396,7 @@ private:
     double f[4], fx[4], fy[4], fxy[4];
 };
 
-Cell::Cell(const Surface& s, INT4 i, INT4 j) {
+SmoothCell::SmoothCell(const Surface& s, INT4 i, INT4 j) {
     const std::size_t ii = static_cast<std::size_t>(i), jj = static_cast<std::size_t>(j);
     origin = {s.u[ii], s.v[jj]};
     w = s.u[ii + 1] - s.u[ii];
@@ -417,7 +417,7 @@ Cell::Cell(const Surface& s, INT4 i, INT4 j) {
     }
 }
 
-double Cell::value(double x, double y) const {
+double SmoothCell::value(double x, double y) const {
     double a[2], b[2], c[2], d[2];
     hermite(x / w, a[0], a[1], b[0], b[1]);
     hermite(y / h, c[0], c[1], d[0], d[1]);
@@ -431,7 +431,7 @@ double Cell::value(double x, double y) const {
     return sum;
 }
 
-void Cell::gradient(double x, double y, double& gx, double& gy) const {
+void SmoothCell::gradient(double x, double y, double& gx, double& gy) const {
     double a[2], b[2], c[2], d[2], da[2], db[2], dc[2], dd[2];
     hermite(x / w, a[0], a[1], b[0], b[1]);
     hermite(y / h, c[0], c[1], d[0], d[1]);
@@ -452,7 +452,7 @@ void Cell::gradient(double x, double y, double& gx, double& gy) const {
 
 // The crossings of one cell's boundary, counterclockwise from the lower left corner, with its four
 // corners; the crossings of each edge come from the edge alone.
-void cellEvents(const Surface& s, INT4 i, INT4 j, const Cell& cell, const std::vector<double>& levels,
+void cellEvents(const Surface& s, INT4 i, INT4 j, const SmoothCell& cell, const std::vector<double>& levels,
                 double tol, std::vector<Event>& events) {
     events.clear();
     const std::size_t ii = static_cast<std::size_t>(i), jj = static_cast<std::size_t>(j);
@@ -468,11 +468,11 @@ void cellEvents(const Surface& s, INT4 i, INT4 j, const Cell& cell, const std::v
                   {i + 1, j, i + 1, j + 1, false, false, 1},
                   {i, j + 1, i + 1, j + 1, true, true, 2},
                   {i, j, i, j + 1, false, true, 3}};
-    const Pt corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
-    const Pt meshCorners[4] = {{s.meshX[ii], s.meshY[jj]},
-                               {s.meshX[ii + 1], s.meshY[jj]},
-                               {s.meshX[ii + 1], s.meshY[jj + 1]},
-                               {s.meshX[ii], s.meshY[jj + 1]}};
+    const SmoothPt corners[4] = {{0, 0}, {w, 0}, {w, h}, {0, h}};
+    const SmoothPt meshCorners[4] = {{s.meshX[ii], s.meshY[jj]},
+                                     {s.meshX[ii + 1], s.meshY[jj]},
+                                     {s.meshX[ii + 1], s.meshY[jj + 1]},
+                                     {s.meshX[ii], s.meshY[jj + 1]}};
     std::vector<EdgeCrossing> found;
     for (int e = 0; e < 4; ++e) {
         const Edge& E = edges[e];
@@ -480,18 +480,18 @@ void cellEvents(const Surface& s, INT4 i, INT4 j, const Cell& cell, const std::v
         const std::size_t a = s.at(E.ai, E.aj), b = s.at(E.bi, E.bj);
         const double length = E.alongX ? s.u[ii + 1] - s.u[ii] : s.v[jj + 1] - s.v[jj];
         const std::vector<double>& slopes = E.alongX ? s.zx : s.zy;
-        const Pt pa{s.u[static_cast<std::size_t>(E.ai)], s.v[static_cast<std::size_t>(E.aj)]};
-        const Pt pb{s.u[static_cast<std::size_t>(E.bi)], s.v[static_cast<std::size_t>(E.bj)]};
+        const SmoothPt pa{s.u[static_cast<std::size_t>(E.ai)], s.v[static_cast<std::size_t>(E.aj)]};
+        const SmoothPt pb{s.u[static_cast<std::size_t>(E.bi)], s.v[static_cast<std::size_t>(E.bj)]};
         edgeCrossings(pa, pb, s.z[a], s.z[b], slopes[a] * length, slopes[b] * length, levels, tol / length,
                       s.equal, found);
         const std::size_t first = events.size();
-        const Pt ma{s.meshX[static_cast<std::size_t>(E.ai)], s.meshY[static_cast<std::size_t>(E.aj)]};
-        const Pt mb{s.meshX[static_cast<std::size_t>(E.bi)], s.meshY[static_cast<std::size_t>(E.bj)]};
+        const SmoothPt ma{s.meshX[static_cast<std::size_t>(E.ai)], s.meshY[static_cast<std::size_t>(E.aj)]};
+        const SmoothPt mb{s.meshX[static_cast<std::size_t>(E.bi)], s.meshY[static_cast<std::size_t>(E.bj)]};
         for (const EdgeCrossing& c : found) {
             const double along = E.reversed ? 1 - c.t : c.t;
             // counterclockwise, the values rise where the contour leaves (higher values on its left)
             const bool leaves = c.rising != E.reversed;
-            const Pt mesh = pointAlong(ma, mb, c.t);
+            const SmoothPt mesh = pointAlong(ma, mb, c.t);
             events.push_back({E.base + along,
                               {c.p.x - cell.origin.x, c.p.y - cell.origin.y},
                               mesh,
@@ -517,7 +517,7 @@ struct TraceConstants {
     }
 };
 
-double distanceToSegment(Pt p, Pt a, Pt b) {
+double distanceToSegment(SmoothPt p, SmoothPt a, SmoothPt b) {
     const double dx = b.x - a.x, dy = b.y - a.y, len = dx * dx + dy * dy;
     double t = len > 0 ? ((p.x - a.x) * dx + (p.y - a.y) * dy) / len : 0;
     t = std::clamp(t, 0.0, 1.0);
@@ -527,23 +527,23 @@ double distanceToSegment(Pt p, Pt a, Pt b) {
 // Follows the level from the entering crossing `from` into the cell until it leaves; the piece
 // ends at the leaving crossing of the level, not yet taken, nearest to where it left (or, when the
 // tracer gives up, nearest to the point reached).
-Piece tracePiece(const Cell& cell, const TraceConstants& k, std::vector<Event>& events, int from,
-                 double level) {
-    Piece piece;
+SmoothPiece tracePiece(const SmoothCell& cell, const TraceConstants& k, std::vector<Event>& events, int from,
+                       double level) {
+    SmoothPiece piece;
     piece.from = from;
     const Event& start = events[static_cast<std::size_t>(from)];
-    auto f = [&](Pt p) { return cell.value(p.x, p.y) - level; };
-    std::vector<Pt> track{start.p};
+    auto f = [&](SmoothPt p) { return cell.value(p.x, p.y) - level; };
+    std::vector<SmoothPt> track{start.p};
     piece.pts.push_back(start.p);
     // the first direction: along the contour with higher values on its left, into the cell
     double gx = 0, gy = 0;
     cell.gradient(start.p.x, start.p.y, gx, gy);
-    Pt dir{gy, -gx};
+    SmoothPt dir{gy, -gx};
     {
         // the inward normal of the start's edge
         const int edge = std::min(3, static_cast<int>(start.at));
-        const Pt inward[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
-        const Pt n = inward[edge];
+        const SmoothPt inward[4] = {{0, 1}, {-1, 0}, {0, -1}, {1, 0}};
+        const SmoothPt n = inward[edge];
         const double len = std::hypot(dir.x, dir.y);
         if (!(len > 0) || dir.x * n.x + dir.y * n.y <= 0)
             dir = n;
@@ -551,11 +551,11 @@ Piece tracePiece(const Cell& cell, const TraceConstants& k, std::vector<Event>& 
             dir = {dir.x / len, dir.y / len};
     }
     double step = k.stepFirst, arc = 0, corrections = 0;
-    std::vector<Pt> since; // the traced points after the last kept one
+    std::vector<SmoothPt> since; // the traced points after the last kept one
     // keeps the newest traced point when the chord to `next` would stray from the trace
-    auto keepCorner = [&](Pt next) {
-        const Pt kept = piece.pts.back();
-        for (const Pt& p : since)
+    auto keepCorner = [&](SmoothPt next) {
+        const SmoothPt kept = piece.pts.back();
+        for (const SmoothPt& p : since)
             if (distanceToSegment(p, kept, next) > kChordTolerance) {
                 piece.pts.push_back(since.back());
                 since.clear();
@@ -563,14 +563,14 @@ Piece tracePiece(const Cell& cell, const TraceConstants& k, std::vector<Event>& 
                 return;
             }
     };
-    Pt left{0, 0}, t = dir;
+    SmoothPt left{0, 0}, t = dir;
     bool leftCell = false, restarted = false;
     for (int n = 0; n < kMaxSteps && !leftCell; ++n) {
         // predictor: the tangent of the quadratic through the last three points
         t = dir;
         const std::size_t m = track.size();
         if (m >= 3) {
-            const Pt p0 = track[m - 3], p1 = track[m - 2], p2 = track[m - 1];
+            const SmoothPt p0 = track[m - 3], p1 = track[m - 2], p2 = track[m - 1];
             const double h0 = std::hypot(p1.x - p0.x, p1.y - p0.y), h1 = std::hypot(p2.x - p1.x, p2.y - p1.y);
             if (h0 > 0 && h1 > 0) {
                 const double w0 = h1 / ((h0 + h1) * h0), w1 = -(h0 + h1) / (h1 * h0),
@@ -581,17 +581,17 @@ Piece tracePiece(const Cell& cell, const TraceConstants& k, std::vector<Event>& 
             t = {track[1].x - track[0].x, track[1].y - track[0].y};
         }
         const double tl = std::hypot(t.x, t.y);
-        t = tl > 0 ? Pt{t.x / tl, t.y / tl} : dir;
+        t = tl > 0 ? SmoothPt{t.x / tl, t.y / tl} : dir;
         // corrector: across the contour through the predicted point; the point found must keep
         // the higher values on the left, or the step has jumped to another branch of the level
         // (beyond a saddle) and is shortened
-        const Pt normal{t.y, -t.x}; // to the right, towards the lower values
-        const Pt newest = track.back();
+        const SmoothPt normal{t.y, -t.x}; // to the right, towards the lower values
+        const SmoothPt newest = track.back();
         double half = k.half, q = 0;
-        Pt next{0, 0};
+        SmoothPt next{0, 0};
         bool found = false;
         for (;;) {
-            const Pt guess{newest.x + step * t.x, newest.y + step * t.y};
+            const SmoothPt guess{newest.x + step * t.x, newest.y + step * t.y};
             const double f0 = f(guess);
             if (std::fabs(f0) <= cell.zero) {
                 next = guess;
@@ -661,7 +661,7 @@ Piece tracePiece(const Cell& cell, const TraceConstants& k, std::vector<Event>& 
             step = std::min(step * factor, k.stepMax);
     }
     // the end: the untaken leaving crossing of the level nearest the line of the last step
-    const Pt last = track.back();
+    const SmoothPt last = track.back();
     int best = -1;
     double bestDistance = std::numeric_limits<double>::infinity();
     for (std::size_t e = 0; e < events.size(); ++e) {
@@ -685,15 +685,15 @@ Piece tracePiece(const Cell& cell, const TraceConstants& k, std::vector<Event>& 
 
 // Traces every piece of a cell: from each entering crossing of each level to a leaving one. False
 // when some crossing is left without a partner.
-bool tracePieces(const Cell& cell, std::vector<Event>& events, const std::vector<double>& levels,
-                 std::vector<Piece>& pieces) {
+bool tracePieces(const SmoothCell& cell, std::vector<Event>& events, const std::vector<double>& levels,
+                 std::vector<SmoothPiece>& pieces) {
     pieces.clear();
     const TraceConstants k(cell.w, cell.h);
     for (std::size_t e = 0; e < events.size(); ++e) {
         Event& c = events[e];
         if (c.corner || c.leaves)
             continue;
-        Piece p = tracePiece(cell, k, events, static_cast<int>(e), levels[c.level] - cell.mean);
+        SmoothPiece p = tracePiece(cell, k, events, static_cast<int>(e), levels[c.level] - cell.mean);
         if (p.to < 0)
             return false;
         const int index = static_cast<int>(pieces.size());
@@ -708,14 +708,14 @@ bool tracePieces(const Cell& cell, std::vector<Event>& events, const std::vector
 }
 
 // The band of a node's value: the number of levels it lies on or above.
-std::size_t bandOf(const std::vector<double>& levels, double v, double equal) {
+std::size_t smoothBandOf(const std::vector<double>& levels, double v, double equal) {
     std::size_t band = 0;
     while (band < levels.size() && onOrAbove(v, levels[band], equal))
         ++band;
     return band;
 }
 
-void addPoint(ContourPolygon& poly, Pt p) {
+void addPoint(ContourPolygon& poly, SmoothPt p) {
     if (!poly.x.empty() && poly.x.back() == p.x && poly.y.back() == p.y)
         return;
     poly.x.push_back(p.x);
@@ -725,8 +725,9 @@ void addPoint(ContourPolygon& poly, Pt p) {
 // The bands of a crossed cell: each band's boundary walked counterclockwise, along the cell's
 // boundary while it stays in the band and along a traced piece where a level takes it out (a
 // piece is followed forwards from where the contour enters, backwards from where it leaves).
-void cellBands(const Cell& cell, const std::vector<Event>& events, const std::vector<Piece>& pieces,
-               std::size_t firstBand, const Surface& s, std::vector<std::vector<ContourPolygon>>& bands) {
+void cellBands(const SmoothCell& cell, const std::vector<Event>& events,
+               const std::vector<SmoothPiece>& pieces, std::size_t firstBand, const Surface& s,
+               std::vector<std::vector<ContourPolygon>>& bands) {
     const std::size_t m = events.size();
     std::vector<std::size_t> band(m);
     std::size_t current = firstBand;
@@ -736,7 +737,9 @@ void cellBands(const Cell& cell, const std::vector<Event>& events, const std::ve
         band[e] = current; // the band of the boundary after event e
     }
     std::vector<char> visited(m, 0);
-    auto toMesh = [&](Pt p) { return Pt{s.toX(cell.origin.x + p.x), s.toY(cell.origin.y + p.y)}; };
+    auto toMesh = [&](SmoothPt p) {
+        return SmoothPt{s.toX(cell.origin.x + p.x), s.toY(cell.origin.y + p.y)};
+    };
     for (std::size_t s0 = 0; s0 < m; ++s0) {
         if (visited[s0])
             continue;
@@ -751,7 +754,7 @@ void cellBands(const Cell& cell, const std::vector<Event>& events, const std::ve
             addPoint(poly, e.mesh);
             std::size_t resume = next;
             if (!e.corner && band[next] != b && e.piece >= 0) {
-                const Piece& p = pieces[static_cast<std::size_t>(e.piece)];
+                const SmoothPiece& p = pieces[static_cast<std::size_t>(e.piece)];
                 const bool forward = !e.leaves;
                 const std::size_t n = p.pts.size();
                 for (std::size_t k = 1; k + 1 < n; ++k)
@@ -783,18 +786,18 @@ std::vector<std::vector<ContourLine>> mTraceSmoothContourLevels(const ContourGri
         return pieces;
     const Surface s(grid);
     std::vector<Event> events;
-    std::vector<Piece> traced;
+    std::vector<SmoothPiece> traced;
     for (INT4 j = 0; j + 1 < s.ny; ++j)
         for (INT4 i = 0; i + 1 < s.nx; ++i) {
             if (!s.cellComplete(i, j) || s.cellMissesLevels(i, j, levels))
                 continue;
-            const Cell cell(s, i, j);
+            const SmoothCell cell(s, i, j);
             const TraceConstants k(cell.w, cell.h);
             cellEvents(s, i, j, cell, levels, k.eps, events);
             if (events.size() == 4)
                 continue;
             tracePieces(cell, events, levels, traced);
-            for (const Piece& p : traced) {
+            for (const SmoothPiece& p : traced) {
                 // the ends are the crossings themselves, as the neighbouring cells find them
                 const Event& a = events[static_cast<std::size_t>(p.from)];
                 const Event& b = events[static_cast<std::size_t>(p.to)];
@@ -802,7 +805,7 @@ std::vector<std::vector<ContourLine>> mTraceSmoothContourLevels(const ContourGri
                 if (a.mesh.x == b.mesh.x && a.mesh.y == b.mesh.y && p.pts.size() <= 2)
                     continue;
                 ContourLine line;
-                for (const Pt& q : p.pts) {
+                for (const SmoothPt& q : p.pts) {
                     line.x.push_back(s.toX(cell.origin.x + q.x));
                     line.y.push_back(s.toY(cell.origin.y + q.y));
                 }
@@ -831,18 +834,18 @@ std::vector<std::vector<ContourPolygon>> mTraceSmoothContourBands(const ContourG
     const Surface s(grid);
     ContourBandRun run(bands);
     std::vector<Event> events;
-    std::vector<Piece> traced;
+    std::vector<SmoothPiece> traced;
     for (INT4 j = 0; j + 1 < s.ny; ++j) {
         for (INT4 i = 0; i + 1 < s.nx; ++i) {
             if (!s.cellComplete(i, j)) {
                 run.end();
                 continue;
             }
-            const Cell cell(s, i, j);
+            const SmoothCell cell(s, i, j);
             const TraceConstants k(cell.w, cell.h);
             cellEvents(s, i, j, cell, levels, k.eps, events);
             const double x0 = grid.x[i], x1 = grid.x[i + 1], y0 = grid.y[j], y1 = grid.y[j + 1];
-            const std::size_t first = bandOf(levels, s.z[s.at(i, j)], s.equal);
+            const std::size_t first = smoothBandOf(levels, s.z[s.at(i, j)], s.equal);
             if (events.size() == 4) {
                 // no level crosses the boundary: the cell lies in one band
                 run.add(first, x0, x1, y0, y1);
@@ -879,7 +882,7 @@ double mSmoothSurfaceValue(const ContourGrid& grid, const double& x, const doubl
         static_cast<INT4>(std::upper_bound(grid.y, grid.y + grid.ny, y) - grid.y) - 1, grid.ny - 2);
     if (!s.cellComplete(i, j))
         return kMissingValue;
-    const Cell cell(s, i, j);
+    const SmoothCell cell(s, i, j);
     const double u = (x - s.x0) / s.xScale - cell.origin.x, v = (y - s.y0) / s.yScale - cell.origin.y;
     return cell.value(u, v) + cell.mean;
 }

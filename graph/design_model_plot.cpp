@@ -39,11 +39,11 @@ DesignModel g_model;
 std::vector<double> g_hold;    // the factors' hold values in plot units
 std::vector<double> g_lowHigh; // numeric FLEVELS: low, high per factor (missing for a text)
 INT4 g_pair[2] = {0, 1};       // the single pair (factors from 0)
-INT4 g_graphs = 0;             // graphs of the command
+INT4 g_designModelGraphs = 0;  // graphs of the command
 bool g_surface = false;
 DesignPlotMeshValues g_lastMesh;
 
-std::vector<double> columnValues(INT4 column) {
+std::vector<double> designModelColumnValues(INT4 column) {
     std::vector<double> v;
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
@@ -100,7 +100,7 @@ bool readValues(std::vector<DesignPlotValue>& out) {
 INT4 g_modelColumn = 0;
 
 INT4 factorCount() {
-    const std::vector<double> v = columnValues(g_modelColumn);
+    const std::vector<double> v = designModelColumnValues(g_modelColumn);
     return v.empty() || v[0] == kMissingValue ? 0 : static_cast<INT4>(v[0]);
 }
 
@@ -305,7 +305,7 @@ void mResetDesignModelPlot() {
     g_model = DesignModel{};
     g_hold.clear();
     g_lowHigh.clear();
-    g_graphs = 0;
+    g_designModelGraphs = 0;
     g_modelColumn = 0;
     g_pair[0] = 0;
     g_pair[1] = 1;
@@ -339,7 +339,7 @@ void mApplyDesignPlotKeyword(const INT4& position, INT4& ignored, INT4& abort) {
                 mIgnoreSubcommand(MSG_ILLEGAL_TEXT_DATA, ignored, abort);
                 return;
             }
-            const std::vector<double> v = columnValues(column);
+            const std::vector<double> v = designModelColumnValues(column);
             if (static_cast<INT4>(v.size()) != f) {
                 mPutErrorLine("Invalid number of entries in Hold column");
                 return;
@@ -446,11 +446,11 @@ INT4 mDesignPlotModelColumn() {
 INT4 mPrepareDesignPlot(INT4 modelColumn, INT4 responseColumn, bool surface) {
     DesignModelPlotSettings& s = g_DesignModelPlotSettings;
     g_surface = surface;
-    g_graphs = 0;
+    g_designModelGraphs = 0;
     g_modelColumn = modelColumn;
     if (mIsRCVarAlpha(COLUMN_VARIABLE, modelColumn) != 0)
         return fail(MSG_ILLEGAL_TEXT_DATA);
-    const std::vector<double> column = columnValues(modelColumn);
+    const std::vector<double> column = designModelColumnValues(modelColumn);
     if (s.factorial && (s.inUnit[0] < 0 || s.levels.empty()))
         return fail(MSG_RSPLOT_FLEVELS_INUNIT);
     const std::string why =
@@ -496,7 +496,7 @@ INT4 mPrepareDesignPlot(INT4 modelColumn, INT4 responseColumn, bool surface) {
         } else {
             double sum = 0;
             INT4 n = 0;
-            for (double x : columnValues(col))
+            for (double x : designModelColumnValues(col))
                 if (x != kMissingValue) {
                     sum += x;
                     ++n;
@@ -584,7 +584,7 @@ INT4 mPrepareDesignPlot(INT4 modelColumn, INT4 responseColumn, bool surface) {
         }
         double low = kMissingValue, high = kMissingValue, sum = 0.0;
         INT4 count = 0;
-        for (double x : columnValues(col))
+        for (double x : designModelColumnValues(col))
             if (x != kMissingValue) {
                 low = count == 0 ? x : std::min(low, x);
                 high = count == 0 ? x : std::max(high, x);
@@ -616,14 +616,14 @@ INT4 mPrepareDesignPlot(INT4 modelColumn, INT4 responseColumn, bool surface) {
     }
     if (mGetRCRowCtByRef(COLUMN_VARIABLE, responseColumn) != rows)
         return fail(MSG_OPT_RESPONSE_LENGTH);
-    g_graphs = s.pairMode == 2 ? f * (f - 1) / 2 : 1;
-    return g_graphs;
+    g_designModelGraphs = s.pairMode == 2 ? f * (f - 1) / 2 : 1;
+    return g_designModelGraphs;
 }
 
 bool mFillDesignPlotMesh(INT4 g, INT4 offsets[3], INT4& nx, INT4& ny, INT4 columns[2]) {
     const DesignModelPlotSettings& s = g_DesignModelPlotSettings;
     // nothing prepared: no graph to draw
-    if (g_graphs <= 0 || g < 1 || g > g_graphs || g_model.factors < 2 ||
+    if (g_designModelGraphs <= 0 || g < 1 || g > g_designModelGraphs || g_model.factors < 2 ||
         static_cast<INT4>(g_hold.size()) != g_model.factors)
         return false;
     INT4 first = g_pair[0], second = g_pair[1];
@@ -640,7 +640,7 @@ bool mFillDesignPlotMesh(INT4 g, INT4 offsets[3], INT4& nx, INT4& ny, INT4 colum
     for (INT4 a = 0; a < 2; ++a) {
         const INT4 factor = axisFactor[a];
         double lo = kMissingValue, hi = kMissingValue;
-        for (double x : columnValues(g_model.factorColumns[static_cast<std::size_t>(factor)]))
+        for (double x : designModelColumnValues(g_model.factorColumns[static_cast<std::size_t>(factor)]))
             if (x != kMissingValue) {
                 lo = lo == kMissingValue ? x : std::min(lo, x);
                 hi = hi == kMissingValue ? x : std::max(hi, x);

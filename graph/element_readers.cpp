@@ -30,17 +30,17 @@ namespace {
 // The most words of a TEXT record's body and attribute items together.
 constexpr INT4 kMaxTextRecordWords = 50;
 
-void ignore(INT4 message, INT4& ignored, INT4& abort) {
+void elementReaderIgnore(INT4 message, INT4& ignored, INT4& abort) {
     mIgnoreSubcommand(message, ignored, abort);
 }
 
 // The graph command these readers serve: the word of the last command-mode statement, since
 // each subcommand line leaves its own word as the statement's word.
-bool commandIs(const char* word) {
+bool elementReaderCommandIs(const char* word) {
     return std::memcmp(g_FreeReadState.lastCommandWord, word, 4) == 0;
 }
 
-bool failed(const INT4& ignored) {
+bool elementReaderFailed(const INT4& ignored) {
     return ignored != 0 || mGetErrorCount() > 0;
 }
 
@@ -55,8 +55,8 @@ void commandError(std::string_view text) {
 }
 
 // Opens the element's record, reads its attribute level and closes the record.
-void elementRecord(INT4 code, const std::vector<double>& body, const std::vector<LevelTable>& tables,
-                   CellStore& store) {
+void readerElementRecord(INT4 code, const std::vector<double>& body, const std::vector<LevelTable>& tables,
+                         CellStore& store) {
     mOpenSubcmdRecord(code, body.data(), static_cast<INT4>(body.size()), store);
     mReadKeywordLevel(tables);
     mCloseSubcmdRecord(store);
@@ -65,10 +65,10 @@ void elementRecord(INT4 code, const std::vector<double>& body, const std::vector
 // The x and y lists of MARKER, LINE and POLYGON: count, x base, y base.
 bool pointLists(INT4 maxPoints, double out[3], INT4& ignored, INT4& abort, CellStore& store) {
     mReadSubcmdLists(0, 1, 2, SUBC_VALUES_REAL, -1.001e18, 1, -1, 3, 1, out, ignored, abort, store);
-    if (failed(ignored))
+    if (elementReaderFailed(ignored))
         return false;
     if (maxPoints > 0 && out[0] > maxPoints) {
-        ignore(MSG_POLYGON_POINTS, ignored, abort);
+        elementReaderIgnore(MSG_POLYGON_POINTS, ignored, abort);
         return false;
     }
     return true;
@@ -102,11 +102,11 @@ void textColumns(INT4& ignored, INT4& abort, CellStore& store) {
     const INT4 xc = mGetArgId(1), yc = mGetArgId(2), tc = mGetArgId(3);
     const INT4 n = mGetRCRowCtByRef(COLUMN_VARIABLE, xc);
     if (n == 0 || mGetRCRowCtByRef(COLUMN_VARIABLE, tc) == 0) {
-        ignore(MSG_NO_DATA, ignored, abort);
+        elementReaderIgnore(MSG_NO_DATA, ignored, abort);
         return;
     }
     if (mGetRCRowCtByRef(COLUMN_VARIABLE, yc) != n) {
-        ignore(MSG_UNEQUAL_LENGTHS, ignored, abort);
+        elementReaderIgnore(MSG_UNEQUAL_LENGTHS, ignored, abort);
         return;
     }
     if (mScanVariableHoldsText(COLUMN_VARIABLE, xc)) {
@@ -122,7 +122,7 @@ void textColumns(INT4& ignored, INT4& abort, CellStore& store) {
         return;
     }
     if (mGetRCMissingCtByRef(COLUMN_VARIABLE, xc) > 0 || mGetRCMissingCtByRef(COLUMN_VARIABLE, yc) > 0) {
-        ignore(MSG_MISSING_DATA, ignored, abort);
+        elementReaderIgnore(MSG_MISSING_DATA, ignored, abort);
         return;
     }
     const INT4 xAt = mGetVarOffsetByRef(COLUMN_VARIABLE, xc), yAt = mGetVarOffsetByRef(COLUMN_VARIABLE, yc);
@@ -174,19 +174,19 @@ void mReadTextElement(INT4& ignored, INT4& abort, CellStore& store) {
     }
     if (mIsTextArgument(1) == 1 || mIsTextArgument(2) == 1 || mGetArgKind(1) == ARG_COLUMN ||
         mGetArgKind(2) == ARG_COLUMN) {
-        ignore(MSG_NUMERIC_EXPECTED, ignored, abort);
+        elementReaderIgnore(MSG_NUMERIC_EXPECTED, ignored, abort);
         return;
     }
     if (mIsTextArgument(3) != 1) {
-        ignore(MSG_TEXT_EXPECTED, ignored, abort);
+        elementReaderIgnore(MSG_TEXT_EXPECTED, ignored, abort);
         return;
     }
     double label[3] = {0, 0, 0};
     mReadLabelArgs(2, 1, 1, 3, label, ignored, abort, store);
-    if (failed(ignored))
+    if (elementReaderFailed(ignored))
         return;
-    elementRecord(GREC_LABEL, {mGetArgReal(1), mGetArgReal(2), label[0], label[1], label[2]},
-                  {mTextAttrTable(1)}, store);
+    readerElementRecord(GREC_LABEL, {mGetArgReal(1), mGetArgReal(2), label[0], label[1], label[2]},
+                        {mTextAttrTable(1)}, store);
 }
 
 void mReadTitleFootnote(const INT4& code, INT4& ignored, INT4& abort, CellStore& store) {
@@ -198,7 +198,7 @@ void mReadTitleFootnote(const INT4& code, INT4& ignored, INT4& abort, CellStore&
     }
     double label[3] = {0, 0, 0};
     if (count == 0) {
-        if (code != GREC_TEXT || !(commandIs("CONT") || commandIs("RSCO"))) {
+        if (code != GREC_TEXT || !(elementReaderCommandIs("CONT") || elementReaderCommandIs("RSCO"))) {
             // shown at once: at the keyboard the next subcommand line clears the queue
             mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
             mFlushMessagesKeepState();
@@ -206,36 +206,36 @@ void mReadTitleFootnote(const INT4& code, INT4& ignored, INT4& abort, CellStore&
         }
     } else {
         if (mIsTextArgument(1) != 1) {
-            ignore(MSG_TEXT_EXPECTED, ignored, abort);
+            elementReaderIgnore(MSG_TEXT_EXPECTED, ignored, abort);
             return;
         }
         mReadLabelArgs(0, 1, 1, 3, label, ignored, abort, store);
-        if (failed(ignored))
+        if (elementReaderFailed(ignored))
             return;
     }
-    elementRecord(code, {label[0], label[1], label[2]}, {mTextAttrTable(1), mPlacementTable(true, false)},
-                  store);
+    readerElementRecord(code, {label[0], label[1], label[2]},
+                        {mTextAttrTable(1), mPlacementTable(true, false)}, store);
 }
 
 void mReadMarkerElement(INT4& ignored, INT4& abort, CellStore& store) {
     ignored = abort = 0;
     double out[3] = {0, 0, 0};
     if (pointLists(0, out, ignored, abort, store))
-        elementRecord(GREC_SYMBOLS, {out[0], out[1], out[2]}, {mMarkerAttrTable(1)}, store);
+        readerElementRecord(GREC_SYMBOLS, {out[0], out[1], out[2]}, {mMarkerAttrTable(1)}, store);
 }
 
 void mReadLineElement(INT4& ignored, INT4& abort, CellStore& store) {
     ignored = abort = 0;
     double out[3] = {0, 0, 0};
     if (pointLists(0, out, ignored, abort, store))
-        elementRecord(GREC_LINES, {out[0], out[1], out[2]}, {mLineAttrTable(1, 1)}, store);
+        readerElementRecord(GREC_LINES, {out[0], out[1], out[2]}, {mLineAttrTable(1, 1)}, store);
 }
 
 void mReadPolygonElement(INT4& ignored, INT4& abort, CellStore& store) {
     ignored = abort = 0;
     double out[3] = {0, 0, 0};
     if (pointLists(kMaxPolygonPoints, out, ignored, abort, store))
-        elementRecord(GREC_POLYGON, {out[0], out[1], out[2]}, {mFillAttrTable(1, 1)}, store);
+        readerElementRecord(GREC_POLYGON, {out[0], out[1], out[2]}, {mFillAttrTable(1, 1)}, store);
 }
 
 void mReadRegionElement(const INT4& code, INT4& ignored, INT4& abort, CellStore& store) {
@@ -259,19 +259,19 @@ void mReadRegionElement(const INT4& code, INT4& ignored, INT4& abort, CellStore&
         for (INT4 k = 0; k < 4; ++k)
             v[k] = mGetArgReal(k + 1);
         if (v[1] <= v[0] || v[3] <= v[2]) {
-            ignore(MSG_MINIMUM_NOT_BELOW_MAXIMUM, ignored, abort);
+            elementReaderIgnore(MSG_MINIMUM_NOT_BELOW_MAXIMUM, ignored, abort);
             return;
         }
         if (v[1] > 1.0 || v[3] > 1.0) {
             mReportRangeError(1, 0.0, 1.0, 1);
-            ignore(0, ignored, abort);
+            elementReaderIgnore(0, ignored, abort);
             return;
         }
         if (code == GREC_DATA_REGION) {
             // margins: left, bottom, right, top
             if (!(v[1] - v[0] > g_DataMargins[0] + g_DataMargins[2] + 1e-12) ||
                 !(v[3] - v[2] > g_DataMargins[1] + g_DataMargins[3] + 1e-12)) {
-                ignore(MSG_MAXIMUM_MARGIN_EXCEEDED, ignored, abort);
+                elementReaderIgnore(MSG_MAXIMUM_MARGIN_EXCEEDED, ignored, abort);
                 return;
             }
             g_DataRegion[0] = v[0];
@@ -285,7 +285,7 @@ void mReadRegionElement(const INT4& code, INT4& ignored, INT4& abort, CellStore&
             g_LegendRegion[3] = v[3];
         }
     } else {
-        ignore(MSG_ILLEGAL_ARGUMENT_COUNT, ignored, abort);
+        elementReaderIgnore(MSG_ILLEGAL_ARGUMENT_COUNT, ignored, abort);
         return;
     }
     // the region's clipping
@@ -318,7 +318,7 @@ void mReadRegionElement(const INT4& code, INT4& ignored, INT4& abort, CellStore&
                           else
                               g_ViewInFigure = on;
                       }});
-    elementRecord(code, {v[0], v[1], v[2], v[3]}, tables, store);
+    readerElementRecord(code, {v[0], v[1], v[2], v[3]}, tables, store);
 }
 
 void mReadOverlayLevel(INT4& ignored, INT4& abort) {

@@ -28,28 +28,29 @@
 
 namespace {
 
-constexpr INT4 kLabelWidth = 80;
+constexpr INT4 kFrameAxisLabelWidth = 80;
 
-bool given(double v) {
+bool frameAxisGiven(double v) {
     return v != kMissingValue;
 }
 
 // An axis-line limit in placement units: log10 on a log axis, where a limit of 0 or less writes
 // the error line and counts as missing.
 double limitInUnits(double v, INT4 log) {
-    if (!given(v) || log == 0)
+    if (!frameAxisGiven(v) || log == 0)
         return v;
     return mCheckedLog10(v);
 }
 
 // The axis line of one side: from s to e along the axis (missing: the data area's edges), at
 // `across` on the other axis.
-void drawAxisLine(INT4 axis, double across) {
+void drawFrameAxisLine(INT4 axis, double across) {
     const AxisElementState& a = g_GraphDraw.axis;
     const FrameAxisScale scale = mFrameAxisScale(axis);
     const double s = limitInUnits(a.start, scale.log);
     const double e = limitInUnits(a.end, scale.log);
-    if (scale.log == 0 && ((given(s) && s >= scale.scaleMax) || (given(e) && e <= scale.scaleMin)))
+    if (scale.log == 0 &&
+        ((frameAxisGiven(s) && s >= scale.scaleMax) || (frameAxisGiven(e) && e <= scale.scaleMin)))
         return;
     double low = 0, high = 1;
     mAxisPlacementRange(axis, low, high);
@@ -57,8 +58,8 @@ void drawAxisLine(INT4 axis, double across) {
     const double r1 = axis == 1 ? r.x1 : r.y1, r2 = axis == 1 ? r.x2 : r.y2;
     const double a1 = axis == 1 ? area.x1 : area.y1, a2 = axis == 1 ? area.x2 : area.y2;
     const double k = (r2 - r1) / (high - low);
-    const double from = given(s) ? std::max(a1, r1 + (s - low) * k) : a1;
-    const double to = given(e) ? std::min(a2, r1 + (e - low) * k) : a2;
+    const double from = frameAxisGiven(s) ? std::max(a1, r1 + (s - low) * k) : a1;
+    const double to = frameAxisGiven(e) ? std::min(a2, r1 + (e - low) * k) : a2;
     INT4 changed = 0;
     mSelectLineAttrs(1, 1, changed, g_CellStore);
     const double xs[2] = {axis == 1 ? from : across, axis == 1 ? to : across};
@@ -97,7 +98,7 @@ void firstAxis(const FrameEdges& r) {
             continue;
         const double across = side == 1 ? r.y1 : r.y2;
         if (a.noLine != 1)
-            drawAxisLine(1, across);
+            drawFrameAxisLine(1, across);
         if (a.noLabel != 1) {
             const INT4 vertical =
                 selectLabelText(kind.timeSeries != 0 && side == 1 ? 1 : 0, side == 1 ? 2 : -2).second;
@@ -155,7 +156,7 @@ void secondAxis(const FrameEdges& r, double figureWidth) {
             continue;
         const double across = side == 1 ? r.x1 : r.x2;
         if (a.noLine != 1)
-            drawAxisLine(2, across);
+            drawFrameAxisLine(2, across);
         if (a.noLabel != 1) {
             const std::pair<INT4, INT4> pair = side == 2      ? selectLabelText(0, 2)
                                                : tsTransposed ? selectLabelText(1, -1)
@@ -205,7 +206,7 @@ std::string_view histogramText() {
 } // namespace
 
 void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
-    text.assign(kLabelWidth, ' ');
+    text.assign(kFrameAxisLabelWidth, ' ');
     length = 0;
     const INT4 categoryAxis = g_FrameSettings.transposed != 0 ? 2 : 1;
     const INT4* source = g_GraphDraw.attrs.source;
@@ -216,7 +217,7 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
         mGetChartAxisLabel(chart, chartLength);
     if (source[0] != 0) {
         INT4 trimmed = 0;
-        mGetLabelText(source[0], 1, 0, text.data(), kLabelWidth, trimmed, g_CellStore);
+        mGetLabelText(source[0], 1, 0, text.data(), kFrameAxisLabelWidth, trimmed, g_CellStore);
     } else if (g_FrameGraph.timeSeries != 0 && axis == categoryAxis) {
         fixed = timeScaleText(g_FrameGraph.timeScaleKind);
     } else if (g_FrameGraph.histogram != 0 && axis == 3 - categoryAxis) {
@@ -231,12 +232,13 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
         fixed = "Change in Proportion from the Reference Blend";
     } else if (g_TracePlotMode != 0 && axis == 2 && g_GraphRequest.dimension[1].variable > 0) {
         INT4 used = 0;
-        std::string name(kLabelWidth, ' ');
-        mGetVarNameField(COLUMN_VARIABLE, g_GraphRequest.dimension[1].variable, name.data(), kLabelWidth, 1,
-                         0, used);
-        chart = "Fitted " + name.substr(0, static_cast<std::size_t>(std::clamp<INT4>(used, 0, kLabelWidth)));
-        chart =
-            chart.substr(0, chart.find_last_not_of(' ') + 1).substr(0, static_cast<std::size_t>(kLabelWidth));
+        std::string name(kFrameAxisLabelWidth, ' ');
+        mGetVarNameField(COLUMN_VARIABLE, g_GraphRequest.dimension[1].variable, name.data(),
+                         kFrameAxisLabelWidth, 1, 0, used);
+        chart = "Fitted " +
+                name.substr(0, static_cast<std::size_t>(std::clamp<INT4>(used, 0, kFrameAxisLabelWidth)));
+        chart = chart.substr(0, chart.find_last_not_of(' ') + 1)
+                    .substr(0, static_cast<std::size_t>(kFrameAxisLabelWidth));
         fixed = chart;
     } else if (axis >= 1 && axis <= 3) {
         INT4 variable = g_GraphRequest.dimension[axis - 1].variable;
@@ -245,7 +247,7 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
             variable = g_GraphRequest.dimension[1].variable;
         if (variable > 0) {
             INT4 used = 0;
-            mGetVarNameField(COLUMN_VARIABLE, variable, text.data(), kLabelWidth, 1, 0, used);
+            mGetVarNameField(COLUMN_VARIABLE, variable, text.data(), kFrameAxisLabelWidth, 1, 0, used);
         }
     }
     std::copy(fixed.begin(), fixed.end(), text.begin());

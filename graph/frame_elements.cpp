@@ -29,8 +29,8 @@ bool failed(const INT4& ignored) {
     return ignored != 0 || mGetErrorCount() > 0;
 }
 
-void elementRecord(INT4 code, const std::vector<double>& body, const std::vector<LevelTable>& tables,
-                   CellStore& store) {
+void frameElementRecord(INT4 code, const std::vector<double>& body, const std::vector<LevelTable>& tables,
+                        CellStore& store) {
     mOpenSubcmdRecord(code, body.data(), static_cast<INT4>(body.size()), store);
     mReadKeywordLevel(tables);
     mCloseSubcmdRecord(store);
@@ -142,10 +142,10 @@ void mReadAxisSubcmd(INT4& ignored, INT4& abort, CellStore& store) {
     if (ignored != 0 || !mReadFrameDirection(direction, ignored, abort, store))
         return;
     const bool ends = mGetNumberOfArgs() == 3;
-    elementRecord(GREC_AXIS,
-                  {static_cast<double>(direction), ends ? mGetArgReal(2) : kMissingValue,
-                   ends ? mGetArgReal(3) : kMissingValue},
-                  {mLineAttrTable(1, 1), mLabelAttrTable(1), mTextAttrTable(1), mSideTable()}, store);
+    frameElementRecord(GREC_AXIS,
+                       {static_cast<double>(direction), ends ? mGetArgReal(2) : kMissingValue,
+                        ends ? mGetArgReal(3) : kMissingValue},
+                       {mLineAttrTable(1, 1), mLabelAttrTable(1), mTextAttrTable(1), mSideTable()}, store);
 }
 
 void mReadTickSubcmd(INT4& ignored, INT4& abort, CellStore& store) {
@@ -177,7 +177,7 @@ void mReadTickSubcmd(INT4& ignored, INT4& abort, CellStore& store) {
                 return;
             }
     }
-    elementRecord(
+    frameElementRecord(
         GREC_TICKS, {static_cast<double>(direction), at.empty() ? -1.0 : out[0], out[1]},
         {mLineAttrTable(2, 2), mLabelAttrTable(-1), mTextAttrTable(1), mSideTable(), tickWords(direction)},
         store);
@@ -187,8 +187,8 @@ void mReadGridSubcmd(INT4& ignored, INT4& abort, CellStore& store) {
     ignored = abort = 0;
     INT4 direction = 0;
     if (mReadFrameDirection(direction, ignored, abort, store))
-        elementRecord(GREC_GRID, {static_cast<double>(direction)}, {mLineAttrTable(2, 2), mSideTable()},
-                      store);
+        frameElementRecord(GREC_GRID, {static_cast<double>(direction)}, {mLineAttrTable(2, 2), mSideTable()},
+                           store);
 }
 
 void mReadReferenceSubcmd(INT4& ignored, INT4& abort, CellStore& store) {
@@ -213,8 +213,8 @@ void mReadReferenceSubcmd(INT4& ignored, INT4& abort, CellStore& store) {
     double out[3] = {0, 0, 0};
     if (!positions(out, ignored, abort, store))
         return;
-    elementRecord(GREC_REFERENCE, {static_cast<double>(direction), out[0], out[1]},
-                  {mLineAttrTable(1, 1), mLabelAttrTable(-1), mTextAttrTable(1), mSideTable()}, store);
+    frameElementRecord(GREC_REFERENCE, {static_cast<double>(direction), out[0], out[1]},
+                       {mLineAttrTable(1, 1), mLabelAttrTable(-1), mTextAttrTable(1), mSideTable()}, store);
 }
 
 void mReadXYSameLevel(INT4& ignored, INT4& abort) {

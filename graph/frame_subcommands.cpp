@@ -20,7 +20,7 @@ FrameSettings g_FrameSettings;
 
 namespace {
 
-void ignore(INT4 message, INT4& ignored, INT4& abort) {
+void frameSubcommandIgnore(INT4 message, INT4& ignored, INT4& abort) {
     mIgnoreSubcommand(message, ignored, abort);
 }
 
@@ -55,18 +55,18 @@ void mReadMarginSubcmd(INT4& ignored, INT4& abort, CellStore&) {
     for (INT4 k = 0; k < 4; ++k) {
         m[k] = arg(k + 1);
         if (m[k] >= 1.0) {
-            ignore(MSG_ARGUMENTS_TOO_LARGE, ignored, abort);
+            frameSubcommandIgnore(MSG_ARGUMENTS_TOO_LARGE, ignored, abort);
             return;
         }
         if (m[k] < 0.0) {
-            ignore(MSG_ARGUMENTS_TOO_SMALL, ignored, abort);
+            frameSubcommandIgnore(MSG_ARGUMENTS_TOO_SMALL, ignored, abort);
             return;
         }
     }
     const double width = g_DataRegion[3] - g_DataRegion[0];
     const double height = g_DataRegion[4] - g_DataRegion[1];
     if (!(width > m[0] + m[1] + 1e-12) || !(height > m[2] + m[3] + 1e-12)) {
-        ignore(MSG_MAXIMUM_MARGIN_EXCEEDED, ignored, abort);
+        frameSubcommandIgnore(MSG_MAXIMUM_MARGIN_EXCEEDED, ignored, abort);
         return;
     }
     // the margins are kept as left, bottom, right, top
@@ -81,12 +81,12 @@ void mReadAxisMinimum(INT4& ignored, INT4& abort, CellStore&) {
     double v = 0.0;
     const INT4 d = limitDirection(v);
     if (d == 0) {
-        ignore(MSG_INVALID_DATA, ignored, abort);
+        frameSubcommandIgnore(MSG_INVALID_DATA, ignored, abort);
         return;
     }
     const double other = g_FrameSettings.axisMaximum[d - 1];
     if (other != kMissingValue && v > other) {
-        ignore(MSG_MINIMUM_ABOVE_MAXIMUM, ignored, abort);
+        frameSubcommandIgnore(MSG_MINIMUM_ABOVE_MAXIMUM, ignored, abort);
         return;
     }
     g_FrameSettings.axisMinimum[d - 1] = v;
@@ -97,12 +97,12 @@ void mReadAxisMaximum(INT4& ignored, INT4& abort, CellStore&) {
     double v = 0.0;
     const INT4 d = limitDirection(v);
     if (d == 0) {
-        ignore(MSG_INVALID_DATA, ignored, abort);
+        frameSubcommandIgnore(MSG_INVALID_DATA, ignored, abort);
         return;
     }
     const double other = g_FrameSettings.axisMinimum[d - 1];
     if (other != kMissingValue && v < other) {
-        ignore(MSG_MAXIMUM_BELOW_MINIMUM, ignored, abort);
+        frameSubcommandIgnore(MSG_MAXIMUM_BELOW_MINIMUM, ignored, abort);
         return;
     }
     g_FrameSettings.axisMaximum[d - 1] = v;
@@ -112,7 +112,7 @@ void mReadAspectSubcmd(INT4& ignored, INT4& abort, CellStore&) {
     ignored = abort = 0;
     if (g_EngineWords.layoutMode == 1) {
         mPutErrorLine("Cannot set individual aspect ratios while in LAYOUT mode.");
-        ignore(0, ignored, abort);
+        frameSubcommandIgnore(0, ignored, abort);
         return;
     }
     const double width = arg(1), height = arg(2);
@@ -128,12 +128,12 @@ void mReadWindowTitle(INT4& ignored, INT4& abort, CellStore&) {
         return;
     }
     if (mIsTextArgument(1) != 1) {
-        ignore(MSG_TEXT_EXPECTED, ignored, abort);
+        frameSubcommandIgnore(MSG_TEXT_EXPECTED, ignored, abort);
         return;
     }
     if (count == 2) {
         if (mIsTextArgument(2) != 0) {
-            ignore(MSG_NUMERIC_EXPECTED, ignored, abort);
+            frameSubcommandIgnore(MSG_NUMERIC_EXPECTED, ignored, abort);
             return;
         }
         mSetLucidoraGraphId(static_cast<INT4>(std::nearbyint(arg(2))));
@@ -141,11 +141,11 @@ void mReadWindowTitle(INT4& ignored, INT4& abort, CellStore&) {
     const INT4 ref = mGetTextArgumentRef(1);
     const INT4 length = mGetTextRefLength(ref);
     if (length < 1) {
-        ignore(MSG_TEXT_CONSTANT_TOO_SHORT, ignored, abort);
+        frameSubcommandIgnore(MSG_TEXT_CONSTANT_TOO_SHORT, ignored, abort);
         return;
     }
     if (length > 80) {
-        ignore(MSG_TEXT_CONSTANT_TOO_LONG, ignored, abort);
+        frameSubcommandIgnore(MSG_TEXT_CONSTANT_TOO_LONG, ignored, abort);
         return;
     }
     std::string title(80, ' ');
@@ -165,11 +165,11 @@ void mCheckAxisEnds(INT4& ignored, INT4& abort) {
     if (count <= 1)
         return;
     if (count != 3) {
-        ignore(MSG_ILLEGAL_ARGUMENT_COUNT, ignored, abort);
+        frameSubcommandIgnore(MSG_ILLEGAL_ARGUMENT_COUNT, ignored, abort);
         return;
     }
     if (!(arg(2) < arg(3)))
-        ignore(MSG_MINIMUM_NOT_BELOW_MAXIMUM, ignored, abort);
+        frameSubcommandIgnore(MSG_MINIMUM_NOT_BELOW_MAXIMUM, ignored, abort);
 }
 
 void mReadTickCounts(const INT4& word, const INT4& categorical, INT4& major, INT4& minor, INT4& ignored,
@@ -183,22 +183,22 @@ void mReadTickCounts(const INT4& word, const INT4& categorical, INT4& major, INT
     } else {
         major = count >= 1 ? static_cast<INT4>(std::nearbyint(arg(1))) : 0;
         if (major < 2) {
-            ignore(MSG_ARGUMENTS_TOO_SMALL, ignored, abort);
+            frameSubcommandIgnore(MSG_ARGUMENTS_TOO_SMALL, ignored, abort);
             return;
         }
         if (word == TICK_NUMB)
             minor = count >= 2 ? static_cast<INT4>(std::nearbyint(arg(2))) : 0;
     }
     if (major > 1000) {
-        ignore(MSG_MAX_MAJOR_TICKS, ignored, abort);
+        frameSubcommandIgnore(MSG_MAX_MAJOR_TICKS, ignored, abort);
         return;
     }
     if (minor >= 101) {
-        ignore(MSG_MAX_MINOR_TICKS, ignored, abort);
+        frameSubcommandIgnore(MSG_MAX_MINOR_TICKS, ignored, abort);
         return;
     }
     if (categorical != 0) {
-        ignore(MSG_CATEGORICAL_TICK_COUNT, ignored, abort);
+        frameSubcommandIgnore(MSG_CATEGORICAL_TICK_COUNT, ignored, abort);
         return;
     }
     g_FrameSettings.majorTicks = major;

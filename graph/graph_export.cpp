@@ -24,7 +24,7 @@ namespace {
 constexpr const char* kCaption = "KESTRIX";
 constexpr long kTrueColour = 16777216;
 
-void tell(const char* text) {
+void exportTell(const char* text) {
     mMessageBox(text, kCaption, 0);
 }
 
@@ -184,8 +184,8 @@ bool mSaveGraphFile(size_t window, const std::string& path) {
     if (error == 0)
         return true;
     // Only a full disk (or quota) is reported as one.
-    tell(error == ENOSPC || error == EDQUOT ? "Unable to finish saving graph. The disk may be full."
-                                            : "Unable to finish saving graph.");
+    exportTell(error == ENOSPC || error == EDQUOT ? "Unable to finish saving graph. The disk may be full."
+                                                  : "Unable to finish saving graph.");
     return false;
 }
 
@@ -210,7 +210,7 @@ bool mSaveGraphWindow(size_t window, INT4 format, const std::string& path) {
             bytes = host::raster::encodeBmp(image, bits);
     }
     if (bytes.empty() || host::replaceFile(onDisk(path), bytes) != 0) {
-        tell("Unable to Create New File Format.");
+        exportTell("Unable to Create New File Format.");
         return false;
     }
     return true;
@@ -283,7 +283,7 @@ bool mOpenGraphFile(const std::string& path, bool insertTitle) {
             return true;
         }
     }
-    tell("Unable to open graph. The file may be corrupted or may not be a Kestrix graphics file.");
+    exportTell("Unable to open graph. The file may be corrupted or may not be a Kestrix graphics file.");
     while (gfx::openSegmentCount() > 0)
         gfx::closeSegment();
     // The window made for the file goes again.

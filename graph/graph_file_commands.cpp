@@ -41,7 +41,7 @@ struct ViewFile {
 };
 ViewFile g_viewFile;
 
-bool errorsPending() {
+bool fileCommandErrorsPending() {
     return mGetErrorCount() != 0;
 }
 
@@ -202,7 +202,7 @@ void mReadGsaveSubcmd(INT4& ignored, INT4& abort) {
     ignored = abort = 0;
     GraphSaveSettings& s = g_GraphSaveSettings;
     s.subcommandsOver = -1;
-    if (errorsPending())
+    if (fileCommandErrorsPending())
         return;
     s.format = FORMAT_KGF;
     s.replace = 0;
@@ -226,7 +226,7 @@ INT4 mGsaveEndedSubcommands() {
 
 void mArchiveGraphFile() {
     GraphSaveSettings& s = g_GraphSaveSettings;
-    if (errorsPending())
+    if (fileCommandErrorsPending())
         return;
     s.archiving = 1;
     std::string name;
@@ -234,21 +234,21 @@ void mArchiveGraphFile() {
     s.replace = 0;
     if (!opened) {
         s.archiving = 0;
-        if (!errorsPending())
+        if (!fileCommandErrorsPending())
             return;
         mPutErrorLine("Error in archiving graphics file ");
         return;
     }
     mArchiveGraph(name, s.format);
     s.archiving = 0;
-    if (!errorsPending()) {
+    if (!fileCommandErrorsPending()) {
         g_GsaveFileName = name;
         g_GraphFileWritten = 1;
     }
 }
 
 void mPauseAfterGraph() {
-    if (errorsPending() || !mSessionIsInteractive())
+    if (fileCommandErrorsPending() || !mSessionIsInteractive())
         return;
     if (g_GraphicsPause == -1)
         mPauseForInput();
@@ -262,7 +262,7 @@ void readViewCommand(const char* word) {
         mPutErrorLine(std::string(word) + " not allowed while in LAYOUT mode.");
         return;
     }
-    if (errorsPending())
+    if (fileCommandErrorsPending())
         return;
     g_GraphNumber = 0;
     g_GraphDimension = 0;
@@ -297,7 +297,7 @@ bool viewFile(const std::string& name) {
     const std::string disk = host::cp1252ToUtf8(name);
     OptiPlotCounts counts;
     const INT4 opti = mReadOptiPlotInfo(disk, counts);
-    if (errorsPending()) {
+    if (fileCommandErrorsPending()) {
         twoPartErrorLine("* ERROR * The file may be corrupted or ", "may not be a Kestrix graphics file.");
         return false;
     }
@@ -305,10 +305,10 @@ bool viewFile(const std::string& name) {
         mCreateOptiPlotWindow(counts, -1);
     else
         mCreateGraphWindow();
-    if (errorsPending())
+    if (fileCommandErrorsPending())
         return false;
     mFinishGraphFromFile(disk, opti);
-    return !errorsPending();
+    return !fileCommandErrorsPending();
 }
 
 void echoGraphFileName(const std::string& name) {
@@ -326,22 +326,22 @@ void mReadGprintCommand() {
 }
 
 void mExecGviewCommand() {
-    if (errorsPending() || layoutOn())
+    if (fileCommandErrorsPending() || layoutOn())
         return;
     mInitGraphicsKit();
     std::string name;
-    if (!errorsPending() && openViewFile(name) && viewFile(name))
+    if (!fileCommandErrorsPending() && openViewFile(name) && viewFile(name))
         mPauseAfterGraph();
     mCloseAllSegments();
     g_GraphWindowOpen = 0;
-    if (!errorsPending())
+    if (!fileCommandErrorsPending())
         echoGraphFileName(name);
     else
         mPutErrorLine("Error in viewing graphics archive file");
 }
 
 void mExecGprintCommand() {
-    if (errorsPending() || layoutOn())
+    if (fileCommandErrorsPending() || layoutOn())
         return;
     std::string name;
     bool ok = true;
@@ -349,7 +349,7 @@ void mExecGprintCommand() {
         ok = openViewFile(name);
         if (ok) {
             mInitGraphicsKit();
-            ok = !errorsPending() && viewFile(name);
+            ok = !fileCommandErrorsPending() && viewFile(name);
             if (ok)
                 mNoteGraphicsPause(1);
         }
@@ -359,15 +359,15 @@ void mExecGprintCommand() {
     if (g_viewFile.given != 0) {
         mCloseAllSegments();
         g_GraphWindowOpen = 0;
-        if (ok && !errorsPending())
+        if (ok && !fileCommandErrorsPending())
             echoGraphFileName(name);
     }
-    if (!ok || errorsPending())
+    if (!ok || fileCommandErrorsPending())
         mPutErrorLine("Error in printing graphics archive file");
 }
 
 void mExecGpauseCommand() {
-    if (errorsPending())
+    if (fileCommandErrorsPending())
         return;
     const INT4 count = g_StatementState.iArgCount;
     if (count == 0) {
@@ -379,7 +379,7 @@ void mExecGpauseCommand() {
         return;
     }
     const double value = mGetArgReal(1);
-    if (errorsPending())
+    if (fileCommandErrorsPending())
         return;
     const double rounded = std::floor(value + 0.5);
     if (!(rounded >= 0 && rounded <= 1800)) {

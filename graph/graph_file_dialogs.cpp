@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr const char* kCaption = "KESTRIX";
+constexpr const char* kFileDialogCaption = "KESTRIX";
 constexpr uint32_t kSaveHelp = 13944, kOpenHelp = 14000;
 INT4 s_lastFormat = FORMAT_KGF;
 
@@ -103,7 +103,8 @@ INT4 mGetOpenGraphFileName(std::string& path, const std::string& title) {
             full += ".kgf";
         std::error_code error;
         if (!std::filesystem::is_regular_file(full, error)) {
-            host::showMessageBox(host::mainWindow(), "File not found: " + full, kCaption, host::MB_OK);
+            host::showMessageBox(host::mainWindow(), "File not found: " + full, kFileDialogCaption,
+                                 host::MB_OK);
             return false;
         }
         return true;

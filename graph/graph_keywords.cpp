@@ -38,13 +38,13 @@ INT4 g_TracePlotMode = 0;
 
 namespace {
 
-void ignore(INT4 message, INT4& ignored, INT4& abort) {
+void keywordIgnore(INT4 message, INT4& ignored, INT4& abort) {
     mIgnoreSubcommand(message, ignored, abort);
 }
 
 // The graph command these readers serve: the word of the last command-mode statement, since
 // each subcommand line leaves its own word as the statement's word.
-bool commandIs(const char* word) {
+bool keywordCommandIs(const char* word) {
     return std::memcmp(g_FreeReadState.lastCommandWord, word, 4) == 0;
 }
 
@@ -97,7 +97,7 @@ void same(INT4& ignored, INT4& abort) {
         const double v = mGetArgReal(a);
         if (v != 1.0 && v != 2.0) {
             mReportRangeError(2, 1, 2, 1);
-            ignore(0, ignored, abort);
+            keywordIgnore(0, ignored, abort);
             return;
         }
         INT4 direction = static_cast<INT4>(v);
@@ -108,7 +108,7 @@ void same(INT4& ignored, INT4& abort) {
     g_GraphKeywordSettings.sharedAxes = bits;
     if (g_OverlayMode == 1 && bits < 3) {
         mPutErrorLine("SAME, SAME 1, and SAME 2 are not valid following OVERLAY.");
-        ignore(0, ignored, abort);
+        keywordIgnore(0, ignored, abort);
     }
 }
 
@@ -190,7 +190,7 @@ INT4 mApplyGraphKeyword(const INT4& position, INT4& ignored, INT4& abort, CellSt
         if (mGetNumberOfArgs() >= 1) {
             if (mGetArgReal(1) != 1.0) {
                 mReportRangeError(2, 1, 1, 1);
-                ignore(0, ignored, abort);
+                keywordIgnore(0, ignored, abort);
                 return 1;
             }
             s.frameOff = 1;
@@ -199,8 +199,8 @@ INT4 mApplyGraphKeyword(const INT4& position, INT4& ignored, INT4& abort, CellSt
     case GKEY_OVERLAY:
     case GKEY_NOOVERLAY:
     case GKEY_SAME:
-        if (commandIs("RSCO")) {
-            ignore(MSG_UNKNOWN_SUBCOMMAND, ignored, abort);
+        if (keywordCommandIs("RSCO")) {
+            keywordIgnore(MSG_UNKNOWN_SUBCOMMAND, ignored, abort);
             return 1;
         }
         if (position == GKEY_SAME) {
@@ -232,7 +232,7 @@ INT4 mApplyGraphKeyword(const INT4& position, INT4& ignored, INT4& abort, CellSt
     case GKEY_TRANSPOSE:
         if (g_GraphDraw.elementSeen != 0) {
             mPutErrorLine("TRANSPOSE must be specified before all other subcommands.");
-            ignore(0, ignored, abort);
+            keywordIgnore(0, ignored, abort);
             return 1;
         }
         g_FrameSettings.transposed = 1;
@@ -273,7 +273,7 @@ void mReadTextAttrItem(const INT4& position, const INT4& mode, const INT4& maxCo
         if (v >= low && v <= high && v == std::nearbyint(v))
             return true;
         mReportRangeError(2, low, high, 1);
-        ignore(0, ignored, abort);
+        keywordIgnore(0, ignored, abort);
         return false;
     };
     switch (position) {
@@ -321,7 +321,7 @@ void mReadTextAttrItem(const INT4& position, const INT4& mode, const INT4& maxCo
         const double x = mGetArgReal(1), y = mGetArgReal(2);
         if (!(x >= -1 && x <= 1 && y >= -1 && y <= 1)) {
             mReportRangeError(1, -1, 1, 1);
-            ignore(0, ignored, abort);
+            keywordIgnore(0, ignored, abort);
             return;
         }
         addItem({1076, x, y}, mode, store);

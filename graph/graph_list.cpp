@@ -45,7 +45,7 @@ struct Column {
 
 enum class Token { End, Column, Star, Open, Close, Range, Error, Other };
 
-bool commandIs(const char* word) {
+bool graphListCommandIs(const char* word) {
     return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
 }
 
@@ -63,7 +63,7 @@ bool isText(INT4 column) {
 
 // The checks of one column named in the list; false after an error.
 bool checkColumn(const Column& c) {
-    if (c.function != 0 && !commandIs("CHAR")) {
+    if (c.function != 0 && !graphListCommandIs("CHAR")) {
         errorLine("Use of functions not allowed for this command");
         return false;
     }
@@ -72,7 +72,7 @@ bool checkColumn(const Column& c) {
         message(MSG_NO_DATA);
         return false;
     }
-    if (!commandIs("CHAR") && !commandIs("BOXP") && !isText(c.number)) {
+    if (!graphListCommandIs("CHAR") && !graphListCommandIs("BOXP") && !isText(c.number)) {
         bool present = false;
         for (INT4 r = 1; r <= rows && !present; ++r)
             present = mScanColumnValue(c.number, r) != kMissingValue;
@@ -363,7 +363,7 @@ void mParseGraphList() {
         const std::vector<Column>* y = d >= 2 ? &positions[static_cast<std::size_t>(d - 2)] : nullptr;
         const std::vector<Column>* z = d == 3 ? &positions[0] : nullptr;
         INT4 dims = d;
-        if (commandIs("MATR")) {
+        if (graphListCommandIs("MATR")) {
             if (d == 1) {
                 y = x; // all pairs of the listed columns
                 dims = 2;

@@ -73,11 +73,11 @@ INT4& layoutMode() {
     return g_EngineWords.layoutMode;
 }
 
-bool errorsPending() {
+bool regionErrorsPending() {
     return mGetErrorCount() != 0;
 }
 
-bool commandIs(const char* word, size_t letters) {
+bool regionCommandIs(const char* word, size_t letters) {
     return std::strncmp(g_StatementState.szCommandWord, word, letters) == 0;
 }
 
@@ -203,10 +203,10 @@ void mKeepLayoutSaveName(const INT4& mode) {
 }
 
 void mSetupGraphLayout() {
-    if (errorsPending())
+    if (regionErrorsPending())
         return;
     if (g_GraphSaveMode > 0) {
-        if (!commandIs("LA", 2) && g_GraphCount > 1 && g_OverlayMode == 0)
+        if (!regionCommandIs("LA", 2) && g_GraphCount > 1 && g_OverlayMode == 0)
             g_GraphSaveMode = 2;
         if (layoutMode() == 1)
             g_GraphSaveMode = 1;
@@ -214,18 +214,18 @@ void mSetupGraphLayout() {
     if (layoutMode() == 0) {
         if (g_KitStarted == 0) {
             mInitGraphicsKit();
-            if (errorsPending())
+            if (regionErrorsPending())
                 return;
         }
         if (g_GraphWindowOpen == 0) {
             mCreateGraphWindow();
-            if (errorsPending())
+            if (regionErrorsPending())
                 return;
             mDefineDefaultAttrSets();
             mLoadAttributeLimits();
         }
     }
-    if (errorsPending())
+    if (regionErrorsPending())
         return;
     if (g_ClipRegions.region1Defined != 1) {
         INT4 n = 1;
@@ -236,7 +236,7 @@ void mSetupGraphLayout() {
     // texts shrink with the figure's size on the page (the FIGURE record is loaded with the
     // figure segment)
     g_TextScale = mFigureTextScale();
-    if (!commandIs("LA", 2)) {
+    if (!regionCommandIs("LA", 2)) {
         mSetupFigureSegment();
         g_TextScale = mFigureTextScale();
         mDrawDataRegionBox();
@@ -256,7 +256,7 @@ void mSetupGraphLayout() {
 }
 
 void mSetupOptiPlotLayout() {
-    if (errorsPending())
+    if (regionErrorsPending())
         return;
     if (g_ClipRegions.region1Defined != 1) {
         INT4 n = 1;
@@ -269,7 +269,7 @@ void mSetupOptiPlotLayout() {
 }
 
 void mSetupFigureSegment() {
-    if (errorsPending() || laterOverlaid())
+    if (regionErrorsPending() || laterOverlaid())
         return;
     mBuildLightsSegment();
     mOpenNumberedSegment(".", "Figure");
@@ -303,7 +303,7 @@ void mSetupFigureSegment() {
     if (records > 0)
         loadLast(17);
     mOpenDrawingSegment("Region/Figure Box");
-    if (errorsPending())
+    if (regionErrorsPending())
         return;
     if (g_ViewInFigure == 0) {
         g_FigureClipRegion = 1;
@@ -327,7 +327,7 @@ void mSetupFigureSegment() {
 }
 
 void mDrawDataRegionBox() {
-    if (errorsPending() || laterOverlaid())
+    if (regionErrorsPending() || laterOverlaid())
         return;
     INT4 records = countRecords(18);
     const DataRegionFit& fit = g_FitDataRegion;
@@ -335,7 +335,7 @@ void mDrawDataRegionBox() {
     if (fit.edges && g_MatrixPlotMode == 0 && (records == 0 || fit.overRequestRegion))
         fit.edges(left, bottom);
     mOpenDrawingSegment("Region/Data Box");
-    if (errorsPending())
+    if (regionErrorsPending())
         return;
     // a matrix panel's cell leaves the room below the grid that the labels measure in this figure
     if (g_MatrixPlotMode != 0)
@@ -367,7 +367,7 @@ void mDrawDataRegionBox() {
 }
 
 void mSetupLegendPosition() {
-    if (errorsPending() || laterOverlaid())
+    if (regionErrorsPending() || laterOverlaid())
         return;
     if (countRecords(19) > 0)
         loadLast(19);
@@ -383,7 +383,7 @@ void mSetupLegendPosition() {
 }
 
 void mDrawLegendBox() {
-    if (errorsPending() || laterOverlaid() || g_GraphFigureNumber == 0)
+    if (regionErrorsPending() || laterOverlaid() || g_GraphFigureNumber == 0)
         return;
     INT4 records = countRecords(19);
     mOpenDrawingSegment("Region/Legend Box");
@@ -431,8 +431,8 @@ void mDrawLegendBox() {
 }
 
 void mCreateGraphSegments() {
-    bool isEndLayout = commandIs("ENDL", 4), isLayout = commandIs("LAYO", 4);
-    if (!errorsPending()) {
+    bool isEndLayout = regionCommandIs("ENDL", 4), isLayout = regionCommandIs("LAYO", 4);
+    if (!regionErrorsPending()) {
         if (breakPending())
             return;
         if (!isEndLayout && !(g_MatrixPlotMode != 0 && g_MatrixPlotPhase > 0))
@@ -515,14 +515,14 @@ void mCreateGraphSegments() {
         if (g_MatrixPlotMode != 0 && g_MatrixPlotPhase != 2)
             return;
     }
-    if (errorsPending() && g_GraphWindowOpen == 1)
+    if (regionErrorsPending() && g_GraphWindowOpen == 1)
         hmCancelGraph();
     if (g_OverlayMode == 1 && g_GraphNumber == g_GraphCount)
         g_OverlayMode = 0;
     if (layoutMode() == 0 && g_OverlayMode == 0) {
         mCloseAllSegments();
         g_GraphWindowOpen = 0;
-        if (g_GraphFileWritten == 1 && !errorsPending() && !g_GsaveFileName.empty())
+        if (g_GraphFileWritten == 1 && !regionErrorsPending() && !g_GsaveFileName.empty())
             plainLine("Saving graphics file: " + g_GsaveFileName);
         g_GraphFileWritten = 0;
     }
@@ -531,7 +531,7 @@ void mCreateGraphSegments() {
 namespace {
 // Whether the command line ends with ";". LAYOUT takes no arguments, so the scanner may stand
 // past the terminator: the line's last character that is not blank decides.
-bool subcommandsFollow() {
+bool regionSubcommandsFollow() {
     if (mAreSubcommands() != 0)
         return true;
     const char* line = g_FreeReadState.lineBuffer;
@@ -562,7 +562,7 @@ bool readLayoutSubcommandLines() {
                         // GSAV's own lines may have ended the subcommands.
                         if (mGsaveEndedSubcommands() >= 0)
                             line.last = mGsaveEndedSubcommands();
-                        if (ignored == 0 && stop == 0 && !errorsPending())
+                        if (ignored == 0 && stop == 0 && !regionErrorsPending())
                             g_LayoutSaveRequested = 1;
                     } else {
                         mQueueMessage(MSG_NOT_AVAILABLE, ERROR_MSG);
@@ -589,7 +589,7 @@ bool readLayoutSubcommandLines() {
 } // namespace
 
 void mReadLayout() {
-    if (errorsPending())
+    if (regionErrorsPending())
         return;
     if (g_StatementState.iArgCount > 0) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
@@ -609,7 +609,7 @@ void mReadLayout() {
         g_GraphLayoutSteps.resetPerGraphState();
     else
         mResetGraphRegions();
-    if (!subcommandsFollow())
+    if (!regionSubcommandsFollow())
         return;
     bool goOn = g_GraphLayoutSteps.readLayoutSubcommands ? g_GraphLayoutSteps.readLayoutSubcommands() != 1
                                                          : readLayoutSubcommandLines();
@@ -618,12 +618,12 @@ void mReadLayout() {
 }
 
 void mExecLayout() {
-    if (g_LayoutSkip || layoutMode() == 1 || errorsPending())
+    if (g_LayoutSkip || layoutMode() == 1 || regionErrorsPending())
         return;
     if (g_LayoutSaveRequested)
         mKeepLayoutSaveName(1);
     mSetupGraphLayout();
-    if (errorsPending()) {
+    if (regionErrorsPending()) {
         mCreateGraphSegments();
         return;
     }
@@ -632,7 +632,7 @@ void mExecLayout() {
     layoutMode() = 1;
     g_FiguresShown = g_FigureCount;
     mCreateGraphSegments();
-    if (!errorsPending()) {
+    if (!regionErrorsPending()) {
         plainLine("* NOTE  * Beginning LAYOUT mode. ");
         plainLine("          Type ENDLAYOUT to end mode.");
     }
@@ -641,7 +641,7 @@ void mExecLayout() {
 void mExecEndLayout() {
     if (layoutMode() == 0)
         return;
-    if (errorsPending()) {
+    if (regionErrorsPending()) {
         mCancelCurrentGraph();
         return;
     }
@@ -654,7 +654,7 @@ void mExecEndLayout() {
     layoutMode() = 0;
     g_LayoutSaveRequested = 0;
     mCreateGraphSegments();
-    if (!errorsPending())
+    if (!regionErrorsPending())
         plainLine("* NOTE  * Ending LAYOUT mode.");
 }
 

@@ -34,7 +34,7 @@ constexpr INT4 kRecordArea = 600;
 constexpr INT4 kRequestTextLength = 80;
 constexpr INT4 kShortGraphRecord = 14;
 
-std::vector<DrawnGraph> g_drawn;
+std::vector<DrawnGraph> g_requestDrawn;
 bool g_keepDrawn = true;
 std::vector<GraphEntry> g_entries; // the simple form's description of each graph, by graph number
 bool g_interrupt = false;
@@ -45,7 +45,7 @@ GraphState defaultState() {
     return s;
 }
 
-void internalError(std::string_view label) {
+void requestInternalError(std::string_view label) {
     mPutInternalError("CAUTL", label);
 }
 
@@ -60,7 +60,7 @@ std::vector<double> dimensionData(const GraphDimensionResult& d, INT4 count) {
     return out;
 }
 
-void run(INT4 drawer, const char* type) {
+void requestRun(INT4 drawer, const char* type) {
     const INT4 header = g_GraphRequest.areaStart;
     const std::vector<GraphRecord> records =
         g_keepDrawn && header > 0 && g_GraphRequest.recordCount > 0
@@ -90,7 +90,7 @@ void run(INT4 drawer, const char* type) {
             d.data = dimensionData(dims[rows ? 0 : 1], d.graph.count);
             d.records = records;
             d.state = g_GraphState;
-            g_drawn.push_back(std::move(d));
+            g_requestDrawn.push_back(std::move(d));
         }
         if (drawer == DRAWER_PLOT_ELEMENTS)
             mDrawPlot(1, dims);
@@ -129,7 +129,7 @@ void openRequest(INT4 n, INT4 areaWords, std::string_view label) {
     INT4 list = 0;
     mAllocWorkArea(capacity, WORK_INTEGER, list);
     if (list <= 0) {
-        internalError(label);
+        requestInternalError(label);
         return;
     }
     for (INT4 k = 0; k <= capacity; ++k)
@@ -153,13 +153,13 @@ void openRequest(INT4 n, INT4 areaWords, std::string_view label) {
 } // namespace
 
 const std::vector<DrawnGraph>& mDrawnGraphs() {
-    return g_drawn;
+    return g_requestDrawn;
 }
 
 void mKeepDrawnGraphs(bool keep) {
     g_keepDrawn = keep;
     if (!keep)
-        g_drawn.clear();
+        g_requestDrawn.clear();
 }
 
 void mResetGraphRequests() {
@@ -170,7 +170,7 @@ void mResetGraphRequests() {
     g_GraphDimension = 2;
     g_EngineWords.layoutMode = 0;
     g_EngineWords.graphRequestActive = 0;
-    g_drawn.clear();
+    g_requestDrawn.clear();
     g_interrupt = false;
     g_GraphState = defaultState();
     mInitGraphState();
@@ -314,7 +314,7 @@ INT4 mExtractRequestText(std::string& text, std::string& out) {
     const std::size_t scan = std::min<std::size_t>(kRequestTextLength + 1, trimmed);
     const std::size_t end = text.substr(0, scan).rfind('<');
     if (end == std::string::npos) {
-        internalError("454100");
+        requestInternalError("454100");
         out = text.substr(0, std::min<std::size_t>(scan, kRequestTextLength));
     } else {
         out = text.substr(0, end);
@@ -360,13 +360,13 @@ INT4 listedTempColumn(INT4 n, INT4& offset) {
         return 0;
     const INT4 listed = g_CellStore.integer(list);
     if (listed >= g_GraphRequest.tempCapacity) {
-        internalError("109400");
+        requestInternalError("109400");
         return 0;
     }
     INT4 column = 0;
     mAllocTempColumn(column);
     if (column <= 0) {
-        internalError("114000");
+        requestInternalError("114000");
         return 0;
     }
     const INT4 severe = mGetSevereErrorCount();
@@ -406,13 +406,13 @@ INT4 mAllocTempTextColumn(const INT4& rows, const INT4& width, INT4& offset) {
         return 0;
     const INT4 listed = g_CellStore.integer(list);
     if (listed >= g_GraphRequest.tempCapacity) {
-        internalError("124200");
+        requestInternalError("124200");
         return 0;
     }
     INT4 column = 0;
     mCreateTempTextColumn(rows, width, column, offset);
     if (column <= 0) {
-        internalError("128000");
+        requestInternalError("128000");
         return 0;
     }
     g_CellStore.setInteger(list + listed + 1, column);
@@ -463,27 +463,27 @@ void mEndRequestLayout() {
 }
 
 void mRunHistogramRequest() {
-    run(DRAWER_HISTOGRAM, "HIST");
+    requestRun(DRAWER_HISTOGRAM, "HIST");
 }
 
 void mRunPlotRequest() {
-    run(DRAWER_PLOT, "PLOT");
+    requestRun(DRAWER_PLOT, "PLOT");
 }
 
 void mRunPlotElementsRequest() {
-    run(DRAWER_PLOT_ELEMENTS, "PLOT");
+    requestRun(DRAWER_PLOT_ELEMENTS, "PLOT");
 }
 
 void mRunBoxplotRequest() {
-    run(DRAWER_BOXPLOT, "BOXP");
+    requestRun(DRAWER_BOXPLOT, "BOXP");
 }
 
 void mRunDotplotRequest() {
-    run(DRAWER_DOTPLOT, "DOTP");
+    requestRun(DRAWER_DOTPLOT, "DOTP");
 }
 
 void mRunChartRequest() {
-    run(DRAWER_CHART, "CHAR");
+    requestRun(DRAWER_CHART, "CHAR");
 }
 
 void mSetRequestOption(const INT4& option) {

@@ -21,7 +21,7 @@ GraphDrawState g_GraphDraw;
 
 namespace {
 
-void internalError(std::string_view label) {
+void stateInternalError(std::string_view label) {
     mPutInternalError("GINIT", label);
 }
 
@@ -477,14 +477,14 @@ std::vector<FoundRecord> mFindRecordsByCode(const INT4* codes, const INT4& k, co
     INT4 r = mRequestWord(header, 1, store);
     for (INT4 i = 0; i < g_GraphRequest.recordCount; ++i) {
         if (r < 1) {
-            internalError("490200");
+            stateInternalError("490200");
             break;
         }
         const INT4 code = mRequestWord(r, 0, store);
         if (code < 10)
-            internalError("490600");
+            stateInternalError("490600");
         else if (code > 100)
-            internalError("490800");
+            stateInternalError("490800");
         for (INT4 j = 0; j < k; ++j)
             if (code == codes[j])
                 out.push_back(FoundRecord{j + 1, r});
@@ -499,7 +499,7 @@ INT4 mFindRequestGraph(const INT4& graph, const CellStore& store) {
         if (g < 1) {
             // a design model plot draws more graphs (pairs of factors) than its list has
             if (g_DesignPlotMode == 0)
-                internalError("513400");
+                stateInternalError("513400");
             return 0;
         }
         if (static_cast<INT4>(store.real(g)) == graph)

@@ -14,7 +14,7 @@
 
 namespace {
 
-INT4 countRecords(INT4 code) {
+INT4 stepCountRecords(INT4 code) {
     return static_cast<INT4>(mFindRecordsByCode(&code, 1, g_CellStore).size());
 }
 
@@ -40,7 +40,7 @@ void mInstallGraphRecordSteps() {
     g_GraphLayoutSteps.readAspect = readAspect;
     g_GraphLayoutSteps.pageAnnotation = mDrawLayoutAnnotation;
     g_GraphLayoutSteps.readLayoutSubcommands = mReadLayoutSubcommands;
-    g_GraphLayoutSteps.countRecords = countRecords;
+    g_GraphLayoutSteps.countRecords = stepCountRecords;
     g_GraphLayoutSteps.loadLastRecord = loadLastRecord;
     g_GraphLayoutSteps.resetFillAndLine = mResetFillAndLineState;
     g_GraphLayoutSteps.selectFillAttributes = selectFillAttributes;

@@ -18,7 +18,7 @@
 
 namespace {
 
-void putWord(std::string& out, uint32_t value) {
+void transferPutWord(std::string& out, uint32_t value) {
     for (int i = 0; i < 4; ++i)
         out.push_back(static_cast<char>((value >> (8 * i)) & 0xFF));
 }
@@ -59,7 +59,7 @@ uint64_t bytesLeft(host::Stream* stream) {
     return size > position ? size - position : 0;
 }
 
-struct Released {
+struct TransferReleased {
     void operator()(host::Stream* s) const {
         if (s)
             s->release();
@@ -80,8 +80,8 @@ std::string mGraphWriteNativeClipFormat(std::size_t window) {
         return {};
     std::string block;
     block.reserve(kNativeGraphHeaderSize + file.size());
-    putWord(block, kNativeGraphHeaderSize);
-    putWord(block, static_cast<uint32_t>(file.size()));
+    transferPutWord(block, kNativeGraphHeaderSize);
+    transferPutWord(block, static_cast<uint32_t>(file.size()));
     putTitle(block, mGraphWindows()[window].title, kNativeGraphTitleSize);
     block += file;
     return block;
@@ -137,12 +137,12 @@ bool mGraphWriteToStream(host::Stream* stream, std::size_t window, INT4 level) {
         }
     }
     std::string header;
-    putWord(header, 0);
-    putWord(header, kGraphStreamHeaderSize);
+    transferPutWord(header, 0);
+    transferPutWord(header, kGraphStreamHeaderSize);
     putTitle(header, mGraphWindows()[window].title, kNativeGraphTitleSize);
-    putWord(header, static_cast<uint32_t>(level));
+    transferPutWord(header, static_cast<uint32_t>(level));
     header.append(8, '\0');
-    putWord(header, static_cast<uint32_t>(data.size()));
+    transferPutWord(header, static_cast<uint32_t>(data.size()));
     return writeAll(stream, header) && writeAll(stream, data);
 }
 
@@ -193,7 +193,7 @@ bool mGraphWriteToStorage(host::Storage* storage, std::size_t window, INT4 level
     if (storage->createStream("CONTENTS", host::STGM_CREATE | host::STGM_SHARE_EXCLUSIVE | host::STGM_WRITE,
                               &raw) != host::S_OK)
         return false;
-    std::unique_ptr<host::Stream, Released> stream(raw);
+    std::unique_ptr<host::Stream, TransferReleased> stream(raw);
     return mGraphWriteToStream(stream.get(), window, level);
 }
 
@@ -204,7 +204,7 @@ bool mGraphReadFromStorage(host::Storage* storage, std::string& block) {
     host::Stream* raw = nullptr;
     if (storage->openStream("CONTENTS", host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &raw) != host::S_OK)
         return false;
-    std::unique_ptr<host::Stream, Released> stream(raw);
+    std::unique_ptr<host::Stream, TransferReleased> stream(raw);
     return mGraphReadFromStream(stream.get(), block);
 }
 
@@ -246,7 +246,7 @@ bool writeToStorageByView(host::Storage* storage, host::WindowId view, INT4 leve
             storage->createStream(kOptiPlotStream,
                                   host::STGM_CREATE | host::STGM_SHARE_EXCLUSIVE | host::STGM_WRITE,
                                   &raw) == host::S_OK) {
-            std::unique_ptr<host::Stream, Released> stream(raw);
+            std::unique_ptr<host::Stream, TransferReleased> stream(raw);
             uint32_t done = 0;
             if (stream->write(bytes.data(), static_cast<uint32_t>(bytes.size()), &done) != host::S_OK ||
                 done != bytes.size())
@@ -272,7 +272,7 @@ void* readFromStorageAsBlock(host::Storage* storage) {
     host::Stream* raw = nullptr;
     if (storage->openStream(kOptiPlotStream, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &raw) ==
         host::S_OK) {
-        std::unique_ptr<host::Stream, Released> stream(raw);
+        std::unique_ptr<host::Stream, TransferReleased> stream(raw);
         std::string bytes(static_cast<std::size_t>(stream->size()), '\0');
         uint32_t done = 0;
         if (!bytes.empty() &&

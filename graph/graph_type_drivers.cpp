@@ -52,11 +52,11 @@ constexpr GraphTypeRoutines kOwnRoutines = {
 DesignTempColumnEraser g_eraser = nullptr;
 constexpr INT4 kFirstTempModelColumn = 2000; // the first of the temporary columns
 
-using Reader = void (*)(const INT4&, CellStore&);
+using DriverReader = void (*)(const INT4&, CellStore&);
 
 // Graph by graph: read, stop on ABORT, draw. Errors of a reader or a drawer do not keep the next
 // graph from being read and drawn.
-template <class Draw> void runCommonLoop(CellStore& store, Reader read, Draw draw) {
+template <class Draw> void runCommonLoop(CellStore& store, DriverReader read, Draw draw) {
     const INT4 top = mBeginGraphCommand();
     g_GraphSubcommandAbort = 0;
     g_GraphTypeRoutines.parseGraphList();
@@ -171,11 +171,12 @@ void runModelPlot(CellStore& store, ModelPlot kind) {
         read = mGetErrorCount() == 0 && g_GraphCount > 0;
     }
     if (read) {
-        const Reader reader = kind == ModelPlot::MixContour      ? g_GraphTypeRoutines.readMixtureContour
-                              : kind == ModelPlot::MixSurface    ? g_GraphTypeRoutines.readMixtureSurface
-                              : kind == ModelPlot::Overlaid      ? g_GraphTypeRoutines.readOverlaidContour
-                              : kind == ModelPlot::DesignContour ? g_GraphTypeRoutines.readDesignContour
-                                                                 : g_GraphTypeRoutines.readDesignSurface;
+        const DriverReader reader = kind == ModelPlot::MixContour   ? g_GraphTypeRoutines.readMixtureContour
+                                    : kind == ModelPlot::MixSurface ? g_GraphTypeRoutines.readMixtureSurface
+                                    : kind == ModelPlot::Overlaid   ? g_GraphTypeRoutines.readOverlaidContour
+                                    : kind == ModelPlot::DesignContour
+                                        ? g_GraphTypeRoutines.readDesignContour
+                                        : g_GraphTypeRoutines.readDesignSurface;
         reader(1, store);
     }
     if (read && g_GraphSubcommandAbort == 0 && mGetErrorCount() == 0)

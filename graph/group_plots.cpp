@@ -4,7 +4,7 @@
 
 namespace {
 
-void plot(INT4 mode, INT4 count, const INT4* columns, INT4 kind, CellStore& store) {
+void groupPlot(INT4 mode, INT4 count, const INT4* columns, INT4 kind, CellStore& store) {
     if (mode == GROUP_PLOT_STACKED) {
         if (count >= 2)
             mPlotSampleDotBoxWithMeans(1, &columns[0], columns[1], kind, store);
@@ -16,9 +16,9 @@ void plot(INT4 mode, INT4 count, const INT4* columns, INT4 kind, CellStore& stor
 } // namespace
 
 void mPlotGroupDotplots(const INT4& mode, const INT4& count, const INT4* columns, CellStore& store) {
-    plot(mode, count, columns, SAMPLE_DOTPLOT, store);
+    groupPlot(mode, count, columns, SAMPLE_DOTPLOT, store);
 }
 
 void mPlotGroupBoxplots(const INT4& mode, const INT4& count, const INT4* columns, CellStore& store) {
-    plot(mode, count, columns, SAMPLE_BOXPLOT, store);
+    groupPlot(mode, count, columns, SAMPLE_BOXPLOT, store);
 }

@@ -54,7 +54,7 @@ void ignoreWithLine(std::string_view text, INT4& ignored, INT4& abort) {
     mIgnoreSubcommand(0, ignored, abort);
 }
 
-std::vector<double> listValues(INT4 count, INT4 list, const CellStore& store) {
+std::vector<double> histogramListValues(INT4 count, INT4 list, const CellStore& store) {
     std::vector<double> v;
     for (INT4 k = 1; k <= count && list > 0; ++k)
         v.push_back(store.real(list + k));
@@ -72,7 +72,7 @@ void readPositions(INT4 code, INT4& ignored, INT4& abort, CellStore& store) {
     // width of every interval is taken from the first two)
     const INT4 count = static_cast<INT4>(out[0]);
     if (count > 0) {
-        const std::vector<double> v = listValues(count, static_cast<INT4>(out[1]), store);
+        const std::vector<double> v = histogramListValues(count, static_cast<INT4>(out[1]), store);
         if (v.size() < 2) {
             mIgnoreSubcommand(MSG_SPECIFY_MORE_THAN_ONE, ignored, abort);
             return;
@@ -99,13 +99,13 @@ void readPositions(INT4 code, INT4& ignored, INT4& abort, CellStore& store) {
     mCloseSubcmdRecord(store);
 }
 
-void elementRecord(INT4 code, CellStore& store) {
+void histogramElementRecord(INT4 code, CellStore& store) {
     const double body[] = {0, 0};
     mOpenSubcmdRecord(code, body, 2, store);
     mCloseSubcmdRecord(store);
 }
 
-std::vector<double> columnValues(const GraphDimensionResult& d) {
+std::vector<double> histogramColumnValues(const GraphDimensionResult& d) {
     std::vector<double> v;
     for (INT4 r = 1; r <= d.rows && d.offset > 0; ++r)
         v.push_back(g_CellStore.real(d.offset + r));
@@ -277,7 +277,7 @@ struct Plane {
     }
 };
 
-void drawBars(const Plane& p, const HistogramGraphBars& b) {
+void drawHistogramBars(const Plane& p, const HistogramGraphBars& b) {
     for (std::size_t i = 0; i < b.counts.size(); ++i) {
         if (b.counts[i] == 0)
             continue;
@@ -307,11 +307,11 @@ void barPoints(const Plane& p, const HistogramGraphBars& b, std::vector<double>&
     }
 }
 
-void drawElement(INT4 code, INT4 record, const Plane& p, const HistogramGraphBars& b) {
+void drawHistogramElement(INT4 code, INT4 record, const Plane& p, const HistogramGraphBars& b) {
     if (code == GREC_FRAME) {
         INT4 changed = 0;
         mSelectFillAttrs(1, 1, changed, g_CellStore);
-        drawBars(p, b);
+        drawHistogramBars(p, b);
         return;
     }
     if (code == GREC_SYMBOL_ELEMENT) {
@@ -416,7 +416,7 @@ void mApplyHistogramKeyword(const INT4& position, INT4& ignored, INT4& abort, Ce
         mReadAreaElement(ignored, abort, store);
         return;
     case HKEY_BAR:
-        elementRecord(GREC_FRAME, store);
+        histogramElementRecord(GREC_FRAME, store);
         return;
     case HKEY_LOWESS:
         mReadLowessElement(ignored, abort, store);
@@ -434,13 +434,13 @@ void mLoadHistogramRecords(HistogramSettings& s, const CellStore& store) {
         case 1:
             s.cutpointFlag = 1;
             s.midpointFlag = 0;
-            s.cutpoints = listValues(a, b, store);
+            s.cutpoints = histogramListValues(a, b, store);
             s.nintMin = s.nintMax = 0;
             break;
         case 2:
             s.cutpointFlag = 0;
             s.midpointFlag = 1;
-            s.midpoints = listValues(a, b, store);
+            s.midpoints = histogramListValues(a, b, store);
             s.nintMin = s.nintMax = 0;
             break;
         default:
@@ -500,7 +500,7 @@ const std::vector<HistogramGraphBars>& mLastHistogramBars() {
 void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3]) {
     if (mGetErrorCount() > 0)
         return;
-    const std::vector<double> own = columnValues(dimensions[1]);
+    const std::vector<double> own = histogramColumnValues(dimensions[1]);
     const INT4 missing = missingCount(own);
     if (missing > 0 && quiet == 0) {
         mLinePutText("* NOTE * N missing = " + std::to_string(missing));
@@ -514,7 +514,7 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
         for (INT4 g = 1; g <= g_GraphCount; ++g) {
             GraphDimensionResult d[3];
             mGetRequestGraph(g, d, g_CellStore);
-            all.push_back(columnValues(d[1]));
+            all.push_back(histogramColumnValues(d[1]));
             variables.push_back(d[1].indexFlag == 0 ? d[1].variable : 0);
         }
         // SAME names the drawn axes: under transposition the value axis is direction 2
@@ -569,17 +569,17 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
     if (elements.empty())
-        drawBars(plane, bars);
+        drawHistogramBars(plane, bars);
     mCloseDrawingSegment();
     for (const FoundRecord& f : elements) {
         const INT4 code = codes[f.which - 1];
         mLoadRecordAttributes(code, f.record, g_CellStore);
         if (code == GREC_SYMBOL_ELEMENT) {
-            drawElement(code, f.record, plane, bars);
+            drawHistogramElement(code, f.record, plane, bars);
         } else {
             mOpenDrawingSegment("Object/Data");
             mSetClipRegion();
-            drawElement(code, f.record, plane, bars);
+            drawHistogramElement(code, f.record, plane, bars);
             mCloseDrawingSegment();
         }
         if (mGetErrorCount() > 0)

@@ -10,7 +10,7 @@
 
 namespace {
 
-double roundAway(double x) {
+double binsRoundAway(double x) {
     return x < 0 ? -std::floor(-x + 0.5) : std::floor(x + 0.5);
 }
 
@@ -62,7 +62,7 @@ HistogramIntervals mChooseHistogramIntervals(const std::vector<std::vector<doubl
             d = std::min(d, k);
         }
         const double unit = std::pow(10.0, d);
-        const double steps = roundAway((hi - lo) / unit);
+        const double steps = binsRoundAway((hi - lo) / unit);
         if (steps + 1 <= 10) {
             r.n = static_cast<INT4>(steps) + 1;
             r.firstMidpoint = lo;
@@ -74,8 +74,8 @@ HistogramIntervals mChooseHistogramIntervals(const std::vector<std::vector<doubl
     }
     INT4 nmin = nintMin, nmax = nintMax;
     if (!nint) {
-        nmin = static_cast<INT4>(roundAway(std::cbrt(16.0 * count) + 0.5));
-        nmax = nmin + static_cast<INT4>(roundAway(nmin / 2.0));
+        nmin = static_cast<INT4>(binsRoundAway(std::cbrt(16.0 * count) + 0.5));
+        nmax = nmin + static_cast<INT4>(binsRoundAway(nmin / 2.0));
     }
     const ScaleSettings settings{nmin, nmax, 0.15, 0.0, 0.0, 0.15, 0.5, 0.5, 1e-12};
     const ScaleResult scale = mComputeAxisScale(settings, lo, hi);

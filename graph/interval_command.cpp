@@ -19,9 +19,9 @@ struct IntervalCommandState {
     INT4 output = 0;
     bool ready = false;
 };
-IntervalCommandState St;
+IntervalCommandState IntervalSt;
 
-std::vector<double> columnValues(INT4 column) {
+std::vector<double> intervalColumnValues(INT4 column) {
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     std::vector<double> values;
@@ -34,7 +34,7 @@ std::vector<double> columnValues(INT4 column) {
 } // namespace
 
 void mReadIntervalCommand() {
-    St = IntervalCommandState{};
+    IntervalSt = IntervalCommandState{};
     const INT4 count = g_StatementState.iArgCount;
     if (count < 2) {
         mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
@@ -47,7 +47,7 @@ void mReadIntervalCommand() {
         }
         const INT4 column = mGetArgId(i);
         if (i == count) {
-            St.output = column;
+            IntervalSt.output = column;
             break;
         }
         if (mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0) {
@@ -63,24 +63,24 @@ void mReadIntervalCommand() {
             mQueueMessage(MSG_ALL_MISSING, ERROR_MSG);
             return;
         }
-        St.inputs.push_back(column);
+        IntervalSt.inputs.push_back(column);
     }
-    St.ready = true;
+    IntervalSt.ready = true;
 }
 
 void mExecIntervalCommand() {
-    if (!St.ready || mGetErrorCount() > 0)
+    if (!IntervalSt.ready || mGetErrorCount() > 0)
         return;
     std::vector<std::vector<double>> columns;
-    for (const INT4 column : St.inputs)
-        columns.push_back(columnValues(column));
+    for (const INT4 column : IntervalSt.inputs)
+        columns.push_back(intervalColumnValues(column));
     const HistogramIntervals intervals = mChooseHistogramIntervals(columns, 0, 0);
     const INT4 n = static_cast<INT4>(intervals.cuts.size());
     const INT4 severe = mGetSevereErrorCount();
-    mAllocColumnStorage(n, St.output, 0, 1, g_CellStore);
+    mAllocColumnStorage(n, IntervalSt.output, 0, 1, g_CellStore);
     if (mGetSevereErrorCount() != severe)
         return;
-    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, St.output);
+    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, IntervalSt.output);
     for (INT4 i = 0; i < n; ++i)
         g_CellStore.setReal(offset + i + 1, intervals.cuts[static_cast<std::size_t>(i)]);
 }

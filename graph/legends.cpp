@@ -27,12 +27,12 @@ namespace {
 constexpr INT4 kLegendDigits = 7;
 constexpr std::size_t kEntryTextLength = 80;
 
-bool commandIs(const char* word) {
+bool legendCommandIs(const char* word) {
     return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
 }
 
 bool contourType() {
-    return commandIs("CONT") || commandIs("RSCO") || g_MixContourMode == 1;
+    return legendCommandIs("CONT") || legendCommandIs("RSCO") || g_MixContourMode == 1;
 }
 
 bool lineKey(INT4 kind) {

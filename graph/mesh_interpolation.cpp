@@ -12,7 +12,7 @@
 
 namespace {
 
-INT4 internalError(const char* label) {
+INT4 meshInternalError(const char* label) {
     mPutInternalError("GCGRID  ", label);
     return 1;
 }
@@ -29,17 +29,17 @@ bool increasing(const double* v, INT4 n) {
 INT4 mInterpolateMesh(const INT4& n, const double* x, const double* y, const double* z, const INT4& nx,
                       const INT4& ny, const double* xm, const double* ym, double* zm, const INT4& ld) {
     if (n < 3)
-        return internalError("512500");
+        return meshInternalError("512500");
     if (nx < 1)
-        return internalError("513000");
+        return meshInternalError("513000");
     if (ny < 1)
-        return internalError("513500");
+        return meshInternalError("513500");
     if (ld < nx)
-        return internalError("514000");
+        return meshInternalError("514000");
     if (!increasing(xm, nx))
-        return internalError("519000");
+        return meshInternalError("519000");
     if (!increasing(ym, ny))
-        return internalError("523000");
+        return meshInternalError("523000");
     std::vector<std::pair<double, double>> points(static_cast<std::size_t>(n));
     for (INT4 i = 0; i < n; ++i)
         points[static_cast<std::size_t>(i)] = {x[i], y[i]};

@@ -128,7 +128,7 @@ State g_state;
 MixtureTraceResult g_trace;
 MixtureContourResult g_result;
 
-std::vector<double> columnValues(INT4 column) {
+std::vector<double> mixtureContourColumnValues(INT4 column) {
     std::vector<double> v;
     if (column <= 0)
         return v;
@@ -139,7 +139,7 @@ std::vector<double> columnValues(INT4 column) {
     return v;
 }
 
-bool isText(INT4 column) {
+bool mixtureContourIsText(INT4 column) {
     return column > 0 && mIsRCVarAlpha(3, column) != 0;
 }
 
@@ -297,7 +297,7 @@ bool numbersOrColumn(INT4 expected, INT4 lengthMessage, bool checkMissing, std::
             mIgnoreSubcommand(MSG_ILLEGAL_ARGUMENT, ignored, abort);
             return false;
         }
-        out = columnValues(mGetArgId(1));
+        out = mixtureContourColumnValues(mGetArgId(1));
         if (out.empty()) {
             mIgnoreSubcommand(MSG_NO_DATA, ignored, abort);
             return false;
@@ -607,12 +607,12 @@ bool finishSetup() {
         refuse(MSG_MIXPLOT_PROCESS_PLOT_COUNT);
         return false;
     }
-    const std::vector<double> response = columnValues(s.response);
+    const std::vector<double> response = mixtureContourColumnValues(s.response);
     const std::size_t n = response.size();
     // 6, 7. the columns of the model
     std::vector<std::vector<double>> comps;
     for (INT4 c : m.components) {
-        std::vector<double> v = columnValues(c);
+        std::vector<double> v = mixtureContourColumnValues(c);
         if (v.empty()) {
             refuse(MSG_NO_DATA);
             return false;
@@ -621,7 +621,7 @@ bool finishSetup() {
             refuse(MSG_MIXPLOT_COMPONENT_LENGTH);
             return false;
         }
-        if (isText(c)) {
+        if (mixtureContourIsText(c)) {
             refuse(MSG_ILLEGAL_TEXT_DATA);
             return false;
         }
@@ -633,7 +633,7 @@ bool finishSetup() {
     }
     std::vector<std::vector<double>> process;
     for (INT4 c : m.process) {
-        std::vector<double> v = columnValues(c);
+        std::vector<double> v = mixtureContourColumnValues(c);
         if (v.empty()) {
             refuse(MSG_NO_DATA);
             return false;
@@ -642,7 +642,7 @@ bool finishSetup() {
             refuse(MSG_MIXPLOT_PROCESS_LENGTH);
             return false;
         }
-        if (!isText(c) && std::all_of(v.begin(), v.end(), missing)) {
+        if (!mixtureContourIsText(c) && std::all_of(v.begin(), v.end(), missing)) {
             refuse(MSG_MISSING_DATA);
             return false;
         }
@@ -650,11 +650,11 @@ bool finishSetup() {
     }
     std::vector<double> amount;
     if (m.amountColumn > 0) {
-        if (isText(m.amountColumn)) {
+        if (mixtureContourIsText(m.amountColumn)) {
             refuse(MSG_MIXPLOT_AMOUNT_TEXT);
             return false;
         }
-        amount = columnValues(m.amountColumn);
+        amount = mixtureContourColumnValues(m.amountColumn);
         if (amount.empty()) {
             refuse(MSG_NO_DATA);
             return false;
@@ -850,7 +850,7 @@ bool finishSetup() {
     s.pText.assign(static_cast<std::size_t>(p), false);
     for (INT4 j = 0; j < p; ++j) {
         const std::size_t i = static_cast<std::size_t>(j);
-        s.pText[i] = isText(m.process[i]);
+        s.pText[i] = mixtureContourIsText(m.process[i]);
         if (!s.pText[i]) {
             double lo = 1e300, hi = -1e300;
             for (INT4 row : s.rows) {
@@ -1173,7 +1173,7 @@ std::vector<std::vector<std::array<double, 2>>> clipToTriangle(const std::vector
 }
 
 INT4 g_triple[3] = {0, 1, 2};
-INT4 g_pair[2] = {0, 1};
+INT4 g_mixtureContourPair[2] = {0, 1};
 TernarySystem g_system;
 
 // The component graph's mesh, levels and contour lines.
@@ -1282,7 +1282,7 @@ bool evaluateProcessGraph() {
     const INT4 ny = g_ContourSettings.meshCountY > 1 ? g_ContourSettings.meshCountY : 21;
     double low[2], high[2];
     for (INT4 a = 0; a < 2; ++a) {
-        const std::size_t j = static_cast<std::size_t>(g_pair[a]);
+        const std::size_t j = static_cast<std::size_t>(g_mixtureContourPair[a]);
         low[a] = missing(s.axisMinimum[a]) ? s.pLow[j] : s.axisMinimum[a];
         high[a] = missing(s.axisMaximum[a]) ? s.pHigh[j] : s.axisMaximum[a];
         if (!(high[a] > low[a])) {
@@ -1291,8 +1291,8 @@ bool evaluateProcessGraph() {
         }
     }
     MixtureContourResult& r = g_result;
-    r.plotted[0] = g_pair[0];
-    r.plotted[1] = g_pair[1];
+    r.plotted[0] = g_mixtureContourPair[0];
+    r.plotted[1] = g_mixtureContourPair[1];
     r.nx = nx;
     r.ny = ny;
     r.x.clear();
@@ -1305,7 +1305,7 @@ bool evaluateProcessGraph() {
             std::vector<double> coded = s.pCoded;
             const double v[2] = {x, y};
             for (INT4 a = 0; a < 2; ++a) {
-                const std::size_t k = static_cast<std::size_t>(g_pair[a]);
+                const std::size_t k = static_cast<std::size_t>(g_mixtureContourPair[a]);
                 coded[k] = 2 * (v[a] - s.pLow[k]) / (s.pHigh[k] - s.pLow[k]) - 1;
             }
             r.x.push_back(x);
@@ -1320,8 +1320,8 @@ bool evaluateProcessGraph() {
         return false;
     mesh.countX = nx;
     mesh.countY = ny;
-    mesh.variables[0] = s.model.process[static_cast<std::size_t>(g_pair[0])];
-    mesh.variables[1] = s.model.process[static_cast<std::size_t>(g_pair[1])];
+    mesh.variables[0] = s.model.process[static_cast<std::size_t>(g_mixtureContourPair[0])];
+    mesh.variables[1] = s.model.process[static_cast<std::size_t>(g_mixtureContourPair[1])];
     mesh.variables[2] = s.response;
     mesh.levelMarks[0] = mesh.levelMarks[1] = 1;
     return true;
@@ -1329,15 +1329,15 @@ bool evaluateProcessGraph() {
 
 // ---- drawing ----
 
-double figureX(double x) {
+double mixtureContourFigureX(double x) {
     return g_DataArea[0] + x * (g_DataArea[2] - g_DataArea[0]);
 }
 // The triangle leaves the top tenth of the data area to its top vertex's value and name.
-double figureY(double y) {
+double mixtureContourFigureY(double y) {
     return g_DataArea[1] + y / kSin60 * 0.9 * (g_DataArea[3] - g_DataArea[1]);
 }
 
-std::string formatted(double v) {
+std::string mixtureContourFormatted(double v) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.4g", std::fabs(v) < 1e-12 ? 0.0 : v);
     return buffer;
@@ -1350,8 +1350,8 @@ void text(double x, double y, const std::string& t) {
 void lineThrough(const std::vector<double>& x, const std::vector<double>& y) {
     std::vector<double> fx, fy;
     for (std::size_t k = 0; k < x.size(); ++k) {
-        fx.push_back(figureX(x[k]));
-        fy.push_back(figureY(y[k]));
+        fx.push_back(mixtureContourFigureX(x[k]));
+        fy.push_back(mixtureContourFigureY(y[k]));
     }
     if (fx.size() > 1)
         mDrawConnectLine(static_cast<INT4>(fx.size()), fx.data(), fy.data());
@@ -1375,11 +1375,11 @@ void collectSlicePoints() {
     const MixtureModel& m = s.model;
     std::vector<std::vector<double>> comps, process;
     for (INT4 c : m.components)
-        comps.push_back(columnValues(c));
+        comps.push_back(mixtureContourColumnValues(c));
     for (INT4 c : m.process)
-        process.push_back(columnValues(c));
+        process.push_back(mixtureContourColumnValues(c));
     const std::vector<double> amount =
-        m.amountColumn > 0 ? columnValues(m.amountColumn) : std::vector<double>{};
+        m.amountColumn > 0 ? mixtureContourColumnValues(m.amountColumn) : std::vector<double>{};
     for (INT4 row : s.rows) {
         const std::size_t rr = static_cast<std::size_t>(row - 1);
         bool on = true;
@@ -1427,20 +1427,20 @@ std::vector<std::string> holdLegendLines(LegendFor plot = LegendFor::Triple) {
     if ((m.q > 3 && plot == LegendFor::Triple) || pair)
         for (INT4 k = 0; k < m.q; ++k)
             if (pair || (k != g_triple[0] && k != g_triple[1] && k != g_triple[2]))
-                items.emplace_back(
-                    pair ? std::string(1, static_cast<char>('A' + k % 26))
-                         : mColumnNameText(m.components[static_cast<std::size_t>(k)]),
-                    formatted(toDisplay(s.holdP[static_cast<std::size_t>(k)], static_cast<std::size_t>(k)) *
-                              amountFactor()));
+                items.emplace_back(pair ? std::string(1, static_cast<char>('A' + k % 26))
+                                        : mColumnNameText(m.components[static_cast<std::size_t>(k)]),
+                                   mixtureContourFormatted(toDisplay(s.holdP[static_cast<std::size_t>(k)],
+                                                                     static_cast<std::size_t>(k)) *
+                                                           amountFactor()));
     for (INT4 j = 0; j < m.p; ++j)
-        if (!pair || (j != g_pair[0] && j != g_pair[1]))
+        if (!pair || (j != g_mixtureContourPair[0] && j != g_mixtureContourPair[1]))
             items.emplace_back(pair ? "X" + std::to_string(j + 1)
                                     : mColumnNameText(m.process[static_cast<std::size_t>(j)]),
                                s.pText[static_cast<std::size_t>(j)]
                                    ? (s.pCoded[static_cast<std::size_t>(j)] > 0 ? "High" : "Low")
-                                   : formatted(s.pActual[static_cast<std::size_t>(j)]));
+                                   : mixtureContourFormatted(s.pActual[static_cast<std::size_t>(j)]));
     if (m.amountColumn > 0)
-        items.emplace_back(mColumnNameText(m.amountColumn), formatted(s.amountHold));
+        items.emplace_back(mColumnNameText(m.amountColumn), mixtureContourFormatted(s.amountHold));
     std::size_t width = 1;
     for (const auto& item : items)
         width = std::max(width, std::min<std::size_t>(item.first.size(), 8));
@@ -1507,7 +1507,7 @@ void fitLegendsBesideTriangle() {
     if (g_LegendBoxState != 1) {
         texts = textWidth(mColumnNameText(s.response));
         for (double level : r.levels)
-            levelTexts = std::max(levelTexts, textWidth(formatted(level)));
+            levelTexts = std::max(levelTexts, textWidth(mixtureContourFormatted(level)));
     }
     if (s.showHoldLegend && !r.legend.empty()) {
         texts = std::max(texts, textWidth("Hold values"));
@@ -1582,7 +1582,7 @@ void drawComponentData(const GraphDimensionResult*) {
             v[j] = j == k ? sys.lo[j] : 0.5 * (sys.lo[j] + sys.hi[j]);
         double x = 0, y = 0;
         mTernaryToPlane(sys, v, x, y);
-        double fx = figureX(x), fy = figureY(y);
+        double fx = mixtureContourFigureX(x), fy = mixtureContourFigureY(y);
         if (k == 0)
             fy -= 5 * h;
         else if (k == 1) {
@@ -1592,16 +1592,16 @@ void drawComponentData(const GraphDimensionResult*) {
             fx -= 7 * w * kSin60;
             fy += 7 * w * 0.5;
         }
-        text(fx, fy, formatted(sys.lo[k] * factor));
+        text(fx, fy, mixtureContourFormatted(sys.lo[k] * factor));
         for (INT4 j = 0; j < 3; ++j)
             v[j] = j == k ? sys.hi[j] : sys.lo[j];
         mTernaryToPlane(sys, v, x, y);
-        fx = figureX(x);
-        fy = figureY(y) + (k == 0 ? 3 * h : -5 * h);
-        text(fx, fy, formatted(sys.hi[k] * factor));
+        fx = mixtureContourFigureX(x);
+        fy = mixtureContourFigureY(y) + (k == 0 ? 3 * h : -5 * h);
+        text(fx, fy, mixtureContourFormatted(sys.hi[k] * factor));
     }
     // the component names
-    text(0.5 * (g_DataArea[0] + g_DataArea[2]), figureY(kSin60) + 9 * h,
+    text(0.5 * (g_DataArea[0] + g_DataArea[2]), mixtureContourFigureY(kSin60) + 9 * h,
          mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[0])]));
     text(g_DataArea[0], g_DataArea[1] - 10 * h,
          mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[1])]));
@@ -1659,8 +1659,8 @@ void drawComponentData(const GraphDimensionResult*) {
         mOpenNumberedSegment("Object/Data/Points", "set");
         std::vector<double> px, py;
         for (std::size_t k = 0; k < r.pointX.size(); ++k) {
-            px.push_back(figureX(r.pointX[k]));
-            py.push_back(figureY(r.pointY[k]));
+            px.push_back(mixtureContourFigureX(r.pointX[k]));
+            py.push_back(mixtureContourFigureY(r.pointY[k]));
         }
         mDrawMarker(static_cast<INT4>(px.size()), px.data(), py.data());
         mCloseDrawingSegment();
@@ -1682,7 +1682,7 @@ void drawComponentData(const GraphDimensionResult*) {
             const double lx[2] = {left, left + 6 * w}, ly[2] = {y, y};
             mDrawConnectLine(2, lx, ly);
             mCloseDrawingSegment();
-            text(left + 8 * w, y, formatted(r.levels[k]));
+            text(left + 8 * w, y, mixtureContourFormatted(r.levels[k]));
         }
         mSetLineColorIndex(1);
         mCloseDrawingSegment();
@@ -1881,11 +1881,11 @@ void readMixturePlot(const INT4& graph, CellStore& store, MixtureKind kind) {
     State& s = g_state;
     s.response = response[1].variable;
     s.modelColumn = model[1].variable;
-    if (isText(s.modelColumn))
+    if (mixtureContourIsText(s.modelColumn))
         s.modelMessage = MSG_ILLEGAL_TEXT_DATA;
     else
-        s.modelMessage = mDecodeMixtureModelColumn(columnValues(s.modelColumn), s.model);
-    if (s.modelMessage == 0 && s.model.amountColumn > 0 && isText(s.model.amountColumn))
+        s.modelMessage = mDecodeMixtureModelColumn(mixtureContourColumnValues(s.modelColumn), s.model);
+    if (s.modelMessage == 0 && s.model.amountColumn > 0 && mixtureContourIsText(s.model.amountColumn))
         s.modelMessage = MSG_MIXPLOT_AMOUNT_TEXT_MODEL;
     g_ContourSettings = ContourSettings{};
     mResetContourValues();
@@ -1988,12 +1988,13 @@ void mSelectMixtureGraph(const INT4& graph, INT4& selected) {
         return;
     }
     if (s.graphMode == 2)
-        mMixturePair(s.model.p, graph, g_pair);
+        mMixturePair(s.model.p, graph, g_mixtureContourPair);
     else
         for (INT4 a = 0; a < 2; ++a)
-            g_pair[a] = s.single.size() == 2 ? s.single[static_cast<std::size_t>(a)] : a;
+            g_mixtureContourPair[a] = s.single.size() == 2 ? s.single[static_cast<std::size_t>(a)] : a;
     // a pair with a text process variable is not drawn
-    if (s.pText[static_cast<std::size_t>(g_pair[0])] || s.pText[static_cast<std::size_t>(g_pair[1])])
+    if (s.pText[static_cast<std::size_t>(g_mixtureContourPair[0])] ||
+        s.pText[static_cast<std::size_t>(g_mixtureContourPair[1])])
         return;
     selected = evaluateProcessGraph() ? 1 : 0;
     g_result.legend = holdLegendLines(LegendFor::Pair);
@@ -2056,16 +2057,18 @@ void mDrawMixtureComponentSurface() {
         // the height axis stands at the second component's vertex: its value goes below the
         // vertex, clear of the axis's tick labels
         if (k == 1)
-            scene.labels.push_back({x, y - 0.1, formatted(sys.hi[k] * factor), 0, 0});
+            scene.labels.push_back({x, y - 0.1, mixtureContourFormatted(sys.hi[k] * factor), 0, 0});
         else
-            scene.labels.push_back({x + 0.08 * ux, y + 0.08 * uy, formatted(sys.hi[k] * factor), 0, 0});
+            scene.labels.push_back(
+                {x + 0.08 * ux, y + 0.08 * uy, mixtureContourFormatted(sys.hi[k] * factor), 0, 0});
         scene.labels.push_back({x + 0.22 * ux, y + 0.22 * uy,
                                 mColumnNameText(s.model.components[static_cast<std::size_t>(g_triple[k])]), 0,
                                 0});
         for (INT4 j = 0; j < 3; ++j)
             v[j] = j == k ? sys.lo[j] : 0.5 * (sys.lo[j] + sys.hi[j]);
         mTernaryToPlane(sys, v, x, y);
-        scene.labels.push_back({x - 0.1 * ux, y - 0.1 * uy, formatted(sys.lo[k] * factor), 0, 0});
+        scene.labels.push_back(
+            {x - 0.1 * ux, y - 0.1 * uy, mixtureContourFormatted(sys.lo[k] * factor), 0, 0});
     }
     if (mRegionNeedsOutline(r.region, plottedCorners(sys)))
         for (std::size_t k = 0; k <= r.region.size(); ++k) {

@@ -40,7 +40,7 @@ INT4 workArea(const std::vector<double>& values) {
     return area - 1;
 }
 
-void text(double x, double y, const std::string& t) {
+void mixtureTraceText(double x, double y, const std::string& t) {
     mDrawTextAt(x, y, t, static_cast<INT4>(t.size()));
 }
 
@@ -70,7 +70,7 @@ void drawTraceData(const GraphDimensionResult*) {
     mOpenDrawingSegment("Region/Legend Box/Components");
     mSetPendingTextMode(-1, 0);
     mSetTextColorIndex(1);
-    text(left, y, "Component");
+    mixtureTraceText(left, y, "Component");
     for (std::size_t k = 0; k < t.curves.size(); ++k) {
         y -= 5 * h;
         mOpenDrawingSegment("Component" + std::to_string(k + 1));
@@ -79,14 +79,15 @@ void drawTraceData(const GraphDimensionResult*) {
         mDrawConnectLine(2, lx, ly);
         mCloseDrawingSegment();
         const std::size_t column = static_cast<std::size_t>(t.curves[k].component);
-        text(left + 10 * w, y, column < t.components.size() ? mColumnNameText(t.components[column]) : "");
+        mixtureTraceText(left + 10 * w, y,
+                         column < t.components.size() ? mColumnNameText(t.components[column]) : "");
     }
     if (!t.legend.empty()) {
         y -= 8 * h;
-        text(left, y, "Hold values");
+        mixtureTraceText(left, y, "Hold values");
         for (const std::string& line : t.legend) {
             y -= 5 * h;
-            text(left, y, line);
+            mixtureTraceText(left, y, line);
         }
     }
     mSetPendingTextMode(0, 0);

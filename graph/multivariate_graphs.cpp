@@ -7,7 +7,7 @@
 
 namespace {
 
-std::vector<MultivariateGraph> g_graphs;
+std::vector<MultivariateGraph> g_multivariateGraphs;
 
 std::string name(INT4 column) {
     std::string text = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
@@ -41,8 +41,8 @@ void mPlotScree(const INT4& kind, const INT4& count, const double* values, const
         g.x.push_back(i + 1);
         g.y.push_back(values[i]);
     }
-    g_graphs.push_back(std::move(g));
-    mDrawMultivariateGraph(g_graphs.back());
+    g_multivariateGraphs.push_back(std::move(g));
+    mDrawMultivariateGraph(g_multivariateGraphs.back());
 }
 
 void mPlotScores(const INT4& kind, const INT4& rows, const INT4& firstOffset, const INT4& secondOffset,
@@ -55,8 +55,8 @@ void mPlotScores(const INT4& kind, const INT4& rows, const INT4& firstOffset, co
     g.yLabel = kind == 1 ? "Second Component" : "Second Factor";
     g.x = read(firstOffset, rows);
     g.y = read(secondOffset, rows);
-    g_graphs.push_back(std::move(g));
-    mDrawMultivariateGraph(g_graphs.back());
+    g_multivariateGraphs.push_back(std::move(g));
+    mDrawMultivariateGraph(g_multivariateGraphs.back());
 }
 
 void mPlotLoadings(const INT4& kind, const INT4& count, const INT4& firstOffset, const INT4& secondOffset,
@@ -76,14 +76,14 @@ void mPlotLoadings(const INT4& kind, const INT4& count, const INT4& firstOffset,
     if (static_cast<INT4>(variables.size()) == count)
         for (INT4 column : variables)
             g.labels.push_back(name(column));
-    g_graphs.push_back(std::move(g));
-    mDrawMultivariateGraph(g_graphs.back());
+    g_multivariateGraphs.push_back(std::move(g));
+    mDrawMultivariateGraph(g_multivariateGraphs.back());
 }
 
 const std::vector<MultivariateGraph>& mMultivariateGraphs() {
-    return g_graphs;
+    return g_multivariateGraphs;
 }
 
 void mClearMultivariateGraphs() {
-    g_graphs.clear();
+    g_multivariateGraphs.clear();
 }

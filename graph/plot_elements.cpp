@@ -30,7 +30,7 @@ namespace {
 
 constexpr double kDefaultJitter = 0.025;
 // Any number of values in the attribute lists: one per group.
-constexpr INT4 kListKind = 3, kAnyCount = -1;
+constexpr INT4 kListKind = 3, kPlotElementAnyCount = -1;
 
 // Opens the element's record with its grouping reference, reads its attribute level and closes
 // it. A refused grouping writes no record.
@@ -49,7 +49,7 @@ void groupedElement(INT4 code, const std::vector<LevelTable>& tables, INT4& igno
 } // namespace
 
 void mReadPlotSymbolElement(INT4& ignored, INT4& abort, CellStore& store) {
-    groupedElement(GREC_SYMBOL_ELEMENT, {mSymbolAttrTable(kAnyCount)}, ignored, abort, store);
+    groupedElement(GREC_SYMBOL_ELEMENT, {mSymbolAttrTable(kPlotElementAnyCount)}, ignored, abort, store);
 }
 
 // The scatter plot's SYMBOL: outside an overlay its points may carry data labels (LABEL, ROWNUMBER
@@ -62,7 +62,7 @@ LevelTable mPlotLabelTable() {
     t.codes = {10968, 0};
     t.read = [](INT4 position, INT4& ignored, INT4& abort) {
         double out[3] = {0, 0, 0};
-        mReadLabelArgs(0, 1, kAnyCount, 3, out, ignored, abort, g_CellStore);
+        mReadLabelArgs(0, 1, kPlotElementAnyCount, 3, out, ignored, abort, g_CellStore);
         if (ignored != 0 || mGetErrorCount() > 0)
             return;
         g_XYLimits.rowNames = position == 2 ? 1 : 0;
@@ -73,10 +73,10 @@ LevelTable mPlotLabelTable() {
 }
 
 static void readPlotSymbolWithLabels(INT4& ignored, INT4& abort, CellStore& store) {
-    std::vector<LevelTable> tables = {mSymbolAttrTable(kAnyCount)};
+    std::vector<LevelTable> tables = {mSymbolAttrTable(kPlotElementAnyCount)};
     if (g_OverlayMode == 0 && g_GraphDimension != 3) {
         tables.push_back(mPlotLabelTable());
-        tables.push_back(mTextAttrTable(kAnyCount));
+        tables.push_back(mTextAttrTable(kPlotElementAnyCount));
     }
     groupedElement(GREC_SYMBOL_ELEMENT, tables, ignored, abort, store);
 }
@@ -84,25 +84,27 @@ static void readPlotSymbolWithLabels(INT4& ignored, INT4& abort, CellStore& stor
 void mReadConnectElement(INT4& ignored, INT4& abort, CellStore& store) {
     mResetSubcmdFlags();
     const INT4 code = g_ChartLineRecordCode != nullptr ? g_ChartLineRecordCode() : GREC_CONNECT;
-    groupedElement(code, {mLineAttrTable(kListKind, kAnyCount), mStepOrderTable(true), mStatLineTable(false)},
-                   ignored, abort, store);
+    groupedElement(
+        code, {mLineAttrTable(kListKind, kPlotElementAnyCount), mStepOrderTable(true), mStatLineTable(false)},
+        ignored, abort, store);
 }
 
 void mReadProjectElement(INT4& ignored, INT4& abort, CellStore& store) {
-    groupedElement(GREC_PROJECT, {mLineAttrTable(kListKind, kAnyCount), mDirectionBaseTable(0, 1)}, ignored,
-                   abort, store);
+    groupedElement(GREC_PROJECT, {mLineAttrTable(kListKind, kPlotElementAnyCount), mDirectionBaseTable(0, 1)},
+                   ignored, abort, store);
 }
 
 void mReadAreaElement(INT4& ignored, INT4& abort, CellStore& store) {
     mResetSubcmdFlags();
-    groupedElement(GREC_AREA,
-                   {mFillAttrTable(kListKind, kAnyCount), mDirectionBaseTable(0, 1), mStepOrderTable(true)},
-                   ignored, abort, store);
+    groupedElement(
+        GREC_AREA,
+        {mFillAttrTable(kListKind, kPlotElementAnyCount), mDirectionBaseTable(0, 1), mStepOrderTable(true)},
+        ignored, abort, store);
 }
 
 void mReadLowessElement(INT4& ignored, INT4& abort, CellStore& store) {
-    groupedElement(kLowessRecord, {mLowessTable(), mLineAttrTable(kListKind, kAnyCount)}, ignored, abort,
-                   store);
+    groupedElement(kLowessRecord, {mLowessTable(), mLineAttrTable(kListKind, kPlotElementAnyCount)}, ignored,
+                   abort, store);
 }
 
 void mResetPlotJitter() {

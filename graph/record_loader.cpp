@@ -12,11 +12,11 @@
 
 namespace {
 
-void internalError(std::string_view label) {
+void loaderInternalError(std::string_view label) {
     mPutInternalError("GGETDAT", label);
 }
 
-struct Reader {
+struct LoaderReader {
     INT4 record;
     const CellStore& store;
     INT4 word(INT4 k) const { return mRequestWord(record, k, store); }
@@ -43,13 +43,14 @@ void loadDataWords(INT4& rows, INT4 dimension[3], bool third) {
 
 // Applies the record's items from word `position` with `apply`, which returns false for an item
 // the record does not accept; that is reported with `label` (none when empty) and ends the items.
-template <class Apply> void applyItems(const Reader& r, INT4 position, std::string_view label, Apply apply) {
+template <class Apply>
+void applyItems(const LoaderReader& r, INT4 position, std::string_view label, Apply apply) {
     const INT4 items = r.word(2);
     for (INT4 i = 0; i < items; ++i) {
         const INT4 code = r.word(position);
         if (!apply(code, position)) {
             if (!label.empty())
-                internalError(label);
+                loaderInternalError(label);
             return;
         }
     }
@@ -63,7 +64,7 @@ bool fillItem(INT4 code) {
     return code >= 110 && code <= 114;
 }
 
-void readTextSource(const Reader& r, INT4 position, INT4 source[3]) {
+void readTextSource(const LoaderReader& r, INT4 position, INT4 source[3]) {
     source[0] = r.word(position + 1);
     source[1] = r.word(position + 2);
     source[2] = r.word(position + 3);
@@ -84,7 +85,7 @@ struct SharedItems {
 
 // Applies one item of `take` at word `p` and moves `p` past it; false for an item `take` does not
 // name.
-bool sharedItem(const Reader& r, const SharedItems& take, INT4 code, INT4& p) {
+bool sharedItem(const LoaderReader& r, const SharedItems& take, INT4 code, INT4& p) {
     if (code == 260 && take.side != nullptr) {
         *take.side = r.word(p + 1);
         p += 2;
@@ -112,7 +113,7 @@ bool sharedItem(const Reader& r, const SharedItems& take, INT4 code, INT4& p) {
     return true;
 }
 
-void loadAxis(const Reader& r) {
+void loadAxis(const LoaderReader& r) {
     mResetScaleLimits();
     mResetTextAttrs();
     mResetLineLists();
@@ -129,7 +130,7 @@ void loadAxis(const Reader& r) {
     applyItems(r, 7, "068000", [&](INT4 code, INT4& p) { return sharedItem(r, take, code, p); });
 }
 
-void loadTick(const Reader& r) {
+void loadTick(const LoaderReader& r) {
     mResetAxisState();
     mResetTextAttrs();
     mResetLineLists();
@@ -162,7 +163,7 @@ void loadTick(const Reader& r) {
     });
 }
 
-void loadGrid(const Reader& r) {
+void loadGrid(const LoaderReader& r) {
     mResetGridState();
     mResetTextAttrs();
     mResetLineLists();
@@ -178,7 +179,7 @@ void loadGrid(const Reader& r) {
     });
 }
 
-void loadReference(const Reader& r) {
+void loadReference(const LoaderReader& r) {
     mResetReferenceState();
     mResetLineLists();
     mResetTextAttrs();
@@ -195,7 +196,7 @@ void loadReference(const Reader& r) {
     applyItems(r, 7, "144500", [&](INT4 code, INT4& p) { return sharedItem(r, take, code, p); });
 }
 
-void loadTitle(const Reader& r, bool footnote) {
+void loadTitle(const LoaderReader& r, bool footnote) {
     mResetTextAttrs();
     footnote ? mResetFootnoteState() : mResetTitleState();
     TitleElementState& t = footnote ? g_GraphDraw.footnote : g_GraphDraw.title;
@@ -214,7 +215,7 @@ void loadTitle(const Reader& r, bool footnote) {
     });
 }
 
-void loadPoints(const Reader& r, INT4 code) {
+void loadPoints(const LoaderReader& r, INT4 code) {
     if (code == 42)
         mResetSymbolLists();
     else if (code == 43)
@@ -236,7 +237,7 @@ void loadPoints(const Reader& r, INT4 code) {
     });
 }
 
-void loadText(const Reader& r) {
+void loadText(const LoaderReader& r) {
     mResetTextPlacement();
     mResetTextAttrs();
     TextElementState& t = g_GraphDraw.text;
@@ -251,7 +252,7 @@ void loadText(const Reader& r) {
     });
 }
 
-void loadNumberLabels(const Reader& r) {
+void loadNumberLabels(const LoaderReader& r) {
     mResetTextPlacement();
     mResetTextAttrs();
     g_GraphDraw.text = TextElementState{};
@@ -261,7 +262,7 @@ void loadNumberLabels(const Reader& r) {
     });
 }
 
-void loadRegion(const Reader& r, INT4 code) {
+void loadRegion(const LoaderReader& r, INT4 code) {
     mResetFillAndLineState();
     if (code == 19) {
         mResetTextAttrs();
@@ -299,7 +300,7 @@ void loadRegion(const Reader& r, INT4 code) {
     });
 }
 
-void loadSymbol(const Reader& r) {
+void loadSymbol(const LoaderReader& r) {
     mResetDataDisplayState();
     mResetSymbolLists();
     mResetTextAttrs();
@@ -389,7 +390,7 @@ void loadSymbol(const Reader& r) {
 
 // The connection style items shared by CONNECT and AREA: 520 a real style, 521 STEP, 523 STRA,
 // 522 ORDE; the last of 520, 521 and 523 wins.
-bool styleItem(const Reader& r, PlotElementState& s, INT4 code, INT4& p) {
+bool styleItem(const LoaderReader& r, PlotElementState& s, INT4 code, INT4& p) {
     switch (code) {
     case 520:
         s.style = r.real(p + 1), s.step = -9;
@@ -412,7 +413,7 @@ bool styleItem(const Reader& r, PlotElementState& s, INT4 code, INT4& p) {
     }
 }
 
-void loadConnect(const Reader& r) {
+void loadConnect(const LoaderReader& r) {
     mResetPlotElementState();
     mResetLineLists();
     mResetTextAttrs();
@@ -432,7 +433,7 @@ void loadConnect(const Reader& r) {
     });
 }
 
-void loadProject(const Reader& r) {
+void loadProject(const LoaderReader& r) {
     mResetProjectState();
     mResetLineLists();
     mResetTextAttrs();
@@ -451,7 +452,7 @@ void loadProject(const Reader& r) {
     });
 }
 
-void loadArea(const Reader& r) {
+void loadArea(const LoaderReader& r) {
     mResetAreaState();
     mResetFillAndLineState();
     mResetTextAttrs();
@@ -473,7 +474,7 @@ void loadArea(const Reader& r) {
 }
 
 // Blocks kept as words: the body words copied, then each accepted item's values after them.
-void loadWords(const Reader& r, WordBlockState& block, INT4 body, INT4 position, std::string_view label,
+void loadWords(const LoaderReader& r, WordBlockState& block, INT4 body, INT4 position, std::string_view label,
                bool (*accepts)(INT4)) {
     for (INT4 k = 0; k < body && k < 24; ++k)
         block.words[k] = r.real(4 + k);
@@ -490,16 +491,16 @@ void loadWords(const Reader& r, WordBlockState& block, INT4 body, INT4 position,
 } // namespace
 
 void mLoadNumberLabelsAttributes(const INT4& record, const CellStore& store) {
-    loadNumberLabels(Reader{record, store});
+    loadNumberLabels(LoaderReader{record, store});
 }
 
 void mLoadRecordAttributes(const INT4& code, const INT4& record, const CellStore& store) {
     const INT4* end = kLoadableRecordCodes + 41;
     if (std::find(kLoadableRecordCodes, end, code) == end) {
-        internalError("039500");
+        loaderInternalError("039500");
         return;
     }
-    const Reader r{record, store};
+    const LoaderReader r{record, store};
     switch (code) {
     case 26:
         loadAxis(r);

@@ -24,7 +24,7 @@
 namespace {
 
 // The position of value v on axis 1 or 2 in figure units; false for a value a log axis cannot show.
-bool position(INT4 axis, double v, double& p) {
+bool drawerPosition(INT4 axis, double v, double& p) {
     if (mIsLogAxis(axis) != 0) {
         if (!(v > 0))
             return false;
@@ -97,13 +97,14 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     const GraphDimensionResult& xs = dimensions[0];
     const GraphDimensionResult& ys = dimensions[1];
     const bool indexed = xs.indexFlag != 0 || xs.offset <= 0;
-    mDrawMarkersFrom(
-        static_cast<std::size_t>(std::max<INT4>(ys.rows, 0)), [&](std::size_t i, double& px, double& py) {
-            const INT4 r = static_cast<INT4>(i) + 1;
-            const double y = g_CellStore.real(ys.offset + r);
-            const double x = indexed ? r : g_CellStore.real(xs.offset + r);
-            return y != kMissingValue && x != kMissingValue && position(1, x, px) && position(2, y, py);
-        });
+    mDrawMarkersFrom(static_cast<std::size_t>(std::max<INT4>(ys.rows, 0)),
+                     [&](std::size_t i, double& px, double& py) {
+                         const INT4 r = static_cast<INT4>(i) + 1;
+                         const double y = g_CellStore.real(ys.offset + r);
+                         const double x = indexed ? r : g_CellStore.real(xs.offset + r);
+                         return y != kMissingValue && x != kMissingValue && drawerPosition(1, x, px) &&
+                                drawerPosition(2, y, py);
+                     });
     mCloseDrawingSegment();
     // the request's marker, line, polygon and text records, in the same scales
     mDrawAnnotations();

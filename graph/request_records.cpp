@@ -19,7 +19,7 @@
 
 namespace {
 
-void internalError(std::string_view label) {
+void requestRecordInternalError(std::string_view label) {
     mPutInternalError("CAUTL", label);
 }
 
@@ -27,12 +27,12 @@ void internalError(std::string_view label) {
 // an internal error, when the record area cannot hold it: records never overwrite what follows.
 INT4 appendRecord(INT4& last, INT4 code, const double* body, INT4 n, CellStore& store) {
     if (last <= 0) {
-        internalError("300100");
+        requestRecordInternalError("300100");
         return 0;
     }
     const INT4 r = last + mRequestWord(last, 3, store);
     if (g_GraphRequest.areaEnd > 0 && r + 4 + n > g_GraphRequest.areaEnd) {
-        internalError("300200");
+        requestRecordInternalError("300200");
         return 0;
     }
     mSetRequestWord(last, 1, r, store);
@@ -53,12 +53,12 @@ INT4 appendRecord(INT4& last, INT4 code, const double* body, INT4 n, CellStore& 
 // the last of its chain.
 void appendItem(INT4 record, const double* words, INT4 n, CellStore& store) {
     if (record <= 0 || mRequestWord(record, 0, store) == 0 || mRequestWord(record, 1, store) != 0) {
-        internalError("300300");
+        requestRecordInternalError("300300");
         return;
     }
     const INT4 length = mRequestWord(record, 3, store);
     if (g_GraphRequest.areaEnd > 0 && record + length + n > g_GraphRequest.areaEnd) {
-        internalError("300200");
+        requestRecordInternalError("300200");
         return;
     }
     for (INT4 k = 0; k < n; ++k)

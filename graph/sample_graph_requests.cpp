@@ -11,7 +11,7 @@
 
 namespace {
 
-std::vector<SampleGraph> g_graphs;
+std::vector<SampleGraph> g_sampleRequestGraphs;
 
 std::vector<double> admittedValues(INT4 column, CellStore& store) {
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
@@ -23,7 +23,7 @@ std::vector<double> admittedValues(INT4 column, CellStore& store) {
     return values;
 }
 
-void keep(SampleGraphRequest request, INT4 count, const INT4* columns, CellStore& store) {
+void sampleRequestKeep(SampleGraphRequest request, INT4 count, const INT4* columns, CellStore& store) {
     request.topic = g_StatementState.iLucidoraGraphId;
     SampleGraph graph;
     for (INT4 i = 0; i < count; ++i) {
@@ -32,7 +32,7 @@ void keep(SampleGraphRequest request, INT4 count, const INT4* columns, CellStore
         graph.values.push_back(admittedValues(columns[i], store));
     }
     graph.request = std::move(request);
-    g_graphs.push_back(std::move(graph));
+    g_sampleRequestGraphs.push_back(std::move(graph));
 }
 
 void requestTwoSample(INT4 graph, INT4 form, INT4 count, const INT4* columns, CellStore& store) {
@@ -42,7 +42,7 @@ void requestTwoSample(INT4 graph, INT4 form, INT4 count, const INT4* columns, Ce
     request.source = SAMPLE_REQUEST_TWO_SAMPLE;
     request.graph = graph;
     request.kind = form;
-    keep(request, count, columns, store);
+    sampleRequestKeep(request, count, columns, store);
     // The subscripts form shows each response by the levels of its subscripts; the columns form
     // shows both samples.
     const bool subscripts = form == TWO_SAMPLE_FORM_SUBSCRIPTS;
@@ -68,7 +68,7 @@ void mRequestOneSampleDotBoxplot(const INT4& kind, const double& percent, const 
     request.testValue = testValue;
     request.sigma = sigma;
     request.alternative = alternative;
-    keep(request, count, columns, store);
+    sampleRequestKeep(request, count, columns, store);
     SampleIntervalMarks marks;
     marks.z = kind >= ONE_SAMPLE_Z_TEST_DOTPLOT;
     marks.test = kind <= ONE_SAMPLE_T_TEST_BOXPLOT ||
@@ -89,9 +89,9 @@ void mRequestTwoSampleBoxplot(const INT4& form, const INT4& count, const INT4* c
 }
 
 const std::vector<SampleGraph>& mSampleGraphs() {
-    return g_graphs;
+    return g_sampleRequestGraphs;
 }
 
 void mClearSampleGraphs() {
-    g_graphs.clear();
+    g_sampleRequestGraphs.clear();
 }

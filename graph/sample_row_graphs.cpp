@@ -23,7 +23,7 @@ namespace {
 
 constexpr std::size_t kTextLength = 80; // request texts, "<" included
 
-std::string requestText(std::string text) {
+std::string sampleRowRequestText(std::string text) {
     if (text.size() > kTextLength - 1)
         text.resize(kTextLength - 1);
     return text + "<";
@@ -130,16 +130,16 @@ std::vector<RowsGraph> plannedGraphs(INT4 count, const INT4* columns, INT4 by, I
 
 // The records every graph of these kinds starts with: regions, titles, the first axis's label
 // and the tick label sizes. The second axis has no label: its rows are named by its ticks.
-void addFrameRecords(const RowsGraph& g, bool interval) {
+void sampleRowAddFrameRecords(const RowsGraph& g, bool interval) {
     mBeginRequestRecords();
     g_GraphState.regionSwitch1 = 1;
     mAddRegionRecord(GREC_PAGE_REGION, 0.0, 1.0, 0.0, 1.0);
     g_GraphState.regionSwitch2 = 1;
     mAddRegionRecord(GREC_DATA_REGION, 0.16, 0.9, interval ? 0.17 : 0.2, 0.8);
-    mAddTextRecord(requestText(g.title));
+    mAddTextRecord(sampleRowRequestText(g.title));
     mAddValueListItem(1072, {1.3});
     if (!g.subtitle.empty()) {
-        mAddTextRecord(requestText(g.subtitle));
+        mAddTextRecord(sampleRowRequestText(g.subtitle));
         mAddValueListItem(1072, {0.9});
     }
     mAddCode26Record(1, kMissingValue, kMissingValue);
@@ -247,13 +247,13 @@ void plot(INT4 count, const INT4* columns, INT4 by, INT4 kind, bool means, CellS
         text += (i > 0 ? ", " : "") + mColumnNameText(columns[i]);
     if (by > 0)
         text += " by " + mColumnNameText(by);
-    mMarkRequestText(requestText(text));
+    mMarkRequestText(sampleRowRequestText(text));
     for (const RowsGraph& g : plannedGraphs(count, columns, by, kind, store)) {
         if (mCheckGraphInterrupt() != 0)
             break;
         if (!hasValues(g))
             continue;
-        addFrameRecords(g, false);
+        sampleRowAddFrameRecords(g, false);
         SampleRows rows;
         rows.names = g.names;
         rows.means = means;
@@ -346,11 +346,11 @@ void mPlotOneSampleDotBox(const INT4& count, const INT4* columns, const INT4& ki
         g.rows = {columnValues(columns[i], nullptr, 0, store)};
         if (g.rows[0].empty())
             continue;
-        mMarkRequestText(requestText((marks.z ? "Z " : "t ") + g.title));
+        mMarkRequestText(sampleRowRequestText((marks.z ? "Z " : "t ") + g.title));
         double mean = kMissingValue, lower = kMissingValue, upper = kMissingValue;
         mMeanInterval(marks.z ? MEAN_INTERVAL_Z : MEAN_INTERVAL_T, columns[i], tail, marks.sigma, mean, lower,
                       upper, store);
-        addFrameRecords(g, true);
+        sampleRowAddFrameRecords(g, true);
         if (mean != kMissingValue)
             addIntervalRecords(g.rows[0], marks, mean, lower, upper);
         SampleRows rows;

@@ -175,7 +175,7 @@ SimplexPlotPoints g_points;
 // What the held components leave for the plotted triple (proportion of the whole).
 double g_pointsRest = 1;
 
-std::vector<double> columnValues(INT4 column) {
+std::vector<double> simplexColumnValues(INT4 column) {
     std::vector<double> v;
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
@@ -452,10 +452,10 @@ std::vector<double> amountLevels() {
         return levels;
     std::vector<std::vector<double>> components, process;
     for (INT4 c : g_settings.components)
-        components.push_back(columnValues(c));
+        components.push_back(simplexColumnValues(c));
     for (INT4 c : g_settings.process)
-        process.push_back(columnValues(c));
-    const std::vector<double> amount = columnValues(g_settings.amount);
+        process.push_back(simplexColumnValues(c));
+    const std::vector<double> amount = simplexColumnValues(g_settings.amount);
     for (std::size_t r : designRows(components, process, amount))
         if (std::none_of(levels.begin(), levels.end(), [&](double v) { return sameValue(v, amount[r]); }))
             levels.push_back(amount[r]);
@@ -492,10 +492,10 @@ bool buildPoints(INT4 g, INT4 offsets[2], INT4& count) {
     auto plotted = [&p](INT4 c) { return c == p.triple[0] || c == p.triple[1] || c == p.triple[2]; };
     std::vector<std::vector<double>> values, process;
     for (INT4 c : s.components)
-        values.push_back(columnValues(c));
+        values.push_back(simplexColumnValues(c));
     for (INT4 c : s.process)
-        process.push_back(columnValues(c));
-    const std::vector<double> amount = s.amount > 0 ? columnValues(s.amount) : std::vector<double>{};
+        process.push_back(simplexColumnValues(c));
+    const std::vector<double> amount = s.amount > 0 ? simplexColumnValues(s.amount) : std::vector<double>{};
     const std::vector<std::size_t> rows = designRows(values, process, amount);
     // each run's components as proportions of its own total
     auto proportion = [&](std::size_t c, std::size_t r) {
@@ -588,7 +588,7 @@ bool buildPoints(INT4 g, INT4 offsets[2], INT4& count) {
         p.labels.assign(p.x.size(), std::string());
         const bool text = isTextColumn(s.labelColumn);
         const std::vector<double> values =
-            s.labelColumn > 0 && !text ? columnValues(s.labelColumn) : std::vector<double>{};
+            s.labelColumn > 0 && !text ? simplexColumnValues(s.labelColumn) : std::vector<double>{};
         std::vector<bool> counted(p.x.size(), false);
         for (std::size_t k = 0; k < p.x.size(); ++k) {
             if (s.labelColumn > 0) {
@@ -708,7 +708,7 @@ bool readSimplex() {
     for (INT4 r = 1; r <= rows; ++r) {
         bool ok = true;
         for (INT4 c : g_settings.components)
-            ok = ok && columnValues(c)[static_cast<std::size_t>(r - 1)] != kMissingValue;
+            ok = ok && simplexColumnValues(c)[static_cast<std::size_t>(r - 1)] != kMissingValue;
         complete += ok ? 1 : 0;
     }
     if (complete < q) {
@@ -743,10 +743,11 @@ bool readSimplex() {
     {
         std::vector<std::vector<double>> components, process;
         for (INT4 c : s.components)
-            components.push_back(columnValues(c));
+            components.push_back(simplexColumnValues(c));
         for (INT4 c : s.process)
-            process.push_back(columnValues(c));
-        const std::vector<double> amount = s.amount > 0 ? columnValues(s.amount) : std::vector<double>{};
+            process.push_back(simplexColumnValues(c));
+        const std::vector<double> amount =
+            s.amount > 0 ? simplexColumnValues(s.amount) : std::vector<double>{};
         if (static_cast<INT4>(designRows(components, process, amount).size()) < q) {
             mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
             return false;
@@ -783,7 +784,7 @@ bool readSimplex() {
         }
         const std::vector<double> labels = isTextColumn(g_settings.labelColumn)
                                                ? std::vector<double>{}
-                                               : columnValues(g_settings.labelColumn);
+                                               : simplexColumnValues(g_settings.labelColumn);
         if (!labels.empty() &&
             std::all_of(labels.begin(), labels.end(), [](double v) { return v == kMissingValue; })) {
             mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
@@ -876,7 +877,7 @@ void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort) {
         return;
     case 9: // TOTAL: the first total turns the bounds into proportions
         if (mGetArgKind(1) == ARG_COLUMN) {
-            const std::vector<double> totals = columnValues(mGetArgId(1));
+            const std::vector<double> totals = simplexColumnValues(mGetArgId(1));
             if (!totals.empty() && totals[0] != kMissingValue && totals[0] > 0)
                 s.total = totals[0];
         } else if (mGetArgReal(1) > 0) {
@@ -887,7 +888,7 @@ void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort) {
     case 11: { // LOWER, UPPER: one value per component, or one column of them
         std::vector<double> values;
         if (mGetArgKind(1) == ARG_COLUMN && mGetNumberOfArgs() == 1)
-            values = columnValues(mGetArgId(1));
+            values = simplexColumnValues(mGetArgId(1));
         else
             for (INT4 n = 1; n <= mGetNumberOfArgs(); ++n)
                 values.push_back(mGetArgReal(n));
@@ -903,7 +904,7 @@ void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort) {
     case 12: { // LINEAR lower, coefficients, upper
         std::vector<double> values;
         if (mGetArgKind(1) == ARG_COLUMN && mGetNumberOfArgs() == 1)
-            values = columnValues(mGetArgId(1));
+            values = simplexColumnValues(mGetArgId(1));
         else
             for (INT4 n = 1; n <= mGetNumberOfArgs(); ++n)
                 values.push_back(mGetArgReal(n));
@@ -946,7 +947,7 @@ void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort) {
     case 19: { // FHOLD: -1 or 1 per process variable, or one column of them
         std::vector<double> values;
         if (mGetArgKind(1) == ARG_COLUMN && mGetNumberOfArgs() == 1)
-            values = columnValues(mGetArgId(1));
+            values = simplexColumnValues(mGetArgId(1));
         else
             for (INT4 n = 1; n <= mGetNumberOfArgs(); ++n)
                 values.push_back(mGetArgReal(n));

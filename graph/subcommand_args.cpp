@@ -41,7 +41,7 @@ void internalError(std::string_view label) {
     mPutInternalError("GRDUTIL ", label);
 }
 
-void ignore(INT4 message, INT4& ignored, INT4& abort) {
+void subcommandIgnore(INT4 message, INT4& ignored, INT4& abort) {
     mIgnoreSubcommand(message, ignored, abort);
 }
 
@@ -209,14 +209,14 @@ void mCheckArgKindsUniform(const INT4& position, INT4& ignored, INT4& abort) {
     const INT4 first = mGetArgKind(position + 1);
     const bool numbers = first == ARG_NUMBER || first == ARG_CONSTANT;
     if (!numbers && first != ARG_COLUMN) {
-        ignore(MSG_ILLEGAL_SEQUENCE, ignored, abort);
+        subcommandIgnore(MSG_ILLEGAL_SEQUENCE, ignored, abort);
         return;
     }
     for (INT4 n = position + 2; n <= count; ++n) {
         const INT4 kind = mGetArgKind(n);
         const bool number = kind == ARG_NUMBER || kind == ARG_CONSTANT;
         if (number != numbers || (!numbers && kind != ARG_COLUMN)) {
-            ignore(MSG_ILLEGAL_SEQUENCE, ignored, abort);
+            subcommandIgnore(MSG_ILLEGAL_SEQUENCE, ignored, abort);
             return;
         }
     }
@@ -251,7 +251,7 @@ void mReadSubcmdLists(const INT4& position, const INT4& slot, const INT4& lists,
     std::vector<INT4> bases(static_cast<std::size_t>(lists), 0);
     if (mGetArgKind(position + 1) == ARG_COLUMN) {
         if (count - position != lists) {
-            ignore(MSG_ARGUMENT_CONFLICT, ignored, abort);
+            subcommandIgnore(MSG_ARGUMENT_CONFLICT, ignored, abort);
             return;
         }
         for (INT4 t = 1; t <= lists; ++t) {
@@ -261,18 +261,18 @@ void mReadSubcmdLists(const INT4& position, const INT4& slot, const INT4& lists,
             if (t == 1) {
                 n = rows;
                 if (n == 0) {
-                    ignore(MSG_NO_DATA, ignored, abort);
+                    subcommandIgnore(MSG_NO_DATA, ignored, abort);
                     return;
                 }
             } else if (rows != n) {
-                ignore(MSG_EQUAL_LENGTHS_REQUIRED, ignored, abort);
+                subcommandIgnore(MSG_EQUAL_LENGTHS_REQUIRED, ignored, abort);
                 return;
             }
         }
     } else {
         const INT4 remaining = count - position;
         if (remaining % lists != 0) {
-            ignore(MSG_ILLEGAL_ARGUMENT_COUNT, ignored, abort);
+            subcommandIgnore(MSG_ILLEGAL_ARGUMENT_COUNT, ignored, abort);
             return;
         }
         n = remaining / lists;
@@ -289,7 +289,7 @@ void mReadSubcmdLists(const INT4& position, const INT4& slot, const INT4& lists,
         }
     }
     if (maxCount != -1 && n > maxCount) {
-        ignore(MSG_LIST_TOO_LONG, ignored, abort);
+        subcommandIgnore(MSG_LIST_TOO_LONG, ignored, abort);
         return;
     }
     bool belowNoted = false;
@@ -299,22 +299,22 @@ void mReadSubcmdLists(const INT4& position, const INT4& slot, const INT4& lists,
             const double v = store.real(base + k);
             if (v == kMissingValue) {
                 if (missingAllowed == 0) {
-                    ignore(MSG_MISSING_DATA, ignored, abort);
+                    subcommandIgnore(MSG_MISSING_DATA, ignored, abort);
                     return;
                 }
                 continue;
             }
             if (type == SUBC_VALUES_INTEGER) {
                 if (v > 2147000000.0) {
-                    ignore(MSG_ARGUMENTS_TOO_LARGE, ignored, abort);
+                    subcommandIgnore(MSG_ARGUMENTS_TOO_LARGE, ignored, abort);
                     return;
                 }
                 if (v < -2147000000.0) {
-                    ignore(MSG_ARGUMENTS_TOO_SMALL, ignored, abort);
+                    subcommandIgnore(MSG_ARGUMENTS_TOO_SMALL, ignored, abort);
                     return;
                 }
                 if (mIsIntegralData(&v, 1) == 0) {
-                    ignore(MSG_NON_INTEGER_VALUE, ignored, abort);
+                    subcommandIgnore(MSG_NON_INTEGER_VALUE, ignored, abort);
                     return;
                 }
             }
@@ -361,13 +361,13 @@ void mReadLabelArgs(const INT4& position, const INT4& slot, const INT4& maxCount
     if (position < count) {
         if (mGetArgKind(position + 1) == ARG_COLUMN) {
             if (count - position != 1) {
-                ignore(MSG_ARGUMENT_CONFLICT, ignored, abort);
+                subcommandIgnore(MSG_ARGUMENT_CONFLICT, ignored, abort);
                 return;
             }
             const INT4 column = mGetArgId(position + 1);
             labels = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
             if (labels == 0) {
-                ignore(MSG_NO_DATA, ignored, abort);
+                subcommandIgnore(MSG_NO_DATA, ignored, abort);
                 return;
             }
             source = -column;
@@ -410,7 +410,7 @@ void mReadLabelArgs(const INT4& position, const INT4& slot, const INT4& maxCount
                 return;
         }
         if (maxCount != -1 && labels > maxCount) {
-            ignore(MSG_LIST_TOO_LONG, ignored, abort);
+            subcommandIgnore(MSG_LIST_TOO_LONG, ignored, abort);
             return;
         }
     }
@@ -428,31 +428,31 @@ void mReadDirectionArg(const INT4& argument, INT4& direction, INT4& ignored, INT
     const INT4 kind = mGetArgKind(argument);
     if (kind == ARG_COLUMN) {
         if (g_NoVariableDirections != 0) {
-            ignore(MSG_NO_VARIABLE_DIRECTIONS, ignored, abort);
+            subcommandIgnore(MSG_NO_VARIABLE_DIRECTIONS, ignored, abort);
             return;
         }
         const INT4 column = mGetArgId(argument);
         if (!isDataColumn(column, store)) {
-            ignore(MSG_ILLEGAL_ARGUMENT, ignored, abort);
+            subcommandIgnore(MSG_ILLEGAL_ARGUMENT, ignored, abort);
             return;
         }
         direction = -column;
         return;
     }
     if (kind != ARG_NUMBER && kind != ARG_CONSTANT) {
-        ignore(MSG_VARIABLE_OR_DIRECTION, ignored, abort);
+        subcommandIgnore(MSG_VARIABLE_OR_DIRECTION, ignored, abort);
         return;
     }
     const double v = mGetArgReal(argument);
     if (mGetErrorCount() > 0 || !(std::fabs(v) < 2147000000.0)) {
-        ignore(MSG_VARIABLE_OR_DIRECTION, ignored, abort);
+        subcommandIgnore(MSG_VARIABLE_OR_DIRECTION, ignored, abort);
         return;
     }
     direction = static_cast<INT4>(std::nearbyint(v));
     const INT4 high = g_GraphDimension == 3 ? 3 : 2;
     if ((g_GraphDimension == 3 || g_TimeSeriesPlotFlag == 0) && (direction < 1 || direction > high)) {
         mReportRangeError(2, 1, high, 1);
-        ignore(0, ignored, abort);
+        subcommandIgnore(0, ignored, abort);
     }
 }
 
@@ -466,20 +466,20 @@ void mReadGroupColumns(INT4 out[2], INT4& ignored, INT4& abort, CellStore& store
     const INT4 most = boxplot ? 1 : 3;
     if (count > most) {
         g_StatementState.iArgCount = most;
-        ignore(MSG_MAX_GROUPING_VARIABLES, ignored, abort);
+        subcommandIgnore(MSG_MAX_GROUPING_VARIABLES, ignored, abort);
         return;
     }
     const INT4 first = mGetArgId(1);
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, first);
     if (rows == 0) {
-        ignore(MSG_NO_DATA, ignored, abort);
+        subcommandIgnore(MSG_NO_DATA, ignored, abort);
         return;
     }
     for (INT4 g = 1; g <= g_GraphCount; ++g) {
         GraphDimensionResult d[3];
         mGetRequestGraph(g, d, store);
         if (d[0].rows != rows && d[1].rows != rows) {
-            ignore(MSG_UNEQUAL_LENGTHS, ignored, abort);
+            subcommandIgnore(MSG_UNEQUAL_LENGTHS, ignored, abort);
             return;
         }
     }
@@ -492,7 +492,7 @@ void mReadGroupColumns(INT4 out[2], INT4& ignored, INT4& abort, CellStore& store
                 return;
         }
         if (mGetRCRowCtByRef(COLUMN_VARIABLE, column) != rows) {
-            ignore(MSG_UNEQUAL_LENGTHS, ignored, abort);
+            subcommandIgnore(MSG_UNEQUAL_LENGTHS, ignored, abort);
             return;
         }
         columns.push_back(column);
@@ -505,7 +505,7 @@ void mReadGroupColumns(INT4 out[2], INT4& ignored, INT4& abort, CellStore& store
     std::vector<INT4> sorted = columns;
     std::sort(sorted.begin(), sorted.end());
     if (std::adjacent_find(sorted.begin(), sorted.end()) != sorted.end())
-        ignore(MSG_GROUPS_NOT_DISTINCT, ignored, abort);
+        subcommandIgnore(MSG_GROUPS_NOT_DISTINCT, ignored, abort);
 }
 
 void mCheckGroupColumn(const INT4& column, INT4& ignored, INT4& abort, CellStore& store) {
@@ -519,7 +519,7 @@ void mCheckGroupColumn(const INT4& column, INT4& ignored, INT4& abort, CellStore
         mGetRequestGraph(g, d, store);
         if (d[0].variable != column) {
             mPutErrorLine("Invalid grouping column. ");
-            ignore(0, ignored, abort);
+            subcommandIgnore(0, ignored, abort);
             return;
         }
     }

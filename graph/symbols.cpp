@@ -24,7 +24,7 @@ INT4 g_MarkerListFrom = 5000;
 
 namespace {
 
-bool commandIs(const char* word) {
+bool symbolCommandIs(const char* word) {
     return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
 }
 
@@ -177,9 +177,9 @@ void mResetSymbolSettings() {
 }
 
 INT4 mDefaultMarkerSet() {
-    if (commandIs("TSPL"))
+    if (symbolCommandIs("TSPL"))
         return 2;
-    if (commandIs("MATR"))
+    if (symbolCommandIs("MATR"))
         return g_MatrixPlotRows > 10 || g_MatrixPlotColumns > 10 ? 4 : 3;
     return 1;
 }

@@ -1087,7 +1087,8 @@ INT4 groupsOf(INT4 record, const Points& p, std::vector<INT4>& group,
 
 // The points as markers, the farthest first, with projection lines down to the floor of the box
 // when asked for.
-void drawPoints(const Scene& s, const Points& p, bool projectLines, bool markers, const DataStep& step) {
+void drawThreeDPoints(const Scene& s, const Points& p, bool projectLines, bool markers,
+                      const DataStep& step) {
     std::vector<std::size_t> order(p.x.size());
     std::iota(order.begin(), order.end(), 0);
     std::vector<double> fx(p.x.size()), fy(p.x.size()), depth(p.x.size());
@@ -1552,7 +1553,7 @@ void drawBody(const ThreeDScene& sc, const Scene& s) {
         if (d.code == GREC_SURFACE_ELEMENT)
             drawMesh(s, sc.mx, sc.my, sc.mz, d.defaultLook, sc.lights);
         else
-            drawPoints(s, sc.points, d.code == GREC_PROJECT, d.code == GREC_SYMBOL_ELEMENT, d);
+            drawThreeDPoints(s, sc.points, d.code == GREC_PROJECT, d.code == GREC_SYMBOL_ELEMENT, d);
     }
     drawBoxEdges(s, true);
     g_brushable3D = brushable;

@@ -30,7 +30,7 @@ double g_TickTextHeight = 0.0;
 
 namespace {
 
-constexpr double kInside = 1e-12;
+constexpr double kTickMarkInside = 1e-12;
 constexpr INT4 kBeyondEnds = 1000;
 
 // The level of the time scale whose ticks are being drawn (0: none).
@@ -52,7 +52,7 @@ bool errorsPending() {
     return mGetErrorCount() > 0;
 }
 
-bool given(double v) {
+bool tickMarkGiven(double v) {
     return v != kMissingValue;
 }
 
@@ -72,7 +72,7 @@ bool insideArea(INT4 axis, double p, double tolerance) {
 }
 
 // A 2-point mark at position p on one side of the data region, `in` inside and `out` outside.
-void drawMark(INT4 axis, INT4 side, double p, double in, double out) {
+void drawTickMark(INT4 axis, INT4 side, double p, double in, double out) {
     const double x1 = g_DataRegion[0], x2 = g_DataRegion[3], y1 = g_DataRegion[1], y2 = g_DataRegion[4];
     double xs[2], ys[2];
     if (axis == 1) {
@@ -138,7 +138,7 @@ std::vector<double> automaticValues(INT4 axis, double& increment) {
     double lo = 0, hi = 0;
     INT4 count = 0;
     mGetAxisDataRange(axis, lo, hi, count);
-    const bool userMin = given(g_AxisUserMin[a]), userMax = given(g_AxisUserMax[a]);
+    const bool userMin = tickMarkGiven(g_AxisUserMin[a]), userMax = tickMarkGiven(g_AxisUserMax[a]);
     if (userMin || userMax)
         mApplyUserMinMax(axis, lo, hi);
     std::vector<double> values;
@@ -337,7 +337,7 @@ void drawOnAxis(INT4 axis) {
     const bool matrix = g_MatrixPlotMode != 0;
     const bool hidden = matrix && mMatrixTicksExcluded(axis, side);
     const double defaultLength = matrix ? std::max(0.01, 0.02 * g_MatrixPlot.panelScale) : 0.02;
-    const double majorLength = given(t.majorLength) ? t.majorLength : defaultLength;
+    const double majorLength = tickMarkGiven(t.majorLength) ? t.majorLength : defaultLength;
     double in = 0, out = 0;
     markParts(t.majorDirection, majorLength, in, out);
     res.outward = out;
@@ -349,13 +349,13 @@ void drawOnAxis(INT4 axis) {
     INT4 firstCounted = 0;
     for (std::size_t k = 0; k < order.size(); ++k) {
         const double p = mTickPosition(axis, values[static_cast<std::size_t>(order[k])]);
-        if (!insideArea(axis, p, kInside))
+        if (!insideArea(axis, p, kTickMarkInside))
             continue;
         if (counted.empty())
             firstCounted = static_cast<INT4>(k) + 1;
         counted.push_back({p, order[k] + 1});
         if (!hidden)
-            drawMark(axis, side, p, in, out);
+            drawTickMark(axis, side, p, in, out);
     }
     res.majorPositions.clear();
     for (const CountedTick& c : counted)
@@ -367,7 +367,7 @@ void drawOnAxis(INT4 axis) {
     if (!hidden && (t.minorCount > 0 || category)) {
         mOpenDrawingSegment("Minor");
         mSelectLineAttrs(2, 1, changed, g_CellStore);
-        const double minorLength = given(t.minorLength) ? t.minorLength : majorLength / 2;
+        const double minorLength = tickMarkGiven(t.minorLength) ? t.minorLength : majorLength / 2;
         double minorIn = 0, minorOut = 0;
         markParts(t.minorDirection, minorLength, minorIn, minorOut);
         res.outward = std::max(res.outward, minorOut);
@@ -517,7 +517,7 @@ std::vector<double> mDrawNumericMinorTicks(const INT4& axis, const INT4& side,
     auto mark = [&](double p) {
         if (p < areaLow(axis) || p > areaHigh(axis))
             return;
-        drawMark(axis, side, p, inward, outward);
+        drawTickMark(axis, side, p, inward, outward);
         drawn.push_back(p);
     };
     if (mIsLogAxis(axis) != 0) {
@@ -560,7 +560,7 @@ std::vector<double> mDrawCategoryMinorTicks(const INT4& axis, const INT4& side,
                                             const INT4& count, const double& spacing, const double& inward,
                                             const double& outward) {
     std::vector<double> drawn;
-    const double s = given(spacing) ? spacing : 1.0 / (count + 1);
+    const double s = tickMarkGiven(spacing) ? spacing : 1.0 / (count + 1);
     const double upper = axis == 1 ? g_DataRegion[3] : g_DataRegion[4];
     for (INT4 i = 0; i < n && i < static_cast<INT4>(values.size()); ++i)
         for (INT4 k = 1; k <= count; ++k) {
@@ -568,7 +568,7 @@ std::vector<double> mDrawCategoryMinorTicks(const INT4& axis, const INT4& side,
                 mTickPosition(axis, values[static_cast<std::size_t>(i)] + (k - (count + 1) / 2.0) * s);
             if (p > upper)
                 continue;
-            drawMark(axis, side, p, inward, outward);
+            drawTickMark(axis, side, p, inward, outward);
             drawn.push_back(p);
         }
     return drawn;

@@ -19,7 +19,7 @@ constexpr INT4 kMostTicks = 14;
 constexpr INT4 kPlainYear = 2001;
 
 // The position of a unit in the scale's levels (0-based), or -1.
-INT4 levelOf(const TsTimeScale& s, INT4 unit) {
+INT4 timeTickLevelOf(const TsTimeScale& s, INT4 unit) {
     for (INT4 k = 0; k < s.levels && k < 3; ++k)
         if (s.units[k] == unit)
             return k;
@@ -27,7 +27,7 @@ INT4 levelOf(const TsTimeScale& s, INT4 unit) {
 }
 
 INT4 startOf(const TsTimeScale& s, INT4 unit) {
-    const INT4 k = levelOf(s, unit);
+    const INT4 k = timeTickLevelOf(s, unit);
     return k >= 0 ? s.start[k] : mTimeUnitLowest(unit);
 }
 
@@ -46,10 +46,10 @@ long long floorDiv(long long a, long long b) {
 
 // Year, month and day of the calendar scale at time index t.
 void calendarDate(const TsTimeScale& s, INT4 t, INT4& year, INT4& month, INT4& day) {
-    year = levelOf(s, TS_UNIT_YEAR) >= 0 ? startOf(s, TS_UNIT_YEAR) : kPlainYear;
-    month = levelOf(s, TS_UNIT_MONTH) >= 0     ? startOf(s, TS_UNIT_MONTH)
-            : levelOf(s, TS_UNIT_QUARTER) >= 0 ? (startOf(s, TS_UNIT_QUARTER) - 1) * 3 + 1
-                                               : 1;
+    year = timeTickLevelOf(s, TS_UNIT_YEAR) >= 0 ? startOf(s, TS_UNIT_YEAR) : kPlainYear;
+    month = timeTickLevelOf(s, TS_UNIT_MONTH) >= 0     ? startOf(s, TS_UNIT_MONTH)
+            : timeTickLevelOf(s, TS_UNIT_QUARTER) >= 0 ? (startOf(s, TS_UNIT_QUARTER) - 1) * 3 + 1
+                                                       : 1;
     day = startOf(s, TS_UNIT_DAY);
     const long long steps = static_cast<long long>(t - 1) * s.increment;
     if (s.units[0] == TS_UNIT_DAY) {

@@ -27,7 +27,7 @@ TimeSeriesPlotState g_TimeSeriesPlot;
 namespace {
 
 // The figure position of value v on axis 1 or 2; false for a value a log axis cannot show.
-bool position(INT4 axis, double v, double& p) {
+bool timeSeriesPosition(INT4 axis, double v, double& p) {
     if (mIsLogAxis(axis) != 0) {
         if (!(v > 0))
             return false;
@@ -63,7 +63,8 @@ void drawSeries(const GraphDimensionResult* dims) {
     for (INT4 r = 1; r <= ys.rows; ++r) {
         const double y = g_CellStore.real(ys.offset + r);
         double pt = 0, pv = 0;
-        if (y == kMissingValue || !position(timeAxis, r, pt) || !position(3 - timeAxis, y, pv)) {
+        if (y == kMissingValue || !timeSeriesPosition(timeAxis, r, pt) ||
+            !timeSeriesPosition(3 - timeAxis, y, pv)) {
             flush();
             continue;
         }

@@ -65,7 +65,7 @@ const AttButton* buttonOf(uint32_t id) {
     return nullptr;
 }
 
-constexpr INT4 kButtonSize = 28;
+constexpr INT4 kAttributeButtonSize = 28;
 
 INT4 g_attributeTarget = 0;
 
@@ -150,18 +150,18 @@ CmAttPalette::CmAttPalette(WindowId parent) {
     showWindow(m_window, false);
     const ged::GraphPrefs& prefs = ged::mGraphPrefs();
     // Three columns of four rows; a place saved off the screen falls back to one on it.
-    const Rect place =
-        keptOnScreen({prefs.xAttributePalette, prefs.yAttributePalette,
-                      prefs.xAttributePalette + 3 * kButtonSize, prefs.yAttributePalette + 4 * kButtonSize});
+    const Rect place = keptOnScreen({prefs.xAttributePalette, prefs.yAttributePalette,
+                                     prefs.xAttributePalette + 3 * kAttributeButtonSize,
+                                     prefs.yAttributePalette + 4 * kAttributeButtonSize});
     const INT4 x = place.left, y = place.top;
     moveWindow(m_window, place);
     // The windows open the palette at this place and tell where the user moves it.
     setDialogKeepsPlace(m_window, true);
     for (std::size_t i = 0; i < 12; ++i) {
         const WindowId button = addControl(m_window, ControlKind::Button, kButtons[i].id, kButtons[i].text);
-        const INT4 left = x + static_cast<INT4>(i % 3) * kButtonSize,
-                   top = y + static_cast<INT4>(i / 3) * kButtonSize;
-        moveWindow(button, {left, top, left + kButtonSize, top + kButtonSize});
+        const INT4 left = x + static_cast<INT4>(i % 3) * kAttributeButtonSize,
+                   top = y + static_cast<INT4>(i / 3) * kAttributeButtonSize;
+        moveWindow(button, {left, top, left + kAttributeButtonSize, top + kAttributeButtonSize});
     }
 }
 

@@ -32,7 +32,7 @@ enum : UINT4 {
     kHelpAlign = 55411,
 };
 
-std::string text(UINT4 id, const char* fallback) {
+std::string editDialogText(UINT4 id, const char* fallback) {
     std::string s;
     return loadString(id, s) ? s : std::string(fallback);
 }
@@ -137,7 +137,7 @@ INT4 mGERotateDialog(WindowId owner, ROTATEDLGINFO& info) {
                 endDialog(m.window, IDOK);
             } else {
                 refuse(m.window, kGedEdit,
-                       text(STR_GED_ROTATE_INVALID, "Enter a numeric value between 0 and 360."));
+                       editDialogText(STR_GED_ROTATE_INVALID, "Enter a numeric value between 0 and 360."));
             }
             break;
         }
@@ -238,9 +238,10 @@ INT4 mGESizeDialog(WindowId owner, SIZEREQUEST& request) {
                 endDialog(m.window, IDOK);
             } else {
                 char message[128];
-                std::snprintf(message, sizeof message,
-                              text(STR_GED_INVALID_SIZE, "Invalid size -- limits are: %.1f to %.1f.").c_str(),
-                              static_cast<double>(request.fLower), static_cast<double>(request.fUpper));
+                std::snprintf(
+                    message, sizeof message,
+                    editDialogText(STR_GED_INVALID_SIZE, "Invalid size -- limits are: %.1f to %.1f.").c_str(),
+                    static_cast<double>(request.fLower), static_cast<double>(request.fUpper));
                 refuse(m.window, kGedEdit, message);
             }
             break;
@@ -266,14 +267,14 @@ bool mGEAskSize(INT4 attributeClass, float& value) {
     SIZEREQUEST request;
     switch (attributeClass) {
     case 0:
-        request = {0.4f, 50.0f, text(STR_GED_TEXT_SIZE, "Text Size"), kHelpTextSize, 1};
+        request = {0.4f, 50.0f, editDialogText(STR_GED_TEXT_SIZE, "Text Size"), kHelpTextSize, 1};
         break;
     case 1:
-        request = {0.1f, 300.0f, text(STR_GED_MARKER_SIZE, "Marker Size"), kHelpMarkerSize, 1};
+        request = {0.1f, 300.0f, editDialogText(STR_GED_MARKER_SIZE, "Marker Size"), kHelpMarkerSize, 1};
         break;
     case 2:
     case 4:
-        request = {1.0f, 3000.0f, text(STR_GED_LINE_SIZE, "Line and Edge Size"), kHelpLineSize, 1};
+        request = {1.0f, 3000.0f, editDialogText(STR_GED_LINE_SIZE, "Line and Edge Size"), kHelpLineSize, 1};
         break;
     default:
         KSX_CHECK(false);

@@ -30,7 +30,7 @@ namespace {
 
 using Points = std::vector<gfx::Point>;
 
-std::string stringOf(UINT4 id, const char* fallback) {
+std::string editOpsStringOf(UINT4 id, const char* fallback) {
     std::string s;
     return host::loadString(id, s) ? s : std::string(fallback);
 }
@@ -45,7 +45,7 @@ bool ready(CmGraphDoc* doc) {
 
 // Width over height and height over width of the window (1 for the shorter side), so that
 // shapes keep their look on the screen.
-void stretching(float& sx, float& sy) {
+void editOpsStretching(float& sx, float& sy) {
     const gfx::PixelSize size = gfx::driverWindowSize("?Current");
     const float w = static_cast<float>(std::max(size.width, 1)),
                 h = static_cast<float>(std::max(size.height, 1));
@@ -306,8 +306,8 @@ bool anyMarked(const std::vector<SELECT>& selection, std::string_view option) {
 // they are locked.
 void tellLocked(CmGraphDoc* doc, bool threeD) {
     const std::string text =
-        threeD ? stringOf(STR_3D_LOCKED, "Sorry. 3D objects cannot be moved.")
-               : stringOf(STR_DATA_LOCKED, "Please unlock data display elements before moving them.");
+        threeD ? editOpsStringOf(STR_3D_LOCKED, "Sorry. 3D objects cannot be moved.")
+               : editOpsStringOf(STR_DATA_LOCKED, "Please unlock data display elements before moving them.");
     host::showMessageBox(doc->mGetViewWindow(), text, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
@@ -627,7 +627,7 @@ ClipObject readObject(const SELECT& s) {
 }
 
 // A new annotation object made from `o` moved by (dx, dy); its key (0 when it cannot be made).
-INT4 createObject(CmGraphDoc* doc, const ClipObject& o, float dx, float dy) {
+INT4 editOpsCreateObject(CmGraphDoc* doc, const ClipObject& o, float dx, float dy) {
     Points p = o.points;
     for (gfx::Point& q : p) {
         q.x += dx;
@@ -1028,7 +1028,7 @@ bool mDoRotateCommand(CmGraphDoc* doc, UINT4 id) {
     if (id == 48060 || id == 48090) {
         ROTATEDLGINFO info;
         const std::string caption =
-            stringOf(id == 48060 ? 23017 : 23016, id == 48060 ? "Rotate Left" : "Rotate Right");
+            editOpsStringOf(id == 48060 ? 23017 : 23016, id == 48060 ? "Rotate Left" : "Rotate Right");
         std::snprintf(info.szCaption, sizeof info.szCaption, "%s", caption.c_str());
         info.lHelpContext = id == 48060 ? 55409 : 55410;
         if (mGERotateDialog(doc->mGetViewWindow(), info) == 0)
@@ -1092,7 +1092,7 @@ bool mResizeObject(CmGraphDoc* doc, size_t index, EditPoint a, EditPoint b) {
     if (s.iKind == 5) {
         const gfx::Point c{(left + right) / 2, (bottom + top) / 2, z};
         float sx = 1, sy = 1;
-        stretching(sx, sy);
+        editOpsStretching(sx, sy);
         const gfx::Point horizontal{right, c.y, z}, vertical{c.x, top, z};
         p = sy * (top - bottom) > sx * (right - left) ? Points{c, vertical, horizontal}
                                                       : Points{c, horizontal, vertical};
@@ -1508,7 +1508,7 @@ INT4 mConvertText(CmGraphDoc* doc, INT4 key, INT4& kind) {
     // ("<" that box's left edge at the point, ">" its right edge, "^" its top, "v" its bottom,
     // anything else its middle).
     float sx = 1, sy = 1;
-    stretching(sx, sy);
+    editOpsStretching(sx, sy);
     const double a = angle * 3.14159 / 180.0;
     const double c = std::fabs(std::cos(a)), s = std::fabs(std::sin(a));
     const float boxWidth = static_cast<float>((width * sx * c + height * sy * s) / sx);
@@ -1642,15 +1642,15 @@ bool mGEReadClip(CmGraphDoc* doc, std::string& block, bool offset) {
         return false;
     if (block.size() < kHeaderSize || get<INT4>(block, 0) != kClipVersion) {
         host::showMessageBox(doc->mGetViewWindow(),
-                             stringOf(STR_INCOMPATIBLE_CLIP, "Incompatible clipboard format."), "GEdit",
-                             host::MB_OK);
+                             editOpsStringOf(STR_INCOMPATIBLE_CLIP, "Incompatible clipboard format."),
+                             "GEdit", host::MB_OK);
         return false;
     }
     std::vector<ClipObject> objects;
     if (!readBlock(block, objects)) {
         host::showMessageBox(doc->mGetViewWindow(),
-                             stringOf(STR_INCOMPATIBLE_CLIP, "Incompatible clipboard format."), "GEdit",
-                             host::MB_OK);
+                             editOpsStringOf(STR_INCOMPATIBLE_CLIP, "Incompatible clipboard format."),
+                             "GEdit", host::MB_OK);
         return false;
     }
     if (objects.empty() || !mCanWeDrawMore(doc, static_cast<INT4>(objects.size())))
@@ -1658,7 +1658,7 @@ bool mGEReadClip(CmGraphDoc* doc, std::string& block, bool offset) {
     const float dx = offset ? -get<float>(block, 12) : 0, dy = offset ? -get<float>(block, 16) : 0;
     std::vector<INT4> keys;
     for (const ClipObject& o : objects)
-        keys.push_back(createObject(doc, o, dx, dy));
+        keys.push_back(editOpsCreateObject(doc, o, dx, dy));
     if (std::all_of(keys.begin(), keys.end(), [](INT4 key) { return key == 0; }))
         return false;
     selectCreated(doc, keys);
@@ -1703,9 +1703,10 @@ namespace {
 // Plain text from elsewhere becomes a text object in the middle of the window.
 bool pasteText(CmGraphDoc* doc, std::string text) {
     if (text.size() > 250) {
-        host::showMessageBox(doc->mGetViewWindow(),
-                             stringOf(STR_TEXT_TOO_LONG, "Text length must be no more than 250 characters."),
-                             "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        host::showMessageBox(
+            doc->mGetViewWindow(),
+            editOpsStringOf(STR_TEXT_TOO_LONG, "Text length must be no more than 250 characters."), "KESTRIX",
+            host::MB_OK | host::MB_ICONEXCLAMATION);
         return false;
     }
     if (text.empty() || !mCanWeDrawMore(doc, 1))
@@ -1789,7 +1790,7 @@ bool mGEDuplicate(CmGraphDoc* doc) {
     }
     std::vector<INT4> keys;
     for (const SELECT& s : selection)
-        keys.push_back(createObject(doc, readObject(s), dx, dy));
+        keys.push_back(editOpsCreateObject(doc, readObject(s), dx, dy));
     selectCreated(doc, keys);
     doc->mSetDuplicateOffset(true, first[0].x, first[0].y);
     doc->mSetTool(GE_TOOL_SELECT);

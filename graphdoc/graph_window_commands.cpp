@@ -27,7 +27,7 @@ struct CommandState {
     std::optional<bool> retainTool; // unset: the preference "RetainToolAfterDrawing"
 };
 
-CommandState& S() {
+CommandState& commandState() {
     static CommandState s;
     return s;
 }
@@ -56,19 +56,19 @@ bool sameNoCase(const std::string& a, const std::string& b) {
 } // namespace
 
 void mSetGraphWindowServices(GraphWindowServices services) {
-    S().services = std::move(services);
+    commandState().services = std::move(services);
 }
 
 const GraphWindowServices& mGraphWindowServices() {
-    return S().services;
+    return commandState().services;
 }
 
 bool mGetRetainTool() {
-    return S().retainTool.value_or(mGraphPrefs().retainToolAfterDrawing);
+    return commandState().retainTool.value_or(mGraphPrefs().retainToolAfterDrawing);
 }
 
 void mSetRetainTool(bool retain) {
-    S().retainTool = retain;
+    commandState().retainTool = retain;
 }
 
 void mGetGraphFileExtension(INT4 format, std::string& extension) {
@@ -152,7 +152,7 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
     if (!CmGraphDoc::mIsOpen(doc))
         return false;
     CmGraphDoc::mSetCurrentGraph(doc);
-    const GraphWindowServices& services = S().services;
+    const GraphWindowServices& services = commandState().services;
     if (id >= kCmdRotateFirst && id <= kCmdRotateLast && (id - kCmdRotateFirst) % 5 == 0) {
         mDoRotateCommand(doc, id);
         return true;
@@ -398,7 +398,7 @@ host::MenuHandle mBuildGraphEditMenu(const CmGraphDoc* doc, const std::string& a
     };
     if (!sameNoCase(applicationTitle, "kestrix "))
         remove({kCmdSwitchTo, kCmdGoToSessionLine, kCmdAppendToReport, kCmdLucidora});
-    const GraphWindowServices& services = S().services;
+    const GraphWindowServices& services = commandState().services;
     if (!services.canTurn3D || !services.canTurn3D(doc) || doc->mIsEditMode())
         remove({kCmdTurn3DFirst, kCmdTurn3DFirst + 1, kCmdTurn3DFirst + 2, kCmdTurn3DFirst + 3,
                 kCmdTurn3DFirst + 4, kCmdTurn3DFirst + 5, kCmdTurn3DLast});
@@ -447,7 +447,7 @@ uint32_t mGEPopupGraphEditMenu(CmGraphDoc* doc, int32_t x, int32_t y) {
 }
 
 void mResetGraphWindowCommands() {
-    S() = CommandState{};
+    commandState() = CommandState{};
 }
 
 } // namespace ged

@@ -40,7 +40,7 @@ struct FrameState {
     INT4 kitOwnReports = 0;
 };
 
-FrameState& S() {
+FrameState& frameState() {
     static FrameState s;
     return s;
 }
@@ -78,29 +78,29 @@ void readDriverVersion() {
         gfx::closeSegment();
     }
     // The kit's text always holds '.', which is how it is read here.
-    S().driverVersion = mReadKitReal(text) * 1.000001;
+    frameState().driverVersion = mReadKitReal(text) * 1.000001;
 }
 
 } // namespace
 
 void mGEThunkInit(const _geTHUNKDATA* context, const std::vector<std::string>& faces) {
     if (context)
-        S().thunk = *context;
-    mDLLGraphicsDriverProc(GPREF_LOAD, S().thunk.pPrefStore, nullptr);
-    mDLLGraphEdDriverProc(GPREF_LOAD, S().thunk.pPrefStore, nullptr);
+        frameState().thunk = *context;
+    mDLLGraphicsDriverProc(GPREF_LOAD, frameState().thunk.pPrefStore, nullptr);
+    mDLLGraphEdDriverProc(GPREF_LOAD, frameState().thunk.pPrefStore, nullptr);
     mGEBuildTrueTypeTable(faces);
 }
 
 void mGEThunkRelease() {
-    S().thunk = {};
+    frameState().thunk = {};
 }
 
 const _geTHUNKDATA& mThunkData() {
-    return S().thunk;
+    return frameState().thunk;
 }
 
 ZHANDLE mGraphPrefStore() {
-    return S().thunk.pPrefStore;
+    return frameState().thunk.pPrefStore;
 }
 
 void hmInitializeHoops(INT4& result) {
@@ -109,7 +109,7 @@ void hmInitializeHoops(INT4& result) {
 }
 
 bool mStartGraphics() {
-    FrameState& s = S();
+    FrameState& s = frameState();
     if (s.started)
         return true;
     s.started = true;
@@ -125,11 +125,11 @@ bool mStartGraphics() {
 }
 
 bool mGraphicsStarted() {
-    return S().started;
+    return frameState().started;
 }
 
 void mConfigureGraphicsKit() {
-    FrameState& s = S();
+    FrameState& s = frameState();
     host::writeProfileString(kRegistryKey, "HOOPS_PICTURE", "msw/window0", kRegistryFile);
     gfx::takeSettingsFromRegistry();
     unsigned long value = 0;
@@ -155,7 +155,7 @@ void mConfigureGraphicsKit() {
 }
 
 void mTerminateGraphics() {
-    FrameState& s = S();
+    FrameState& s = frameState();
     if (!s.started)
         return;
     mDiscardAllGraphWindows(false, false, false);
@@ -173,7 +173,7 @@ void mRestartGraphics() {
 void mResetGraphicsKitIfIdle() {
     if (mOpenGraphCount() > 0)
         return;
-    S().closesSinceReset = 0;
+    frameState().closesSinceReset = 0;
     removeErrorHandler();
     gfx::shutdownKit();
     mConfigureGraphicsKit();
@@ -181,18 +181,18 @@ void mResetGraphicsKitIfIdle() {
 }
 
 void mNoteGraphWindowClosed() {
-    FrameState& s = S();
+    FrameState& s = frameState();
     ++s.closesSinceReset;
     if (s.closesSinceReset >= mGraphPrefs().closesBetweenResets)
         mResetGraphicsKitIfIdle();
 }
 
 INT4 mClosesSinceKitReset() {
-    return S().closesSinceReset;
+    return frameState().closesSinceReset;
 }
 
 void mSetClosesSinceKitReset(INT4 count) {
-    S().closesSinceReset = count;
+    frameState().closesSinceReset = count;
 }
 
 void mHandleKitError(int, int code, int severity, const std::vector<std::string>& messages) {
@@ -204,19 +204,19 @@ void mHandleKitError(int, int code, int severity, const std::vector<std::string>
         return;
     mKsxError(0, 3);
     if (code != 143)
-        ++S().kitOwnReports; // the kit's own reporter: the stand-in kit keeps no more than a count
+        ++frameState().kitOwnReports; // the kit's own reporter: the stand-in kit keeps no more than a count
 }
 
 INT4 mKitOwnReportCount() {
-    return S().kitOwnReports;
+    return frameState().kitOwnReports;
 }
 
 unsigned long mKitDebugValue() {
-    return S().debugWord & ~S().debugOffMask;
+    return frameState().debugWord & ~frameState().debugOffMask;
 }
 
 double mDriverVersion() {
-    return S().driverVersion;
+    return frameState().driverVersion;
 }
 
 const char* mRegistryFileName() {
@@ -224,7 +224,7 @@ const char* mRegistryFileName() {
 }
 
 bool mGetIndicatorSwitch(INT4 n) {
-    FrameState& s = S();
+    FrameState& s = frameState();
     if (!s.indicatorSwitchRead) {
         s.indicatorSwitchRead = true;
         _PREFDATA data{};
@@ -242,7 +242,7 @@ INT4 mOpenGraphCount() {
 }
 
 void mResetGraphLibrary() {
-    S() = FrameState{};
+    frameState() = FrameState{};
     mResetGraphWindowList();
     mResetLibraryHelpers();
     CmGraphFrame::mResetPlacement();

@@ -23,7 +23,7 @@ struct PumpState {
     uint32_t lastDrain = 0;
 };
 
-PumpState& P() {
+PumpState& libraryPrefs() {
     static PumpState p;
     return p;
 }
@@ -37,7 +37,7 @@ host::WindowId mdiClient() {
 } // namespace
 
 bool mRegisterYieldCallback(YieldCallback callback) {
-    PumpState& p = P();
+    PumpState& p = libraryPrefs();
     if (callback == nullptr || p.count == kMaxCallbacks)
         return false;
     p.callbacks[p.count++] = callback;
@@ -45,11 +45,11 @@ bool mRegisterYieldCallback(YieldCallback callback) {
 }
 
 bool mInGraphYield() {
-    return P().draining;
+    return libraryPrefs().draining;
 }
 
 void mGraphYield() {
-    PumpState& p = P();
+    PumpState& p = libraryPrefs();
     if (p.draining)
         return;
     const uint32_t now = host::tickCount();
@@ -111,7 +111,7 @@ UINT4 mGetFreeResources(UINT4) {
 }
 
 void mResetLibraryHelpers() {
-    P() = PumpState{};
+    libraryPrefs() = PumpState{};
 }
 
 } // namespace ged

@@ -28,7 +28,7 @@ constexpr ToolRow kTools[8] = {
     {"TOOL_POLYGON", "Tool Polygon", "BPolygon", "BPolygond"},
 };
 
-constexpr INT4 kButtonSize = 28;
+constexpr INT4 kToolButtonSize = 28;
 
 void noteTool(INT4 tool) {
     if (CmGraphDoc* doc = CmGraphDoc::mGetCurrentGraph())
@@ -47,17 +47,17 @@ CmToolPalette::CmToolPalette(WindowId parent) {
     const ged::GraphPrefs& prefs = ged::mGraphPrefs();
     // A place saved off the screen falls back to one on it.
     const Rect place =
-        keptOnScreen({prefs.xToolPalette, prefs.yToolPalette, prefs.xToolPalette + 2 * kButtonSize,
-                      prefs.yToolPalette + 4 * kButtonSize});
+        keptOnScreen({prefs.xToolPalette, prefs.yToolPalette, prefs.xToolPalette + 2 * kToolButtonSize,
+                      prefs.yToolPalette + 4 * kToolButtonSize});
     const INT4 x = place.left, y = place.top;
     moveWindow(m_window, place);
     // The windows open the palette at this place and tell where the user moves it.
     setDialogKeepsPlace(m_window, true);
     for (uint32_t i = 0; i < 8; ++i) {
         const WindowId button = addControl(m_window, ControlKind::Button, IDC_TOOL_ARROW + i, kTools[i].text);
-        const INT4 left = x + static_cast<INT4>(i % 2) * kButtonSize,
-                   top = y + static_cast<INT4>(i / 2) * kButtonSize;
-        moveWindow(button, {left, top, left + kButtonSize, top + kButtonSize});
+        const INT4 left = x + static_cast<INT4>(i % 2) * kToolButtonSize,
+                   top = y + static_cast<INT4>(i / 2) * kToolButtonSize;
+        moveWindow(button, {left, top, left + kToolButtonSize, top + kToolButtonSize});
     }
 }
 

@@ -77,7 +77,7 @@ std::vector<int> wordColumn(const std::vector<std::vector<int>>& columns, uint32
     return out;
 }
 
-long dot(const std::vector<int>& a, const std::vector<int>& b) {
+long catalogueDot(const std::vector<int>& a, const std::vector<int>& b) {
     long s = 0;
     for (std::size_t i = 0; i < a.size(); ++i)
         s += a[i] * b[i];
@@ -602,7 +602,7 @@ std::vector<std::string> proveTwoLevelDesign(const TwoLevelEntry& e) {
             if (total(columns[a]) != 0)
                 faults.push_back(at + "column " + factorLetter(static_cast<int>(a) + 1) + " is not balanced");
             for (std::size_t b = a + 1; b < columns.size(); ++b)
-                if (dot(columns[a], columns[b]) != 0)
+                if (catalogueDot(columns[a], columns[b]) != 0)
                     faults.push_back(at + "columns " + factorLetter(static_cast<int>(a) + 1) + " and " +
                                      factorLetter(static_cast<int>(b) + 1) + " are not orthogonal");
         }
@@ -684,7 +684,7 @@ std::vector<std::string> proveTwoLevelDesign(const TwoLevelEntry& e) {
                 if (total(col) != 0)
                     faults.push_back(at + blocks + " is confounded with the mean");
                 for (std::size_t f = 0; f < columns.size(); ++f)
-                    if (std::abs(dot(col, columns[f])) == e.runs)
+                    if (std::abs(catalogueDot(col, columns[f])) == e.runs)
                         faults.push_back(at + blocks + " is confounded with main effect " +
                                          factorLetter(static_cast<int>(f) + 1));
             }
@@ -728,7 +728,7 @@ std::vector<std::string> provePlackettBurman(const std::vector<PlackettBurmanEnt
             if (total(columns[a]) != 0)
                 faults.push_back(at + "column " + std::to_string(a + 1) + " is not balanced");
             for (std::size_t b = a + 1; b < columns.size(); ++b)
-                if (dot(columns[a], columns[b]) != 0)
+                if (catalogueDot(columns[a], columns[b]) != 0)
                     faults.push_back(at + "columns " + std::to_string(a + 1) + " and " +
                                      std::to_string(b + 1) + " are not orthogonal");
         }

@@ -17,7 +17,7 @@
 namespace {
 
 // The notification a list sends when its selection changes.
-constexpr uint32_t kSelectionChanged = 1;
+constexpr uint32_t kAnalyzeSelectionChanged = 1;
 constexpr std::size_t kMostTerms = 127;
 
 using dlg::label;
@@ -284,7 +284,7 @@ void CmAnalyzeTermPageDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         mMove(false, true);
     else if ((id == kATAvailable || id == kATSelected) && code == host::LBN_DBLCLK)
         mMove(id == kATAvailable, false);
-    else if (m_kind == AnalyzeTermPage::SurfaceTerms && id == kATOrder && code == kSelectionChanged)
+    else if (m_kind == AnalyzeTermPage::SurfaceTerms && id == kATOrder && code == kAnalyzeSelectionChanged)
         mChooseByKind(std::max(host::listSelection(hwnd, kATOrder), 0));
     else if (m_kind == AnalyzeTermPage::FactorialResults && code == host::BN_CLICKED &&
              (id == kARAliasNone || id == kARAliasDefault)) {
@@ -704,7 +704,7 @@ void CmAnalyzeTermsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
                 m_available.erase(same);
         }
         mShow();
-    } else if (id == kATOrder && code == kSelectionChanged) {
+    } else if (id == kATOrder && code == kAnalyzeSelectionChanged) {
         m_selected = mTermsUpThrough(m_n, std::max(host::listSelection(d, kATOrder), 0) + 1);
         mAvailableUpThrough(m_offered);
         mShow();

@@ -17,7 +17,7 @@
 
 namespace {
 
-constexpr INT4 kMaxResponses = 25;
+constexpr INT4 kAnalyzeFactorialMaxResponses = 25;
 constexpr INT4 kMaxCovariates = 50;
 // The residual plots' boxes in the order of their flags (from the third).
 constexpr uint32_t kPlots[5] = {kAFHistogram, kAFNormalPlot, kAFVersusFits, kAFVersusOrder,
@@ -25,7 +25,7 @@ constexpr uint32_t kPlots[5] = {kAFHistogram, kAFNormalPlot, kAFVersusFits, kAFV
 
 using dlg::label;
 
-void check(host::WindowId d, uint32_t id, const std::string& t) {
+void analyzeFactorialCheck(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::CheckBox, id, t);
 }
 
@@ -127,8 +127,8 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
     } else if (m_page == AnalyzeDesignPage::Graphs) {
         if (!mNoEffectsPlots()) {
             label(d, "Effects Plots");
-            check(d, kAFNormal, "&Normal");
-            check(d, kAFPareto, "&Pareto");
+            analyzeFactorialCheck(d, kAFNormal, "&Normal");
+            analyzeFactorialCheck(d, kAFPareto, "&Pareto");
             label(d, "&Alpha:");
             host::addControl(d, host::ControlKind::Edit, kAFAlpha, "");
         }
@@ -137,11 +137,11 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
         host::addControl(d, host::ControlKind::RadioButton, kAFStandardized, "&Standardized");
         host::addControl(d, host::ControlKind::RadioButton, kAFDeleted, "&Deleted");
         label(d, "Residual Plots");
-        check(d, kAFHistogram, "&Histogram");
-        check(d, kAFNormalPlot, "Nor&mal plot");
-        check(d, kAFVersusFits, "&Residuals versus fits");
-        check(d, kAFVersusOrder, "Res&iduals versus order");
-        check(d, kAFVersusVariables, "Residuals versus &variables:");
+        analyzeFactorialCheck(d, kAFHistogram, "&Histogram");
+        analyzeFactorialCheck(d, kAFNormalPlot, "Nor&mal plot");
+        analyzeFactorialCheck(d, kAFVersusFits, "&Residuals versus fits");
+        analyzeFactorialCheck(d, kAFVersusOrder, "Res&iduals versus order");
+        analyzeFactorialCheck(d, kAFVersusVariables, "Residuals versus &variables:");
         host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
     } else {
         label(d, "&Responses:");
@@ -169,7 +169,8 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
     else if (m_page == AnalyzeDesignPage::Main)
         mFill(m_work);
     // The fields are checked as they lose the focus too.
-    const INT4 limit = m_page == AnalyzeDesignPage::Covariates ? kMaxCovariates : kMaxResponses;
+    const INT4 limit =
+        m_page == AnalyzeDesignPage::Covariates ? kMaxCovariates : kAnalyzeFactorialMaxResponses;
     mCheckOnFocusLoss(kAFResponses, [this, limit] {
         std::vector<INT4> columns;
         mReadVariables(columns, limit, false, true);
@@ -381,7 +382,7 @@ bool CmAnalyzeDesignDlg::mOKMain() {
     if (m_surface)
         m_work.secondUnits = host::isChecked(d, kAFCodedUnits) ? 1 : 0;
     std::vector<INT4> columns;
-    if (!mReadVariables(columns, kMaxResponses, true))
+    if (!mReadVariables(columns, kAnalyzeFactorialMaxResponses, true))
         return false;
     m_work.responseColumns = columns;
     m_work.responses = CmDlgEdit(d, kAFResponses).mText().substr(0, 511);
@@ -422,7 +423,7 @@ bool CmAnalyzeDesignDlg::mOnOK() {
     for (std::size_t i = 0; i < std::size(kPlots); ++i)
         a.graphs[2 + i] = host::isChecked(d, kPlots[i]);
     if (a.graphs[6]) {
-        if (!mReadVariables(columns, kMaxResponses, true))
+        if (!mReadVariables(columns, kAnalyzeFactorialMaxResponses, true))
             return false;
         a.residualVariables = CmDlgEdit(d, kAFResponses).mText().substr(0, 511);
     }

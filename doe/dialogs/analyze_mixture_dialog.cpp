@@ -14,22 +14,22 @@
 
 namespace {
 
-constexpr INT4 kMaxResponses = 25;
+constexpr INT4 kAnalyzeMixtureMaxResponses = 25;
 // A list's notice that its selection changed.
 constexpr uint32_t kListSelectionChanged = 1;
 constexpr std::size_t kMaxForced = 255;
 
 using dlg::label;
 
-void check(host::WindowId d, uint32_t id, const std::string& t) {
+void analyzeMixtureCheck(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::CheckBox, id, t);
 }
 
-void radio(host::WindowId d, uint32_t id, const std::string& t) {
+void analyzeMixtureRadio(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::RadioButton, id, t);
 }
 
-void buttons(host::WindowId d) {
+void analyzeMixtureButtons(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
@@ -40,7 +40,7 @@ const char* const kMethods[] = {"Mixture regression", "Stepwise", "Forward selec
 const char* const kOrders[] = {"Linear",     "Quadratic",       "Special Cubic",
                                "Full Cubic", "Special Quartic", "Full Quartic"};
 
-bool hasBlocks(const CmDesignBlock& d) {
+bool analyzeMixtureHasBlocks(const CmDesignBlock& d) {
     return d.blocks > 1 || !d.blockGenerators.empty();
 }
 
@@ -56,11 +56,11 @@ public:
 protected:
     bool mOnInitDialog() override {
         label(hwnd, "Display of Results");
-        radio(hwnd, kAMNoDisplay, "Do not &display");
-        radio(hwnd, kAMCoefficients, "&Model selection, coefficients, and ANOVA table");
-        radio(hwnd, kAMUnusual, "&Unusual observations in addition to the above");
-        radio(hwnd, kAMFullTable, "Full table of &fits and residuals in addition to the above");
-        buttons(hwnd);
+        analyzeMixtureRadio(hwnd, kAMNoDisplay, "Do not &display");
+        analyzeMixtureRadio(hwnd, kAMCoefficients, "&Model selection, coefficients, and ANOVA table");
+        analyzeMixtureRadio(hwnd, kAMUnusual, "&Unusual observations in addition to the above");
+        analyzeMixtureRadio(hwnd, kAMFullTable, "Full table of &fits and residuals in addition to the above");
+        analyzeMixtureButtons(hwnd);
         mShow(m_analysis.printout);
         return true;
     }
@@ -96,19 +96,19 @@ public:
 protected:
     bool mOnInitDialog() override {
         label(hwnd, "Fits and Residuals");
-        check(hwnd, kAMStoreFits, "&Fits");
-        check(hwnd, kAMStoreResiduals, "&Residuals");
-        check(hwnd, kAMStoreStandardized, "&Standardized residuals");
-        check(hwnd, kAMStoreDeleted, "&Deleted residuals");
+        analyzeMixtureCheck(hwnd, kAMStoreFits, "&Fits");
+        analyzeMixtureCheck(hwnd, kAMStoreResiduals, "&Residuals");
+        analyzeMixtureCheck(hwnd, kAMStoreStandardized, "&Standardized residuals");
+        analyzeMixtureCheck(hwnd, kAMStoreDeleted, "&Deleted residuals");
         label(hwnd, "Model Information");
-        check(hwnd, kAMStoreCoefficients, "&Coefficients");
-        check(hwnd, kAMStoreMatrix, "Design &matrix");
-        check(hwnd, kAMStoreModel, "Mode&l terms");
+        analyzeMixtureCheck(hwnd, kAMStoreCoefficients, "&Coefficients");
+        analyzeMixtureCheck(hwnd, kAMStoreMatrix, "Design &matrix");
+        analyzeMixtureCheck(hwnd, kAMStoreModel, "Mode&l terms");
         label(hwnd, "Other");
-        check(hwnd, kAMStoreLeverages, "H&i (leverage)");
-        check(hwnd, kAMStoreCook, "Coo&k's distance");
-        check(hwnd, kAMStoreDFITS, "DFI&TS");
-        buttons(hwnd);
+        analyzeMixtureCheck(hwnd, kAMStoreLeverages, "H&i (leverage)");
+        analyzeMixtureCheck(hwnd, kAMStoreCook, "Coo&k's distance");
+        analyzeMixtureCheck(hwnd, kAMStoreDFITS, "DFI&TS");
+        analyzeMixtureButtons(hwnd);
         mShow(m_analysis);
         return true;
     }
@@ -147,15 +147,15 @@ public:
 protected:
     bool mOnInitDialog() override {
         label(hwnd, "Residuals for Plots:");
-        radio(hwnd, kAMRegular, "Re&gular");
-        radio(hwnd, kAMStandardized, "&Standardized");
-        radio(hwnd, kAMDeleted, "&Deleted");
+        analyzeMixtureRadio(hwnd, kAMRegular, "Re&gular");
+        analyzeMixtureRadio(hwnd, kAMStandardized, "&Standardized");
+        analyzeMixtureRadio(hwnd, kAMDeleted, "&Deleted");
         label(hwnd, "Residual Plots");
-        check(hwnd, kAMHistogram, "&Histogram");
-        check(hwnd, kAMNormalPlot, "Nor&mal plot");
-        check(hwnd, kAMVersusFits, "Residuals versus fits");
-        check(hwnd, kAMVersusOrder, "Res&iduals versus order");
-        buttons(hwnd);
+        analyzeMixtureCheck(hwnd, kAMHistogram, "&Histogram");
+        analyzeMixtureCheck(hwnd, kAMNormalPlot, "Nor&mal plot");
+        analyzeMixtureCheck(hwnd, kAMVersusFits, "Residuals versus fits");
+        analyzeMixtureCheck(hwnd, kAMVersusOrder, "Res&iduals versus order");
+        analyzeMixtureButtons(hwnd);
         mShow(m_analysis);
         return true;
     }
@@ -210,12 +210,12 @@ bool CmAnalyzeMixDsgnDlg::mOnInitDialog() {
     label(d, "&Responses:");
     host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
     label(d, "Type of Model");
-    radio(d, kAMComponentsOnly, "Mi&xture components only");
-    radio(d, kAMWithProcess, "Mixture components and &process variables");
-    radio(d, kAMAmount, "Mixture &amount experiment");
+    analyzeMixtureRadio(d, kAMComponentsOnly, "Mi&xture components only");
+    analyzeMixtureRadio(d, kAMWithProcess, "Mixture components and &process variables");
+    analyzeMixtureRadio(d, kAMAmount, "Mixture &amount experiment");
     label(d, "Analyze Components in");
-    radio(d, kAMProportions, "Proportio&ns");
-    radio(d, kAMPseudo, "Pse&udocomponents");
+    analyzeMixtureRadio(d, kAMProportions, "Proportio&ns");
+    analyzeMixtureRadio(d, kAMPseudo, "Pse&udocomponents");
     label(d, "Model Fitting &Method:");
     host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kAMMethod, ""), true);
     for (const char* m : kMethods)
@@ -224,7 +224,7 @@ bool CmAnalyzeMixDsgnDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, kAMGraphs, "&Graphs...");
     host::addControl(d, host::ControlKind::Button, kAMResults, "Resu&lts...");
     host::addControl(d, host::ControlKind::Button, kAMStorage, "&Storage...");
-    buttons(d);
+    analyzeMixtureButtons(d);
     m_firstAnalysis = m_state.analysis.responseColumns.empty();
     host::setCheck(d, m_state.mixture.pseudo ? kAMPseudo : kAMProportions, true);
     const INT4 kind = m_state.mixture.modelKind;
@@ -330,8 +330,8 @@ bool CmAnalyzeMixDsgnDlg::mReadResponses(std::vector<INT4>& columns, bool needOn
         return fail(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
     if (columns.empty() && needOne)
         return fail(MSG_DOE_SELECT_RESPONSE);
-    if (static_cast<INT4>(columns.size()) > kMaxResponses)
-        return fail(MSG_DOE_TOO_MANY_RESPONSES, {kMaxResponses});
+    if (static_cast<INT4>(columns.size()) > kAnalyzeMixtureMaxResponses)
+        return fail(MSG_DOE_TOO_MANY_RESPONSES, {kAnalyzeMixtureMaxResponses});
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const INT4 c = columns[k];
         const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
@@ -353,7 +353,7 @@ bool CmAnalyzeMixDsgnDlg::mOnOK() {
     if (m_state.terms.empty()) {
         m_state.terms = mDefaultTerms(m_design, m_state.mixture.modelKind);
         m_state.mixture.componentOrder = 2;
-        if (hasBlocks(m_design) && m_firstAnalysis)
+        if (analyzeMixtureHasBlocks(m_design) && m_firstAnalysis)
             m_state.analysis.blocksInModel = true;
     }
     bool inverse = false;
@@ -402,7 +402,7 @@ bool CmAnalyzeMixDsgnTermsDlg::mOnInitDialog() {
     host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kAMOrder, ""), true);
     for (INT4 i = 0; i < mMixtureOrderCount(m_design); ++i)
         host::listAddString(d, kAMOrder, kOrders[i]);
-    check(d, kAMInverse, "Include in&verse component terms");
+    analyzeMixtureCheck(d, kAMInverse, "Include in&verse component terms");
     if (kind == 1) {
         label(d, "Include p&rocess variable terms up through order: ");
         host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kAMSecondOrder, ""), true);
@@ -422,11 +422,11 @@ bool CmAnalyzeMixDsgnTermsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, kAMRemoveAll, "<<");
     label(d, "&Selected Terms:");
     host::addControl(d, host::ControlKind::ListBox, kAMSelected, "");
-    check(d, kAMBlocks, "Include &blocks in the model");
+    analyzeMixtureCheck(d, kAMBlocks, "Include &blocks in the model");
     if (m_state.mixture.method != 0)
         host::addControl(d, host::ControlKind::Button, kAMOptions, "O&ptions...");
-    buttons(d);
-    if (hasBlocks(m_design))
+    analyzeMixtureButtons(d);
+    if (analyzeMixtureHasBlocks(m_design))
         host::setCheck(d, kAMBlocks, m_firstAnalysis || m_state.analysis.blocksInModel);
     else
         host::enableWindow(host::childById(d, kAMBlocks), false);
@@ -550,7 +550,7 @@ bool CmAnalyzeMixDsgnTermsDlg::mOnOK() {
     m_state.terms = m_terms;
     m_state.analysis.terms.clear();
     m_state.analysis.meansTerms.clear();
-    m_state.analysis.blocksInModel = hasBlocks(m_design) && host::isChecked(hwnd, kAMBlocks);
+    m_state.analysis.blocksInModel = analyzeMixtureHasBlocks(m_design) && host::isChecked(hwnd, kAMBlocks);
     m_state.mixture.inverse = m_inverse;
     m_state.mixture.componentOrder = m_order;
     if (kind == 1)
@@ -568,7 +568,7 @@ void CmAnalyzeMixDsgnTermsDlg::mResetDefaults() {
         host::listSetSelection(d, kAMSecondOrder, 0);
     m_order = 0; // forces the rebuild
     mTakeOrders();
-    if (hasBlocks(m_design))
+    if (analyzeMixtureHasBlocks(m_design))
         host::setCheck(d, kAMBlocks, true);
 }
 
@@ -617,7 +617,7 @@ bool CmAnalyzeMixDsgnOptionsDlg::mOnInitDialog() {
     }
     label(d, "&Number of alternative terms to show:");
     host::addControl(d, host::ControlKind::Edit, kAMBest, "");
-    buttons(d);
+    analyzeMixtureButtons(d);
     // The first time, every single-component linear term that is not one to begin with is
     // forced, and kept so at once.
     if (m_state.mixture.forceTerms.empty()) {

@@ -38,7 +38,7 @@ namespace {
 
 // Offsets of the custom record.
 enum : std::size_t {
-    KIND = 0,
+    CUSTOM_KIND = 0,
     FACTOR_COLUMNS = 8,
     MAX_FACTORS = 50,
     BLOCKS_COLUMN = 208,
@@ -50,7 +50,7 @@ enum : std::size_t {
     POINT_TYPE_TEXT = 1248,
     STD_ORDER_TEXT = 1760,
     RUN_ORDER_TEXT = 2272,
-    TEXT_SIZE = 512,
+    CUSTOM_TEXT_SIZE = 512,
     TWO_LEVEL = 2816,
     UNCODED = 2820,
     PROCESS_COLUMNS = 2824,
@@ -390,7 +390,7 @@ CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record) {
     CmCustomDesign c;
     if (record.size() < static_cast<std::size_t>(CmDOEObj::kCustomBlockSize))
         return c;
-    c.kind = getI4(record, KIND);
+    c.kind = getI4(record, CUSTOM_KIND);
     for (std::size_t i = 0; i < MAX_FACTORS; ++i) {
         const INT4 column = getI4(record, FACTOR_COLUMNS + 4 * i);
         if (column == 0)
@@ -435,7 +435,7 @@ CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record) {
 CmDOEBlock mEncodeCustomBlock(const CmCustomDesign& c, const CmDOEBlock& base) {
     CmDOEBlock b = base;
     b.resize(static_cast<std::size_t>(CmDOEObj::kCustomBlockSize), 0);
-    putI4(b, KIND, c.kind);
+    putI4(b, CUSTOM_KIND, c.kind);
     for (std::size_t i = 0; i < MAX_FACTORS; ++i)
         putI4(b, FACTOR_COLUMNS + 4 * i, i < c.factorColumns.size() ? c.factorColumns[i] : 0);
     putI4(b, BLOCKS_COLUMN, c.blocksColumn);
@@ -1320,7 +1320,7 @@ std::vector<std::vector<double>> componentData(const std::vector<INT4>& columns)
     return out;
 }
 
-std::string boundText(double x) {
+std::string customBoundText(double x) {
     return mTrimmed(mFormatWithCommonFormat(x), " \t").substr(0, 10);
 }
 
@@ -1755,8 +1755,8 @@ void CmUserDesignMixLevelsDlg::fill(bool fromData) {
             low = m_work.design.factors[i].low;
             high = m_work.design.factors[i].high;
         }
-        lows.push_back(boundText(low));
-        highs.push_back(boundText(high));
+        lows.push_back(customBoundText(low));
+        highs.push_back(customBoundText(high));
     }
     m_table.mSetColumn(kCmxLowerColumn, lows);
     m_table.mSetColumn(kCmxUpperColumn, highs);
@@ -1771,7 +1771,7 @@ bool CmUserDesignMixLevelsDlg::mOnInitDialog() {
         names.push_back(c.name.substr(0, 31));
     }
     label(d, "Total &value matching Lower / Upper bounds:  ");
-    host::addControl(d, host::ControlKind::Edit, kCmxTotal, boundText(m_total));
+    host::addControl(d, host::ControlKind::Edit, kCmxTotal, customBoundText(m_total));
     // One row per component: its letter and name (read-only), its lower and upper bounds.
     const auto rows = static_cast<INT4>(letters.size());
     m_table.mCreate(d, kCmxBoundsTable,
@@ -1858,7 +1858,7 @@ void CmUserDesignMixLevelsDlg::mResetDefaults() {
     host::setCheck(hwnd, kCmxStoreParameters, false);
     fill(true);
     m_work.custom.total = 0;
-    CmDlgEdit(hwnd, kCmxTotal).mSetText(boundText(m_total));
+    CmDlgEdit(hwnd, kCmxTotal).mSetText(customBoundText(m_total));
 }
 
 bool mRunDefineCustomMixtureDesign() {

@@ -10,7 +10,7 @@
 
 namespace {
 
-bool present(double x) {
+bool customMixturePresent(double x) {
     return x != kMissingValue && std::isfinite(x);
 }
 
@@ -21,7 +21,7 @@ std::vector<double> rowSums(const std::vector<std::vector<double>>& components) 
     for (std::size_t r = 0; r < rows; ++r)
         for (const std::vector<double>& column : components) {
             const double x = r < column.size() ? column[r] : kMissingValue;
-            if (!present(x) || !present(sums[r]))
+            if (!customMixturePresent(x) || !customMixturePresent(sums[r]))
                 sums[r] = kMissingValue;
             else
                 sums[r] += x;
@@ -43,25 +43,27 @@ CmMixtureDataCheck mCheckMixtureComponentData(const std::vector<std::vector<doub
     CmMixtureDataCheck out;
     const std::vector<double> sums = rowSums(components);
     if (amount != nullptr) {
-        out.proportions = std::all_of(sums.begin(), sums.end(),
-                                      [](double s) { return !present(s) || mIsNearlyEqual(1.0, s); });
+        out.proportions = std::all_of(sums.begin(), sums.end(), [](double s) {
+            return !customMixturePresent(s) || mIsNearlyEqual(1.0, s);
+        });
         for (std::size_t r = 0; !out.proportions && r < sums.size(); ++r) {
             const double a = r < amount->size() ? (*amount)[r] : kMissingValue;
-            if (present(sums[r]) && (!present(a) || !sumsAgree(sums[r], a, components.size()))) {
+            if (customMixturePresent(sums[r]) &&
+                (!customMixturePresent(a) || !sumsAgree(sums[r], a, components.size()))) {
                 out.message = MSG_CMX_ROW_NOT_AMOUNT;
                 out.row = static_cast<INT4>(r) + 1;
                 return out;
             }
         }
         for (double a : *amount)
-            if (present(a) &&
+            if (customMixturePresent(a) &&
                 std::none_of(out.totals.begin(), out.totals.end(), [a](double t) { return t == a; }))
                 out.totals.push_back(a);
         std::sort(out.totals.begin(), out.totals.end());
         out.total = out.proportions ? 1.0 : out.totals.empty() ? 0.0 : out.totals.front();
         return out;
     }
-    const auto first = std::find_if(sums.begin(), sums.end(), present);
+    const auto first = std::find_if(sums.begin(), sums.end(), customMixturePresent);
     if (first == sums.end()) {
         out.message = MSG_NOT_ENOUGH_DATA;
         return out;
@@ -69,7 +71,7 @@ CmMixtureDataCheck mCheckMixtureComponentData(const std::vector<std::vector<doub
     out.total = *first;
     out.totals = {out.total};
     for (auto s = first + 1; s != sums.end(); ++s)
-        if (present(*s) && !mIsNearlyEqual(out.total, *s)) {
+        if (customMixturePresent(*s) && !mIsNearlyEqual(out.total, *s)) {
             out.message = MSG_CMX_SUMS_DIFFER;
             out.row = static_cast<INT4>(s - sums.begin()) + 1;
             return out;
@@ -108,11 +110,11 @@ CmMixtureBoundsCheck mCheckMixtureDataBounds(const std::vector<std::vector<doubl
         double low = 0, high = 0;
         for (std::size_t r = 0; r < components[i].size(); ++r) {
             double x = components[i][r];
-            if (!present(x))
+            if (!customMixturePresent(x))
                 continue;
             if (scaled) {
                 const double a = r < amount->size() ? (*amount)[r] : kMissingValue;
-                if (!present(a) || a == 0.0)
+                if (!customMixturePresent(a) || a == 0.0)
                     continue;
                 x /= a;
             }
@@ -141,6 +143,7 @@ CmMixtureBoundsCheck mCheckMixtureDataBounds(const std::vector<std::vector<doubl
 
 bool mPointTypeValuesValid(const std::vector<double>& values, INT4 components) {
     return std::all_of(values.begin(), values.end(), [components](double x) {
-        return present(x) && x == std::floor(x) && x >= -1.0 && x <= static_cast<double>(components);
+        return customMixturePresent(x) && x == std::floor(x) && x >= -1.0 &&
+               x <= static_cast<double>(components);
     });
 }

@@ -25,8 +25,8 @@ std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
 }
 
 // A failed check: the message, then the cell cursor on the offending cell.
-bool fail(CmDlgTable& table, INT4 column, std::size_t row, UINT4 id,
-          std::initializer_list<zul::FormatArg> args = {}) {
+bool factorsFail(CmDlgTable& table, INT4 column, std::size_t row, UINT4 id,
+                 std::initializer_list<zul::FormatArg> args = {}) {
     mMessageBox(text(id, args).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
     table.mFocusCell(column, static_cast<INT4>(row));
     return false;
@@ -40,7 +40,7 @@ void okCancelReset(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
 }
 
-bool isNumber(const std::string& typed, double& value) {
+bool factorsIsNumber(const std::string& typed, double& value) {
     char* end = nullptr;
     errno = 0;
     value = std::strtod(typed.c_str(), &end);
@@ -91,8 +91,8 @@ bool checkNames(CmDlgTable& table, std::vector<std::string>& names,
     for (std::size_t i = 0; i < count; ++i)
         for (std::size_t j = i + 1; j < count; ++j)
             if (!names[i].empty() && equalIgnoringCase(names[i], names[j]))
-                return fail(table, kDFNameColumn, j, MSG_MDF_NAME_USED_FOR_FACTOR,
-                            {names[j], mGetFactorLetter(static_cast<INT4>(i))});
+                return factorsFail(table, kDFNameColumn, j, MSG_MDF_NAME_USED_FOR_FACTOR,
+                                   {names[j], mGetFactorLetter(static_cast<INT4>(i))});
     return true;
 }
 
@@ -180,7 +180,7 @@ bool mSplitLevelValues(const std::string& typed, std::vector<std::string>& value
                 return false;
             }
             double number = 0;
-            if (!isNumber(value, number))
+            if (!factorsIsNumber(value, number))
                 isText = true;
             at = end;
         }
@@ -299,31 +299,31 @@ bool CmDesignFactorsDlg::mOnOK() {
         if (twoLevel && f.text) {
             // A text factor keeps its kind: two texts, not empty, without double quotes, different.
             if (low.empty())
-                return fail(t, kDFLowColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
+                return factorsFail(t, kDFLowColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
             if (low.find('"') != std::string::npos)
-                return fail(t, kDFLowColumn, i, MSG_MIX_LEVEL_QUOTE);
+                return factorsFail(t, kDFLowColumn, i, MSG_MIX_LEVEL_QUOTE);
             if (high.empty())
-                return fail(t, kDFHighColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
+                return factorsFail(t, kDFHighColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
             if (high.find('"') != std::string::npos)
-                return fail(t, kDFHighColumn, i, MSG_MIX_LEVEL_QUOTE);
+                return factorsFail(t, kDFHighColumn, i, MSG_MIX_LEVEL_QUOTE);
             if (equalIgnoringCase(low, high))
-                return fail(t, kDFLowColumn, i, MSG_MDF_LEVELS_DIFFER);
+                return factorsFail(t, kDFLowColumn, i, MSG_MDF_LEVELS_DIFFER);
             f.lowText = low;
             f.highText = high;
             continue;
         }
         const UINT4 notNumeric = twoLevel ? MSG_MDF_LEVELS_REMAIN_NUMERIC : MSG_MDF_FACTORS_NUMERIC;
         double lowValue = 0, highValue = 0;
-        if (!isNumber(low, lowValue))
-            return fail(t, kDFLowColumn, i, notNumeric);
+        if (!factorsIsNumber(low, lowValue))
+            return factorsFail(t, kDFLowColumn, i, notNumeric);
         if (low.size() > 15)
-            return fail(t, kDFLowColumn, i, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
-        if (!isNumber(high, highValue))
-            return fail(t, kDFHighColumn, i, notNumeric);
+            return factorsFail(t, kDFLowColumn, i, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
+        if (!factorsIsNumber(high, highValue))
+            return factorsFail(t, kDFHighColumn, i, notNumeric);
         if (high.size() > 15)
-            return fail(t, kDFHighColumn, i, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
+            return factorsFail(t, kDFHighColumn, i, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
         if (!(lowValue < highValue))
-            return fail(t, kDFLowColumn, i, MSG_DOE_LOW_NOT_BELOW_HIGH);
+            return factorsFail(t, kDFLowColumn, i, MSG_DOE_LOW_NOT_BELOW_HIGH);
         f.text = false;
         f.low = lowValue;
         f.high = highValue;
@@ -359,25 +359,25 @@ bool CmDesignFactorsDlg::mCreateOK() {
         CmDesignFactor& f = out[i];
         const std::string low = mTrimmed(lows[i], " \t"), high = mTrimmed(highs[i], " \t");
         double lowValue = 0, highValue = 0;
-        const bool lowNumber = isNumber(low, lowValue);
+        const bool lowNumber = factorsIsNumber(low, lowValue);
         if (lowNumber && low.size() > 15)
-            return fail(t, kDFLowColumn, i, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
+            return factorsFail(t, kDFLowColumn, i, MSG_DOE_NUMBER_TOO_LONG, {low.substr(0, 15)});
         if (!lowNumber) {
             if (surface)
-                return fail(t, kDFLowColumn, i, MSG_MDF_FACTORS_NUMERIC);
+                return factorsFail(t, kDFLowColumn, i, MSG_MDF_FACTORS_NUMERIC);
             if (low.empty())
-                return fail(t, kDFLowColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
+                return factorsFail(t, kDFLowColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
             if (low.find('"') != std::string::npos)
-                return fail(t, kDFLowColumn, i, MSG_MIX_LEVEL_QUOTE);
+                return factorsFail(t, kDFLowColumn, i, MSG_MIX_LEVEL_QUOTE);
         }
-        const bool numeric = lowNumber && (surface || isNumber(high, highValue));
+        const bool numeric = lowNumber && (surface || factorsIsNumber(high, highValue));
         if (numeric) {
-            if (!isNumber(high, highValue))
-                return fail(t, kDFHighColumn, i, MSG_MDF_FACTORS_NUMERIC);
+            if (!factorsIsNumber(high, highValue))
+                return factorsFail(t, kDFHighColumn, i, MSG_MDF_FACTORS_NUMERIC);
             if (high.size() > 15)
-                return fail(t, kDFHighColumn, i, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
+                return factorsFail(t, kDFHighColumn, i, MSG_DOE_NUMBER_TOO_LONG, {high.substr(0, 15)});
             if (!(lowValue < highValue))
-                return fail(t, kDFLowColumn, i, MSG_DOE_LOW_NOT_BELOW_HIGH);
+                return factorsFail(t, kDFLowColumn, i, MSG_DOE_LOW_NOT_BELOW_HIGH);
             f.text = false;
             f.low = lowValue;
             f.high = highValue;
@@ -387,16 +387,16 @@ bool CmDesignFactorsDlg::mCreateOK() {
             continue;
         }
         if (high.empty())
-            return fail(t, kDFHighColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
+            return factorsFail(t, kDFHighColumn, i, MSG_CUS_TEXT_LEVEL_EMPTY);
         if (high.find('"') != std::string::npos)
-            return fail(t, kDFHighColumn, i, MSG_MIX_LEVEL_QUOTE);
+            return factorsFail(t, kDFHighColumn, i, MSG_MIX_LEVEL_QUOTE);
         // The record holds text levels of up to 80 characters; two equal levels would be one.
         if (low.size() > kMaxTextLevel)
-            return fail(t, kDFLowColumn, i, MSG_CUS_LEVELS_TOO_LARGE);
+            return factorsFail(t, kDFLowColumn, i, MSG_CUS_LEVELS_TOO_LARGE);
         if (high.size() > kMaxTextLevel)
-            return fail(t, kDFHighColumn, i, MSG_CUS_LEVELS_TOO_LARGE);
+            return factorsFail(t, kDFHighColumn, i, MSG_CUS_LEVELS_TOO_LARGE);
         if (equalIgnoringCase(low, high))
-            return fail(t, kDFLowColumn, i, MSG_MDF_LEVELS_DIFFER);
+            return factorsFail(t, kDFLowColumn, i, MSG_MDF_LEVELS_DIFFER);
         f.text = true;
         f.lowText = low;
         f.highText = high;
@@ -499,15 +499,15 @@ bool CmGeneralFactorialDlg::mOnOK() {
         bool isText = false;
         UINT4 message = 0;
         if (!mSplitLevelValues(typed, values, isText, message))
-            return fail(t, kDFLevelValuesColumn, i, message);
+            return factorsFail(t, kDFLevelValuesColumn, i, message);
         if (static_cast<INT4>(values.size()) != f.levelCount)
-            return fail(t, kDFLevelValuesColumn, i, MSG_MDF_VALUE_COUNT);
+            return factorsFail(t, kDFLevelValuesColumn, i, MSG_MDF_VALUE_COUNT);
         if (m_create)
             f.text = isText;
         else if (!f.text && isText)
-            return fail(t, kDFLevelValuesColumn, i, MSG_MDF_LEVELS_REMAIN_NUMERIC);
+            return factorsFail(t, kDFLevelValuesColumn, i, MSG_MDF_LEVELS_REMAIN_NUMERIC);
         if (typed.size() > 80)
-            return fail(t, kDFLevelValuesColumn, i, MSG_CUS_LEVELS_TOO_LARGE);
+            return factorsFail(t, kDFLevelValuesColumn, i, MSG_CUS_LEVELS_TOO_LARGE);
         // Every cell of a level becomes the new level of the same place: two equal levels would
         // merge.
         for (std::size_t a = 0; a < values.size(); ++a)
@@ -515,9 +515,9 @@ bool CmGeneralFactorialDlg::mOnOK() {
                 double x = 0, y = 0;
                 const bool same =
                     f.text ? equalIgnoringCase(mTrimmed(values[a], " \t"), mTrimmed(values[b], " \t"))
-                           : isNumber(values[a], x) && isNumber(values[b], y) && x == y;
+                           : factorsIsNumber(values[a], x) && factorsIsNumber(values[b], y) && x == y;
                 if (same)
-                    return fail(t, kDFLevelValuesColumn, i, MSG_MDF_LEVELS_DIFFER);
+                    return factorsFail(t, kDFLevelValuesColumn, i, MSG_MDF_LEVELS_DIFFER);
             }
         // Kept as the values separated by one blank, a value holding a blank or separator quoted.
         std::string list;

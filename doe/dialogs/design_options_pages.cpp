@@ -17,7 +17,7 @@ using dlg::label;
 
 using dlg::enable;
 
-void okCancelReset(host::WindowId d) {
+void optionsOkCancelReset(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
@@ -132,7 +132,7 @@ bool CmFactorialOptionsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kDOFractionNumber, "Use &fraction number:");
     host::addControl(d, host::ControlKind::Edit, kDOFraction, "");
     addRandomizeAndStore(d);
-    okCancelReset(d);
+    optionsOkCancelReset(d);
 
     const INT4 k = m_design.mFactorTotal();
     const bool full = mFractions(m_design.foldOver != 0) <= 1;
@@ -265,7 +265,7 @@ CmDesignOptionsDlg::CmDesignOptionsDlg(CmDesignBlock& design, bool responseSurfa
 bool CmDesignOptionsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     addRandomizeAndStore(d);
-    okCancelReset(d);
+    optionsOkCancelReset(d);
     showRandomizeAndStore(d, m_design);
     mCheckOnFocusLoss(kDOBase, wholeNumberCheck(hwnd, kDOBase, [] { return kLargestBase; }));
     return true;
@@ -324,7 +324,7 @@ bool CmFactorialResultsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kDRDefaultAlias, "Default &interactions");
     host::addControl(d, host::ControlKind::RadioButton, kDRAliasOrder, "Interactions &up through order:");
     host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kDROrderList, ""), true);
-    okCancelReset(d);
+    optionsOkCancelReset(d);
 
     const INT4 code = std::clamp<INT4>(m_design.printout, 0, 4);
     checkOne(d, {kDRAlias, kDRNone, kDRSummary, kDRData, kDRRelation},
@@ -393,7 +393,7 @@ bool CmRSResultsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kDRNone, "&None");
     host::addControl(d, host::ControlKind::RadioButton, kDRAlias, "&Summary table ");
     host::addControl(d, host::ControlKind::RadioButton, kDRSummary, "Summary table and &data table");
-    okCancelReset(d);
+    optionsOkCancelReset(d);
     const uint32_t on = m_design.printout == 1 ? kDRNone : m_design.printout == 3 ? kDRSummary : kDRAlias;
     checkOne(d, {kDRNone, kDRAlias, kDRSummary}, on);
     return true;

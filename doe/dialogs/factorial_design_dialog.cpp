@@ -16,7 +16,7 @@
 
 namespace {
 
-constexpr INT4 kMaxRuns = 1000;
+constexpr INT4 kFactorialDesignMaxRuns = 1000;
 
 using dlg::label;
 
@@ -308,8 +308,8 @@ bool CmFactorialDesignDlg::mOnOK() {
     if (!m_design.designSpecified || type != m_design.type || k != m_design.factorCount)
         return mDialogMessageFail(MSG_DOE_SPECIFY_DESIGN);
     const INT4 total = mGetDesignRunCount(m_design);
-    if (total > kMaxRuns && type != DESIGN_GENERAL_FULL)
-        return mDialogMessageFail(MSG_DOE_TOO_MANY_RUNS, {total, kMaxRuns});
+    if (total > kFactorialDesignMaxRuns && type != DESIGN_GENERAL_FULL)
+        return mDialogMessageFail(MSG_DOE_TOO_MANY_RUNS, {total, kFactorialDesignMaxRuns});
     m_design.runs = static_cast<UINT2>(std::min(total, 65535));
     return true;
 }

@@ -21,11 +21,11 @@
 namespace {
 
 // The notification a list sends when its selection changes.
-constexpr uint32_t kSelectionChanged = 1;
+constexpr uint32_t kFactorialDesignSelectionChanged = 1;
 // The block record holds six block generators.
 constexpr INT4 kMaxBlockGenerators = 6;
 
-std::string text(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+std::string factorialDesignText(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     return mDialogMessageText(id, args);
 }
 
@@ -33,7 +33,7 @@ void show(const std::string& message) {
     mMessageBox(message.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
-bool fail(host::WindowId dialog, uint32_t focus, const std::string& message) {
+bool factorialDesignFail(host::WindowId dialog, uint32_t focus, const std::string& message) {
     show(message);
     if (focus != 0) {
         host::setFocus(host::childById(dialog, focus));
@@ -53,7 +53,7 @@ std::string trimmed(const std::string& s) {
     return s.substr(first, s.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::string formatted(const char* format, INT4 n) {
+std::string factorialDesignFormatted(const char* format, INT4 n) {
     char buffer[32];
     std::snprintf(buffer, sizeof buffer, format, n);
     return buffer;
@@ -63,7 +63,7 @@ void fillList(host::WindowId d, uint32_t id, const std::vector<INT4>& values, IN
     while (host::listCount(d, id) > 0)
         host::listDeleteString(d, id, 0);
     for (INT4 v : values)
-        host::listAddString(d, id, formatted("%3d", v));
+        host::listAddString(d, id, factorialDesignFormatted("%3d", v));
     const INT4 n = static_cast<INT4>(values.size());
     host::listSetSelection(d, id, select >= 0 && select < n ? select : 0);
 }
@@ -125,12 +125,12 @@ std::vector<TwoLevelDesignEntry> mTwoLevelDesigns(INT4 k) {
         if (r <= k || r > 128)
             continue;
         const bool full = a == k;
-        const std::string fraction =
-            full ? text(STR_FD_FULL_FACTORIAL) : text(STR_FD_FRACTION, {INT4{1} << (k - a)});
-        const std::string resolution = full ? text(STR_FD_FULL) : roman(mGetResolution(k, r));
+        const std::string fraction = full ? factorialDesignText(STR_FD_FULL_FACTORIAL)
+                                          : factorialDesignText(STR_FD_FRACTION, {INT4{1} << (k - a)});
+        const std::string resolution = full ? factorialDesignText(STR_FD_FULL) : roman(mGetResolution(k, r));
         char buffer[96];
-        const std::string power =
-            full ? formatted("2**%d", k) : "2**(" + std::to_string(k) + "-" + std::to_string(k - a) + ")";
+        const std::string power = full ? factorialDesignFormatted("2**%d", k)
+                                       : "2**(" + std::to_string(k) + "-" + std::to_string(k - a) + ")";
         std::snprintf(buffer, sizeof buffer, "%-14s  %4d  %10s  %s", fraction.c_str(), r, resolution.c_str(),
                       power.c_str());
         out.push_back({r, buffer});
@@ -187,11 +187,11 @@ bool mReadFactorGenerators(CmDesignBlock& design, const std::string& typed, std:
     const std::string firstBase = mGetFactorLetter(0), lastBase = mGetFactorLetter(k - 1);
     auto wrongFactor = [&available, &message]() {
         if (available.size() == 1)
-            message = text(MSG_FD_ONLY_VALID_FACTOR, {available.front()});
+            message = factorialDesignText(MSG_FD_ONLY_VALID_FACTOR, {available.front()});
         else if (available.empty())
-            message = text(MSG_FD_NO_FACTORS_TO_ADD);
+            message = factorialDesignText(MSG_FD_NO_FACTORS_TO_ADD);
         else
-            message = text(MSG_FD_VALID_FACTORS, {available.front(), available.back()});
+            message = factorialDesignText(MSG_FD_VALID_FACTORS, {available.front(), available.back()});
         return false;
     };
     std::vector<std::string> generators(available.size());
@@ -207,24 +207,24 @@ bool mReadFactorGenerators(CmDesignBlock& design, const std::string& typed, std:
             return wrongFactor();
         const std::size_t p = static_cast<std::size_t>(at - available.begin());
         if (seen[p]) {
-            message = text(MSG_FD_DUPLICATE_FACTOR, {factor});
+            message = factorialDesignText(MSG_FD_DUPLICATE_FACTOR, {factor});
             return false;
         }
         const std::string generator = mUpperAscii(splitToken(rest));
         seen[p] = true;
         ++count;
         if (generator.empty()) {
-            message = text(MSG_FD_NO_GENERATOR, {factor});
+            message = factorialDesignText(MSG_FD_NO_GENERATOR, {factor});
             return false;
         }
         for (std::size_t c = 0; c < generator.size(); ++c) {
             const INT4 index = mLetterToFactorIndex(generator.substr(c, 1));
             if (index < 1 || index > k) {
-                message = text(MSG_FD_GENERATOR_LETTERS, {firstBase, lastBase});
+                message = factorialDesignText(MSG_FD_GENERATOR_LETTERS, {firstBase, lastBase});
                 return false;
             }
             if (generator.find(generator[c], c + 1) != std::string::npos) {
-                message = text(MSG_FD_GENERATOR_DUPLICATE_LETTER, {generator});
+                message = factorialDesignText(MSG_FD_GENERATOR_DUPLICATE_LETTER, {generator});
                 return false;
             }
         }
@@ -232,7 +232,7 @@ bool mReadFactorGenerators(CmDesignBlock& design, const std::string& typed, std:
     }
     for (std::size_t j = 0; j < count; ++j)
         if (!seen[j]) {
-            message = text(MSG_FD_CONSECUTIVE_FACTORS, {available.front(), available.back()});
+            message = factorialDesignText(MSG_FD_CONSECUTIVE_FACTORS, {available.front(), available.back()});
             return false;
         }
     const INT4 added = static_cast<INT4>(count);
@@ -266,25 +266,25 @@ bool mReadBlockGenerators(CmDesignBlock& design, const std::string& typed, std::
         if (generator.empty())
             continue;
         if (static_cast<INT4>(read.size()) >= limit) {
-            message = limit == 0   ? text(MSG_FD_NO_BLOCKS)
-                      : limit == 1 ? text(MSG_FD_ONE_BLOCK)
-                                   : text(MSG_FD_SOME_BLOCKS, {limit});
+            message = limit == 0   ? factorialDesignText(MSG_FD_NO_BLOCKS)
+                      : limit == 1 ? factorialDesignText(MSG_FD_ONE_BLOCK)
+                                   : factorialDesignText(MSG_FD_SOME_BLOCKS, {limit});
             return false;
         }
         for (std::size_t c = 0; c < generator.size(); ++c) {
             const INT4 index = mLetterToFactorIndex(generator.substr(c, 1));
             if (index < 1 || index > letters) {
-                message =
-                    text(MSG_FD_GENERATOR_LETTERS, {mGetFactorLetter(0), mGetFactorLetter(letters - 1)});
+                message = factorialDesignText(MSG_FD_GENERATOR_LETTERS,
+                                              {mGetFactorLetter(0), mGetFactorLetter(letters - 1)});
                 return false;
             }
             if (generator.find(generator[c], c + 1) != std::string::npos) {
-                message = text(MSG_FD_BLOCK_DUPLICATE_LETTER, {generator});
+                message = factorialDesignText(MSG_FD_BLOCK_DUPLICATE_LETTER, {generator});
                 return false;
             }
         }
         if (std::find(read.begin(), read.end(), generator) != read.end()) {
-            message = text(MSG_FD_DUPLICATE_BLOCK, {generator});
+            message = factorialDesignText(MSG_FD_DUPLICATE_BLOCK, {generator});
             return false;
         }
         read.push_back(generator);
@@ -405,7 +405,7 @@ void CmFactorialDesignsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
     const auto code = static_cast<uint32_t>(wParam >> 16);
     const host::WindowId d = hwnd;
-    if (id == kFPDesignList && code == kSelectionChanged) {
+    if (id == kFPDesignList && code == kFactorialDesignSelectionChanged) {
         const INT4 at = host::listSelection(d, kFPDesignList);
         if (at == m_shownDesign)
             return;
@@ -421,7 +421,7 @@ void CmFactorialDesignsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         m_design.foldOver = 0;
         m_design.fraction = 0;
         m_design.factors.resize(std::min<std::size_t>(m_design.factors.size(), m_design.factorCount));
-    } else if (id == kFPReplicateList && code == kSelectionChanged && !m_generatorsMode) {
+    } else if (id == kFPReplicateList && code == kFactorialDesignSelectionChanged && !m_generatorsMode) {
         const INT4 at = host::listSelection(d, kFPReplicateList);
         if (at != m_shownReplicates) {
             mFillBlocks();
@@ -525,10 +525,10 @@ bool CmDesignGeneratorsDlg::mOnOK() {
     std::string message;
     const std::string factors = CmDlgEdit(d, kFPFactorGenerators).mText().substr(0, 128);
     if (!mReadFactorGenerators(next, factors, message))
-        return fail(d, kFPFactorGenerators, message);
+        return factorialDesignFail(d, kFPFactorGenerators, message);
     const std::string blocks = CmDlgEdit(d, kFPBlockGenerators).mText().substr(0, 128);
     if (!mReadBlockGenerators(next, blocks, message))
-        return fail(d, kFPBlockGenerators, message);
+        return factorialDesignFail(d, kFPBlockGenerators, message);
     m_design = next;
     return true;
 }
@@ -651,7 +651,7 @@ bool CmGFDesignsDlg::mOnInitDialog() {
 void CmGFDesignsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     const auto id = static_cast<uint32_t>(wParam & 0xFFFF);
     const auto code = static_cast<uint32_t>(wParam >> 16);
-    if (id == kFPReplicateList && code == kSelectionChanged) {
+    if (id == kFPReplicateList && code == kFactorialDesignSelectionChanged) {
         const bool some = host::listSelection(hwnd, kFPReplicateList) > 0;
         if (!some)
             host::setCheck(hwnd, kFPBlockOnReplicates, false);
@@ -679,7 +679,8 @@ bool CmGFDesignsDlg::mOnOK() {
         }
         for (INT4 j = 0; j < i; ++j)
             if (mUpperAscii(names[static_cast<std::size_t>(j)]) == mUpperAscii(name))
-                return failCell(kFPNameColumn, i, text(MSG_FD_NAME_USED, {name, mGetFactorLetter(j)}));
+                return failCell(kFPNameColumn, i,
+                                factorialDesignText(MSG_FD_NAME_USED, {name, mGetFactorLetter(j)}));
     }
     // One number per cell, its whole part from 2 to 10 (2.5 is 2); anything else, "2 3" among
     // it, gets the range message.
@@ -689,7 +690,7 @@ bool CmGFDesignsDlg::mOnOK() {
         char* end = nullptr;
         const double x = std::strtod(typed.c_str(), &end);
         if (typed.empty() || *end != '\0' || !(x >= 2 && x < 11))
-            return failCell(kFPLevelCountColumn, i, text(MSG_FD_LEVELS_2_TO_10));
+            return failCell(kFPLevelCountColumn, i, factorialDesignText(MSG_FD_LEVELS_2_TO_10));
         counts.push_back(static_cast<INT4>(x));
     }
     const bool fresh = !m_design.designSpecified && !m_factorsCurrent;
@@ -738,14 +739,14 @@ std::vector<std::string> CmAvailableDesignsDlg::mTableLines() {
     std::vector<std::string> out;
     std::string heading = "Runs";
     for (INT4 k = 2; k <= 15; ++k)
-        heading += formatted(" %4d", k);
+        heading += factorialDesignFormatted(" %4d", k);
     out.push_back(heading);
     for (INT4 r = 4; r <= 128; r *= 2) {
-        std::string line = formatted("%4d", r);
+        std::string line = factorialDesignFormatted("%4d", r);
         for (INT4 k = 2; k <= 15; ++k) {
             const INT4 resolution = mGetResolution(k, r);
             line += " ";
-            line += resolution == 999 ? text(STR_FD_FULL) : roman(resolution);
+            line += resolution == 999 ? factorialDesignText(STR_FD_FULL) : roman(resolution);
         }
         while (!line.empty() && line.back() == ' ')
             line.pop_back();
@@ -787,7 +788,7 @@ bool CmAvailableDesignsDlg::mOnInitDialog() {
             m_table.mControl().mSetColCellBkColor(0, row, kTableButtonFaceColour);
             for (INT4 k = 2; k <= 15; ++k) {
                 const INT4 resolution = mGetResolution(k, r);
-                std::string shown = resolution == 999 ? text(STR_FD_FULL) : roman(resolution);
+                std::string shown = resolution == 999 ? factorialDesignText(STR_FD_FULL) : roman(resolution);
                 shown.erase(0, shown.find_first_not_of(' '));
                 m_table.mSetCell(k - 1, row, shown);
                 if (const uint32_t colour = mResolutionColour(resolution); colour != 0)

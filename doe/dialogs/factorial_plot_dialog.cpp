@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr INT4 kMaxResponses = 25;
+constexpr INT4 kFactorialPlotMaxResponses = 25;
 
 using dlg::label;
 
@@ -27,16 +27,16 @@ using dlg::enable;
 using namespace doe_record;
 
 enum : std::size_t {
-    KIND = 0,
+    FACTORIAL_PLOT_KIND = 0,
     RESPONSE_TEXT = 4,
-    TITLE = 516,
-    TEXT_SIZE = 512,
+    FACTORIAL_PLOT_TITLE = 516,
+    FACTORIAL_PLOT_TEXT_SIZE = 512,
     RESPONSES = 1028,
     RESPONSE_COUNT = 1128,
     FACTOR_COUNT = 1132,
-    REQUESTED = 1136,
+    FACTORIAL_PLOT_REQUESTED = 1136,
     FACTOR_FLAGS = 1140,
-    MAX_FACTORS = 50,
+    FACTORIAL_PLOT_MAX_FACTORS = 50,
     FULL_MATRIX = 1340,
     Y_MIN_GIVEN = 1344,
     Y_MAX_GIVEN = 1348,
@@ -45,7 +45,7 @@ enum : std::size_t {
     Y_MAX = 1368,
 };
 
-std::string numberText(double v) {
+std::string factorialPlotNumberText(double v) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.15g", v);
     return buffer;
@@ -57,15 +57,15 @@ FactorialPlotSettings mDecodeFactorialPlotRecord(const CmDOEBlock& record) {
     CmDOEBlock b = record;
     b.resize(kFactorialPlotRecordSize, 0);
     FactorialPlotSettings s;
-    s.kind = getI4(b, KIND);
-    s.responses = getText(b, RESPONSE_TEXT, TEXT_SIZE);
-    s.title = getText(b, TITLE, TEXT_SIZE);
-    const INT4 count = std::clamp<INT4>(getI4(b, RESPONSE_COUNT), 0, kMaxResponses);
+    s.kind = getI4(b, FACTORIAL_PLOT_KIND);
+    s.responses = getText(b, RESPONSE_TEXT, FACTORIAL_PLOT_TEXT_SIZE);
+    s.title = getText(b, FACTORIAL_PLOT_TITLE, FACTORIAL_PLOT_TEXT_SIZE);
+    const INT4 count = std::clamp<INT4>(getI4(b, RESPONSE_COUNT), 0, kFactorialPlotMaxResponses);
     for (INT4 i = 0; i < count; ++i)
         s.responseColumns.push_back(getI4(b, RESPONSES + 4 * static_cast<std::size_t>(i)));
     s.selectedCount = getI4(b, FACTOR_COUNT);
-    s.chosen = getI4(b, REQUESTED) != 0;
-    for (std::size_t i = 0; i < MAX_FACTORS; ++i)
+    s.chosen = getI4(b, FACTORIAL_PLOT_REQUESTED) != 0;
+    for (std::size_t i = 0; i < FACTORIAL_PLOT_MAX_FACTORS; ++i)
         s.factorFlags.push_back(getI4(b, FACTOR_FLAGS + 4 * i));
     s.fullRange = getI4(b, FULL_MATRIX) != 0;
     s.hasYMin = getI4(b, Y_MIN_GIVEN) != 0;
@@ -93,20 +93,20 @@ CmDOEBlock mEncodeFactorialPlotRecord(const FactorialPlotSettings& s, const CmDO
         if (std::memcmp(&value, &was, sizeof value) != 0)
             std::memcpy(b.data() + at, &value, sizeof value);
     };
-    i4(KIND, s.kind, o.kind);
+    i4(FACTORIAL_PLOT_KIND, s.kind, o.kind);
     if (s.responses != o.responses)
-        putText(b, RESPONSE_TEXT, s.responses, TEXT_SIZE);
+        putText(b, RESPONSE_TEXT, s.responses, FACTORIAL_PLOT_TEXT_SIZE);
     if (s.title != o.title)
-        putText(b, TITLE, s.title, TEXT_SIZE);
+        putText(b, FACTORIAL_PLOT_TITLE, s.title, FACTORIAL_PLOT_TEXT_SIZE);
     if (s.responseColumns != o.responseColumns) {
-        const std::size_t n = std::min<std::size_t>(s.responseColumns.size(), kMaxResponses);
-        for (std::size_t i = 0; i < kMaxResponses; ++i)
+        const std::size_t n = std::min<std::size_t>(s.responseColumns.size(), kFactorialPlotMaxResponses);
+        for (std::size_t i = 0; i < kFactorialPlotMaxResponses; ++i)
             putI4(b, RESPONSES + 4 * i, i < n ? s.responseColumns[i] : 0);
         putI4(b, RESPONSE_COUNT, static_cast<INT4>(n));
     }
     i4(FACTOR_COUNT, s.selectedCount, o.selectedCount);
-    flag(REQUESTED, s.chosen, o.chosen);
-    for (std::size_t i = 0; i < MAX_FACTORS; ++i)
+    flag(FACTORIAL_PLOT_REQUESTED, s.chosen, o.chosen);
+    for (std::size_t i = 0; i < FACTORIAL_PLOT_MAX_FACTORS; ++i)
         i4(FACTOR_FLAGS + 4 * i, i < s.factorFlags.size() ? s.factorFlags[i] : 0, o.factorFlags[i]);
     flag(FULL_MATRIX, s.fullRange, o.fullRange);
     flag(Y_MIN_GIVEN, s.hasYMin, o.hasYMin);
@@ -436,8 +436,8 @@ bool CmFactPlotSetupDlg::mReadResponses(std::vector<INT4>& columns, bool deferre
     columns = mParseResponseList(m_facts, typed, shownAs, unknown);
     if (!unknown.empty())
         return refuse(MSG_DOE_RESPONSE_NOT_COLUMN, {unknown});
-    if (static_cast<INT4>(columns.size()) > kMaxResponses)
-        return refuse(MSG_DOE_TOO_MANY_RESPONSES, {kMaxResponses});
+    if (static_cast<INT4>(columns.size()) > kFactorialPlotMaxResponses)
+        return refuse(MSG_DOE_TOO_MANY_RESPONSES, {kFactorialPlotMaxResponses});
     for (std::size_t k = 0; k < columns.size(); ++k) {
         const INT4 c = columns[k];
         const std::string shown = k < shownAs.size() ? shownAs[k] : "C" + std::to_string(c);
@@ -520,9 +520,9 @@ bool CmFactPlotOptionsDlg::mOnInitDialog() {
     if (m_plot.kind == 1)
         host::setCheck(d, kFPFullMatrix, m_plot.fullRange);
     if (m_plot.hasYMin)
-        CmDlgEdit(d, kFPYMin).mSetText(numberText(m_plot.yMin));
+        CmDlgEdit(d, kFPYMin).mSetText(factorialPlotNumberText(m_plot.yMin));
     if (m_plot.hasYMax)
-        CmDlgEdit(d, kFPYMax).mSetText(numberText(m_plot.yMax));
+        CmDlgEdit(d, kFPYMax).mSetText(factorialPlotNumberText(m_plot.yMax));
     CmDlgEdit(d, kFPTitle).mSetText(m_plot.title);
     for (uint32_t id : {kFPYMin, kFPYMax})
         mCheckOnFocusLoss(id, [d, id] {

@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr uint32_t kSelectionChanged = 1;
+constexpr uint32_t kMixtureDesignSelectionChanged = 1;
 constexpr INT4 kMaxComponents[] = {10, 20, 10}; // centroid, lattice, extreme vertices
 constexpr std::size_t kReplicateEntries = 22;
 constexpr INT4 kProcessRows = 7;
@@ -57,14 +57,14 @@ using dlg::label;
 
 using dlg::enable;
 
-void okCancelReset(host::WindowId d, bool reset = true) {
+void mixtureDesignOkCancelReset(host::WindowId d, bool reset = true) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     if (reset)
         host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
 }
 
-void clearList(host::WindowId d, uint32_t id) {
+void mixtureDesignClearList(host::WindowId d, uint32_t id) {
     while (host::listCount(d, id) > 0)
         host::listDeleteString(d, id, 0);
 }
@@ -92,7 +92,7 @@ bool wholeNumber(const std::string& typed, long& value) {
     return !typed.empty() && *end == '\0' && errno != ERANGE;
 }
 
-bool isNumber(const std::string& typed, double& value) {
+bool mixtureDesignIsNumber(const std::string& typed, double& value) {
     char* end = nullptr;
     errno = 0;
     value = std::strtod(typed.c_str(), &end);
@@ -312,7 +312,7 @@ CmMixDesignDlg::CmMixDesignDlg(CmDesignBlock& design, bool allowChanges)
 
 void CmMixDesignDlg::mFillCounts(INT4 type, INT4 keep) {
     const host::WindowId d = hwnd;
-    clearList(d, kMixComponentCount);
+    mixtureDesignClearList(d, kMixComponentCount);
     const INT4 most = maxComponents(type);
     for (INT4 k = 2; k <= most; ++k)
         host::listAddString(d, kMixComponentCount, numbered("%3d", k));
@@ -346,7 +346,7 @@ bool CmMixDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, kMixProcessVars, "Process &Vars...");
     host::addControl(d, host::ControlKind::Button, kMixOptions, "O&ptions...");
     host::addControl(d, host::ControlKind::Button, kMixResults, "&Results...");
-    okCancelReset(d);
+    mixtureDesignOkCancelReset(d);
 
     const INT4 type = m_design.type;
     m_shownType = type;
@@ -436,7 +436,7 @@ void CmMixDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         }
         enable(d, kMixDisplay, type != DESIGN_EXTREME_VERTICES);
         commandResult = true;
-    } else if (id == kMixComponentCount && code == kSelectionChanged) {
+    } else if (id == kMixComponentCount && code == kMixtureDesignSelectionChanged) {
         INT4 type = 0, n = 0;
         mChosen(type, n);
         if (n != m_design.factorCount)
@@ -538,7 +538,7 @@ INT4 CmMixDesignDesignsDlg::mBlendRows() const {
 
 void CmMixDesignDesignsDlg::mFillDegrees(INT4 select) {
     const host::WindowId d = hwnd;
-    clearList(d, kMixDegree);
+    mixtureDesignClearList(d, kMixDegree);
     const INT4 n = m_design.factorCount;
     const INT4 most = m_design.type == DESIGN_SIMPLEX_LATTICE ? mLargestLatticeDegree(n) : n;
     for (INT4 k = 1; k <= most; ++k)
@@ -614,7 +614,7 @@ bool CmMixDesignDesignsDlg::mOnInitDialog() {
         setCell(d, kMixRepsTable, r, 0, r < b ? std::to_string(r + 1) : r == b ? "0" : "-1");
         setCell(d, kMixRepsTable, r, 1, r < b ? kBlendNames[r] : r == b ? "center point" : "axial point");
     }
-    okCancelReset(d);
+    mixtureDesignOkCancelReset(d);
 
     if (type != DESIGN_SIMPLEX_CENTROID) {
         mFillDegrees(m_design.degree);
@@ -644,7 +644,7 @@ void CmMixDesignDesignsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         mSetEditableRows();
         commandResult = true;
     } else if (((id == kMixCenter || id == kMixAxial) && code == host::BN_CLICKED) ||
-               (id == kMixDegree && code == kSelectionChanged)) {
+               (id == kMixDegree && code == kMixtureDesignSelectionChanged)) {
         mSetEditableRows();
         commandResult = true;
     }
@@ -792,7 +792,7 @@ bool CmMixDesignComponentsDlg::mReadTotals(bool checking, std::vector<double>& t
         double value = 0;
         if (item == "*")
             return failField(d, kMixTotals, MSG_MISSING_DATA);
-        if (!isNumber(item, value))
+        if (!mixtureDesignIsNumber(item, value))
             return failField(d, kMixTotals, MSG_DLG_NOT_A_NUMBER);
         if (!(value > 0))
             return failField(d, kMixTotals, MSG_DLG_NUMBER_GT, {std::string("0")});
@@ -867,7 +867,7 @@ bool CmMixDesignComponentsDlg::mOnInitDialog() {
     }
     setColumnCells(d, kMixComponentTable, 1, names);
     host::addControl(d, host::ControlKind::Button, kMixConstraints, "Linear &Constraints...");
-    okCancelReset(d);
+    mixtureDesignOkCancelReset(d);
     mFillTable(false);
     m_totals = m_design.mixtureTotals.empty() ? std::vector<double>{1.0} : m_design.mixtureTotals;
     mShowTotals(m_totals);
@@ -976,7 +976,7 @@ bool CmMixLinearConstraintsDlg::mParseConstraint(const std::vector<std::string>&
         row = r;
         if (cell.empty() || (bound && cell == "*")) {
             value = bound ? kMissingValue : 0.0;
-        } else if (!isNumber(cell, value)) {
+        } else if (!mixtureDesignIsNumber(cell, value)) {
             message = MSG_NUMERIC_EXPECTED;
             return false;
         } else if (cell.size() > 15) {
@@ -1022,7 +1022,7 @@ bool CmMixLinearConstraintsDlg::mOnInitDialog() {
     if (CmDlgTable* t = tableOf(d, kMixConstraintTable))
         for (INT4 r = 0; r < n + 2; ++r)
             t->mControl().mSetColCellBkColor(0, r, kTableButtonFaceColour);
-    okCancelReset(d);
+    mixtureDesignOkCancelReset(d);
     for (std::size_t k = 0; k < m_design.constraints.size() && k < 10; ++k) {
         const CmDesignConstraint& c = m_design.constraints[k];
         std::vector<double> values = {c.lower};
@@ -1086,7 +1086,7 @@ CmMixDesignProcessVarsDlg::CmMixDesignProcessVarsDlg(CmDesignBlock& design) : m_
 
 void CmMixDesignProcessVarsDlg::mFillTypes() {
     const host::WindowId d = hwnd;
-    clearList(d, kMixProcessType);
+    mixtureDesignClearList(d, kMixProcessType);
     static const char* const kTypes[] = {"Full factorial", "Half fraction", "Quarter fraction",
                                          "Eighth fraction", "Sixteenth fraction"};
     static const INT4 kAbove[] = {0, 2, 4, 5, 6};
@@ -1097,7 +1097,7 @@ void CmMixDesignProcessVarsDlg::mFillTypes() {
 
 void CmMixDesignProcessVarsDlg::mFillFractions(INT4 select) {
     const host::WindowId d = hwnd;
-    clearList(d, kMixFraction);
+    mixtureDesignClearList(d, kMixFraction);
     const INT4 count = 1 << (std::clamp<INT4>(m_typeIndex, 1, 5) - 1);
     for (INT4 k = 1; k <= count; ++k)
         host::listAddString(d, kMixFraction, std::to_string(k));
@@ -1157,7 +1157,7 @@ bool CmMixDesignProcessVarsDlg::mOnInitDialog() {
     for (INT4 r = 0; r < kProcessRows; ++r)
         letters.push_back("X" + std::to_string(r + 1));
     setColumnCells(d, kMixProcessTable, 0, letters);
-    okCancelReset(d);
+    mixtureDesignOkCancelReset(d);
     for (INT4 k = 1; k <= kProcessRows; ++k)
         host::listAddString(d, kMixProcessCount, std::to_string(k));
     if (m_design.processVariables.empty()) {
@@ -1207,14 +1207,14 @@ void CmMixDesignProcessVarsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         for (uint32_t list : {kMixProcessCount, kMixProcessType, kMixFraction})
             enable(d, list, inUse);
         fromType = true;
-    } else if (id == kMixProcessCount && code == kSelectionChanged) {
+    } else if (id == kMixProcessCount && code == kMixtureDesignSelectionChanged) {
         m_number = std::max(host::listSelection(d, kMixProcessCount), 0) + 1;
         fromType = true;
-    } else if (id == kMixProcessType && code == kSelectionChanged) {
+    } else if (id == kMixProcessType && code == kMixtureDesignSelectionChanged) {
         m_typeIndex = std::max(host::listSelection(d, kMixProcessType), 0) + 1;
         mFillFractions(0);
         commandResult = true;
-    } else if (id == kMixFraction && code == kSelectionChanged) {
+    } else if (id == kMixFraction && code == kMixtureDesignSelectionChanged) {
         m_fraction = std::max(host::listSelection(d, kMixFraction), 0) + 1;
         commandResult = true;
     }
@@ -1253,8 +1253,8 @@ bool CmMixDesignProcessVarsDlg::mOnOK() {
     for (INT4 r = 0; r < number; ++r) {
         const auto i = static_cast<std::size_t>(r);
         double low = 0, high = 0;
-        const bool lowNumeric = isNumber(mTrimmed(lows[i], " \t"), low);
-        const bool highNumeric = isNumber(mTrimmed(highs[i], " \t"), high);
+        const bool lowNumeric = mixtureDesignIsNumber(mTrimmed(lows[i], " \t"), low);
+        const bool highNumeric = mixtureDesignIsNumber(mTrimmed(highs[i], " \t"), high);
         auto failAt = [d, r](INT4 column, UINT4 id, std::initializer_list<zul::FormatArg> args) {
             mDialogFieldFail(d, 0, id, args);
             focusCell(d, kMixProcessTable, r, column);
@@ -1301,8 +1301,8 @@ void CmMixDesignProcessVarsDlg::mResetDefaults() {
     host::setCheck(d, kMixProcessNumber, false);
     m_typeIndex = 1;
     m_fraction = 1;
-    clearList(d, kMixProcessType);
-    clearList(d, kMixFraction);
+    mixtureDesignClearList(d, kMixProcessType);
+    mixtureDesignClearList(d, kMixFraction);
     for (uint32_t list : {kMixProcessCount, kMixProcessType, kMixFraction})
         enable(d, list, false);
     mFillTable(true);
@@ -1327,7 +1327,7 @@ bool CmMixDesignOptionsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::CheckBox, kMixStore, "&Store design in worksheet");
     host::addControl(d, host::ControlKind::CheckBox, kMixStoreParameters,
                      "Store design &parameters in worksheet");
-    okCancelReset(d);
+    mixtureDesignOkCancelReset(d);
     host::setCheck(d, kMixRandomize, m_design.randomize);
     host::setCheck(d, kMixStore, m_design.storeDesign);
     host::setCheck(d, kMixStoreParameters, m_design.storeDesign && m_design.storeParameters);
@@ -1408,7 +1408,7 @@ bool CmMixDesignResultsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::RadioButton, kMixResultsDetailed, "&Detailed description");
     host::addControl(d, host::ControlKind::RadioButton, kMixResultsData,
                      "Detailed description and data &table");
-    okCancelReset(d);
+    mixtureDesignOkCancelReset(d);
     static const uint32_t kByCode[] = {kMixResultsDetailed, kMixResultsNone, kMixResultsSummary,
                                        kMixResultsData};
     const uint32_t chosen = kByCode[std::clamp<INT4>(m_design.printout, 0, 3)];
@@ -1458,7 +1458,7 @@ bool CmMixDesignDisplayDlg::mOnInitDialog() {
             table.mSetCell(q - 1, r, at < line.size() ? mTrimmed(line.substr(at, 5), " \t") : std::string());
         }
     }
-    okCancelReset(d, false);
+    mixtureDesignOkCancelReset(d, false);
     return true;
 }
 
@@ -1489,7 +1489,7 @@ bool CmModifyMixVarsDlg::mOnInitDialog() {
         n, n < 7 ? n + 1 : 8);
     setColumnCells(d, kMixModifyTable, 0, componentLetters(n));
     host::addControl(d, host::ControlKind::Button, kMixModifyProcess, "&Process Variables");
-    okCancelReset(d);
+    mixtureDesignOkCancelReset(d);
     mFill();
     enable(d, kMixModifyProcess, !m_design.processVariables.empty());
     focusCell(d, kMixModifyTable, 0, 1);
@@ -1589,7 +1589,7 @@ bool CmModifyMixProcVarsDlg::mOnInitDialog() {
     for (INT4 k = 0; k < rows; ++k)
         letters.push_back("X" + std::to_string(k + 1));
     setColumnCells(d, kMixModifyProcessTable, 0, letters);
-    okCancelReset(d);
+    mixtureDesignOkCancelReset(d);
     mFill();
     focusCell(d, kMixModifyProcessTable, 0, 1);
     return false;
@@ -1637,7 +1637,8 @@ bool CmModifyMixProcVarsDlg::mOnOK() {
         p.name = names[k];
         const std::string low = mTrimmed(lows[k], " \t"), high = mTrimmed(highs[k], " \t");
         double lowValue = 0, highValue = 0;
-        const bool lowNumeric = isNumber(low, lowValue), highNumeric = isNumber(high, highValue);
+        const bool lowNumeric = mixtureDesignIsNumber(low, lowValue),
+                   highNumeric = mixtureDesignIsNumber(high, highValue);
         if (p.text) {
             if (low.empty() || lowNumeric)
                 return fail(lowField, MSG_MIX_SETTING_TEXT);

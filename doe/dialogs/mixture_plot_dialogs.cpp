@@ -26,11 +26,11 @@ constexpr double kEpsilon = 1e-12;
 
 using dlg::label;
 
-void radio(host::WindowId d, uint32_t id, const std::string& t) {
+void mixturePlotRadio(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::RadioButton, id, t);
 }
 
-void check(host::WindowId d, uint32_t id, const std::string& t) {
+void mixturePlotCheck(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::CheckBox, id, t);
 }
 
@@ -39,13 +39,13 @@ void list(host::WindowId d, uint32_t id) {
     host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, id, ""), true);
 }
 
-void buttons(host::WindowId d) {
+void mixturePlotButtons(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
 }
 
-void enable(host::WindowId d, uint32_t id, bool on) {
+void mixturePlotEnable(host::WindowId d, uint32_t id, bool on) {
     if (const host::WindowId w = host::childById(d, id); w != 0)
         host::enableWindow(w, on);
 }
@@ -121,7 +121,7 @@ const uint32_t kFour[4] = {kMPFour1, kMPFour2, kMPFour3, kMPFour4};
 // plot when `matrix` (their lists shown when there are four components to choose), or all
 // triplets.
 void componentChoiceControls(host::WindowId d, const CmDesignBlock& design, bool matrix) {
-    radio(d, kMPTriplet, "Select a trip&let of components for a single plot");
+    mixturePlotRadio(d, kMPTriplet, "Select a trip&let of components for a single plot");
     label(d, "&X-Axis:");
     list(d, kMPX);
     label(d, "&Y-Axis:");
@@ -129,23 +129,23 @@ void componentChoiceControls(host::WindowId d, const CmDesignBlock& design, bool
     label(d, "&Z-Axis:");
     list(d, kMPZ);
     if (matrix) {
-        radio(d, kMPMatrix, "Select &four components for a matrix plot");
+        mixturePlotRadio(d, kMPMatrix, "Select &four components for a matrix plot");
         if (design.factors.size() > 3)
             for (uint32_t id : kFour)
                 list(d, id);
     }
-    radio(d, kMPAllTriplets, "&Generate plots for all triplets of components");
+    mixturePlotRadio(d, kMPAllTriplets, "&Generate plots for all triplets of components");
 }
 
 // The triplet's lists enabled with a triplet chosen and the four lists with a matrix plot, each
 // back at the components in their order.
 void resetComponentLists(host::WindowId d, bool triplet, bool matrix) {
     for (int a = 0; a < 3; ++a) {
-        enable(d, kTriplet[a], triplet);
+        mixturePlotEnable(d, kTriplet[a], triplet);
         host::listSetSelection(d, kTriplet[a], a);
     }
     for (int a = 0; a < 4; ++a) {
-        enable(d, kFour[a], matrix);
+        mixturePlotEnable(d, kFour[a], matrix);
         host::listSetSelection(d, kFour[a], a);
     }
 }
@@ -224,21 +224,21 @@ bool CmSimplexPlotDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     componentChoiceControls(d, m_design, true);
     label(d, "Component Unit in Plots");
-    radio(d, kMPAmount, "A&mount");
-    radio(d, kMPProportion, "P&roportion");
-    radio(d, kMPPseudocomponent, "Pse&udocomponent");
+    mixturePlotRadio(d, kMPAmount, "A&mount");
+    mixturePlotRadio(d, kMPProportion, "P&roportion");
+    mixturePlotRadio(d, kMPPseudocomponent, "Pse&udocomponent");
     label(d, "Labels for Design Points");
-    radio(d, kMPLabelNone, "&None");
-    radio(d, kMPLabelRunOrder, "Run Or&der");
-    radio(d, kMPLabelReplicates, "R&eplicates");
-    radio(d, kMPLabelPointType, "Point &Type");
-    check(d, kMPIncludeProcess, "&Include process variables");
-    check(d, kMPIncludeAmount, "In&clude mixture amount variable");
-    check(d, kMPAllLevels, "Plot all le&vel combinations");
-    check(d, kMPAllAmounts, "Plot all mixture &amounts");
+    mixturePlotRadio(d, kMPLabelNone, "&None");
+    mixturePlotRadio(d, kMPLabelRunOrder, "Run Or&der");
+    mixturePlotRadio(d, kMPLabelReplicates, "R&eplicates");
+    mixturePlotRadio(d, kMPLabelPointType, "Point &Type");
+    mixturePlotCheck(d, kMPIncludeProcess, "&Include process variables");
+    mixturePlotCheck(d, kMPIncludeAmount, "In&clude mixture amount variable");
+    mixturePlotCheck(d, kMPAllLevels, "Plot all le&vel combinations");
+    mixturePlotCheck(d, kMPAllAmounts, "Plot all mixture &amounts");
     host::addControl(d, host::ControlKind::Button, kMPSettings, "&Settings...");
     host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
-    buttons(d);
+    mixturePlotButtons(d);
     for (uint32_t id : kTriplet)
         fillComponents(d, id, m_design);
     if (m_design.factors.size() > 3)
@@ -254,8 +254,8 @@ void CmSimplexPlotDlg::mShow() {
     const host::WindowId d = hwnd;
     const MixturePlotSettings& s = m_plot.settings;
     const std::size_t n = m_design.factors.size();
-    enable(d, kMPMatrix, n >= 4);
-    enable(d, kMPAllTriplets, n >= 4 && n <= 5);
+    mixturePlotEnable(d, kMPMatrix, n >= 4);
+    mixturePlotEnable(d, kMPAllTriplets, n >= 4 && n <= 5);
     const uint32_t choice = s.singleTriplet ? kMPTriplet : s.fourPlots ? kMPMatrix : kMPAllTriplets;
     for (uint32_t id : {kMPTriplet, kMPMatrix, kMPAllTriplets})
         host::setCheck(d, id, id == choice);
@@ -268,10 +268,10 @@ void CmSimplexPlotDlg::mShow() {
     for (int l = 0; l < 4; ++l)
         host::setCheck(d, labels[l], s.labels == l);
     const bool process = !m_design.processVariables.empty();
-    enable(d, kMPIncludeProcess, process);
+    mixturePlotEnable(d, kMPIncludeProcess, process);
     host::setCheck(d, kMPIncludeProcess, process && s.processInPlot != 0);
     const bool amounts = m_design.mixtureTotals.size() > 1;
-    enable(d, kMPIncludeAmount, amounts && m_design.displayUnits != 2);
+    mixturePlotEnable(d, kMPIncludeAmount, amounts && m_design.displayUnits != 2);
     host::setCheck(d, kMPIncludeAmount, amounts && (m_design.displayUnits == 2 || s.amountInPlot));
     mUpdatePlotAllBoxes();
     const bool triplet = host::isChecked(d, kMPTriplet);
@@ -289,7 +289,7 @@ void CmSimplexPlotDlg::mUpdateSettingsButton() {
     const host::WindowId d = hwnd;
     const bool process = host::isChecked(d, kMPIncludeProcess) && !host::isChecked(d, kMPAllLevels);
     const bool amount = host::isChecked(d, kMPIncludeAmount) && !host::isChecked(d, kMPAllAmounts);
-    enable(d, kMPSettings, m_design.factors.size() != 3 || process || amount);
+    mixturePlotEnable(d, kMPSettings, m_design.factors.size() != 3 || process || amount);
 }
 
 void CmSimplexPlotDlg::mOnComponentsChoice() {
@@ -305,8 +305,8 @@ void CmSimplexPlotDlg::mUpdatePlotAllBoxes() {
     const host::WindowId d = hwnd;
     const bool several = host::isChecked(d, kMPAllTriplets) || host::isChecked(d, kMPMatrix);
     const std::size_t p = m_design.processVariables.size();
-    enable(d, kMPAllLevels, !several && host::isChecked(d, kMPIncludeProcess) && p >= 1 && p <= 3);
-    enable(d, kMPAllAmounts, !several && host::isChecked(d, kMPIncludeAmount));
+    mixturePlotEnable(d, kMPAllLevels, !several && host::isChecked(d, kMPIncludeProcess) && p >= 1 && p <= 3);
+    mixturePlotEnable(d, kMPAllAmounts, !several && host::isChecked(d, kMPIncludeAmount));
     host::setCheck(d, kMPAllLevels, false);
     host::setCheck(d, kMPAllAmounts, false);
 }
@@ -316,7 +316,7 @@ void CmSimplexPlotDlg::mUpdateLabelRadios() {
     const bool plain = !host::isChecked(d, kMPMatrix) && !host::isChecked(d, kMPAllLevels) &&
                        !host::isChecked(d, kMPAllAmounts);
     for (uint32_t id : {kMPLabelRunOrder, kMPLabelReplicates, kMPLabelPointType})
-        enable(d, id, plain);
+        mixturePlotEnable(d, id, plain);
     if (!plain) {
         host::setCheck(d, kMPLabelNone, true);
         for (uint32_t id : {kMPLabelRunOrder, kMPLabelReplicates, kMPLabelPointType})
@@ -426,22 +426,22 @@ bool CmTracePlotDlg::mOnInitDialog() {
     label(d, "&Response:");
     list(d, kMPResponse);
     label(d, "Trace Direction");
-    radio(d, kMPCox, "&Cox (proportion)");
-    radio(d, kMPPiepel, "Piepe&l (pseudocomponent)");
+    mixturePlotRadio(d, kMPCox, "&Cox (proportion)");
+    mixturePlotRadio(d, kMPPiepel, "Piepe&l (pseudocomponent)");
     label(d, "Model Fitted in");
-    radio(d, kMPFitProportions, "Propor&tions");
-    radio(d, kMPFitPseudo, "Pse&udocomponents");
+    mixturePlotRadio(d, kMPFitProportions, "Propor&tions");
+    mixturePlotRadio(d, kMPFitPseudo, "Pse&udocomponents");
     label(d, "Reference Blend");
-    radio(d, kMPCentroid, "Ce&ntroid of vertices");
-    radio(d, kMPRowId, "Row &ID:");
-    radio(d, kMPCoordinates, "Coor&dinates:");
+    mixturePlotRadio(d, kMPCentroid, "Ce&ntroid of vertices");
+    mixturePlotRadio(d, kMPRowId, "Row &ID:");
+    mixturePlotRadio(d, kMPCoordinates, "Coor&dinates:");
     // The fields follow the three radios, which stay one group.
     host::addControl(d, host::ControlKind::Edit, kMPRowField, "");
     host::addControl(d, host::ControlKind::Edit, kMPCoordinatesField, "");
     host::addControl(d, host::ControlKind::Button, kMPCurves, "Cur&ves...");
     host::addControl(d, host::ControlKind::Button, kMPSettings, "&Settings...");
     host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
-    buttons(d);
+    mixturePlotButtons(d);
     if (!m_plot.defaultsApplied)
         mApplyTraceDefaults(m_design, m_responses.analysedInPseudo, m_plot);
     int selected = 0;
@@ -469,8 +469,9 @@ bool CmTracePlotDlg::mOnInitDialog() {
 // Settings holds process variables and the amount: of use only when the model has either.
 void CmTracePlotDlg::mUpdateSettingsButton() {
     const INT4 response = mSelectedResponse();
-    enable(hwnd, kMPSettings,
-           response != 0 && m_responses.usesProcessOrAmount && m_responses.usesProcessOrAmount(response));
+    mixturePlotEnable(hwnd, kMPSettings,
+                      response != 0 && m_responses.usesProcessOrAmount &&
+                          m_responses.usesProcessOrAmount(response));
 }
 
 // The hold settings page for the process variables of the selected response's model.
@@ -496,19 +497,19 @@ void CmTracePlotDlg::mUpdateModelUnits() {
     const host::WindowId d = hwnd;
     const INT4 response = mSelectedResponse();
     if (response != 0 && m_responses.hasInverse && m_responses.hasInverse(response)) {
-        enable(d, kMPFitPseudo, false);
+        mixturePlotEnable(d, kMPFitPseudo, false);
         host::setCheck(d, kMPFitProportions, true);
         host::setCheck(d, kMPFitPseudo, false);
         return;
     }
-    enable(d, kMPFitPseudo, true);
+    mixturePlotEnable(d, kMPFitPseudo, true);
     host::setCheck(d, kMPFitProportions, m_plot.settings.refitUnits != 4);
     host::setCheck(d, kMPFitPseudo, m_plot.settings.refitUnits == 4);
 }
 
 void CmTracePlotDlg::mUpdateReferenceFields() {
-    enable(hwnd, kMPRowField, host::isChecked(hwnd, kMPRowId));
-    enable(hwnd, kMPCoordinatesField, host::isChecked(hwnd, kMPCoordinates));
+    mixturePlotEnable(hwnd, kMPRowField, host::isChecked(hwnd, kMPRowId));
+    mixturePlotEnable(hwnd, kMPCoordinatesField, host::isChecked(hwnd, kMPCoordinates));
 }
 
 void CmTracePlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
@@ -538,12 +539,12 @@ void CmTracePlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 
         protected:
             bool mOnInitDialog() override {
-                radio(hwnd, kMPSolid, "Make all lines &solid");
-                radio(hwnd, kMPTypes, "Use different &types");
+                mixturePlotRadio(hwnd, kMPSolid, "Make all lines &solid");
+                mixturePlotRadio(hwnd, kMPTypes, "Use different &types");
                 label(hwnd, "Line Colors");
-                radio(hwnd, kMPBlack, "Make all lines &black");
-                radio(hwnd, kMPColors, "Use different &colors");
-                buttons(hwnd);
+                mixturePlotRadio(hwnd, kMPBlack, "Make all lines &black");
+                mixturePlotRadio(hwnd, kMPColors, "Use different &colors");
+                mixturePlotButtons(hwnd);
                 host::setCheck(hwnd, m_s.oneLineType ? kMPSolid : kMPTypes, true);
                 host::setCheck(hwnd, m_s.oneColor ? kMPBlack : kMPColors, true);
                 return true;
@@ -854,7 +855,7 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
     if (s.kind != 2) {
         host::addControl(d, host::ControlKind::Static, kMPHoldComponentLabel, "Hold components at:");
         for (const HoldRadio& r : componentRadios)
-            radio(d, r.id, r.text);
+            mixturePlotRadio(d, r.id, r.text);
         // One row per component; without held components three empty rows that take no input.
         const std::size_t rows = components ? std::min<std::size_t>(m_design.factors.size(), 50) : 3;
         m_componentTable.mCreate(d, kMPComponentTable,
@@ -867,14 +868,14 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
                                       mTrimmed(mGetFactorLetter(static_cast<INT4>(i), true), " \t"));
             m_componentTable.mSetCell(1, static_cast<INT4>(i), mTrimmed(m_design.factors[i].name, " \t"));
         }
-        enable(d, kMPComponentTable, components);
+        mixturePlotEnable(d, kMPComponentTable, components);
         const INT4 choice = m_plot.componentHoldChoice;
         if (choice < 0 || choice > 2)
             mAssert("false", "CmMixPlotSettingsDlg", 0);
         checkCode(d, componentRadios, choice);
-        enable(d, kMPHoldComponentLabel, components);
+        mixturePlotEnable(d, kMPHoldComponentLabel, components);
         for (const HoldRadio& r : componentRadios)
-            enable(d, r.id, components && componentMode);
+            mixturePlotEnable(d, r.id, components && componentMode);
         if (components)
             mShowComponentSettings(std::vector<double>(
                 s.componentHolds.begin(),
@@ -883,7 +884,7 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
     }
     host::addControl(d, host::ControlKind::Static, kMPHoldProcessLabel, "Hold process variables at:");
     for (const HoldRadio& r : processRadios)
-        radio(d, r.id, r.text);
+        mixturePlotRadio(d, r.id, r.text);
     // One row per process variable shown; without any, three empty rows that take no input.
     const bool process = mProcessApplies();
     const std::size_t rows = process ? m_processVars.size() : 3;
@@ -905,10 +906,10 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
             m_processTable.mControl().mSetCellStyle(kMPSettingColumn, row, TCS_DROPLIST);
         }
     }
-    enable(d, kMPProcessTable, process);
+    mixturePlotEnable(d, kMPProcessTable, process);
     host::addControl(d, host::ControlKind::Static, kMPHoldAmountLabel, "Hold mixture &amount at:");
     list(d, kMPAmountHold);
-    buttons(d);
+    mixturePlotButtons(d);
     // Choices: 2 low, 0 middle, 1 high; without a middle for text process variables.
     const bool text = mHasTextProcessVar();
     INT4 choice = m_plot.processHoldChoice;
@@ -917,9 +918,9 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
     if ((text || s.kind == 3) && choice == 0)
         choice = 2;
     checkCode(d, processRadios, choice);
-    enable(d, kMPHoldProcessLabel, process);
+    mixturePlotEnable(d, kMPHoldProcessLabel, process);
     for (const HoldRadio& r : processRadios)
-        enable(d, r.id, process && !(text && r.code == 0));
+        mixturePlotEnable(d, r.id, process && !(text && r.code == 0));
     if (process) {
         std::vector<double> coded;
         for (INT4 j : m_processVars)
@@ -944,8 +945,8 @@ bool CmMixPlotSettingsDlg::mOnInitDialog() {
     }
     host::listSetSelection(d, kMPAmountHold, std::max(selected, 0));
     const bool amount = mAmountApplies();
-    enable(d, kMPHoldAmountLabel, amount);
-    enable(d, kMPAmountHold, amount);
+    mixturePlotEnable(d, kMPHoldAmountLabel, amount);
+    mixturePlotEnable(d, kMPAmountHold, amount);
     if (components) {
         m_componentTable.mFocusCell(kMPSettingColumn, 0);
         return false;
@@ -1094,14 +1095,14 @@ bool CmMixPlotOptionsDlg::mOnInitDialog() {
     const INT4 kind = m_plot.settings.kind;
     for (const Axis& a : kAxes) {
         label(d, a.title);
-        radio(d, a.lower, a.lowerText);
-        radio(d, a.specify, a.specifyText);
+        mixturePlotRadio(d, a.lower, a.lowerText);
+        mixturePlotRadio(d, a.specify, a.specifyText);
         host::addControl(d, host::ControlKind::Edit, a.field, "");
     }
     if (kind == 0 || kind == 3) {
         label(d, "Grid Lines");
-        radio(d, kMPGrid, "At &intervals");
-        radio(d, kMPNoGrid, "&None");
+        mixturePlotRadio(d, kMPGrid, "At &intervals");
+        mixturePlotRadio(d, kMPNoGrid, "&None");
         list(d, kMPInterval);
         for (double v : kIntervals) {
             char text[16];
@@ -1111,12 +1112,12 @@ bool CmMixPlotOptionsDlg::mOnInitDialog() {
     }
     if (kind == 0) {
         label(d, "Design Points");
-        radio(d, kMPPointsShown, "Disp&layed on the plot");
-        radio(d, kMPPointsHidden, "Not displa&yed on the plot");
+        mixturePlotRadio(d, kMPPointsShown, "Disp&layed on the plot");
+        mixturePlotRadio(d, kMPPointsHidden, "Not displa&yed on the plot");
     }
     label(d, "&Title:");
     host::addControl(d, host::ControlKind::Edit, kMPTitle, "");
-    buttons(d);
+    mixturePlotButtons(d);
     mShow(m_plot.settings);
     return true;
 }
@@ -1126,12 +1127,12 @@ void CmMixPlotOptionsDlg::mShow(const MixturePlotSettings& s) {
     for (int a = 0; a < 3; ++a) {
         const Axis& axis = kAxes[a];
         for (uint32_t id : {axis.lower, axis.specify, axis.field})
-            enable(d, id, m_minimumsApply);
+            mixturePlotEnable(d, id, m_minimumsApply);
         const bool given = m_minimumsApply && s.hasMin[a];
         host::setCheck(d, axis.specify, given);
         host::setCheck(d, axis.lower, !given);
         CmDlgEdit(d, axis.field).mSetText(given ? shortest(s.min[a]) : "");
-        enable(d, axis.field, given);
+        mixturePlotEnable(d, axis.field, given);
     }
     if (host::childById(d, kMPGrid) != 0) {
         host::setCheck(d, kMPGrid, s.hasGrid);
@@ -1141,7 +1142,7 @@ void CmMixPlotOptionsDlg::mShow(const MixturePlotSettings& s) {
             if (std::fabs(kIntervals[i] - s.grid) < 1e-9)
                 item = i;
         host::listSetSelection(d, kMPInterval, item);
-        enable(d, kMPInterval, s.hasGrid);
+        mixturePlotEnable(d, kMPInterval, s.hasGrid);
     }
     if (host::childById(d, kMPPointsShown) != 0) {
         host::setCheck(d, kMPPointsShown, s.points);
@@ -1156,9 +1157,9 @@ void CmMixPlotOptionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         return;
     for (const Axis& a : kAxes)
         if (id == a.lower || id == a.specify)
-            enable(hwnd, a.field, host::isChecked(hwnd, a.specify));
+            mixturePlotEnable(hwnd, a.field, host::isChecked(hwnd, a.specify));
     if (id == kMPGrid || id == kMPNoGrid)
-        enable(hwnd, kMPInterval, host::isChecked(hwnd, kMPGrid));
+        mixturePlotEnable(hwnd, kMPInterval, host::isChecked(hwnd, kMPGrid));
 }
 
 bool CmMixPlotOptionsDlg::mOnOK() {
@@ -1218,31 +1219,31 @@ void CmMixOverlaidOptionsDlg::mEnableFields() {
     const host::WindowId d = hwnd;
     const bool x = host::isChecked(d, kPPXDefine), y = host::isChecked(d, kPPYDefine);
     for (uint32_t id : {kPPXMin, kPPXMax, kPPXMinLabel, kPPXMaxLabel})
-        enable(d, id, x);
+        mixturePlotEnable(d, id, x);
     for (uint32_t id : {kPPYMin, kPPYMax, kPPYMinLabel, kPPYMaxLabel})
-        enable(d, id, y);
+        mixturePlotEnable(d, id, y);
 }
 
 bool CmMixOverlaidOptionsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     const MixturePlotSettings& s = m_plot.settings;
     label(d, "X-Axis Scaling");
-    radio(d, kPPXDefault, "U&se defaults");
-    radio(d, kPPXDefine, "&Define values");
+    mixturePlotRadio(d, kPPXDefault, "U&se defaults");
+    mixturePlotRadio(d, kPPXDefine, "&Define values");
     host::addControl(d, host::ControlKind::Static, kPPXMinLabel, "Mi&nimum:");
     host::addControl(d, host::ControlKind::Edit, kPPXMin, "");
     host::addControl(d, host::ControlKind::Static, kPPXMaxLabel, "&Maximum:");
     host::addControl(d, host::ControlKind::Edit, kPPXMax, "");
     label(d, "Y-Axis Scaling");
-    radio(d, kPPYDefault, "Use de&faults");
-    radio(d, kPPYDefine, "Define &values");
+    mixturePlotRadio(d, kPPYDefault, "Use de&faults");
+    mixturePlotRadio(d, kPPYDefine, "Define &values");
     host::addControl(d, host::ControlKind::Static, kPPYMinLabel, "Minim&um:");
     host::addControl(d, host::ControlKind::Edit, kPPYMin, "");
     host::addControl(d, host::ControlKind::Static, kPPYMaxLabel, "Ma&ximum:");
     host::addControl(d, host::ControlKind::Edit, kPPYMax, "");
     label(d, "&Title:");
     host::addControl(d, host::ControlKind::Edit, kPPTitle, "");
-    buttons(d);
+    mixturePlotButtons(d);
     const uint32_t fields[2][2] = {{kPPXMin, kPPXMax}, {kPPYMin, kPPYMax}};
     for (int a = 0; a < 2; ++a) {
         const bool given = s.hasMin[a] || s.hasMax[a];
@@ -1324,20 +1325,20 @@ CmMixPlotDlg::CmMixPlotDlg(const CmDesignBlock& design, MixPlotRecord& contour, 
 
 bool CmMixPlotDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    check(d, kMPContour, "&Contour plot");
+    mixturePlotCheck(d, kMPContour, "&Contour plot");
     host::addControl(d, host::ControlKind::Button, kMPContourSetup, "Se&tup...");
-    check(d, kMPSurface, "&Surface (wireframe) plot");
+    mixturePlotCheck(d, kMPSurface, "&Surface (wireframe) plot");
     host::addControl(d, host::ControlKind::Button, kMPSurfaceSetup, "Setu&p...");
-    buttons(d);
+    mixturePlotButtons(d);
     const bool usable = !m_responses.columns.empty() &&
                         (m_design.factors.size() > 2 ||
                          (m_design.factors.size() == 2 && m_design.processVariables.size() >= 2));
-    enable(d, kMPContour, usable);
-    enable(d, kMPSurface, usable);
+    mixturePlotEnable(d, kMPContour, usable);
+    mixturePlotEnable(d, kMPSurface, usable);
     host::setCheck(d, kMPContour, usable && m_contour.chosen);
     host::setCheck(d, kMPSurface, usable && m_surface.chosen);
-    enable(d, kMPContourSetup, usable && m_contour.chosen);
-    enable(d, kMPSurfaceSetup, usable && m_surface.chosen);
+    mixturePlotEnable(d, kMPContourSetup, usable && m_contour.chosen);
+    mixturePlotEnable(d, kMPSurfaceSetup, usable && m_surface.chosen);
     return true;
 }
 
@@ -1347,9 +1348,9 @@ void CmMixPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         return;
     const host::WindowId d = hwnd;
     if (id == kMPContour)
-        enable(d, kMPContourSetup, host::isChecked(d, kMPContour));
+        mixturePlotEnable(d, kMPContourSetup, host::isChecked(d, kMPContour));
     else if (id == kMPSurface)
-        enable(d, kMPSurfaceSetup, host::isChecked(d, kMPSurface));
+        mixturePlotEnable(d, kMPSurfaceSetup, host::isChecked(d, kMPSurface));
     else if (id == kMPContourSetup || id == kMPSurfaceSetup) {
         MixPlotRecord& plot = id == kMPContourSetup ? m_contour : m_surface;
         plot.settings.kind = id == kMPContourSetup ? 0 : 1;
@@ -1375,8 +1376,8 @@ void CmMixPlotDlg::mResetDefaults() {
     const host::WindowId d = hwnd;
     for (uint32_t id : {kMPContour, kMPSurface})
         host::setCheck(d, id, false);
-    enable(d, kMPContourSetup, false);
-    enable(d, kMPSurfaceSetup, false);
+    mixturePlotEnable(d, kMPContourSetup, false);
+    mixturePlotEnable(d, kMPSurfaceSetup, false);
     MixPlotRecord contour, surface;
     contour.settings.kind = 0;
     surface.settings.kind = 1;
@@ -1411,28 +1412,28 @@ bool CmMixPlotSetupDlg::mOnInitDialog() {
     label(d, "&Response:");
     list(d, kMPResponse);
     componentChoiceControls(d, m_design, m_contour);
-    radio(d, kMPPair, "Select a pair of numeric process &variables for a single plot");
+    mixturePlotRadio(d, kMPPair, "Select a pair of numeric process &variables for a single plot");
     label(d, "X-&Axis:");
     list(d, kMPPairX);
     label(d, "Y-Ax&is:");
     list(d, kMPPairY);
-    radio(d, kMPAllPairs, "Generate plots &for all pairs of numeric process variables");
+    mixturePlotRadio(d, kMPAllPairs, "Generate plots &for all pairs of numeric process variables");
     label(d, "Model Fitted in");
-    radio(d, kMPFitProportions, "Propor&tions");
-    radio(d, kMPFitPseudo, "Pse&udocomponents");
+    mixturePlotRadio(d, kMPFitProportions, "Propor&tions");
+    mixturePlotRadio(d, kMPFitPseudo, "Pse&udocomponents");
     label(d, "Component Unit in Plot(s)");
-    radio(d, kMPAmount, "A&mount");
-    radio(d, kMPProportion, "Proportio&n");
-    radio(d, kMPPseudocomponent, "Pseu&docomponent");
+    mixturePlotRadio(d, kMPAmount, "A&mount");
+    mixturePlotRadio(d, kMPProportion, "Proportio&n");
+    mixturePlotRadio(d, kMPPseudocomponent, "Pseu&docomponent");
     if (m_contour) {
-        check(d, kMPAllLevels, "Plot all level com&binations");
-        check(d, kMPAllAmounts, "Plot all mixtur&e amounts");
+        mixturePlotCheck(d, kMPAllLevels, "Plot all level com&binations");
+        mixturePlotCheck(d, kMPAllAmounts, "Plot all mixtur&e amounts");
     }
     host::addControl(d, host::ControlKind::Button, kMPContourLevels,
                      m_contour ? "&Contours..." : "&Wireframe...");
     host::addControl(d, host::ControlKind::Button, kMPSettings, "&Settings...");
     host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
-    buttons(d);
+    mixturePlotButtons(d);
     for (uint32_t id : kTriplet)
         fillComponents(d, id, m_design);
     if (m_contour && m_design.factors.size() > 3)
@@ -1467,11 +1468,11 @@ void CmMixPlotSetupDlg::mShow() {
             selected = static_cast<int>(i);
     host::listSetSelection(d, kMPResponse, selected);
     const std::size_t n = m_design.factors.size(), p = m_design.processVariables.size();
-    enable(d, kMPTriplet, n >= 3);
-    enable(d, kMPMatrix, n >= 4);
-    enable(d, kMPAllTriplets, n >= 4 && n <= 5);
-    enable(d, kMPPair, p >= 2);
-    enable(d, kMPAllPairs, p >= 3);
+    mixturePlotEnable(d, kMPTriplet, n >= 3);
+    mixturePlotEnable(d, kMPMatrix, n >= 4);
+    mixturePlotEnable(d, kMPAllTriplets, n >= 4 && n <= 5);
+    mixturePlotEnable(d, kMPPair, p >= 2);
+    mixturePlotEnable(d, kMPAllPairs, p >= 3);
     const uint32_t choice = s.singleTriplet && n >= 3  ? kMPTriplet
                             : s.fourPlots && m_contour ? kMPMatrix
                             : s.allTriplets            ? kMPAllTriplets
@@ -1506,7 +1507,7 @@ void CmMixPlotSetupDlg::mUpdateSettingsButton() {
         on = response != 0 && m_responses.usesProcessOrAmount && m_responses.usesProcessOrAmount(response) &&
              !host::isChecked(d, kMPAllLevels) && !host::isChecked(d, kMPAllAmounts);
     }
-    enable(d, kMPSettings, on);
+    mixturePlotEnable(d, kMPSettings, on);
 }
 
 void CmMixPlotSetupDlg::mSwitchComponentHolds(MixturePlotSettings& s, bool components) {
@@ -1524,16 +1525,16 @@ void CmMixPlotSetupDlg::mSetRadioDependents() {
     const bool triplet = host::isChecked(d, kMPTriplet), matrix = host::isChecked(d, kMPMatrix);
     const bool components = triplet || matrix || host::isChecked(d, kMPAllTriplets);
     for (uint32_t id : {kMPAmount, kMPProportion, kMPPseudocomponent})
-        enable(d, id, components);
+        mixturePlotEnable(d, id, components);
     resetComponentLists(d, triplet, matrix);
     const bool pair = host::isChecked(d, kMPPair);
-    enable(d, kMPPairX, pair);
-    enable(d, kMPPairY, pair);
+    mixturePlotEnable(d, kMPPairX, pair);
+    mixturePlotEnable(d, kMPPairY, pair);
     host::listSetSelection(d, kMPPairX, 0);
     host::listSetSelection(d, kMPPairY, 1);
     const std::size_t p = m_design.processVariables.size();
-    enable(d, kMPAllLevels, triplet && p >= 1 && p <= 3);
-    enable(d, kMPAllAmounts, triplet && m_design.mixtureTotals.size() > 1);
+    mixturePlotEnable(d, kMPAllLevels, triplet && p >= 1 && p <= 3);
+    mixturePlotEnable(d, kMPAllAmounts, triplet && m_design.mixtureTotals.size() > 1);
     host::setCheck(d, kMPAllLevels, false);
     host::setCheck(d, kMPAllAmounts, false);
     mUpdateSettingsButton();
@@ -1543,7 +1544,7 @@ void CmMixPlotSetupDlg::mUpdateFittedUnits() {
     const host::WindowId d = hwnd;
     const INT4 response = mSelectedResponse();
     const bool inverse = response != 0 && m_responses.hasInverse && m_responses.hasInverse(response);
-    enable(d, kMPFitPseudo, !inverse);
+    mixturePlotEnable(d, kMPFitPseudo, !inverse);
     host::setCheck(d, kMPFitProportions, inverse || m_plot.settings.refitUnits != 4);
     host::setCheck(d, kMPFitPseudo, !inverse && m_plot.settings.refitUnits == 4);
 }
@@ -1733,9 +1734,9 @@ void CmMixOverlaidContourDlg::mFillAxes(bool components, bool restore) {
             host::listSetSelection(d, kTriplet[a], at);
         }
     }
-    enable(d, kMPZ, components);
+    mixturePlotEnable(d, kMPZ, components);
     for (uint32_t id : {kMPUnitAmount, kMPUnitProportion, kMPUnitPseudo})
-        enable(d, id, components);
+        mixturePlotEnable(d, id, components);
 }
 
 void CmMixOverlaidContourDlg::mFillResponses() {
@@ -1761,8 +1762,8 @@ bool CmMixOverlaidContourDlg::mOnInitDialog() {
     label(d, "Se&lected:");
     list(d, kMPChosen);
     label(d, "Axes");
-    radio(d, kMPComponentAxes, "&3 Components");
-    radio(d, kMPProcessAxes, "&2 process variables");
+    mixturePlotRadio(d, kMPComponentAxes, "&3 Components");
+    mixturePlotRadio(d, kMPProcessAxes, "&2 process variables");
     label(d, "&X Axis:");
     list(d, kMPX);
     label(d, "&Y Axis:");
@@ -1770,16 +1771,16 @@ bool CmMixOverlaidContourDlg::mOnInitDialog() {
     label(d, "&Z Axis:");
     list(d, kMPZ);
     label(d, "Model Fitted in");
-    radio(d, kMPOverlaidProportions, "Propo&rtion");
-    radio(d, kMPOverlaidPseudo, "Pse&udocomponents");
+    mixturePlotRadio(d, kMPOverlaidProportions, "Propo&rtion");
+    mixturePlotRadio(d, kMPOverlaidPseudo, "Pse&udocomponents");
     label(d, "Component Unit in Plot(s)");
-    radio(d, kMPUnitAmount, "A&mount");
-    radio(d, kMPUnitProportion, "Propor&tion");
-    radio(d, kMPUnitPseudo, "Pseudocompo&nent");
+    mixturePlotRadio(d, kMPUnitAmount, "A&mount");
+    mixturePlotRadio(d, kMPUnitProportion, "Propor&tion");
+    mixturePlotRadio(d, kMPUnitPseudo, "Pseudocompo&nent");
     host::addControl(d, host::ControlKind::Button, kMPContours, "&Contours...");
     host::addControl(d, host::ControlKind::Button, kMPSettings, "&Settings...");
     host::addControl(d, host::ControlKind::Button, kMPOptions, "O&ptions...");
-    buttons(d);
+    mixturePlotButtons(d);
     // The numeric process variables some stored model uses may be on the axes.
     std::vector<bool> used(m_design.processVariables.size(), false);
     if (m_responses.modelProcessVars)
@@ -1796,8 +1797,8 @@ bool CmMixOverlaidContourDlg::mOnInitDialog() {
     host::setCheck(d, kMPComponentAxes, components);
     host::setCheck(d, kMPProcessAxes, !components);
     mFillAxes(components, stored);
-    enable(d, kMPComponentAxes, m_design.factors.size() >= 3);
-    enable(d, kMPProcessAxes, m_processOnAxes.size() >= 2);
+    mixturePlotEnable(d, kMPComponentAxes, m_design.factors.size() >= 3);
+    mixturePlotEnable(d, kMPProcessAxes, m_processOnAxes.size() >= 2);
     const bool pseudo = stored ? s.refitUnits == 4 : m_responses.analysedInPseudo;
     host::setCheck(d, kMPOverlaidPseudo, pseudo);
     host::setCheck(d, kMPOverlaidProportions, !pseudo);
@@ -1832,7 +1833,7 @@ void CmMixOverlaidContourDlg::mUpdateSettingsButton() {
             holds = holds || (m_responses.usesProcessOrAmount &&
                               m_responses.usesProcessOrAmount(m_responses.columns[i]));
         }
-    enable(hwnd, kMPSettings, chosen && (m_design.factors.size() != 3 || holds));
+    mixturePlotEnable(hwnd, kMPSettings, chosen && (m_design.factors.size() != 3 || holds));
 }
 
 void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
@@ -1881,7 +1882,7 @@ void CmMixOverlaidContourDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
                     host::addControl(hwnd, host::ControlKind::Edit,
                                      kMPContourLow + 2 * static_cast<uint32_t>(k) + 1, "");
                 }
-                buttons(hwnd);
+                mixturePlotButtons(hwnd);
                 for (std::size_t k = 0; k < m_names.size(); ++k) {
                     const auto low = kMPContourLow + 2 * static_cast<uint32_t>(k);
                     if (k < m_s.lowerBounds.size() && (m_s.lowerBounds[k] != 0 || m_s.upperBounds[k] != 0)) {
@@ -2087,7 +2088,7 @@ void CmMixOverlaidContourDlg::mResetDefaults() {
         mSwitchComponentHolds(false);
     m_componentHolds = components;
     m_contoursGiven.assign(10, false);
-    enable(d, kMPSettings, false);
+    mixturePlotEnable(d, kMPSettings, false);
 }
 
 void CmMixOverlaidContourDlg::mSwitchComponentHolds(bool components) {

@@ -18,22 +18,22 @@
 namespace {
 
 // "C" and the column's number.
-std::string columnNumberText(INT4 n) {
+std::string mroptColumnNumberText(INT4 n) {
     std::string text(1, 'C');
     text += std::to_string(n);
     return text;
 }
 
-constexpr std::size_t kMaxResponses = 25;
+constexpr std::size_t kMroptMaxResponses = 25;
 const char* const kGoalNames[] = {"", "Minimize", "Target", "Maximize"};
 
-std::string stringText(UINT4 id) {
+std::string mroptStringText(UINT4 id) {
     char buffer[512] = {};
     return mGetString(static_cast<int>(id), buffer, sizeof buffer) ? std::string(buffer) : std::string();
 }
 
 void warn(UINT4 id) {
-    mMessageBox(stringText(id).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+    mMessageBox(mroptStringText(id).c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
 // An error reported through the message collector (shown in a box while a dialog is up).
@@ -43,7 +43,7 @@ void error(UINT4 id) {
 
 using dlg::label;
 
-void enable(host::WindowId d, uint32_t id, bool on) {
+void mroptEnable(host::WindowId d, uint32_t id, bool on) {
     if (const host::WindowId w = host::childById(d, id))
         host::enableWindow(w, on);
 }
@@ -166,11 +166,11 @@ void CmMROptDlg::mAfterMove() {
     const host::WindowId d = hwnd;
     const bool available = host::listCount(d, kMOAvailable) > 0;
     const bool selected = host::listCount(d, kMOSelected) > 0;
-    enable(d, kMOSetup, selected);
-    enable(d, kMOAdd, available);
-    enable(d, kMOAddAll, available);
-    enable(d, kMORemove, selected);
-    enable(d, kMORemoveAll, selected);
+    mroptEnable(d, kMOSetup, selected);
+    mroptEnable(d, kMOAdd, available);
+    mroptEnable(d, kMOAddAll, available);
+    mroptEnable(d, kMORemove, selected);
+    mroptEnable(d, kMORemoveAll, selected);
     if (!available)
         focus(d, kMOSelected);
     if (!selected)
@@ -213,7 +213,7 @@ void CmMROptDlg::mMoveBack() {
 
 bool CmMROptDlg::mCountAllowed() {
     const int n = host::listCount(hwnd, kMOSelected);
-    if (n < 1 || static_cast<std::size_t>(n) > kMaxResponses) {
+    if (n < 1 || static_cast<std::size_t>(n) > kMroptMaxResponses) {
         warn(MSG_MROPT_RESPONSE_COUNT);
         return false;
     }
@@ -317,7 +317,7 @@ bool CmMROptDlg::mOnOK() {
             return false;
         }
     }
-    if (count < 1 || static_cast<std::size_t>(count) > kMaxResponses) {
+    if (count < 1 || static_cast<std::size_t>(count) > kMroptMaxResponses) {
         warn(MSG_MROPT_RESPONSE_COUNT);
         return false;
     }
@@ -560,10 +560,10 @@ void CmMROptOptionsDlg::mMakeCovariateTable() {
     for (const auto& entry : m_covariates) {
         const auto row = static_cast<INT4>(m_covariateRows.size());
         m_covariateRows.push_back(entry.first);
-        m_second.mSetCell(
-            0, row,
-            mTrimmed(m_facts.columnName ? m_facts.columnName(entry.first) : columnNumberText(entry.first),
-                     " \t"));
+        m_second.mSetCell(0, row,
+                          mTrimmed(m_facts.columnName ? m_facts.columnName(entry.first)
+                                                      : mroptColumnNumberText(entry.first),
+                                   " \t"));
     }
     mFillCovariates();
 }
@@ -578,7 +578,7 @@ bool CmMROptOptionsDlg::mOnInitDialog() {
         mMakeStartTable(m_start, kMOStartTable, 0, m_firstSecond, "Components in design", 6);
         mMakeStartTable(m_second, kMOSecondTable, m_firstSecond, m_facts.factors.size(),
                         m_facts.amountTotal ? "Amount total in design" : "Process variables in design", 4);
-        enable(d, kMOSecondTable, m_facts.factors.size() > m_firstSecond);
+        mroptEnable(d, kMOSecondTable, m_facts.factors.size() > m_firstSecond);
     } else {
         mMakeStartTable(m_start, kMOStartTable, 0, m_facts.factors.size(), "Factors in design", 6);
     }
@@ -597,7 +597,7 @@ bool CmMROptOptionsDlg::mOnInitDialog() {
         mMakeCovariateTable();
         if (m_covariates.empty())
             for (uint32_t id : {kMOHoldLabel, kMOHoldHigh, kMOHoldMiddle, kMOHoldLow, kMOSecondTable})
-                enable(d, id, false);
+                mroptEnable(d, id, false);
     }
     host::addControl(d, host::ControlKind::CheckBox, kMOOptiPlot, "Optimi&zation plot");
     host::addControl(d, host::ControlKind::CheckBox, kMOStoreDesirability,
@@ -609,7 +609,7 @@ bool CmMROptOptionsDlg::mOnInitDialog() {
     host::setCheck(d, kMOStoreDesirability, m_settings.storeDesirability);
     host::setCheck(d, kMOLocals, m_settings.locals);
     if (m_facts.layoutMode) {
-        enable(d, kMOOptiPlot, false);
+        mroptEnable(d, kMOOptiPlot, false);
         warn(MSG_MROPT_LAYOUT_MODE);
     } else {
         host::setCheck(d, kMOOptiPlot, m_settings.optiPlot);

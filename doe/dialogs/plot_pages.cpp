@@ -25,7 +25,7 @@ const char* const kColours[16] = {"White",        "Black",       "Red",       "G
 
 using dlg::label;
 
-void radio(host::WindowId d, uint32_t id, const std::string& t) {
+void plotPageRadio(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::RadioButton, id, t);
 }
 
@@ -33,7 +33,7 @@ void edit(host::WindowId d, uint32_t id, const std::string& t) {
     host::addControl(d, host::ControlKind::Edit, id, t);
 }
 
-void enable(host::WindowId d, uint32_t id, bool on) {
+void plotPageEnable(host::WindowId d, uint32_t id, bool on) {
     if (const host::WindowId w = host::childById(d, id))
         host::enableWindow(w, on);
 }
@@ -61,29 +61,29 @@ CmPlotContoursDlg::CmPlotContoursDlg(SurfacePlotSettings& settings) : m_settings
 }
 
 void CmPlotContoursDlg::mEnableFields() {
-    enable(hwnd, kPPLevelCount, host::isChecked(hwnd, kPPLevelsNumber));
-    enable(hwnd, kPPLevelValues, host::isChecked(hwnd, kPPLevelsValues));
+    plotPageEnable(hwnd, kPPLevelCount, host::isChecked(hwnd, kPPLevelsNumber));
+    plotPageEnable(hwnd, kPPLevelValues, host::isChecked(hwnd, kPPLevelsValues));
 }
 
 bool CmPlotContoursDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     const SurfacePlotSettings& s = m_settings;
     label(d, "Contour Levels");
-    radio(d, kPPLevelsDefault, "&Use defaults");
-    radio(d, kPPLevelsNumber, "&Number:");
+    plotPageRadio(d, kPPLevelsDefault, "&Use defaults");
+    plotPageRadio(d, kPPLevelsNumber, "&Number:");
     edit(d, kPPLevelCount, s.levelsOption == 1 ? s.levelsText : "");
-    radio(d, kPPLevelsValues, "&Values:");
+    plotPageRadio(d, kPPLevelsValues, "&Values:");
     edit(d, kPPLevelValues, s.levelsOption == 2 ? s.levelsText : "");
     label(d, "Line Styles", kPPLineStylesLabel);
-    radio(d, kPPSolid, "Make all lines &solid");
-    radio(d, kPPTypes, "Use different &types");
+    plotPageRadio(d, kPPSolid, "Make all lines &solid");
+    plotPageRadio(d, kPPTypes, "Use different &types");
     label(d, "Line Colors", kPPLineColorsLabel);
-    radio(d, kPPBlack, "Make all lines &black");
-    radio(d, kPPColors, "Use different &colors");
+    plotPageRadio(d, kPPBlack, "Make all lines &black");
+    plotPageRadio(d, kPPColors, "Use different &colors");
     endButtons(d);
     if (s.kind == 10)
         for (uint32_t id : {kPPLineStylesLabel, kPPSolid, kPPTypes, kPPLineColorsLabel, kPPBlack, kPPColors})
-            enable(d, id, lineControls);
+            plotPageEnable(d, id, lineControls);
     host::setCheck(d,
                    s.levelsOption == 1   ? kPPLevelsNumber
                    : s.levelsOption == 2 ? kPPLevelsValues
@@ -183,24 +183,24 @@ CmPlotOptionsDlg::CmPlotOptionsDlg(SurfacePlotSettings& settings) : m_settings(s
 void CmPlotOptionsDlg::mEnableFields() {
     const bool x = host::isChecked(hwnd, kPPXDefine), y = host::isChecked(hwnd, kPPYDefine);
     for (uint32_t id : {kPPXMin, kPPXMax, kPPXMinLabel, kPPXMaxLabel})
-        enable(hwnd, id, x);
+        plotPageEnable(hwnd, id, x);
     for (uint32_t id : {kPPYMin, kPPYMax, kPPYMinLabel, kPPYMaxLabel})
-        enable(hwnd, id, y);
+        plotPageEnable(hwnd, id, y);
 }
 
 bool CmPlotOptionsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     const SurfacePlotSettings& s = m_settings;
     label(d, "X Axis");
-    radio(d, kPPXDefault, "Use de&faults");
-    radio(d, kPPXDefine, "&Define values");
+    plotPageRadio(d, kPPXDefault, "Use de&faults");
+    plotPageRadio(d, kPPXDefine, "&Define values");
     label(d, "Mi&nimum:", kPPXMinLabel);
     edit(d, kPPXMin, s.hasXMin ? numberText(s.xMin) : "");
     label(d, "&Maximum:", kPPXMaxLabel);
     edit(d, kPPXMax, s.hasXMax ? numberText(s.xMax) : "");
     label(d, "Y Axis");
-    radio(d, kPPYDefault, "Use defau&lts");
-    radio(d, kPPYDefine, "Define &values");
+    plotPageRadio(d, kPPYDefault, "Use defau&lts");
+    plotPageRadio(d, kPPYDefine, "Define &values");
     label(d, "Minim&um:", kPPYMinLabel);
     edit(d, kPPYMin, s.hasYMin ? numberText(s.yMin) : "");
     label(d, "Ma&ximum:", kPPYMaxLabel);
@@ -485,9 +485,9 @@ void CmPlotHoldSettingsDlg::mSetUpCovariateTable() {
 bool CmPlotHoldSettingsDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
     label(d, "Hold extra factors at:");
-    radio(d, kPPHoldHigh, "&High settings");
-    radio(d, kPPHoldMiddle, "&Middle settings");
-    radio(d, kPPHoldLow, "&Low settings");
+    plotPageRadio(d, kPPHoldHigh, "&High settings");
+    plotPageRadio(d, kPPHoldMiddle, "&Middle settings");
+    plotPageRadio(d, kPPHoldLow, "&Low settings");
     label(d, "You may select one of the three choices for settings OR enter your own setting by typing a "
              "value in the table.  (Settings represent uncoded levels.)");
     mSetUpFactorTable();
@@ -497,9 +497,9 @@ bool CmPlotHoldSettingsDlg::mOnInitDialog() {
         return false;
     }
     label(d, "Hold covariates at:", kPPCovariatesLabel);
-    radio(d, kPPCovHigh, "Hi&gh settings");
-    radio(d, kPPCovMiddle, "Mi&ddle settings");
-    radio(d, kPPCovLow, "Lo&w settings");
+    plotPageRadio(d, kPPCovHigh, "Hi&gh settings");
+    plotPageRadio(d, kPPCovMiddle, "Mi&ddle settings");
+    plotPageRadio(d, kPPCovLow, "Lo&w settings");
     const INT4 covChoice = m_settings.covariateHold;
     (void)KSX_CHECK(covChoice >= 0 && covChoice <= 2);
     host::setCheck(d, covChoice == 1 ? kPPCovHigh : covChoice == 2 ? kPPCovLow : kPPCovMiddle, true);
@@ -508,7 +508,7 @@ bool CmPlotHoldSettingsDlg::mOnInitDialog() {
     mSetUpCovariateTable();
     const bool none = m_covariateHolds.empty();
     for (uint32_t id : {kPPCovariatesLabel, kPPCovHigh, kPPCovMiddle, kPPCovLow, kPPCovariateTable})
-        enable(d, id, !none);
+        plotPageEnable(d, id, !none);
     endButtons(d);
     mCheckFactorChoice();
     return false;
@@ -521,7 +521,7 @@ void CmPlotHoldSettingsDlg::mCheckFactorChoice() {
     bool text = false;
     for (const CmDesignFactor& f : m_design.factors)
         text = text || f.text;
-    enable(hwnd, kPPHoldMiddle, !text);
+    plotPageEnable(hwnd, kPPHoldMiddle, !text);
 }
 
 void CmPlotHoldSettingsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {

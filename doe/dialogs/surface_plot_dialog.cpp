@@ -57,7 +57,7 @@ enum : std::size_t {
     MAX_COVARIATES = 25,
 };
 
-bool isFactorialType(INT4 type) {
+bool surfaceIsFactorialType(INT4 type) {
     return mDesignFamily(type) == DESIGN_FAMILY_FACTORIAL;
 }
 
@@ -65,7 +65,7 @@ bool isFactorialType(INT4 type) {
 std::vector<INT4> axisFactors(const CmDesignBlock& d) {
     std::vector<INT4> out;
     for (std::size_t i = 0; i < d.factors.size(); ++i)
-        if (!isFactorialType(d.type) || !d.factors[i].text)
+        if (!surfaceIsFactorialType(d.type) || !d.factors[i].text)
             out.push_back(static_cast<INT4>(i + 1));
     return out;
 }
@@ -74,7 +74,7 @@ std::vector<INT4> axisFactors(const CmDesignBlock& d) {
 std::vector<INT4> plotResponses(const CmDesignBlock& d, const CmDOEFittedModels& models) {
     std::vector<INT4> out;
     for (const CmDOEFittedModel& m : models.entries)
-        if (m.key > 0 && !(isFactorialType(d.type) && m.secondFlag))
+        if (m.key > 0 && !(surfaceIsFactorialType(d.type) && m.secondFlag))
             out.push_back(m.key);
     return out;
 }
@@ -226,7 +226,7 @@ CmRSPlotDlg::CmRSPlotDlg(const CmDesignBlock& design, const CmDOEFittedModels& m
       m_label(std::move(columnLabel)) {
     templateName = "RSPlot";
     caption = "Contour/Surface (Wireframe) Plots";
-    helpContext = isFactorialType(design.type) ? 1690 : 1760;
+    helpContext = surfaceIsFactorialType(design.type) ? 1690 : 1760;
 }
 
 bool CmRSPlotDlg::mOnInitDialog() {
@@ -256,7 +256,7 @@ void CmRSPlotDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     }
     if (id != kSPContourSetup && id != kSPSurfaceSetup)
         return;
-    const bool factorial = isFactorialType(m_design.type);
+    const bool factorial = surfaceIsFactorialType(m_design.type);
     if (factorial) {
         if (plotResponses(m_design, m_models).empty()) {
             mDialogFieldFail(d, 0, MSG_DOE_PLOTS_CENTER_TERM);
@@ -359,7 +359,7 @@ void CmRSPlotSetupDlg::mInitialiseHolds(const CmDesignBlock& d, ContourPlotRecor
 
 bool CmRSPlotSetupDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    const bool factorial = isFactorialType(m_design.type);
+    const bool factorial = surfaceIsFactorialType(m_design.type);
     host::addControl(d, host::ControlKind::RadioButton, kSPSinglePair,
                      "Se&lect a pair of factors for a single plot");
     host::addControl(d, host::ControlKind::RadioButton, kSPAllPairs,
@@ -442,7 +442,7 @@ void CmRSPlotSetupDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         // and kept first; a response that cannot be plotted is reported and the page opens all
         // the same, on the response kept before. The axes are checked only by OK.
         INT4 response = 0;
-        if (isFactorialType(m_design.type) && mCheckResponse(response))
+        if (surfaceIsFactorialType(m_design.type) && mCheckResponse(response))
             m_plot.settings.response = response;
         CmPlotHoldSettingsDlg page(m_design, m_plot.settings, m_plot.holdSetting);
         page.covariates = covariates;
@@ -500,7 +500,7 @@ void CmRSPlotSetupDlg::mResetDefaults() {
     m_plot.settings.kind = kind;
     m_plot.settings.xFactor = 1;
     m_plot.settings.yFactor = 2;
-    if (isFactorialType(m_design.type))
+    if (surfaceIsFactorialType(m_design.type))
         m_plot.holdSetting = 2;
     mInitialiseHolds(m_design, m_plot);
     mFill();

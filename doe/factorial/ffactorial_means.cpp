@@ -20,7 +20,7 @@ std::string name8(INT4 column) {
     return s;
 }
 
-INT4 decimalsAt(double x, INT4 s) {
+INT4 meansDecimalsAt(double x, INT4 s) {
     INT4 digits = 0, decimals = 0;
     mFormatNumberEngine(x, s, digits, decimals);
     return std::max<INT4>(decimals, 0);
@@ -44,7 +44,7 @@ INT4 meanDecimals(const std::vector<double>& values) {
     }
     if (smallest == 1.0e20)
         smallest = largest;
-    return std::min({6, decimalsAt(smallest, 4), decimalsAt(largest, 6)});
+    return std::min({6, meansDecimalsAt(smallest, 4), meansDecimalsAt(largest, 6)});
 }
 
 // Width and decimals of the level labels of a numeric factor with levels a and b.
@@ -55,7 +55,7 @@ void levelFormat(double a, double b, INT4& width, INT4& decimals) {
         const double m = std::max(std::fabs(a), std::fabs(b));
         width = m < 9.5 ? 1 : m < 99.5 ? 2 : m < 999.5 ? 3 : m < 9999.5 ? 4 : m < 99999.5 ? 5 : 6;
     } else {
-        decimals = std::min<INT4>(4, std::max(decimalsAt(a, 4), decimalsAt(b, 4)));
+        decimals = std::min<INT4>(4, std::max(meansDecimalsAt(a, 4), meansDecimalsAt(b, 4)));
         width = std::max(integerDigits(a), integerDigits(b)) + decimals + 1;
     }
     if (a < 0.0 || b < 0.0)

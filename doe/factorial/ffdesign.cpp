@@ -27,7 +27,7 @@ namespace {
 
 FFDesignCommon& F = g_FFDesign;
 constexpr INT4 kFfdesignMaxSubcommandLines = 5000;
-constexpr INT4 kMaxFactors = 15;
+constexpr INT4 kFractionalMaxFactors = 15;
 
 // ---- factor letters ----
 
@@ -48,7 +48,7 @@ INT4 letterFactor(char c) {
 
 std::string wordLetters(UINT4 word) {
     std::string out;
-    for (INT4 f = 1; f <= kMaxFactors; ++f)
+    for (INT4 f = 1; f <= kFractionalMaxFactors; ++f)
         if ((word >> (f - 1) & 1u) != 0)
             out += factorLetter(f);
     return out;
@@ -66,7 +66,7 @@ INT4 totalFactors() {
 }
 
 // The subcommand line as typed, without trailing blanks.
-std::string currentLine() {
+std::string fractionalCurrentLine() {
     const FreeReadState& r = g_FreeReadState;
     const INT4 last = std::clamp<INT4>(r.lastNonBlank, 0, static_cast<INT4>(sizeof r.lineBuffer));
     return std::string(r.lineBuffer, static_cast<std::size_t>(last));
@@ -74,7 +74,7 @@ std::string currentLine() {
 
 // The text after the keyword; `terminator` receives ';', '.' or ' ' when the line has none.
 std::string lineBody(char& terminator) {
-    std::string text = currentLine();
+    std::string text = fractionalCurrentLine();
     std::size_t at = 0;
     while (at < text.size() && text[at] == ' ')
         ++at;
@@ -242,7 +242,7 @@ bool readAddGenerators(char& terminator) {
         if (f == 0)
             return fail("Subcommand in error -- subcommand ignored");
         const INT4 next = F.i4Factors + added + 1;
-        if (next > kMaxFactors)
+        if (next > kFractionalMaxFactors)
             return fail("Maximum number of factors = 15.");
         if (f != next)
             return fail(" Subcommand in error -- subcommand ignored");
@@ -316,8 +316,8 @@ bool readFoldFactors(char& terminator) {
         ++count;
     }
     if (count == 0) {
-        count = kMaxFactors;
-        mask = (1 << kMaxFactors) - 1;
+        count = kFractionalMaxFactors;
+        mask = (1 << kFractionalMaxFactors) - 1;
     }
     F.i4FoldCount = count;
     F.i4FoldMask = mask;
@@ -906,7 +906,7 @@ void putWidthByValue(INT4 value, const INT4* limits, const INT4* widths, INT4 co
     mLinePutInteger(value, w);
 }
 
-void printSummary(INT4 centreTotal, INT4 denominator, INT4 designResolution, INT4 blockMinimum) {
+void fractionalPrintSummary(INT4 centreTotal, INT4 denominator, INT4 designResolution, INT4 blockMinimum) {
     const INT4 f = totalFactors();
     mLinePageControl(7);
     mLineEnd();
@@ -1045,8 +1045,8 @@ void putAliasTerm(UINT4 word, INT4 sign, bool first, INT4 indent) {
     mLinePutText(letters);
 }
 
-std::vector<double> printAliasStructure(AliasGroups& a, BlockWords& blocks, INT4 denominator, INT4 askedOrder,
-                                        bool print) {
+std::vector<double> fractionalPrintAliasStructure(AliasGroups& a, BlockWords& blocks, INT4 denominator,
+                                                  INT4 askedOrder, bool print) {
     std::vector<double> codes;
     if (!a.built || (F.i4Blocks == 0 && denominator < 2) ||
         (F.i4BlockGenCount == 0 && denominator < 2 && F.i4Blocks <= F.i4Reps)) {
@@ -1278,7 +1278,7 @@ void mParseFFDesign(INT4&) {
         return;
     if (F.i4Factors < 2)
         return errorLine(" Too few factors.");
-    if (F.i4Factors > kMaxFactors)
+    if (F.i4Factors > kFractionalMaxFactors)
         return errorLine("Maximum number of factors = 15.");
     if (count == 2) {
         F.i4Runs = static_cast<INT4>(std::lround(mGetArgReal(2)));
@@ -1385,14 +1385,14 @@ void mExecFFDesign(INT4&) {
         mAddCenterPoints(m, F.i4Blocks, F.i4Blocks > 0, centreTotal, F.levels, categorical, f);
     mEchoPendingCommand();
     if (F.i4Brief > 0)
-        printSummary(centreTotal, denominator, resolution, blockMinimum);
+        fractionalPrintSummary(centreTotal, denominator, resolution, blockMinimum);
     if (F.i4Brief >= 4 && denominator > 1) {
         BlockWords again = blockWords;
         INT4 r = 0, b = 0;
         definingRelation(true, again, askedOrder, r, b);
     }
     const std::vector<double> codes =
-        printAliasStructure(groups, blockWords, denominator, askedOrder, F.i4Brief >= 2);
+        fractionalPrintAliasStructure(groups, blockWords, denominator, askedOrder, F.i4Brief >= 2);
     std::vector<INT4> order;
     const bool randomized = F.dRandomBase != 0.0;
     if (randomized)

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kDependence = 1e-7;
+constexpr double kSelectionDependence = 1e-7;
 constexpr INT4 kMaxSteps = 200;
 
 double twoSidedP(double t, INT4 df) {
@@ -41,10 +41,10 @@ SubsetFit fitSubset(INT4 blocks, const std::vector<std::vector<double>>& columns
     IncrementalQR qr(N);
     std::vector<INT4> taken; // column index of each column taken
     for (INT4 j = 0; j < blocks; ++j)
-        if (qr.add(columns[mSizeIndex(j)], kDependence))
+        if (qr.add(columns[mSizeIndex(j)], kSelectionDependence))
             taken.push_back(j);
     for (std::size_t k = 0; k < terms; ++k)
-        if (in[k] && qr.add(columns[mSizeIndex(blocks) + k], kDependence))
+        if (in[k] && qr.add(columns[mSizeIndex(blocks) + k], kSelectionDependence))
             taken.push_back(blocks + static_cast<INT4>(k));
     const std::size_t p = taken.size();
     fit.size = static_cast<INT4>(p);

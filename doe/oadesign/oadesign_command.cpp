@@ -19,7 +19,7 @@
 
 namespace {
 
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+bool oaCommandFail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
     return false;
 }
@@ -113,7 +113,7 @@ bool CmOADesignCommand::mReadSubcommands(const CDLKSXCommand& command) {
                         break;
                     }
                 if (factor == 0)
-                    ok = fail(MSG_OA_NO_INTERACTIONS_FACTORS);
+                    ok = oaCommandFail(MSG_OA_NO_INTERACTIONS_FACTORS);
                 m_requested(i / 2, i % 2) = factor;
             }
             m_bInteractionsGiven = true;
@@ -149,7 +149,7 @@ bool CmOADesignCommand::mOpenCatalogue(std::ifstream& in) {
     bool tooLong = false;
     if (!in || !oacat::mGetLine(in, line, tooLong) || line.find(oacat::kTitle) == std::string::npos) {
         in.close();
-        return fail(MSG_OA_CORRUPT_ARRAY_FILE);
+        return oaCommandFail(MSG_OA_CORRUPT_ARRAY_FILE);
     }
     return true;
 }
@@ -168,7 +168,7 @@ bool CmOADesignCommand::mFindArray(oacat::CmOAArrayHeader& header) {
             return true;
         }
     }
-    return fail(MSG_OA_INVALID_DESIGN);
+    return oaCommandFail(MSG_OA_INVALID_DESIGN);
 }
 
 bool CmOADesignCommand::mLoadArray() {
@@ -187,18 +187,18 @@ bool CmOADesignCommand::mLoadArray() {
         }
     }
     if (!found)
-        return fail(MSG_OA_INVALID_DESIGN);
+        return oaCommandFail(MSG_OA_INVALID_DESIGN);
     if (!oacat::mReadArrayRows(in, m_header, m_array))
-        return fail(MSG_OA_CORRUPT_ARRAY_FILE);
+        return oaCommandFail(MSG_OA_CORRUPT_ARRAY_FILE);
     if (m_bInteractionsGiven) {
         if (!oacat::mReadInteractionHeader(in, m_t1) || m_t1.mEmpty() ||
             !oacat::mReadInteractionRows(in, m_t1))
-            return fail(MSG_OA_CORRUPT_ARRAY_FILE);
+            return oaCommandFail(MSG_OA_CORRUPT_ARRAY_FILE);
         if (m_request.factors2 > 0) {
             if (!oacat::mReadInteractionHeader(in, m_t2))
-                return fail(MSG_OA_CORRUPT_ARRAY_FILE);
+                return oaCommandFail(MSG_OA_CORRUPT_ARRAY_FILE);
             if (!m_t2.mEmpty() && !oacat::mReadInteractionRows(in, m_t2))
-                return fail(MSG_OA_CORRUPT_ARRAY_FILE);
+                return oaCommandFail(MSG_OA_CORRUPT_ARRAY_FILE);
         }
     }
     if (!m_bXMatrixGiven)
@@ -231,7 +231,7 @@ bool CmOADesignCommand::buildDesignMatrix() {
         else
             column = m_bSwap ? s - m_request.factors1 : m_header.factors1 + s - m_request.factors1;
         if (column < 0 || column >= width)
-            return fail(MSG_OA_CORRUPT_ARRAY_FILE);
+            return oaCommandFail(MSG_OA_CORRUPT_ARRAY_FILE);
         for (INT4 r = 0; r < runs; ++r)
             m_design[static_cast<std::size_t>(r)][static_cast<std::size_t>(s)] =
                 m_array[static_cast<std::size_t>(r)][static_cast<std::size_t>(column)];

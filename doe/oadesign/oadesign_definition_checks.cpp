@@ -10,7 +10,7 @@
 
 namespace {
 
-bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+bool oaDefinitionFail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
     return false;
 }
@@ -19,7 +19,7 @@ CDLKSXCommand* standard(CDLCommandBase* object) {
     return dynamic_cast<CDLKSXCommand*>(object);
 }
 
-bool isText(const CmVariable* v) {
+bool oaDefinitionIsText(const CmVariable* v) {
     return v != nullptr && v->cmVarData.mGeteDataType() == TEXT_DATA;
 }
 
@@ -63,7 +63,7 @@ bool mOADEPostProcXMatrix(CDLCommandBase* subcommand, CDLCommandBase* command) {
     if (sub == nullptr || !readRequest(command, work, five))
         return false;
     if (static_cast<INT4>(sub->m_vOutputArgs.size()) != work.mRequest().mFactors())
-        return fail(MSG_OA_COLUMNS_NOT_FACTORS);
+        return oaDefinitionFail(MSG_OA_COLUMNS_NOT_FACTORS);
     return true;
 }
 
@@ -76,14 +76,15 @@ bool mOADEPostProcLevels(CDLCommandBase* subcommand, CDLCommandBase* command) {
     const oacat::OARequest& r = work.mRequest();
     const INT4 wanted = r.levels1 * r.factors1 + r.levels2 * r.factors2;
     if (static_cast<INT4>(sub->m_vInputArgs.size()) != wanted)
-        return fail(MSG_OA_LEVEL_COUNT);
+        return oaDefinitionFail(MSG_OA_LEVEL_COUNT);
     INT4 at = 0;
     for (INT4 f = 0; f < r.mFactors(); ++f) {
         const INT4 levels = f < r.factors1 ? r.levels1 : r.levels2;
-        const bool text = isText(sub->m_vInputArgs[static_cast<std::size_t>(at)].m_pcmWorksheetVar);
+        const bool text =
+            oaDefinitionIsText(sub->m_vInputArgs[static_cast<std::size_t>(at)].m_pcmWorksheetVar);
         for (INT4 l = 0; l < levels; ++l, ++at)
-            if (isText(sub->m_vInputArgs[static_cast<std::size_t>(at)].m_pcmWorksheetVar) != text)
-                return fail(MSG_LEVELS_SAME_TYPE);
+            if (oaDefinitionIsText(sub->m_vInputArgs[static_cast<std::size_t>(at)].m_pcmWorksheetVar) != text)
+                return oaDefinitionFail(MSG_LEVELS_SAME_TYPE);
     }
     return true;
 }
@@ -96,7 +97,7 @@ bool mOADEPostProcColumns(CDLCommandBase* subcommand, CDLCommandBase* command) {
         return false;
     const oacat::OARequest& r = work.mRequest();
     if (static_cast<INT4>(sub->m_vInputArgs.size()) != r.mFactors())
-        return fail(MSG_OA_COLUMNS_NOT_FACTORS);
+        return oaDefinitionFail(MSG_OA_COLUMNS_NOT_FACTORS);
     oacat::CmOAArrayHeader h;
     if (!work.mFindArray(h))
         return false;
@@ -105,9 +106,9 @@ bool mOADEPostProcColumns(CDLCommandBase* subcommand, CDLCommandBase* command) {
         const double value = v != nullptr ? v->cmVarData.mGetNumeric(1, 1) : 0.0;
         const INT4 column = static_cast<INT4>(std::trunc(value));
         if (column <= 0)
-            return fail(MSG_OA_COLUMN_NOT_POSITIVE);
+            return oaDefinitionFail(MSG_OA_COLUMN_NOT_POSITIVE);
         if (column > h.mColumns())
-            return fail(MSG_OA_COLUMN_TOO_LARGE);
+            return oaDefinitionFail(MSG_OA_COLUMN_TOO_LARGE);
         if (!five)
             continue;
         const INT4 levels = k <= r.factors1 ? r.levels1 : r.levels2;
@@ -118,8 +119,8 @@ bool mOADEPostProcColumns(CDLCommandBase* subcommand, CDLCommandBase* command) {
         const INT4 first = firstGroup ? 1 : h.factors1 + 1;
         const INT4 last = firstGroup ? h.factors1 : h.mColumns();
         if (first == last)
-            return fail(MSG_OA_COLUMN_GROUP_ONE, {k, levels, first});
-        return fail(MSG_OA_COLUMN_GROUP_RANGE, {k, levels, first, last});
+            return oaDefinitionFail(MSG_OA_COLUMN_GROUP_ONE, {k, levels, first});
+        return oaDefinitionFail(MSG_OA_COLUMN_GROUP_RANGE, {k, levels, first, last});
     }
     return true;
 }
@@ -130,15 +131,15 @@ bool mOADEPostProcSignal(CDLCommandBase* subcommand, CDLCommandBase*) {
         return false;
     const auto& values = sub->m_vInputArgs;
     if (values.size() < 2)
-        return fail(MSG_OA_SIGNAL_LEVELS);
-    const bool text = isText(values.front().m_pcmWorksheetVar);
+        return oaDefinitionFail(MSG_OA_SIGNAL_LEVELS);
+    const bool text = oaDefinitionIsText(values.front().m_pcmWorksheetVar);
     bool allEqual = true;
     CmString firstText;
     double firstNumber = 0.0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         const CmVariable* v = values[i].m_pcmWorksheetVar;
-        if (v == nullptr || isText(v) != text)
-            return fail(MSG_OA_SIGNAL_LEVELS);
+        if (v == nullptr || oaDefinitionIsText(v) != text)
+            return oaDefinitionFail(MSG_OA_SIGNAL_LEVELS);
         if (text) {
             CmString t;
             v->cmVarData.mGetTextString(1, 1, t);
@@ -155,7 +156,7 @@ bool mOADEPostProcSignal(CDLCommandBase* subcommand, CDLCommandBase*) {
         }
     }
     if (allEqual)
-        return fail(MSG_OA_SIGNAL_LEVELS);
+        return oaDefinitionFail(MSG_OA_SIGNAL_LEVELS);
     return true;
 }
 
@@ -163,12 +164,12 @@ bool mOADEPostProcInteract(CDLCommandBase* subcommand, CDLCommandBase* command) 
     CDLKSXCommand* sub = standard(subcommand);
     const CDLKSXCommand* xmatrix = findSubcommand(command, "XMAT");
     if (xmatrix == nullptr)
-        return fail(MSG_OA_XMATRIX_FIRST);
+        return oaDefinitionFail(MSG_OA_XMATRIX_FIRST);
     if (sub == nullptr)
         return false;
     const auto& args = sub->m_vInputArgs;
     if (args.size() % 2 != 0)
-        return fail(MSG_OA_INTERACTIONS_ODD);
+        return oaDefinitionFail(MSG_OA_INTERACTIONS_ODD);
     auto numberOf = [](const CmVariable* v) { return v != nullptr ? v->cmVarId.mGetNumber() : 0; };
     for (std::size_t i = 0; i < args.size(); ++i) {
         const INT4 n = numberOf(args[i].m_pcmWorksheetVar);
@@ -176,9 +177,9 @@ bool mOADEPostProcInteract(CDLCommandBase* subcommand, CDLCommandBase* command) 
         for (const CDLCommandArg& out : xmatrix->m_vOutputArgs)
             found = found || numberOf(out.m_pcmWorksheetVar) == n;
         if (!found)
-            return fail(MSG_OA_NO_INTERACTIONS_FACTORS);
+            return oaDefinitionFail(MSG_OA_NO_INTERACTIONS_FACTORS);
         if (i % 2 == 1 && n == numberOf(args[i - 1].m_pcmWorksheetVar))
-            return fail(MSG_OA_INTERACTIONS_SAME);
+            return oaDefinitionFail(MSG_OA_INTERACTIONS_SAME);
     }
     CmOADesignCommand work;
     bool five = false;
@@ -188,7 +189,7 @@ bool mOADEPostProcInteract(CDLCommandBase* subcommand, CDLCommandBase* command) 
     INT4 df = (r.levels1 - 1) * r.factors1 + (five ? (r.levels2 - 1) * r.factors2 : 0);
     bool ok = true;
     if (df >= r.runs)
-        ok = fail(MSG_OA_INTERACTIONS_DF);
+        ok = oaDefinitionFail(MSG_OA_INTERACTIONS_DF);
     auto factorOf = [&](const CmVariable* v) {
         for (std::size_t j = 0; j < xmatrix->m_vOutputArgs.size(); ++j)
             if (numberOf(xmatrix->m_vOutputArgs[j].m_pcmWorksheetVar) == numberOf(v))
@@ -199,12 +200,12 @@ bool mOADEPostProcInteract(CDLCommandBase* subcommand, CDLCommandBase* command) 
     for (std::size_t i = 0; i + 1 < args.size(); i += 2) {
         df += dfOf(factorOf(args[i].m_pcmWorksheetVar)) * dfOf(factorOf(args[i + 1].m_pcmWorksheetVar));
         if (df >= r.runs)
-            ok = fail(MSG_OA_INTERACTIONS_DF);
+            ok = oaDefinitionFail(MSG_OA_INTERACTIONS_DF);
     }
     if (!ok)
         return false;
     if (!mOADEInteractionsPossible(r))
-        return fail(MSG_OA_NO_INTERACTIONS_ARRAY);
+        return oaDefinitionFail(MSG_OA_NO_INTERACTIONS_ARRAY);
     return true;
 }
 

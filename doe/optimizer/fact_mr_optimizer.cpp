@@ -16,7 +16,7 @@
 #include <stdexcept>
 
 namespace {
-constexpr double kEps = 1e-12;
+constexpr double kFactorialEps = 1e-12;
 
 } // namespace
 
@@ -243,7 +243,8 @@ double CmFactMROptimizer::mPredict(const CmDoubles& coefficients, const CmDouble
         bool centre = true;
         for (INT4 i = 0; i < m_i4Factors && centre; ++i)
             if (mGetFactorType(i) == CmFactorLevels::NUMERIC)
-                centre = std::fabs(x[mSizeIndex(i)] - (mGetFactorLow(i) + mGetFactorHigh(i)) / 2.0) <= kEps;
+                centre = std::fabs(x[mSizeIndex(i)] - (mGetFactorLow(i) + mGetFactorHigh(i)) / 2.0) <=
+                         kFactorialEps;
         value += coefficients[mSizeIndex(index)] * (centre ? 1.0 : 0.0);
     }
     return value;

@@ -13,7 +13,7 @@
 
 namespace {
 
-void refuse(UINT4 id) {
+void mixturePlotRefuse(UINT4 id) {
     char buffer[512] = {};
     const std::string text = mGetString(static_cast<int>(id), buffer, sizeof buffer) ? buffer : "";
     mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
@@ -272,11 +272,11 @@ void CmMixMROptPlot::mLockComponent(INT4 i) {
     for (INT4 j = 0; j < m_i4Factors; ++j)
         locked += m_pMixOptimizer->mIsLocked(j) ? 1 : 0;
     if (m_i4Factors - locked <= 2) {
-        refuse(MSG_MROPT_LOCK_TOO_MANY);
+        mixturePlotRefuse(MSG_MROPT_LOCK_TOO_MANY);
         return;
     }
     if (x + m_dLockedSum >= 1.0 - 1e-12 || std::strtod(mFormatOptiValue(x, 10, 4).c_str(), nullptr) == 1.0) {
-        refuse(MSG_MROPT_LOCK_WHOLE_BLEND);
+        mixturePlotRefuse(MSG_MROPT_LOCK_WHOLE_BLEND);
         return;
     }
     m_dLockedSum += x;

@@ -20,7 +20,7 @@
 #include <stdexcept>
 
 namespace {
-constexpr double kEps = 1e-12;
+constexpr double kMixtureEps = 1e-12;
 
 double dot(const CmDoubles& a, const CmDoubles& b) {
     double s = 0.0;
@@ -321,7 +321,7 @@ double CmMixMROptimizer::mConvertComponent(INT4 j, double value, bool toInternal
         }
         return m_bAmount ? value : value * T;
     }
-    if (m_bPseudo && S >= kEps)
+    if (m_bPseudo && S >= kMixtureEps)
         return ((m_bAmount ? value : value / T) - L) / (1.0 - S);
     return m_bAmount ? value : value / T;
 }
@@ -331,7 +331,7 @@ void CmMixMROptimizer::mNormalizeBlend(CmDoubles& x) const {
     for (INT4 j = 0; j < m_i4Factors; ++j)
         s += x[mSizeIndex(j)];
     for (INT4 j = 0; j < m_i4Factors; ++j) {
-        if (m_bPseudo && m_dLowerSum >= kEps)
+        if (m_bPseudo && m_dLowerSum >= kMixtureEps)
             x[mSizeIndex(j)] = (x[mSizeIndex(j)] / s - m_vdLowerBound[mSizeIndex(j)]) / (1.0 - m_dLowerSum);
         else
             x[mSizeIndex(j)] = x[mSizeIndex(j)] / s;
@@ -434,7 +434,7 @@ void CmMixMROptimizer::mComputeComponentBounds() {
         m_dLowerSum += l;
     if (m_dTotal < 0.0)
         m_dTotal = usable > 0 ? sumOfSums / usable : 1.0;
-    const bool pseudo = m_bPseudo && m_dLowerSum >= kEps;
+    const bool pseudo = m_bPseudo && m_dLowerSum >= kMixtureEps;
     m_vcmFactorLevels.clear();
     m_vdMeanProportion.clear();
     for (INT4 j = 0; j < q; ++j) {
@@ -1023,7 +1023,7 @@ CmDoubles CmMixMROptimizer::mGetStartPoint(INT4 i, INT4 d) const {
         }
     };
     const double amountMid = m_vdAmounts.empty() ? 0.0 : (m_vdAmounts.front() + m_vdAmounts.back()) / 2.0;
-    const bool pseudo = m_bPseudo && std::fabs(m_dLowerSum) >= kEps;
+    const bool pseudo = m_bPseudo && std::fabs(m_dLowerSum) >= kMixtureEps;
     const auto internal = [this, pseudo](INT4 j, double proportion) {
         return pseudo ? (proportion - m_vdLowerBound[mSizeIndex(j)]) / (1.0 - m_dLowerSum) : proportion;
     };
@@ -1096,7 +1096,7 @@ CmDoubles CmMixMROptimizer::mGetStartPoint(INT4 i, INT4 d) const {
             if (missing)
                 continue;
             if (std::fabs(internal(h, mModelCell(columns[mSizeIndex(h)], r) / s) - point[mSizeIndex(h)]) >
-                kEps)
+                kMixtureEps)
                 continue;
             ++count;
             for (INT4 j = 0; j < q; ++j)
@@ -1211,7 +1211,8 @@ void CmMixMROptimizer::mFindInconsistentRows(CmIndices& flags) {
             double v = 0.0;
             for (INT4 j = 0; j < q; ++j)
                 v += m_cmConstraints(r, j) * x[mSizeIndex(j)];
-            if (v + kEps < m_vdRhs[mSizeIndex(r)] && std::find(flags.begin(), flags.end(), r) == flags.end())
+            if (v + kMixtureEps < m_vdRhs[mSizeIndex(r)] &&
+                std::find(flags.begin(), flags.end(), r) == flags.end())
                 flags.push_back(r);
         }
     };

@@ -81,7 +81,7 @@ void appendPreceded(std::string& text, const std::vector<std::string>& items, co
     }
 }
 
-std::string number(double value) {
+std::string commandTextNumber(double value) {
     return trimLeft(mFormatWithCommonFormat(value));
 }
 
@@ -160,12 +160,13 @@ void appendMixtureSubcommands(std::string& text, const CmDesignBlock& design,
     for (const CmDesignConstraint& c : design.constraints) {
         std::vector<std::string> items;
         const auto bound = [&design, &c](double v) {
-            return v == kMissingValue ? std::string("'*'") : number(constraintBoundInUnits(design, c, v));
+            return v == kMissingValue ? std::string("'*'")
+                                      : commandTextNumber(constraintBoundInUnits(design, c, v));
         };
         items.push_back(bound(c.lower));
         for (std::size_t j = 0; j < design.factors.size(); ++j)
             items.push_back(j < c.coefficients.size() && c.coefficients[j] != kMissingValue
-                                ? number(c.coefficients[j])
+                                ? commandTextNumber(c.coefficients[j])
                                 : std::string("0"));
         items.push_back(bound(c.upper));
         text += "    Linear";
@@ -308,8 +309,8 @@ CmMROptCommandText mBuildMROptimizeCommandText(const CmMROptCommandSettings& set
                 items.push_back(quoted(factor.lowText));
                 items.push_back(quoted(factor.highText));
             } else {
-                items.push_back(number(factor.low));
-                items.push_back(number(factor.high));
+                items.push_back(commandTextNumber(factor.low));
+                items.push_back(commandTextNumber(factor.high));
             }
         }
         text += "    FLevels";
@@ -329,7 +330,7 @@ CmMROptCommandText mBuildMROptimizeCommandText(const CmMROptCommandSettings& set
                     const double value = it != settings.covariates.end() ? it->second
                                          : context.columnMean            ? context.columnMean(c)
                                                                          : 0.0;
-                    items.push_back(number(value));
+                    items.push_back(commandTextNumber(value));
                 }
                 text += "    Covariates";
                 appendPreceded(text, items, " &\n    ", text.rfind('\n') + 1, 80);

@@ -17,7 +17,7 @@
 #include <string>
 
 namespace {
-constexpr double kEps = 1e-12;
+constexpr double kDefinitionEps = 1e-12;
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mQueueMessageArgsUnique(g_MessageCollector, id, MSG_TO_SESSION, ERROR_MSG, args);
@@ -162,9 +162,10 @@ bool startValuesValid(CDLCommandBase* start, CDLCommandBase* flevels, CDLCommand
             const double v = argValue(start, i);
             if (units != 0) {
                 const double low = argValue(flevels, 2 * i), high = argValue(flevels, 2 * i + 1);
-                if (v < low - kEps || v > high + kEps)
+                if (v < low - kDefinitionEps || v > high + kDefinitionEps)
                     return fail(MSG_OPT_START_OUTSIDE);
-            } else if (textLevels ? (v != -1.0 && v != 1.0) : (v < -1.0 - kEps || v > 1.0 + kEps)) {
+            } else if (textLevels ? (v != -1.0 && v != 1.0)
+                                  : (v < -1.0 - kDefinitionEps || v > 1.0 + kDefinitionEps)) {
                 return fail(MSG_OPT_START_OUTSIDE);
             }
         } else {
@@ -173,7 +174,7 @@ bool startValuesValid(CDLCommandBase* start, CDLCommandBase* flevels, CDLCommand
             double low = 0.0, high = 0.0;
             columnRange(g_vi4FactorColumns[static_cast<std::size_t>(i)], low, high);
             const double v = argValue(start, i);
-            if (v < low - kEps || v > high + kEps)
+            if (v < low - kDefinitionEps || v > high + kDefinitionEps)
                 return fail(MSG_OPT_START_OUTSIDE);
         }
     }
@@ -220,7 +221,8 @@ bool mixtureStartValuesValid(CDLCommandBase* start, CDLCommandBase* flevels, CDL
         return fail(MSG_OPT_START_SUM);
     for (INT4 j = 0; j < q; ++j) {
         const double v = argValue(start, j);
-        if (v < low[static_cast<std::size_t>(j)] - kEps || v > high[static_cast<std::size_t>(j)] + kEps)
+        if (v < low[static_cast<std::size_t>(j)] - kDefinitionEps ||
+            v > high[static_cast<std::size_t>(j)] + kDefinitionEps)
             return fail(MSG_OPT_START_OUTSIDE);
     }
     if (g_i4AmountColumn != 0) {
@@ -229,7 +231,7 @@ bool mixtureStartValuesValid(CDLCommandBase* start, CDLCommandBase* flevels, CDL
         double lo = 0.0, hi = 0.0;
         columnRange(g_i4AmountColumn, lo, hi);
         const double v = argValue(start, q);
-        if (v < lo - kEps || v > hi + kEps)
+        if (v < lo - kDefinitionEps || v > hi + kDefinitionEps)
             return fail(MSG_OPT_START_OUTSIDE);
         return true;
     }
@@ -248,9 +250,11 @@ bool mixtureStartValuesValid(CDLCommandBase* start, CDLCommandBase* flevels, CDL
         }
         const double v = argValue(start, i);
         if (units != 0) {
-            if (flevels && (v < argValue(flevels, 2 * m) - kEps || v > argValue(flevels, 2 * m + 1) + kEps))
+            if (flevels && (v < argValue(flevels, 2 * m) - kDefinitionEps ||
+                            v > argValue(flevels, 2 * m + 1) + kDefinitionEps))
                 return fail(MSG_OPT_START_OUTSIDE);
-        } else if (textLevels ? (v != -1.0 && v != 1.0) : (v < -1.0 - kEps || v > 1.0 + kEps)) {
+        } else if (textLevels ? (v != -1.0 && v != 1.0)
+                              : (v < -1.0 - kDefinitionEps || v > 1.0 + kDefinitionEps)) {
             return fail(MSG_OPT_START_OUTSIDE);
         }
     }
@@ -564,7 +568,7 @@ bool mAreTargetValuesValid(CDLCommandBase* command) {
         const double g = listValue(goal, i);
         INT4 code = 0;
         for (INT4 k = 1; k <= 3; ++k)
-            if (std::fabs(g - k) <= kEps)
+            if (std::fabs(g - k) <= kDefinitionEps)
                 code = k;
         if (code == 0)
             return fail(MSG_OPT_INVALID_GOAL);

@@ -90,7 +90,7 @@ SubcommandStep takeBbdesignKeyword(SubcommandLine& line) {
     return SubcommandStep::Next;
 }
 
-void printDesign(const std::vector<std::vector<double>>& rows, INT4 centre, bool randomized) {
+void boxBehnkenPrintDesign(const std::vector<std::vector<double>>& rows, INT4 centre, bool randomized) {
     const INT4 k = B.factors;
     const bool blocked = B.blocks > 0;
     mLineEnd();
@@ -197,7 +197,7 @@ void mExecBBDesign(INT4&) {
         order = mShuffleSurfaceRows(rows, blockOf, B.seed, BLOCKS_ALL_RANDOM);
     mEchoPendingCommand();
     if (B.brief > 0)
-        printDesign(rows, centre, randomized);
+        boxBehnkenPrintDesign(rows, centre, randomized);
     if (!B.xmatrix.empty() && !mStoreSurfaceColumns(rows, B.xmatrix, blocked, low, high, 1.0))
         return;
     if (mStoreOrderColumns(B.stdOrderCol, B.runOrderCol, n, randomized, order))

@@ -23,7 +23,7 @@ namespace {
 constexpr uint32_t kSelectionChanged = 1;
 
 // A numbered message in a box at once; the dialog stays open.
-void warn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+void designDialogWarn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, ERROR_MSG, args);
 }
 
@@ -44,7 +44,7 @@ void setCell(host::WindowId d, uint32_t id, const std::string& text) {
     host::setWindowText(host::childById(d, id), text);
 }
 
-void buttons(host::WindowId d) {
+void designDialogButtons(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
@@ -513,7 +513,7 @@ bool CmTaguchiDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, kTGDesigns, "&Designs...");
     host::addControl(d, host::ControlKind::Button, kTGFactors, "&Factors...");
     host::addControl(d, host::ControlKind::Button, kTGOptions, "O&ptions...");
-    buttons(d);
+    designDialogButtons(d);
     mUpdateControls();
     return false;
 }
@@ -603,14 +603,14 @@ void CmTaguchiDesignDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 bool CmTaguchiDesignDlg::mOnOK() {
     mSyncFactorCount();
     if (!m_design.m_bDesignSpecified) {
-        warn(MSG_TG_SPECIFY_DESIGN);
+        designDialogWarn(MSG_TG_SPECIFY_DESIGN);
         CmTaguchiDesignsDlg page(m_design);
         page.mDoModal(hwnd);
         mEnablePages();
         return false;
     }
     if (m_design.m_bDynamic && !m_design.m_bSignalSpecified) {
-        warn(MSG_TG_SPECIFY_SIGNAL);
+        designDialogWarn(MSG_TG_SPECIFY_SIGNAL);
         CmTaguchiFactorsDlg page(m_design, true);
         page.mDoModal(hwnd);
         return false;
@@ -646,7 +646,7 @@ bool CmTaguchiDesignsDlg::mOnInitDialog() {
         host::listAddString(d, kTGDesignList, mFormatTaguchiDesignRow(r));
     host::addControl(d, host::ControlKind::CheckBox, kTGSignal,
                      "Add a &signal factor for dynamic characteristics");
-    buttons(d);
+    designDialogButtons(d);
     m_index = m_design.m_bDesignSpecified ? m_design.m_i4DesignIndex : 0;
     mUpdateControls();
     return true;
@@ -768,7 +768,7 @@ bool CmTaguchiFactorsDlg::mOnInitDialog() {
                           {mTableLabelText(7455, "Level Values"), 385, false, 31}},
                          1);
     }
-    buttons(d);
+    designDialogButtons(d);
     mShow();
     return false;
 }
@@ -837,7 +837,7 @@ void CmTaguchiFactorsDlg::mReadTable(bool all) {
 bool CmTaguchiFactorsDlg::mFail(CmDlgTable& table, INT4 column, std::size_t row, UINT4 message,
                                 std::initializer_list<zul::FormatArg> args) {
     if (message != 0)
-        warn(message, args);
+        designDialogWarn(message, args);
     table.mFocusCell(column, static_cast<INT4>(row));
     return false;
 }
@@ -862,7 +862,7 @@ void CmTaguchiFactorsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
     } else if (id == kTGInteractions) {
         mReadTable(false);
         if (const UINT4 refused = mTaguchiInteractionsRefused(m_copy); refused != 0) {
-            warn(refused);
+            designDialogWarn(refused);
             return;
         }
         CmTaguchiInteractionsDlg page(m_copy);
@@ -877,7 +877,7 @@ bool CmTaguchiFactorsDlg::mOnOK() {
     // 1. interactions must have been chosen
     if (byInteractions && !m_copy.m_bInteractionsAssigned) {
         if (const UINT4 refused = mTaguchiInteractionsRefused(m_copy); refused != 0) {
-            warn(refused);
+            designDialogWarn(refused);
             focus(d, kTGToColumns);
             return false;
         }
@@ -997,7 +997,7 @@ bool CmTaguchiInteractionsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::ListBox, kTGFactorList, "");
     for (const CmTaguchiFactorRec& f : m_design.m_vcmFactors)
         host::listAddString(d, kTGFactorList, f.m_strLabel + ":" + f.m_strName);
-    buttons(d);
+    designDialogButtons(d);
     m_terms = mTaguchiOfferedTerms(m_design);
     for (CmTaguchiTermRec& t : m_terms)
         t.m_bSelected =
@@ -1051,12 +1051,12 @@ void CmTaguchiInteractionsDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 bool CmTaguchiInteractionsDlg::mOnOK() {
     const std::vector<CmTaguchiTermRec> selected = mSelectedTerms();
     if (selected.empty()) {
-        warn(MSG_TG_SELECT_INTERACTIONS);
+        designDialogWarn(MSG_TG_SELECT_INTERACTIONS);
         return false;
     }
     INT4 argument = 0;
     if (const UINT4 message = mTaguchiCheckInteractions(m_design, selected, argument); message != 0) {
-        warn(message, {argument});
+        designDialogWarn(message, {argument});
         return false;
     }
     m_design.m_vipSelectedInteractions = selected;
@@ -1082,7 +1082,7 @@ CmTaguchiOptionsDlg::CmTaguchiOptionsDlg(CmTaguchiDesign& design)
 
 bool CmTaguchiOptionsDlg::mOnInitDialog() {
     host::addControl(hwnd, host::ControlKind::CheckBox, kTGStore, "&Store design in worksheet");
-    buttons(hwnd);
+    designDialogButtons(hwnd);
     host::setCheck(hwnd, kTGStore, m_store);
     return true;
 }

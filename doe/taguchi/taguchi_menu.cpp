@@ -43,14 +43,14 @@
 namespace {
 
 // A numbered message in a box at once; the dialog stays open.
-void warn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+void menuWarn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, ERROR_MSG, args);
 }
 
 // Shows why a typed name was refused: its message, or the variable-name rules' own reason.
 void refuseName(const std::string& name, UINT4 message) {
     if (message != 0)
-        warn(message);
+        menuWarn(message);
     else
         mCheckVarNameSyntax(name.c_str());
 }
@@ -131,9 +131,9 @@ bool typedSignalLevels(const std::string& text, INT4 minimum, std::vector<std::s
     if (taguchi::mParseSignalLevels(text, minimum, levels, message, argument))
         return true;
     if (message == MSG_TG_SIGNAL_LEVELS_MINIMUM)
-        warn(message, {argument});
+        menuWarn(message, {argument});
     else
-        warn(message);
+        menuWarn(message);
     return false;
 }
 
@@ -182,7 +182,7 @@ bool columnList(CmWorksheet& worksheet, const std::string& text, std::vector<INT
             const INT4 a = columnOf(worksheet, item.substr(0, dash)),
                        b = columnOf(worksheet, item.substr(dash + 1));
             if (a == 0 || b < a) {
-                warn(MSG_TG_UNKNOWN_COLUMN, {item});
+                menuWarn(MSG_TG_UNKNOWN_COLUMN, {item});
                 return false;
             }
             for (INT4 c = a; c <= b; ++c)
@@ -191,7 +191,7 @@ bool columnList(CmWorksheet& worksheet, const std::string& text, std::vector<INT
         }
         const INT4 c = columnOf(worksheet, item);
         if (c == 0) {
-            warn(MSG_TG_UNKNOWN_COLUMN, {item});
+            menuWarn(MSG_TG_UNKNOWN_COLUMN, {item});
             return false;
         }
         out.push_back(c);
@@ -228,7 +228,7 @@ bool checkFactorLevels(CmWorksheet& worksheet, CmTaguchiDesign& design) {
         }
         const std::size_t n = text ? distinctTexts.size() : distinctNumbers.size();
         if (n == 0 || static_cast<std::size_t>(f.mGetLevelCount()) < n) {
-            warn(MSG_TG_FACTOR_DISTINCT_LEVELS, {f.m_i4Column});
+            menuWarn(MSG_TG_FACTOR_DISTINCT_LEVELS, {f.m_i4Column});
             return false;
         }
         bool fits = true;
@@ -244,7 +244,7 @@ bool checkFactorLevels(CmWorksheet& worksheet, CmTaguchiDesign& design) {
                 fits = fits && d != kMissingValue && f.mFindLevelByValue(d) > 0;
         }
         if (!fits) {
-            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            menuWarn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
             return false;
         }
         f.m_strName = v->mGetName(false).str();
@@ -266,11 +266,11 @@ bool validateDesign(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
     std::set<INT4> used;
     for (const CmTaguchiFactorRec& f : design.m_vcmFactors) {
         if (!inUse(f.m_i4Column)) {
-            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            menuWarn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
             return false;
         }
         if (rowCount(worksheet, f.m_i4Column) != rows) {
-            warn(MSG_TG_FACTOR_LENGTH, {f.m_i4Column});
+            menuWarn(MSG_TG_FACTOR_LENGTH, {f.m_i4Column});
             return false;
         }
         used.insert(f.m_i4Column);
@@ -278,17 +278,17 @@ bool validateDesign(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
     if (design.m_bDynamic) {
         if (!inUse(design.m_cmSignal.m_i4Column) ||
             rowCount(worksheet, design.m_cmSignal.m_i4Column) != rows) {
-            warn(MSG_TG_SIGNAL_COLUMN_LENGTH);
+            menuWarn(MSG_TG_SIGNAL_COLUMN_LENGTH);
             return false;
         }
         const CmVariable* s = worksheet.mFindVariable(design.m_cmSignal.m_i4Column, COLUMN_VARIABLE);
         if (s->cmVarData.mGeteDataType() != NUMERIC_DATA) {
-            warn(MSG_TG_SIGNAL_NUMERIC);
+            menuWarn(MSG_TG_SIGNAL_NUMERIC);
             return false;
         }
         for (INT4 r = 1; r <= rows; ++r)
             if (s->cmVarData.mIsMissing(r, 1)) {
-                warn(MSG_TG_SIGNAL_MISSING);
+                menuWarn(MSG_TG_SIGNAL_MISSING);
                 return false;
             }
     }
@@ -297,7 +297,7 @@ bool validateDesign(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
     for (INT4 c = 1; c <= worksheet.mGetLastColumnInUse() && !response; ++c)
         response = used.count(c) == 0 && inUse(c) && rowCount(worksheet, c) == rows;
     if (!response) {
-        warn(MSG_TG_NO_RESPONSE);
+        menuWarn(MSG_TG_NO_RESPONSE);
         return false;
     }
     CmTaguchiDesign checked = design;
@@ -431,7 +431,7 @@ bool mDoTaguchiCustom() {
     if (memory.worksheet != worksheet)
         memory = CustomMemory{worksheet, {}, {}};
     if (worksheet->mCountColumnsInUse() < 2) {
-        warn(MSG_TG_TWO_COLUMNS_PRESENT);
+        menuWarn(MSG_TG_TWO_COLUMNS_PRESENT);
         return false;
     }
     CmTaguchiDesign accepted;
@@ -444,37 +444,37 @@ bool mDoTaguchiCustom() {
             if (!columnList(*worksheet, factorText, factors))
                 return false;
             if (factors.size() < 2) {
-                warn(MSG_TG_TWO_FACTOR_COLUMNS);
+                menuWarn(MSG_TG_TWO_FACTOR_COLUMNS);
                 return false;
             }
             const INT4 rows = rowCount(*worksheet, factors.front());
             for (INT4 c : factors)
                 if (rowCount(*worksheet, c) != rows) {
-                    warn(MSG_TG_SIGNAL_LENGTH);
+                    menuWarn(MSG_TG_SIGNAL_LENGTH);
                     return false;
                 }
             if (signalTyped != nullptr) {
                 if (!columnList(*worksheet, signalText, signal))
                     return false;
                 if (signal.empty()) {
-                    warn(MSG_TG_SELECT_SIGNAL);
+                    menuWarn(MSG_TG_SELECT_SIGNAL);
                     return false;
                 }
                 if (signal.size() > 1) {
-                    warn(MSG_TG_ONE_SIGNAL);
+                    menuWarn(MSG_TG_ONE_SIGNAL);
                     return false;
                 }
                 if (rowCount(*worksheet, signal.front()) != rows) {
-                    warn(MSG_TG_SIGNAL_LENGTH);
+                    menuWarn(MSG_TG_SIGNAL_LENGTH);
                     return false;
                 }
                 if (std::find(factors.begin(), factors.end(), signal.front()) != factors.end()) {
-                    warn(MSG_TG_SIGNAL_IS_FACTOR);
+                    menuWarn(MSG_TG_SIGNAL_IS_FACTOR);
                     return false;
                 }
                 const CmVariable* v = worksheet->mFindVariable(signal.front(), COLUMN_VARIABLE);
                 if (v == nullptr || v->cmVarData.mGeteDataType() != NUMERIC_DATA) {
-                    warn(MSG_TG_SIGNAL_NUMERIC);
+                    menuWarn(MSG_TG_SIGNAL_NUMERIC);
                     return false;
                 }
             }
@@ -497,7 +497,7 @@ bool mDoTaguchiCustom() {
                     design.m_i4Runs = rows / levels;
             }
             if (df > 100) {
-                warn(MSG_TG_MAX_DF, {100});
+                menuWarn(MSG_TG_MAX_DF, {100});
                 return false;
             }
             accepted = design;
@@ -616,7 +616,7 @@ bool checkLevelCells(CmWorksheet& worksheet, const std::vector<CmTaguchiFactorRe
     if (refused.message == 0)
         return true;
     bad = refused.row;
-    warn(refused.message, {refused.number});
+    menuWarn(refused.message, {refused.number});
     return false;
 }
 
@@ -694,7 +694,7 @@ void mDoTaguchiPredict() {
     CmTaguchiAnalysis analysis;
     if (!mTaguchiFromBytes(doe.taguchiDesign, design) || doe.taguchiAnalysis.empty() ||
         !mTaguchiFromBytes(doe.taguchiAnalysis, analysis)) {
-        warn(MSG_TG_ANALYZE_FIRST);
+        menuWarn(MSG_TG_ANALYZE_FIRST);
         return;
     }
     if (!validateDesign(*worksheet, design))
@@ -753,11 +753,11 @@ bool checkFactorColumns(CmWorksheet& worksheet, const CmTaguchiDesign& design) {
         const INT4 c = f.m_i4Column;
         const CmVariable* v = c >= 1 && c <= 4000 ? worksheet.mFindVariable(c, COLUMN_VARIABLE) : nullptr;
         if (v == nullptr || !v->mIsInUse()) {
-            warn(MSG_TG_FACTOR_COLUMN, {c});
+            menuWarn(MSG_TG_FACTOR_COLUMN, {c});
             return false;
         }
         if (rowCount(worksheet, c) != rows) {
-            warn(MSG_TG_FACTOR_LENGTH, {c});
+            menuWarn(MSG_TG_FACTOR_LENGTH, {c});
             return false;
         }
     }
@@ -772,7 +772,7 @@ bool convertFactorColumns(CmWorksheet& worksheet, const CmTaguchiDesign& design,
         CmVariable* v = worksheet.mFindVariable(f.m_i4Column, COLUMN_VARIABLE);
         const INT4 type = v != nullptr ? v->cmVarData.mGeteDataType() : -1;
         if (v == nullptr || (type != NUMERIC_DATA && (toCoded ? type != TEXT_DATA : true))) {
-            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            menuWarn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
             return false;
         }
         if (toCoded) {
@@ -958,7 +958,7 @@ bool recodeFactor(CmWorksheet& worksheet, const CmTaguchiFactorRec& old, const C
     CmVariable* v = worksheet.mFindVariable(now.m_i4Column, COLUMN_VARIABLE);
     if (v == nullptr ||
         (v->cmVarData.mGeteDataType() != NUMERIC_DATA && v->cmVarData.mGeteDataType() != TEXT_DATA)) {
-        warn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
+        menuWarn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
         return false;
     }
     const bool textColumn = v->cmVarData.mGeteDataType() == TEXT_DATA;
@@ -985,7 +985,7 @@ bool recodeFactor(CmWorksheet& worksheet, const CmTaguchiFactorRec& old, const C
             level = old.mFindLevelByValue(v->cmVarData.mGetNumeric(r, 1));
         }
         if (level <= 0 || level > static_cast<INT4>(newTexts.size())) {
-            warn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
+            menuWarn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
             return false;
         }
         const std::string& t = newTexts[static_cast<std::size_t>(level - 1)];
@@ -1078,7 +1078,7 @@ bool modifyFactors(CmWorksheet& current, CmTaguchiDesign& design, const TargetCh
                                   [&holder](const CmTaguchiFactorRec& g) {
                                       return g.m_i4Column == holder.mGetNumber();
                                   }))) {
-                    warn(MSG_TG_NAME_IN_USE, {name});
+                    menuWarn(MSG_TG_NAME_IN_USE, {name});
                     table.mFocusCell(kModName, row);
                     return false;
                 }
@@ -1087,7 +1087,7 @@ bool modifyFactors(CmWorksheet& current, CmTaguchiDesign& design, const TargetCh
                 const std::set<std::string> distinct(items.begin(), items.end());
                 if (static_cast<INT4>(items.size()) != f.mGetLevelCount() ||
                     distinct.size() != items.size()) {
-                    warn(MSG_TG_LEVEL_VALUE_COUNT, {f.mGetLevelCount(), name});
+                    menuWarn(MSG_TG_LEVEL_VALUE_COUNT, {f.mGetLevelCount(), name});
                     table.mFocusCell(kModLevelValues, row);
                     return false;
                 }
@@ -1121,11 +1121,11 @@ bool modifyFactors(CmWorksheet& current, CmTaguchiDesign& design, const TargetCh
         CmVariable* v = worksheet.mFindVariable(now.m_i4Column, COLUMN_VARIABLE);
         if (now.m_strName != old.m_strName) {
             if (v == nullptr || !v->mIsInUse()) {
-                warn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
+                menuWarn(MSG_TG_FACTOR_COLUMN, {now.m_i4Column});
                 return false;
             }
             if (v->cmVarData.mGetRowCt() != rows) {
-                warn(MSG_TG_FACTOR_LENGTH, {now.m_i4Column});
+                menuWarn(MSG_TG_FACTOR_LENGTH, {now.m_i4Column});
                 return false;
             }
             v->mSetLabel(CmString(now.m_strName.c_str()), false, false, false, false);
@@ -1164,7 +1164,7 @@ bool addSignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetChoose
                 return false;
             }
             if (!current.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId(), holder)) {
-                warn(MSG_TG_SIGNAL_NAME_IN_USE);
+                menuWarn(MSG_TG_SIGNAL_NAME_IN_USE);
                 table.mFocusCell(kSignalNameCell, 0);
                 return false;
             }
@@ -1175,7 +1175,7 @@ bool addSignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetChoose
                 return false;
             }
             if (!signalLevels(joined(items), 1, levels)) {
-                warn(MSG_TG_SIGNAL_LEVEL_COUNT);
+                menuWarn(MSG_TG_SIGNAL_LEVEL_COUNT);
                 table.mFocusCell(kSignalLevelsCell, 0);
                 return false;
             }
@@ -1194,7 +1194,7 @@ bool addSignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetChoose
         all.push_back(r);
     for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
         if (!appendRows(worksheet, f.m_i4Column, all, static_cast<INT4>(levels.size()) - 1))
-            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            menuWarn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
     const INT4 column = nextFreeColumn(worksheet, 0);
     std::vector<double> signal;
     for (double v : levels)
@@ -1242,7 +1242,7 @@ bool modifySignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetCho
             if (!signalLevels(joined(items), 1, added) ||
                 std::any_of(added.begin(), added.end(),
                             [&old](double v) { return std::find(old.begin(), old.end(), v) != old.end(); })) {
-                warn(MSG_TG_SIGNAL_LEVEL_COUNT);
+                menuWarn(MSG_TG_SIGNAL_LEVEL_COUNT);
                 return false;
             }
             // every current signal level must hold the same inner array
@@ -1273,7 +1273,7 @@ bool modifySignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetCho
             }
             for (const auto& a : arrays)
                 if (a != arrays.front() || a.empty()) {
-                    warn(MSG_TG_SAME_INNER_ARRAY);
+                    menuWarn(MSG_TG_SAME_INNER_ARRAY);
                     return false;
                 }
             return true;
@@ -1297,7 +1297,7 @@ bool modifySignal(CmWorksheet& current, CmTaguchiDesign& design, const TargetCho
             inner.push_back(static_cast<INT4>(r));
     for (const CmTaguchiFactorRec& f : design.m_vcmFactors)
         if (!appendRows(worksheet, f.m_i4Column, inner, static_cast<INT4>(added.size())))
-            warn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
+            menuWarn(MSG_TG_FACTOR_COLUMN, {f.m_i4Column});
     std::vector<double> values = signal;
     for (double v : added)
         values.insert(values.end(), static_cast<std::size_t>(design.m_i4Runs), v);

@@ -126,7 +126,7 @@ std::string unquote(const std::string& s) {
     return s;
 }
 
-bool isNumber(const std::string& s, double& value) {
+bool predictIsNumber(const std::string& s, double& value) {
     if (s.empty())
         return false;
     char* end = nullptr;
@@ -202,7 +202,7 @@ bool levelValues(CmWorksheet& w, const std::string& item, std::vector<Level>& ou
         return false; // a variable that is not in use
     Level l;
     const std::string word = unquote(item);
-    if (!quoted && isNumber(word, l.number)) {
+    if (!quoted && predictIsNumber(word, l.number)) {
         out.push_back(l);
         return true;
     }
@@ -277,7 +277,7 @@ bool parse(CmWorksheet& w, const std::vector<std::string>& lines, Request& r) {
         } else if (key == "NLEV") {
             for (const std::string& item : items(args)) {
                 double d = 0;
-                if (!isNumber(item, d) || d < 1 || d != std::floor(d))
+                if (!predictIsNumber(item, d) || d < 1 || d != std::floor(d))
                     return bad("Invalid level count");
                 r.levelCounts.push_back(static_cast<INT4>(d));
             }
@@ -460,7 +460,7 @@ void mRunPredictMacro(const std::vector<std::string>& lines) {
             std::size_t k = 0;
             for (; k < values.size(); ++k) {
                 double v = 0;
-                if (l.text ? values[k] == l.word : (isNumber(values[k], v) && v == l.number))
+                if (l.text ? values[k] == l.word : (predictIsNumber(values[k], v) && v == l.number))
                     break;
             }
             if (k == values.size())
@@ -473,7 +473,7 @@ void mRunPredictMacro(const std::vector<std::string>& lines) {
                 return false;
             const std::string& value = factorLevels[f][static_cast<std::size_t>(l.number) - 1];
             given = Level{};
-            if (factorInfo[f].text || !isNumber(value, given.number)) {
+            if (factorInfo[f].text || !predictIsNumber(value, given.number)) {
                 given.text = true;
                 given.word = value;
             }

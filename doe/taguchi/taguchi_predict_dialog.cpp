@@ -9,7 +9,7 @@
 
 namespace {
 
-void warn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+void predictDialogWarn(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
     mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, ERROR_MSG, args);
 }
 
@@ -17,7 +17,7 @@ using dlg::label;
 
 using dlg::enable;
 
-void buttons(host::WindowId d) {
+void predictDialogButtons(host::WindowId d) {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
@@ -112,7 +112,7 @@ bool CmTaguchiPredictDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::CheckBox, kTPStore, "S&tore predicted values");
     host::addControl(d, host::ControlKind::Button, kTPTerms, "T&erms...");
     host::addControl(d, host::ControlKind::Button, kTPLevels, "Le&vels...");
-    buttons(d);
+    predictDialogButtons(d);
     mShow();
     return true;
 }
@@ -150,7 +150,7 @@ void CmTaguchiPredictDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
         if (m_working.m_bTermsChosen) {
             mOpenLevels();
         } else {
-            warn(MSG_TG_SELECT_TERMS_FIRST);
+            predictDialogWarn(MSG_TG_SELECT_TERMS_FIRST);
             mOpenTerms();
         }
     }
@@ -159,12 +159,12 @@ void CmTaguchiPredictDlg::mOnCommand(host::WPARAM wParam, host::LPARAM) {
 bool CmTaguchiPredictDlg::mOnOK() {
     const host::WindowId d = hwnd;
     if (!m_working.m_bTermsChosen) {
-        warn(MSG_TG_NO_TERMS);
+        predictDialogWarn(MSG_TG_NO_TERMS);
         mOpenTerms();
         return false;
     }
     if (!m_working.m_bLevelsChosen) {
-        warn(MSG_TG_NO_LEVELS);
+        predictDialogWarn(MSG_TG_NO_LEVELS);
         mOpenLevels();
         return false;
     }
@@ -172,7 +172,7 @@ bool CmTaguchiPredictDlg::mOnOK() {
                sd = !mOneResponse() && host::isChecked(d, kTPStdev),
                lnsd = !mOneResponse() && host::isChecked(d, kTPLnStdev);
     if (!sn && !mean && !sd && !lnsd) {
-        warn(MSG_TG_NO_CHARACTERISTIC);
+        predictDialogWarn(MSG_TG_NO_CHARACTERISTIC);
         return false;
     }
     m_working.m_bPredictSN = sn;
@@ -223,7 +223,7 @@ bool CmTaguchiPredictTermsDlg::mOnInitDialog() {
     label(d, "&Selected Terms:");
     list = host::addControl(d, host::ControlKind::ListBox, kTPSelected, "");
     host::setWindowStyle(list, host::windowStyle(list) | host::LBS_EXTENDEDSEL);
-    buttons(d);
+    predictDialogButtons(d);
     mShowTerms();
     return true;
 }
@@ -264,15 +264,16 @@ bool CmTaguchiPredictTermsDlg::mOnOK() {
                 break;
             }
     if (mains.empty() && interactions.empty()) {
-        warn(MSG_TG_NO_TERMS);
+        predictDialogWarn(MSG_TG_NO_TERMS);
         return false;
     }
     for (const CmTaguchiTermRec& t : interactions)
         for (INT4 f : {t.m_i4First, t.m_i4Second})
             if (std::none_of(mains.begin(), mains.end(),
                              [f](const CmTaguchiTermRec& m) { return m.m_i4First == f; })) {
-                warn(MSG_TG_INTERACTION_NEEDS_MAIN,
-                     {t.m_strTerm, mTaguchiFactorShown(m_design.m_vcmFactors[static_cast<std::size_t>(f)])});
+                predictDialogWarn(
+                    MSG_TG_INTERACTION_NEEDS_MAIN,
+                    {t.m_strTerm, mTaguchiFactorShown(m_design.m_vcmFactors[static_cast<std::size_t>(f)])});
                 return false;
             }
     CmTaguchiPredict s = m_copy;
@@ -420,7 +421,7 @@ bool CmTaguchiPredictLevelsDlg::mOnInitDialog() {
         d, kTPLevelTable,
         {{mTableLabelText(7359, "Factor"), 120, true, 31}, {mTableLabelText(7451, "Levels"), 160, false, 31}},
         static_cast<INT4>(m_records.size()), 5);
-    buttons(d);
+    predictDialogButtons(d);
     mShow();
     m_row = 0;
     mFillList(kLevelListAll);
@@ -507,7 +508,7 @@ bool CmTaguchiPredictLevelsDlg::mOnOK() {
             const std::vector<std::string> allowed = choices(records[i], s.m_bCodedLevels);
             const auto at = std::find(allowed.begin(), allowed.end(), cells[i]);
             if (cells[i].empty() || at == allowed.end()) {
-                warn(cells[i].empty() ? MSG_TG_LEVELS_BLANK : MSG_TG_LEVELS_DONT_MATCH);
+                predictDialogWarn(cells[i].empty() ? MSG_TG_LEVELS_BLANK : MSG_TG_LEVELS_DONT_MATCH);
                 m_table.mFocusCell(kTPLevelsColumn, static_cast<INT4>(i));
                 return false;
             }

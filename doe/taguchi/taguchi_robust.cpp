@@ -25,7 +25,7 @@
 
 namespace {
 
-struct Request {
+struct RobustRequest {
     std::vector<INT4> inner, responses;
     INT4 kind = taguchi::SN_NOMINAL_1;
     bool dynamic = false, useReference = true, logStd = false;
@@ -39,13 +39,13 @@ struct Request {
     std::string gsave;
 };
 
-std::string upper(std::string s) {
+std::string robustUpper(std::string s) {
     std::transform(s.begin(), s.end(), s.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
     return s;
 }
 
-void errorLine(const std::string& text) {
+void robustErrorLine(const std::string& text) {
     mPutCString(std::string("* ERROR * ").append(text));
     mPutLine();
 }
@@ -97,7 +97,7 @@ void errorId(INT4 id) {
 }
 
 // The pairs "Ca Cb ..." of positions in Inner; false (the error written) for anything else.
-bool pairsOf(const std::string& args, Request& r) {
+bool pairsOf(const std::string& args, RobustRequest& r) {
     std::istringstream s(args);
     std::vector<INT4> positions;
     std::string item;
@@ -138,7 +138,7 @@ std::vector<std::string> joinedLines(const std::vector<std::string>& lines) {
     return out;
 }
 
-bool parse(CmWorksheet& w, const std::vector<std::string>& invocation, Request& r) {
+bool robustParse(CmWorksheet& w, const std::vector<std::string>& invocation, RobustRequest& r) {
     const std::vector<std::string> lines = joinedLines(invocation);
     for (std::size_t i = 0; i < lines.size(); ++i) {
         std::string line = lines[i];
@@ -149,12 +149,12 @@ bool parse(CmWorksheet& w, const std::vector<std::string>& invocation, Request& 
         s >> word;
         std::string args;
         std::getline(s, args);
-        word = upper(word);
+        word = robustUpper(word);
         const std::string key = word.substr(0, 4);
         std::vector<INT4> cols;
         auto needColumns = [&](std::vector<INT4>& into) {
             if (!columnsOf(w, args, into) || into.empty()) {
-                errorLine(std::string("Invalid column in ").append(word).append(" subcommand."));
+                robustErrorLine(std::string("Invalid column in ").append(word).append(" subcommand."));
                 return false;
             }
             return true;
@@ -184,7 +184,7 @@ bool parse(CmWorksheet& w, const std::vector<std::string>& invocation, Request& 
             v.erase(0, v.find_first_not_of(' '));
             const double d = std::strtod(v.c_str(), &end);
             if (v.empty() || *end != '\0') {
-                errorLine("Reference values must be numeric.");
+                robustErrorLine("Reference values must be numeric.");
                 return false;
             }
             (key == "YREF" ? r.yRef : r.sRef) = d;
@@ -235,7 +235,7 @@ bool parse(CmWorksheet& w, const std::vector<std::string>& invocation, Request& 
         }
     }
     if (r.inner.empty() || r.responses.empty()) {
-        errorLine("The Inner and Response subcommands are required.");
+        robustErrorLine("The Inner and Response subcommands are required.");
         return false;
     }
     if (!r.dynamic && (r.graphSlopes || r.scatter)) {
@@ -276,7 +276,7 @@ std::vector<double> valuesOf(CmWorksheet& w, INT4 c) {
     return out;
 }
 
-std::string nameOf(CmWorksheet& w, INT4 c) {
+std::string robustNameOf(CmWorksheet& w, INT4 c) {
     const CmVariable* v = w.mFindVariable(c, COLUMN_VARIABLE);
     const std::string name = v != nullptr ? v->mGetName(false).str() : std::string();
     return name.empty() ? std::string("C").append(std::to_string(c)) : name;
@@ -316,8 +316,8 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
     CmWorksheet* w = mGetCurrentWorksheet();
     if (w == nullptr)
         return;
-    Request r;
-    if (!parse(*w, lines, r)) {
+    RobustRequest r;
+    if (!robustParse(*w, lines, r)) {
         mQueueMessage(0, ERROR_MSG);
         return;
     }
@@ -344,7 +344,7 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
     if (r.dynamic)
         sameLength = sameLength && signal.size() == rows;
     if (!sameLength) {
-        errorLine(
+        robustErrorLine(
             "Factor, signal and response columns must be of equal length, the signal and responses numeric.");
         mQueueMessage(0, ERROR_MSG);
         return;
@@ -409,10 +409,10 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
     }
     std::vector<std::string> names;
     for (INT4 c : r.inner)
-        names.push_back(nameOf(*w, c));
+        names.push_back(robustNameOf(*w, c));
     std::string title = "Taguchi Analysis: ";
     for (std::size_t i = 0; i < r.responses.size(); ++i)
-        title.append(i > 0 ? ", " : "").append(nameOf(*w, r.responses[i]));
+        title.append(i > 0 ? ", " : "").append(robustNameOf(*w, r.responses[i]));
     title.append(" versus ");
     for (std::size_t i = 0; i < names.size(); ++i)
         title.append(i > 0 ? ", " : "").append(names[i]);

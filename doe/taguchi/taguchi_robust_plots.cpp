@@ -50,14 +50,14 @@ std::string format(INT4 id, const std::string& arg) {
     return buffer.data();
 }
 
-std::string number(double v) {
+std::string robustPlotNumber(double v) {
     char buffer[40];
     std::snprintf(buffer, sizeof buffer, "%.12g", v);
     return buffer;
 }
 
 // A text as a quoted command argument: the quote and the comment sign cannot appear inside it.
-std::string quoted(std::string s) {
+std::string robustPlotQuoted(std::string s) {
     for (char& c : s)
         if (c == '"' || c == '#')
             c = '\'';
@@ -103,11 +103,11 @@ public:
     void startPage(const std::string& title, const std::string& file) {
         if (gsave_.empty()) {
             line("LAYOUT;");
-            line("  TITLE " + quoted(title) + ".");
+            line("  TITLE " + robustPlotQuoted(title) + ".");
         } else {
             line("LAYOUT;");
-            line("  TITLE " + quoted(title) + ";");
-            line("  GSAVE " + quoted(gsave_ + file) + ";");
+            line("  TITLE " + robustPlotQuoted(title) + ";");
+            line("  GSAVE " + robustPlotQuoted(gsave_ + file) + ";");
             line("  PNGC;");
             line("  REPLACE.");
         }
@@ -122,8 +122,8 @@ public:
         const double w = 1.0 / static_cast<double>(columns), h = 0.9 / static_cast<double>(rows);
         const double x0 = w * static_cast<double>(index % columns);
         const double y1 = 0.9 - h * static_cast<double>(index / columns);
-        return "  FIGURE " + number(x0) + " " + number(x0 + w) + " " + number(y1 - h) + " " + number(y1) +
-               ".";
+        return "  FIGURE " + robustPlotNumber(x0) + " " + robustPlotNumber(x0 + w) + " " +
+               robustPlotNumber(y1 - h) + " " + robustPlotNumber(y1) + ".";
     }
 
     std::vector<std::vector<double>>& data() { return data_; }
@@ -153,8 +153,8 @@ std::string levelName(const std::vector<std::string>& names, double level) {
 // its ticks.
 void xAxis(Builder& b, const std::vector<double>& levels, const std::vector<std::string>& names) {
     const auto [lo, hi] = span(levels, 0.1);
-    b.line("  MINIMUM 1 " + number(lo) + ";");
-    b.line("  MAXIMUM 1 " + number(hi) + ";");
+    b.line("  MINIMUM 1 " + robustPlotNumber(lo) + ";");
+    b.line("  MAXIMUM 1 " + robustPlotNumber(hi) + ";");
     if (names.empty())
         return;
     std::vector<double> ticks = levels;
@@ -197,14 +197,14 @@ void mainEffectsPage(Builder& b, const RobustPlots& p, const RobustCharacteristi
         b.line("  CONNECT;");
         b.line("  SYMBOL;");
         xAxis(b, table.levelValues[j], namesOf(p, j));
-        b.line("  MINIMUM 2 " + number(lo) + ";");
-        b.line("  MAXIMUM 2 " + number(hi) + ";");
+        b.line("  MINIMUM 2 " + robustPlotNumber(lo) + ";");
+        b.line("  MAXIMUM 2 " + robustPlotNumber(hi) + ";");
         if (count > 0)
-            b.line("  REFERENCE 2 " + number(sum / count) + ";");
+            b.line("  REFERENCE 2 " + robustPlotNumber(sum / count) + ";");
         b.line("  AXIS 1;");
-        b.line("  LABEL " + quoted(p.factorNames[j]) + ";");
+        b.line("  LABEL " + robustPlotQuoted(p.factorNames[j]) + ";");
         b.line("  AXIS 2;");
-        b.line("  LABEL " + quoted(axisLabel(c)) + ";");
+        b.line("  LABEL " + robustPlotQuoted(axisLabel(c)) + ";");
         b.line(Builder::figure(j, n, 4));
     }
     b.endPage();
@@ -235,15 +235,15 @@ void interactionPanel(Builder& b, const RobustPlots& p, const CellMeans& cells, 
     b.line("    TYPE 1 2 3 4 5 6;");
     b.line("    COLOR 1 2 4 3 9 11;");
     xAxis(b, cells.x, namesOf(p, static_cast<std::size_t>(pair.first)));
-    b.line("  MINIMUM 2 " + number(lo) + ";");
-    b.line("  MAXIMUM 2 " + number(hi) + ";");
+    b.line("  MINIMUM 2 " + robustPlotNumber(lo) + ";");
+    b.line("  MAXIMUM 2 " + robustPlotNumber(hi) + ";");
     b.line("  AXIS 1;");
-    b.line("  LABEL " + quoted(first) + ";");
+    b.line("  LABEL " + robustPlotQuoted(first) + ";");
     b.line("  AXIS 2;");
-    b.line("  LABEL " + quoted(axisLabel(c)) + ";");
+    b.line("  LABEL " + robustPlotQuoted(axisLabel(c)) + ";");
     // the legend's factor is named above the frame, clear of its top edge
-    b.line("  TEXT " + number(span(cells.x, 0.1).first) + " " + number(hi + 0.07 * (hi - lo)) + " " +
-           quoted(second) + ";");
+    b.line("  TEXT " + robustPlotNumber(span(cells.x, 0.1).first) + " " +
+           robustPlotNumber(hi + 0.07 * (hi - lo)) + " " + robustPlotQuoted(second) + ";");
     b.line(figure);
 }
 
@@ -301,17 +301,17 @@ void scatterPage(Builder& b, const RobustPlots& p) {
         b.line("  SYMBOL;");
         if (r.fitted && !r.signal.empty()) {
             const auto [a, z] = ends[k];
-            b.line("  LINE " + number(a) + " " + number(r.intercept + r.slope * a) + " " + number(z) + " " +
-                   number(r.intercept + r.slope * z) + ";");
+            b.line("  LINE " + robustPlotNumber(a) + " " + robustPlotNumber(r.intercept + r.slope * a) + " " +
+                   robustPlotNumber(z) + " " + robustPlotNumber(r.intercept + r.slope * z) + ";");
         }
         xAxis(b, r.signal, {});
-        b.line("  MINIMUM 2 " + number(lo) + ";");
-        b.line("  MAXIMUM 2 " + number(hi) + ";");
-        b.line("  TITLE " + quoted(run) + ";");
+        b.line("  MINIMUM 2 " + robustPlotNumber(lo) + ";");
+        b.line("  MAXIMUM 2 " + robustPlotNumber(hi) + ";");
+        b.line("  TITLE " + robustPlotQuoted(run) + ";");
         b.line("  AXIS 1;");
-        b.line("  LABEL " + quoted(text(STR_ROBUST_SIGNAL)) + ";");
+        b.line("  LABEL " + robustPlotQuoted(text(STR_ROBUST_SIGNAL)) + ";");
         b.line("  AXIS 2;");
-        b.line("  LABEL " + quoted(text(STR_ROBUST_RESPONSE)) + ";");
+        b.line("  LABEL " + robustPlotQuoted(text(STR_ROBUST_RESPONSE)) + ";");
         b.line(Builder::figure(k, n, perRow));
     }
     b.endPage();
