@@ -95,7 +95,7 @@ void blockFitsAndLeveragesNarrow(const double* W, INT4 m8, INT4 p, INT4 cons, co
             for (INT4 t = 0; t < 4; ++t)
                 u[t] = x[t] * dj;
             for (INT4 k = 0; k < j; ++k) {
-                const double s = f->S[mPackedIndex(k, j)];
+                const double s = f->S[mRegressPackedIndex(k, j)];
                 const double* uk = U + static_cast<std::size_t>(k) * kBlock + i;
                 for (INT4 t = 0; t < 4; ++t)
                     u[t] -= s * loadPair(uk + 2 * t);
@@ -139,7 +139,7 @@ __attribute__((target("avx2"))) void blockFitsAndLeveragesWide(const double* W, 
             const double dj = f->dinv[j];
             Quad u0 = x0 * dj, u1 = x1 * dj, v;
             for (INT4 k = 0; k < j; ++k) {
-                const double s = f->S[mPackedIndex(k, j)];
+                const double s = f->S[mRegressPackedIndex(k, j)];
                 const double* uk = U + static_cast<std::size_t>(k) * kBlock + i;
                 std::memcpy(&v, uk, sizeof v);
                 u0 -= s * v;
@@ -173,10 +173,10 @@ RegressScaledFactor mScaleRegressFactor(INT4 p, const std::vector<double>& R) {
     f.S = R;
     f.dinv.assign(static_cast<std::size_t>(p), 0.0);
     for (INT4 j = 0; j < p; ++j) {
-        const double d = 1.0 / R[mPackedIndex(j, j)];
+        const double d = 1.0 / R[mRegressPackedIndex(j, j)];
         f.dinv[j] = d;
         for (INT4 k = 0; k < j; ++k)
-            f.S[mPackedIndex(k, j)] *= d;
+            f.S[mRegressPackedIndex(k, j)] *= d;
     }
     return f;
 }

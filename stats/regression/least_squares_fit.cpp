@@ -30,7 +30,7 @@
 namespace {
 
 double& Rij(INT4 i, INT4 j) {
-    return g_RegressFit.R[mPackedIndex(i, j)];
+    return g_RegressFit.R[mRegressPackedIndex(i, j)];
 }
 
 using regline::isMissing;
@@ -137,7 +137,7 @@ void foldBlock(double* A, INT4 q, double* W, INT4 rows) {
         const double sigma = blockDot(wj, wj, rows);
         if (sigma == 0.0)
             continue;
-        double& ajj = A[mPackedIndex(j, j)];
+        double& ajj = A[mRegressPackedIndex(j, j)];
         const double alpha = ajj;
         const double norm = std::sqrt(alpha * alpha + sigma);
         const double beta = alpha > 0.0 ? -norm : norm;
@@ -147,7 +147,7 @@ void foldBlock(double* A, INT4 q, double* W, INT4 rows) {
             wj[i] *= scale;
         for (INT4 k = j + 1; k < q; ++k) {
             double* wk = W + static_cast<std::size_t>(k) * kBlockRows;
-            double& ajk = A[mPackedIndex(j, k)];
+            double& ajk = A[mRegressPackedIndex(j, k)];
             const double t = tau * (ajk + blockDot(wj, wk, rows));
             ajk -= t;
             for (INT4 i = 0; i < rows; ++i)
@@ -224,7 +224,7 @@ void blockCrossProducts(const double* W, INT4 q, INT4 m4, double* G) {
             const double sums[4] = {(a0[0] + a0[1]) + (b0[0] + b0[1]), (a1[0] + a1[1]) + (b1[0] + b1[1]),
                                     (a2[0] + a2[1]) + (b2[0] + b2[1]), (a3[0] + a3[1]) + (b3[0] + b3[1])};
             for (INT4 u = 0; u < t; ++u)
-                G[mPackedIndex(j, k + u)] = sums[u];
+                G[mRegressPackedIndex(j, k + u)] = sums[u];
         }
     }
 }
@@ -259,7 +259,7 @@ __attribute__((target("avx2"))) void blockCrossProductsWide(const double* W, INT
             const double sums[4] = {(a0[0] + a0[1]) + (a0[2] + a0[3]), (a1[0] + a1[1]) + (a1[2] + a1[3]),
                                     (a2[0] + a2[1]) + (a2[2] + a2[3]), (a3[0] + a3[1]) + (a3[2] + a3[3])};
             for (INT4 u = 0; u < t; ++u)
-                G[mPackedIndex(j, k + u)] = sums[u];
+                G[mRegressPackedIndex(j, k + u)] = sums[u];
         }
     }
 }
@@ -300,12 +300,12 @@ struct CentredCrossProducts {
 double leverageRatioBound(const std::vector<double>& Rm, const std::vector<double>& R, INT4 p) {
     std::vector<double> inv(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
     for (INT4 j = 0; j < p; ++j) {
-        inv[mPackedIndex(j, j)] = 1.0 / R[mPackedIndex(j, j)];
+        inv[mRegressPackedIndex(j, j)] = 1.0 / R[mRegressPackedIndex(j, j)];
         for (INT4 i = j - 1; i >= 0; --i) {
             double t = 0.0;
             for (INT4 k = i + 1; k <= j; ++k)
-                t += R[mPackedIndex(i, k)] * inv[mPackedIndex(k, j)];
-            inv[mPackedIndex(i, j)] = -t / R[mPackedIndex(i, i)];
+                t += R[mRegressPackedIndex(i, k)] * inv[mRegressPackedIndex(k, j)];
+            inv[mRegressPackedIndex(i, j)] = -t / R[mRegressPackedIndex(i, i)];
         }
     }
     std::vector<double> columnSum(static_cast<std::size_t>(p), 0.0), rowSum(columnSum);
@@ -313,7 +313,7 @@ double leverageRatioBound(const std::vector<double>& Rm, const std::vector<doubl
         for (INT4 i = 0; i <= j; ++i) {
             double t = 0.0;
             for (INT4 k = i; k <= j; ++k)
-                t += Rm[mPackedIndex(i, k)] * inv[mPackedIndex(k, j)];
+                t += Rm[mRegressPackedIndex(i, k)] * inv[mRegressPackedIndex(k, j)];
             columnSum[j] += std::fabs(t);
             rowSum[i] += std::fabs(t);
         }
@@ -424,7 +424,7 @@ bool gatherCentredCrossProducts(CentredCrossProducts& acc, const std::vector<INT
         const double f = acc.n * m / (acc.n + m);
         for (INT4 k = 0; k < q; ++k)
             for (INT4 j = 0; j <= k; ++j)
-                run[mPackedIndex(j, k)] += G[mPackedIndex(j, k)] + f * delta[j] * delta[k];
+                run[mRegressPackedIndex(j, k)] += G[mRegressPackedIndex(j, k)] + f * delta[j] * delta[k];
         acc.n += m;
         // the blocks are added up in short runs, the runs with compensation
         if (++inRun == kBlocksPerRun)
@@ -448,7 +448,7 @@ bool factorFromCrossProducts(const CentredCrossProducts& acc, INT4 K, DirectFact
     for (INT4 j = 0; j < q; ++j) {
         const double offset = acc.sums[j].value() / n;
         mean[j] = acc.shift[j] + offset;
-        const double c = acc.C[mPackedIndex(j, j)].value();
+        const double c = acc.C[mRegressPackedIndex(j, j)].value();
         if (!(c > 0.0) || c < kDirectMinCentredPart * (c + n * mean[j] * mean[j]))
             return false;
         root[j] = std::sqrt(c);
@@ -456,30 +456,30 @@ bool factorFromCrossProducts(const CentredCrossProducts& acc, INT4 K, DirectFact
     // Cholesky factor U of the correlation matrix, row by row
     for (INT4 j = 0; j < q; ++j) {
         for (INT4 k = j; k < q; ++k) {
-            double t = k == j ? 1.0 : acc.C[mPackedIndex(j, k)].value() / (root[j] * root[k]);
+            double t = k == j ? 1.0 : acc.C[mRegressPackedIndex(j, k)].value() / (root[j] * root[k]);
             for (INT4 i = 0; i < j; ++i)
-                t -= U[mPackedIndex(i, j)] * U[mPackedIndex(i, k)];
+                t -= U[mRegressPackedIndex(i, j)] * U[mRegressPackedIndex(i, k)];
             if (k == j) {
                 const double floor = j < K ? 1.0 / kDirectMaxInflation : kDirectMinResidualPart;
                 if (!(t >= floor))
                     return false;
                 t = std::sqrt(t);
             } else {
-                t /= U[mPackedIndex(j, j)];
+                t /= U[mRegressPackedIndex(j, j)];
             }
-            U[mPackedIndex(j, k)] = t;
+            U[mRegressPackedIndex(j, k)] = t;
         }
     }
     // variance inflations: the diagonal of the inverse of the predictors' correlation matrix
     std::vector<double> u(static_cast<std::size_t>(K));
     for (INT4 i = 0; i < K; ++i) {
-        u[i] = 1.0 / U[mPackedIndex(i, i)];
+        u[i] = 1.0 / U[mRegressPackedIndex(i, i)];
         double inflation = u[i] * u[i];
         for (INT4 m = i + 1; m < K; ++m) {
             double t = 0.0;
             for (INT4 k = i; k < m; ++k)
-                t += U[mPackedIndex(k, m)] * u[k];
-            u[m] = -t / U[mPackedIndex(m, m)];
+                t += U[mRegressPackedIndex(k, m)] * u[k];
+            u[m] = -t / U[mRegressPackedIndex(m, m)];
             inflation += u[m] * u[m];
         }
         if (!(inflation <= kDirectMaxInflation))
@@ -488,15 +488,15 @@ bool factorFromCrossProducts(const CentredCrossProducts& acc, INT4 K, DirectFact
     const double rootN = std::sqrt(n);
     out.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
     out.z.assign(static_cast<std::size_t>(p), 0.0);
-    out.R[mPackedIndex(0, 0)] = rootN;
+    out.R[mRegressPackedIndex(0, 0)] = rootN;
     out.z[0] = rootN * mean[K];
     for (INT4 j = 1; j <= K; ++j) {
-        out.R[mPackedIndex(0, j)] = rootN * mean[j - 1];
+        out.R[mRegressPackedIndex(0, j)] = rootN * mean[j - 1];
         for (INT4 i = 1; i <= j; ++i)
-            out.R[mPackedIndex(i, j)] = U[mPackedIndex(i - 1, j - 1)] * root[j - 1];
-        out.z[j] = U[mPackedIndex(j - 1, K)] * root[K];
+            out.R[mRegressPackedIndex(i, j)] = U[mRegressPackedIndex(i - 1, j - 1)] * root[j - 1];
+        out.z[j] = U[mRegressPackedIndex(j - 1, K)] * root[K];
     }
-    out.r = U[mPackedIndex(K, K)] * root[K];
+    out.r = U[mRegressPackedIndex(K, K)] * root[K];
     return true;
 }
 
@@ -527,8 +527,8 @@ bool prepareScreen(const std::vector<INT4>& offsets, RegressFit::Screen& screen)
     for (INT4 j = p - 1; j >= 0; --j) {
         double t = screen.b[j];
         for (INT4 k = j + 1; k < p; ++k)
-            t -= f.R[mPackedIndex(j, k)] * screen.b[k];
-        screen.b[j] = t / f.R[mPackedIndex(j, j)];
+            t -= f.R[mRegressPackedIndex(j, k)] * screen.b[k];
+        screen.b[j] = t / f.R[mRegressPackedIndex(j, j)];
     }
     // The provisional leverages: with predictors that are nearly uncorrelated in the pilot rows,
     // from their means and standard deviations alone (the factor of a design with the same
@@ -536,14 +536,14 @@ bool prepareScreen(const std::vector<INT4>& offsets, RegressFit::Screen& screen)
     std::vector<double> plain(f.R.size(), 0.0);
     screen.mean.assign(static_cast<std::size_t>(K), 0.0);
     screen.invSd.assign(static_cast<std::size_t>(K), 0.0);
-    plain[mPackedIndex(0, 0)] = f.R[mPackedIndex(0, 0)];
+    plain[mRegressPackedIndex(0, 0)] = f.R[mRegressPackedIndex(0, 0)];
     for (INT4 j = 1; j <= K; ++j) {
         double ss = 0.0;
         for (INT4 i = 1; i <= j; ++i)
-            ss += f.R[mPackedIndex(i, j)] * f.R[mPackedIndex(i, j)];
-        plain[mPackedIndex(0, j)] = f.R[mPackedIndex(0, j)];
-        plain[mPackedIndex(j, j)] = std::sqrt(ss);
-        screen.mean[j - 1] = f.R[mPackedIndex(0, j)] / f.R[mPackedIndex(0, 0)];
+            ss += f.R[mRegressPackedIndex(i, j)] * f.R[mRegressPackedIndex(i, j)];
+        plain[mRegressPackedIndex(0, j)] = f.R[mRegressPackedIndex(0, j)];
+        plain[mRegressPackedIndex(j, j)] = std::sqrt(ss);
+        screen.mean[j - 1] = f.R[mRegressPackedIndex(0, j)] / f.R[mRegressPackedIndex(0, 0)];
         screen.invSd[j - 1] = std::sqrt(pilot.n / ss);
     }
     screen.diagonal = leverageRatioBound(plain, f.R, p) <= 1.1;
@@ -662,17 +662,17 @@ bool accumulateRegressRows() {
     foldBlock(A.data(), q, W.data(), inBlock);
     // rows with a negative diagonal change sign, as a rotation would have left them
     for (INT4 j = 0; j < p; ++j)
-        if (A[mPackedIndex(j, j)] < 0.0)
+        if (A[mRegressPackedIndex(j, j)] < 0.0)
             for (INT4 k = j; k < q; ++k)
-                A[mPackedIndex(j, k)] = -A[mPackedIndex(j, k)];
+                A[mRegressPackedIndex(j, k)] = -A[mRegressPackedIndex(j, k)];
     g_RegressFit.R.assign(static_cast<std::size_t>(p) * (p + 1) / 2, 0.0);
     g_RegressFit.z.assign(static_cast<std::size_t>(p), 0.0);
     for (INT4 j = 0; j < p; ++j) {
         for (INT4 i = 0; i <= j; ++i)
-            Rij(i, j) = A[mPackedIndex(i, j)];
-        g_RegressFit.z[j] = A[mPackedIndex(j, p)];
+            Rij(i, j) = A[mRegressPackedIndex(i, j)];
+        g_RegressFit.z[j] = A[mRegressPackedIndex(j, p)];
     }
-    g_RegressFit.r = std::fabs(A[mPackedIndex(p, p)]);
+    g_RegressFit.r = std::fabs(A[mRegressPackedIndex(p, p)]);
     if (g_RegressFit.nused + g_RegressFit.nskip != g_RegressFit.n) {
         mPutInternalError("REGRESS ", "107400");
         return false;
@@ -1157,7 +1157,7 @@ bool mScreenedRowsSuffice() {
     for (INT4 i = 0; i < p; ++i) {
         double t = 0.0;
         for (INT4 k = i; k < p; ++k)
-            t += screen.R[mPackedIndex(i, k)] * (g_RegressFit.b[k] - screen.b[k]);
+            t += screen.R[mRegressPackedIndex(i, k)] * (g_RegressFit.b[k] - screen.b[k]);
         distance += t * t;
     }
     distance = std::sqrt(distance) * (1.0 + 1e-9);

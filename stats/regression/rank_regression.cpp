@@ -379,11 +379,8 @@ bool rankRegressionCheck() {
 
 // ---- least-squares start ----
 
-// The numeric layer's 1-based packed index (the regression state declares another of the same name).
-INT4 (*const numericPackedIndex)(const INT4&, const INT4&) = &mPackedIndex;
-
 double packed(INT4 i, INT4 j) { // 0-based, i <= j
-    return g_rankFit.R[static_cast<std::size_t>(numericPackedIndex(i + 1, j + 1) - 1)];
+    return g_rankFit.R[static_cast<std::size_t>(mPackedIndex(i + 1, j + 1) - 1)];
 }
 
 void readRows() {

@@ -75,7 +75,7 @@ struct RegressFit {
 extern RegressSettings g_RegressSettings;
 extern RegressFit g_RegressFit;
 
-inline std::size_t mPackedIndex(INT4 i, INT4 j) {
+inline std::size_t mRegressPackedIndex(INT4 i, INT4 j) {
     return static_cast<std::size_t>(i) + static_cast<std::size_t>(j) * (static_cast<std::size_t>(j) + 1) / 2;
 }
 
