@@ -6,9 +6,12 @@ set(KSX_UNBATCHED_SOURCES)
 # Sources that still define, with internal linkage (an unnamed namespace or static), a name that an
 # earlier source of their folder defines too: a helper, a constant, a type or a file-level state of
 # the same name, which in one translation unit would be a redefinition or, worse, a call that finds
-# the other source's helper. Each stays alone until the two share one routine or take distinct
-# names; a source taken off this list must then compile, and its calls find its own helpers, in
-# its batch (the window front end's two are of the same kind).
+# the other source's helper (a batched logistic regression once printed its error as a plain line
+# through a neighbour's helper of the same name). Each stays alone until the two share one routine
+# or take distinct names; a source taken off this list must then compile, and its calls find its own
+# helpers, in its batch. The engine's sources all keep their private names apart within their
+# folder now (so that a source added to a folder can land in any batch of it); only the window
+# front end's two below still clash.
 list(APPEND KSX_UNBATCHED_SOURCES
   "^host/qt/qt_control_panes\\.cpp$"
   "^host/qt/qt_file_dialogs\\.cpp$"
