@@ -6,7 +6,9 @@
 # server that finds its number taken ends at once, and the next number is tried), and the server
 # says when it accepts connections (-displayfd) before COMMAND starts. The server does not reset
 # when its last client leaves (-noreset): the program probes the display with a connection of its
-# own before the window toolkit connects, and a reset in between refuses the toolkit.
+# own before the window toolkit connects, and a reset in between refuses the toolkit. The server
+# starts without its OpenGL extension (-extension GLX): the windows are drawn in software, and
+# loading the OpenGL drivers was about half of each server's start-up.
 set -eu
 size=$1
 shift
@@ -17,8 +19,8 @@ tries=0
 while :; do
   rm -f "$dir/display"
   mkfifo "$dir/display"
-  Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset 3>"$dir/display" \
-    2>"$dir/server.log" &
+  Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -extension GLX \
+    3>"$dir/display" 2>"$dir/server.log" &
   server=$!
   display=""
   read -r display <"$dir/display" || true
