@@ -14,6 +14,7 @@ packages=(
   libgsf-1-dev
   unrtf  # the session rich-text tests read their files back with it
   ccache  # rebuilds (and the three builds of the test command on one machine) reuse objects
+  lld  # links the programs and libraries in about a third of the GNU linker's time
   # The window front end (a module of its own, loaded only when windows open) and its tests: Qt 6
   # widgets, a virtual display with its authority tool, and the fonts fontconfig gives for the
   # faces the system names ("Courier New", "Arial", "Times New Roman": Liberation, else DejaVu).
