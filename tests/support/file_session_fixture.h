@@ -8,6 +8,7 @@
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -16,9 +17,11 @@ class FileSessionFixture : public SessionFixture {
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
-        folder = std::filesystem::temp_directory_path() /
-                 ("ksx-files-" + std::to_string(::getpid()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        // A parameterised test's name holds a "/" ("OpensNothing/0"): the folder is one level.
+        std::string test = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        std::replace(test.begin(), test.end(), '/', '_');
+        folder =
+            std::filesystem::temp_directory_path() / ("ksx-files-" + std::to_string(::getpid()) + "-" + test);
         std::filesystem::remove_all(folder);
         std::filesystem::create_directories(folder);
         oldFolder = std::filesystem::current_path();

@@ -43,12 +43,22 @@ inline bool odbcAvailable() {
     return !sqliteOdbcDriver().empty() && std::system("command -v sqlite3 >/dev/null 2>&1") == 0;
 }
 
+inline std::filesystem::path odbcFolderOfThisProcess() {
+    return std::filesystem::temp_directory_path() / ("ksx_odbc_" + std::to_string(::getpid()));
+}
+
+// Removes the folder when the test program ends.
+inline void removeOdbcFolder() {
+    std::error_code ignored;
+    std::filesystem::remove_all(odbcFolderOfThisProcess(), ignored);
+}
+
 // The folder of this process's configuration and database.
 inline const std::filesystem::path& odbcFolder() {
     static const std::filesystem::path folder = [] {
-        const std::filesystem::path f =
-            std::filesystem::temp_directory_path() / ("ksx_odbc_" + std::to_string(::getpid()));
+        const std::filesystem::path f = odbcFolderOfThisProcess();
         std::filesystem::create_directories(f);
+        std::atexit(removeOdbcFolder);
         std::ofstream(f / "odbcinst.ini")
             << "[SQLite3]\nDescription=SQLite3 ODBC Driver\nDriver=" << sqliteOdbcDriver() << "\n";
         std::ofstream(f / "odbc.ini") << "[KsxTest]\nDescription=Kestrix test data\nDriver=SQLite3\nDatabase="
