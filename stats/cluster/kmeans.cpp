@@ -131,9 +131,30 @@ bool kmeansCheckData(INT4& n, std::vector<INT4>& initial) {
 }
 
 // The nearest centroid to x (the first in number order among equal distances); the number of
-// columns fixed at compile time for the usual small counts.
+// columns fixed at compile time for the usual small counts, whose point is read once into locals
+// (registers) for all the centroids.
 template <INT4 FixedP> INT4 nearestOf(const double* x, const double* centroids, INT4 k, INT4 runtimeP) {
-    const INT4 p = FixedP > 0 ? FixedP : runtimeP;
+    if constexpr (FixedP > 0) {
+        double point[FixedP];
+        for (INT4 v = 0; v < FixedP; ++v)
+            point[v] = x[v];
+        INT4 best = 0;
+        double bestDistance = 0.0;
+        const double* m = centroids;
+        for (INT4 c = 0; c < k; ++c, m += FixedP) {
+            double q = 0.0;
+            for (INT4 v = 0; v < FixedP; ++v) {
+                const double d = point[v] - m[v];
+                q += d * d;
+            }
+            if (c == 0 || q < bestDistance) {
+                best = c;
+                bestDistance = q;
+            }
+        }
+        return best;
+    }
+    const INT4 p = runtimeP;
     INT4 best = 0;
     double bestDistance = 0.0;
     for (INT4 c = 0; c < k; ++c) {
