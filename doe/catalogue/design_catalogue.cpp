@@ -1,6 +1,7 @@
 #include "doe/catalogue/design_catalogue.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstdio>
 #include <map>
 #include <set>
@@ -119,10 +120,7 @@ std::string wordText(uint32_t word) {
 }
 
 int wordLength(uint32_t word) {
-    int n = 0;
-    for (; word != 0; word &= word - 1)
-        ++n;
-    return n;
+    return std::popcount(word);
 }
 
 int twoLevelLineNumber(int runs, int factors) {
@@ -390,25 +388,32 @@ struct AberrationWalk {
     std::vector<int> counts;
     AberrationSearch result;
 
-    // Adds generator `column` for the next factor; returns the count of words added.
+    // Adds generator `column` for the next factor: its word, then its products with every word
+    // so far; returns the count of words added. The words double with each generator: they are
+    // written into the grown vector directly rather than appended one at a time.
     std::size_t add(uint32_t column) {
         const uint32_t base = column | (1u << (k + static_cast<int>(chosen.size())));
         const std::size_t before = words.size();
-        words.push_back(base);
-        ++counts[static_cast<std::size_t>(wordLength(base))];
+        words.resize(2 * before + 1);
+        uint32_t* word = words.data();
+        int* count = counts.data();
+        word[before] = base;
+        ++count[wordLength(base)];
         for (std::size_t i = 0; i < before; ++i) {
-            const uint32_t w = words[i] ^ base;
-            words.push_back(w);
-            ++counts[static_cast<std::size_t>(wordLength(w))];
+            const uint32_t w = word[i] ^ base;
+            word[before + 1 + i] = w;
+            ++count[wordLength(w)];
         }
         chosen.push_back(column);
-        return words.size() - before;
+        return before + 1;
     }
     void remove(std::size_t added) {
-        for (std::size_t i = 0; i < added; ++i) {
-            --counts[static_cast<std::size_t>(wordLength(words.back()))];
-            words.pop_back();
-        }
+        const std::size_t kept = words.size() - added;
+        const uint32_t* word = words.data();
+        int* count = counts.data();
+        for (std::size_t i = kept; i < words.size(); ++i)
+            --count[wordLength(word[i])];
+        words.resize(kept);
         chosen.pop_back();
     }
 

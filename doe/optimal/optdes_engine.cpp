@@ -17,12 +17,13 @@ const std::string kRankDeficient = "Rank deficient matrix.";
 struct Factor {
     INT4 p = 0;
     std::vector<double> R;
-    explicit Factor(INT4 n) : p(n), R(mSizeIndex(n) * mSizeIndex(n), 0.0) {}
+    std::vector<double> x; // the row being added, rotated into R (kept to spare an allocation a row)
+    explicit Factor(INT4 n) : p(n), R(mSizeIndex(n) * mSizeIndex(n), 0.0), x(mSizeIndex(n), 0.0) {}
     double& r(INT4 i, INT4 j) { return R[mSizeIndex(i) * mSizeIndex(p) + mSizeIndex(j)]; }
     double r(INT4 i, INT4 j) const { return R[mSizeIndex(i) * mSizeIndex(p) + mSizeIndex(j)]; }
     void clear() { std::fill(R.begin(), R.end(), 0.0); }
     void add(const double* f) {
-        std::vector<double> x(f, f + p);
+        std::copy(f, f + p, x.begin());
         for (INT4 i = 0; i < p; ++i) {
             if (x[mSizeIndex(i)] == 0.0)
                 continue;

@@ -16,6 +16,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <utility>
 
 namespace {
 
@@ -130,10 +132,9 @@ bool kmeansCheckData(INT4& n, std::vector<INT4>& initial) {
     return true;
 }
 
-// The nearest centroid to x (the first in number order among equal distances); the number of
-// columns fixed at compile time for the usual small counts.
-template <INT4 FixedP> INT4 nearestOf(const double* x, const double* centroids, INT4 k, INT4 runtimeP) {
-    const INT4 p = FixedP > 0 ? FixedP : runtimeP;
+// The nearest centroid to x (the first in number order among equal distances), for any number
+// of columns.
+INT4 nearestOf(const double* x, const double* centroids, INT4 k, INT4 p) {
     INT4 best = 0;
     double bestDistance = 0.0;
     for (INT4 c = 0; c < k; ++c) {
@@ -151,20 +152,45 @@ template <INT4 FixedP> INT4 nearestOf(const double* x, const double* centroids, 
     return best;
 }
 
+// The same for the usual small numbers of columns, fixed at compile time: the point's
+// coordinates are passed as values (kept in registers for all the centroids), each distance
+// summed in column order without a loop.
+template <class... Coordinate> INT4 nearestOfPoint(const double* centroids, INT4 k, Coordinate... point) {
+    constexpr std::size_t p = sizeof...(Coordinate);
+    INT4 best = 0;
+    double bestDistance = 0.0;
+    const double* m = centroids;
+    for (INT4 c = 0; c < k; ++c, m += p) {
+        double q = 0.0;
+        std::size_t v = 0;
+        ((q += (point - m[v]) * (point - m[v]), ++v), ...);
+        if (c == 0 || q < bestDistance) {
+            best = c;
+            bestDistance = q;
+        }
+    }
+    return best;
+}
+
+template <std::size_t... V>
+INT4 nearestOfFixed(const double* x, const double* centroids, INT4 k, std::index_sequence<V...>) {
+    return nearestOfPoint(centroids, k, x[V]...);
+}
+
 INT4 nearestCentroid(const double* x, const double* centroids, INT4 k, INT4 p) {
     switch (p) {
     case 2:
-        return nearestOf<2>(x, centroids, k, p);
+        return nearestOfFixed(x, centroids, k, std::make_index_sequence<2>{});
     case 3:
-        return nearestOf<3>(x, centroids, k, p);
+        return nearestOfFixed(x, centroids, k, std::make_index_sequence<3>{});
     case 4:
-        return nearestOf<4>(x, centroids, k, p);
+        return nearestOfFixed(x, centroids, k, std::make_index_sequence<4>{});
     case 5:
-        return nearestOf<5>(x, centroids, k, p);
+        return nearestOfFixed(x, centroids, k, std::make_index_sequence<5>{});
     case 6:
-        return nearestOf<6>(x, centroids, k, p);
+        return nearestOfFixed(x, centroids, k, std::make_index_sequence<6>{});
     default:
-        return nearestOf<0>(x, centroids, k, p);
+        return nearestOf(x, centroids, k, p);
     }
 }
 

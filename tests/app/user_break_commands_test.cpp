@@ -24,6 +24,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -81,8 +82,24 @@ constexpr INT4 kRows = 1000000;
 void setColumn(INT4 c, const std::vector<double>& values) {
     mAllocColumnStorage(static_cast<INT4>(values.size()), c, 0, 0, g_CellStore);
     const INT4 at = mGetVarOffsetByRef(COLUMN_VARIABLE, c);
-    for (std::size_t r = 0; r < values.size(); ++r)
-        g_CellStore.setReal(at + static_cast<INT4>(r) + 1, values[r]);
+    // the cells of a column are contiguous: one block copy
+    if (!values.empty())
+        std::memcpy(g_CellStore.at(at + 1), values.data(), values.size() * sizeof(double));
+}
+
+// FNV-1a of the bit patterns of cells first..first+count-1, continuing `hash`; the cells are
+// copied a block at a time and hashed from the copy.
+uint64_t hashCells(uint64_t hash, INT4 first, INT4 count) {
+    constexpr INT4 kBlock = 4096;
+    uint64_t block[kBlock];
+    for (INT4 done = 0; done < count;) {
+        const INT4 n = std::min(count - done, kBlock);
+        std::memcpy(block, g_CellStore.at(first + done), static_cast<std::size_t>(n) * sizeof(uint64_t));
+        for (INT4 i = 0; i < n; ++i)
+            hash = (hash ^ block[i]) * 1099511628211ULL;
+        done += n;
+    }
+    return hash;
 }
 
 // A small generator of its own, so that the data are the same everywhere.
@@ -186,8 +203,7 @@ protected:
                     std::memcpy(&bits, &value, sizeof bits);
                     hash ^= bits;
                 } else if (at > 0) {
-                    for (INT4 c = 1; c <= cells; ++c)
-                        hash = (hash ^ g_CellStore.bits(at + c)) * 1099511628211ULL;
+                    hash = hashCells(hash, at + 1, cells);
                 }
                 out << " cells " << cells << " hash " << hash << "\n";
             }

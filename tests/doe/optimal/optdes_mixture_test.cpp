@@ -83,10 +83,12 @@ TEST(OptDesMixture, TheLatticeIsTheOptimumOfTheQuadraticModel) {
     const DOptCandidates c = mixtureCandidates(d, kQuadratic, 1);
     // the six lattice points: X is triangular with 1, 1, 1, 1/4, 1/4, 1/4 on its diagonal
     EXPECT_NEAR(std::log(1.0 / 4096.0), exhaustiveBest(c, 6), 1e-9);
-    for (INT4 points : {6, 8})
+    for (INT4 points : {6, 8}) {
+        const double best = exhaustiveBest(c, points);
         for (bool fedorov : {true, false})
-            EXPECT_NEAR(exhaustiveBest(c, points), chosenLogDet(c, points, fedorov, 0), 1e-9)
+            EXPECT_NEAR(best, chosenLogDet(c, points, fedorov, 0), 1e-9)
                 << points << " points, fedorov " << fedorov;
+    }
 }
 
 TEST(OptDesMixture, ConstrainedRegionInPseudocomponentsWithAProcessVariable) {
@@ -112,10 +114,12 @@ TEST(OptDesMixture, ConstrainedRegionInPseudocomponentsWithAProcessVariable) {
     EXPECT_NEAR(1.0, pseudo.row(0)[0], 1e-12);
     EXPECT_NEAR(0.0, pseudo.row(0)[1], 1e-12);
     EXPECT_NEAR(-1.0, pseudo.row(0)[4], 1e-12);
-    for (INT4 points : {7, 9})
+    for (INT4 points : {7, 9}) {
+        const double best = exhaustiveBest(pseudo, points);
         for (INT4 percent : {0, 50})
-            EXPECT_NEAR(exhaustiveBest(pseudo, points), chosenLogDet(pseudo, points, true, percent), 1e-9)
+            EXPECT_NEAR(best, chosenLogDet(pseudo, points, true, percent), 1e-9)
                 << points << " points, random " << percent;
+    }
 }
 
 TEST(OptDesMixture, TotalsAndLowerBounds) {

@@ -72,9 +72,12 @@ void checkAgainstGrid(const Problem& p) {
         EXPECT_GE(v, opt.mGetRhs()[static_cast<std::size_t>(r)] - 1e-9) << "row " << r;
     }
     double grid = 0.0;
+    CmDoubles g(3); // the grid point, one vector for all of them
     for (int i = 0; i <= 1000; ++i)
         for (int j = 0; i + j <= 1000; ++j) {
-            const CmDoubles g = {i / 1000.0, j / 1000.0, (1000 - i - j) / 1000.0};
+            g[0] = i / 1000.0;
+            g[1] = j / 1000.0;
+            g[2] = (1000 - i - j) / 1000.0;
             bool inside = true;
             for (INT4 r = 0; r < A.rows() && inside; ++r) {
                 double v = 0.0;
@@ -154,9 +157,12 @@ TEST(MixtureSearch, RandomProblemsAreNotBeatenByTheGrid) {
         ASSERT_NO_THROW(best = opt.mSearch(false)) << "trial " << trial;
         const matrix& A = opt.mGetConstraints();
         double grid = 0.0;
+        CmDoubles g(3); // the grid point, one vector for all of them
         for (int i = 0; i <= 300; ++i)
             for (int j = 0; i + j <= 300; ++j) {
-                const CmDoubles g = {i / 300.0, j / 300.0, (300 - i - j) / 300.0};
+                g[0] = i / 300.0;
+                g[1] = j / 300.0;
+                g[2] = (300 - i - j) / 300.0;
                 bool inside = true;
                 for (INT4 r = 0; r < A.rows() && inside; ++r) {
                     double v = 0.0;

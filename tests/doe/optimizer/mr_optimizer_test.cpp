@@ -309,8 +309,8 @@ TEST(OptimizerSearch, RandomProblemsAreNotBeatenBySampling) {
         double best = 0.0;
         ASSERT_NO_THROW(best = opt.mSearch(false)) << "trial " << trial;
         double sampled = 0.0;
+        CmDoubles x(static_cast<std::size_t>(k)); // the sampled setting, one vector for all of them
         for (int s = 0; s < 5000; ++s) {
-            CmDoubles x(static_cast<std::size_t>(k));
             for (double& v : x)
                 v = uniform(generator);
             sampled = std::max(sampled, opt.mCompositeAt(x));
