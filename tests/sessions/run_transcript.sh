@@ -24,11 +24,16 @@ unset KSX13_RESOURCES
 program=$1
 transcript=$2
 marker='#-- new process'
+# Each tool started costs a process start, the larger part of a short transcript's time: the
+# folders are made in one call, and names and files are taken apart by the shell itself.
 work=$(mktemp -d)
-runs=$(mktemp -d)
+runs=$work.runs
 trap 'rm -rf "$work" "$runs"' EXIT
-mkdir -p "$work/config"
-data=$(dirname "$transcript")/data
+mkdir "$work/config" "$runs"
+case $transcript in
+*/*) data=${transcript%/*}/data ;;
+*) data=./data ;;
+esac
 if [ -d "$data" ]; then
   cp -R "$data"/. "$work"/
 fi
@@ -46,31 +51,40 @@ awk -v marker="$marker" -v dir="$runs" '
 ' "$transcript.ksx"
 : > "$work/raw.out"
 : > "$work/stderr.txt"
-# A transcript without the marker is typed in exactly as it is.
-if [ ! -f "$runs/run.2" ]; then
-  cp "$transcript.ksx" "$runs/run.1"
+# The words of TRANSCRIPT.options, its lines joined as the lines of a command's output are.
+options=
+if [ -f "$transcript.options" ]; then
+  while IFS= read -r line || [ -n "$line" ]; do
+    options="$options$line
+"
+  done < "$transcript.options"
 fi
 n=1
 while [ -f "$runs/run.$n" ]; do
+  # A transcript without the marker is typed in exactly as it is.
+  input=$runs/run.$n
+  if [ "$n" -eq 1 ] && [ ! -f "$runs/run.2" ]; then
+    input=$transcript.ksx
+  fi
   if [ "$n" -gt 1 ]; then
     # The marker stands on a line of its own, whatever the last run's output ended with.
-    if [ -s "$work/raw.out" ] && [ "$(tail -c 1 "$work/raw.out" | wc -l)" -eq 0 ]; then
+    if [ -s "$work/raw.out" ] && ! tail -c 1 "$work/raw.out" | read -r _; then
       echo >> "$work/raw.out"
     fi
-    cat "$runs/line.$n" >> "$work/raw.out"
+    IFS= read -r line < "$runs/line.$n"
+    printf '%s\n' "$line" >> "$work/raw.out"
   fi
-  args=
-  if [ -f "$transcript.options" ]; then
-    args=$(cat "$transcript.options")
-  fi
+  args=$options
   if [ -f "$runs/args.$n" ]; then
-    args="$args $(cat "$runs/args.$n")"
+    words=
+    IFS= read -r words < "$runs/args.$n" || :
+    args="$args $words"
   fi
   # The words are split on blanks on purpose (and never taken as patterns of file names).
   # shellcheck disable=SC2086
   status=0
   (set -f; cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
-    "$program" --console $args < "$runs/run.$n" >> "$work/raw.out" 2>> "$work/stderr.txt") || status=$?
+    "$program" --console $args < "$input" >> "$work/raw.out" 2>> "$work/stderr.txt") || status=$?
   # A program that fails (in the sanitizer build: an address error, a leak, undefined behaviour)
   # fails the transcript, with what it wrote to standard error. The statuses a script's session
   # gives for how the script went (its output shows why) pass; a transcript that shows one names
@@ -79,7 +93,7 @@ while [ -f "$runs/run.$n" ]; do
   passed=false
   case "$status" in 0 | 3 | 4) passed=true ;; esac
   if [ ! -f "$runs/run.$((n + 1))" ] && [ -f "$transcript.status" ]; then
-    expected=$(cat "$transcript.status")
+    IFS= read -r expected < "$transcript.status" || :
     passed=false
     if [ "$status" -eq "$expected" ]; then passed=true; fi
   fi
@@ -92,7 +106,11 @@ while [ -f "$runs/run.$n" ]; do
 done
 # File names the session prints hold the session's folder; it is shown as WORK. The macros
 # installed beside the program are announced with the program's folder, shown as PROGRAM.
-programdir=$(cd "$(dirname "$program")" && pwd)
+case $program in
+*/*) programdir=${program%/*} ;;
+*) programdir=. ;;
+esac
+programdir=$(cd "${programdir:-/}" && pwd)
 sed -e "s#$work#WORK#g" -e "s#$programdir/#PROGRAM/#g" "$work/raw.out" > "$work/actual.out"
 if ! diff -u "$transcript.out" "$work/actual.out"; then
   echo "--- standard error:"

@@ -9,9 +9,16 @@
 # empty, so the length shown for the blocks column is not compared either.
 set -eu
 unset KSX13_RESOURCES
+# Each tool started costs a process start, a good part of a short case's time: folder names are
+# taken apart by the shell (dirname is not started), and one awk writes both the typed lines and
+# a copy of the window's text with its last line ended.
+case $0 in
+*/*) here=${0%/*} ;;
+*) here=. ;;
+esac
 # The sanitizer build's leak checker skips what the toolkit's own libraries keep, and says nothing
 # of it (its report would be compared as session text).
-LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-dbus.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+LSAN_OPTIONS="suppressions=$(cd "${here:-/}" && pwd)/lsan-dbus.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 program=$1
 case=$2
@@ -21,8 +28,10 @@ mkdir -p "$work/config"
 if [ -d "$case.data" ]; then
   cp -R "$case.data"/. "$work"/
 fi
-awk '/^(KSX >|SUBC>|CONT>|DATA>)/ {
-  s = $0; sub(/^(KSX >|SUBC>|CONT>|DATA>) ?/, "", s); if (s != "") print s }' "$case.out" > "$work/input.ksx"
+awk -v dir="$work" '{ print > (dir "/window.txt") }
+  /^(KSX >|SUBC>|CONT>|DATA>)/ {
+  s = $0; sub(/^(KSX >|SUBC>|CONT>|DATA>) ?/, "", s); if (s != "") print s > (dir "/input.ksx") }
+  END { printf "" > (dir "/window.txt"); printf "" > (dir "/input.ksx") }' "$case.out"
 status=0
 (cd "$work" && XDG_CONFIG_HOME="$work/config" LC_ALL=C SOURCE_DATE_EPOCH=1700000000 TZ=UTC \
   "$program" --console < input.ksx > console.txt 2>&1) || status=$?
@@ -33,11 +42,17 @@ if [ "$status" -ne 0 ] && [ "$status" -ne 3 ] && [ "$status" -ne 4 ]; then
   cat "$work/console.txt"
   exit 1
 fi
-program_folder=$(cd "$(dirname "$program")" && pwd)
+case $program in
+*/*) program_folder=${program%/*} ;;
+*) program_folder=. ;;
+esac
+program_folder=$(cd "${program_folder:-/}" && pwd)
 normalise() {
   sed -e 's/type HELP for help/press F1 for help/' -e "s|$program_folder|PROGRAM|g" -e "s|$work|WORK|g" \
       -e '/^Results for: /d' -e 's/^\( *C[0-9]*\)  *[0-9][0-9]*\( .*Blocks\)$/\1 N\2/' -e '/^$/d' -e '/^KSX > $/d'
 }
-{ cat "$case.out"; echo; } | normalise > "$work/window.cmp"
+# The window's text ends with a line end (the awk's copy ends its last line; a blank line is left
+# out by normalise either way).
+normalise < "$work/window.txt" > "$work/window.cmp"
 normalise < "$work/console.txt" > "$work/console.cmp"
 diff -u "$work/window.cmp" "$work/console.cmp"

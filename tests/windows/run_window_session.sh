@@ -15,33 +15,42 @@ unset KSX13_RESOURCES
 program=$1
 case=$2
 shot=$3
-here=$(cd "$(dirname "$0")" && pwd)
+# Each tool started costs a process start: folder names are taken apart by the shell (dirname is
+# not started), folders are made and removed in as few calls as can be.
+case $0 in
+*/*) here=${0%/*} ;;
+*) here=. ;;
+esac
+here=$(cd "${here:-/}" && pwd)
 # The sanitizer build's leak checker skips what the window toolkit's own libraries keep.
-LSAN_OPTIONS="suppressions=$(cd "$(dirname "$0")" && pwd)/lsan-dbus.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+LSAN_OPTIONS="suppressions=$here/lsan-dbus.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-mkdir -p "$work/config" "$work/runtime"
-chmod 700 "$work/runtime"
-rm -f "$shot"
+# A picture of each dialog as it opened is left beside SHOT (SHOT without .png, then
+# -dialogs/dialogN.png) for a person to look at.
+dialog_shots="${shot%.png}-dialogs"
+# (A folder named as SHOT is refused, as rm -f refuses it.)
+if [ -d "$shot" ] && [ ! -L "$shot" ]; then
+  rm -f "$shot"
+fi
+rm -rf "$shot" "$dialog_shots"
 screen=1024x768
 # CASE.ini, when it exists, is the program's preference file at the start.
 if [ -f "$case.ini" ]; then
-  mkdir -p "$work/config/kestrix"
+  mkdir -p "$work/config/kestrix" "$dialog_shots"
   cp "$case.ini" "$work/config/kestrix/KSX13.INI"
+else
+  mkdir -p "$work/config" "$dialog_shots"
 fi
+mkdir -m 700 "$work/runtime"
 if [ -f "$case.screen" ]; then
-  screen=$(cat "$case.screen")
+  IFS= read -r screen < "$case.screen" || :
 fi
 # CASE.data, when it is a folder, holds files the run's folder starts with (worksheets to open).
 if [ -d "$case.data" ]; then
   cp -R "$case.data"/. "$work"/
 fi
-# A picture of each dialog as it opened is left beside SHOT (SHOT without .png, then
-# -dialogs/dialogN.png) for a person to look at.
-dialog_shots="${shot%.png}-dialogs"
-rm -rf "$dialog_shots"
-mkdir -p "$dialog_shots"
 status=0
 # The virtual display is the run's own (with_virtual_display.sh).
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C \
@@ -63,7 +72,11 @@ if [ ! -f "$work/window.txt" ]; then
 fi
 # The run's folder (a file chosen in a file dialog) is written as WORK, the program's folder (where
 # its macros lie) as PROGRAM.
-program_folder=$(cd "$(dirname "$program")" && pwd)
+case $program in
+*/*) program_folder=${program%/*} ;;
+*) program_folder=. ;;
+esac
+program_folder=$(cd "${program_folder:-/}" && pwd)
 sed -e "s|$work|WORK|g" -e "s|$program_folder|PROGRAM|g" "$work/window.txt" > "$work/window.cmp"
 if ! diff -u "$case.out" "$work/window.cmp"; then
   exit 1
@@ -79,8 +92,9 @@ fi
 if [ -f "$case.dialogs" ] && ! sed "s|$work|WORK|g" "$work/dialogs.txt" | diff -u "$case.dialogs" -; then
   exit 1
 fi
-# The run's folder (a form's location) is written as WORK.
-if [ -f "$work/windows.txt" ]; then
+# The run's folder (a form's location) is written as WORK (only when there is a file to compare
+# it with).
+if [ -f "$case.windows" ] && [ -f "$work/windows.txt" ]; then
   sed "s|$work|WORK|g" "$work/windows.txt" > "$work/windows.cmp"
 fi
 if [ -f "$case.windows" ] && ! diff -u "$case.windows" "$work/windows.cmp"; then
@@ -89,8 +103,14 @@ fi
 if [ -f "$case.err" ] && ! grep -v "^==" "$work/stderr.txt" | sed "s|$work|WORK|g" | diff -u "$case.err" -; then
   exit 1
 fi
-# The picture is kept for a person to look at; here only its form is checked.
-if [ "$(head -c 8 "$shot" | od -An -tx1 | tr -d ' \n')" != "89504e470d0a1a0a" ]; then
+# The picture is kept for a person to look at; here only its form is checked (by one od when the
+# file can be read, else as before, so that what is said of a missing file stays the same).
+if [ -f "$shot" ] && [ -r "$shot" ]; then
+  signature=$(od -An -N8 -tx1 "$shot")
+else
+  signature=$(head -c 8 "$shot" | od -An -tx1)
+fi
+if [ "$signature" != " 89 50 4e 47 0d 0a 1a 0a" ]; then
   echo "--- no PNG picture of the main window in $shot"
   exit 1
 fi

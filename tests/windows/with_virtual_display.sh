@@ -14,7 +14,8 @@ size=$1
 shift
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
-number=$(( 200 + $(od -An -N2 -tu2 /dev/urandom | tr -d ' ') % 5000 ))
+# (The blanks od puts before the number are blanks in the arithmetic, so no tr is needed.)
+number=$(( 200 + $(od -An -N2 -tu2 /dev/urandom) % 5000 ))
 tries=0
 while :; do
   rm -f "$dir/display"
