@@ -22,8 +22,11 @@ case $0 in
 *) here=. ;;
 esac
 here=$(cd "${here:-/}" && pwd)
-# The sanitizer build's leak checker skips what the window toolkit's own libraries keep.
-LSAN_OPTIONS="suppressions=$here/lsan-dbus.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+# The sanitizer build's leak checker skips what the window toolkit's own libraries keep. It knows
+# that leak by its library's name, so the sanitizers' reports are written with addresses only
+# (symbolize=0): starting the symbolizer for the one skipped leak took about a sixth of a session's
+# processor time. A failing run's report is given its function names and lines afterwards.
+LSAN_OPTIONS="suppressions=$here/lsan-dbus.supp:print_suppressions=0:symbolize=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export LSAN_OPTIONS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
@@ -60,7 +63,12 @@ status=0
   2> "$work/stderr.txt") || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- the program exited with status $status; standard error:"
-  cat "$work/stderr.txt"
+  # (The sanitizers' symbolizer comes with clang; without it the addresses are shown as written.)
+  if command -v asan_symbolize >/dev/null 2>&1; then
+    asan_symbolize < "$work/stderr.txt"
+  else
+    cat "$work/stderr.txt"
+  fi
   echo "--- the virtual display's messages:"
   cat "$work/xvfb.txt" 2>/dev/null || true
   exit 1
