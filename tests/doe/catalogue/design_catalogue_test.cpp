@@ -41,6 +41,7 @@ TEST(DesignCatalogueTest, AuthoredCataloguesAreProven) {
     ASSERT_EQ(ff.size(), 49u);
     EXPECT_EQ(proveTwoLevel(ff), std::vector<std::string>{});
     const auto pb = plackettBurman();
+    EXPECT_EQ(proveTwoLevel(ff).size(), 0u);
     EXPECT_EQ(provePlackettBurman(pb), std::vector<std::string>{});
 }
 
