@@ -238,7 +238,108 @@ struct Scaled {
     double y(INT4 r, INT4 j) const {
         return (in->y[mSizeIndex(r)][mSizeIndex(j)] - yMean[mSizeIndex(j)]) / ySd[mSizeIndex(j)];
     }
+    // The raw rows from..from+count-1 column by column (raw[c * count + i], in->p columns) and
+    // their scaled design rows one after another (x[i * q + k]), each value made by the same
+    // operations in the same order as raw() and x() make it: rows made from the settings are
+    // made a column at a time over all the rows, in loops the compiler runs on several rows at
+    // once; kept design rows are copied row by row.
+    void rows(INT4 from, INT4 count, double* rawColumns, double* x) const;
+
+    // Work space of rows() and of the observations' statistics, kept from one call to the next
+    // (a fit runs on one thread).
+    mutable std::vector<double> settingWork, sums, finiteWork, rawWork, xWork, fitWork;
 };
+
+void Scaled::rows(INT4 from, INT4 count, double* rawColumns, double* xRows) const {
+    const std::size_t n = mSizeIndex(count);
+    if (n == 0)
+        return;
+    if (!in->x.empty()) {
+        double row[kMaxRawColumns];
+        std::vector<double> wide;
+        double* one = row;
+        if (in->p > kMaxRawColumns) {
+            wide.resize(mSizeIndex(in->p));
+            one = wide.data();
+        }
+        for (std::size_t i = 0; i < n; ++i) {
+            raw(from + static_cast<INT4>(i), one);
+            for (INT4 c = 0; c < in->p; ++c)
+                rawColumns[mSizeIndex(c) * n + i] = one[mSizeIndex(c)];
+            x(one, xRows + i * mSizeIndex(q));
+        }
+        return;
+    }
+    // the settings a column each, then each raw column their product, as raw() multiplies
+    // them (1 times the first factor is the factor itself)
+    const std::size_t width = in->keys.width();
+    const double* keys = in->keys[mSizeIndex(from)].data();
+    settingWork.resize(std::max(settingWork.size(), width * n));
+    for (std::size_t f = 0; f < width; ++f) {
+        double* setting = settingWork.data() + f * n;
+        for (std::size_t i = 0; i < n; ++i)
+            setting[i] = keys[i * width + f];
+    }
+    for (INT4 c = 0; c < in->p; ++c) {
+        double* column = rawColumns + mSizeIndex(c) * n;
+        const std::size_t begin = first[mSizeIndex(c)], end = first[mSizeIndex(c) + 1];
+        for (std::size_t e = begin; e < end; ++e) {
+            if (factor[e] < 0) {
+                if (e == begin)
+                    std::fill_n(column, n, 0.0);
+                else
+                    for (std::size_t i = 0; i < n; ++i)
+                        column[i] *= 0.0;
+                continue;
+            }
+            const double* setting = settingWork.data() + mSizeIndex(factor[e]) * n;
+            if (e == begin)
+                std::copy_n(setting, n, column);
+            else
+                for (std::size_t i = 0; i < n; ++i)
+                    column[i] *= setting[i];
+        }
+        if (begin == end)
+            std::fill_n(column, n, 1.0);
+    }
+    // Rows with a value that is not finite take every entry of A, as x() does: zero times each
+    // active value, summed, is a zero for a finite row and not a number for any other.
+    std::vector<double>& finite = finiteWork;
+    finite.resize(std::max(finite.size(), n));
+    std::fill_n(finite.begin(), n, 0.0);
+    for (INT4 c : active) {
+        const double* column = rawColumns + mSizeIndex(c) * n;
+        for (std::size_t i = 0; i < n; ++i)
+            finite[i] += column[i] * 0.0;
+    }
+    sums.resize(std::max(sums.size(), n));
+    double* sum = sums.data();
+    for (INT4 k = 0; k < q; ++k) {
+        std::fill_n(sum, n, 0.0);
+        for (std::size_t e = start[mSizeIndex(k)]; e < start[mSizeIndex(k) + 1]; ++e) {
+            const double w = weight[e];
+            const double* column = rawColumns + mSizeIndex(rawColumn[e]) * n;
+            for (std::size_t i = 0; i < n; ++i)
+                sum[i] += w * column[i];
+        }
+        for (std::size_t i = 0; i < n; ++i)
+            xRows[i * mSizeIndex(q) + mSizeIndex(k)] = sum[i];
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+        if (finite[i] == 0.0)
+            continue;
+        double row[kMaxRawColumns];
+        std::vector<double> wide;
+        double* one = row;
+        if (in->p > kMaxRawColumns) {
+            wide.resize(mSizeIndex(in->p));
+            one = wide.data();
+        }
+        for (INT4 c = 0; c < in->p; ++c)
+            one[mSizeIndex(c)] = rawColumns[mSizeIndex(c) * n + i];
+        x(one, xRows + i * mSizeIndex(q));
+    }
+}
 
 Scaled scale(const RsFitInput& in) {
     Scaled s;
@@ -295,16 +396,14 @@ Givens factor(const Scaled& s) {
     // the rows made and folded a block at a time
     constexpr INT4 kBlock = 256;
     std::vector<double> x(mSizeIndex(kBlock) * mSizeIndex(q)), y(mSizeIndex(kBlock) * mSizeIndex(m)),
-        raw(mSizeIndex(s.in->p));
+        raw(mSizeIndex(kBlock) * mSizeIndex(s.in->p));
     for (INT4 first = 0; first < s.n; first += kBlock) {
         const INT4 rows = std::min(kBlock, s.n - first);
         mBreakPoint(int64_t{rows} * q * (q + m));
-        for (INT4 i = 0; i < rows; ++i) {
-            s.raw(first + i, raw.data());
-            s.x(raw.data(), &x[mSizeIndex(i) * mSizeIndex(q)]);
+        s.rows(first, rows, raw.data(), x.data());
+        for (INT4 i = 0; i < rows; ++i)
             for (INT4 j = 0; j < m; ++j)
                 y[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(j)] = s.y(first + i, j);
-        }
         mAddRowsToFactor(rows, x.data(), q, y.data(), m, R.data(), Z.data(), S.data());
     }
     Givens g(q, m);
@@ -614,48 +713,54 @@ void RsDesignFactor::mObservations(const RsFitResult& fit, bool deletion, INT4 r
     const double sd = s.ySd[mSizeIndex(response)], mean = s.yMean[mSizeIndex(response)];
     const std::vector<double>& coef = fit.coef[mSizeIndex(response)];
     constexpr INT4 kLanes = 8;
-    double raw[kLanes][kMaxRawColumns], x[kLanes * kMaxRawColumns], z[kMaxRawColumns * kLanes], h[kLanes];
-    std::vector<double> wideRaw, wideX, wideZ;
-    double* rawRows = raw[0];
-    double* xRows = x;
+    // the rows made a chunk at a time, a whole number of lane groups (the last one padded with
+    // zero rows)
+    constexpr INT4 kChunk = 512;
+    static_assert(kChunk % kLanes == 0);
+    std::vector<double>&rawColumns = s.rawWork, &xRows = s.xWork, &fitSums = s.fitWork;
+    rawColumns.resize(mSizeIndex(kChunk) * mSizeIndex(p));
+    xRows.resize(mSizeIndex(kChunk) * mSizeIndex(q));
+    fitSums.resize(mSizeIndex(kChunk));
+    double z[kMaxRawColumns * kLanes], h[kLanes];
+    std::vector<double> wideZ;
     double* zRows = z;
-    INT4 rawWidth = kMaxRawColumns;
-    if (p > kMaxRawColumns) {
-        wideRaw.resize(mSizeIndex(kLanes) * mSizeIndex(p));
-        wideX.resize(mSizeIndex(kLanes) * mSizeIndex(q));
+    if (q > kMaxRawColumns) {
         wideZ.resize(mSizeIndex(kLanes) * mSizeIndex(q));
-        rawRows = wideRaw.data();
-        xRows = wideX.data();
         zRows = wideZ.data();
-        rawWidth = p;
     }
-    for (INT4 done = 0; done < count; done += kLanes) {
-        const INT4 lanes = std::min(kLanes, count - done);
-        mBreakPoint(int64_t{lanes} * (int64_t{q} * q + p));
-        for (INT4 l = 0; l < lanes; ++l) {
-            s.raw(first + done + l, rawRows + mSizeIndex(l) * mSizeIndex(rawWidth));
-            s.x(rawRows + mSizeIndex(l) * mSizeIndex(rawWidth), xRows + mSizeIndex(l) * mSizeIndex(q));
+    for (INT4 chunkFirst = 0; chunkFirst < count; chunkFirst += kChunk) {
+        const INT4 rows = std::min(kChunk, count - chunkFirst);
+        const std::size_t n = mSizeIndex(rows);
+        s.rows(first + chunkFirst, rows, rawColumns.data(), xRows.data());
+        const INT4 padded = (rows + kLanes - 1) / kLanes * kLanes;
+        std::fill(xRows.begin() + static_cast<std::ptrdiff_t>(n * mSizeIndex(q)),
+                  xRows.begin() + static_cast<std::ptrdiff_t>(mSizeIndex(padded) * mSizeIndex(q)), 0.0);
+        // the fits in raw units, each a sum over the active columns in their order
+        std::fill_n(fitSums.begin(), n, 0.0);
+        for (INT4 c : s.active) {
+            const double b = coef[mSizeIndex(c)];
+            const double* column = rawColumns.data() + mSizeIndex(c) * n;
+            for (std::size_t i = 0; i < n; ++i)
+                fitSums[i] += column[i] * b;
         }
-        for (INT4 l = lanes; l < kLanes; ++l)
-            std::fill_n(xRows + mSizeIndex(l) * mSizeIndex(q), q, 0.0);
-        forwardRows<kLanes>(g, xRows, zRows);
-        for (INT4 l = 0; l < kLanes; ++l)
-            h[l] = 0;
-        for (INT4 k = 0; k < q; ++k)
+        for (INT4 done = 0; done < rows; done += kLanes) {
+            const INT4 lanes = std::min(kLanes, rows - done);
+            mBreakPoint(int64_t{lanes} * (int64_t{q} * q + p));
+            forwardRows<kLanes>(g, xRows.data() + mSizeIndex(done) * mSizeIndex(q), zRows);
             for (INT4 l = 0; l < kLanes; ++l)
-                h[l] += zRows[mSizeIndex(k) * kLanes + mSizeIndex(l)] *
-                        zRows[mSizeIndex(k) * kLanes + mSizeIndex(l)];
-        for (INT4 l = 0; l < lanes; ++l) {
-            const INT4 i = first + done + l;
-            const double* row = rawRows + mSizeIndex(l) * mSizeIndex(rawWidth);
-            double sum = 0;
-            for (INT4 c : s.active)
-                sum += row[mSizeIndex(c)] * coef[mSizeIndex(c)];
-            const double f = (sum - mean) / sd;
-            const double e = s.y(i, response) - f;
-            RsFitResult::Observation& out = o[mSizeIndex(done + l)];
-            out = RsFitResult::Observation{};
-            observation(h[l] < 0 ? 0.0 : h[l], e, f, S, sd, mean, q, d, deletion, out);
+                h[l] = 0;
+            for (INT4 k = 0; k < q; ++k)
+                for (INT4 l = 0; l < kLanes; ++l)
+                    h[l] += zRows[mSizeIndex(k) * kLanes + mSizeIndex(l)] *
+                            zRows[mSizeIndex(k) * kLanes + mSizeIndex(l)];
+            for (INT4 l = 0; l < lanes; ++l) {
+                const INT4 i = first + chunkFirst + done + l;
+                const double f = (fitSums[mSizeIndex(done + l)] - mean) / sd;
+                const double e = s.y(i, response) - f;
+                RsFitResult::Observation& out = o[mSizeIndex(chunkFirst + done + l)];
+                out = RsFitResult::Observation{};
+                observation(h[l] < 0 ? 0.0 : h[l], e, f, S, sd, mean, q, d, deletion, out);
+            }
         }
     }
 }

@@ -39,54 +39,53 @@ INT4 scan(const RsRows& keys, const std::vector<std::size_t>& rows, std::vector<
     return static_cast<INT4>(firsts.size());
 }
 
-// Whether two of the rows that are equal in the settings before k have different values of
-// setting k that agree. Rows can only agree when they agree in every setting, so when no two
-// rows equal in the settings before k differ in setting k by an agreement, for every k, rows
-// that agree are equal. The rows are sorted by setting k, and each run of equal values goes on
-// to the next setting: continuous settings sort the rows once, and the runs after it are short.
-bool nearValues(const RsRows& keys, std::vector<std::pair<double, std::size_t>>& rows, std::size_t k,
-                std::size_t width) {
-    if (k >= width || rows.size() < 2)
-        return false;
-    for (auto& [value, row] : rows)
-        value = keys[row][k];
-    mBreakPoint(static_cast<int64_t>(rows.size()) * 4);
-    std::sort(rows.begin(), rows.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-    // the range of agreement of a value holds the value, so a pair that agrees has neighbours
-    // in sorted order that agree
-    std::vector<std::pair<double, std::size_t>> run;
-    for (std::size_t i = 0; i < rows.size();) {
-        std::size_t j = i + 1;
-        while (j < rows.size() && rows[j].first == rows[i].first)
-            ++j;
-        if (j < rows.size()) {
-            const double a = rows[j - 1].first, b = rows[j].first;
-            if (agrees(a, b) || agrees(b, a))
-                return true;
-        }
-        if (j - i > 1 && k + 1 < width) {
-            run.assign(rows.begin() + static_cast<std::ptrdiff_t>(i),
-                       rows.begin() + static_cast<std::ptrdiff_t>(j));
-            if (nearValues(keys, run, k + 1, width))
-                return true;
-        }
-        i = j;
-    }
-    return false;
-}
-
 // An unsigned integer that orders as the number does (not NaN); both zeros give the same one.
 uint64_t orderedBits(double x) {
     const uint64_t u = std::bit_cast<uint64_t>(x + 0.0);
     return (u >> 63) != 0 ? ~u : u | (uint64_t{1} << 63);
 }
 
+// The number of orderedBits (a zero is +0).
+double fromOrderedBits(uint64_t bits) {
+    return std::bit_cast<double>((bits >> 63) != 0 ? bits & ~(uint64_t{1} << 63) : ~bits);
+}
+
+// Whether two of the rows order[lo..hi), which are equal in the settings before k and sorted by
+// the settings from k on, have different values of setting k that agree, or, among the rows
+// equal in setting k too, of a later setting. Rows can only agree when they agree in every
+// setting, so when this finds no such pair for the rows of every value of the first setting (and
+// no two neighbouring values of the first setting agree), rows that agree are equal. In sorted
+// order the rows of one value of setting k lie together, and two values that agree have
+// neighbouring runs.
+bool nearInRun(const RsRows& keys, const OrderedKey* order, std::size_t lo, std::size_t hi, std::size_t k) {
+    if (k >= keys.width() || hi - lo < 2)
+        return false;
+    const auto value = [&](std::size_t i) { return keys[static_cast<std::size_t>(order[i].place)][k]; };
+    for (std::size_t i = lo; i < hi;) {
+        const double v = value(i);
+        std::size_t j = i + 1;
+        while (j < hi && value(j) == v)
+            ++j;
+        if (j < hi) {
+            const double a = value(j - 1), b = value(j);
+            if (agrees(a, b) || agrees(b, a))
+                return true;
+        }
+        if (j - i > 1 && nearInRun(keys, order, i, j, k + 1))
+            return true;
+        i = j;
+    }
+    return false;
+}
+
 // Groups the rows whose settings are equal (==), numbered in order of first appearance, with the
-// number of groups in `count`, and tells whether two rows may agree without being equal
-// (nearValues from setting 0). The rows are put in order of their first setting by a radix sort
-// of its bits; a row whose first setting no other row has is a group of its own, and the rows of
-// one first setting are sorted by the other settings to find their equal rows. The groups' first
-// rows within a run of one first setting go on to nearValues when there are two or more.
+// number of groups in `count`, and tells whether two rows may agree without being equal. The
+// rows are put in order of their first setting by a radix sort of its bits; a row whose first
+// setting no other row has is a group of its own, and the rows of one first setting are sorted
+// by the other settings to find their equal rows and, in the same order, two different rows
+// that agree (nearInRun). Two values of the first setting that agree have neighbouring values
+// that agree (the values between them lie in the range of agreement too), so the first
+// settings' neighbours in sorted order tell whether any two of them agree.
 bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, INT4& count) {
     const std::size_t n = keys.size(), width = keys.width();
     group.assign(n, 0);
@@ -98,8 +97,7 @@ bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, INT4& count) {
         return false;
     }
     // group[r] holds the first row of the rows equal to row r until the groups are numbered
-    bool agreeing = false;
-    std::vector<std::pair<double, std::size_t>> near, leaders;
+    bool agreeing = false, near = false;
     {
         // each row's first setting as ordered bits beside the row, put in order in place
         std::unique_ptr<OrderedKey[]> order(new OrderedKey[n]);
@@ -118,30 +116,31 @@ bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, INT4& count) {
         };
         for (std::size_t i = 0; i < n;) {
             mBreakPoint();
+            const uint64_t bits = order[i].bits();
             std::size_t j = i + 1;
-            while (j < n && order[j].bits() == order[i].bits())
+            while (j < n && order[j].bits() == bits)
                 ++j;
             if (j < n && !agreeing) {
-                const double a = keys[row(j - 1)][0], b = keys[row(j)][0];
+                const double a = fromOrderedBits(bits), b = fromOrderedBits(order[j].bits());
                 agreeing = agrees(a, b) || agrees(b, a);
             }
             if (j - i == 1) {
                 group[row(i)] = order[i].place;
             } else {
                 std::sort(order.get() + i, order.get() + j, before);
-                leaders.clear();
+                INT4 groups = 0;
                 for (std::size_t t = i; t < j; ++t) {
                     // equal rows lie together, the first of them in row order first
                     if (t == i ||
                         !std::equal(keys[row(t)].begin(), keys[row(t)].end(), keys[row(t - 1)].begin())) {
-                        leaders.emplace_back(0.0, row(t));
+                        ++groups;
                         group[row(t)] = order[t].place;
                     } else {
                         group[row(t)] = group[row(t - 1)];
                     }
                 }
-                if (leaders.size() > 1)
-                    near.insert(near.end(), leaders.begin(), leaders.end());
+                if (groups > 1 && !near)
+                    near = nearInRun(keys, order.get(), i, j, 1);
             }
             i = j;
         }
@@ -152,7 +151,7 @@ bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, INT4& count) {
         group[r] = first == r ? groups++ : group[first];
     }
     count = groups;
-    return agreeing || (!near.empty() && width > 1 && nearValues(keys, near, 0, width));
+    return agreeing || near;
 }
 
 } // namespace

@@ -102,4 +102,28 @@ TEST(RsRegressPoints, AgreementAtTheEdgesOfItsRange) {
         expectSamePoints(keys, -1);
 }
 
+// Small designs drawn from a few settings, some of which agree without being equal (and zeros of
+// both signs): wherever the rows of one first setting, or neighbouring first settings shared by
+// several points, hold two settings that agree, the sort must give way to the scan.
+TEST(RsRegressPoints, DrawnDesignsWithSettingsThatAgree) {
+    const double alphabet[] = {1.0, 1.0 + 4e-13, 1.0 + 8e-13, 2.0, -0.0, 0.0, 3.0, 3.0 * (1 + 5e-13)};
+    uint64_t state = 20261219;
+    for (int trial = 0; trial < 3000; ++trial) {
+        const std::size_t width = 1 + static_cast<std::size_t>(uniform(state) * 3);
+        const std::size_t rows = 2 + static_cast<std::size_t>(uniform(state) * 11);
+        // a few trials draw the first setting from its exact values only, so that the later
+        // settings decide
+        const std::size_t firstChoices = trial % 3 == 0 ? 2 : 8;
+        Keys keys(rows, std::vector<double>(width));
+        for (std::vector<double>& row : keys)
+            for (std::size_t k = 0; k < width; ++k) {
+                const std::size_t choices = k == 0 ? firstChoices : 8;
+                row[k] = alphabet[static_cast<std::size_t>(uniform(state) * static_cast<double>(choices)) *
+                                  (k == 0 && choices == 2 ? 3 : 1)];
+            }
+        SCOPED_TRACE(trial);
+        expectSamePoints(keys, -1);
+    }
+}
+
 } // namespace
