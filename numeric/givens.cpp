@@ -13,6 +13,10 @@
 #include <cmath>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Rows accumulated between two passes of the message pump.
@@ -117,42 +121,202 @@ void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const dou
     mYieldLoop();
 }
 
+namespace {
+
+// The rows folded in step by mAddRowsToFactor, and where their rotations lie: rotation k of lane l
+// has its cosine at c[k * kFoldLanes + l] and its sine at s[k * kFoldLanes + l], so that the
+// rotations k of neighbouring lanes lie side by side.
+constexpr INT4 kFoldLanes = 4;
+
+struct FoldState {
+    const double* x;
+    const double* y;
+    INT4 n, m;
+    double *r, *z, *s;
+    double* cosines;
+    double* sines;
+};
+
+// Row `row` (in lane `lane`) folds its column j: a design column into R, or a response (j >= n)
+// into Z and its residual root, as the single-row fold does.
+inline void foldOne(const FoldState& f, INT4 lane, std::ptrdiff_t row, INT4 j) {
+    const INT4 n = f.n;
+    const double* c = f.cosines + lane;
+    const double* sn = f.sines + lane;
+    if (j < n) {
+        double* col = f.r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
+        double v = f.x[row * n + j];
+        for (INT4 k = 0; k < j; ++k) {
+            const double ck = c[k * kFoldLanes], sk = sn[k * kFoldLanes];
+            const double t = ck * col[k] + sk * v;
+            v = ck * v - sk * col[k];
+            col[k] = t;
+        }
+        makeRotation(col[j], v, f.cosines[j * kFoldLanes + lane], f.sines[j * kFoldLanes + lane]);
+        return;
+    }
+    const INT4 response = j - n;
+    double* zr = f.z + static_cast<std::ptrdiff_t>(response) * n;
+    double v = f.y[row * f.m + response];
+    for (INT4 k = 0; k < n; ++k) {
+        const double ck = c[k * kFoldLanes], sk = sn[k * kFoldLanes];
+        const double t = ck * zr[k] + sk * v;
+        v = ck * v - sk * zr[k];
+        zr[k] = t;
+    }
+    double cj, sj;
+    makeRotation(f.s[response], v, cj, sj);
+}
+
+#if defined(__SSE2__)
+
+// Two neighbouring lanes' values side by side, the first lane's in the low half.
+struct LanePair {
+    double* colA; // the first lane's column of R, and the second lane's (the column before)
+    double* colB;
+    __m128d v;       // the values being rotated
+    const double* c; // the lanes' rotations: cosines and sines of rotation k at k * kFoldLanes
+    const double* s;
+};
+
+// Rotation k of both lanes applied to their values and to element k of their columns, each
+// lane's operations those of foldOne.
+inline void rotatePair(LanePair& p, INT4 k) {
+    const __m128d ck = _mm_loadu_pd(p.c + k * kFoldLanes), sk = _mm_loadu_pd(p.s + k * kFoldLanes);
+    const __m128d col = _mm_loadh_pd(_mm_load_sd(p.colA + k), p.colB + k);
+    const __m128d t = _mm_add_pd(_mm_mul_pd(ck, col), _mm_mul_pd(sk, p.v));
+    p.v = _mm_sub_pd(_mm_mul_pd(ck, p.v), _mm_mul_pd(sk, col));
+    _mm_storel_pd(p.colA + k, t);
+    _mm_storeh_pd(p.colB + k, t);
+}
+
+// Rotation k of the first lane alone (the second lane has no rotation k).
+inline void rotateFirstOfPair(LanePair& p, INT4 k) {
+    const double ck = p.c[k * kFoldLanes], sk = p.s[k * kFoldLanes];
+    const double v = _mm_cvtsd_f64(p.v), col = p.colA[k];
+    const double t = ck * col + sk * v;
+    p.v = _mm_move_sd(p.v, _mm_set_sd(ck * v - sk * col));
+    p.colA[k] = t;
+}
+
+// makeRotation of (a, b) in both halves: a becomes r; the rotations go to (cA, sA) and (cB, sB).
+inline void makeRotationPair(double* aA, double* aB, __m128d b, double* cA, double* sA, double* cB,
+                             double* sB) {
+    const __m128d a = _mm_loadh_pd(_mm_load_sd(aA), aB);
+    const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
+    const __m128d sign = _mm_castsi128_pd(_mm_set1_epi64x(static_cast<long long>(0x8000000000000000ULL)));
+    const __m128d zero = _mm_setzero_pd();
+    const __m128d absA = _mm_and_pd(a, magnitude);
+    const __m128d scale = _mm_add_pd(absA, _mm_and_pd(b, magnitude));
+    if (_mm_movemask_pd(_mm_cmpeq_pd(scale, zero)) != 0) {
+        makeRotation(*aA, _mm_cvtsd_f64(b), *cA, *sA);
+        makeRotation(*aB, _mm_cvtsd_f64(_mm_unpackhi_pd(b, b)), *cB, *sB);
+        return;
+    }
+    const __m128d bigA = _mm_cmpgt_pd(absA, b);
+    const __m128d roe = _mm_or_pd(_mm_and_pd(bigA, a), _mm_andnot_pd(bigA, b));
+    const __m128d as = _mm_div_pd(a, scale), bs = _mm_div_pd(b, scale);
+    __m128d r = _mm_mul_pd(scale, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(as, as), _mm_mul_pd(bs, bs))));
+    r = _mm_xor_pd(r, _mm_and_pd(_mm_cmplt_pd(roe, zero), sign));
+    const __m128d c = _mm_div_pd(a, r), s = _mm_div_pd(b, r);
+    _mm_storel_pd(cA, c);
+    _mm_storeh_pd(cB, c);
+    _mm_storel_pd(sA, s);
+    _mm_storeh_pd(sB, s);
+    _mm_storel_pd(aA, r);
+    _mm_storeh_pd(aB, r);
+}
+
+#endif
+
+// One step of the fold for the rows of lanes lo..hi-1, lane l folding its column step - l: the
+// responses one lane at a time, then the design columns of all the other lanes together, two
+// lanes to an instruction and the pairs' chains of rotations interleaved, so that they overlap.
+inline void foldStep(const FoldState& f, std::ptrdiff_t firstRow, INT4 lo, INT4 hi, INT4 step) {
+    const INT4 n = f.n;
+    const INT4 design = std::min(hi, std::max(lo, step - n + 1)); // the first lane of a design column
+    for (INT4 l = lo; l < design; ++l)
+        foldOne(f, l, firstRow + l, step - l);
+#if defined(__SSE2__)
+    const INT4 count = hi - design;
+    if (count < 2) {
+        for (INT4 l = design; l < hi; ++l)
+            foldOne(f, l, firstRow + l, step - l);
+        return;
+    }
+    static_assert(kFoldLanes <= 4, "one step folds at most two pairs");
+    const INT4 ja = step - design; // the first design lane's column; lane design + t has ja - t
+    const auto pairAt = [&](INT4 t) {
+        const INT4 l = design + t, j = ja - t;
+        double* colA = f.r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
+        return LanePair{colA, colA - j,
+                        _mm_set_pd(f.x[(firstRow + l + 1) * n + j - 1], f.x[(firstRow + l) * n + j]),
+                        f.cosines + l, f.sines + l};
+    };
+    LanePair p0 = pairAt(0);
+    if (count == 2) {
+        for (INT4 k = 0; k < ja - 1; ++k)
+            rotatePair(p0, k);
+        rotateFirstOfPair(p0, ja - 1);
+    } else if (count == 4) {
+        LanePair p1 = pairAt(2);
+        for (INT4 k = 0; k < ja - 3; ++k) {
+            rotatePair(p0, k);
+            rotatePair(p1, k);
+        }
+        rotateFirstOfPair(p1, ja - 3);
+        for (INT4 k = ja - 3; k < ja - 1; ++k)
+            rotatePair(p0, k);
+        rotateFirstOfPair(p0, ja - 1);
+        const INT4 l = design + 2, j = ja - 2;
+        makeRotationPair(p1.colA + j, p1.colB + j - 1, p1.v, f.cosines + j * kFoldLanes + l,
+                         f.sines + j * kFoldLanes + l, f.cosines + (j - 1) * kFoldLanes + l + 1,
+                         f.sines + (j - 1) * kFoldLanes + l + 1);
+    } else { // three lanes: a pair and the last lane alone
+        const INT4 l = design + 2, j = ja - 2;
+        double* col = f.r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
+        double v = f.x[(firstRow + l) * n + j];
+        const double* c = f.cosines + l;
+        const double* sn = f.sines + l;
+        for (INT4 k = 0; k < j; ++k) {
+            rotatePair(p0, k);
+            const double ck = c[k * kFoldLanes], sk = sn[k * kFoldLanes];
+            const double t = ck * col[k] + sk * v;
+            v = ck * v - sk * col[k];
+            col[k] = t;
+        }
+        rotatePair(p0, ja - 2);
+        rotateFirstOfPair(p0, ja - 1);
+        makeRotation(col[j], v, f.cosines[j * kFoldLanes + l], f.sines[j * kFoldLanes + l]);
+    }
+    makeRotationPair(p0.colA + ja, p0.colB + ja - 1, p0.v, f.cosines + ja * kFoldLanes + design,
+                     f.sines + ja * kFoldLanes + design, f.cosines + (ja - 1) * kFoldLanes + design + 1,
+                     f.sines + (ja - 1) * kFoldLanes + design + 1);
+#else
+    for (INT4 l = design; l < hi; ++l)
+        foldOne(f, l, firstRow + l, step - l);
+#endif
+}
+
+} // namespace
+
 void mAddRowsToFactor(INT4 rows, const double* x, INT4 n, const double* y, INT4 m, double* r, double* z,
                       double* s) {
     // Row i of a group folds its column j (a response after the n design columns) at step i + j:
     // by then the row before has folded that column and this row has made its rotations 0..j-1,
     // and the rows of one step touch different columns. Every element of R, Z and S so receives
     // the rows' rotations in the rows' order, computed as the single-row fold computes them.
-    constexpr INT4 kLanes = 4;
+    // The design columns of the rows of one step are folded together (foldStep).
     const INT4 width = n + m;
-    std::vector<double> rotations(static_cast<std::size_t>(2 * kLanes) * static_cast<std::size_t>(n));
-    for (INT4 first = 0; first < rows; first += kLanes) {
-        const INT4 lanes = std::min(kLanes, rows - first);
+    std::vector<double> cosines(static_cast<std::size_t>(kFoldLanes) * static_cast<std::size_t>(n)),
+        sines(cosines.size());
+    const FoldState f{x, y, n, m, r, z, s, cosines.data(), sines.data()};
+    for (INT4 first = 0; first < rows; first += kFoldLanes) {
+        const INT4 lanes = std::min(kFoldLanes, rows - first);
         for (INT4 step = 0; step < width + lanes - 1; ++step) {
-            for (INT4 i = 0; i < lanes; ++i) {
-                const INT4 j = step - i;
-                if (j < 0 || j >= width)
-                    continue;
-                const std::ptrdiff_t row = first + i;
-                double* c = rotations.data() + static_cast<std::ptrdiff_t>(2 * i) * n;
-                double* sn = c + n;
-                if (j < n) {
-                    double* col = r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
-                    double v = x[row * n + j];
-                    for (INT4 k = 0; k < j; ++k) {
-                        const double t = c[k] * col[k] + sn[k] * v;
-                        v = c[k] * v - sn[k] * col[k];
-                        col[k] = t;
-                    }
-                    makeRotation(col[j], v, c[j], sn[j]);
-                } else {
-                    const INT4 response = j - n;
-                    const double v = rotateResponse(n, z + static_cast<std::ptrdiff_t>(response) * n,
-                                                    y[row * m + response], c, sn);
-                    double cj, sj;
-                    makeRotation(s[response], v, cj, sj);
-                }
-            }
+            // the lanes whose column step - lane is one of the row's columns
+            const INT4 lo = std::max(0, step - width + 1), hi = std::min(lanes, step + 1);
+            foldStep(f, first, lo, hi, step);
         }
         mYieldLoop();
     }

@@ -282,6 +282,18 @@ std::vector<INT4> CDLModel::mGetRowsForChecks(const CmVariable& column) const {
     return rows;
 }
 
+bool CDLModel::mAnyRowForChecks(const CmVariable& column, const std::function<bool(INT4)>& stop) const {
+    if (!m_vi4RowsInUse.empty())
+        return std::any_of(m_vi4RowsInUse.begin(), m_vi4RowsInUse.end(), stop);
+    const CmWorksheet* worksheet = column.mGetWorksheet();
+    const CmRowSet* selection = worksheet ? &worksheet->mGetRowSet() : nullptr;
+    const INT4 n = column.cmVarData.mGetRowCt();
+    for (INT4 r = 1; r <= n; ++r)
+        if ((!selection || selection->mContains(r)) && stop(r))
+            return true;
+    return false;
+}
+
 bool CDLModel::mLoadBlocks(INT4 messageMode) {
     if (!m_pcmBlocksCol)
         return true;

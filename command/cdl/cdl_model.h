@@ -6,6 +6,7 @@
 #include "worksheet/grouping.h"
 #include "worksheet/row_set.h"
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -139,6 +140,9 @@ public:
     // The rows a check of a column looks at: the rows in use, or while none are chosen the
     // column's rows that lie in its worksheet's row set.
     std::vector<INT4> mGetRowsForChecks(const CmVariable& column) const;
+    // Visits those rows in the same order without listing them, until `stop` returns true for
+    // one; tells whether it did.
+    bool mAnyRowForChecks(const CmVariable& column, const std::function<bool(INT4)>& stop) const;
     // Orders the terms by order (crossed plus nesting columns), written order within an order;
     // the term indices give each written term's new position.
     void mOrderTerms();

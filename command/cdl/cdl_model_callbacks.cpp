@@ -167,22 +167,26 @@ bool hasTwoModelLevels(const CDLModel& model, const CmVariable& column) {
     if (data.mGeteDataType() != NUMERIC_DATA)
         return mCountModelLevels(model, column) >= 2;
     const INT4 lastRow = data.mGetRowCt();
-    bool seen = false;
+    bool seen = false, notANumber = false;
     double first = 0.0;
-    for (INT4 row : model.mGetRowsForChecks(column)) {
+    const bool two = model.mAnyRowForChecks(column, [&](INT4 row) {
         if (row < 1 || row > lastRow)
-            continue;
+            return false;
         const double v = data.mGetNumeric(row, 1);
-        if (std::isnan(v))
-            return mCountModelLevels(model, column) >= 2;
+        if (std::isnan(v)) {
+            notANumber = true;
+            return true;
+        }
         if (!seen) {
             seen = true;
             first = v;
-        } else if (v < first || first < v) {
-            return true;
+            return false;
         }
-    }
-    return false;
+        return v < first || first < v;
+    });
+    if (notANumber)
+        return mCountModelLevels(model, column) >= 2;
+    return two;
 }
 } // namespace
 

@@ -114,8 +114,22 @@ bool groupEqualRows(const RsRows& keys, std::vector<INT4>& group, INT4& count) {
                     return a[k] < b[k];
             return u.place < v.place;
         };
+        // The rows lie in the sorted order at random places of `keys` and `group`: their places
+        // are fetched a few runs ahead, the settings only of rows whose first setting is shared.
+        constexpr std::size_t kAhead = 24;
+        std::size_t fetched = 0;
         for (std::size_t i = 0; i < n;) {
             mBreakPoint();
+            for (const std::size_t last = std::min(n, i + kAhead); fetched < last; ++fetched) {
+                __builtin_prefetch(&group[row(fetched)], 1);
+                const bool shared = (fetched + 1 < n && order[fetched + 1].bits() == order[fetched].bits()) ||
+                                    (fetched > 0 && order[fetched - 1].bits() == order[fetched].bits());
+                if (shared) {
+                    const RsRows::Row settings = keys[row(fetched)];
+                    __builtin_prefetch(settings.data());
+                    __builtin_prefetch(settings.data() + (width - 1));
+                }
+            }
             const uint64_t bits = order[i].bits();
             std::size_t j = i + 1;
             while (j < n && order[j].bits() == bits)

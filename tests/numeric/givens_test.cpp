@@ -168,7 +168,8 @@ TEST_F(GivensTest, FoldingRowsTogetherMatchesOneAtATimeBitForBit) {
     struct Case {
         INT4 rows, n, m;
     };
-    const Case cases[] = {{1, 3, 1}, {3, 4, 1}, {4, 10, 1}, {5, 10, 2}, {17, 6, 3}, {64, 10, 1}, {9, 1, 1}};
+    const Case cases[] = {{1, 3, 1}, {3, 4, 1}, {4, 10, 1}, {5, 10, 2}, {17, 6, 3}, {64, 10, 1},
+                          {9, 1, 1}, {6, 2, 2}, {11, 5, 1}, {8, 3, 4},  {7, 2, 1}};
     uint64_t state = 99;
     const auto draw = [&state] {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
