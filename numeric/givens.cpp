@@ -126,10 +126,12 @@ namespace {
 // The rows folded in step by mAddRowsToFactor, and where their rotations lie: rotation k of lane l
 // has its cosine at c[k * kFoldLanes + l] and its sine at s[k * kFoldLanes + l], so that the
 // rotations k of neighbouring lanes lie side by side.
-constexpr INT4 kFoldLanes = 4;
+constexpr INT4 kFoldLanes = 8;
 
 struct FoldState {
-    const double* x;
+    const double* x; // value j of row i at x[i * xRow + j * xColumn]
+    std::ptrdiff_t xRow, xColumn;
+    const double* xAt(std::ptrdiff_t row, INT4 j) const { return x + row * xRow + j * xColumn; }
     const double* y;
     INT4 n, m;
     double *r, *z, *s;
@@ -145,7 +147,7 @@ inline void foldOne(const FoldState& f, INT4 lane, std::ptrdiff_t row, INT4 j) {
     const double* sn = f.sines + lane;
     if (j < n) {
         double* col = f.r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
-        double v = f.x[row * n + j];
+        double v = *f.xAt(row, j);
         for (INT4 k = 0; k < j; ++k) {
             const double ck = c[k * kFoldLanes], sk = sn[k * kFoldLanes];
             const double t = ck * col[k] + sk * v;
@@ -229,71 +231,128 @@ inline void makeRotationPair(double* aA, double* aB, __m128d b, double* cA, doub
 
 #endif
 
+#if defined(__SSE2__)
+
+// The design columns of `Pairs` pairs of lanes and, when Odd, one lane more, folded together: lane
+// design + t folds column ja - t. Pair p (lanes 2p and 2p + 1) rotates side by side up to the
+// second lane's last rotation, then the first lane's last one alone; the pairs' and the odd lane's
+// chains of rotations run interleaved, one rotation k of each at a time, so that they overlap.
+template <INT4 Pairs, bool Odd, bool Response>
+inline void foldDesignLanes(const FoldState& f, std::ptrdiff_t firstRow, INT4 design, INT4 ja) {
+    const INT4 n = f.n;
+    // the lane before the design lanes, when Response, folds its column n + response, which it
+    // reaches in the same k loop (its rotations run one further than the first design lane's)
+    const INT4 lr = design - 1, response = ja + 1 - n;
+    double* zr = nullptr;
+    double vR = 0.0;
+    if constexpr (Response) {
+        zr = f.z + static_cast<std::ptrdiff_t>(response) * n;
+        vR = f.y[(firstRow + lr) * f.m + response];
+    }
+    LanePair pair[Pairs];
+    INT4 length[Pairs]; // the pair's rotations side by side
+#pragma GCC unroll 4
+    for (INT4 p = 0; p < Pairs; ++p) {
+        const INT4 l = design + 2 * p, j = ja - 2 * p;
+        double* colA = f.r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
+        pair[p] =
+            LanePair{colA, colA - j, _mm_set_pd(*f.xAt(firstRow + l + 1, j - 1), *f.xAt(firstRow + l, j)),
+                     f.cosines + l, f.sines + l};
+        length[p] = j - 1;
+    }
+    // the odd lane
+    const INT4 lo = design + 2 * Pairs, jo = ja - 2 * Pairs;
+    double* colO = nullptr;
+    double vO = 0.0;
+    if constexpr (Odd) {
+        colO = f.r + static_cast<std::ptrdiff_t>(jo) * (jo + 1) / 2;
+        vO = *f.xAt(firstRow + lo, jo);
+    }
+    for (INT4 k = 0; k < (Response ? n : ja); ++k) {
+        if constexpr (Response) {
+            const double ck = f.cosines[k * kFoldLanes + lr], sk = f.sines[k * kFoldLanes + lr];
+            const double t = ck * zr[k] + sk * vR;
+            vR = ck * vR - sk * zr[k];
+            zr[k] = t;
+        }
+#pragma GCC unroll 4
+        for (INT4 p = 0; p < Pairs; ++p) {
+            if (k < length[p])
+                rotatePair(pair[p], k);
+            else if (k == length[p])
+                rotateFirstOfPair(pair[p], k);
+        }
+        if constexpr (Odd) {
+            if (k < jo) {
+                const double ck = f.cosines[k * kFoldLanes + lo], sk = f.sines[k * kFoldLanes + lo];
+                const double t = ck * colO[k] + sk * vO;
+                vO = ck * vO - sk * colO[k];
+                colO[k] = t;
+            }
+        }
+    }
+#pragma GCC unroll 4
+    for (INT4 p = 0; p < Pairs; ++p) {
+        const INT4 l = design + 2 * p, j = ja - 2 * p;
+        makeRotationPair(pair[p].colA + j, pair[p].colB + j - 1, pair[p].v, f.cosines + j * kFoldLanes + l,
+                         f.sines + j * kFoldLanes + l, f.cosines + (j - 1) * kFoldLanes + l + 1,
+                         f.sines + (j - 1) * kFoldLanes + l + 1);
+    }
+    if constexpr (Odd)
+        makeRotation(colO[jo], vO, f.cosines[jo * kFoldLanes + lo], f.sines[jo * kFoldLanes + lo]);
+    if constexpr (Response) {
+        double cj, sj;
+        makeRotation(f.s[response], vR, cj, sj);
+    }
+}
+
+#endif
+
 // One step of the fold for the rows of lanes lo..hi-1, lane l folding its column step - l: the
-// responses one lane at a time, then the design columns of all the other lanes together, two
-// lanes to an instruction and the pairs' chains of rotations interleaved, so that they overlap.
+// responses one lane at a time, then the design columns of all the other lanes together
+// (foldDesignLanes).
 inline void foldStep(const FoldState& f, std::ptrdiff_t firstRow, INT4 lo, INT4 hi, INT4 step) {
     const INT4 n = f.n;
     const INT4 design = std::min(hi, std::max(lo, step - n + 1)); // the first lane of a design column
-    for (INT4 l = lo; l < design; ++l)
-        foldOne(f, l, firstRow + l, step - l);
 #if defined(__SSE2__)
-    const INT4 count = hi - design;
-    if (count < 2) {
-        for (INT4 l = design; l < hi; ++l)
-            foldOne(f, l, firstRow + l, step - l);
-        return;
-    }
-    static_assert(kFoldLanes <= 4, "one step folds at most two pairs");
-    const INT4 ja = step - design; // the first design lane's column; lane design + t has ja - t
-    const auto pairAt = [&](INT4 t) {
-        const INT4 l = design + t, j = ja - t;
-        double* colA = f.r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
-        return LanePair{colA, colA - j,
-                        _mm_set_pd(f.x[(firstRow + l + 1) * n + j - 1], f.x[(firstRow + l) * n + j]),
-                        f.cosines + l, f.sines + l};
+    // the responses before the last one a lane at a time; the last with the design lanes when
+    // it comes just before the first of them
+    const bool response = design > lo && design < hi && step - (design - 1) == n;
+    for (INT4 l = lo; l < design - (response ? 1 : 0); ++l)
+        foldOne(f, l, firstRow + l, step - l);
+    const INT4 ja = step - design; // the first design lane's column
+    static_assert(kFoldLanes <= 8, "one step folds at most four pairs");
+    const auto fold = [&]<INT4 Pairs, bool Odd>() {
+        if (response)
+            foldDesignLanes<Pairs, Odd, true>(f, firstRow, design, ja);
+        else
+            foldDesignLanes<Pairs, Odd, false>(f, firstRow, design, ja);
     };
-    LanePair p0 = pairAt(0);
-    if (count == 2) {
-        for (INT4 k = 0; k < ja - 1; ++k)
-            rotatePair(p0, k);
-        rotateFirstOfPair(p0, ja - 1);
-    } else if (count == 4) {
-        LanePair p1 = pairAt(2);
-        for (INT4 k = 0; k < ja - 3; ++k) {
-            rotatePair(p0, k);
-            rotatePair(p1, k);
-        }
-        rotateFirstOfPair(p1, ja - 3);
-        for (INT4 k = ja - 3; k < ja - 1; ++k)
-            rotatePair(p0, k);
-        rotateFirstOfPair(p0, ja - 1);
-        const INT4 l = design + 2, j = ja - 2;
-        makeRotationPair(p1.colA + j, p1.colB + j - 1, p1.v, f.cosines + j * kFoldLanes + l,
-                         f.sines + j * kFoldLanes + l, f.cosines + (j - 1) * kFoldLanes + l + 1,
-                         f.sines + (j - 1) * kFoldLanes + l + 1);
-    } else { // three lanes: a pair and the last lane alone
-        const INT4 l = design + 2, j = ja - 2;
-        double* col = f.r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
-        double v = f.x[(firstRow + l) * n + j];
-        const double* c = f.cosines + l;
-        const double* sn = f.sines + l;
-        for (INT4 k = 0; k < j; ++k) {
-            rotatePair(p0, k);
-            const double ck = c[k * kFoldLanes], sk = sn[k * kFoldLanes];
-            const double t = ck * col[k] + sk * v;
-            v = ck * v - sk * col[k];
-            col[k] = t;
-        }
-        rotatePair(p0, ja - 2);
-        rotateFirstOfPair(p0, ja - 1);
-        makeRotation(col[j], v, f.cosines[j * kFoldLanes + l], f.sines[j * kFoldLanes + l]);
+    switch (hi - design) {
+    case 0:
+        return;
+    case 1:
+        if (response)
+            foldOne(f, design - 1, firstRow + design - 1, n);
+        foldOne(f, design, firstRow + design, ja);
+        return;
+    case 2:
+        return fold.operator()<1, false>();
+    case 3:
+        return fold.operator()<1, true>();
+    case 4:
+        return fold.operator()<2, false>();
+    case 5:
+        return fold.operator()<2, true>();
+    case 6:
+        return fold.operator()<3, false>();
+    case 7:
+        return fold.operator()<3, true>();
+    default:
+        return fold.operator()<4, false>();
     }
-    makeRotationPair(p0.colA + ja, p0.colB + ja - 1, p0.v, f.cosines + ja * kFoldLanes + design,
-                     f.sines + ja * kFoldLanes + design, f.cosines + (ja - 1) * kFoldLanes + design + 1,
-                     f.sines + (ja - 1) * kFoldLanes + design + 1);
 #else
-    for (INT4 l = design; l < hi; ++l)
+    for (INT4 l = lo; l < hi; ++l)
         foldOne(f, l, firstRow + l, step - l);
 #endif
 }
@@ -302,6 +361,11 @@ inline void foldStep(const FoldState& f, std::ptrdiff_t firstRow, INT4 lo, INT4 
 
 void mAddRowsToFactor(INT4 rows, const double* x, INT4 n, const double* y, INT4 m, double* r, double* z,
                       double* s) {
+    mAddRowsToFactorStrided(rows, x, n, 1, n, y, m, r, z, s);
+}
+
+void mAddRowsToFactorStrided(INT4 rows, const double* x, std::ptrdiff_t xRow, std::ptrdiff_t xColumn, INT4 n,
+                             const double* y, INT4 m, double* r, double* z, double* s) {
     // Row i of a group folds its column j (a response after the n design columns) at step i + j:
     // by then the row before has folded that column and this row has made its rotations 0..j-1,
     // and the rows of one step touch different columns. Every element of R, Z and S so receives
@@ -310,7 +374,7 @@ void mAddRowsToFactor(INT4 rows, const double* x, INT4 n, const double* y, INT4 
     const INT4 width = n + m;
     std::vector<double> cosines(static_cast<std::size_t>(kFoldLanes) * static_cast<std::size_t>(n)),
         sines(cosines.size());
-    const FoldState f{x, y, n, m, r, z, s, cosines.data(), sines.data()};
+    const FoldState f{x, xRow, xColumn, y, n, m, r, z, s, cosines.data(), sines.data()};
     for (INT4 first = 0; first < rows; first += kFoldLanes) {
         const INT4 lanes = std::min(kFoldLanes, rows - first);
         for (INT4 step = 0; step < width + lanes - 1; ++step) {

@@ -5,6 +5,8 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstddef>
+
 // Givens rotation of (a, b): on return a holds r and b holds z (the reconstruction value).
 // roe is a when |a| > b (b with its sign), else b.
 void mMakePlaneRotation(double& a, double& b, double& c, double& s);
@@ -23,6 +25,10 @@ void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const dou
 // divisions and square roots of neighbouring rows overlap rather than wait for one another.
 void mAddRowsToFactor(INT4 rows, const double* x, INT4 n, const double* y, INT4 m, double* r, double* z,
                       double* s);
+// The same with design value j of row i at x[i * xRow + j * xColumn] (rows stored column by column
+// when xRow is 1).
+void mAddRowsToFactorStrided(INT4 rows, const double* x, std::ptrdiff_t xRow, std::ptrdiff_t xColumn, INT4 n,
+                             const double* y, INT4 m, double* r, double* z, double* s);
 
 // Single-response form: rotates x into the packed R (order p), y along into z, and accumulates
 // the part of y not absorbed into the residual root rho.

@@ -80,14 +80,14 @@ bool expand(const RsFitInput& in, const std::vector<INT4>& active, const std::ve
 }
 
 // Solves R' z = x (forward substitution, R the q x q upper-triangular factor) for `Lanes` rows side
-// by side, so that the rows' chains of divisions overlap: x holds the rows one after another (q
-// values each), z receives element k of row l at k * Lanes + l. Each row's sums run in the order
-// of a single row's.
-template <INT4 Lanes> void forwardRows(const Givens& g, const double* x, double* z) {
+// by side, so that the rows' chains of divisions overlap: x holds the rows column by column
+// (value i of row l at x[i * ld + l]), z receives element k of row l at k * Lanes + l. Each row's
+// sums run in the order of a single row's.
+template <INT4 Lanes> void forwardRows(const Givens& g, const double* x, std::size_t ld, double* z) {
     for (INT4 i = 0; i < g.q; ++i) {
         double sum[Lanes];
         for (INT4 l = 0; l < Lanes; ++l)
-            sum[l] = x[mSizeIndex(l) * mSizeIndex(g.q) + mSizeIndex(i)];
+            sum[l] = x[mSizeIndex(i) * ld + mSizeIndex(l)];
         for (INT4 k = 0; k < i; ++k) {
             const double rki = g.r(k, i);
             const double* zk = z + mSizeIndex(k) * Lanes;
@@ -238,35 +238,40 @@ struct Scaled {
     double y(INT4 r, INT4 j) const {
         return (in->y[mSizeIndex(r)][mSizeIndex(j)] - yMean[mSizeIndex(j)]) / ySd[mSizeIndex(j)];
     }
-    // The raw rows from..from+count-1 column by column (raw[c * count + i], in->p columns) and
-    // their scaled design rows one after another (x[i * q + k]), each value made by the same
-    // operations in the same order as raw() and x() make it: rows made from the settings are
-    // made a column at a time over all the rows, in loops the compiler runs on several rows at
-    // once; kept design rows are copied row by row.
-    void rows(INT4 from, INT4 count, double* rawColumns, double* x) const;
+    // The raw rows from..from+count-1 column by column (raw[c * ld + i], in->p columns) and
+    // their scaled design rows column by column too (x[k * ld + i], q columns), each value made
+    // by the same operations in the same order as raw() and x() make it: rows made from the
+    // settings are made a column at a time over all the rows, in loops the compiler runs on
+    // several rows at once; kept design rows are made row by row.
+    void rows(INT4 from, INT4 count, std::size_t ld, double* rawColumns, double* x) const;
 
     // Work space of rows() and of the observations' statistics, kept from one call to the next
     // (a fit runs on one thread).
-    mutable std::vector<double> settingWork, sums, finiteWork, rawWork, xWork, fitWork;
+    mutable std::vector<double> settingWork, finiteWork, rawWork, xWork, fitWork;
 };
 
-void Scaled::rows(INT4 from, INT4 count, double* rawColumns, double* xRows) const {
+void Scaled::rows(INT4 from, INT4 count, std::size_t ld, double* rawColumns, double* xColumns) const {
     const std::size_t n = mSizeIndex(count);
     if (n == 0)
         return;
+    double row[kMaxRawColumns], xRow[kMaxRawColumns];
+    std::vector<double> wide, wideX;
+    double* one = row;
+    double* oneX = xRow;
+    if (in->p > kMaxRawColumns || q > kMaxRawColumns) {
+        wide.resize(mSizeIndex(std::max(in->p, q)));
+        wideX.resize(wide.size());
+        one = wide.data();
+        oneX = wideX.data();
+    }
     if (!in->x.empty()) {
-        double row[kMaxRawColumns];
-        std::vector<double> wide;
-        double* one = row;
-        if (in->p > kMaxRawColumns) {
-            wide.resize(mSizeIndex(in->p));
-            one = wide.data();
-        }
         for (std::size_t i = 0; i < n; ++i) {
             raw(from + static_cast<INT4>(i), one);
+            x(one, oneX);
             for (INT4 c = 0; c < in->p; ++c)
-                rawColumns[mSizeIndex(c) * n + i] = one[mSizeIndex(c)];
-            x(one, xRows + i * mSizeIndex(q));
+                rawColumns[mSizeIndex(c) * ld + i] = one[mSizeIndex(c)];
+            for (INT4 k = 0; k < q; ++k)
+                xColumns[mSizeIndex(k) * ld + i] = oneX[mSizeIndex(k)];
         }
         return;
     }
@@ -281,7 +286,7 @@ void Scaled::rows(INT4 from, INT4 count, double* rawColumns, double* xRows) cons
             setting[i] = keys[i * width + f];
     }
     for (INT4 c = 0; c < in->p; ++c) {
-        double* column = rawColumns + mSizeIndex(c) * n;
+        double* column = rawColumns + mSizeIndex(c) * ld;
         const std::size_t begin = first[mSizeIndex(c)], end = first[mSizeIndex(c) + 1];
         for (std::size_t e = begin; e < end; ++e) {
             if (factor[e] < 0) {
@@ -302,42 +307,35 @@ void Scaled::rows(INT4 from, INT4 count, double* rawColumns, double* xRows) cons
         if (begin == end)
             std::fill_n(column, n, 1.0);
     }
+    // the scaled columns from the nonzero entries of A
+    for (INT4 k = 0; k < q; ++k) {
+        double* sum = xColumns + mSizeIndex(k) * ld;
+        std::fill_n(sum, n, 0.0);
+        for (std::size_t e = start[mSizeIndex(k)]; e < start[mSizeIndex(k) + 1]; ++e) {
+            const double w = weight[e];
+            const double* column = rawColumns + mSizeIndex(rawColumn[e]) * ld;
+            for (std::size_t i = 0; i < n; ++i)
+                sum[i] += w * column[i];
+        }
+    }
     // Rows with a value that is not finite take every entry of A, as x() does: zero times each
     // active value, summed, is a zero for a finite row and not a number for any other.
     std::vector<double>& finite = finiteWork;
     finite.resize(std::max(finite.size(), n));
     std::fill_n(finite.begin(), n, 0.0);
     for (INT4 c : active) {
-        const double* column = rawColumns + mSizeIndex(c) * n;
+        const double* column = rawColumns + mSizeIndex(c) * ld;
         for (std::size_t i = 0; i < n; ++i)
             finite[i] += column[i] * 0.0;
-    }
-    sums.resize(std::max(sums.size(), n));
-    double* sum = sums.data();
-    for (INT4 k = 0; k < q; ++k) {
-        std::fill_n(sum, n, 0.0);
-        for (std::size_t e = start[mSizeIndex(k)]; e < start[mSizeIndex(k) + 1]; ++e) {
-            const double w = weight[e];
-            const double* column = rawColumns + mSizeIndex(rawColumn[e]) * n;
-            for (std::size_t i = 0; i < n; ++i)
-                sum[i] += w * column[i];
-        }
-        for (std::size_t i = 0; i < n; ++i)
-            xRows[i * mSizeIndex(q) + mSizeIndex(k)] = sum[i];
     }
     for (std::size_t i = 0; i < n; ++i) {
         if (finite[i] == 0.0)
             continue;
-        double row[kMaxRawColumns];
-        std::vector<double> wide;
-        double* one = row;
-        if (in->p > kMaxRawColumns) {
-            wide.resize(mSizeIndex(in->p));
-            one = wide.data();
-        }
         for (INT4 c = 0; c < in->p; ++c)
-            one[mSizeIndex(c)] = rawColumns[mSizeIndex(c) * n + i];
-        x(one, xRows + i * mSizeIndex(q));
+            one[mSizeIndex(c)] = rawColumns[mSizeIndex(c) * ld + i];
+        x(one, oneX);
+        for (INT4 k = 0; k < q; ++k)
+            xColumns[mSizeIndex(k) * ld + i] = oneX[mSizeIndex(k)];
     }
 }
 
@@ -400,11 +398,11 @@ Givens factor(const Scaled& s) {
     for (INT4 first = 0; first < s.n; first += kBlock) {
         const INT4 rows = std::min(kBlock, s.n - first);
         mBreakPoint(int64_t{rows} * q * (q + m));
-        s.rows(first, rows, raw.data(), x.data());
+        s.rows(first, rows, kBlock, raw.data(), x.data());
         for (INT4 i = 0; i < rows; ++i)
             for (INT4 j = 0; j < m; ++j)
                 y[mSizeIndex(i) * mSizeIndex(m) + mSizeIndex(j)] = s.y(first + i, j);
-        mAddRowsToFactor(rows, x.data(), q, y.data(), m, R.data(), Z.data(), S.data());
+        mAddRowsToFactorStrided(rows, x.data(), 1, kBlock, q, y.data(), m, R.data(), Z.data(), S.data());
     }
     Givens g(q, m);
     for (INT4 j = 0; j < q; ++j)
@@ -717,9 +715,9 @@ void RsDesignFactor::mObservations(const RsFitResult& fit, bool deletion, INT4 r
     // zero rows)
     constexpr INT4 kChunk = 512;
     static_assert(kChunk % kLanes == 0);
-    std::vector<double>&rawColumns = s.rawWork, &xRows = s.xWork, &fitSums = s.fitWork;
+    std::vector<double>&rawColumns = s.rawWork, &xColumns = s.xWork, &fitSums = s.fitWork;
     rawColumns.resize(mSizeIndex(kChunk) * mSizeIndex(p));
-    xRows.resize(mSizeIndex(kChunk) * mSizeIndex(q));
+    xColumns.resize(mSizeIndex(kChunk) * mSizeIndex(q));
     fitSums.resize(mSizeIndex(kChunk));
     double z[kMaxRawColumns * kLanes], h[kLanes];
     std::vector<double> wideZ;
@@ -731,22 +729,24 @@ void RsDesignFactor::mObservations(const RsFitResult& fit, bool deletion, INT4 r
     for (INT4 chunkFirst = 0; chunkFirst < count; chunkFirst += kChunk) {
         const INT4 rows = std::min(kChunk, count - chunkFirst);
         const std::size_t n = mSizeIndex(rows);
-        s.rows(first + chunkFirst, rows, rawColumns.data(), xRows.data());
         const INT4 padded = (rows + kLanes - 1) / kLanes * kLanes;
-        std::fill(xRows.begin() + static_cast<std::ptrdiff_t>(n * mSizeIndex(q)),
-                  xRows.begin() + static_cast<std::ptrdiff_t>(mSizeIndex(padded) * mSizeIndex(q)), 0.0);
+        const std::size_t ld = mSizeIndex(padded);
+        s.rows(first + chunkFirst, rows, ld, rawColumns.data(), xColumns.data());
+        for (INT4 k = 0; k < q; ++k)
+            std::fill(xColumns.begin() + static_cast<std::ptrdiff_t>(mSizeIndex(k) * ld + n),
+                      xColumns.begin() + static_cast<std::ptrdiff_t>(mSizeIndex(k + 1) * ld), 0.0);
         // the fits in raw units, each a sum over the active columns in their order
         std::fill_n(fitSums.begin(), n, 0.0);
         for (INT4 c : s.active) {
             const double b = coef[mSizeIndex(c)];
-            const double* column = rawColumns.data() + mSizeIndex(c) * n;
+            const double* column = rawColumns.data() + mSizeIndex(c) * ld;
             for (std::size_t i = 0; i < n; ++i)
                 fitSums[i] += column[i] * b;
         }
         for (INT4 done = 0; done < rows; done += kLanes) {
             const INT4 lanes = std::min(kLanes, rows - done);
             mBreakPoint(int64_t{lanes} * (int64_t{q} * q + p));
-            forwardRows<kLanes>(g, xRows.data() + mSizeIndex(done) * mSizeIndex(q), zRows);
+            forwardRows<kLanes>(g, xColumns.data() + mSizeIndex(done), ld, zRows);
             for (INT4 l = 0; l < kLanes; ++l)
                 h[l] = 0;
             for (INT4 k = 0; k < q; ++k)
