@@ -12,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -119,6 +120,39 @@ void BM_GivensLeastSquares(benchmark::State& state) {
         state.counters["lmfit_seconds"] = lmfit;
 }
 BENCHMARK(BM_GivensLeastSquares)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The same design, the constant included, folded as the response-surface fit folds its rows: the
+// rows of a block stored column by column and folded together (mAddRowsToFactorStrided), a block of
+// 256 rows at a time.
+void BM_GivensFoldRowsTogether(benchmark::State& state) {
+    const Data& d = data();
+    constexpr INT4 kBlock = 256;
+    const INT4 p = kColumns;
+    std::vector<double> x(static_cast<std::size_t>(kBlock) * p), y(kBlock);
+    std::vector<double> r(p * (p + 1) / 2), z(p), s(1);
+    for (auto _ : state) {
+        std::fill(r.begin(), r.end(), 0.0);
+        std::fill(z.begin(), z.end(), 0.0);
+        s[0] = 0.0;
+        for (INT4 first = 0; first < kRows; first += kBlock) {
+            const INT4 rows = std::min(kBlock, kRows - first);
+            for (INT4 i = 0; i < rows; ++i) {
+                x[static_cast<std::size_t>(i)] = 1.0;
+                for (INT4 j = 0; j < kPredictors; ++j)
+                    x[static_cast<std::size_t>(j + 1) * kBlock + static_cast<std::size_t>(i)] =
+                        d.values[static_cast<std::size_t>(j) * kRows + static_cast<std::size_t>(first + i)];
+                y[static_cast<std::size_t>(i)] = d.values[static_cast<std::size_t>(kPredictors) * kRows +
+                                                          static_cast<std::size_t>(first + i)];
+            }
+            mAddRowsToFactorStrided(rows, x.data(), 1, kBlock, p, y.data(), 1, r.data(), z.data(), s.data());
+        }
+        benchmark::DoNotOptimize(r.data());
+    }
+    state.counters["ns_per_row"] =
+        benchmark::Counter(static_cast<double>(kRows),
+                           benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+BENCHMARK(BM_GivensFoldRowsTogether)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 } // namespace
 

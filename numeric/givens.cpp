@@ -23,7 +23,7 @@ namespace {
 constexpr INT4 kRowsPerYield = 4096;
 
 // The rotation of mMakePlaneRotation without the reconstruction value: a becomes r.
-inline void makeRotation(double& a, double b, double& c, double& s) {
+[[gnu::always_inline]] inline void makeRotation(double& a, double b, double& c, double& s) {
     const double roe = std::fabs(a) > b ? a : b;
     const double scale = std::fabs(a) + std::fabs(b);
     if (scale == 0.0) {
@@ -123,45 +123,59 @@ void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const dou
 
 namespace {
 
-// The rows folded in step by mAddRowsToFactor, and where their rotations lie: rotation k of lane l
-// has its cosine at c[k * kFoldLanes + l] and its sine at s[k * kFoldLanes + l], so that the
-// rotations k of neighbouring lanes lie side by side.
-constexpr INT4 kFoldLanes = 8;
-
-struct FoldState {
+// The fold of many rows runs as a pipeline: at step t, row i folds its column t - i (a response
+// after the n design columns), so that every row in flight folds one column a step and a row
+// leaves the pipeline each step. By step t row i - 1 has folded the columns row i folds, and this
+// row has made its rotations 0..j-1 before column j; the rows of one step touch different
+// columns. Every element of R, Z and S so receives the rows' rotations in the rows' order,
+// computed as the single-row fold computes them.
+//
+// The rows in flight keep their rotations in a ring of `slots` places (one per column): rotation
+// k of the row in place p has its cosine at c[k * slots + p] and its sine likewise in s. Two rows'
+// rotations go into the two halves of a register by two loads, one for each row's store, so that
+// each load takes its value from the store that wrote it.
+struct Pipeline {
     const double* x; // value j of row i at x[i * xRow + j * xColumn]
     std::ptrdiff_t xRow, xColumn;
-    const double* xAt(std::ptrdiff_t row, INT4 j) const { return x + row * xRow + j * xColumn; }
     const double* y;
     INT4 n, m;
     double *r, *z, *s;
+    std::ptrdiff_t slots;
     double* cosines;
     double* sines;
+
+    double xAt(std::ptrdiff_t row, INT4 j) const { return x[row * xRow + j * xColumn]; }
+    std::ptrdiff_t slot(std::ptrdiff_t row) const { return row % slots; }
+    double* column(INT4 j) const { return r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2; }
+    // rotation k of the row in place p
+    std::ptrdiff_t at(INT4 k, std::ptrdiff_t p) const { return k * slots + p; }
 };
 
-// Row `row` (in lane `lane`) folds its column j: a design column into R, or a response (j >= n)
-// into Z and its residual root, as the single-row fold does.
-inline void foldOne(const FoldState& f, INT4 lane, std::ptrdiff_t row, INT4 j) {
+// Row `row` folds its column j: a design column into R, or a response (j >= n) into Z and its
+// residual root, as the single-row fold does.
+[[gnu::always_inline]] inline void foldOne(const Pipeline& f, std::ptrdiff_t row, INT4 j) {
     const INT4 n = f.n;
-    const double* c = f.cosines + lane;
-    const double* sn = f.sines + lane;
+    const std::ptrdiff_t p = f.slot(row);
+    const std::ptrdiff_t stride = f.slots;
+    const double* c = f.cosines + p;
+    const double* sn = f.sines + p;
     if (j < n) {
-        double* col = f.r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
-        double v = *f.xAt(row, j);
+        double* col = f.column(j);
+        double v = f.xAt(row, j);
         for (INT4 k = 0; k < j; ++k) {
-            const double ck = c[k * kFoldLanes], sk = sn[k * kFoldLanes];
+            const double ck = c[k * stride], sk = sn[k * stride];
             const double t = ck * col[k] + sk * v;
             v = ck * v - sk * col[k];
             col[k] = t;
         }
-        makeRotation(col[j], v, f.cosines[j * kFoldLanes + lane], f.sines[j * kFoldLanes + lane]);
+        makeRotation(col[j], v, f.cosines[f.at(j, p)], f.sines[f.at(j, p)]);
         return;
     }
     const INT4 response = j - n;
     double* zr = f.z + static_cast<std::ptrdiff_t>(response) * n;
     double v = f.y[row * f.m + response];
     for (INT4 k = 0; k < n; ++k) {
-        const double ck = c[k * kFoldLanes], sk = sn[k * kFoldLanes];
+        const double ck = c[k * stride], sk = sn[k * stride];
         const double t = ck * zr[k] + sk * v;
         v = ck * v - sk * zr[k];
         zr[k] = t;
@@ -172,39 +186,55 @@ inline void foldOne(const FoldState& f, INT4 lane, std::ptrdiff_t row, INT4 j) {
 
 #if defined(__SSE2__)
 
-// Two neighbouring lanes' values side by side, the first lane's in the low half.
-struct LanePair {
-    double* colA; // the first lane's column of R, and the second lane's (the column before)
+// Two rows one after the other folding design columns j and j - 1 side by side, the first row's
+// values in the low half.
+struct RowPair {
+    INT4 j;
+    std::ptrdiff_t pA, pB; // the rows' places
+    double* colA;          // column j, and column j - 1
     double* colB;
-    __m128d v;       // the values being rotated
-    const double* c; // the lanes' rotations: cosines and sines of rotation k at k * kFoldLanes
-    const double* s;
+    __m128d v;
 };
 
-// Rotation k of both lanes applied to their values and to element k of their columns, each
-// lane's operations those of foldOne.
-inline void rotatePair(LanePair& p, INT4 k) {
-    const __m128d ck = _mm_loadu_pd(p.c + k * kFoldLanes), sk = _mm_loadu_pd(p.s + k * kFoldLanes);
-    const __m128d col = _mm_loadh_pd(_mm_load_sd(p.colA + k), p.colB + k);
-    const __m128d t = _mm_add_pd(_mm_mul_pd(ck, col), _mm_mul_pd(sk, p.v));
-    p.v = _mm_sub_pd(_mm_mul_pd(ck, p.v), _mm_mul_pd(sk, col));
-    _mm_storel_pd(p.colA + k, t);
-    _mm_storeh_pd(p.colB + k, t);
+[[gnu::always_inline]] inline RowPair startPair(const Pipeline& f, std::ptrdiff_t row, INT4 j) {
+    double* colA = f.column(j);
+    return RowPair{j,    f.slot(row), f.slot(row + 1),
+                   colA, colA - j,    _mm_set_pd(f.xAt(row + 1, j - 1), f.xAt(row, j))};
 }
 
-// Rotation k of the first lane alone (the second lane has no rotation k).
-inline void rotateFirstOfPair(LanePair& p, INT4 k) {
-    const double ck = p.c[k * kFoldLanes], sk = p.s[k * kFoldLanes];
-    const double v = _mm_cvtsd_f64(p.v), col = p.colA[k];
+// Rotation k of both rows applied to their values and to element k of their columns, each row's
+// operations those of foldOne.
+[[gnu::always_inline]] inline void rotatePair(const Pipeline& f, RowPair& q, INT4 k) {
+    const __m128d ck = _mm_loadh_pd(_mm_load_sd(f.cosines + f.at(k, q.pA)), f.cosines + f.at(k, q.pB));
+    const __m128d sk = _mm_loadh_pd(_mm_load_sd(f.sines + f.at(k, q.pA)), f.sines + f.at(k, q.pB));
+    const __m128d col = _mm_loadh_pd(_mm_load_sd(q.colA + k), q.colB + k);
+    const __m128d t = _mm_add_pd(_mm_mul_pd(ck, col), _mm_mul_pd(sk, q.v));
+    q.v = _mm_sub_pd(_mm_mul_pd(ck, q.v), _mm_mul_pd(sk, col));
+    _mm_storel_pd(q.colA + k, t);
+    _mm_storeh_pd(q.colB + k, t);
+}
+
+// The first row's last rotation before its own, j - 1 (the second row has no rotation j - 1).
+[[gnu::always_inline]] inline void rotateFirstOfPair(const Pipeline& f, RowPair& q) {
+    const INT4 k = q.j - 1;
+    const double ck = f.cosines[f.at(k, q.pA)], sk = f.sines[f.at(k, q.pA)];
+    const double v = _mm_cvtsd_f64(q.v), col = q.colA[k];
     const double t = ck * col + sk * v;
-    p.v = _mm_move_sd(p.v, _mm_set_sd(ck * v - sk * col));
-    p.colA[k] = t;
+    q.v = _mm_move_sd(q.v, _mm_set_sd(ck * v - sk * col));
+    q.colA[k] = t;
 }
 
-// makeRotation of (a, b) in both halves: a becomes r; the rotations go to (cA, sA) and (cB, sB).
-inline void makeRotationPair(double* aA, double* aB, __m128d b, double* cA, double* sA, double* cB,
-                             double* sB) {
-    const __m128d a = _mm_loadh_pd(_mm_load_sd(aA), aB);
+// Both rows' own rotations (j and j - 1), as makeRotation makes each.
+[[gnu::always_inline]] inline void finishPair(const Pipeline& f, RowPair& q) {
+    const INT4 j = q.j;
+    const std::ptrdiff_t pA = q.pA, pB = q.pB;
+    double* aA = q.colA + j;
+    double* aB = q.colB + j - 1;
+    double* cA = f.cosines + f.at(j, pA);
+    double* sA = f.sines + f.at(j, pA);
+    double* cB = f.cosines + f.at(j - 1, pB);
+    double* sB = f.sines + f.at(j - 1, pB);
+    const __m128d a = _mm_loadh_pd(_mm_load_sd(aA), aB), b = q.v;
     const __m128d magnitude = _mm_castsi128_pd(_mm_set1_epi64x(0x7fffffffffffffffLL));
     const __m128d sign = _mm_castsi128_pd(_mm_set1_epi64x(static_cast<long long>(0x8000000000000000ULL)));
     const __m128d zero = _mm_setzero_pd();
@@ -213,147 +243,71 @@ inline void makeRotationPair(double* aA, double* aB, __m128d b, double* cA, doub
     if (_mm_movemask_pd(_mm_cmpeq_pd(scale, zero)) != 0) {
         makeRotation(*aA, _mm_cvtsd_f64(b), *cA, *sA);
         makeRotation(*aB, _mm_cvtsd_f64(_mm_unpackhi_pd(b, b)), *cB, *sB);
-        return;
+    } else {
+        const __m128d bigA = _mm_cmpgt_pd(absA, b);
+        const __m128d roe = _mm_or_pd(_mm_and_pd(bigA, a), _mm_andnot_pd(bigA, b));
+        const __m128d as = _mm_div_pd(a, scale), bs = _mm_div_pd(b, scale);
+        __m128d rr = _mm_mul_pd(scale, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(as, as), _mm_mul_pd(bs, bs))));
+        rr = _mm_xor_pd(rr, _mm_and_pd(_mm_cmplt_pd(roe, zero), sign));
+        const __m128d c = _mm_div_pd(a, rr), s = _mm_div_pd(b, rr);
+        _mm_storel_pd(cA, c);
+        _mm_storeh_pd(cB, c);
+        _mm_storel_pd(sA, s);
+        _mm_storeh_pd(sB, s);
+        _mm_storel_pd(aA, rr);
+        _mm_storeh_pd(aB, rr);
     }
-    const __m128d bigA = _mm_cmpgt_pd(absA, b);
-    const __m128d roe = _mm_or_pd(_mm_and_pd(bigA, a), _mm_andnot_pd(bigA, b));
-    const __m128d as = _mm_div_pd(a, scale), bs = _mm_div_pd(b, scale);
-    __m128d r = _mm_mul_pd(scale, _mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(as, as), _mm_mul_pd(bs, bs))));
-    r = _mm_xor_pd(r, _mm_and_pd(_mm_cmplt_pd(roe, zero), sign));
-    const __m128d c = _mm_div_pd(a, r), s = _mm_div_pd(b, r);
-    _mm_storel_pd(cA, c);
-    _mm_storeh_pd(cB, c);
-    _mm_storel_pd(sA, s);
-    _mm_storeh_pd(sB, s);
-    _mm_storel_pd(aA, r);
-    _mm_storeh_pd(aB, r);
+}
+
+// Two pairs folded with their chains interleaved: the first at columns j and j - 1, the second
+// two columns further down (j - 2 and j - 3).
+[[gnu::always_inline]] inline void foldTwoPairs(const Pipeline& f, RowPair& a, RowPair& b) {
+    const INT4 common = b.j - 1;
+    for (INT4 k = 0; k < common; ++k) {
+        rotatePair(f, a, k);
+        rotatePair(f, b, k);
+    }
+    rotatePair(f, a, common);
+    rotateFirstOfPair(f, b);
+    rotatePair(f, a, common + 1);
+    rotateFirstOfPair(f, a);
+    finishPair(f, a);
+    finishPair(f, b);
+}
+
+[[gnu::always_inline]] inline void foldPair(const Pipeline& f, RowPair& a) {
+    for (INT4 k = 0; k < a.j - 1; ++k)
+        rotatePair(f, a, k);
+    rotateFirstOfPair(f, a);
+    finishPair(f, a);
 }
 
 #endif
 
+// Step t of the pipeline over rows 0..rows-1: the responses row by row, then the design columns
+// of the rows after them, two rows to an instruction and two pairs of rows at a time.
+void foldStep(const Pipeline& f, INT4 rows, INT4 t) {
+    const INT4 width = f.n + f.m;
+    const INT4 lo = std::max(0, t - width + 1), hi = std::min(rows, t + 1);
+    const INT4 design = std::min(hi, std::max(lo, t - f.n + 1)); // the first row of a design column
+    for (INT4 i = lo; i < design; ++i)
+        foldOne(f, i, t - i);
 #if defined(__SSE2__)
-
-// The design columns of `Pairs` pairs of lanes and, when Odd, one lane more, folded together: lane
-// design + t folds column ja - t. Pair p (lanes 2p and 2p + 1) rotates side by side up to the
-// second lane's last rotation, then the first lane's last one alone; the pairs' and the odd lane's
-// chains of rotations run interleaved, one rotation k of each at a time, so that they overlap.
-template <INT4 Pairs, bool Odd, bool Response>
-inline void foldDesignLanes(const FoldState& f, std::ptrdiff_t firstRow, INT4 design, INT4 ja) {
-    const INT4 n = f.n;
-    // the lane before the design lanes, when Response, folds its column n + response, which it
-    // reaches in the same k loop (its rotations run one further than the first design lane's)
-    const INT4 lr = design - 1, response = ja + 1 - n;
-    double* zr = nullptr;
-    double vR = 0.0;
-    if constexpr (Response) {
-        zr = f.z + static_cast<std::ptrdiff_t>(response) * n;
-        vR = f.y[(firstRow + lr) * f.m + response];
+    INT4 i = design;
+    for (; i + 3 < hi; i += 4) {
+        RowPair a = startPair(f, i, t - i), b = startPair(f, i + 2, t - i - 2);
+        foldTwoPairs(f, a, b);
     }
-    LanePair pair[Pairs];
-    INT4 length[Pairs]; // the pair's rotations side by side
-#pragma GCC unroll 4
-    for (INT4 p = 0; p < Pairs; ++p) {
-        const INT4 l = design + 2 * p, j = ja - 2 * p;
-        double* colA = f.r + static_cast<std::ptrdiff_t>(j) * (j + 1) / 2;
-        pair[p] =
-            LanePair{colA, colA - j, _mm_set_pd(*f.xAt(firstRow + l + 1, j - 1), *f.xAt(firstRow + l, j)),
-                     f.cosines + l, f.sines + l};
-        length[p] = j - 1;
+    if (i + 1 < hi) {
+        RowPair a = startPair(f, i, t - i);
+        foldPair(f, a);
+        i += 2;
     }
-    // the odd lane
-    const INT4 lo = design + 2 * Pairs, jo = ja - 2 * Pairs;
-    double* colO = nullptr;
-    double vO = 0.0;
-    if constexpr (Odd) {
-        colO = f.r + static_cast<std::ptrdiff_t>(jo) * (jo + 1) / 2;
-        vO = *f.xAt(firstRow + lo, jo);
-    }
-    for (INT4 k = 0; k < (Response ? n : ja); ++k) {
-        if constexpr (Response) {
-            const double ck = f.cosines[k * kFoldLanes + lr], sk = f.sines[k * kFoldLanes + lr];
-            const double t = ck * zr[k] + sk * vR;
-            vR = ck * vR - sk * zr[k];
-            zr[k] = t;
-        }
-#pragma GCC unroll 4
-        for (INT4 p = 0; p < Pairs; ++p) {
-            if (k < length[p])
-                rotatePair(pair[p], k);
-            else if (k == length[p])
-                rotateFirstOfPair(pair[p], k);
-        }
-        if constexpr (Odd) {
-            if (k < jo) {
-                const double ck = f.cosines[k * kFoldLanes + lo], sk = f.sines[k * kFoldLanes + lo];
-                const double t = ck * colO[k] + sk * vO;
-                vO = ck * vO - sk * colO[k];
-                colO[k] = t;
-            }
-        }
-    }
-#pragma GCC unroll 4
-    for (INT4 p = 0; p < Pairs; ++p) {
-        const INT4 l = design + 2 * p, j = ja - 2 * p;
-        makeRotationPair(pair[p].colA + j, pair[p].colB + j - 1, pair[p].v, f.cosines + j * kFoldLanes + l,
-                         f.sines + j * kFoldLanes + l, f.cosines + (j - 1) * kFoldLanes + l + 1,
-                         f.sines + (j - 1) * kFoldLanes + l + 1);
-    }
-    if constexpr (Odd)
-        makeRotation(colO[jo], vO, f.cosines[jo * kFoldLanes + lo], f.sines[jo * kFoldLanes + lo]);
-    if constexpr (Response) {
-        double cj, sj;
-        makeRotation(f.s[response], vR, cj, sj);
-    }
-}
-
-#endif
-
-// One step of the fold for the rows of lanes lo..hi-1, lane l folding its column step - l: the
-// responses one lane at a time, then the design columns of all the other lanes together
-// (foldDesignLanes).
-inline void foldStep(const FoldState& f, std::ptrdiff_t firstRow, INT4 lo, INT4 hi, INT4 step) {
-    const INT4 n = f.n;
-    const INT4 design = std::min(hi, std::max(lo, step - n + 1)); // the first lane of a design column
-#if defined(__SSE2__)
-    // the responses before the last one a lane at a time; the last with the design lanes when
-    // it comes just before the first of them
-    const bool response = design > lo && design < hi && step - (design - 1) == n;
-    for (INT4 l = lo; l < design - (response ? 1 : 0); ++l)
-        foldOne(f, l, firstRow + l, step - l);
-    const INT4 ja = step - design; // the first design lane's column
-    static_assert(kFoldLanes <= 8, "one step folds at most four pairs");
-    const auto fold = [&]<INT4 Pairs, bool Odd>() {
-        if (response)
-            foldDesignLanes<Pairs, Odd, true>(f, firstRow, design, ja);
-        else
-            foldDesignLanes<Pairs, Odd, false>(f, firstRow, design, ja);
-    };
-    switch (hi - design) {
-    case 0:
-        return;
-    case 1:
-        if (response)
-            foldOne(f, design - 1, firstRow + design - 1, n);
-        foldOne(f, design, firstRow + design, ja);
-        return;
-    case 2:
-        return fold.operator()<1, false>();
-    case 3:
-        return fold.operator()<1, true>();
-    case 4:
-        return fold.operator()<2, false>();
-    case 5:
-        return fold.operator()<2, true>();
-    case 6:
-        return fold.operator()<3, false>();
-    case 7:
-        return fold.operator()<3, true>();
-    default:
-        return fold.operator()<4, false>();
-    }
+    if (i < hi)
+        foldOne(f, i, t - i);
 #else
-    for (INT4 l = lo; l < hi; ++l)
-        foldOne(f, l, firstRow + l, step - l);
+    for (INT4 i = design; i < hi; ++i)
+        foldOne(f, i, t - i);
 #endif
 }
 
@@ -366,24 +320,19 @@ void mAddRowsToFactor(INT4 rows, const double* x, INT4 n, const double* y, INT4 
 
 void mAddRowsToFactorStrided(INT4 rows, const double* x, std::ptrdiff_t xRow, std::ptrdiff_t xColumn, INT4 n,
                              const double* y, INT4 m, double* r, double* z, double* s) {
-    // Row i of a group folds its column j (a response after the n design columns) at step i + j:
-    // by then the row before has folded that column and this row has made its rotations 0..j-1,
-    // and the rows of one step touch different columns. Every element of R, Z and S so receives
-    // the rows' rotations in the rows' order, computed as the single-row fold computes them.
-    // The design columns of the rows of one step are folded together (foldStep).
+    if (rows <= 0 || n + m <= 0)
+        return;
     const INT4 width = n + m;
-    std::vector<double> cosines(static_cast<std::size_t>(kFoldLanes) * static_cast<std::size_t>(n)),
+    const std::ptrdiff_t slots = width;
+    std::vector<double> cosines(static_cast<std::size_t>(slots) * static_cast<std::size_t>(std::max(n, 1))),
         sines(cosines.size());
-    const FoldState f{x, xRow, xColumn, y, n, m, r, z, s, cosines.data(), sines.data()};
-    for (INT4 first = 0; first < rows; first += kFoldLanes) {
-        const INT4 lanes = std::min(kFoldLanes, rows - first);
-        for (INT4 step = 0; step < width + lanes - 1; ++step) {
-            // the lanes whose column step - lane is one of the row's columns
-            const INT4 lo = std::max(0, step - width + 1), hi = std::min(lanes, step + 1);
-            foldStep(f, first, lo, hi, step);
-        }
-        mYieldLoop();
+    const Pipeline f{x, xRow, xColumn, y, n, m, r, z, s, slots, cosines.data(), sines.data()};
+    for (INT4 t = 0; t < rows + width - 1; ++t) {
+        foldStep(f, rows, t);
+        if (t % 4096 == 4095)
+            mYieldLoop();
     }
+    mYieldLoop();
 }
 
 void mAddObservationToFactor(double* r, const INT4&, const INT4& p, const double* x, double* z,
