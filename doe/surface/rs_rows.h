@@ -26,6 +26,14 @@ public:
     void push_back(std::initializer_list<double> row) {
         push_back(std::span<const double>(row.begin(), row.size()));
     }
+    // Makes the table `rows` rows of `width` zeros (the length fixed as the first row fixes it)
+    // and returns its numbers, row after row, to be filled in place.
+    double* resize(std::size_t rows, std::size_t width) {
+        m_width = width;
+        m_rows = rows;
+        m_values.assign(rows * width, 0.0);
+        return m_values.data();
+    }
     // Room for `rows` rows of `width` numbers.
     void reserve(std::size_t rows, std::size_t width) { m_values.reserve(rows * width); }
 

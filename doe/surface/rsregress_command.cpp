@@ -281,24 +281,38 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
         for (const CmVariable* c : model.m_vpcmRespCols)
             responseReaders.emplace_back(c);
     const CmRowSet& mask = model.m_cmRowMask;
-    for (INT4 r : m_vi4Rows) {
+    if (!keepRows) {
+        // the rows the model's design rows leave out, then the responses and settings a column
+        // at a time into the rows' places
+        for (INT4 r : m_vi4Rows)
+            if (!(r <= mask.mGetLength() && !mask.mContains(r)))
+                m_vi4FitRows.push_back(r);
+        const std::size_t rows = m_vi4FitRows.size();
+        const auto fill = [&](RsRows& table, const std::vector<CellReader>& readers) {
+            if (rows == 0)
+                return;
+            const std::size_t width = readers.size();
+            double* values = table.resize(rows, width);
+            for (std::size_t c = 0; c < width; ++c) {
+                const CellReader& reader = readers[c];
+                for (std::size_t first = 0; first < rows; first += 4096) {
+                    const std::size_t last = std::min(rows, first + 4096);
+                    mBreakPoint(static_cast<int64_t>(last - first));
+                    for (std::size_t t = first; t < last; ++t)
+                        values[t * width + c] = reader.at(m_vi4FitRows[t]);
+                }
+            }
+        };
+        fill(in.y, responseReaders);
+        fill(in.keys, keyReaders);
+    }
+    for (INT4 r : keepRows ? m_vi4Rows : std::vector<INT4>{}) {
         mBreakPoint(in.p + static_cast<int64_t>(keyReaders.size()));
-        if (keepRows) {
-            if (!model.mGetDesignRow(0, r, y, x))
-                continue;
-        } else {
-            // the rows the model's design rows leave out
-            if (r <= mask.mGetLength() && !mask.mContains(r))
-                continue;
-            y.clear();
-            for (const CellReader& reader : responseReaders)
-                y.push_back(reader.at(r));
-        }
+        if (!model.mGetDesignRow(0, r, y, x))
+            continue;
         m_vi4FitRows.push_back(r);
-        if (keepRows) {
-            x.resize(mSizeIndex(in.p), 0.0);
-            in.x.push_back(x);
-        }
+        x.resize(mSizeIndex(in.p), 0.0);
+        in.x.push_back(x);
         in.y.push_back(y);
         key.clear();
         for (const CellReader& reader : keyReaders)
