@@ -162,14 +162,15 @@ TEST_F(GivensTest, RowUpdateForSeveralResponses) {
 }
 
 // Folding rows several at a time gives the factor of folding them one by one, bit for bit: for
-// any number of rows (groups of the fold cut short or not), several responses, and rows whose
-// zeros and repeats leave rotations of zero length or make a column vanish.
+// any number of rows (fewer rows than columns, so that the fold never has every column at work,
+// or many more), odd and even numbers of columns, several responses, and rows whose zeros and
+// repeats leave rotations of zero length or make a column vanish.
 TEST_F(GivensTest, FoldingRowsTogetherMatchesOneAtATimeBitForBit) {
     struct Case {
         INT4 rows, n, m;
     };
-    const Case cases[] = {{1, 3, 1}, {3, 4, 1}, {4, 10, 1}, {5, 10, 2}, {17, 6, 3}, {64, 10, 1},
-                          {9, 1, 1}, {6, 2, 2}, {11, 5, 1}, {8, 3, 4},  {7, 2, 1}};
+    const Case cases[] = {{1, 3, 1}, {3, 4, 1},  {4, 10, 1}, {5, 10, 2}, {17, 6, 3}, {64, 10, 1}, {9, 1, 1},
+                          {6, 2, 2}, {11, 5, 1}, {8, 3, 4},  {7, 2, 1},  {5, 12, 3}, {40, 23, 2}};
     uint64_t state = 99;
     const auto draw = [&state] {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
