@@ -72,22 +72,27 @@ class RecordPoints {
 public:
     RecordPoints()
         : p_(g_GraphDraw.points), sx_(mFrameAxisScale(1)), sy_(mFrameAxisScale(2)), log_{sx_.log, sy_.log},
-          matrix_(g_MatrixPlotMode != 0) {}
+          anyLog_(sx_.log == 1 || sy_.log == 1), matrix_(g_MatrixPlotMode != 0),
+          // mLinearInterpolate's slopes, worked out once
+          xSlope_((g_DataArea[2] - g_DataArea[0]) / (sx_.scaleMax - sx_.scaleMin)),
+          ySlope_((g_DataArea[3] - g_DataArea[1]) / (sy_.scaleMax - sy_.scaleMin)) {}
     // Points the record lists (with absent ones).
     std::size_t count() const {
         return p_.count < 1 || p_.xList <= 0 || p_.yList <= 0 ? 0 : static_cast<std::size_t>(p_.count);
     }
-    // Point k (from 0) in figure units; false when a coordinate is absent.
+    // Point k (from 0) in figure units; false when a coordinate is absent. (The break points are
+    // the caller's.)
     bool at(std::size_t k, double& x, double& y) const {
-        mBreakPoint(4);
         const INT4 cell = static_cast<INT4>(k) + 1;
         x = g_CellStore.real(p_.xList + cell), y = g_CellStore.real(p_.yList + cell);
         if (x == kMissingValue || y == kMissingValue)
             return false;
-        mLogCoordPair(x, y, log_);
+        if (anyLog_)
+            mLogCoordPair(x, y, log_);
         if (!matrix_) {
-            x = mLinearInterpolate(x, sx_.scaleMin, sx_.scaleMax, g_DataArea[0], g_DataArea[2]);
-            y = mLinearInterpolate(y, sy_.scaleMin, sy_.scaleMax, g_DataArea[1], g_DataArea[3]);
+            // as mLinearInterpolate works it out
+            x = g_DataArea[0] + xSlope_ * (x - sx_.scaleMin);
+            y = g_DataArea[1] + ySlope_ * (y - sy_.scaleMin);
         }
         return true;
     }
@@ -96,7 +101,8 @@ private:
     const PointListState& p_;
     FrameAxisScale sx_, sy_;
     INT4 log_[2];
-    bool matrix_;
+    bool anyLog_, matrix_;
+    double xSlope_, ySlope_;
 };
 
 // The present points of the loaded record in figure units.
@@ -106,6 +112,7 @@ void collectPoints(std::vector<double>& xs, std::vector<double>& ys) {
     xs.reserve(n);
     ys.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
+        mBreakPoint(4);
         double x = 0, y = 0;
         if (points.at(k, x, y))
             xs.push_back(x), ys.push_back(y);
@@ -336,10 +343,11 @@ void mDrawAnnotationMarkers() {
         for (std::size_t k = 0; k < points.count() && present < listFrom; ++k)
             present += points.at(k, x, y) ? 1 : 0;
         if (present >= listFrom) {
-            mDrawMarkerList(points.count(), [&](std::size_t k, double& px, double& py, INT4& row) {
-                row = 0;
-                return points.at(k, px, py);
-            });
+            MarkerList list(points.count());
+            for (std::size_t k = 0; k < points.count(); ++k)
+                if (points.at(k, x, y))
+                    list.add(x, y, 0);
+            list.insert();
             mCloseDrawingSegment();
             return;
         }
@@ -375,8 +383,13 @@ void mDrawAnnotationLine() {
         const double v = g_CellStore.real(cell);
         return v == g_CellStore.real(cell - 1) && v == g_CellStore.real(cell + 1);
     };
-    mDrawConnectLineFrom(
-        n, [&](std::size_t k, double& x, double& y) { return !inLevelStretch(k) && points.at(k, x, y); });
+    ConnectLine line(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        double x = 0, y = 0;
+        if (!inLevelStretch(k) && points.at(k, x, y))
+            line.add(x, y);
+    }
+    line.finish();
     mCloseDrawingSegment();
 }
 

@@ -23,17 +23,6 @@
 
 namespace {
 
-// The position of value v on axis 1 or 2 in figure units; false for a value a log axis cannot show.
-bool drawerPosition(INT4 axis, double v, double& p) {
-    if (mIsLogAxis(axis) != 0) {
-        if (!(v > 0))
-            return false;
-        v = std::log10(v);
-    }
-    p = mTickPosition(axis, v);
-    return true;
-}
-
 const char* graphType(INT4 drawer) {
     switch (drawer) {
     case DRAWER_HISTOGRAM:
@@ -97,14 +86,27 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     const GraphDimensionResult& xs = dimensions[0];
     const GraphDimensionResult& ys = dimensions[1];
     const bool indexed = xs.indexFlag != 0 || xs.offset <= 0;
-    mDrawMarkersFrom(static_cast<std::size_t>(std::max<INT4>(ys.rows, 0)),
-                     [&](std::size_t i, double& px, double& py) {
-                         const INT4 r = static_cast<INT4>(i) + 1;
-                         const double y = g_CellStore.real(ys.offset + r);
-                         const double x = indexed ? r : g_CellStore.real(xs.offset + r);
-                         return y != kMissingValue && x != kMissingValue && drawerPosition(1, x, px) &&
-                                drawerPosition(2, y, py);
-                     });
+    // the position of a value on axis 1 or 2 in figure units (the axes' scales read once for all
+    // the points); false for a value a log axis cannot show
+    const TickMapping xPosition(1), yPosition(2);
+    const bool xLog = mIsLogAxis(1) != 0, yLog = mIsLogAxis(2) != 0;
+    auto position = [](const TickMapping& mapping, bool log, double v, double& p) {
+        if (log) {
+            if (!(v > 0))
+                return false;
+            v = std::log10(v);
+        }
+        p = mapping(v);
+        return true;
+    };
+    mDrawMarkersOf(static_cast<std::size_t>(std::max<INT4>(ys.rows, 0)),
+                   [&](std::size_t i, double& px, double& py) {
+                       const INT4 r = static_cast<INT4>(i) + 1;
+                       const double y = g_CellStore.real(ys.offset + r);
+                       const double x = indexed ? r : g_CellStore.real(xs.offset + r);
+                       return y != kMissingValue && x != kMissingValue && position(xPosition, xLog, x, px) &&
+                              position(yPosition, yLog, y, py);
+                   });
     mCloseDrawingSegment();
     // the request's marker, line, polygon and text records, in the same scales
     mDrawAnnotations();

@@ -126,7 +126,7 @@ INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, 
             // the kept points go into the record where it lies, walked in order
             INT4 next = i;
             const INT4 records = g_GraphRequest.recordCount;
-            mAddArrayPairRecord(GREC_LINES, keepAll ? j - i + 1 : count, [&](INT4, double& px, double& py) {
+            mAddArrayPairRecordOf(GREC_LINES, keepAll ? j - i + 1 : count, [&](INT4, double& px, double& py) {
                 while (!keepAll && !kept(next))
                     ++next;
                 px = next + 1, py = y(next);
@@ -413,7 +413,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         } else {
             INT4 next = 0;
             const INT4 records = g_GraphRequest.recordCount;
-            mAddArrayPairRecord(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
+            mAddArrayPairRecordOf(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
                 while (!mIsPresentValue(r.series[0][static_cast<std::size_t>(next)]) ||
                        failed(next) != (pass == 1))
                     ++next;
@@ -468,7 +468,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         markCount += marked(i) ? 1 : 0;
     if (markCount >= std::max<INT4>(g_MarkerListFrom, 1)) {
         INT4 next = 0;
-        mAddNumberLabelsRecord(markCount, [&](INT4, double& px, double& py, double& number) {
+        mAddNumberLabelsRecordOf(markCount, [&](INT4, double& px, double& py, double& number) {
             while (!marked(next))
                 ++next;
             const auto u = static_cast<std::size_t>(next);
