@@ -19,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
@@ -58,17 +59,25 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     mResetTickResults();
     std::snprintf(g_AxisScaleState.graphType, sizeof g_AxisScaleState.graphType, "%s", graphType(drawer));
     g_FrameGraph.histogram = 0;
-    mSetupGraphLayout();
-    if (mGetErrorCount() > 0)
-        return;
-    // the triangle of a mixture contour or overlaid contour plot has a frame of its own; a
-    // mixture contour over two process variables has the plain frame
-    if ((g_MixContourMode != 0 && g_MixturePlotSettings.plotKind != 2) || g_OverlaidContourMode != 0)
-        mDrawSimplexFrame();
-    else if (g_MatrixPlotMode != 0)
-        mDrawMatrixPanelFrame();
-    else
-        mDrawGraphFrame();
+    {
+        // the scales and the frame of a plain graph of a statistical command's data (a control
+        // chart's) ask for the range of its columns again and again
+        std::optional<ColumnRangeMemo> ranges;
+        if (drawData == nullptr && g_MixContourMode == 0 && g_OverlaidContourMode == 0 &&
+            g_MatrixPlotMode == 0)
+            ranges.emplace();
+        mSetupGraphLayout();
+        if (mGetErrorCount() > 0)
+            return;
+        // the triangle of a mixture contour or overlaid contour plot has a frame of its own; a
+        // mixture contour over two process variables has the plain frame
+        if ((g_MixContourMode != 0 && g_MixturePlotSettings.plotKind != 2) || g_OverlaidContourMode != 0)
+            mDrawSimplexFrame();
+        else if (g_MatrixPlotMode != 0)
+            mDrawMatrixPanelFrame();
+        else
+            mDrawGraphFrame();
+    }
     if (mGetErrorCount() > 0)
         return;
     if (drawData != nullptr) {

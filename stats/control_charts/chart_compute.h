@@ -126,6 +126,9 @@ public:
                              [](INT4 point, const std::pair<INT4, INT4>& r) { return point < r.first; });
         return run == runs_.end() ? runs_.back().second : run->second;
     }
+    // The runs: each the end (exclusive) of its points and their stage, in order of the points
+    // (two runs one after the other are of two stages).
+    const std::vector<std::pair<INT4, INT4>>& runs() const { return runs_; }
 
 private:
     std::vector<std::pair<INT4, INT4>> runs_; // the end (exclusive) of each run's points, its stage

@@ -82,21 +82,30 @@ LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
 
 // One series as connected runs of present values; a lone value as a segment of width 1. Answers
 // the record when one record holds every present point from `from` to `to` (x the point's
-// number), else 0. `y(k)` is the value of point k. With `levelThinned`, a series whose present
-// points are one run keeps them all in its record, which is then set there when its line is to
-// be drawn to the ends of its level stretches only (the request's drawer leaves the others out).
-template <class Values>
+// number), else 0. `y(k)` is the value of point k; with `Level` it is one value at every point
+// (a limit line over one stage), so the runs and the kept points are known without a look at
+// each. With `levelThinned`, a series whose present points are one run keeps them all in its
+// record, which is then set there when its line is to be drawn to the ends of its level
+// stretches only (the request's drawer leaves the others out).
+template <bool Level, class Values>
 INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, INT4* levelThinned) {
     INT4 whole = 0, runs = 0;
     INT4 i = from;
     while (i <= to) {
-        while (i <= to && !mIsPresentValue(y(i)))
-            ++i;
-        if (i > to)
-            break;
-        INT4 j = i;
-        while (j + 1 <= to && mIsPresentValue(y(j + 1)))
-            ++j;
+        if constexpr (Level) {
+            // one run of every point, or none
+            if (!mIsPresentValue(y(from)))
+                break;
+        } else {
+            while (i <= to && !mIsPresentValue(y(i)))
+                ++i;
+            if (i > to)
+                break;
+        }
+        INT4 j = Level ? to : i;
+        if constexpr (!Level)
+            while (j + 1 <= to && mIsPresentValue(y(j + 1)))
+                ++j;
         mBreakPoint(int64_t{j - i + 1} * 4);
         ++runs;
         whole = 0;
@@ -109,11 +118,17 @@ INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, 
             // its level stretches (a limit line is one): the points between lie on the line drawn
             const bool thin = j - i + 1 >= std::max<INT4>(g_MarkerListFrom, 1);
             auto kept = [&](INT4 k) {
-                return !thin || k == i || k == j || y(k) != y(k - 1) || y(k) != y(k + 1);
+                if constexpr (Level)
+                    return !thin || k == i || k == j;
+                else
+                    return !thin || k == i || k == j || y(k) != y(k - 1) || y(k) != y(k + 1);
             };
             INT4 count = 0;
-            for (INT4 k = i; k <= j; ++k)
-                count += kept(k) ? 1 : 0;
+            if constexpr (Level)
+                count = thin ? 2 : j - i + 1;
+            else
+                for (INT4 k = i; k <= j; ++k)
+                    count += kept(k) ? 1 : 0;
             // every point kept in the record, the drawer leaving out the middles of the stretches
             auto presentAfter = [&](INT4 k) {
                 while (++k <= to)
@@ -127,8 +142,13 @@ INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, 
             INT4 next = i;
             const INT4 records = g_GraphRequest.recordCount;
             mAddArrayPairRecordOf(GREC_LINES, keepAll ? j - i + 1 : count, [&](INT4, double& px, double& py) {
-                while (!keepAll && !kept(next))
-                    ++next;
+                if constexpr (Level) {
+                    if (!keepAll && !kept(next))
+                        next = j;
+                } else {
+                    while (!keepAll && !kept(next))
+                        ++next;
+                }
                 px = next + 1, py = y(next);
                 ++next;
             });
@@ -153,13 +173,14 @@ INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& styl
                  INT4* levelThinned = nullptr) {
     double value = 0;
     if (y.oneRun(from, to, value))
-        return addPolylineOf([value](INT4) { return value; }, from, to, style, nullptr);
+        return addPolylineOf<true>([value](INT4) { return value; }, from, to, style, nullptr);
     if (!y.level()) {
         const double* values = y.data();
-        return addPolylineOf([values](INT4 k) { return values[static_cast<std::size_t>(k)]; }, from, to,
-                             style, levelThinned);
+        return addPolylineOf<false>([values](INT4 k) { return values[static_cast<std::size_t>(k)]; }, from,
+                                    to, style, levelThinned);
     }
-    return addPolylineOf([&y](INT4 k) { return y[static_cast<std::size_t>(k)]; }, from, to, style, nullptr);
+    return addPolylineOf<false>([&y](INT4 k) { return y[static_cast<std::size_t>(k)]; }, from, to, style,
+                                nullptr);
 }
 
 // The chart's data line drawn to the ends of its level stretches while its request runs.
@@ -265,13 +286,21 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     // the record area: the frame's records, one line record per run of values of each series
     // and stage, one label per failed point and per line, one per stamp value
     // the stages' stretches of points, first and last
+    // (the runs of the points' stages; points past them are of the last run's stage)
     std::vector<std::pair<INT4, INT4>> stages;
-    for (INT4 i = 0; i < K; ++i)
-        if (i == 0 ||
-            r.stageOfPoint[static_cast<std::size_t>(i)] != r.stageOfPoint[static_cast<std::size_t>(i - 1)])
-            stages.push_back({i, i});
+    {
+        INT4 begin = 0;
+        for (const auto& run : r.stageOfPoint.runs()) {
+            if (begin >= K)
+                break;
+            stages.push_back({begin, std::min(run.first, K) - 1});
+            begin = run.first;
+        }
+        if (stages.empty())
+            stages.push_back({0, K - 1});
         else
-            stages.back().second = i;
+            stages.back().second = K - 1;
+    }
     INT4 runs = 0;
     mBreakPoint(static_cast<int64_t>(K) * static_cast<int64_t>(r.series.size() + 1));
     for (const auto& series : r.series)
