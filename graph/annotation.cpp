@@ -344,9 +344,12 @@ void mDrawAnnotationMarkers() {
             present += points.at(k, x, y) ? 1 : 0;
         if (present >= listFrom) {
             MarkerList list(points.count());
+            PointBlock block;
             for (std::size_t k = 0; k < points.count(); ++k)
-                if (points.at(k, x, y))
-                    list.add(x, y, 0);
+                if (points.at(k, block.x[block.count], block.y[block.count]) &&
+                    ++block.count == PointBlock::kSize)
+                    block.flushTo(list);
+            block.flushTo(list);
             list.insert();
             mCloseDrawingSegment();
             return;
@@ -384,11 +387,12 @@ void mDrawAnnotationLine() {
         return v == g_CellStore.real(cell - 1) && v == g_CellStore.real(cell + 1);
     };
     ConnectLine line(n);
-    for (std::size_t k = 0; k < n; ++k) {
-        double x = 0, y = 0;
-        if (!inLevelStretch(k) && points.at(k, x, y))
-            line.add(x, y);
-    }
+    PointBlock block;
+    for (std::size_t k = 0; k < n; ++k)
+        if (!inLevelStretch(k) && points.at(k, block.x[block.count], block.y[block.count]) &&
+            ++block.count == PointBlock::kSize)
+            block.flushTo(line);
+    block.flushTo(line);
     line.finish();
     mCloseDrawingSegment();
 }

@@ -289,6 +289,27 @@ void ConnectLine::drawPiece(bool more) {
         held_ = std::fabs(piece_[0].x) <= kLargest && std::fabs(piece_[0].y) <= kLargest;
 }
 
+void ConnectLine::addBlock(const double* x, const double* y, std::size_t count) {
+    if (!on_)
+        return;
+    const WindowMapping map = map_;
+    for (std::size_t i = 0; i < count;) {
+        // the points that fit into the piece, mapped in one loop
+        const std::size_t take = std::min(count - i, kPiece + 1 - piece_.size());
+        bool held = held_;
+        for (std::size_t j = i; j < i + take; ++j) {
+            double ox = 0, oy = 0;
+            map(x[j], y[j], ox, oy);
+            held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+            piece_.push_back({kitReal(ox), kitReal(oy), 0.0f});
+        }
+        held_ = held;
+        i += take;
+        if (piece_.size() == kPiece + 1)
+            drawPiece(true);
+    }
+}
+
 void ConnectLine::finish() {
     if (on_ && piece_.size() >= 2)
         drawPiece(false);
@@ -333,6 +354,38 @@ void MarkerList::listRows(INT4 row) {
     for (std::size_t j = 0; j < k; ++j)
         rows_.push_back(firstRow_ + step_ * static_cast<long>(j));
     rows_.push_back(row);
+}
+
+void MarkerList::addBlock(const double* x, const double* y, std::size_t count) {
+    if (!on_)
+        return;
+    // rows of 0 one after another keep the list's first row and step 0 while they are so
+    if (!rows_.empty() || firstRow_ != 0 || step_ != 0) {
+        for (std::size_t i = 0; i < count; ++i)
+            add(x[i], y[i], 0);
+        return;
+    }
+    const WindowMapping map = map_;
+    for (std::size_t i = 0; i < count;) {
+        const std::size_t k = at_.size();
+        if (k % kPiece == 0)
+            prefault();
+        // the points up to the next piece, mapped in one loop into the list's room
+        const std::size_t take = std::min(count - i, kPiece - k % kPiece);
+        at_.resize(k + take);
+        host::gfx::Point* out = at_.data() + k;
+        std::size_t kept = 0;
+        for (std::size_t j = i; j < i + take; ++j) {
+            double ox = 0, oy = 0;
+            map(x[j], y[j], ox, oy);
+            // what the kit cannot hold as a 4-byte real is left out, as a single marker would be
+            if (!(std::fabs(ox) <= kLargest) || !(std::fabs(oy) <= kLargest))
+                continue;
+            out[kept++] = {static_cast<float>(ox), static_cast<float>(oy), 0.0f};
+        }
+        at_.resize(k + kept);
+        i += take;
+    }
 }
 
 void MarkerList::insert() {

@@ -63,6 +63,8 @@ public:
         if (piece_.size() == kPiece + 1)
             drawPiece(true);
     }
+    // The points x[0..count) and y[0..count) added in order (a loop of add without a call a point).
+    void addBlock(const double* x, const double* y, std::size_t count);
     void finish(); // draws what is left
 
 private:
@@ -78,6 +80,18 @@ private:
     // the points of the piece being gathered, and whether the kit can hold them all
     std::vector<host::gfx::Point> piece_;
     bool held_ = true;
+};
+
+// Points gathered for the addBlock of a MarkerList or ConnectLine: the caller's loop writes
+// point x[count], y[count] and counts it, and flushes a full block.
+struct PointBlock {
+    static constexpr std::size_t kSize = 512;
+    double x[kSize], y[kSize];
+    std::size_t count = 0;
+    template <class List> void flushTo(List& list) {
+        list.addBlock(x, y, count);
+        count = 0;
+    }
 };
 
 // The markers of mDrawMarkerList built point by point in the caller's own loop: `add` each
@@ -106,6 +120,9 @@ public:
         else if (row != firstRow_ + step_ * static_cast<long>(k))
             listRows(row);
     }
+    // The points x[0..count) and y[0..count) added in order, each with row 0 (a loop of add
+    // without a call a point).
+    void addBlock(const double* x, const double* y, std::size_t count);
     void insert(); // into the open segment (none when markers are off or no point was added)
 
 private:
@@ -144,9 +161,12 @@ template <class Source> void mDrawMarkersOf(std::size_t n, const Source& point) 
         present += point(i, x, y) ? 1 : 0;
     if (present >= listFrom) {
         MarkerList list(n);
+        // the points given, a block at a time
+        PointBlock block;
         for (std::size_t i = 0; i < n; ++i)
-            if (point(i, x, y))
-                list.add(x, y, 0);
+            if (point(i, block.x[block.count], block.y[block.count]) && ++block.count == PointBlock::kSize)
+                block.flushTo(list);
+        block.flushTo(list);
         list.insert();
         return;
     }
