@@ -472,12 +472,15 @@ INT4 mIsLogAxis(const INT4& axis) {
 }
 
 namespace {
-// The memo of ColumnRangeMemo: the scopes open, and the last question and answer.
-struct ColumnRanges {
-    int scopes = 0;
-    bool known = false;
+// The memo of ColumnRangeMemo: the scopes open, and the questions asked and their answers (the
+// axes ask in turn).
+struct ColumnRange {
     std::vector<INT4> offsets, rows;
     double minimum = 0, maximum = 0;
+};
+struct ColumnRanges {
+    int scopes = 0;
+    std::vector<ColumnRange> known;
 } g_ColumnRanges;
 } // namespace
 
@@ -493,11 +496,13 @@ ColumnRangeMemo::~ColumnRangeMemo() {
 void mMinMaxOverColumns(const std::vector<INT4>& offsets, const std::vector<INT4>& rows, double& minimum,
                         double& maximum) {
     ColumnRanges& memo = g_ColumnRanges;
-    if (memo.scopes > 0 && memo.known && memo.offsets == offsets && memo.rows == rows) {
-        minimum = memo.minimum;
-        maximum = memo.maximum;
-        return;
-    }
+    if (memo.scopes > 0)
+        for (const ColumnRange& known : memo.known)
+            if (known.offsets == offsets && known.rows == rows) {
+                minimum = known.minimum;
+                maximum = known.maximum;
+                return;
+            }
     minimum = kMissingValue;
     maximum = -kMissingValue;
     for (std::size_t c = 0; c < offsets.size() && c < rows.size(); ++c) {
@@ -518,13 +523,10 @@ void mMinMaxOverColumns(const std::vector<INT4>& offsets, const std::vector<INT4
             maximum = std::max(maximum, v);
         }
     }
-    if (memo.scopes > 0) {
-        memo.known = true;
-        memo.offsets = offsets;
-        memo.rows = rows;
-        memo.minimum = minimum;
-        memo.maximum = maximum;
-    }
+    // (a few questions are kept: a graph's axes and its overlaid graphs')
+    constexpr std::size_t kKept = 8;
+    if (memo.scopes > 0 && memo.known.size() < kKept)
+        memo.known.push_back({offsets, rows, minimum, maximum});
 }
 
 void mApplyUserMinMax(const INT4& axis, double& minimum, double& maximum) {

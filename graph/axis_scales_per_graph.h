@@ -66,7 +66,7 @@ bool mTickRecordRanges(const INT4& axis, double& minimum, double& maximum);
 // value and its negative.
 void mMinMaxOverColumns(const std::vector<INT4>& offsets, const std::vector<INT4>& rows, double& minimum,
                         double& maximum);
-// While one lives, mMinMaxOverColumns answers the columns it was last asked about (the same
+// While one lives, mMinMaxOverColumns answers columns it was asked about before (the same
 // offsets and rows) with its answer of then: a graph's data range is asked for on each axis and
 // side while its scales are set up and its frame drawn, and its columns do not change meanwhile.
 class ColumnRangeMemo {

@@ -230,6 +230,9 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     const INT4 K = r.points;
     if (K < 1)
         return;
+    // the statistic's values, read where they lie when it keeps one a point
+    const double* statValues = r.series[0].level() ? nullptr : r.series[0].data();
+    auto stat = [&](std::size_t u) { return statValues != nullptr ? statValues[u] : r.series[0][u]; };
     double lo = kMissingValue, hi = -kMissingValue;
     for (const auto& series : r.series)
         series.forEachValue([&](double v) {
@@ -270,10 +273,10 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             for (INT4 i = 0; i < K; ++i) {
                 mBreakPoint();
                 const auto u = static_cast<std::size_t>(i);
-                if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(r.series[0][u]))
+                if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(stat(u)))
                     continue;
                 const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-                const double v = r.series[0][u], room = 0.13 * (yHigh - yLow);
+                const double v = stat(u), room = 0.13 * (yHigh - yLow);
                 if (mIsPresentValue(centre) && v < centre) {
                     if (!mIsPresentValue(y1))
                         yLow = std::min(yLow, v - room);
@@ -311,10 +314,17 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
                 runs += mIsPresentValue(value) ? 1 : 0;
                 continue;
             }
-            for (INT4 i = from; i <= to; ++i)
-                if (mIsPresentValue(series[static_cast<std::size_t>(i)]) &&
-                    (i == from || !mIsPresentValue(series[static_cast<std::size_t>(i - 1)])))
-                    ++runs;
+            auto countRuns = [&](const auto& v) {
+                for (INT4 i = from; i <= to; ++i)
+                    if (mIsPresentValue(v(i)) && (i == from || !mIsPresentValue(v(i - 1))))
+                        ++runs;
+            };
+            if (series.level()) {
+                countRuns([&series](INT4 i) { return series[static_cast<std::size_t>(i)]; });
+            } else {
+                const double* values = series.data();
+                countRuns([values](INT4 i) { return values[static_cast<std::size_t>(i)]; });
+            }
         }
     INT4 marks = 0;
     for (INT4 f : flags)
@@ -427,7 +437,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     INT4 counts[2] = {0, 0};
     for (INT4 i = 0; i < K; ++i) {
         mBreakPoint();
-        if (mIsPresentValue(r.series[0][static_cast<std::size_t>(i)]))
+        if (mIsPresentValue(stat(static_cast<std::size_t>(i))))
             ++counts[failed(i) ? 1 : 0];
     }
     const ChartSymbolAttrs symbol = mChartSymbolAttrs();
@@ -443,10 +453,9 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             INT4 next = 0;
             const INT4 records = g_GraphRequest.recordCount;
             mAddArrayPairRecordOf(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
-                while (!mIsPresentValue(r.series[0][static_cast<std::size_t>(next)]) ||
-                       failed(next) != (pass == 1))
+                while (!mIsPresentValue(stat(static_cast<std::size_t>(next))) || failed(next) != (pass == 1))
                     ++next;
-                px = next + 1, py = r.series[0][static_cast<std::size_t>(next)];
+                px = next + 1, py = stat(static_cast<std::size_t>(next));
                 ++next;
             });
             if (pass == 0 && g_GraphRequest.recordCount > records)
@@ -482,7 +491,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     const double d = 0.05 * (yHigh - yLow);
     auto markY = [&](std::size_t u) {
         const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-        const double v = r.series[0][u];
+        const double v = stat(u);
         return mIsPresentValue(centre) && v < centre ? v - d : v + d;
     };
     std::vector<double> storedPoints, storedTests;
@@ -490,7 +499,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     // labels, written in place, rather than a record each
     auto marked = [&](INT4 i) {
         const auto u = static_cast<std::size_t>(i);
-        return u < flags.size() && flags[u] != 0 && mIsPresentValue(r.series[0][u]);
+        return u < flags.size() && flags[u] != 0 && mIsPresentValue(stat(u));
     };
     INT4 markCount = 0;
     for (INT4 i = 0; i < K; ++i)
@@ -518,7 +527,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     for (INT4 i = 0; i < K && markCount < std::max<INT4>(g_MarkerListFrom, 1); ++i) {
         mBreakPoint();
         const auto u = static_cast<std::size_t>(i);
-        if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(r.series[0][u]))
+        if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(stat(u)))
             continue;
         mBreakPoint(64);
         storedPoints.push_back(i + 1);
