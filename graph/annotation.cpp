@@ -66,16 +66,37 @@ void toFrame(double& x, double& y) {
     y = mLinearInterpolate(y, sy.scaleMin, sy.scaleMax, g_DataArea[1], g_DataArea[3]);
 }
 
-// The points of the loaded MARKER, LINE or POLYGON record, taken to figure units as toFrame
-// takes them (the axis scales read once for all of them); a point with a coordinate absent has none.
-class RecordPoints {
+// toFrame with the axis scales read once, for many points: the same arithmetic in the same order.
+class FrameMapping {
 public:
-    RecordPoints()
-        : p_(g_GraphDraw.points), sx_(mFrameAxisScale(1)), sy_(mFrameAxisScale(2)), log_{sx_.log, sy_.log},
+    FrameMapping()
+        : sx_(mFrameAxisScale(1)), sy_(mFrameAxisScale(2)), log_{sx_.log, sy_.log},
           anyLog_(sx_.log == 1 || sy_.log == 1), matrix_(g_MatrixPlotMode != 0),
           // mLinearInterpolate's slopes, worked out once
           xSlope_((g_DataArea[2] - g_DataArea[0]) / (sx_.scaleMax - sx_.scaleMin)),
           ySlope_((g_DataArea[3] - g_DataArea[1]) / (sy_.scaleMax - sy_.scaleMin)) {}
+    void operator()(double& x, double& y) const {
+        if (anyLog_)
+            mLogCoordPair(x, y, log_);
+        if (!matrix_) {
+            // as mLinearInterpolate works it out
+            x = g_DataArea[0] + xSlope_ * (x - sx_.scaleMin);
+            y = g_DataArea[1] + ySlope_ * (y - sy_.scaleMin);
+        }
+    }
+
+private:
+    FrameAxisScale sx_, sy_;
+    INT4 log_[2];
+    bool anyLog_, matrix_;
+    double xSlope_, ySlope_;
+};
+
+// The points of the loaded MARKER, LINE or POLYGON record, taken to figure units as toFrame
+// takes them (the axis scales read once for all of them); a point with a coordinate absent has none.
+class RecordPoints {
+public:
+    RecordPoints() : p_(g_GraphDraw.points) {}
     // Points the record lists (with absent ones).
     std::size_t count() const {
         return p_.count < 1 || p_.xList <= 0 || p_.yList <= 0 ? 0 : static_cast<std::size_t>(p_.count);
@@ -87,22 +108,13 @@ public:
         x = g_CellStore.real(p_.xList + cell), y = g_CellStore.real(p_.yList + cell);
         if (x == kMissingValue || y == kMissingValue)
             return false;
-        if (anyLog_)
-            mLogCoordPair(x, y, log_);
-        if (!matrix_) {
-            // as mLinearInterpolate works it out
-            x = g_DataArea[0] + xSlope_ * (x - sx_.scaleMin);
-            y = g_DataArea[1] + ySlope_ * (y - sy_.scaleMin);
-        }
+        toFrame_(x, y);
         return true;
     }
 
 private:
     const PointListState& p_;
-    FrameAxisScale sx_, sy_;
-    INT4 log_[2];
-    bool anyLog_, matrix_;
-    double xSlope_, ySlope_;
+    FrameMapping toFrame_;
 };
 
 // The present points of the loaded record in figure units.
@@ -264,21 +276,34 @@ void drawNumberLabels(INT4 record, bool horizontal) {
         double x = g_CellStore.real(xList + k), y = g_CellStore.real(yList + k);
         if (horizontal)
             std::swap(x, y);
-        const std::string text = std::to_string(static_cast<long>(g_CellStore.real(numbers + k)));
         if (run && k > 1) {
-            // a label that continues the run: its text into the run's segment
-            mBreakPoint(64);
+            // the labels that continue the run: their texts into the run's segment, opened once
+            if (g_LabelRun.segment == host::gfx::Key{} || !host::gfx::openSegmentByKey(g_LabelRun.segment)) {
+                for (; k <= count; ++k) {
+                    mBreakPoint(64);
+                    if (mGetErrorCount() > 0)
+                        return;
+                }
+                break;
+            }
+            const FrameMapping frame;
+            for (; k <= count; ++k) {
+                mBreakPoint(64);
+                if (mGetErrorCount() > 0)
+                    break;
+                x = g_CellStore.real(xList + k), y = g_CellStore.real(yList + k);
+                if (horizontal)
+                    std::swap(x, y);
+                frame(x, y);
+                mDrawTextItemAt(x + g_LabelRun.dx, y + g_LabelRun.dy,
+                                std::to_string(static_cast<long>(g_CellStore.real(numbers + k))));
+            }
+            host::gfx::closeSegment();
             if (mGetErrorCount() > 0)
                 return;
-            if (g_LabelRun.segment == host::gfx::Key{})
-                continue;
-            toFrame(x, y);
-            if (host::gfx::openSegmentByKey(g_LabelRun.segment)) {
-                mDrawTextItemAt(x + g_LabelRun.dx, y + g_LabelRun.dy, text);
-                host::gfx::closeSegment();
-            }
-            continue;
+            break;
         }
+        const std::string text = std::to_string(static_cast<long>(g_CellStore.real(numbers + k)));
         g_LabelRun = LabelRun{};
         g_LabelRun.drawing = run;
         // a text drawn (a segment, its attributes, the text) costs about 2000 values read
