@@ -66,6 +66,24 @@
 //     10^6 points: ichart 0.25-0.37 s 80 MB (0.32-0.49 s 96 MB), ichart_test 0.48-0.66 s 130 MB
 //                  (0.53-1.01 s 147 MB), mrchart 0.22-0.52 s 88 MB (0.35-0.55 s 88 MB), mrchart_test
 //                  0.24-0.60 s 108-109 MB (0.31-0.76 s 109-110 MB); numpy 0.01-0.05 s, 53 MB
+//   after the marker lists, the connect line and the chart's records take their points in the
+//   caller's loop (no call a point, the window mapping and the tick positions read once, the
+//   points mapped a block at a time), the columns' range is worked out once a graph, a limit
+//   line level over a stage is known to keep its ends without a look at each point, the failed
+//   points' numbers are written without the general formatting of a real and the labels of a
+//   long run go into its segment opened once (load 6-8; three rounds of one each, run
+//   alternately with the program before these, in brackets; the graph files of GSAVE are
+//   byte-identical):
+//     10^5 points: ichart 0.03-0.08 s 29-30 MB (0.05-0.06 s 30 MB), ichart_test 0.04-0.07 s
+//                  34-35 MB (0.08-0.09 s 34-35 MB), mrchart 0.04-0.05 s 30-31 MB (0.06 s 30-31 MB),
+//                  mrchart_test 0.07 s 34-35 MB (0.09 s 35 MB); numpy 0.001-0.002 s, 32-33 MB
+//     10^6 points: ichart 0.16-0.19 s 81 MB (0.29-0.35 s 81-82 MB), ichart_test 0.31-0.40 s
+//                  131 MB (0.49-0.57 s 132 MB), mrchart 0.14-0.23 s 89 MB (0.25-0.38 s 89-90 MB),
+//                  mrchart_test 0.23-0.26 s 110 MB (0.37-0.44 s 110 MB); numpy 0.007-0.022 s, 53 MB
+//   (instructions of the chart command alone, callgrind: ichart 624 M (1363 M), ichart_test
+//   1159 M (2096 M), mrchart 682 M (1437 M), mrchart_test 842 M (1672 M). The memory left is the
+//   picture's three lists of 10^6 points as the kit keeps them, 12 bytes a point, and the
+//   request's two lists of the data line, 8 bytes a point each.)
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>

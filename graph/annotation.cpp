@@ -66,37 +66,55 @@ void toFrame(double& x, double& y) {
     y = mLinearInterpolate(y, sy.scaleMin, sy.scaleMax, g_DataArea[1], g_DataArea[3]);
 }
 
+// toFrame with the axis scales read once, for many points: the same arithmetic in the same order.
+class FrameMapping {
+public:
+    FrameMapping()
+        : sx_(mFrameAxisScale(1)), sy_(mFrameAxisScale(2)), log_{sx_.log, sy_.log},
+          anyLog_(sx_.log == 1 || sy_.log == 1), matrix_(g_MatrixPlotMode != 0),
+          // mLinearInterpolate's slopes, worked out once
+          xSlope_((g_DataArea[2] - g_DataArea[0]) / (sx_.scaleMax - sx_.scaleMin)),
+          ySlope_((g_DataArea[3] - g_DataArea[1]) / (sy_.scaleMax - sy_.scaleMin)) {}
+    void operator()(double& x, double& y) const {
+        if (anyLog_)
+            mLogCoordPair(x, y, log_);
+        if (!matrix_) {
+            // as mLinearInterpolate works it out
+            x = g_DataArea[0] + xSlope_ * (x - sx_.scaleMin);
+            y = g_DataArea[1] + ySlope_ * (y - sy_.scaleMin);
+        }
+    }
+
+private:
+    FrameAxisScale sx_, sy_;
+    INT4 log_[2];
+    bool anyLog_, matrix_;
+    double xSlope_, ySlope_;
+};
+
 // The points of the loaded MARKER, LINE or POLYGON record, taken to figure units as toFrame
 // takes them (the axis scales read once for all of them); a point with a coordinate absent has none.
 class RecordPoints {
 public:
-    RecordPoints()
-        : p_(g_GraphDraw.points), sx_(mFrameAxisScale(1)), sy_(mFrameAxisScale(2)), log_{sx_.log, sy_.log},
-          matrix_(g_MatrixPlotMode != 0) {}
+    RecordPoints() : p_(g_GraphDraw.points) {}
     // Points the record lists (with absent ones).
     std::size_t count() const {
         return p_.count < 1 || p_.xList <= 0 || p_.yList <= 0 ? 0 : static_cast<std::size_t>(p_.count);
     }
-    // Point k (from 0) in figure units; false when a coordinate is absent.
+    // Point k (from 0) in figure units; false when a coordinate is absent. (The break points are
+    // the caller's.)
     bool at(std::size_t k, double& x, double& y) const {
-        mBreakPoint(4);
         const INT4 cell = static_cast<INT4>(k) + 1;
         x = g_CellStore.real(p_.xList + cell), y = g_CellStore.real(p_.yList + cell);
         if (x == kMissingValue || y == kMissingValue)
             return false;
-        mLogCoordPair(x, y, log_);
-        if (!matrix_) {
-            x = mLinearInterpolate(x, sx_.scaleMin, sx_.scaleMax, g_DataArea[0], g_DataArea[2]);
-            y = mLinearInterpolate(y, sy_.scaleMin, sy_.scaleMax, g_DataArea[1], g_DataArea[3]);
-        }
+        toFrame_(x, y);
         return true;
     }
 
 private:
     const PointListState& p_;
-    FrameAxisScale sx_, sy_;
-    INT4 log_[2];
-    bool matrix_;
+    FrameMapping toFrame_;
 };
 
 // The present points of the loaded record in figure units.
@@ -106,6 +124,7 @@ void collectPoints(std::vector<double>& xs, std::vector<double>& ys) {
     xs.reserve(n);
     ys.reserve(n);
     for (std::size_t k = 0; k < n; ++k) {
+        mBreakPoint(4);
         double x = 0, y = 0;
         if (points.at(k, x, y))
             xs.push_back(x), ys.push_back(y);
@@ -257,21 +276,34 @@ void drawNumberLabels(INT4 record, bool horizontal) {
         double x = g_CellStore.real(xList + k), y = g_CellStore.real(yList + k);
         if (horizontal)
             std::swap(x, y);
-        const std::string text = std::to_string(static_cast<long>(g_CellStore.real(numbers + k)));
         if (run && k > 1) {
-            // a label that continues the run: its text into the run's segment
-            mBreakPoint(64);
+            // the labels that continue the run: their texts into the run's segment, opened once
+            if (g_LabelRun.segment == host::gfx::Key{} || !host::gfx::openSegmentByKey(g_LabelRun.segment)) {
+                for (; k <= count; ++k) {
+                    mBreakPoint(64);
+                    if (mGetErrorCount() > 0)
+                        return;
+                }
+                break;
+            }
+            const FrameMapping frame;
+            for (; k <= count; ++k) {
+                mBreakPoint(64);
+                if (mGetErrorCount() > 0)
+                    break;
+                x = g_CellStore.real(xList + k), y = g_CellStore.real(yList + k);
+                if (horizontal)
+                    std::swap(x, y);
+                frame(x, y);
+                mDrawTextItemAt(x + g_LabelRun.dx, y + g_LabelRun.dy,
+                                std::to_string(static_cast<long>(g_CellStore.real(numbers + k))));
+            }
+            host::gfx::closeSegment();
             if (mGetErrorCount() > 0)
                 return;
-            if (g_LabelRun.segment == host::gfx::Key{})
-                continue;
-            toFrame(x, y);
-            if (host::gfx::openSegmentByKey(g_LabelRun.segment)) {
-                mDrawTextItemAt(x + g_LabelRun.dx, y + g_LabelRun.dy, text);
-                host::gfx::closeSegment();
-            }
-            continue;
+            break;
         }
+        const std::string text = std::to_string(static_cast<long>(g_CellStore.real(numbers + k)));
         g_LabelRun = LabelRun{};
         g_LabelRun.drawing = run;
         // a text drawn (a segment, its attributes, the text) costs about 2000 values read
@@ -336,10 +368,14 @@ void mDrawAnnotationMarkers() {
         for (std::size_t k = 0; k < points.count() && present < listFrom; ++k)
             present += points.at(k, x, y) ? 1 : 0;
         if (present >= listFrom) {
-            mDrawMarkerList(points.count(), [&](std::size_t k, double& px, double& py, INT4& row) {
-                row = 0;
-                return points.at(k, px, py);
-            });
+            MarkerList list(points.count());
+            PointBlock block;
+            for (std::size_t k = 0; k < points.count(); ++k)
+                if (points.at(k, block.x[block.count], block.y[block.count]) &&
+                    ++block.count == PointBlock::kSize)
+                    block.flushTo(list);
+            block.flushTo(list);
+            list.insert();
             mCloseDrawingSegment();
             return;
         }
@@ -375,8 +411,14 @@ void mDrawAnnotationLine() {
         const double v = g_CellStore.real(cell);
         return v == g_CellStore.real(cell - 1) && v == g_CellStore.real(cell + 1);
     };
-    mDrawConnectLineFrom(
-        n, [&](std::size_t k, double& x, double& y) { return !inLevelStretch(k) && points.at(k, x, y); });
+    ConnectLine line(n);
+    PointBlock block;
+    for (std::size_t k = 0; k < n; ++k)
+        if (!inLevelStretch(k) && points.at(k, block.x[block.count], block.y[block.count]) &&
+            ++block.count == PointBlock::kSize)
+            block.flushTo(line);
+    block.flushTo(line);
+    line.finish();
     mCloseDrawingSegment();
 }
 

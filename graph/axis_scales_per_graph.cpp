@@ -471,18 +471,62 @@ INT4 mIsLogAxis(const INT4& axis) {
     return axis >= 1 && axis <= 3 && g_AxisScaleState.log[axis - 1] != 0 ? 1 : 0;
 }
 
+namespace {
+// The memo of ColumnRangeMemo: the scopes open, and the questions asked and their answers (the
+// axes ask in turn).
+struct ColumnRange {
+    std::vector<INT4> offsets, rows;
+    double minimum = 0, maximum = 0;
+};
+struct ColumnRanges {
+    int scopes = 0;
+    std::vector<ColumnRange> known;
+} g_ColumnRanges;
+} // namespace
+
+ColumnRangeMemo::ColumnRangeMemo() {
+    ++g_ColumnRanges.scopes;
+}
+
+ColumnRangeMemo::~ColumnRangeMemo() {
+    if (--g_ColumnRanges.scopes == 0)
+        g_ColumnRanges = ColumnRanges{};
+}
+
 void mMinMaxOverColumns(const std::vector<INT4>& offsets, const std::vector<INT4>& rows, double& minimum,
                         double& maximum) {
+    ColumnRanges& memo = g_ColumnRanges;
+    if (memo.scopes > 0)
+        for (const ColumnRange& known : memo.known)
+            if (known.offsets == offsets && known.rows == rows) {
+                minimum = known.minimum;
+                maximum = known.maximum;
+                return;
+            }
     minimum = kMissingValue;
     maximum = -kMissingValue;
-    for (std::size_t c = 0; c < offsets.size() && c < rows.size(); ++c)
+    for (std::size_t c = 0; c < offsets.size() && c < rows.size(); ++c) {
+        if (offsets[c] <= 0) {
+            // the index 1, 2, ..., rows
+            if (rows[c] >= 1) {
+                minimum = std::min(minimum, 1.0);
+                maximum = std::max(maximum, static_cast<double>(rows[c]));
+            }
+            continue;
+        }
+        const CellStore& store = g_CellStore;
         for (INT4 r = 1; r <= rows[c]; ++r) {
-            const double v = offsets[c] > 0 ? g_CellStore.real(offsets[c] + r) : r;
+            const double v = store.real(offsets[c] + r);
             if (v == kMissingValue)
                 continue;
             minimum = std::min(minimum, v);
             maximum = std::max(maximum, v);
         }
+    }
+    // (a few questions are kept: a graph's axes and its overlaid graphs')
+    constexpr std::size_t kKept = 8;
+    if (memo.scopes > 0 && memo.known.size() < kKept)
+        memo.known.push_back({offsets, rows, minimum, maximum});
 }
 
 void mApplyUserMinMax(const INT4& axis, double& minimum, double& maximum) {

@@ -66,6 +66,16 @@ bool mTickRecordRanges(const INT4& axis, double& minimum, double& maximum);
 // value and its negative.
 void mMinMaxOverColumns(const std::vector<INT4>& offsets, const std::vector<INT4>& rows, double& minimum,
                         double& maximum);
+// While one lives, mMinMaxOverColumns answers columns it was asked about before (the same
+// offsets and rows) with its answer of then: a graph's data range is asked for on each axis and
+// side while its scales are set up and its frame drawn, and its columns do not change meanwhile.
+class ColumnRangeMemo {
+public:
+    ColumnRangeMemo();
+    ~ColumnRangeMemo();
+    ColumnRangeMemo(const ColumnRangeMemo&) = delete;
+    ColumnRangeMemo& operator=(const ColumnRangeMemo&) = delete;
+};
 INT4 mIsLogAxis(const INT4& axis);
 // An element's axis argument resolved over the graphs of the request (mResolveAxisNumber): 0 both
 // axes, n axis n, -v the axes on which variable v is plotted.

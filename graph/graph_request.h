@@ -20,6 +20,7 @@
 #pragma once
 #include "base/types.h"
 #include "graph/graph_regions.h" // g_GraphCount, g_GraphNumber, g_GraphDimension, g_OverlayMode
+#include "worksheet/cell_store.h"
 
 #include <functional>
 #include <initializer_list>
@@ -284,6 +285,42 @@ void mAddArrayPairRecord(const INT4& code, const INT4& n,
 // follow (colour, size, ...) are the labels' text attributes, as a label record's are. Drawn as
 // the label records of the same points and texts one after another would draw.
 void mAddNumberLabelsRecord(const INT4& n, const std::function<void(INT4, double&, double&, double&)>& label);
+// The lists of a record of n points written in place (`lists` of them: x, y and, for the labels
+// record, the numbers), reserved in the open request's store: false (and no lists) when there
+// is no room.
+bool mReserveRecordLists(const INT4& n, INT4 lists, INT4 list[3]);
+// The record of `code` over lists reserved so and written: MARKER, LINE or POLYGON over two
+// lists, the labels record over three.
+void mFinishListsRecord(const INT4& code, const INT4& n, INT4 lists, const INT4 list[3]);
+// The records of mAddArrayPairRecord and mAddNumberLabelsRecord with the source called inline
+// (`point` and `label` any callables of those forms): the same records and lists.
+template <class Point> void mAddArrayPairRecordOf(const INT4& code, const INT4& n, const Point& point) {
+    INT4 list[3] = {0, 0, 0};
+    if (!mReserveRecordLists(n, 2, list))
+        return;
+    CellStore& store = g_CellStore;
+    for (INT4 k = 0; k < n; ++k) {
+        double x = 0, y = 0;
+        point(k, x, y);
+        store.setReal(list[0] + 1 + k, x);
+        store.setReal(list[1] + 1 + k, y);
+    }
+    mFinishListsRecord(code, n, 2, list);
+}
+template <class Label> void mAddNumberLabelsRecordOf(const INT4& n, const Label& label) {
+    INT4 list[3] = {0, 0, 0};
+    if (!mReserveRecordLists(n, 3, list))
+        return;
+    CellStore& store = g_CellStore;
+    for (INT4 k = 0; k < n; ++k) {
+        double x = 0, y = 0, number = 0;
+        label(k, x, y, number);
+        store.setReal(list[0] + 1 + k, x);
+        store.setReal(list[1] + 1 + k, y);
+        store.setReal(list[2] + 1 + k, number);
+    }
+    mFinishListsRecord(GREC_NUMBERS, n, 3, list);
+}
 // A record of `code` over the point lists of the MARKER, LINE or POLYGON record at `record`: the
 // same points without a copy of them (the lists live as long as the request). No record when
 // `record` is no such record.

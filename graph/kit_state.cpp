@@ -87,11 +87,13 @@ void mOpenNumberedSegment(std::string_view path, std::string_view prefix) {
     g_KitState.textAngle = mOpenSegmentTextAngle();
 }
 
+WindowMapping::WindowMapping()
+    : left_(g_ClipFractions[0]), width_(g_ClipFractions[1] - g_ClipFractions[0]), bottom_(g_ClipFractions[2]),
+      height_(g_ClipFractions[3] - g_ClipFractions[2]) {}
+
 void mMapPointToWindow(const double& x, const double& y, const double& z, double& ox, double& oy,
                        double& oz) {
-    const double* f = g_ClipFractions;
-    ox = ((x - f[0]) * 2 / (f[1] - f[0]) - 1) * 0.99995;
-    oy = ((y - f[2]) * 2 / (f[3] - f[2]) - 1) * 0.99995;
+    WindowMapping()(x, y, ox, oy);
     oz = z;
 }
 

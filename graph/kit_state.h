@@ -74,6 +74,19 @@ void mResetCachedTextAttrs();
 void mOpenNumberedSegment(std::string_view path, std::string_view prefix);
 // Maps a point in figure units through the current clip region onto -1..1 of the window.
 void mMapPointToWindow(const double& x, const double& y, const double& z, double& ox, double& oy, double& oz);
+// The same mapping with the clip region read once, for loops over many points: the same
+// arithmetic in the same order, so every point maps to the same numbers.
+class WindowMapping {
+public:
+    WindowMapping(); // the current clip region
+    void operator()(double x, double y, double& ox, double& oy) const {
+        ox = ((x - left_) * 2 / width_ - 1) * 0.99995;
+        oy = ((y - bottom_) * 2 / height_ - 1) * 0.99995;
+    }
+
+private:
+    double left_, width_, bottom_, height_;
+};
 void mSendTextAlignment();
 void mFlushTextAlignment();
 void mSetIntUserOption(std::string_view name, const INT4& n);

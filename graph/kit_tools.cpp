@@ -20,6 +20,7 @@
 #include <limits>
 #include <numbers>
 #include <optional>
+#include <utility>
 #include <vector>
 
 DrawSwitches g_DrawSwitches;
@@ -255,44 +256,74 @@ void mDrawConnectLine(const INT4& n, const double* x, const double* y) {
                          });
 }
 
-void mDrawConnectLineFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point) {
-    if (K.line.type == 0 || g_DrawSwitches.lines == 0 || n < 2)
-        return;
-    constexpr std::size_t kPiece = 2000; // segments of one piece
-    constexpr double kLargest = std::numeric_limits<float>::max();
-    // the mapped points of the piece being gathered, three numbers a point, and whether the kit
-    // can hold them all
-    std::vector<double> piece;
-    bool held = true;
-    auto draw = [&] {
-        mGrOpenSegment(GrText(""));
-        // A piece whose points the kit can all hold is one polyline, as its ink points would make
-        // it; a piece with a point it cannot hold goes point by point (the ink restarts there).
-        if (held) {
-            mGrInsertPolyline(static_cast<INT4>(piece.size() / 3), piece.data());
-        } else {
-            for (std::size_t k = 0; k < piece.size(); k += 3)
-                mGrInsertInkPoint(piece[k], piece[k + 1], 0.0);
-            mGrRestartInk();
-        }
-        mGrCloseSegment();
-    };
-    for (std::size_t i = 0; i < n; ++i) {
-        double x = 0, y = 0, ox = 0, oy = 0;
-        if (!point(i, x, y))
-            continue;
-        mapPoint(x, y, ox, oy);
-        held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
-        piece.insert(piece.end(), {ox, oy, 0.0});
-        if (piece.size() == 3 * (kPiece + 1)) {
-            draw();
+ConnectLine::ConnectLine(std::size_t n) : on_(K.line.type != 0 && g_DrawSwitches.lines != 0 && n >= 2) {
+    if (on_)
+        piece_.reserve(std::min(n, kPiece + 1));
+}
+
+void ConnectLine::drawPiece(bool more) {
+    mGrOpenSegment(GrText(""));
+    // A piece whose points the kit can all hold is one polyline, as its ink points would make
+    // it; a piece with a point it cannot hold goes point by point (the ink restarts there).
+    if (held_) {
+        mBreakPoint(static_cast<int64_t>(piece_.size()) * 4);
+        if (more) {
             // the next piece starts at this one's end point
-            piece.erase(piece.begin(), piece.end() - 3);
-            held = std::fabs(piece[0]) <= kLargest && std::fabs(piece[1]) <= kLargest;
+            const host::gfx::Point last = piece_.back();
+            std::vector<host::gfx::Point> next;
+            next.reserve(kPiece + 1);
+            next.push_back(last);
+            host::gfx::insertPolyline(std::exchange(piece_, std::move(next)));
+        } else {
+            host::gfx::insertPolyline(std::move(piece_));
         }
+    } else {
+        for (const host::gfx::Point& p : piece_)
+            host::gfx::insertInk(p);
+        mGrRestartInk();
+        if (more)
+            piece_.erase(piece_.begin(), piece_.end() - 1);
     }
-    if (piece.size() >= 6)
-        draw();
+    mGrCloseSegment();
+    if (more)
+        held_ = std::fabs(piece_[0].x) <= kLargest && std::fabs(piece_[0].y) <= kLargest;
+}
+
+void ConnectLine::addBlock(const double* x, const double* y, std::size_t count) {
+    if (!on_)
+        return;
+    const WindowMapping map = map_;
+    for (std::size_t i = 0; i < count;) {
+        // the points that fit into the piece, mapped in one loop
+        const std::size_t take = std::min(count - i, kPiece + 1 - piece_.size());
+        bool held = held_;
+        for (std::size_t j = i; j < i + take; ++j) {
+            double ox = 0, oy = 0;
+            map(x[j], y[j], ox, oy);
+            held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+            piece_.push_back({kitReal(ox), kitReal(oy), 0.0f});
+        }
+        held_ = held;
+        i += take;
+        if (piece_.size() == kPiece + 1)
+            drawPiece(true);
+    }
+}
+
+void ConnectLine::finish() {
+    if (on_ && piece_.size() >= 2)
+        drawPiece(false);
+    on_ = false;
+}
+
+void mDrawConnectLineFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point) {
+    ConnectLine line(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        double x = 0, y = 0;
+        if (point(i, x, y))
+            line.add(x, y);
+    }
+    line.finish();
 }
 
 void mDrawMarker(const INT4& n, const double* x, const double* y) {
@@ -305,50 +336,79 @@ void mDrawMarker(const INT4& n, const double* x, const double* y) {
     }
 }
 
+MarkerList::MarkerList(std::size_t n) : on_(g_DrawSwitches.markers != 0 && n > 0), n_(n) {
+    if (on_)
+        at_.reserve(n);
+}
+
+void MarkerList::prefault() {
+    const std::size_t k = at_.size();
+    const std::size_t count = std::min(kPiece, n_ - std::min(n_, k));
+    host::vm::prefault(at_.data() + k, count * sizeof(host::gfx::Point));
+    mBreakPoint(static_cast<int64_t>(count) * 4);
+}
+
+void MarkerList::listRows(INT4 row) {
+    const std::size_t k = at_.size() - 1;
+    rows_.reserve(n_);
+    for (std::size_t j = 0; j < k; ++j)
+        rows_.push_back(firstRow_ + step_ * static_cast<long>(j));
+    rows_.push_back(row);
+}
+
+void MarkerList::addBlock(const double* x, const double* y, std::size_t count) {
+    if (!on_)
+        return;
+    // rows of 0 one after another keep the list's first row and step 0 while they are so
+    if (!rows_.empty() || firstRow_ != 0 || step_ != 0) {
+        for (std::size_t i = 0; i < count; ++i)
+            add(x[i], y[i], 0);
+        return;
+    }
+    const WindowMapping map = map_;
+    for (std::size_t i = 0; i < count;) {
+        const std::size_t k = at_.size();
+        if (k % kPiece == 0)
+            prefault();
+        // the points up to the next piece, mapped in one loop into the list's room
+        const std::size_t take = std::min(count - i, kPiece - k % kPiece);
+        at_.resize(k + take);
+        host::gfx::Point* out = at_.data() + k;
+        std::size_t kept = 0;
+        for (std::size_t j = i; j < i + take; ++j) {
+            double ox = 0, oy = 0;
+            map(x[j], y[j], ox, oy);
+            // what the kit cannot hold as a 4-byte real is left out, as a single marker would be
+            if (!(std::fabs(ox) <= kLargest) || !(std::fabs(oy) <= kLargest))
+                continue;
+            out[kept++] = {static_cast<float>(ox), static_cast<float>(oy), 0.0f};
+        }
+        at_.resize(k + kept);
+        i += take;
+    }
+}
+
+void MarkerList::insert() {
+    if (!on_)
+        return;
+    on_ = false;
+    if (rows_.empty())
+        host::gfx::insertMarkerList(std::move(at_), firstRow_, step_);
+    else
+        host::gfx::insertMarkerList(std::move(at_), std::move(rows_));
+}
+
 void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double&, double&, INT4&)>& point) {
     if (g_DrawSwitches.markers == 0 || n == 0)
         return;
-    std::vector<host::gfx::Point> at;
-    at.reserve(n);
-    // fresh pages are given memory a piece at a time before they are written (one call for
-    // many pages instead of a fault a page)
-    constexpr std::size_t kPiece = std::size_t{1} << 16;
-    // the rows are kept as a first row and a step while they run so (a chart's points stand for
-    // no rows, a plot's for its rows in order); a list of them only once they do not
-    std::vector<long> rows;
-    long firstRow = 0, step = 0;
+    MarkerList list(n);
     for (std::size_t i = 0; i < n; ++i) {
-        mBreakPoint(4);
-        double x = 0, y = 0, ox = 0, oy = 0;
+        double x = 0, y = 0;
         INT4 row = 0;
-        if (!point(i, x, y, row))
-            continue;
-        mapPoint(x, y, ox, oy);
-        // what the kit cannot hold as a 4-byte real is left out, as a single marker would be
-        constexpr double kLargest = std::numeric_limits<float>::max();
-        if (!(std::fabs(ox) <= kLargest) || !(std::fabs(oy) <= kLargest))
-            continue;
-        const std::size_t k = at.size();
-        if (k % kPiece == 0)
-            host::vm::prefault(at.data() + k, std::min(kPiece, n - k) * sizeof(host::gfx::Point));
-        at.push_back({static_cast<float>(ox), static_cast<float>(oy), 0.0f});
-        if (!rows.empty()) {
-            rows.push_back(row);
-        } else if (k == 0) {
-            firstRow = row;
-        } else if (k == 1) {
-            step = row - firstRow;
-        } else if (row != firstRow + step * static_cast<long>(k)) {
-            rows.reserve(n);
-            for (std::size_t j = 0; j < k; ++j)
-                rows.push_back(firstRow + step * static_cast<long>(j));
-            rows.push_back(row);
-        }
+        if (point(i, x, y, row))
+            list.add(x, y, row);
     }
-    if (rows.empty())
-        host::gfx::insertMarkerList(std::move(at), firstRow, step);
-    else
-        host::gfx::insertMarkerList(std::move(at), std::move(rows));
+    list.insert();
 }
 
 void mDrawMarkers(const INT4& n, const double* x, const double* y) {
@@ -365,21 +425,7 @@ void mDrawMarkers(const INT4& n, const double* x, const double* y) {
 }
 
 void mDrawMarkersFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point) {
-    const auto listFrom = static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1));
-    std::size_t present = 0;
-    double x = 0, y = 0;
-    for (std::size_t i = 0; i < n && n >= listFrom && present < listFrom; ++i)
-        present += point(i, x, y) ? 1 : 0;
-    if (present >= listFrom) {
-        mDrawMarkerList(n, [&](std::size_t i, double& px, double& py, INT4& row) {
-            row = 0;
-            return point(i, px, py);
-        });
-        return;
-    }
-    for (std::size_t i = 0; i < n; ++i)
-        if (point(i, x, y))
-            mDrawMarker(1, &x, &y);
+    mDrawMarkersOf(n, point);
 }
 
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length) {

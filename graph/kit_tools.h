@@ -6,10 +6,18 @@
 #pragma once
 #include "base/types.h"
 #include "graph/graph_windows.h"
+#include "graph/kit_state.h"
+#include "graph/symbols.h"
+#include "host/gfx/gfx.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstddef>
 #include <functional>
+#include <limits>
 #include <string>
 #include <string_view>
+#include <vector>
 
 // Drawing switches (1 on).
 struct DrawSwitches {
@@ -39,6 +47,100 @@ void mDrawConnectLine(const INT4& n, const double* x, const double* y);
 // point i of n in order (false leaves it out, the line going on to the next point given).
 void mDrawConnectLineFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point);
 void mDrawMarker(const INT4& n, const double* x, const double* y);
+
+// The line of mDrawConnectLineFrom built point by point in the caller's own loop (no call a
+// point): `add` each point given in order, then `finish`. For a line of up to n points.
+class ConnectLine {
+public:
+    explicit ConnectLine(std::size_t n);
+    void add(double x, double y) {
+        if (!on_)
+            return;
+        double ox = 0, oy = 0;
+        map_(x, y, ox, oy);
+        held_ = held_ && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+        piece_.push_back({kitReal(ox), kitReal(oy), 0.0f});
+        if (piece_.size() == kPiece + 1)
+            drawPiece(true);
+    }
+    // The points x[0..count) and y[0..count) added in order (a loop of add without a call a point).
+    void addBlock(const double* x, const double* y, std::size_t count);
+    void finish(); // draws what is left
+
+private:
+    static constexpr std::size_t kPiece = 2000; // segments of one piece
+    static constexpr double kLargest = std::numeric_limits<float>::max();
+    // a real as the kit's 4-byte real (one beyond its range not a number, which the kit refuses)
+    static float kitReal(double v) {
+        return std::fabs(v) <= kLargest ? static_cast<float>(v) : std::numeric_limits<float>::quiet_NaN();
+    }
+    void drawPiece(bool more);
+    bool on_;
+    WindowMapping map_;
+    // the points of the piece being gathered, and whether the kit can hold them all
+    std::vector<host::gfx::Point> piece_;
+    bool held_ = true;
+};
+
+// Points gathered for the addBlock of a MarkerList or ConnectLine: the caller's loop writes
+// point x[count], y[count] and counts it, and flushes a full block.
+struct PointBlock {
+    static constexpr std::size_t kSize = 512;
+    double x[kSize], y[kSize];
+    std::size_t count = 0;
+    template <class List> void flushTo(List& list) {
+        list.addBlock(x, y, count);
+        count = 0;
+    }
+};
+
+// The markers of mDrawMarkerList built point by point in the caller's own loop: `add` each
+// point given in order, then `insert` the list. For up to n points.
+class MarkerList {
+public:
+    explicit MarkerList(std::size_t n);
+    void add(double x, double y, INT4 row) {
+        if (!on_)
+            return;
+        double ox = 0, oy = 0;
+        map_(x, y, ox, oy);
+        // what the kit cannot hold as a 4-byte real is left out, as a single marker would be
+        if (!(std::fabs(ox) <= kLargest) || !(std::fabs(oy) <= kLargest))
+            return;
+        const std::size_t k = at_.size();
+        if (k % kPiece == 0)
+            prefault();
+        at_.push_back({static_cast<float>(ox), static_cast<float>(oy), 0.0f});
+        if (!rows_.empty())
+            rows_.push_back(row);
+        else if (k == 0)
+            firstRow_ = row;
+        else if (k == 1)
+            step_ = row - firstRow_;
+        else if (row != firstRow_ + step_ * static_cast<long>(k))
+            listRows(row);
+    }
+    // The points x[0..count) and y[0..count) added in order, each with row 0 (a loop of add
+    // without a call a point).
+    void addBlock(const double* x, const double* y, std::size_t count);
+    void insert(); // into the open segment (none when markers are off or no point was added)
+
+private:
+    static constexpr double kLargest = std::numeric_limits<float>::max();
+    // fresh pages are given memory a piece at a time before they are written (one call for
+    // many pages instead of a fault a page)
+    static constexpr std::size_t kPiece = std::size_t{1} << 16;
+    void prefault();
+    void listRows(INT4 row);
+    bool on_;
+    std::size_t n_;
+    WindowMapping map_;
+    std::vector<host::gfx::Point> at_;
+    // the rows are kept as a first row and a step while they run so (a chart's points stand for
+    // no rows, a plot's for its rows in order); a list of them only once they do not
+    std::vector<long> rows_;
+    long firstRow_ = 0, step_ = 0;
+};
 // Markers as one marker list of the open segment: `point(i, x, y, row)` gives point i of n (false
 // leaves it out), x and y as mDrawMarker takes them, and its worksheet row.
 void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double&, double&, INT4&)>& point);
@@ -50,6 +152,28 @@ void mDrawMarkers(const INT4& n, const double* x, const double* y);
 // y)` gives point i of n in order (false leaves it out). A first pass counts the points up to the
 // size of a marker list.
 void mDrawMarkersFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point);
+// The same with the source called inline (`point` any callable of that form).
+template <class Source> void mDrawMarkersOf(std::size_t n, const Source& point) {
+    const auto listFrom = static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1));
+    std::size_t present = 0;
+    double x = 0, y = 0;
+    for (std::size_t i = 0; i < n && n >= listFrom && present < listFrom; ++i)
+        present += point(i, x, y) ? 1 : 0;
+    if (present >= listFrom) {
+        MarkerList list(n);
+        // the points given, a block at a time
+        PointBlock block;
+        for (std::size_t i = 0; i < n; ++i)
+            if (point(i, block.x[block.count], block.y[block.count]) && ++block.count == PointBlock::kSize)
+                block.flushTo(list);
+        block.flushTo(list);
+        list.insert();
+        return;
+    }
+    for (std::size_t i = 0; i < n; ++i)
+        if (point(i, x, y))
+            mDrawMarker(1, &x, &y);
+}
 void mDrawTextAt(const double& x, const double& y, std::string_view text, const INT4& length);
 // The text as an item of the open segment itself, not of a subsegment of its own as mDrawTextAt
 // puts it: many texts with the same attributes in one segment.

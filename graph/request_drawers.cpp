@@ -19,20 +19,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <vector>
 
 namespace {
-
-// The position of value v on axis 1 or 2 in figure units; false for a value a log axis cannot show.
-bool drawerPosition(INT4 axis, double v, double& p) {
-    if (mIsLogAxis(axis) != 0) {
-        if (!(v > 0))
-            return false;
-        v = std::log10(v);
-    }
-    p = mTickPosition(axis, v);
-    return true;
-}
 
 const char* graphType(INT4 drawer) {
     switch (drawer) {
@@ -69,17 +59,25 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     mResetTickResults();
     std::snprintf(g_AxisScaleState.graphType, sizeof g_AxisScaleState.graphType, "%s", graphType(drawer));
     g_FrameGraph.histogram = 0;
-    mSetupGraphLayout();
-    if (mGetErrorCount() > 0)
-        return;
-    // the triangle of a mixture contour or overlaid contour plot has a frame of its own; a
-    // mixture contour over two process variables has the plain frame
-    if ((g_MixContourMode != 0 && g_MixturePlotSettings.plotKind != 2) || g_OverlaidContourMode != 0)
-        mDrawSimplexFrame();
-    else if (g_MatrixPlotMode != 0)
-        mDrawMatrixPanelFrame();
-    else
-        mDrawGraphFrame();
+    {
+        // the scales and the frame of a plain graph of a statistical command's data (a control
+        // chart's) ask for the range of its columns again and again
+        std::optional<ColumnRangeMemo> ranges;
+        if (drawData == nullptr && g_MixContourMode == 0 && g_OverlaidContourMode == 0 &&
+            g_MatrixPlotMode == 0)
+            ranges.emplace();
+        mSetupGraphLayout();
+        if (mGetErrorCount() > 0)
+            return;
+        // the triangle of a mixture contour or overlaid contour plot has a frame of its own; a
+        // mixture contour over two process variables has the plain frame
+        if ((g_MixContourMode != 0 && g_MixturePlotSettings.plotKind != 2) || g_OverlaidContourMode != 0)
+            mDrawSimplexFrame();
+        else if (g_MatrixPlotMode != 0)
+            mDrawMatrixPanelFrame();
+        else
+            mDrawGraphFrame();
+    }
     if (mGetErrorCount() > 0)
         return;
     if (drawData != nullptr) {
@@ -97,14 +95,27 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     const GraphDimensionResult& xs = dimensions[0];
     const GraphDimensionResult& ys = dimensions[1];
     const bool indexed = xs.indexFlag != 0 || xs.offset <= 0;
-    mDrawMarkersFrom(static_cast<std::size_t>(std::max<INT4>(ys.rows, 0)),
-                     [&](std::size_t i, double& px, double& py) {
-                         const INT4 r = static_cast<INT4>(i) + 1;
-                         const double y = g_CellStore.real(ys.offset + r);
-                         const double x = indexed ? r : g_CellStore.real(xs.offset + r);
-                         return y != kMissingValue && x != kMissingValue && drawerPosition(1, x, px) &&
-                                drawerPosition(2, y, py);
-                     });
+    // the position of a value on axis 1 or 2 in figure units (the axes' scales read once for all
+    // the points); false for a value a log axis cannot show
+    const TickMapping xPosition(1), yPosition(2);
+    const bool xLog = mIsLogAxis(1) != 0, yLog = mIsLogAxis(2) != 0;
+    auto position = [](const TickMapping& mapping, bool log, double v, double& p) {
+        if (log) {
+            if (!(v > 0))
+                return false;
+            v = std::log10(v);
+        }
+        p = mapping(v);
+        return true;
+    };
+    mDrawMarkersOf(static_cast<std::size_t>(std::max<INT4>(ys.rows, 0)),
+                   [&](std::size_t i, double& px, double& py) {
+                       const INT4 r = static_cast<INT4>(i) + 1;
+                       const double y = g_CellStore.real(ys.offset + r);
+                       const double x = indexed ? r : g_CellStore.real(xs.offset + r);
+                       return y != kMissingValue && x != kMissingValue && position(xPosition, xLog, x, px) &&
+                              position(yPosition, yLog, y, py);
+                   });
     mCloseDrawingSegment();
     // the request's marker, line, polygon and text records, in the same scales
     mDrawAnnotations();

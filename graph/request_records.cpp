@@ -509,44 +509,30 @@ void mAddArrayPairRecord(const INT4& code, const INT4& n, const double* xs, cons
     mAddArrayPairRecord(g_GraphRequest.lastRecord, code, n, xs, ys, g_CellStore);
 }
 
-void mAddArrayPairRecord(const INT4& code, const INT4& n,
-                         const std::function<void(INT4, double&, double&)>& point) {
+bool mReserveRecordLists(const INT4& n, INT4 lists, INT4 list[3]) {
     CellStore& store = g_CellStore;
     const INT4 count = std::max(0, n);
-    const INT4 xList = mReserveValueList(count, store);
-    const INT4 yList = xList > 0 ? mReserveValueList(count, store) : 0;
-    if (yList <= 0)
-        return;
-    for (INT4 k = 0; k < count; ++k) {
-        double x = 0, y = 0;
-        point(k, x, y);
-        store.setReal(xList + 1 + k, x);
-        store.setReal(yList + 1 + k, y);
+    for (INT4 l = 0; l < lists; ++l) {
+        list[l] = l == 0 || list[l - 1] > 0 ? mReserveValueList(count, store) : 0;
     }
-    mBreakPoint(2 * static_cast<int64_t>(count));
-    const double body[] = {d(count), d(xList), d(yList)};
-    appendRecord(g_GraphRequest.lastRecord, code, body, 3, store);
+    return list[lists - 1] > 0;
+}
+
+void mFinishListsRecord(const INT4& code, const INT4& n, INT4 lists, const INT4 list[3]) {
+    const INT4 count = std::max(0, n);
+    mBreakPoint(lists * static_cast<int64_t>(count));
+    const double body[] = {d(count), d(list[0]), d(list[1]), lists > 2 ? d(list[2]) : 0.0};
+    appendRecord(g_GraphRequest.lastRecord, code, body, lists + 1, g_CellStore);
+}
+
+void mAddArrayPairRecord(const INT4& code, const INT4& n,
+                         const std::function<void(INT4, double&, double&)>& point) {
+    mAddArrayPairRecordOf(code, std::max(0, n), point);
 }
 
 void mAddNumberLabelsRecord(const INT4& n,
                             const std::function<void(INT4, double&, double&, double&)>& label) {
-    CellStore& store = g_CellStore;
-    const INT4 count = std::max(0, n);
-    const INT4 xList = mReserveValueList(count, store);
-    const INT4 yList = xList > 0 ? mReserveValueList(count, store) : 0;
-    const INT4 numbers = yList > 0 ? mReserveValueList(count, store) : 0;
-    if (numbers <= 0)
-        return;
-    for (INT4 k = 0; k < count; ++k) {
-        double x = 0, y = 0, number = 0;
-        label(k, x, y, number);
-        store.setReal(xList + 1 + k, x);
-        store.setReal(yList + 1 + k, y);
-        store.setReal(numbers + 1 + k, number);
-    }
-    mBreakPoint(3 * static_cast<int64_t>(count));
-    const double body[] = {d(count), d(xList), d(yList), d(numbers)};
-    appendRecord(g_GraphRequest.lastRecord, GREC_NUMBERS, body, 4, store);
+    mAddNumberLabelsRecordOf(std::max(0, n), label);
 }
 
 void mAddArrayPairRecordOver(const INT4& code, const INT4& record) {

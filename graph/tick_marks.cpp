@@ -407,13 +407,16 @@ void mResetTickResults() {
     g_TickTextHeight = 0.0;
 }
 
-double mTickPosition(const INT4& axis, const double& value) {
+TickMapping::TickMapping(INT4 axis) {
     const INT4 a = std::clamp<INT4>(axis, 1, 2) - 1;
-    const double span = g_AxisScaleMax[a] - g_AxisScaleMin[a];
-    const double lo = areaLow(a + 1), hi = areaHigh(a + 1);
-    if (span == 0)
-        return lo;
-    return lo + (value - g_AxisScaleMin[a]) * (hi - lo) / span;
+    min_ = g_AxisScaleMin[a];
+    span_ = g_AxisScaleMax[a] - g_AxisScaleMin[a];
+    low_ = areaLow(a + 1);
+    width_ = areaHigh(a + 1) - low_;
+}
+
+double mTickPosition(const INT4& axis, const double& value) {
+    return TickMapping(axis)(value);
 }
 
 namespace {

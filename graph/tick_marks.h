@@ -53,3 +53,15 @@ void mConvertTicksToLog(const double& dataMin, const double& dataMax, double& sc
 // Position in figure units of value v on axis 1 or 2 (mapped through the axis's scale ends onto
 // the data area).
 double mTickPosition(const INT4& axis, const double& value);
+// The same positions with the axis's scale and data area read once, for loops over many points:
+// the same arithmetic in the same order, so every value lands where mTickPosition puts it.
+class TickMapping {
+public:
+    explicit TickMapping(INT4 axis);
+    double operator()(double value) const {
+        return span_ == 0 ? low_ : low_ + (value - min_) * width_ / span_;
+    }
+
+private:
+    double min_, span_, low_, width_;
+};

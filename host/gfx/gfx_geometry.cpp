@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <numbers>
 #include <utility>
@@ -42,6 +44,22 @@ bool finite(const Point& p) {
     return std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
 }
 
+// Whether every point is finite, in one pass without a branch a point (a list of a million
+// points is checked as it is inserted): a 4-byte real is finite unless its exponent's bits are
+// all ones.
+bool allFinite(const std::vector<Point>& points) {
+    constexpr std::uint32_t kExponent = 0x7f800000u;
+    auto notFinite = [](float v) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        return static_cast<std::uint32_t>((bits & kExponent) == kExponent);
+    };
+    std::uint32_t bad = 0;
+    for (const Point& p : points)
+        bad |= notFinite(p.x) | notFinite(p.y) | notFinite(p.z);
+    return bad == 0;
+}
+
 // The new item in the open segment; null when none is open or a point is not finite.
 Item* addItem(Kind kind, std::vector<Point> points, std::string text = {}, int rows = 0, int columns = 0) {
     Seg* s = openSeg();
@@ -49,7 +67,7 @@ Item* addItem(Kind kind, std::vector<Point> points, std::string text = {}, int r
         report(301, 2, std::string("No segment is open to insert a ") + kindName(kind));
         return nullptr;
     }
-    if (!std::all_of(points.begin(), points.end(), finite)) {
+    if (!allFinite(points)) {
         report(302, 2, std::string("A ") + kindName(kind) + " point is not a finite number");
         return nullptr;
     }

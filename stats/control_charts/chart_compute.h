@@ -118,16 +118,19 @@ public:
         else
             ++runs_.back().first;
     }
-    INT4 operator[](std::size_t i) const {
-        if (runs_.size() == 1)
-            return runs_.front().second;
+    // (one stage, the usual chart, answered inline; several looked up)
+    INT4 operator[](std::size_t i) const { return runs_.size() == 1 ? runs_.front().second : lookUp(i); }
+    // The runs: each the end (exclusive) of its points and their stage, in order of the points
+    // (two runs one after the other are of two stages).
+    const std::vector<std::pair<INT4, INT4>>& runs() const { return runs_; }
+
+private:
+    INT4 lookUp(std::size_t i) const {
         const auto run =
             std::upper_bound(runs_.begin(), runs_.end(), static_cast<INT4>(i),
                              [](INT4 point, const std::pair<INT4, INT4>& r) { return point < r.first; });
         return run == runs_.end() ? runs_.back().second : run->second;
     }
-
-private:
     std::vector<std::pair<INT4, INT4>> runs_; // the end (exclusive) of each run's points, its stage
 };
 

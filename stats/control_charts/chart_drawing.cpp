@@ -82,21 +82,30 @@ LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
 
 // One series as connected runs of present values; a lone value as a segment of width 1. Answers
 // the record when one record holds every present point from `from` to `to` (x the point's
-// number), else 0. `y(k)` is the value of point k. With `levelThinned`, a series whose present
-// points are one run keeps them all in its record, which is then set there when its line is to
-// be drawn to the ends of its level stretches only (the request's drawer leaves the others out).
-template <class Values>
+// number), else 0. `y(k)` is the value of point k; with `Level` it is one value at every point
+// (a limit line over one stage), so the runs and the kept points are known without a look at
+// each. With `levelThinned`, a series whose present points are one run keeps them all in its
+// record, which is then set there when its line is to be drawn to the ends of its level
+// stretches only (the request's drawer leaves the others out).
+template <bool Level, class Values>
 INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, INT4* levelThinned) {
     INT4 whole = 0, runs = 0;
     INT4 i = from;
     while (i <= to) {
-        while (i <= to && !mIsPresentValue(y(i)))
-            ++i;
-        if (i > to)
-            break;
-        INT4 j = i;
-        while (j + 1 <= to && mIsPresentValue(y(j + 1)))
-            ++j;
+        if constexpr (Level) {
+            // one run of every point, or none
+            if (!mIsPresentValue(y(from)))
+                break;
+        } else {
+            while (i <= to && !mIsPresentValue(y(i)))
+                ++i;
+            if (i > to)
+                break;
+        }
+        INT4 j = Level ? to : i;
+        if constexpr (!Level)
+            while (j + 1 <= to && mIsPresentValue(y(j + 1)))
+                ++j;
         mBreakPoint(int64_t{j - i + 1} * 4);
         ++runs;
         whole = 0;
@@ -109,11 +118,17 @@ INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, 
             // its level stretches (a limit line is one): the points between lie on the line drawn
             const bool thin = j - i + 1 >= std::max<INT4>(g_MarkerListFrom, 1);
             auto kept = [&](INT4 k) {
-                return !thin || k == i || k == j || y(k) != y(k - 1) || y(k) != y(k + 1);
+                if constexpr (Level)
+                    return !thin || k == i || k == j;
+                else
+                    return !thin || k == i || k == j || y(k) != y(k - 1) || y(k) != y(k + 1);
             };
             INT4 count = 0;
-            for (INT4 k = i; k <= j; ++k)
-                count += kept(k) ? 1 : 0;
+            if constexpr (Level)
+                count = thin ? 2 : j - i + 1;
+            else
+                for (INT4 k = i; k <= j; ++k)
+                    count += kept(k) ? 1 : 0;
             // every point kept in the record, the drawer leaving out the middles of the stretches
             auto presentAfter = [&](INT4 k) {
                 while (++k <= to)
@@ -126,9 +141,14 @@ INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, 
             // the kept points go into the record where it lies, walked in order
             INT4 next = i;
             const INT4 records = g_GraphRequest.recordCount;
-            mAddArrayPairRecord(GREC_LINES, keepAll ? j - i + 1 : count, [&](INT4, double& px, double& py) {
-                while (!keepAll && !kept(next))
-                    ++next;
+            mAddArrayPairRecordOf(GREC_LINES, keepAll ? j - i + 1 : count, [&](INT4, double& px, double& py) {
+                if constexpr (Level) {
+                    if (!keepAll && !kept(next))
+                        next = j;
+                } else {
+                    while (!keepAll && !kept(next))
+                        ++next;
+                }
                 px = next + 1, py = y(next);
                 ++next;
             });
@@ -153,13 +173,14 @@ INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& styl
                  INT4* levelThinned = nullptr) {
     double value = 0;
     if (y.oneRun(from, to, value))
-        return addPolylineOf([value](INT4) { return value; }, from, to, style, nullptr);
+        return addPolylineOf<true>([value](INT4) { return value; }, from, to, style, nullptr);
     if (!y.level()) {
         const double* values = y.data();
-        return addPolylineOf([values](INT4 k) { return values[static_cast<std::size_t>(k)]; }, from, to,
-                             style, levelThinned);
+        return addPolylineOf<false>([values](INT4 k) { return values[static_cast<std::size_t>(k)]; }, from,
+                                    to, style, levelThinned);
     }
-    return addPolylineOf([&y](INT4 k) { return y[static_cast<std::size_t>(k)]; }, from, to, style, nullptr);
+    return addPolylineOf<false>([&y](INT4 k) { return y[static_cast<std::size_t>(k)]; }, from, to, style,
+                                nullptr);
 }
 
 // The chart's data line drawn to the ends of its level stretches while its request runs.
@@ -209,6 +230,9 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     const INT4 K = r.points;
     if (K < 1)
         return;
+    // the statistic's values, read where they lie when it keeps one a point
+    const double* statValues = r.series[0].level() ? nullptr : r.series[0].data();
+    auto stat = [&](std::size_t u) { return statValues != nullptr ? statValues[u] : r.series[0][u]; };
     double lo = kMissingValue, hi = -kMissingValue;
     for (const auto& series : r.series)
         series.forEachValue([&](double v) {
@@ -249,10 +273,10 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             for (INT4 i = 0; i < K; ++i) {
                 mBreakPoint();
                 const auto u = static_cast<std::size_t>(i);
-                if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(r.series[0][u]))
+                if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(stat(u)))
                     continue;
                 const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-                const double v = r.series[0][u], room = 0.13 * (yHigh - yLow);
+                const double v = stat(u), room = 0.13 * (yHigh - yLow);
                 if (mIsPresentValue(centre) && v < centre) {
                     if (!mIsPresentValue(y1))
                         yLow = std::min(yLow, v - room);
@@ -265,13 +289,21 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     // the record area: the frame's records, one line record per run of values of each series
     // and stage, one label per failed point and per line, one per stamp value
     // the stages' stretches of points, first and last
+    // (the runs of the points' stages; points past them are of the last run's stage)
     std::vector<std::pair<INT4, INT4>> stages;
-    for (INT4 i = 0; i < K; ++i)
-        if (i == 0 ||
-            r.stageOfPoint[static_cast<std::size_t>(i)] != r.stageOfPoint[static_cast<std::size_t>(i - 1)])
-            stages.push_back({i, i});
+    {
+        INT4 begin = 0;
+        for (const auto& run : r.stageOfPoint.runs()) {
+            if (begin >= K)
+                break;
+            stages.push_back({begin, std::min(run.first, K) - 1});
+            begin = run.first;
+        }
+        if (stages.empty())
+            stages.push_back({0, K - 1});
         else
-            stages.back().second = i;
+            stages.back().second = K - 1;
+    }
     INT4 runs = 0;
     mBreakPoint(static_cast<int64_t>(K) * static_cast<int64_t>(r.series.size() + 1));
     for (const auto& series : r.series)
@@ -282,10 +314,17 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
                 runs += mIsPresentValue(value) ? 1 : 0;
                 continue;
             }
-            for (INT4 i = from; i <= to; ++i)
-                if (mIsPresentValue(series[static_cast<std::size_t>(i)]) &&
-                    (i == from || !mIsPresentValue(series[static_cast<std::size_t>(i - 1)])))
-                    ++runs;
+            auto countRuns = [&](const auto& v) {
+                for (INT4 i = from; i <= to; ++i)
+                    if (mIsPresentValue(v(i)) && (i == from || !mIsPresentValue(v(i - 1))))
+                        ++runs;
+            };
+            if (series.level()) {
+                countRuns([&series](INT4 i) { return series[static_cast<std::size_t>(i)]; });
+            } else {
+                const double* values = series.data();
+                countRuns([values](INT4 i) { return values[static_cast<std::size_t>(i)]; });
+            }
         }
     INT4 marks = 0;
     for (INT4 f : flags)
@@ -398,7 +437,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     INT4 counts[2] = {0, 0};
     for (INT4 i = 0; i < K; ++i) {
         mBreakPoint();
-        if (mIsPresentValue(r.series[0][static_cast<std::size_t>(i)]))
+        if (mIsPresentValue(stat(static_cast<std::size_t>(i))))
             ++counts[failed(i) ? 1 : 0];
     }
     const ChartSymbolAttrs symbol = mChartSymbolAttrs();
@@ -413,11 +452,10 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         } else {
             INT4 next = 0;
             const INT4 records = g_GraphRequest.recordCount;
-            mAddArrayPairRecord(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
-                while (!mIsPresentValue(r.series[0][static_cast<std::size_t>(next)]) ||
-                       failed(next) != (pass == 1))
+            mAddArrayPairRecordOf(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
+                while (!mIsPresentValue(stat(static_cast<std::size_t>(next))) || failed(next) != (pass == 1))
                     ++next;
-                px = next + 1, py = r.series[0][static_cast<std::size_t>(next)];
+                px = next + 1, py = stat(static_cast<std::size_t>(next));
                 ++next;
             });
             if (pass == 0 && g_GraphRequest.recordCount > records)
@@ -453,7 +491,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     const double d = 0.05 * (yHigh - yLow);
     auto markY = [&](std::size_t u) {
         const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-        const double v = r.series[0][u];
+        const double v = stat(u);
         return mIsPresentValue(centre) && v < centre ? v - d : v + d;
     };
     std::vector<double> storedPoints, storedTests;
@@ -461,14 +499,14 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     // labels, written in place, rather than a record each
     auto marked = [&](INT4 i) {
         const auto u = static_cast<std::size_t>(i);
-        return u < flags.size() && flags[u] != 0 && mIsPresentValue(r.series[0][u]);
+        return u < flags.size() && flags[u] != 0 && mIsPresentValue(stat(u));
     };
     INT4 markCount = 0;
     for (INT4 i = 0; i < K; ++i)
         markCount += marked(i) ? 1 : 0;
     if (markCount >= std::max<INT4>(g_MarkerListFrom, 1)) {
         INT4 next = 0;
-        mAddNumberLabelsRecord(markCount, [&](INT4, double& px, double& py, double& number) {
+        mAddNumberLabelsRecordOf(markCount, [&](INT4, double& px, double& py, double& number) {
             while (!marked(next))
                 ++next;
             const auto u = static_cast<std::size_t>(next);
@@ -489,7 +527,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     for (INT4 i = 0; i < K && markCount < std::max<INT4>(g_MarkerListFrom, 1); ++i) {
         mBreakPoint();
         const auto u = static_cast<std::size_t>(i);
-        if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(r.series[0][u]))
+        if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(stat(u)))
             continue;
         mBreakPoint(64);
         storedPoints.push_back(i + 1);

@@ -5,7 +5,12 @@
 #include "services/output_line.h"
 #include "services/user_break.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstring>
+#include <string_view>
+#include <system_error>
 
 namespace {
 
@@ -26,6 +31,28 @@ int sign(double d) {
 }
 
 } // namespace
+
+void mPutPointNumber(INT4 n) {
+    // the field's width as mLinePutFixed works it out for n + 0.1 and no decimals
+    const double x = static_cast<double>(n) + 0.1;
+    INT4 integerDigits = 1, unused = 0;
+    mFormatNumberEngine(x, 6, integerDigits, unused);
+    const INT4 digits6 = integerDigits;
+    mFormatNumberEngine(x, digits6, integerDigits, unused);
+    const INT4 width = std::min(integerDigits, 12);
+    char digits[16];
+    const auto [end, error] = std::to_chars(digits, digits + sizeof digits, n);
+    const auto count = static_cast<INT4>(end - digits);
+    if (n < 0 || error != std::errc() || count > width) {
+        mLinePutInteger(n, 0); // (not a point's number)
+        return;
+    }
+    // its digits at the field's right end, blanks before them, as mFixedField writes them
+    char field[12];
+    std::memset(field, ' ', sizeof field);
+    std::memcpy(field + (width - count), digits, static_cast<std::size_t>(count));
+    mLinePutString(width, std::string_view(field, static_cast<std::size_t>(width)));
+}
 
 void mEvaluateSpecialCauseTests(const double* x, INT4 n, double c, double s, const std::vector<INT4>& tests,
                                 const double* K, bool unequal, INT4* flags) {
@@ -188,7 +215,7 @@ void mReportTestFailures(const std::vector<INT4>& tests, const double* K, const 
             }
             if (!mLineHasRoom(9))
                 mLineEnd();
-            mLinePutInteger(static_cast<INT4>(i + 1), 0);
+            mPutPointNumber(static_cast<INT4>(i + 1));
             mLinePutText(" ");
         }
         if (header) {

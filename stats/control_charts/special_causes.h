@@ -12,6 +12,10 @@
 // warning line.
 void mEvaluateSpecialCauseTests(const double* x, INT4 n, double c, double s, const std::vector<INT4>& tests,
                                 const double* K, bool unequal, INT4* flags);
+// A point's number (from 1) on the output line as mLinePutInteger(n, 0) writes it: the same
+// width and digits, without the general formatting of a real (the report lists up to a point a
+// value).
+void mPutPointNumber(INT4 n);
 // The report: for each test, in the list order, the failing point numbers (from 1).
 void mReportTestFailures(const std::vector<INT4>& tests, const double* K, const std::vector<INT4>& flags);
 // The smallest failed test of a flag word (0 when none).

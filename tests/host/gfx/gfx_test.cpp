@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -189,6 +190,36 @@ TEST_F(Kit, BadInputIsReportedNotFatal) {
     gfx::closeSegment();
     EXPECT_EQ(codes.size(), 6u);
     EXPECT_EQ(gfx::errorCount(), 6);
+}
+
+// A long list is refused for one coordinate that is not a finite number, wherever it lies, and
+// taken with the extremes of the finite ones.
+TEST_F(Kit, LongListsRefuseAnyPointNotFinite) {
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        std::size_t at;
+        int coordinate; // 0 x, 1 y, 2 z
+        float value;
+        bool taken;
+    } cases[] = {
+        {0, 0, std::numeric_limits<float>::quiet_NaN(), false},
+        {4999, 1, kInf, false},
+        {2500, 2, -kInf, false},
+        {17, 1, -std::numeric_limits<float>::quiet_NaN(), false},
+        {3, 0, std::numeric_limits<float>::max(), true},
+        {9, 1, -std::numeric_limits<float>::max(), true},
+        {11, 2, std::numeric_limits<float>::denorm_min(), true},
+        {12, 0, -0.0f, true},
+    };
+    gfx::openSegment("/x");
+    for (const auto& c : cases) {
+        std::vector<gfx::Point> points(5000, gfx::Point{0.5f, -0.5f, 0});
+        float* coordinate[] = {&points[c.at].x, &points[c.at].y, &points[c.at].z};
+        *coordinate[c.coordinate] = c.value;
+        EXPECT_EQ(gfx::insertPolyline(points) != 0, c.taken) << c.at << " " << c.value;
+        EXPECT_EQ(gfx::insertMarkerList(points, 0, 1) != 0, c.taken) << c.at << " " << c.value;
+    }
+    gfx::closeSegment();
 }
 
 TEST_F(Kit, ConvertAndTextExtentFollowNestedWindows) {

@@ -1,11 +1,16 @@
 // The eight tests for special causes against a hand-written R implementation of the same rules:
 // a series built to trip the rules, and a series of 10^5 pseudo-normal points (counts equal).
+#include "app/engine_reset.h"
 #include "base/missing_value.h"
+#include "services/number_format.h"
+#include "services/output_line.h"
 #include "stats/control_charts/special_causes.h"
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -87,6 +92,28 @@ TEST(SpecialCauseTests, LongSeriesCountsAgainstR) {
     const INT4 counts2[8] = {2363, 1724, 247, 680, 44, 244, 315, 293};
     for (INT4 t = 1; t <= 8; ++t)
         EXPECT_EQ(static_cast<INT4>(failing(flags, t).size()), counts2[t - 1]) << t;
+}
+
+// The report's point numbers are written as mLinePutInteger writes them (whose widths near the
+// powers of ten come from the rounding of a real: 99999 takes six columns).
+TEST(SpecialCauseTests, PointNumbersAsIntegersAreWritten) {
+    mResetEngineState();
+    auto written = [](auto put) {
+        mLineReset();
+        put();
+        return std::string(g_szOutputLine + 2, static_cast<std::size_t>(g_iLinePos - 1));
+    };
+    std::vector<INT4> numbers;
+    for (INT4 n = 0; n <= 1200; ++n)
+        numbers.push_back(n);
+    for (INT4 power = 1000; power <= 1000000000; power *= 10)
+        for (INT4 d = -40; d <= 40; ++d)
+            numbers.push_back(power + d);
+    for (INT4 n : {1999999, 2000000, 123456789, INT_MAX - 1, INT_MAX})
+        numbers.push_back(n);
+    for (INT4 n : numbers)
+        EXPECT_EQ(written([n] { mPutPointNumber(n); }), written([n] { mLinePutInteger(n, 0); })) << n;
+    mResetEngineState();
 }
 
 } // namespace
