@@ -27,6 +27,15 @@
 // 0.14-0.26 -> 0.055-0.13 s against R 0.024-0.057 s, peak 28 -> 23 MB; 10^6 rows 2.0-2.9 ->
 // 0.73-1.66 s against R 1.4-3.8 s, peak 155 -> 115 MB. Most of what is left at 10^5 is the first
 // touch of the memory the rows are copied into and sorted in, and the rotations themselves.
+// With the design rows made a column at a time over blocks of rows, the fold of the rows run as a
+// pipeline (every row in flight folds one column a step, two rows to an instruction, two pairs of
+// rows interleaved), the near-agreement check of the pure error walked in the order of the groups'
+// own sort with the rows' settings fetched ahead, and the responses and settings read a column at
+// a time (load 4-8; medians of sessions run alternately with the program before; every printed
+// number, stored column and saved worksheet the same bit for bit): 10^5 rows 0.093 -> 0.061 s
+// against R 0.039-0.060 s, 485 -> 310 million instructions a fit; 10^6 rows 0.88 -> 0.51 s against
+// R 0.81-0.83 s, peak 122 -> 107 MB. bench/least_squares.cpp times the fold alone (about 230 ns a
+// row of ten columns).
 #include "bench/support/bench_paths.h"
 #include "bench/support/session_timing.h"
 
