@@ -39,21 +39,22 @@ int digitCount(std::uint32_t t) {
     return guess + (t >= kTen[guess] ? 1 : 0);
 }
 
-// The n digits of t at `out`, most significant first.
-void writeDigits(char* out, std::uint32_t t, int n) {
-    char* o = out + n;
-    while (t >= 100) {
-        const std::uint32_t pair = t % 100;
-        t /= 100;
-        o -= 2;
-        std::memcpy(o, kTwoDigits + 2 * pair, 2);
-    }
-    if (t >= 10) {
-        o -= 2;
-        std::memcpy(o, kTwoDigits + 2 * t, 2);
-    } else {
-        *--o = static_cast<char>('0' + t);
-    }
+// The nine digits of t < 10^9 at `out`, leading zeros and all: t over 10^8 as a fraction of 57
+// bits, its digits taken from the top two at a time (the fraction's excess, below t times 2e-10
+// of a unit of the last digit, never reaches the next one).
+void writeNineDigits(char* out, std::uint32_t t) {
+    constexpr int kBits = 57;
+    constexpr std::uint64_t kFractionMask = (std::uint64_t{1} << kBits) - 1;
+    std::uint64_t y = std::uint64_t{t} * 1441151881u; // 2^57 / 10^8 rounded up
+    out[0] = static_cast<char>('0' + (y >> kBits));
+    const auto twoMore = [&](char* at) {
+        y = (y & kFractionMask) * 100;
+        std::memcpy(at, kTwoDigits + 2 * (y >> kBits), 2);
+    };
+    twoMore(out + 1);
+    twoMore(out + 3);
+    twoMore(out + 5);
+    twoMore(out + 7);
 }
 
 } // namespace
@@ -122,9 +123,11 @@ char* writeShortestFloat(char* out, float v) {
         ++p;
     }
     const int n = digitCount(digitsOf);
-    // the digits are copied sixteen at a time, the room beyond the text taking what is left over
-    char digits[32];
-    writeDigits(digits, digitsOf, n);
+    // (nine at most: the shortest digits of a float) the digits are copied sixteen at a time,
+    // the room beyond the text taking what is left over
+    char nine[32];
+    writeNineDigits(nine, digitsOf);
+    const char* digits = nine + 9 - n;
     const int exponent = p + n - 1; // of the leading digit
     char* o = out;
     *o = '-';
