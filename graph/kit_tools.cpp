@@ -245,17 +245,10 @@ void mPauseGraph(const INT4& seconds) {
     mNoteGraphicsPause(1);
 }
 
-void mDrawConnectLine(const INT4& n, const double* x, const double* y) {
-    if (!x || !y)
-        return;
-    mDrawConnectLineFrom(static_cast<std::size_t>(std::max<INT4>(n, 0)),
-                         [&](std::size_t i, double& px, double& py) {
-                             px = x[i], py = y[i];
-                             return true;
-                         });
-}
-
-void mDrawConnectLineFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point) {
+namespace {
+// The connect line through the points `point` gives (false: none at that index), in pieces of
+// 2000 segments; `point` is called directly, not through a std::function, for lines of arrays.
+template <typename PointAt> void connectLine(std::size_t n, const PointAt& point) {
     if (K.line.type == 0 || g_DrawSwitches.lines == 0 || n < 2)
         return;
     constexpr std::size_t kPiece = 2000; // segments of one piece
@@ -293,6 +286,21 @@ void mDrawConnectLineFrom(std::size_t n, const std::function<bool(std::size_t, d
     }
     if (piece.size() >= 6)
         draw();
+}
+
+} // namespace
+
+void mDrawConnectLine(const INT4& n, const double* x, const double* y) {
+    if (!x || !y)
+        return;
+    connectLine(static_cast<std::size_t>(std::max<INT4>(n, 0)), [&](std::size_t i, double& px, double& py) {
+        px = x[i], py = y[i];
+        return true;
+    });
+}
+
+void mDrawConnectLineFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point) {
+    connectLine(n, point);
 }
 
 void mDrawMarker(const INT4& n, const double* x, const double* y) {
