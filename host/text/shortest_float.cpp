@@ -102,20 +102,20 @@ char* writeShortestFloat(char* out, float v) {
         if (first <= last)
             break;
     }
-    std::uint64_t t = 0;
+    // both candidates made and one taken without a branch (which would be mispredicted often)
     const std::uint64_t tens = last / 10;
-    if (tens * 10 >= first) {
-        t = tens;
-        ++p;
-    } else {
-        const std::uint64_t value = 4 * m * five;
-        std::uint64_t nearest = value >> shift;
-        const std::uint64_t rest = value & ((std::uint64_t{1} << shift) - 1);
-        const std::uint64_t half = std::uint64_t{1} << (shift - 1);
-        if (rest > half || (rest == half && (nearest & 1) != 0))
-            ++nearest;
-        t = nearest < first ? first : nearest > last ? last : nearest;
-    }
+    const bool tenIn = tens * 10 >= first;
+    const std::uint64_t value = 4 * m * five;
+    std::uint64_t nearest = value >> shift;
+    const std::uint64_t rest = value & ((std::uint64_t{1} << shift) - 1);
+    const std::uint64_t half = std::uint64_t{1} << (shift - 1);
+    // rounded to nearest, a half to even
+    const std::uint64_t above = rest > half ? 1 : 0, toEven = rest == half ? nearest & 1 : 0;
+    nearest += above | toEven;
+    nearest = nearest < first ? first : nearest > last ? last : nearest;
+    const std::uint64_t choose = std::uint64_t{0} - static_cast<std::uint64_t>(tenIn);
+    const std::uint64_t t = (tens & choose) | (nearest & ~choose);
+    p += tenIn ? 1 : 0;
     // below 2^32: v over its ulp is below 2^24, 10^-p at most 100 times the ulp's reciprocal
     auto digitsOf = static_cast<std::uint32_t>(t);
     while (digitsOf % 10 == 0) {

@@ -1,8 +1,8 @@
 // The shortest text of a 4-byte real that reads back to the same value: exactly the characters
 // std::to_chars(first, last, v) writes (fixed or scientific, whichever is shorter, fixed on a tie;
 // of the shortest digits the ones nearest the value). The graph files hold their coordinates so,
-// millions of them for a graph of many points: the common values (normal reals from about 1e-12
-// up to 2^23) are worked out here with integer arithmetic, the others handed to the library.
+// millions of them for a graph of many points: the common values (reals of 2^-20, about 1e-6, up
+// to 2^23) are worked out here with integer arithmetic, the others handed to the library.
 #pragma once
 #include <cstddef>
 
