@@ -256,6 +256,7 @@ template <typename PointAt> void connectLine(std::size_t n, const PointAt& point
     // the mapped points of the piece being gathered, three numbers a point, and whether the kit
     // can hold them all
     std::vector<double> piece;
+    piece.reserve(3 * (std::min(n, kPiece + 1)));
     bool held = true;
     auto draw = [&] {
         mGrOpenSegment(GrText(""));
@@ -276,7 +277,9 @@ template <typename PointAt> void connectLine(std::size_t n, const PointAt& point
             continue;
         mapPoint(x, y, ox, oy);
         held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
-        piece.insert(piece.end(), {ox, oy, 0.0});
+        piece.push_back(ox);
+        piece.push_back(oy);
+        piece.push_back(0.0);
         if (piece.size() == 3 * (kPiece + 1)) {
             draw();
             // the next piece starts at this one's end point

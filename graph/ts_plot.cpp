@@ -46,13 +46,13 @@ private:
     bool m_log;
 };
 
-// The series' points as markers and one line through them; a missing value breaks the line.
-// The points are held once: each run of the line is a stretch of them.
 // The series' dimension: the second, or the first when the plot is transposed.
 const GraphDimensionResult& seriesOf(const GraphDimensionResult* dims) {
     return dims[g_FrameSettings.transposed != 0 ? 0 : 1];
 }
 
+// The series' points as markers and one line through them; a missing value breaks the line.
+// The points are held once: each run of the line is a stretch of them.
 void drawSeries(const GraphDimensionResult* dims) {
     const GraphDimensionResult& ys = seriesOf(dims);
     mOpenDrawingSegment("Object/Data");
