@@ -20,6 +20,17 @@
 //   (0.28-0.61 s, 76 MB); TSPLOT into a graph file 0.45-0.63 s, 76 MB (1.17-2.13 s, 156 MB); PLOT
 //   0.26-0.38 s, 76 MB; PLOT into a graph file 0.34-0.39 s, 76 MB (0.67-1.66 s, 87 MB); R 21-24 s,
 //   593 MB
+//   after the graph file's reals are written by a shortest-text writer of the program's own (the
+//   library's characters, in about half its time), a line's points without a string a number, and
+//   TSPLOT's drawer asks once whether an axis is a log one and gathers its line without a
+//   std::function call a point (load 4-11; two runs of this program, each after a run of the
+//   program before the change, in brackets): TSPLOT 0.15-0.25 s, 78 MB (0.04-0.23 s, 79 MB);
+//   TSPLOT into a graph file 0.28-0.49 s, 78 MB (0.42-0.69 s, 79 MB); PLOT 0.08-0.26 s, 78 MB
+//   (0.13-0.20 s, 79 MB); PLOT into a graph file 0.22-0.42 s, 78 MB (0.26-0.50 s, 79 MB); R 33-41 s,
+//   593 MB. The plain sessions' times are mostly noise; their instructions (callgrind, less the
+//   READ) are steady: TSPLOT 0.57 -> 0.50 G, PLOT 0.47 G; into a graph file TSPLOT 3.14 -> 1.97 G,
+//   PLOT 2.00 -> 1.59 G. The graph files are byte for byte the same; TSPLOT's holds the line's
+//   2*10^6 reals besides the markers' (54 MB of text against PLOT's 36 MB).
 #include "bench/support/bench_paths.h"
 
 #include <cstdio>

@@ -68,10 +68,10 @@ set(KSX_FUZZED_SOURCES
   "^base/co(mpress|dec_compressor|dec_expander|dec_huffman)\\.cpp$"
   "^host/archive/archive_storage\\.cpp$"
   # fuzz_gfx_metafile: the graphics kit and its rasters (the text layout, host/drawing/gfx_text.cpp,
-  # lives in the drawing module and is compiled into the target).
+  # lives in the drawing module and is compiled into the target), and the reals' text it writes.
   "^host/gfx/[^/]*\\.cpp$"
   "^host/raster/[^/]*\\.cpp$"
-  "^host/text/cp1252\\.cpp$"
+  "^host/text/(cp1252|shortest_float)\\.cpp$"
   # fuzz_rich_text_rtf: the rich-text control's reader and writer.
   "^host/win/rich_text(_rtf|_clipboard)?\\.cpp$"
   "^host/clipboard/clipboard\\.cpp$"

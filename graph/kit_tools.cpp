@@ -249,11 +249,11 @@ void mPauseGraph(const INT4& seconds) {
 void mDrawConnectLine(const INT4& n, const double* x, const double* y) {
     if (!x || !y)
         return;
-    mDrawConnectLineFrom(static_cast<std::size_t>(std::max<INT4>(n, 0)),
-                         [&](std::size_t i, double& px, double& py) {
-                             px = x[i], py = y[i];
-                             return true;
-                         });
+    // the points of the arrays taken a block at a time, with no call a point
+    const std::size_t count = static_cast<std::size_t>(std::max<INT4>(n, 0));
+    ConnectLine line(count);
+    line.addBlock(x, y, count);
+    line.finish();
 }
 
 ConnectLine::ConnectLine(std::size_t n) : on_(K.line.type != 0 && g_DrawSwitches.lines != 0 && n >= 2) {

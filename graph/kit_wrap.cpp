@@ -38,12 +38,11 @@ float f4(const double& v) {
 }
 
 std::vector<gfx::Point> points(INT4 count, const double* p) {
-    std::vector<gfx::Point> out;
     if (!p || count <= 0)
-        return out;
-    out.reserve(static_cast<size_t>(count));
-    for (INT4 i = 0; i < count; ++i)
-        out.push_back({f4(p[3 * i]), f4(p[3 * i + 1]), f4(p[3 * i + 2])});
+        return {};
+    std::vector<gfx::Point> out(static_cast<size_t>(count));
+    for (size_t i = 0; i < out.size(); ++i)
+        out[i] = {f4(p[3 * i]), f4(p[3 * i + 1]), f4(p[3 * i + 2])};
     return out;
 }
 } // namespace

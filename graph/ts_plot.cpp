@@ -26,24 +26,33 @@ TimeSeriesPlotState g_TimeSeriesPlot;
 
 namespace {
 
-// The figure position of value v on axis 1 or 2; false for a value a log axis cannot show.
-bool timeSeriesPosition(INT4 axis, double v, double& p) {
-    if (mIsLogAxis(axis) != 0) {
-        if (!(v > 0))
-            return false;
-        v = std::log10(v);
+// Figure positions on axis 1 or 2; false for a value a log axis cannot show. Whether the axis
+// is a log one is asked once for a whole series.
+class AxisPositions {
+public:
+    explicit AxisPositions(INT4 axis) : m_axis(axis), m_log(mIsLogAxis(axis) != 0) {}
+    bool at(double v, double& p) const {
+        if (m_log) {
+            if (!(v > 0))
+                return false;
+            v = std::log10(v);
+        }
+        p = mTickPosition(m_axis, v);
+        return true;
     }
-    p = mTickPosition(axis, v);
-    return true;
-}
 
-// The series' points as markers and one line through them; a missing value breaks the line.
-// The points are held once: each run of the line is a stretch of them.
+private:
+    INT4 m_axis;
+    bool m_log;
+};
+
 // The series' dimension: the second, or the first when the plot is transposed.
 const GraphDimensionResult& seriesOf(const GraphDimensionResult* dims) {
     return dims[g_FrameSettings.transposed != 0 ? 0 : 1];
 }
 
+// The series' points as markers and one line through them; a missing value breaks the line.
+// The points are held once: each run of the line is a stretch of them.
 void drawSeries(const GraphDimensionResult* dims) {
     const GraphDimensionResult& ys = seriesOf(dims);
     mOpenDrawingSegment("Object/Data");
@@ -60,11 +69,11 @@ void drawSeries(const GraphDimensionResult* dims) {
     };
     // the time runs up the page when the plot is transposed
     const INT4 timeAxis = g_FrameSettings.transposed != 0 ? 2 : 1;
+    const AxisPositions times(timeAxis), values(3 - timeAxis);
     for (INT4 r = 1; r <= ys.rows; ++r) {
         const double y = g_CellStore.real(ys.offset + r);
         double pt = 0, pv = 0;
-        if (y == kMissingValue || !timeSeriesPosition(timeAxis, r, pt) ||
-            !timeSeriesPosition(3 - timeAxis, y, pv)) {
+        if (y == kMissingValue || !times.at(r, pt) || !values.at(y, pv)) {
             flush();
             continue;
         }

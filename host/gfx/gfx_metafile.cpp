@@ -4,6 +4,7 @@
 // followed by (library "/path" (segment ...)) blocks for the segments it includes from elsewhere
 // when cross-references are followed. Includes inside the written tree are kept relative to it.
 #include "host/gfx/gfx_state.h"
+#include "host/text/shortest_float.h"
 
 #include <cmath>
 #include <fstream>
@@ -134,6 +135,20 @@ struct Writer {
         out += ")\n";
     }
 
+    // An item's points, each number after a blank: the numbers of a point made in one buffer
+    // and added at once (a line of many points is most of a graph file).
+    void points(const Item& it) {
+        char point[3 * (kShortestFloatRoom + 1)];
+        for (const Point& p : it.points) {
+            char* o = point;
+            for (const float v : {p.x, p.y, p.z}) {
+                *o++ = ' ';
+                o = writeShortestFloat(o, v);
+            }
+            out.append(point, static_cast<std::size_t>(o - point));
+        }
+    }
+
     void seg(const Seg* s, int depth) {
         std::string ind(static_cast<size_t>(depth) * 2, ' ');
         out += ind + "(segment " + quoted(s->name) + "\n";
@@ -157,11 +172,7 @@ struct Writer {
             out += ind + "  (" + tagOf(it->kind);
             if (it->kind == Kind::Mesh)
                 out += " " + std::to_string(it->rows) + " " + std::to_string(it->columns);
-            for (const Point& p : it->points)
-                for (const float v : {p.x, p.y, p.z}) {
-                    out += ' ';
-                    out += exactReal(v);
-                }
+            points(*it);
             if (it->kind == Kind::Text)
                 out += " " + quoted(it->text);
             out += ")\n";

@@ -1,6 +1,7 @@
 // The segment tree: paths, aliases, keys, opening and closing, deleting, moving, including,
 // searches and the kit's life cycle.
 #include "host/gfx/gfx_state.h"
+#include "host/text/shortest_float.h"
 
 #include <algorithm>
 #include <cctype>
@@ -81,9 +82,8 @@ std::string fmtReal(double v) {
 }
 
 std::string exactReal(float v) {
-    char buf[32];
-    auto res = std::to_chars(buf, buf + sizeof buf, v);
-    return std::string(buf, res.ptr);
+    char buf[kShortestFloatRoom];
+    return std::string(buf, writeShortestFloat(buf, v));
 }
 
 std::optional<double> readReal(std::string_view s) {

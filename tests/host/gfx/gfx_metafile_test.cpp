@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <charconv>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -125,6 +127,47 @@ TEST(GraphFile, NamedBlocksJoinTheSubsegmentsOfTheirNames) {
     gfx::beginContentsSearch("/target/new one", "markers");
     EXPECT_EQ(gfx::showContentsCount(), 2);
     gfx::endContentsSearch();
+    gfx::resetKit();
+}
+
+// The points of figures are written number by number in the shortest text that reads back to
+// the same real: a figure of one point and lines of a few, reals of every size and sign.
+TEST(GraphFile, TheRealsOfFiguresAreWrittenShortestAndReadBackTheSame) {
+    const float tiny = std::numeric_limits<float>::denorm_min();
+    const std::vector<std::vector<gfx::Point>> figures = {
+        {{0.25f, -0.5f, 0}}, // a marker
+        {{-0.0f, 0, 0}, {1e-30f, -1e-7f, 5.47143e-07f}, {3.4e38f, -3.4e38f, tiny}},
+        {{8388607.5f, 8388608.0f, 16777216.0f},
+         {1e6f, 123456.79f, 0.0001f},
+         {0.00012345f, 1.0f / 3, -2.0f / 3}},
+    };
+    std::string expected;
+    gfx::resetKit();
+    gfx::openSegment("/figures");
+    gfx::openSegment("data");
+    for (const auto& points : figures) {
+        expected += points.size() == 1 ? "    (marker" : "    (polyline";
+        for (const gfx::Point& p : points)
+            for (const float v : {p.x, p.y, p.z}) {
+                char text[64];
+                expected += ' ';
+                expected.append(text, std::to_chars(text, text + sizeof text, v).ptr);
+            }
+        expected += ")\n";
+        if (points.size() == 1)
+            gfx::insertMarker(points[0]);
+        else
+            gfx::insertPolyline(points);
+    }
+    gfx::closeSegment();
+    gfx::closeSegment();
+    const std::string text = gfx::metafileText("/figures", "");
+    EXPECT_NE(text.find(expected), std::string::npos) << text;
+    ASSERT_TRUE(gfx::readMetafileText(text, "/copy"));
+    EXPECT_EQ(treeBelow("/copy"), treeBelow("/figures"));
+    std::string again = gfx::metafileText("/copy", "");
+    again.replace(again.find("\"copy\""), 6, "\"figures\"");
+    EXPECT_EQ(again, text);
     gfx::resetKit();
 }
 
