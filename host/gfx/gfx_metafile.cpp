@@ -266,14 +266,30 @@ struct Parser {
 
 bool checkSeg(const Node& n, std::string& error, int depth);
 
+// The kit's 4-byte real that a number read rounds to; none for one beyond the largest (which
+// rounds up to infinity: from halfway to the next power of two on) or not a number. The shortest
+// text of the largest real reads back a little above it.
+std::optional<float> kitReal(std::optional<double> v) {
+    if (!v)
+        return std::nullopt;
+    constexpr double kLargest = std::numeric_limits<float>::max();
+    constexpr double kBeyond = kLargest + 0x1p103; // half of the largest real's step
+    const double size = std::fabs(*v);
+    if (size <= kLargest)
+        return static_cast<float>(*v);
+    if (size < kBeyond)
+        return static_cast<float>(std::copysign(kLargest, *v));
+    return std::nullopt;
+}
+
 bool reals(const Node& n, size_t from, std::vector<float>& out) {
     for (size_t k = from; k < n.items.size(); ++k) {
         if (n.items[k].list || n.items[k].string)
             return false;
-        auto v = readReal(n.items[k].atom);
-        if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max()))
+        const std::optional<float> v = kitReal(readReal(n.items[k].atom));
+        if (!v)
             return false; // the kit keeps 4-byte reals
-        out.push_back(static_cast<float>(*v));
+        out.push_back(*v);
     }
     return true;
 }
@@ -307,10 +323,10 @@ std::optional<Item> itemOf(const Node& n) {
                 const Node& a = n.items[k + j];
                 if (a.list || a.string)
                     return std::nullopt;
-                auto v = readReal(a.atom);
-                if (!v || !(std::fabs(*v) <= std::numeric_limits<float>::max()))
+                const std::optional<float> v = kitReal(readReal(a.atom));
+                if (!v)
                     return std::nullopt;
-                *xyz[j] = static_cast<float>(*v);
+                *xyz[j] = *v;
             }
             const Node& a = n.items[k + 3];
             auto v = a.list || a.string ? std::nullopt : readReal(a.atom);

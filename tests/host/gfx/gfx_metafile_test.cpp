@@ -131,7 +131,8 @@ TEST(GraphFile, NamedBlocksJoinTheSubsegmentsOfTheirNames) {
 }
 
 // The points of figures are written number by number in the shortest text that reads back to
-// the same real: a figure of one point and lines of a few, reals of every size and sign.
+// the same real: a figure of one point and lines of a few, reals of every size and sign, the
+// largest included.
 TEST(GraphFile, TheRealsOfFiguresAreWrittenShortestAndReadBackTheSame) {
     const float tiny = std::numeric_limits<float>::denorm_min();
     const std::vector<std::vector<gfx::Point>> figures = {
@@ -140,6 +141,8 @@ TEST(GraphFile, TheRealsOfFiguresAreWrittenShortestAndReadBackTheSame) {
         {{8388607.5f, 8388608.0f, 16777216.0f},
          {1e6f, 123456.79f, 0.0001f},
          {0.00012345f, 1.0f / 3, -2.0f / 3}},
+        // the largest reals, whose shortest texts read back a little beyond them
+        {{std::numeric_limits<float>::max(), -std::numeric_limits<float>::max(), 1.0f}, {1.0f, 2.0f, 3.0f}},
     };
     std::string expected;
     gfx::resetKit();
