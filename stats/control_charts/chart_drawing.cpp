@@ -307,7 +307,8 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     INT4 runs = 0;
     mBreakPoint(static_cast<int64_t>(K) * static_cast<int64_t>(r.series.size() + 1));
     for (const auto& series : r.series)
-        for (const auto& [from, to] : stages) {
+        for (const auto& stage : stages) {
+            const INT4 from = stage.first, to = stage.second;
             // (a series level over the stretch is one run, or none)
             double value = 0;
             if (series.oneRun(from, to, value)) {
