@@ -6,6 +6,7 @@
 #include "host/gfx/gfx_state.h"
 #include "host/text/shortest_float.h"
 
+#include <charconv>
 #include <cmath>
 #include <fstream>
 #include <limits>
@@ -115,20 +116,23 @@ struct Writer {
         out.reserve(std::max<std::size_t>(out.size(), sink == nullptr ? 0 : kFlushSize) + points * perPoint +
                     64);
         out += ind + "(" + tagOf(it.kind);
+        // each point's text made in one buffer and added at once
+        char point[2 + 3 * (kShortestFloatRoom + 1) + 24];
         for (size_t i = 0; i < it.points.size(); ++i) {
             const Point& p = it.points[i];
             if (i % 4 == 0) {
                 out += '\n';
                 out += ind;
             }
-            out += "  ";
-            out += exactReal(p.x);
-            out += ' ';
-            out += exactReal(p.y);
-            out += ' ';
-            out += exactReal(p.z);
-            out += ' ';
-            out += std::to_string(it.valueOf(i));
+            char* o = point;
+            *o++ = ' ';
+            for (const float v : {p.x, p.y, p.z}) {
+                *o++ = ' ';
+                o = writeShortestFloat(o, v);
+            }
+            *o++ = ' ';
+            o = std::to_chars(o, point + sizeof point, it.valueOf(i)).ptr;
+            out.append(point, static_cast<std::size_t>(o - point));
             if (i % 4096 == 4095)
                 flush();
         }
