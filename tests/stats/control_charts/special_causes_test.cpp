@@ -10,6 +10,7 @@
 
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -106,9 +107,9 @@ TEST(SpecialCauseTests, PointNumbersAsIntegersAreWritten) {
     std::vector<INT4> numbers;
     for (INT4 n = 0; n <= 1200; ++n)
         numbers.push_back(n);
-    for (INT4 power = 1000; power <= 1000000000; power *= 10)
+    for (int64_t power = 1000; power <= 1000000000; power *= 10)
         for (INT4 d = -40; d <= 40; ++d)
-            numbers.push_back(power + d);
+            numbers.push_back(static_cast<INT4>(power + d));
     for (INT4 n : {1999999, 2000000, 123456789, INT_MAX - 1, INT_MAX})
         numbers.push_back(n);
     for (INT4 n : numbers)
