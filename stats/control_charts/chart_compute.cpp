@@ -193,9 +193,19 @@ bool singleValueSubgroups(const Frame& f, INT4 st, bool nominal) {
 // whose first and last point belong to stage st (0: any) and that hold no absent value, in order.
 template <class Take>
 void forEachMovingRange(const Frame& f, const std::vector<double>& v, INT4 st, INT4 w, Take take) {
+    // (every range of the stage when every point is of it)
+    const bool anyStage = st == 0 || f.stage.allOf(st);
     for (const auto& [a, b] : f.ranges) {
         if (b - a + 1 < w)
             continue;
+        if (anyStage && w == 2) {
+            for (INT4 j = a - 1; j + 1 <= b - 1; ++j) {
+                const double x0 = v[static_cast<std::size_t>(j)], x1 = v[static_cast<std::size_t>(j) + 1];
+                if (mIsPresentValue(x0) && mIsPresentValue(x1))
+                    take(std::max(std::max(-M, x0), x1) - std::min(std::min(M, x0), x1));
+            }
+            continue;
+        }
         for (INT4 j = a - 1; j + w - 1 <= b - 1; ++j) {
             const INT4 last = j + w - 1;
             if (st != 0 && (f.stageOf(j) != st || f.stageOf(last) != st))
@@ -653,9 +663,10 @@ bool computeIndividualsOrRange(std::vector<double> values, ChartResult& r) {
     }
     // the transformed values; without a transformation they are the values themselves
     std::vector<double> x;
-    f.stage.reserve(values.size());
-    for (INT4 i = 0; i < f.K; ++i)
+    const INT4 listed = std::min<INT4>(f.K, static_cast<INT4>(s.stageOf.size()));
+    for (INT4 i = 0; i < listed; ++i)
         f.stage.push_back(settingsStage(s, i));
+    f.stage.append(static_cast<std::size_t>(f.K - listed), 1); // the stage of points past the list
     if (!s.boxcox.empty()) {
         x.assign(values.size(), M);
         for (INT4 i = 0; i < f.K; ++i)
@@ -665,6 +676,21 @@ bool computeIndividualsOrRange(std::vector<double> values, ChartResult& r) {
     if (kind == CHART_I) {
         // the individuals are the statistic: the values are read from it below
         f.stat = s.boxcox.empty() ? std::move(values) : std::move(x);
+    } else if (s.boxcox.empty() && f.stage.runs().size() == 1) {
+        // one stage and the values as they are: each range over the w values up to its point
+        f.stat.assign(values.size(), M);
+        for (INT4 t = w - 1; t < f.K; ++t) {
+            double lo = M, hi = -M;
+            bool ok = true;
+            for (INT4 j = t - w + 1; j <= t && ok; ++j) {
+                const double v = values[static_cast<std::size_t>(j)];
+                ok = mIsPresentValue(v);
+                lo = std::min(lo, v);
+                hi = std::max(hi, v);
+            }
+            if (ok)
+                f.stat[static_cast<std::size_t>(t)] = hi - lo;
+        }
     } else {
         f.stat.assign(values.size(), M);
         INT4 inStage = 0;
@@ -700,9 +726,17 @@ bool computeIndividualsOrRange(std::vector<double> values, ChartResult& r) {
         const auto u = static_cast<std::size_t>(st - 1);
         if (kind == CHART_I) {
             double sum = 0, count = 0;
-            for (INT4 i = 0; i < f.K; ++i)
-                if (f.inRange(i) && f.stageOf(i) == st && mIsPresentValue(xs[static_cast<std::size_t>(i)]))
-                    sum += xs[static_cast<std::size_t>(i)], count += 1;
+            if (f.stage.allOf(st) && !s.estimateGiven) {
+                // every point estimates the stage: the present values summed in order
+                for (const double v : xs)
+                    if (mIsPresentValue(v))
+                        sum += v, count += 1;
+            } else {
+                for (INT4 i = 0; i < f.K; ++i)
+                    if (f.inRange(i) && f.stageOf(i) == st &&
+                        mIsPresentValue(xs[static_cast<std::size_t>(i)]))
+                        sum += xs[static_cast<std::size_t>(i)], count += 1;
+            }
             if (count == 0) {
                 chartComputeErrorLine(kCannotProcess);
                 return false;

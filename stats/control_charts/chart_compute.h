@@ -118,6 +118,16 @@ public:
         else
             ++runs_.back().first;
     }
+    // `count` points more of one stage (push_back of each in turn)
+    void append(std::size_t count, INT4 stage) {
+        if (count == 0)
+            return;
+        if (runs_.empty() || runs_.back().second != stage)
+            runs_.push_back({static_cast<INT4>(size()), stage});
+        runs_.back().first += static_cast<INT4>(count);
+    }
+    // Whether every point is of stage `stage`.
+    bool allOf(INT4 stage) const { return runs_.size() == 1 && runs_.front().second == stage; }
     // (one stage, the usual chart, answered inline; several looked up)
     INT4 operator[](std::size_t i) const { return runs_.size() == 1 ? runs_.front().second : lookUp(i); }
     // The runs: each the end (exclusive) of its points and their stage, in order of the points
