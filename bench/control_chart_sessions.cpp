@@ -84,6 +84,10 @@
 //   1159 M (2096 M), mrchart 682 M (1437 M), mrchart_test 842 M (1672 M). The memory left is the
 //   picture's three lists of 10^6 points as the kit keeps them, 12 bytes a point, and the
 //   request's two lists of the data line, 8 bytes a point each.)
+//   after one stage and no transformation are computed without a look at each point's stage (the
+//   limits' and moving ranges' loops, sampled with perf at 10^6 points: ICHART 23 -> 5 ms, MRCHART
+//   34 -> 7 ms; load 4-10): 10^6 points ichart 0.09-0.17 s 81 MB, mrchart 0.08-0.17 s 89 MB;
+//   numpy 0.012-0.028 s, 53 MB
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>
