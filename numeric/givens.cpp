@@ -42,29 +42,27 @@ constexpr INT4 kRowsPerYield = 4096;
     a = r;
 }
 
+// Applies the p stored rotations to (z(k), y) (rotation k's cosine and sine at c[k * stride] and
+// s[k * stride]); returns the rotated y.
+[[gnu::always_inline]] inline double applyRotations(INT4 p, double* z, double y, const double* c,
+                                                    const double* s, std::ptrdiff_t stride = 1) {
+    for (INT4 k = 0; k < p; ++k) {
+        const double ck = c[k * stride], sk = s[k * stride];
+        const double t = ck * z[k] + sk * y;
+        y = ck * y - sk * z[k];
+        z[k] = t;
+    }
+    return y;
+}
+
 // Rotates the design row x (p values) into the packed R, storing rotation j in c(j), s(j).
 inline void rotateDesignRow(double* r, INT4 p, const double* x, double* c, double* s) {
     double* col = r;
     for (INT4 j = 0; j < p; ++j) {
-        double v = x[j];
-        for (INT4 k = 0; k < j; ++k) {
-            const double t = c[k] * col[k] + s[k] * v;
-            v = c[k] * v - s[k] * col[k];
-            col[k] = t;
-        }
+        const double v = applyRotations(j, col, x[j], c, s);
         makeRotation(col[j], v, c[j], s[j]);
         col += j + 1;
     }
-}
-
-// Applies the p stored rotations to (z(k), y); returns the rotated y.
-inline double rotateResponse(INT4 p, double* z, double y, const double* c, const double* s) {
-    for (INT4 k = 0; k < p; ++k) {
-        const double t = c[k] * z[k] + s[k] * y;
-        y = c[k] * y - s[k] * z[k];
-        z[k] = t;
-    }
-    return y;
 }
 
 // rho := sqrt(rho^2 + y^2) without overflow.
@@ -79,7 +77,7 @@ inline void addToResidualRoot(double& rho, double y) {
 inline void addObservation(double* r, INT4 p, const double* x, double* z, double y, double& rho, double* c,
                            double* s) {
     rotateDesignRow(r, p, x, c, s);
-    y = rotateResponse(p, z, y, c, s);
+    y = applyRotations(p, z, y, c, s);
     if (rho < 0.0)
         mPutInternalError("LINUTIL ", "186400");
     addToResidualRoot(rho, y);
@@ -104,7 +102,7 @@ void mAddRowToFactor(const INT4& mode, const double* x, const INT4& n, const dou
                      const INT4&) {
     rotateDesignRow(r, n, x, c, sn);
     for (INT4 j = 1; j <= m; ++j) {
-        double v = rotateResponse(n, z + static_cast<std::ptrdiff_t>(j - 1) * n, y[j - 1], c, sn);
+        double v = applyRotations(n, z + static_cast<std::ptrdiff_t>(j - 1) * n, y[j - 1], c, sn);
         if (mode == 2) {
             double* col = s + (j - 1) * j / 2;
             for (INT4 k = 1; k < j; ++k) {
@@ -156,30 +154,17 @@ struct Pipeline {
 [[gnu::always_inline]] inline void foldOne(const Pipeline& f, std::ptrdiff_t row, INT4 j) {
     const INT4 n = f.n;
     const std::ptrdiff_t p = f.slot(row);
-    const std::ptrdiff_t stride = f.slots;
     const double* c = f.cosines + p;
     const double* sn = f.sines + p;
     if (j < n) {
         double* col = f.column(j);
-        double v = f.xAt(row, j);
-        for (INT4 k = 0; k < j; ++k) {
-            const double ck = c[k * stride], sk = sn[k * stride];
-            const double t = ck * col[k] + sk * v;
-            v = ck * v - sk * col[k];
-            col[k] = t;
-        }
+        const double v = applyRotations(j, col, f.xAt(row, j), c, sn, f.slots);
         makeRotation(col[j], v, f.cosines[f.at(j, p)], f.sines[f.at(j, p)]);
         return;
     }
     const INT4 response = j - n;
-    double* zr = f.z + static_cast<std::ptrdiff_t>(response) * n;
-    double v = f.y[row * f.m + response];
-    for (INT4 k = 0; k < n; ++k) {
-        const double ck = c[k * stride], sk = sn[k * stride];
-        const double t = ck * zr[k] + sk * v;
-        v = ck * v - sk * zr[k];
-        zr[k] = t;
-    }
+    const double v = applyRotations(n, f.z + static_cast<std::ptrdiff_t>(response) * n,
+                                    f.y[row * f.m + response], c, sn, f.slots);
     double cj, sj;
     makeRotation(f.s[response], v, cj, sj);
 }
@@ -329,7 +314,7 @@ void mAddRowsToFactorStrided(INT4 rows, const double* x, std::ptrdiff_t xRow, st
     const Pipeline f{x, xRow, xColumn, y, n, m, r, z, s, slots, cosines.data(), sines.data()};
     for (INT4 t = 0; t < rows + width - 1; ++t) {
         foldStep(f, rows, t);
-        if (t % 4096 == 4095)
+        if (t % kRowsPerYield == kRowsPerYield - 1)
             mYieldLoop();
     }
     mYieldLoop();

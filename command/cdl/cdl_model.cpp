@@ -272,13 +272,11 @@ std::vector<INT4> CDLModel::mGetRowsForChecks(const CmVariable& column) const {
     if (!m_vi4RowsInUse.empty())
         return m_vi4RowsInUse;
     std::vector<INT4> rows;
-    const CmWorksheet* worksheet = column.mGetWorksheet();
-    const CmRowSet* selection = worksheet ? &worksheet->mGetRowSet() : nullptr;
-    const INT4 n = column.cmVarData.mGetRowCt();
-    rows.reserve(static_cast<size_t>(std::max(n, 0)));
-    for (INT4 r = 1; r <= n; ++r)
-        if (!selection || selection->mContains(r))
-            rows.push_back(r);
+    rows.reserve(static_cast<size_t>(std::max(column.cmVarData.mGetRowCt(), 0)));
+    mAnyRowForChecks(column, [&rows](INT4 r) {
+        rows.push_back(r);
+        return false;
+    });
     return rows;
 }
 

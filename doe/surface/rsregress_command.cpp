@@ -306,19 +306,21 @@ void CmRSRegress::mBuildInput(RsFitInput& in) {
         fill(in.y, responseReaders);
         fill(in.keys, keyReaders);
     }
-    for (INT4 r : keepRows ? m_vi4Rows : std::vector<INT4>{}) {
-        mBreakPoint(in.p + static_cast<int64_t>(keyReaders.size()));
-        if (!model.mGetDesignRow(0, r, y, x))
-            continue;
-        m_vi4FitRows.push_back(r);
-        x.resize(mSizeIndex(in.p), 0.0);
-        in.x.push_back(x);
-        in.y.push_back(y);
-        key.clear();
-        for (const CellReader& reader : keyReaders)
-            key.push_back(reader.at(r));
-        in.keys.push_back(key);
-    }
+    // the kept design rows (of blocked designs) row by row
+    if (keepRows)
+        for (INT4 r : m_vi4Rows) {
+            mBreakPoint(in.p + static_cast<int64_t>(keyReaders.size()));
+            if (!model.mGetDesignRow(0, r, y, x))
+                continue;
+            m_vi4FitRows.push_back(r);
+            x.resize(mSizeIndex(in.p), 0.0);
+            in.x.push_back(x);
+            in.y.push_back(y);
+            key.clear();
+            for (const CellReader& reader : keyReaders)
+                key.push_back(reader.at(r));
+            in.keys.push_back(key);
+        }
     const double N = static_cast<double>(in.y.size());
     in.factorMeans.assign(m_vpcmFactors.size(), 0.0);
     in.factorSds.assign(m_vpcmFactors.size(), 1.0);

@@ -195,7 +195,7 @@ struct Scaled {
     std::vector<INT4> rawColumn;
     std::vector<double> weight;
     // Without kept rows, the factors of each raw column (from `first[c]` to `first[c + 1]`);
-    // -1 stands for a factor the row has no setting of.
+    // -1 stands for a factor the row has no setting of (rows(): the products mRsRawRow makes).
     std::vector<std::size_t> first;
     std::vector<INT4> factor;
 
@@ -221,26 +221,12 @@ struct Scaled {
             row[mSizeIndex(k)] = v;
         }
     }
-    // The raw design row r (in->p values), as mRsRawRow makes it.
-    void raw(INT4 r, double* row) const {
-        if (!in->x.empty()) {
-            mRsRawRow(*in, r, row);
-            return;
-        }
-        const RsRows::Row key = in->keys[mSizeIndex(r)];
-        for (INT4 c = 0; c < in->p; ++c) {
-            double product = 1.0;
-            for (std::size_t e = first[mSizeIndex(c)]; e < first[mSizeIndex(c) + 1]; ++e)
-                product *= factor[e] >= 0 ? key[mSizeIndex(factor[e])] : 0.0;
-            row[mSizeIndex(c)] = product;
-        }
-    }
     double y(INT4 r, INT4 j) const {
         return (in->y[mSizeIndex(r)][mSizeIndex(j)] - yMean[mSizeIndex(j)]) / ySd[mSizeIndex(j)];
     }
     // The raw rows from..from+count-1 column by column (raw[c * ld + i], in->p columns) and
     // their scaled design rows column by column too (x[k * ld + i], q columns), each value made
-    // by the same operations in the same order as raw() and x() make it: rows made from the
+    // by the same operations in the same order as mRsRawRow and x() make it: rows made from the
     // settings are made a column at a time over all the rows, in loops the compiler runs on
     // several rows at once; kept design rows are made row by row.
     void rows(INT4 from, INT4 count, std::size_t ld, double* rawColumns, double* x) const;
@@ -264,18 +250,22 @@ void Scaled::rows(INT4 from, INT4 count, std::size_t ld, double* rawColumns, dou
         one = wide.data();
         oneX = wideX.data();
     }
+    // the scaled row of row i's raw values `one`, made by x() and put in its columns
+    const auto scaleOne = [&](std::size_t i) {
+        x(one, oneX);
+        for (INT4 k = 0; k < q; ++k)
+            xColumns[mSizeIndex(k) * ld + i] = oneX[mSizeIndex(k)];
+    };
     if (!in->x.empty()) {
         for (std::size_t i = 0; i < n; ++i) {
-            raw(from + static_cast<INT4>(i), one);
-            x(one, oneX);
+            mRsRawRow(*in, from + static_cast<INT4>(i), one);
             for (INT4 c = 0; c < in->p; ++c)
                 rawColumns[mSizeIndex(c) * ld + i] = one[mSizeIndex(c)];
-            for (INT4 k = 0; k < q; ++k)
-                xColumns[mSizeIndex(k) * ld + i] = oneX[mSizeIndex(k)];
+            scaleOne(i);
         }
         return;
     }
-    // the settings a column each, then each raw column their product, as raw() multiplies
+    // the settings a column each, then each raw column their product, as mRsRawRow multiplies
     // them (1 times the first factor is the factor itself)
     const std::size_t width = in->keys.width();
     const double* keys = in->keys[mSizeIndex(from)].data();
@@ -333,9 +323,7 @@ void Scaled::rows(INT4 from, INT4 count, std::size_t ld, double* rawColumns, dou
             continue;
         for (INT4 c = 0; c < in->p; ++c)
             one[mSizeIndex(c)] = rawColumns[mSizeIndex(c) * ld + i];
-        x(one, oneX);
-        for (INT4 k = 0; k < q; ++k)
-            xColumns[mSizeIndex(k) * ld + i] = oneX[mSizeIndex(k)];
+        scaleOne(i);
     }
 }
 

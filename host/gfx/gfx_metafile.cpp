@@ -117,7 +117,7 @@ struct Writer {
                     64);
         out += ind + "(" + tagOf(it.kind);
         // each point's text made in one buffer and added at once
-        char point[2 + 3 * (kShortestFloatRoom + 1) + 24];
+        char point[2 + kPointRoom + 24];
         for (size_t i = 0; i < it.points.size(); ++i) {
             const Point& p = it.points[i];
             if (i % 4 == 0) {
@@ -126,10 +126,7 @@ struct Writer {
             }
             char* o = point;
             *o++ = ' ';
-            for (const float v : {p.x, p.y, p.z}) {
-                *o++ = ' ';
-                o = writeShortestFloat(o, v);
-            }
+            o = writePoint(o, p);
             *o++ = ' ';
             o = std::to_chars(o, point + sizeof point, it.valueOf(i)).ptr;
             out.append(point, static_cast<std::size_t>(o - point));
@@ -142,15 +139,19 @@ struct Writer {
     // An item's points, each number after a blank: the numbers of a point made in one buffer
     // and added at once (a line of many points is most of a graph file).
     void points(const Item& it) {
-        char point[3 * (kShortestFloatRoom + 1)];
-        for (const Point& p : it.points) {
-            char* o = point;
-            for (const float v : {p.x, p.y, p.z}) {
-                *o++ = ' ';
-                o = writeShortestFloat(o, v);
-            }
-            out.append(point, static_cast<std::size_t>(o - point));
+        char point[kPointRoom];
+        for (const Point& p : it.points)
+            out.append(point, static_cast<std::size_t>(writePoint(point, p) - point));
+    }
+
+    // A point's three reals, each after a blank, at `o` (kPointRoom characters of room); the end.
+    static constexpr std::size_t kPointRoom = 3 * (kShortestFloatRoom + 1);
+    static char* writePoint(char* o, const Point& p) {
+        for (const float v : {p.x, p.y, p.z}) {
+            *o++ = ' ';
+            o = writeShortestFloat(o, v);
         }
+        return o;
     }
 
     void seg(const Seg* s, int depth) {
