@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QEventLoop>
+#include <QGuiApplication>
 #include <QStringList>
 #include <QThread>
 
@@ -70,9 +71,21 @@ Server& server() {
     return s;
 }
 
+// Sends what was asked and waits until the window toolkit has taken the events in. The sync on
+// this connection returns when the server has made the events (the test extension makes them as
+// it takes the request); the toolkit's own round trip to the server then reads every event queued
+// before its reply, and handles them. The input so arrives however busy the machine is, instead
+// of within the time a settle allows.
 void send() {
     Server& s = server();
     s.sync(s.display, 0);
+    QGuiApplication::sync();
+}
+
+// Before input goes out, the server has carried out every request of the toolkit so far: a
+// window just shown is on the screen, a popup's grab is taken, the focus is where it was set.
+void ready() {
+    QGuiApplication::sync();
 }
 
 // The key code of a key symbol's name, and whether Shift gives that symbol on it.
@@ -138,6 +151,7 @@ void settle(int ms) {
 void click(QPoint screen, int button, int count) {
     if (!available())
         return;
+    ready();
     Server& s = server();
     s.motion(s.display, -1, screen.x(), screen.y(), 0);
     send();
@@ -154,6 +168,7 @@ void click(QPoint screen, int button, int count) {
 void drag(QPoint from, QPoint to) {
     if (!available())
         return;
+    ready();
     Server& s = server();
     s.motion(s.display, -1, from.x(), from.y(), 0);
     send();
@@ -176,6 +191,7 @@ void drag(QPoint from, QPoint to) {
 void type(const QString& text) {
     if (!available())
         return;
+    ready();
     for (const QChar ch : text) {
         bool shift = false;
         const unsigned char code = codeOf(symbolName(ch), shift);
@@ -188,6 +204,7 @@ void type(const QString& text) {
 void key(const QString& name) {
     if (!available())
         return;
+    ready();
     Server& s = server();
     QStringList parts = name.split('+');
     const QString last = parts.takeLast();

@@ -3,6 +3,7 @@
 #include "host/qt/qt_fonts.h"
 #include "host/qt/qt_main_window.h"
 #include "host/qt/qt_real_input.h"
+#include "host/qt/qt_script_stall_watch.h"
 #include "host/qt/qt_table_control.h"
 
 #include <QAbstractButton>
@@ -134,7 +135,15 @@ TestScript::TestScript() {
     } else {
         std::fprintf(stderr, "cannot read %s\n", script.toLocal8Bit().constData());
     }
+    if (const int stall = environment("KSX13_GUI_STALL").toInt(); stall > 0) {
+        std::vector<std::string> lines;
+        for (const QString& line : lines_)
+            lines.push_back(line.toStdString());
+        stallWatch_ = std::make_unique<ScriptStallWatch>(std::move(lines), next_, stall);
+    }
 }
+
+TestScript::~TestScript() = default;
 
 void TestScript::step(MainWindow& window) {
     if (finished_)
@@ -150,7 +159,7 @@ void TestScript::step(MainWindow& window) {
                     .arg(window.session()->canvas()->caretBlinks() > waitBlinks_ ? "blinks" : "steady");
     }
     const auto boxLine = [](const QString& line) { return line.startsWith("#box "); };
-    if (next_ < lines_.size() && !std::all_of(lines_.begin() + next_, lines_.end(), boxLine)) {
+    if (next_ < lines_.size() && !std::all_of(lines_.begin() + next_.load(), lines_.end(), boxLine)) {
         const QString line = lines_[next_++];
         if (line.startsWith("#wait ")) {
             // Real time goes by while the windows process their events.

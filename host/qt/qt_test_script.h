@@ -2,15 +2,15 @@
 // into the session window one at a time, each when the session waits for input; after the last
 // one the session window's text is written to the file KSX13_GUI_TEXT names, a picture of the
 // main window to the PNG file KSX13_GUI_SHOT names (each when set), and the main window is
-// closed. A session that ends before the script does (a STOP typed in it) writes them as the
-// program closes its windows. Message boxes are then answered with their default button and written to
-// standard error, as at the console, so that a scripted run never waits for a person. A line "#command ID"
-// opens the menu of that command's item and chooses the item instead of typing (a disabled one
-// is written to standard error and does nothing; "#command ID shift ctrl" chooses it with Shift and
-// Ctrl held); "#run ID" runs the command as an item of a context
-// menu does. Each dialog that opens is described in the file KSX13_GUI_DIALOGS names (caption, then its
-// controls in the order shown: kind, id, text, state), and the lines after it that start "#dialog " act on
-// it:
+// closed. When KSX13_GUI_STALL is a number of seconds, a run whose script stays on one line that
+// long writes the line to standard error and ends with status 3. A session that ends before the script does
+// (a STOP typed in it) writes them as the program closes its windows. Message boxes are then answered with
+// their default button and written to standard error, as at the console, so that a scripted run never waits
+// for a person. A line "#command ID" opens the menu of that command's item and chooses the item instead of
+// typing (a disabled one is written to standard error and does nothing; "#command ID shift ctrl" chooses it
+// with Shift and Ctrl held); "#run ID" runs the command as an item of a context menu does. Each dialog that
+// opens is described in the file KSX13_GUI_DIALOGS names (caption, then its controls in the order shown:
+// kind, id, text, state), and the lines after it that start "#dialog " act on it:
 // "#dialog click ID" (a button, check box or radio button), "#dialog text ID TEXT" (an edit
 // field), "#dialog select ID INDEX..." (the selected items of a list), "#dialog focus ID" (the
 // focus enters the control; a disabled one refuses it, written as "FOCUS REFUSED ID"), "#dialog
@@ -111,6 +111,9 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
+#include <memory>
+
 class QDialog;
 class QMenu;
 class QFileDialog;
@@ -122,6 +125,7 @@ namespace host::qt {
 class MainWindow;
 class GridWidget;
 class ControlWindow;
+class ScriptStallWatch;
 
 // The panes of a window made of controls as shown, as the windows file lists them.
 QString describeControls(const ControlWindow& window);
@@ -130,6 +134,9 @@ class TestScript {
 public:
     // Reads the environment; inactive without KSX13_GUI_SCRIPT.
     TestScript();
+    ~TestScript();
+    TestScript(const TestScript&) = delete;
+    TestScript& operator=(const TestScript&) = delete;
     bool active() const { return active_; }
     // One step while the session waits: types the next line, or finishes the run.
     void step(MainWindow& window);
@@ -243,7 +250,9 @@ private:
     bool active_ = false;
     bool finished_ = false;
     QStringList lines_;
-    int next_ = 0;
+    std::atomic<int> next_ = 0;
+    // Ends a run whose script stops moving (KSX13_GUI_STALL seconds on one line).
+    std::unique_ptr<ScriptStallWatch> stallWatch_;
     int dialogShots_ = 0, screenShots_ = 0;
     QString textFile_, shotFile_, dialogFile_, benchFile_, windowFile_;
 };

@@ -9,7 +9,9 @@
 # inside the main window and the Window menu's list of them (as the test hook writes them) must. When
 # CASE.ini exists it is the preference file the run starts with. When CASE.screen exists it holds the
 # virtual screen's size (WIDTHxHEIGHT, else 1024x768). The run uses a
-# fresh folder and configuration folder, the C locale and a fixed clock, as the transcripts do.
+# fresh folder and configuration folder, the C locale and a fixed clock, as the transcripts do. A
+# script that stays on one line for 40 seconds ends the run with that line written out (the tests'
+# own time limit is 60 seconds, and would say nothing).
 set -eu
 unset KSX13_RESOURCES
 program=$1
@@ -57,7 +59,7 @@ fi
 status=0
 # The virtual display is the run's own (with_virtual_display.sh).
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C \
-  SOURCE_DATE_EPOCH=1700000000 TZ=UTC KSX13_GUI_SCRIPT="$case.lines" KSX13_GUI_TEXT="$work/window.txt" \
+  SOURCE_DATE_EPOCH=1700000000 TZ=UTC KSX13_GUI_STALL=40 KSX13_GUI_SCRIPT="$case.lines" KSX13_GUI_TEXT="$work/window.txt" \
   KSX13_GUI_DIALOGS="$work/dialogs.txt" KSX13_GUI_WINDOWS="$work/windows.txt" \
   KSX13_GUI_SHOT="$shot" KSX13_GUI_DIALOG_SHOTS="$dialog_shots" "$here/with_virtual_display.sh" "$screen" "$program" > "$work/stdout.txt" \
   2> "$work/stderr.txt") || status=$?
