@@ -23,9 +23,11 @@ while :; do
   Xvfb ":$number" -displayfd 3 -screen 0 "${size}x24" -nolisten tcp -noreset -extension GLX \
     3>"$dir/display" 2>"$dir/server.log" &
   server=$!
-  display=""
-  read -r display <"$dir/display" || true
+  # A server that has not said its number within 20 seconds is given up (ended) and the next
+  # number tried, as one that found its number taken.
+  display=$(timeout 20 head -n 1 "$dir/display" || true)
   [ -n "$display" ] && break
+  kill "$server" 2>/dev/null || true
   wait "$server" 2>/dev/null || true
   tries=$((tries + 1))
   if [ "$tries" -ge 50 ]; then
