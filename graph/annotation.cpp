@@ -197,8 +197,17 @@ LabelRun g_LabelRun;
 // The text of the label being drawn when it is one of a record of number labels (not a text the
 // record refers to).
 const std::string* g_NumberLabel = nullptr;
-// The line record being drawn.
+// The line record being drawn, and whether the record after it is the symbols at its points.
 INT4 g_drawingLineRecord = 0;
+bool g_symbolsOnDrawingLine = false;
+
+// Whether two point records list the same points: the same count and the same lists.
+bool sameRecordPoints(INT4 a, INT4 b) {
+    for (INT4 word = 4; word <= 6; ++word)
+        if (mRequestWord(a, word, g_CellStore) != mRequestWord(b, word, g_CellStore))
+            return false;
+    return mRequestWord(a, 4, g_CellStore) > 0;
+}
 
 // The text attributes a label record loaded, its lists by their values (the same values lie in
 // lists of their own for each record).
@@ -411,14 +420,29 @@ void mDrawAnnotationLine() {
         const double v = g_CellStore.real(cell);
         return v == g_CellStore.real(cell - 1) && v == g_CellStore.real(cell + 1);
     };
-    ConnectLine line(n);
-    PointBlock block;
-    for (std::size_t k = 0; k < n; ++k)
-        if (!inLevelStretch(k) && points.at(k, block.x[block.count], block.y[block.count]) &&
-            ++block.count == PointBlock::kSize)
-            block.flushTo(line);
-    block.flushTo(line);
-    line.finish();
+    if (values <= 0) {
+        ConnectLine line(n);
+        PointBlock block;
+        for (std::size_t k = 0; k < n; ++k)
+            if (points.at(k, block.x[block.count], block.y[block.count]) &&
+                ++block.count == PointBlock::kSize)
+                block.flushTo(line);
+        block.flushTo(line);
+        line.finish();
+    } else {
+        // the points left out are given too, marked so, when symbols at every point of the record
+        // follow: the line then keeps them for the symbols' marker list to share
+        ConnectLine line(n, g_symbolsOnDrawingLine);
+        PointBlock block;
+        for (std::size_t k = 0; k < n; ++k)
+            if (points.at(k, block.x[block.count], block.y[block.count])) {
+                block.skip[block.count] = inLevelStretch(k);
+                if (++block.count == PointBlock::kSize)
+                    block.flushSkippingTo(line);
+            }
+        block.flushSkippingTo(line);
+        line.finish();
+    }
     mCloseDrawingSegment();
 }
 
@@ -581,8 +605,12 @@ void mDrawAnnotations() {
         switch (code) {
         case 43:
             g_drawingLineRecord = f.record;
+            // (the next record the symbols at the same points: MARKER over this record's lists)
+            g_symbolsOnDrawingLine = i + 1 < found.size() && kCodes[found[i + 1].which - 1] == GREC_SYMBOLS &&
+                                     sameRecordPoints(f.record, found[i + 1].record);
             mDrawAnnotationLine();
             g_drawingLineRecord = 0;
+            g_symbolsOnDrawingLine = false;
             break;
         case 44:
             mDrawAnnotationPolygon();
