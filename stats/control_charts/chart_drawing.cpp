@@ -138,20 +138,35 @@ INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, 
             };
             const bool keepAll =
                 levelThinned != nullptr && count < j - i + 1 && runs == 1 && !presentAfter(j);
+            // the chart's data line that holds every point of its one run holds the absent points
+            // before the run too (a moving range chart's first), so that it holds a value for
+            // each point: the graph's values read it (the line and its symbols leave them out)
+            INT4 lead = 0;
+            if (levelThinned != nullptr && runs == 1 && (keepAll || count == j - i + 1) && !presentAfter(j)) {
+                lead = i - from;
+                for (INT4 k = from; k < i && lead > 0; ++k)
+                    if (y(k) != kMissingValue)
+                        lead = 0;
+            }
             // the kept points go into the record where it lies, walked in order
             INT4 next = i;
             const INT4 records = g_GraphRequest.recordCount;
-            mAddArrayPairRecordOf(GREC_LINES, keepAll ? j - i + 1 : count, [&](INT4, double& px, double& py) {
-                if constexpr (Level) {
-                    if (!keepAll && !kept(next))
-                        next = j;
-                } else {
-                    while (!keepAll && !kept(next))
-                        ++next;
-                }
-                px = next + 1, py = y(next);
-                ++next;
-            });
+            mAddArrayPairRecordOf(GREC_LINES, lead + (keepAll ? j - i + 1 : count),
+                                  [&](INT4 k, double& px, double& py) {
+                                      if (k < lead) {
+                                          px = from + k + 1, py = kMissingValue;
+                                          return;
+                                      }
+                                      if constexpr (Level) {
+                                          if (!keepAll && !kept(next))
+                                              next = j;
+                                      } else {
+                                          while (!keepAll && !kept(next))
+                                              ++next;
+                                      }
+                                      px = next + 1, py = y(next);
+                                      ++next;
+                                  });
             if ((keepAll || count == j - i + 1) && g_GraphRequest.recordCount > records)
                 whole = g_GraphRequest.lastRecord;
             if (keepAll)
