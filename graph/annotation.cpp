@@ -96,7 +96,7 @@ private:
 // takes them (the axis scales read once for all of them); a point with a coordinate absent has none.
 class RecordPoints {
 public:
-    RecordPoints() : p_(g_GraphDraw.points) {}
+    RecordPoints() : p_(g_GraphDraw.points), xs_(p_.xList, g_CellStore), ys_(p_.yList, g_CellStore) {}
     // Points the record lists (with absent ones).
     std::size_t count() const {
         return p_.count < 1 || p_.xList <= 0 || p_.yList <= 0 ? 0 : static_cast<std::size_t>(p_.count);
@@ -105,7 +105,7 @@ public:
     // the caller's.)
     bool at(std::size_t k, double& x, double& y) const {
         const INT4 cell = static_cast<INT4>(k) + 1;
-        x = g_CellStore.real(p_.xList + cell), y = g_CellStore.real(p_.yList + cell);
+        x = xs_(cell), y = ys_(cell);
         if (x == kMissingValue || y == kMissingValue)
             return false;
         toFrame_(x, y);
@@ -114,6 +114,7 @@ public:
 
 private:
     const PointListState& p_;
+    RequestValues xs_, ys_; // (a chart's point numbers may be a running list)
     FrameMapping toFrame_;
 };
 
@@ -281,8 +282,9 @@ void drawNumberLabels(INT4 record, bool horizontal) {
     if (count < 1 || xList <= 0 || yList <= 0 || numbers <= 0)
         return;
     const bool run = count >= std::max<INT4>(g_MarkerListFrom, 1);
+    const RequestValues xs(xList, g_CellStore), ys(yList, g_CellStore);
     for (INT4 k = 1; k <= count; ++k) {
-        double x = g_CellStore.real(xList + k), y = g_CellStore.real(yList + k);
+        double x = xs(k), y = ys(k);
         if (horizontal)
             std::swap(x, y);
         if (run && k > 1) {
@@ -300,7 +302,7 @@ void drawNumberLabels(INT4 record, bool horizontal) {
                 mBreakPoint(64);
                 if (mGetErrorCount() > 0)
                     break;
-                x = g_CellStore.real(xList + k), y = g_CellStore.real(yList + k);
+                x = xs(k), y = ys(k);
                 if (horizontal)
                     std::swap(x, y);
                 frame(x, y);

@@ -93,8 +93,9 @@ std::vector<double> listValues(INT4 count, INT4 list, const CellStore& store) {
     std::vector<double> out;
     if (list <= 0)
         return out;
+    const RequestValues values(list, store);
     for (INT4 k = 1; k <= count; ++k)
-        out.push_back(store.real(list + k));
+        out.push_back(values(k));
     return out;
 }
 
@@ -516,6 +517,13 @@ bool mReserveRecordLists(const INT4& n, INT4 lists, INT4 list[3]) {
         list[l] = l == 0 || list[l - 1] > 0 ? mReserveValueList(count, store) : 0;
     }
     return list[lists - 1] > 0;
+}
+
+bool mReserveRunningRecordLists(const INT4& n, const double& firstX, INT4 list[3]) {
+    CellStore& store = g_CellStore;
+    list[0] = mStoreRunningList(firstX, store);
+    list[1] = list[0] > 0 ? mReserveValueList(std::max(0, n), store) : 0;
+    return list[1] > 0;
 }
 
 void mFinishListsRecord(const INT4& code, const INT4& n, INT4 lists, const INT4 list[3]) {

@@ -54,6 +54,24 @@ INT4 mStoreValueList(const INT4& n, const double* values, CellStore& store) {
     return list;
 }
 
+INT4 mStoreRunningList(const double& first, CellStore& store) {
+    INT4 list = 0;
+    const RequestStoragePause pause;
+    mAllocWorkArea(1, WORK_REAL, list);
+    if (list <= 0)
+        return 0;
+    store.setReal(list, -1);
+    store.setReal(list + 1, first);
+    return list;
+}
+
+RequestValues::RequestValues(INT4 list, const CellStore& store) : store_(&store), list_(list) {
+    if (list > 0 && store.real(list) == -1) {
+        running_ = true;
+        first_ = store.real(list + 1);
+    }
+}
+
 INT4 mStoreIntegerList(const INT4& n, const INT4* values, CellStore& store) {
     INT4 list = 0;
     const RequestStoragePause pause;

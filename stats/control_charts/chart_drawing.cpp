@@ -149,24 +149,27 @@ INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, 
                         lead = 0;
             }
             // the kept points go into the record where it lies, walked in order
-            INT4 next = i;
             const INT4 records = g_GraphRequest.recordCount;
-            mAddArrayPairRecordOf(GREC_LINES, lead + (keepAll ? j - i + 1 : count),
-                                  [&](INT4 k, double& px, double& py) {
-                                      if (k < lead) {
-                                          px = from + k + 1, py = kMissingValue;
-                                          return;
-                                      }
-                                      if constexpr (Level) {
-                                          if (!keepAll && !kept(next))
-                                              next = j;
-                                      } else {
-                                          while (!keepAll && !kept(next))
-                                              ++next;
-                                      }
-                                      px = next + 1, py = y(next);
-                                      ++next;
-                                  });
+            if (keepAll || count == j - i + 1) {
+                // every point of the run (and the absent ones before it): their numbers are a
+                // running list, which takes no room a point
+                const INT4 first = i - lead;
+                mAddRunningPairRecordOf(GREC_LINES, j - first + 1, first + 1.0,
+                                        [&](INT4 k) { return k < lead ? kMissingValue : y(first + k); });
+            } else {
+                INT4 next = i;
+                mAddArrayPairRecordOf(GREC_LINES, count, [&](INT4, double& px, double& py) {
+                    if constexpr (Level) {
+                        if (!kept(next))
+                            next = j;
+                    } else {
+                        while (!kept(next))
+                            ++next;
+                    }
+                    px = next + 1, py = y(next);
+                    ++next;
+                });
+            }
             if ((keepAll || count == j - i + 1) && g_GraphRequest.recordCount > records)
                 whole = g_GraphRequest.lastRecord;
             if (keepAll)

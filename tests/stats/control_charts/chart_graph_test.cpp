@@ -186,8 +186,9 @@ TEST_F(ControlChartGraphTest, TheGraphsValuesAreTheStatistic) {
         EXPECT_EQ(present, xs);
         // the connect line's record lists every point, absent ones too, when no absent value
         // breaks it
-        if (c.absentRow == 0)
+        if (c.absentRow == 0) {
             EXPECT_EQ(symbols->values.size(), 2 * statistic.size());
+        }
     }
 }
 
