@@ -280,8 +280,11 @@ ConnectLine::ConnectLine(std::size_t n, bool keepLeftOut)
 }
 
 void ConnectLine::prefault() {
-    const std::size_t k = pool_->size();
-    const std::size_t count = std::min(kPrefault, pool_->capacity() - k);
+    const std::size_t k = prefaulted_;
+    const std::size_t count = std::min(kPrefault, pool_->capacity() - std::min(k, pool_->capacity()));
+    prefaulted_ += kPrefault;
+    if (count == 0)
+        return;
     host::vm::prefault(pool_->data() + k, count * sizeof(host::gfx::Point));
     mBreakPoint(static_cast<int64_t>(count) * 4);
 }
@@ -306,7 +309,7 @@ void ConnectLine::leaveOut(const host::gfx::Point& p) {
         piece_.assign(pool_->begin() + static_cast<std::ptrdiff_t>(pieceFrom_), pool_->end());
         gathered_ = true;
     }
-    if (pool_->size() % kPrefault == 0)
+    if (pool_->size() >= prefaulted_)
         prefault();
     pool_->push_back(p);
     if (pieceSize_ == 0)
@@ -361,6 +364,26 @@ void ConnectLine::addBlock(const double* x, const double* y, std::size_t count, 
         // the points that fit into the piece, mapped in one loop
         const std::size_t take = std::min(count - i, kPiece + 1 - pieceSize_);
         bool held = held_;
+        if (skip == nullptr && pool_ != nullptr && !gathered_ && pool_->capacity() - pool_->size() >= take) {
+            // into the buffer's room where it lies
+            const std::size_t k = pool_->size();
+            while (prefaulted_ < k + take)
+                prefault();
+            pool_->resize(k + take);
+            host::gfx::Point* out = pool_->data() + k;
+            for (std::size_t j = 0; j < take; ++j) {
+                double ox = 0, oy = 0;
+                map(x[i + j], y[i + j], ox, oy);
+                held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+                out[j] = {kitReal(ox), kitReal(oy), 0.0f};
+            }
+            held_ = held;
+            pieceSize_ += take;
+            i += take;
+            if (pieceSize_ == kPiece + 1)
+                drawPiece(true);
+            continue;
+        }
         std::size_t taken = 0, j = i;
         for (; j < count && taken < take; ++j) {
             double ox = 0, oy = 0;

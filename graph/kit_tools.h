@@ -87,7 +87,7 @@ private:
             appendToPiece(p);
             return;
         }
-        if (pool_->size() % kPrefault == 0)
+        if (pool_->size() >= prefaulted_)
             prefault();
         pool_->push_back(p);
         if (gathered_)
@@ -108,6 +108,7 @@ private:
     // the first point of the piece being gathered in it, and the points of that piece
     std::shared_ptr<std::vector<host::gfx::Point>> pool_;
     std::size_t pieceFrom_ = 0, pieceSize_ = 0;
+    std::size_t prefaulted_ = 0; // the buffer's points given memory
     // the piece's points gathered on their own: a line of one piece, or a piece of a long line
     // that points left out break
     std::vector<host::gfx::Point> piece_;
