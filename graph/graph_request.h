@@ -340,6 +340,9 @@ template <class Label> void mAddNumberLabelsRecordOf(const INT4& n, const Label&
 // same points without a copy of them (the lists live as long as the request). No record when
 // `record` is no such record.
 void mAddArrayPairRecordOver(const INT4& code, const INT4& record);
+// A MARKER, LINE or POLYGON record of `code` over value lists made already: body = its count of
+// points, its x list and its y list (a running or masked list among them).
+void mAddPointListsRecord(const INT4& code, const double body[3]);
 void mAddTwoWordRecord(const INT4& code, const INT4& a, const INT4& b);
 void mAddPositionListRecord(const INT4& code, const INT4& n, const double* values);
 void mAddCodedItem(const INT4& code, const double& a, const double& b);

@@ -555,6 +555,10 @@ void mAddArrayPairRecordOver(const INT4& code, const INT4& record) {
     appendRecord(g_GraphRequest.lastRecord, code, body, 3, store);
 }
 
+void mAddPointListsRecord(const INT4& code, const double body[3]) {
+    appendRecord(g_GraphRequest.lastRecord, code, body, 3, g_CellStore);
+}
+
 void mAddTwoWordRecord(const INT4& code, const INT4& a, const INT4& b) {
     mAddTwoWordRecord(g_GraphRequest.lastRecord, code, a, b, g_CellStore);
 }

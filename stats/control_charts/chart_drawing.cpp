@@ -468,6 +468,21 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         if (pass == 0 && counts[1] == 0 && dataLine != 0) {
             // every point passed: the symbols stand on the points of the connect line
             mAddArrayPairRecordOver(GREC_SYMBOLS, dataLine);
+        } else if (dataLine != 0 && mRequestWord(dataLine, 4, g_CellStore) == K &&
+                   counts[pass] >= std::max<INT4>(g_MarkerListFrom, 1)) {
+            // many points of the pass: the connect line's points, the others read as absent (a
+            // bit a point rather than two lists of their own)
+            const INT4 values = mStoreMaskedList(
+                mRequestWord(dataLine, 6, g_CellStore), K, true,
+                [&](INT4 i) {
+                    return mIsPresentValue(stat(static_cast<std::size_t>(i))) && failed(i) == (pass == 1);
+                },
+                g_CellStore);
+            if (values > 0) {
+                const double body[] = {static_cast<double>(K), mRequestReal(dataLine, 5, g_CellStore),
+                                       static_cast<double>(values)};
+                mAddPointListsRecord(GREC_SYMBOLS, body);
+            }
         } else {
             INT4 next = 0;
             const INT4 records = g_GraphRequest.recordCount;

@@ -168,6 +168,31 @@ TEST_F(GraphRequestTest, ARunningListReadsItsValuesFromItsFirst) {
     EXPECT_EQ(yHigh, 2.5);
 }
 
+// A masked list reads its base list's values at the points flagged to be kept and absent values
+// at the others, for points past a cell of flags too; the marks' range reads only the kept ones.
+TEST_F(GraphRequestTest, AMaskedListReadsItsBaseAtTheKeptPoints) {
+    begin();
+    std::vector<double> ys;
+    for (int k = 0; k < 70; ++k)
+        ys.push_back(k * 0.5);
+    const INT4 base = mStoreValueList(70, ys.data(), g_CellStore);
+    const INT4 xs = mStoreRunningList(1.0, g_CellStore);
+    auto kept = [](INT4 k) { return (k % 3 == 0 && k < 60) || k == 65; };
+    const INT4 masked = mStoreMaskedList(base, 70, true, kept, g_CellStore);
+    ASSERT_GT(masked, 0);
+    const RequestValues v(masked, g_CellStore);
+    EXPECT_FALSE(v.running());
+    for (INT4 k = 0; k < 70; ++k)
+        EXPECT_EQ(v(k + 1), kept(k) ? ys[static_cast<std::size_t>(k)] : kMissingValue) << k;
+    const double body[] = {70, static_cast<double>(xs), static_cast<double>(masked)};
+    mAddPointListsRecord(GREC_SYMBOLS, body);
+    double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+    ASSERT_TRUE(mMarkRecordRanges(xLow, xHigh, yLow, yHigh));
+    EXPECT_EQ(xLow, 1);
+    EXPECT_EQ(xHigh, 66);
+    EXPECT_EQ(yHigh, 32.5);
+}
+
 TEST_F(GraphRequestTest, AlignmentAndTextAngleItems) {
     struct Pair {
         INT4 h, v, wantH, wantV;
