@@ -88,6 +88,24 @@
 //   limits' and moving ranges' loops, sampled with perf at 10^6 points: ICHART 23 -> 5 ms, MRCHART
 //   34 -> 7 ms; load 4-10): 10^6 points ichart 0.09-0.17 s 81 MB, mrchart 0.08-0.17 s 89 MB;
 //   numpy 0.012-0.028 s, 53 MB
+//   after the symbols' marker list stands for the connect line's own buffer of points (a picture
+//   item's points may be a stretch of a shared buffer, copied when the item is edited), the chart's
+//   point numbers are a running list of one cell, a moving range chart's data line holds its absent
+//   first point (the graph's values read it, no column of their own) and many passed or failed
+//   points' symbols are masked lists over the data line's (load 2-3.5; eleven rounds of one each,
+//   run alternately with the program before these, in brackets; GSAVE's files, PNG pictures, the
+//   session's output and the stored columns byte-identical):
+//     10^5 points: ichart 0.02-0.04 s 27-28 MB (0.02-0.05 s 29-30 MB), ichart_test 0.03-0.06 s
+//                  32-33 MB (0.03-0.06 s 34-35 MB), mrchart 0.02-0.04 s 27-28 MB (0.03-0.04 s
+//                  30-31 MB), mrchart_test 0.04-0.08 s 31-32 MB (0.05-0.08 s 34-35 MB); numpy
+//                  0.001-0.002 s, 32-33 MB
+//     10^6 points: ichart 0.05-0.15 s 62-63 MB (0.05-0.16 s 81-82 MB), ichart_test 0.15-0.31 s
+//                  104-105 MB (0.18-0.35 s 131-132 MB), mrchart 0.05-0.17 s 62-63 MB (0.07-0.21 s
+//                  89 MB), mrchart_test 0.09-0.26 s 82 MB (0.13-0.25 s 110 MB); numpy
+//                  0.005-0.016 s, 53 MB
+//   (medians ichart 0.11 s (0.13 s), ichart_test 0.22 s (0.27 s), mrchart 0.15 s (0.13 s),
+//   mrchart_test 0.14 s (0.17 s): the times move within the READ's own spread of 0.07-0.14 s, the
+//   memory does not)
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>

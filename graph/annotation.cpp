@@ -96,7 +96,7 @@ private:
 // takes them (the axis scales read once for all of them); a point with a coordinate absent has none.
 class RecordPoints {
 public:
-    RecordPoints() : p_(g_GraphDraw.points) {}
+    RecordPoints() : p_(g_GraphDraw.points), xs_(p_.xList, g_CellStore), ys_(p_.yList, g_CellStore) {}
     // Points the record lists (with absent ones).
     std::size_t count() const {
         return p_.count < 1 || p_.xList <= 0 || p_.yList <= 0 ? 0 : static_cast<std::size_t>(p_.count);
@@ -105,7 +105,7 @@ public:
     // the caller's.)
     bool at(std::size_t k, double& x, double& y) const {
         const INT4 cell = static_cast<INT4>(k) + 1;
-        x = g_CellStore.real(p_.xList + cell), y = g_CellStore.real(p_.yList + cell);
+        x = xs_(cell), y = ys_(cell);
         if (x == kMissingValue || y == kMissingValue)
             return false;
         toFrame_(x, y);
@@ -114,6 +114,7 @@ public:
 
 private:
     const PointListState& p_;
+    RequestValues xs_, ys_; // (a chart's point numbers may be a running list)
     FrameMapping toFrame_;
 };
 
@@ -197,8 +198,17 @@ LabelRun g_LabelRun;
 // The text of the label being drawn when it is one of a record of number labels (not a text the
 // record refers to).
 const std::string* g_NumberLabel = nullptr;
-// The line record being drawn.
+// The line record being drawn, and whether the record after it is the symbols at its points.
 INT4 g_drawingLineRecord = 0;
+bool g_symbolsOnDrawingLine = false;
+
+// Whether two point records list the same points: the same count and the same lists.
+bool sameRecordPoints(INT4 a, INT4 b) {
+    for (INT4 word = 4; word <= 6; ++word)
+        if (mRequestWord(a, word, g_CellStore) != mRequestWord(b, word, g_CellStore))
+            return false;
+    return mRequestWord(a, 4, g_CellStore) > 0;
+}
 
 // The text attributes a label record loaded, its lists by their values (the same values lie in
 // lists of their own for each record).
@@ -272,8 +282,9 @@ void drawNumberLabels(INT4 record, bool horizontal) {
     if (count < 1 || xList <= 0 || yList <= 0 || numbers <= 0)
         return;
     const bool run = count >= std::max<INT4>(g_MarkerListFrom, 1);
+    const RequestValues xs(xList, g_CellStore), ys(yList, g_CellStore);
     for (INT4 k = 1; k <= count; ++k) {
-        double x = g_CellStore.real(xList + k), y = g_CellStore.real(yList + k);
+        double x = xs(k), y = ys(k);
         if (horizontal)
             std::swap(x, y);
         if (run && k > 1) {
@@ -291,7 +302,7 @@ void drawNumberLabels(INT4 record, bool horizontal) {
                 mBreakPoint(64);
                 if (mGetErrorCount() > 0)
                     break;
-                x = g_CellStore.real(xList + k), y = g_CellStore.real(yList + k);
+                x = xs(k), y = ys(k);
                 if (horizontal)
                     std::swap(x, y);
                 frame(x, y);
@@ -411,14 +422,29 @@ void mDrawAnnotationLine() {
         const double v = g_CellStore.real(cell);
         return v == g_CellStore.real(cell - 1) && v == g_CellStore.real(cell + 1);
     };
-    ConnectLine line(n);
-    PointBlock block;
-    for (std::size_t k = 0; k < n; ++k)
-        if (!inLevelStretch(k) && points.at(k, block.x[block.count], block.y[block.count]) &&
-            ++block.count == PointBlock::kSize)
-            block.flushTo(line);
-    block.flushTo(line);
-    line.finish();
+    if (values <= 0) {
+        ConnectLine line(n);
+        PointBlock block;
+        for (std::size_t k = 0; k < n; ++k)
+            if (points.at(k, block.x[block.count], block.y[block.count]) &&
+                ++block.count == PointBlock::kSize)
+                block.flushTo(line);
+        block.flushTo(line);
+        line.finish();
+    } else {
+        // the points left out are given too, marked so, when symbols at every point of the record
+        // follow: the line then keeps them for the symbols' marker list to share
+        ConnectLine line(n, g_symbolsOnDrawingLine);
+        PointBlock block;
+        for (std::size_t k = 0; k < n; ++k)
+            if (points.at(k, block.x[block.count], block.y[block.count])) {
+                block.skip[block.count] = inLevelStretch(k);
+                if (++block.count == PointBlock::kSize)
+                    block.flushSkippingTo(line);
+            }
+        block.flushSkippingTo(line);
+        line.finish();
+    }
     mCloseDrawingSegment();
 }
 
@@ -581,8 +607,12 @@ void mDrawAnnotations() {
         switch (code) {
         case 43:
             g_drawingLineRecord = f.record;
+            // (the next record the symbols at the same points: MARKER over this record's lists)
+            g_symbolsOnDrawingLine = i + 1 < found.size() && kCodes[found[i + 1].which - 1] == GREC_SYMBOLS &&
+                                     sameRecordPoints(f.record, found[i + 1].record);
             mDrawAnnotationLine();
             g_drawingLineRecord = 0;
+            g_symbolsOnDrawingLine = false;
             break;
         case 44:
             mDrawAnnotationPolygon();

@@ -562,8 +562,9 @@ bool mMarkRecordRanges(double& xMin, double& xMax, double& yMin, double& yMax) {
     for (const FoundRecord& f : mFindRecordsByCode(&code, 1, g_CellStore)) {
         const INT4 n = mRequestWord(f.record, 4, g_CellStore);
         const INT4 xl = mRequestWord(f.record, 5, g_CellStore), yl = mRequestWord(f.record, 6, g_CellStore);
+        const RequestValues xs(xl, g_CellStore), ys(yl, g_CellStore);
         for (INT4 k = 1; k <= n && xl > 0 && yl > 0; ++k) {
-            const double x = g_CellStore.real(xl + k), y = g_CellStore.real(yl + k);
+            const double x = xs(k), y = ys(k);
             if (x == kMissingValue || y == kMissingValue)
                 continue;
             any = true;

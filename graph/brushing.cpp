@@ -410,7 +410,7 @@ void moveBrush(OwnerId sheet, float dx, float dy) {
     const auto item = gfx::showGeometry(S().rectangle);
     if (!item || item->points.size() < 4)
         return;
-    std::vector<gfx::Point> points = item->points;
+    std::vector<gfx::Point> points = item->points.toVector();
     for (gfx::Point& p : points) {
         p.x += dx;
         p.y += dy;

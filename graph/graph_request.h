@@ -289,6 +289,9 @@ void mAddNumberLabelsRecord(const INT4& n, const std::function<void(INT4, double
 // record, the numbers), reserved in the open request's store: false (and no lists) when there
 // is no room.
 bool mReserveRecordLists(const INT4& n, INT4 lists, INT4 list[3]);
+// The lists of mReserveRecordLists for a record of n points whose x values run from firstX in
+// steps of one: a running x list and a y list to write in place.
+bool mReserveRunningRecordLists(const INT4& n, const double& firstX, INT4 list[3]);
 // The record of `code` over lists reserved so and written: MARKER, LINE or POLYGON over two
 // lists, the labels record over three.
 void mFinishListsRecord(const INT4& code, const INT4& n, INT4 lists, const INT4 list[3]);
@@ -305,6 +308,18 @@ template <class Point> void mAddArrayPairRecordOf(const INT4& code, const INT4& 
         store.setReal(list[0] + 1 + k, x);
         store.setReal(list[1] + 1 + k, y);
     }
+    mFinishListsRecord(code, n, 2, list);
+}
+// The record of mAddArrayPairRecordOf whose x values are firstX, firstX + 1, ... (a chart's point
+// numbers): kept as a running list, which takes no room a point; `y(k)` gives point k's y value.
+template <class Y>
+void mAddRunningPairRecordOf(const INT4& code, const INT4& n, const double& firstX, const Y& y) {
+    INT4 list[3] = {0, 0, 0};
+    if (!mReserveRunningRecordLists(n, firstX, list))
+        return;
+    CellStore& store = g_CellStore;
+    for (INT4 k = 0; k < n; ++k)
+        store.setReal(list[1] + 1 + k, y(k));
     mFinishListsRecord(code, n, 2, list);
 }
 template <class Label> void mAddNumberLabelsRecordOf(const INT4& n, const Label& label) {
@@ -325,6 +340,9 @@ template <class Label> void mAddNumberLabelsRecordOf(const INT4& n, const Label&
 // same points without a copy of them (the lists live as long as the request). No record when
 // `record` is no such record.
 void mAddArrayPairRecordOver(const INT4& code, const INT4& record);
+// A MARKER, LINE or POLYGON record of `code` over value lists made already: body = its count of
+// points, its x list and its y list (a running or masked list among them).
+void mAddPointListsRecord(const INT4& code, const double body[3]);
 void mAddTwoWordRecord(const INT4& code, const INT4& a, const INT4& b);
 void mAddPositionListRecord(const INT4& code, const INT4& n, const double* values);
 void mAddCodedItem(const INT4& code, const double& a, const double& b);

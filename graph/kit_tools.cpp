@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 #include <numbers>
 #include <optional>
@@ -256,64 +257,164 @@ void mDrawConnectLine(const INT4& n, const double* x, const double* y) {
     line.finish();
 }
 
-ConnectLine::ConnectLine(std::size_t n) : on_(K.line.type != 0 && g_DrawSwitches.lines != 0 && n >= 2) {
-    if (on_)
-        piece_.reserve(std::min(n, kPiece + 1));
+namespace {
+// The buffer of the long line drawn last, for a marker list at the same points to share: held
+// while the line's pieces hold it, and until the next marker list or line when the line kept the
+// points it left out (no piece may stand for those).
+std::weak_ptr<const std::vector<host::gfx::Point>> g_lastLinePoints;
+std::shared_ptr<const std::vector<host::gfx::Point>> g_lastLineKept;
+} // namespace
+
+ConnectLine::ConnectLine(std::size_t n, bool keepLeftOut)
+    : on_(K.line.type != 0 && g_DrawSwitches.lines != 0 && n >= 2), keepLeftOut_(keepLeftOut), n_(n) {
+    g_lastLineKept.reset();
+    if (!on_)
+        return;
+    if (n > kPiece + 1) {
+        pool_ = std::make_shared<std::vector<host::gfx::Point>>();
+        pool_->reserve(n);
+    } else {
+        gathered_ = true;
+        piece_.reserve(n);
+    }
+}
+
+void ConnectLine::prefault() {
+    const std::size_t k = prefaulted_;
+    const std::size_t count = std::min(kPrefault, pool_->capacity() - std::min(k, pool_->capacity()));
+    prefaulted_ += kPrefault;
+    if (count == 0)
+        return;
+    host::vm::prefault(pool_->data() + k, count * sizeof(host::gfx::Point));
+    mBreakPoint(static_cast<int64_t>(count) * 4);
+}
+
+void ConnectLine::appendToPiece(const host::gfx::Point& p) {
+    if (pool_ != nullptr) {
+        // (a buffer full before its line: the rest of the line holds its points itself)
+        if (!gathered_)
+            piece_.assign(pool_->begin() + static_cast<std::ptrdiff_t>(pieceFrom_), pool_->end());
+        pool_.reset();
+        gathered_ = true;
+    }
+    piece_.push_back(p);
+    ++pieceSize_;
+}
+
+void ConnectLine::leaveOut(const host::gfx::Point& p) {
+    if (pool_ == nullptr || pool_->size() == pool_->capacity())
+        return;
+    if (pieceSize_ > 0 && !gathered_) {
+        // the piece so far gathered on its own: its points no longer lie one after another
+        piece_.assign(pool_->begin() + static_cast<std::ptrdiff_t>(pieceFrom_), pool_->end());
+        gathered_ = true;
+    }
+    if (pool_->size() >= prefaulted_)
+        prefault();
+    pool_->push_back(p);
+    if (pieceSize_ == 0)
+        pieceFrom_ = pool_->size();
 }
 
 void ConnectLine::drawPiece(bool more) {
     mGrOpenSegment(GrText(""));
+    const host::gfx::Point* points = gathered_ ? piece_.data() : pool_->data() + pieceFrom_;
+    const std::size_t count = gathered_ ? piece_.size() : pieceSize_;
+    const host::gfx::Point last = points[count - 1];
     // A piece whose points the kit can all hold is one polyline, as its ink points would make
     // it; a piece with a point it cannot hold goes point by point (the ink restarts there).
     if (held_) {
-        mBreakPoint(static_cast<int64_t>(piece_.size()) * 4);
-        if (more) {
+        mBreakPoint(static_cast<int64_t>(count) * 4);
+        if (!gathered_) {
+            host::gfx::insertPolyline(host::gfx::PointList::shared(pool_, pieceFrom_, count));
+        } else if (more && pool_ == nullptr) {
             // the next piece starts at this one's end point
-            const host::gfx::Point last = piece_.back();
             std::vector<host::gfx::Point> next;
             next.reserve(kPiece + 1);
-            next.push_back(last);
             host::gfx::insertPolyline(std::exchange(piece_, std::move(next)));
         } else {
             host::gfx::insertPolyline(std::move(piece_));
+            piece_ = {};
         }
     } else {
-        for (const host::gfx::Point& p : piece_)
-            host::gfx::insertInk(p);
+        for (std::size_t i = 0; i < count; ++i)
+            host::gfx::insertInk(points[i]);
         mGrRestartInk();
-        if (more)
-            piece_.erase(piece_.begin(), piece_.end() - 1);
     }
     mGrCloseSegment();
-    if (more)
-        held_ = std::fabs(piece_[0].x) <= kLargest && std::fabs(piece_[0].y) <= kLargest;
+    if (!more)
+        return;
+    // the next piece starts at this one's end point: the buffer's last point, or a point of its own
+    piece_.clear();
+    if (pool_ != nullptr) {
+        pieceFrom_ = pool_->size() - 1;
+        gathered_ = false;
+    } else {
+        piece_.push_back(last);
+    }
+    pieceSize_ = 1;
+    held_ = std::fabs(last.x) <= kLargest && std::fabs(last.y) <= kLargest;
 }
 
-void ConnectLine::addBlock(const double* x, const double* y, std::size_t count) {
+void ConnectLine::addBlock(const double* x, const double* y, std::size_t count, const bool* skip) {
     if (!on_)
         return;
     const WindowMapping map = map_;
     for (std::size_t i = 0; i < count;) {
         // the points that fit into the piece, mapped in one loop
-        const std::size_t take = std::min(count - i, kPiece + 1 - piece_.size());
+        const std::size_t take = std::min(count - i, kPiece + 1 - pieceSize_);
         bool held = held_;
-        for (std::size_t j = i; j < i + take; ++j) {
+        if (skip == nullptr && pool_ != nullptr && !gathered_ && pool_->capacity() - pool_->size() >= take) {
+            // into the buffer's room where it lies
+            const std::size_t k = pool_->size();
+            while (prefaulted_ < k + take)
+                prefault();
+            pool_->resize(k + take);
+            host::gfx::Point* out = pool_->data() + k;
+            for (std::size_t j = 0; j < take; ++j) {
+                double ox = 0, oy = 0;
+                map(x[i + j], y[i + j], ox, oy);
+                held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+                out[j] = {kitReal(ox), kitReal(oy), 0.0f};
+            }
+            held_ = held;
+            pieceSize_ += take;
+            i += take;
+            if (pieceSize_ == kPiece + 1)
+                drawPiece(true);
+            continue;
+        }
+        std::size_t taken = 0, j = i;
+        for (; j < count && taken < take; ++j) {
             double ox = 0, oy = 0;
             map(x[j], y[j], ox, oy);
+            const host::gfx::Point p{kitReal(ox), kitReal(oy), 0.0f};
+            if (skip != nullptr && skip[j]) {
+                if (keepLeftOut_)
+                    leaveOut(p);
+                continue;
+            }
             held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
-            piece_.push_back({kitReal(ox), kitReal(oy), 0.0f});
+            append(p);
+            ++taken;
         }
         held_ = held;
-        i += take;
-        if (piece_.size() == kPiece + 1)
+        i = j;
+        if (pieceSize_ == kPiece + 1)
             drawPiece(true);
     }
 }
 
 void ConnectLine::finish() {
-    if (on_ && piece_.size() >= 2)
+    if (on_ && pieceSize_ >= 2)
         drawPiece(false);
+    if (on_ && pool_ != nullptr) {
+        g_lastLinePoints = pool_;
+        if (keepLeftOut_)
+            g_lastLineKept = pool_;
+    }
     on_ = false;
+    pool_.reset();
 }
 
 void mDrawConnectLineFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point) {
@@ -337,8 +438,23 @@ void mDrawMarker(const INT4& n, const double* x, const double* y) {
 }
 
 MarkerList::MarkerList(std::size_t n) : on_(g_DrawSwitches.markers != 0 && n > 0), n_(n) {
-    if (on_)
-        at_.reserve(n);
+    if (!on_)
+        return;
+    at_.reserve(n);
+    // the list stands for the points of the long line drawn last while each point is the one there
+    shared_ = g_lastLineKept != nullptr ? g_lastLineKept : g_lastLinePoints.lock();
+    if (shared_ != nullptr && (shared_->empty() || shared_->size() > n))
+        shared_.reset();
+}
+
+void MarkerList::ownPoints() {
+    const std::size_t k = matched_;
+    // the room up to the next piece's start given memory at once, as prefault() does a piece
+    const std::size_t room = std::min(n_, (k + kPiece - 1) / kPiece * kPiece);
+    host::vm::prefault(at_.data(), room * sizeof(host::gfx::Point));
+    at_.assign(shared_->begin(), shared_->begin() + static_cast<std::ptrdiff_t>(k));
+    shared_.reset();
+    matched_ = 0;
 }
 
 void MarkerList::prefault() {
@@ -359,6 +475,27 @@ void MarkerList::listRows(INT4 row) {
 void MarkerList::addBlock(const double* x, const double* y, std::size_t count) {
     if (!on_)
         return;
+    if (shared_ != nullptr) {
+        // each point compared with the line's, in place, while they are the same
+        const WindowMapping map = map_;
+        const host::gfx::Point* line = shared_->data();
+        const std::size_t lineSize = shared_->size();
+        for (std::size_t i = 0; i < count; ++i) {
+            double ox = 0, oy = 0;
+            map(x[i], y[i], ox, oy);
+            if (!(std::fabs(ox) <= kLargest) || !(std::fabs(oy) <= kLargest))
+                continue;
+            const host::gfx::Point p{static_cast<float>(ox), static_cast<float>(oy), 0.0f};
+            if (matched_ < lineSize && std::memcmp(&p, line + matched_, sizeof p) == 0) {
+                ++matched_;
+                continue;
+            }
+            ownPoints();
+            addBlock(x + i, y + i, count - i);
+            return;
+        }
+        return;
+    }
     // rows of 0 one after another keep the list's first row and step 0 while they are so
     if (!rows_.empty() || firstRow_ != 0 || step_ != 0) {
         for (std::size_t i = 0; i < count; ++i)
@@ -392,6 +529,15 @@ void MarkerList::insert() {
     if (!on_)
         return;
     on_ = false;
+    g_lastLineKept.reset();
+    if (shared_ != nullptr) {
+        if (matched_ > 0 && matched_ == shared_->size() && rows_.empty()) {
+            host::gfx::insertMarkerList(host::gfx::PointList::shared(std::move(shared_), 0, matched_),
+                                        firstRow_, step_);
+            return;
+        }
+        ownPoints();
+    }
     if (rows_.empty())
         host::gfx::insertMarkerList(std::move(at_), firstRow_, step_);
     else
@@ -733,6 +879,8 @@ void mIsGraphicsKitStarted(INT4& started) {
 }
 
 void mResetKitTools() {
+    g_lastLinePoints.reset();
+    g_lastLineKept.reset();
     g_DrawSwitches = DrawSwitches{};
     g_KitStarted = 0;
     g_GraphWindowOpen = 0;

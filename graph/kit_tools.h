@@ -15,6 +15,7 @@
 #include <cstddef>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -50,21 +51,28 @@ void mDrawMarker(const INT4& n, const double* x, const double* y);
 
 // The line of mDrawConnectLineFrom built point by point in the caller's own loop (no call a
 // point): `add` each point given in order, then `finish`. For a line of up to n points.
+// A line longer than one piece keeps its points in one buffer, for which its pieces stand (each
+// piece's polyline shares the buffer's points with the pieces beside it and with a marker list at
+// the same points: the symbols a control chart draws on its line).
 class ConnectLine {
 public:
-    explicit ConnectLine(std::size_t n);
+    // With `keepLeftOut`, the points given to addBlock as left out of the line (`skip`) are kept
+    // in the buffer too, in their place, for a marker list at every point to share (the pieces
+    // they break are then copies of their own).
+    explicit ConnectLine(std::size_t n, bool keepLeftOut = false);
     void add(double x, double y) {
         if (!on_)
             return;
         double ox = 0, oy = 0;
         map_(x, y, ox, oy);
         held_ = held_ && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
-        piece_.push_back({kitReal(ox), kitReal(oy), 0.0f});
-        if (piece_.size() == kPiece + 1)
+        append({kitReal(ox), kitReal(oy), 0.0f});
+        if (pieceSize_ == kPiece + 1)
             drawPiece(true);
     }
-    // The points x[0..count) and y[0..count) added in order (a loop of add without a call a point).
-    void addBlock(const double* x, const double* y, std::size_t count);
+    // The points x[0..count) and y[0..count) added in order (a loop of add without a call a point);
+    // those whose `skip` is true are left out of the line.
+    void addBlock(const double* x, const double* y, std::size_t count, const bool* skip = nullptr);
     void finish(); // draws what is left
 
 private:
@@ -74,11 +82,38 @@ private:
     static float kitReal(double v) {
         return std::fabs(v) <= kLargest ? static_cast<float>(v) : std::numeric_limits<float>::quiet_NaN();
     }
+    void append(const host::gfx::Point& p) {
+        if (pool_ == nullptr || pool_->size() == pool_->capacity()) {
+            appendToPiece(p);
+            return;
+        }
+        if (pool_->size() >= prefaulted_)
+            prefault();
+        pool_->push_back(p);
+        if (gathered_)
+            piece_.push_back(p);
+        ++pieceSize_;
+    }
+    void appendToPiece(const host::gfx::Point& p);
+    void leaveOut(const host::gfx::Point& p);
+    void prefault();
     void drawPiece(bool more);
+    // fresh pages of the buffer are given memory a stretch at a time before they are written
+    static constexpr std::size_t kPrefault = std::size_t{1} << 16;
     bool on_;
+    bool keepLeftOut_;
+    std::size_t n_;
     WindowMapping map_;
-    // the points of the piece being gathered, and whether the kit can hold them all
+    // the buffer of a long line (null for a line of one piece, which holds its points itself),
+    // the first point of the piece being gathered in it, and the points of that piece
+    std::shared_ptr<std::vector<host::gfx::Point>> pool_;
+    std::size_t pieceFrom_ = 0, pieceSize_ = 0;
+    std::size_t prefaulted_ = 0; // the buffer's points given memory
+    // the piece's points gathered on their own: a line of one piece, or a piece of a long line
+    // that points left out break
     std::vector<host::gfx::Point> piece_;
+    bool gathered_ = false;
+    // whether the kit can hold all the points of the piece
     bool held_ = true;
 };
 
@@ -88,6 +123,12 @@ struct PointBlock {
     static constexpr std::size_t kSize = 512;
     double x[kSize], y[kSize];
     std::size_t count = 0;
+    // (a ConnectLine's points left out of the line, when the caller marks them)
+    bool skip[kSize];
+    template <class List> void flushSkippingTo(List& list) {
+        list.addBlock(x, y, count, skip);
+        count = 0;
+    }
     template <class List> void flushTo(List& list) {
         list.addBlock(x, y, count);
         count = 0;
@@ -107,6 +148,8 @@ public:
         // what the kit cannot hold as a 4-byte real is left out, as a single marker would be
         if (!(std::fabs(ox) <= kLargest) || !(std::fabs(oy) <= kLargest))
             return;
+        if (shared_ != nullptr)
+            ownPoints();
         const std::size_t k = at_.size();
         if (k % kPiece == 0)
             prefault();
@@ -132,10 +175,17 @@ private:
     static constexpr std::size_t kPiece = std::size_t{1} << 16;
     void prefault();
     void listRows(INT4 row);
+    // the points matched so far taken into the list's own room (a point differs from the shared
+    // buffer's)
+    void ownPoints();
     bool on_;
     std::size_t n_;
     WindowMapping map_;
     std::vector<host::gfx::Point> at_;
+    // the points of the long line drawn last, while every point given so far is the one there
+    // (`matched_` of them, none in at_): the list then stands for the line's points
+    std::shared_ptr<const std::vector<host::gfx::Point>> shared_;
+    std::size_t matched_ = 0;
     // the rows are kept as a first row and a step while they run so (a chart's points stand for
     // no rows, a plot's for its rows in order); a list of them only once they do not
     std::vector<long> rows_;

@@ -93,8 +93,9 @@ std::vector<double> listValues(INT4 count, INT4 list, const CellStore& store) {
     std::vector<double> out;
     if (list <= 0)
         return out;
+    const RequestValues values(list, store);
     for (INT4 k = 1; k <= count; ++k)
-        out.push_back(store.real(list + k));
+        out.push_back(values(k));
     return out;
 }
 
@@ -518,6 +519,13 @@ bool mReserveRecordLists(const INT4& n, INT4 lists, INT4 list[3]) {
     return list[lists - 1] > 0;
 }
 
+bool mReserveRunningRecordLists(const INT4& n, const double& firstX, INT4 list[3]) {
+    CellStore& store = g_CellStore;
+    list[0] = mStoreRunningList(firstX, store);
+    list[1] = list[0] > 0 ? mReserveValueList(std::max(0, n), store) : 0;
+    return list[1] > 0;
+}
+
 void mFinishListsRecord(const INT4& code, const INT4& n, INT4 lists, const INT4 list[3]) {
     const INT4 count = std::max(0, n);
     mBreakPoint(lists * static_cast<int64_t>(count));
@@ -545,6 +553,10 @@ void mAddArrayPairRecordOver(const INT4& code, const INT4& record) {
     const double body[] = {mRequestReal(record, 4, store), mRequestReal(record, 5, store),
                            mRequestReal(record, 6, store)};
     appendRecord(g_GraphRequest.lastRecord, code, body, 3, store);
+}
+
+void mAddPointListsRecord(const INT4& code, const double body[3]) {
+    appendRecord(g_GraphRequest.lastRecord, code, body, 3, g_CellStore);
 }
 
 void mAddTwoWordRecord(const INT4& code, const INT4& a, const INT4& b) {

@@ -5,6 +5,7 @@
 #include "services/user_break.h"
 #include "worksheet/cell_store.h"
 
+#include <algorithm>
 #include <cmath>
 
 double mRequestReal(const INT4& index, const INT4& word, const CellStore& store) {
@@ -52,6 +53,44 @@ INT4 mStoreValueList(const INT4& n, const double* values, CellStore& store) {
         store.setReal(list + 1 + k, values[k]);
     mBreakPoint(n);
     return list;
+}
+
+INT4 mStoreRunningList(const double& first, CellStore& store) {
+    INT4 list = 0;
+    const RequestStoragePause pause;
+    mAllocWorkArea(1, WORK_REAL, list);
+    if (list <= 0)
+        return 0;
+    store.setReal(list, -1);
+    store.setReal(list + 1, first);
+    return list;
+}
+
+INT4 mReserveMaskedList(INT4 base, INT4 n, bool keep, CellStore& store) {
+    INT4 list = 0;
+    const RequestStoragePause pause;
+    mAllocWorkArea(3 + (std::max(n, 0) + 63) / 64, WORK_REAL, list);
+    if (list <= 0)
+        return 0;
+    store.setReal(list, -2);
+    store.setReal(list + 1, base);
+    store.setReal(list + 2, keep ? 1 : 0);
+    return list;
+}
+
+RequestValues::RequestValues(INT4 list, const CellStore& store) : store_(&store), list_(list) {
+    if (list <= 0)
+        return;
+    const double mark = store.real(list);
+    if (mark == -1) {
+        kind_ = Kind::Running;
+        first_ = store.real(list + 1);
+    } else if (mark == -2) {
+        kind_ = Kind::Masked;
+        list_ = static_cast<INT4>(store.real(list + 1));
+        keep_ = store.real(list + 2) != 0;
+        flags_ = list + 3;
+    }
 }
 
 INT4 mStoreIntegerList(const INT4& n, const INT4* values, CellStore& store) {

@@ -70,7 +70,7 @@ void mDrawArrowHeads(gfx::Key key, const LINEATTRIBUTE& line) {
     const float w = static_cast<float>(std::max(size.width, 1)),
                 h = static_cast<float>(std::max(size.height, 1));
     const float sx = w > h ? w / h : 1.0f, sy = w > h ? 1.0f : h / w;
-    const std::vector<gfx::Point>& p = item->points;
+    const gfx::PointList& p = item->points;
     const size_t n = p.size();
     const float z = p.front().z;
     std::vector<gfx::Point> forward, backward;

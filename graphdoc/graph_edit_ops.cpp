@@ -145,7 +145,7 @@ void restoreSnapshots(CmGraphDoc* doc, const std::vector<UNDO>& records) {
 
 Points pointsOf(INT4 key) {
     const auto item = gfx::showGeometry(static_cast<gfx::Key>(key));
-    return item ? item->points : Points{};
+    return item ? item->points.toVector() : Points{};
 }
 
 struct Box {
@@ -586,7 +586,7 @@ ClipObject readObject(const SELECT& s) {
     o.kind = s.iKind;
     const auto item = gfx::showGeometry(static_cast<gfx::Key>(s.lKey));
     if (item) {
-        o.points = item->points;
+        o.points = item->points.toVector();
         o.rows = item->rows;
         if (s.iKind == 9)
             o.string = item->text;

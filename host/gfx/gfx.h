@@ -22,6 +22,8 @@
 // - Errors (a missing segment, a bad key, an unreadable metafile, ...) go to the installed error
 //   handler; calls never throw and never crash on bad input.
 #pragma once
+#include "host/gfx/gfx_points.h"
+
 #include <array>
 #include <cstdint>
 #include <functional>
@@ -33,11 +35,6 @@
 namespace host::gfx {
 
 using Key = int32_t; // 0: no item
-
-struct Point {
-    float x = 0, y = 0, z = 0;
-    bool operator==(const Point&) const = default;
-};
 
 using Matrix = std::array<float, 16>; // row-major 4x4, points are row vectors (p * M)
 
@@ -200,7 +197,9 @@ const char* kindName(Kind kind);
 struct Item {
     Kind kind = Kind::Marker;
     Key key = 0;
-    std::vector<Point> points; // ellipse: centre, major, minor; mesh: rows * columns
+    // ellipse: centre, major, minor; mesh: rows * columns (a long list may stand for points it
+    // shares with other items: edits copy them first)
+    PointList points;
     std::string text;          // text items
     int rows = 0, columns = 0; // meshes
     // Marker lists: the value of each point; empty when the values run from firstValue in steps
@@ -219,7 +218,7 @@ struct Item {
 
 Key insertLine(Point a, Point b);
 Key insertMarker(Point p);
-Key insertPolyline(std::vector<Point> points); // taken over
+Key insertPolyline(PointList points); // taken over (a shared list stays shared)
 Key insertPolygon(const std::vector<Point>& points);
 Key insertText(Point at, std::string_view text);
 Key insertEllipse(Point centre, Point major, Point minor);
@@ -229,7 +228,7 @@ Key insertCuttingPlane(float a, float b, float c, float d);
 // Markers at the points, each with its value (values.size() == points.size(); no points: no item).
 Key insertMarkerList(std::vector<Point> points, std::vector<long> values);
 // The same with the values first, first + step, first + 2 step, ... (step 0: one value for all).
-Key insertMarkerList(std::vector<Point> points, long firstValue, long valueStep);
+Key insertMarkerList(PointList points, long firstValue, long valueStep);
 // Each marker list of the open segment becomes one unnamed subsegment per point, holding the
 // point's value as its user value and one marker, after the subsegments it has: the form in
 // which each point can be styled, picked and moved by itself. Answers the subsegments made.

@@ -47,7 +47,7 @@ bool finite(const Point& p) {
 // Whether every point is finite, in one pass without a branch a point (a list of a million
 // points is checked as it is inserted): a 4-byte real is finite unless its exponent's bits are
 // all ones.
-bool allFinite(const std::vector<Point>& points) {
+bool allFinite(const PointList& points) {
     constexpr std::uint32_t kExponent = 0x7f800000u;
     auto notFinite = [](float v) {
         std::uint32_t bits = 0;
@@ -61,7 +61,7 @@ bool allFinite(const std::vector<Point>& points) {
 }
 
 // The new item in the open segment; null when none is open or a point is not finite.
-Item* addItem(Kind kind, std::vector<Point> points, std::string text = {}, int rows = 0, int columns = 0) {
+Item* addItem(Kind kind, PointList points, std::string text = {}, int rows = 0, int columns = 0) {
     Seg* s = openSeg();
     if (!s) {
         report(301, 2, std::string("No segment is open to insert a ") + kindName(kind));
@@ -84,7 +84,7 @@ Item* addItem(Kind kind, std::vector<Point> points, std::string text = {}, int r
     return raw;
 }
 
-Key add(Kind kind, std::vector<Point> points, std::string text = {}, int rows = 0, int columns = 0) {
+Key add(Kind kind, PointList points, std::string text = {}, int rows = 0, int columns = 0) {
     const Item* item = addItem(kind, std::move(points), std::move(text), rows, columns);
     return item ? item->key : 0;
 }
@@ -97,7 +97,7 @@ Key insertMarker(Point p) {
     return add(Kind::Marker, {p});
 }
 
-Key insertPolyline(std::vector<Point> points) {
+Key insertPolyline(PointList points) {
     if (points.size() < 2) {
         report(303, 2, "A polyline needs two points");
         return 0;
@@ -156,7 +156,7 @@ Key insertMarkerList(std::vector<Point> points, std::vector<long> values) {
     return item->key;
 }
 
-Key insertMarkerList(std::vector<Point> points, long firstValue, long valueStep) {
+Key insertMarkerList(PointList points, long firstValue, long valueStep) {
     if (points.empty())
         return 0;
     Item* item = addItem(Kind::MarkerList, std::move(points));
@@ -307,7 +307,7 @@ bool editPoints(Key key, int offset, int deleteCount, const std::vector<Point>& 
         report(308, 2, "Key " + std::to_string(key) + " is not a polyline or polygon");
         return false;
     }
-    auto& pts = item->points;
+    auto& pts = item->points.own();
     size_t at = offset < 0 ? pts.size() : static_cast<size_t>(offset);
     if (at > pts.size() || deleteCount < 0 || at + static_cast<size_t>(deleteCount) > pts.size() ||
         !std::all_of(points.begin(), points.end(), finite)) {
@@ -336,7 +336,7 @@ bool moveText(Key key, Point to) {
         report(311, 2, "Key " + std::to_string(key) + " is not a text");
         return false;
     }
-    item->points[0] = to;
+    item->points.set(0, to);
     return true;
 }
 

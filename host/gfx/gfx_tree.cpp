@@ -512,10 +512,17 @@ void takeSettingsFromRegistry() {}
 
 long memoryHeld() {
     long bytes = 0;
+    // (a buffer of points that items share is counted once, whole)
+    std::set<const std::vector<Point>*> shared;
     auto walk = [&](auto&& self, const Seg* s) -> void {
         bytes += static_cast<long>(sizeof(Seg) + s->name.size());
-        for (auto& it : s->items)
-            bytes += static_cast<long>(sizeof(Item) + it->points.size() * sizeof(Point) + it->text.size());
+        for (auto& it : s->items) {
+            const std::vector<Point>* buffer = it->points.sharedBuffer();
+            const std::size_t points = buffer == nullptr              ? it->points.size()
+                                       : shared.insert(buffer).second ? buffer->size()
+                                                                      : 0;
+            bytes += static_cast<long>(sizeof(Item) + points * sizeof(Point) + it->text.size());
+        }
         for (auto& [f, opts] : s->attrs)
             for (auto& [o, v] : opts)
                 bytes += static_cast<long>(f.size() + o.size() + v.size() + 64);

@@ -138,20 +138,38 @@ INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, 
             };
             const bool keepAll =
                 levelThinned != nullptr && count < j - i + 1 && runs == 1 && !presentAfter(j);
+            // the chart's data line that holds every point of its one run holds the absent points
+            // before the run too (a moving range chart's first), so that it holds a value for
+            // each point: the graph's values read it (the line and its symbols leave them out)
+            INT4 lead = 0;
+            if (levelThinned != nullptr && runs == 1 && (keepAll || count == j - i + 1) && !presentAfter(j)) {
+                lead = i - from;
+                for (INT4 k = from; k < i && lead > 0; ++k)
+                    if (y(k) != kMissingValue)
+                        lead = 0;
+            }
             // the kept points go into the record where it lies, walked in order
-            INT4 next = i;
             const INT4 records = g_GraphRequest.recordCount;
-            mAddArrayPairRecordOf(GREC_LINES, keepAll ? j - i + 1 : count, [&](INT4, double& px, double& py) {
-                if constexpr (Level) {
-                    if (!keepAll && !kept(next))
-                        next = j;
-                } else {
-                    while (!keepAll && !kept(next))
-                        ++next;
-                }
-                px = next + 1, py = y(next);
-                ++next;
-            });
+            if (keepAll || count == j - i + 1) {
+                // every point of the run (and the absent ones before it): their numbers are a
+                // running list, which takes no room a point
+                const INT4 first = i - lead;
+                mAddRunningPairRecordOf(GREC_LINES, j - first + 1, first + 1.0,
+                                        [&](INT4 k) { return k < lead ? kMissingValue : y(first + k); });
+            } else {
+                INT4 next = i;
+                mAddArrayPairRecordOf(GREC_LINES, count, [&](INT4, double& px, double& py) {
+                    if constexpr (Level) {
+                        if (!kept(next))
+                            next = j;
+                    } else {
+                        while (!kept(next))
+                            ++next;
+                    }
+                    px = next + 1, py = y(next);
+                    ++next;
+                });
+            }
             if ((keepAll || count == j - i + 1) && g_GraphRequest.recordCount > records)
                 whole = g_GraphRequest.lastRecord;
             if (keepAll)
@@ -450,6 +468,21 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         if (pass == 0 && counts[1] == 0 && dataLine != 0) {
             // every point passed: the symbols stand on the points of the connect line
             mAddArrayPairRecordOver(GREC_SYMBOLS, dataLine);
+        } else if (dataLine != 0 && mRequestWord(dataLine, 4, g_CellStore) == K &&
+                   counts[pass] >= std::max<INT4>(g_MarkerListFrom, 1)) {
+            // many points of the pass: the connect line's points, the others read as absent (a
+            // bit a point rather than two lists of their own)
+            const INT4 values = mStoreMaskedList(
+                mRequestWord(dataLine, 6, g_CellStore), K, true,
+                [&](INT4 i) {
+                    return mIsPresentValue(stat(static_cast<std::size_t>(i))) && failed(i) == (pass == 1);
+                },
+                g_CellStore);
+            if (values > 0) {
+                const double body[] = {static_cast<double>(K), mRequestReal(dataLine, 5, g_CellStore),
+                                       static_cast<double>(values)};
+                mAddPointListsRecord(GREC_SYMBOLS, body);
+            }
         } else {
             INT4 next = 0;
             const INT4 records = g_GraphRequest.recordCount;

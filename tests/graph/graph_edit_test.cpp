@@ -149,7 +149,7 @@ protected:
     }
     std::vector<gfx::Point> pointsOf(INT4 key) {
         const auto item = gfx::showGeometry(static_cast<gfx::Key>(key));
-        return item ? item->points : std::vector<gfx::Point>{};
+        return item ? item->points.toVector() : std::vector<gfx::Point>{};
     }
     INT4 selected(size_t i) const { return doc->mGetSelection().at(i).lKey; }
 

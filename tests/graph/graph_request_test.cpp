@@ -1,6 +1,7 @@
 // Graph requests in the cell store: the record and graph-record layout, items, request texts,
 // temporary columns and the work stack at the close; record lookup, graph dimensions, the
 // per-group attribute choice and the record loader.
+#include "graph/axis_scales_per_graph.h"
 #include "graph/graph_request.h"
 #include "graph/graph_state.h"
 #include "graph/record_loader.h"
@@ -131,6 +132,65 @@ TEST_F(GraphRequestTest, BodiesOfTheBuilders) {
     EXPECT_EQ(r[4].items,
               (std::vector<GraphItem>{
                   {GITEM_INDIVIDUAL, {}, ""}, {GITEM_STEP, {2}, ""}, {GITEM_SYMBOL_TYPE, {1, 2}, ""}}));
+}
+
+// A record whose x values run in steps of one (a chart's point numbers) keeps them as a running
+// list of one cell: read through RequestValues, decoded and found as the record with a list of
+// those values; a list of its own values reads them where they lie.
+TEST_F(GraphRequestTest, ARunningListReadsItsValuesFromItsFirst) {
+    const INT4 x = begin();
+    const double xs[] = {4, 5, 6}, ys[] = {0.5, kMissingValue, 2.5};
+    mAddArrayPairRecord(GREC_LINES, 3, xs, ys);
+    const INT4 own = g_GraphRequest.lastRecord;
+    INT4 top = 0, after = 0;
+    mGetCellStoreTop(top);
+    mAddRunningPairRecordOf(GREC_LINES, 3, 4.0, [&](INT4 k) { return ys[k]; });
+    mGetCellStoreTop(after);
+    const INT4 running = g_GraphRequest.lastRecord;
+    // the y list's three values and its count cell, and the running list's count and first value
+    EXPECT_EQ(after - top, 4 + 2);
+    const RequestValues a(word(own, 5), g_CellStore), b(word(running, 5), g_CellStore);
+    EXPECT_FALSE(a.running());
+    EXPECT_TRUE(b.running());
+    for (INT4 k = 1; k <= 3; ++k)
+        EXPECT_EQ(a(k), b(k));
+    EXPECT_EQ(list(3, word(running, 6)), list(3, word(own, 6)));
+    const std::vector<GraphRecord> r = mDecodeRequestRecords(x, g_GraphRequest.recordCount, g_CellStore);
+    ASSERT_EQ(r.size(), 3u);
+    EXPECT_EQ(r[2].values, r[1].values);
+    EXPECT_EQ(r[2].values, (std::vector<double>{4, 5, 6, 0.5, kMissingValue, 2.5}));
+    // the marks' range reads the running list as the values it stands for
+    mAddArrayPairRecordOver(GREC_SYMBOLS, running);
+    double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+    ASSERT_TRUE(mMarkRecordRanges(xLow, xHigh, yLow, yHigh));
+    EXPECT_EQ(xLow, 4);
+    EXPECT_EQ(xHigh, 6);
+    EXPECT_EQ(yHigh, 2.5);
+}
+
+// A masked list reads its base list's values at the points flagged to be kept and absent values
+// at the others, for points past a cell of flags too; the marks' range reads only the kept ones.
+TEST_F(GraphRequestTest, AMaskedListReadsItsBaseAtTheKeptPoints) {
+    begin();
+    std::vector<double> ys;
+    for (int k = 0; k < 70; ++k)
+        ys.push_back(k * 0.5);
+    const INT4 base = mStoreValueList(70, ys.data(), g_CellStore);
+    const INT4 xs = mStoreRunningList(1.0, g_CellStore);
+    auto kept = [](INT4 k) { return (k % 3 == 0 && k < 60) || k == 65; };
+    const INT4 masked = mStoreMaskedList(base, 70, true, kept, g_CellStore);
+    ASSERT_GT(masked, 0);
+    const RequestValues v(masked, g_CellStore);
+    EXPECT_FALSE(v.running());
+    for (INT4 k = 0; k < 70; ++k)
+        EXPECT_EQ(v(k + 1), kept(k) ? ys[static_cast<std::size_t>(k)] : kMissingValue) << k;
+    const double body[] = {70, static_cast<double>(xs), static_cast<double>(masked)};
+    mAddPointListsRecord(GREC_SYMBOLS, body);
+    double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+    ASSERT_TRUE(mMarkRecordRanges(xLow, xHigh, yLow, yHigh));
+    EXPECT_EQ(xLow, 1);
+    EXPECT_EQ(xHigh, 66);
+    EXPECT_EQ(yHigh, 32.5);
 }
 
 TEST_F(GraphRequestTest, AlignmentAndTextAngleItems) {

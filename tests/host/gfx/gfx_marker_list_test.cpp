@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -404,6 +405,79 @@ TEST_F(GfxMarkerList, WrongInputsAreReportedAndMakeNoItem) {
     errors = gfx::errorCount();
     EXPECT_EQ(gfx::expandMarkerLists(), 0);
     EXPECT_GT(gfx::errorCount(), errors);
+}
+
+// A polyline in pieces and a marker list that stand for one shared buffer of points: each reads
+// its stretch in place, is written to the metafile and read back as items that hold their points,
+// and an edit of one (points of the polyline changed, a point taken out of the list, a text
+// moved) changes that item alone.
+TEST_F(GfxMarkerList, ItemsSharingOnePointBufferAreEditedApart) {
+    auto buffer = std::make_shared<std::vector<gfx::Point>>(points());
+    const gfx::PointList::Buffer shared = buffer;
+    const std::size_t n = buffer->size();
+    gfx::openSegment("line");
+    const gfx::Key first = gfx::insertPolyline(gfx::PointList::shared(shared, 0, 21));
+    const gfx::Key second = gfx::insertPolyline(gfx::PointList::shared(shared, 20, n - 20));
+    gfx::closeSegment();
+    gfx::openSegment("points");
+    const gfx::Key list = gfx::insertMarkerList(gfx::PointList::shared(shared, 0, n), 0, 0);
+    gfx::closeSegment();
+    ASSERT_NE(first, 0);
+    ASSERT_NE(second, 0);
+    ASSERT_NE(list, 0);
+    buffer.reset();
+    // the same dump and metafile as items holding copies of the points
+    const std::string text = gfx::metafileText("/driver/msw/t", "");
+    const std::string dump = body(gfx::dumpTree("/driver/msw/t"));
+    gfx::openSegment("/driver/msw/own");
+    gfx::setWindow(-1, 1, -1, 1);
+    const std::vector<gfx::Point> p = points();
+    gfx::openSegment("line");
+    gfx::insertPolyline(std::vector<gfx::Point>(p.begin(), p.begin() + 21));
+    gfx::insertPolyline(std::vector<gfx::Point>(p.begin() + 20, p.end()));
+    gfx::closeSegment();
+    gfx::openSegment("points");
+    gfx::insertMarkerList(p, 0, 0);
+    gfx::closeSegment();
+    gfx::closeSegment();
+    EXPECT_EQ(body(body(gfx::metafileText("/driver/msw/own", ""))), body(body(text)));
+    EXPECT_EQ(body(gfx::dumpTree("/driver/msw/own")), dump);
+    EXPECT_EQ(gfx::showGeometry(first)->points.sharedBuffer(),
+              gfx::showGeometry(list)->points.sharedBuffer());
+    EXPECT_EQ(gfx::showGeometry(list)->points, gfx::PointList(p));
+    ASSERT_TRUE(gfx::readMetafileText(text, "/driver/msw/u"));
+    EXPECT_EQ(body(body(gfx::metafileText("/driver/msw/u", ""))), body(body(text)));
+    // edits
+    const gfx::Point moved{0.5f, 0.5f, 0};
+    ASSERT_TRUE(gfx::editPoints(first, 0, 1, {moved}));
+    EXPECT_EQ(gfx::showGeometry(first)->points[0], moved);
+    EXPECT_EQ(gfx::showGeometry(first)->points.sharedBuffer(), nullptr);
+    EXPECT_EQ(gfx::showGeometry(list)->points[0], p[0]);
+    EXPECT_EQ(gfx::showGeometry(second)->points[0], p[20]);
+    gfx::openSegment("points");
+    EXPECT_EQ(gfx::takeOutMarkerListPoints(list, {20}).size(), 1u);
+    gfx::closeSegment();
+    EXPECT_EQ(gfx::showGeometry(list)->points.size(), 20u);
+    EXPECT_EQ(gfx::showGeometry(second)->points,
+              gfx::PointList(std::vector<gfx::Point>(p.begin() + 20, p.end())));
+    gfx::openSegment("text");
+    const gfx::Key text1 = gfx::insertText(p[1], "a");
+    const gfx::Key text2 = gfx::insertText(p[1], "b");
+    gfx::closeSegment();
+    ASSERT_TRUE(gfx::moveText(text1, moved));
+    EXPECT_EQ(gfx::showGeometry(text1)->points[0], moved);
+    EXPECT_EQ(gfx::showGeometry(text2)->points[0], p[1]);
+    // a copy of a shared list reads the same points, and its own edit copies them
+    gfx::PointList a = gfx::PointList::shared(std::make_shared<const std::vector<gfx::Point>>(p), 3, 5);
+    gfx::PointList b = a;
+    b.set(0, moved);
+    b.push_back(moved);
+    EXPECT_EQ(a[0], p[3]);
+    EXPECT_EQ(a.size(), 5u);
+    EXPECT_EQ(b.size(), 6u);
+    EXPECT_EQ(b[0], moved);
+    EXPECT_EQ(b[1], p[4]);
+    EXPECT_EQ(std::vector<gfx::Point>(a), std::vector<gfx::Point>(p.begin() + 3, p.begin() + 8));
 }
 
 } // namespace

@@ -123,9 +123,9 @@ TEST_F(ControlChartGraphTest, PointsGoIntoTheirRecordsInOrder) {
 }
 
 // The graph's values, from which its data markers are drawn, are the plotted statistic, whether
-// they are read where the connect line's record keeps them (a line through every point) or from
-// a column of their own (a line broken by an absent value, a moving range's first point); the
-// symbols of points that all passed stand on the connect line's points.
+// they are read where the connect line's record keeps them (a line through every point, a moving
+// range chart's from its absent first point on) or from a column of their own (a line broken by
+// an absent value); the symbols of points that all passed stand on the connect line's points.
 TEST_F(ControlChartGraphTest, TheGraphsValuesAreTheStatistic) {
     const std::vector<double> data = {26, 30, 54, 25, 70, 52, 51, 26, 67, 18, 21, 29, 17, 12, 18, 35, 30, 36,
                                       36, 21, 24, 18, 10, 43, 28, 15, 26, 27, 14, 29, 19, 29, 31, 41, 20, 44,
@@ -175,7 +175,20 @@ TEST_F(ControlChartGraphTest, TheGraphsValuesAreTheStatistic) {
         const auto symbols = std::find_if(g.records.begin(), g.records.end(),
                                           [](const GraphRecord& r) { return r.code == GREC_SYMBOLS; });
         ASSERT_NE(symbols, g.records.end());
-        EXPECT_EQ(symbols->values, xs);
+        // (the points a record lists with an absent value, a moving range's first on the connect
+        // line that holds every point, are left out where it is drawn)
+        std::vector<double> present;
+        const std::size_t listed = symbols->values.size() / 2;
+        for (const bool y : {false, true})
+            for (std::size_t k = 0; k < listed; ++k)
+                if (symbols->values[listed + k] != kMissingValue)
+                    present.push_back(symbols->values[(y ? listed : 0) + k]);
+        EXPECT_EQ(present, xs);
+        // the connect line's record lists every point, absent ones too, when no absent value
+        // breaks it
+        if (c.absentRow == 0) {
+            EXPECT_EQ(symbols->values.size(), 2 * statistic.size());
+        }
     }
 }
 

@@ -210,5 +210,61 @@ TEST_F(ControlChartMarkerListTest, ManyTestMarksAreOneRecordOfNumbers) {
     EXPECT_EQ(found[0].numbers, found[1].numbers);
 }
 
+// A chart longer than one piece of its data line: the symbols' marker list stands for the line's
+// own buffer of points (with a level stretch, whose middle point the line leaves out but keeps
+// for the symbols, and without), so that the points are held once; its points are those the line
+// passes through and leaves out, in order. Failed points' symbols keep lists of their own.
+TEST_F(ControlChartMarkerListTest, TheSymbolsShareTheDataLinesPoints) {
+    struct Case {
+        std::vector<std::string> command;
+        bool stretch, shared;
+    };
+    for (const Case& c : {Case{{"ICHA C1"}, false, true}, Case{{"ICHA C1"}, true, true},
+                          Case{{"MRCH C1"}, false, true}, Case{{"ICHA C1;", "TEST 1."}, true, false}}) {
+        SCOPED_TRACE(c.command.front() + (c.stretch ? " with a stretch" : ""));
+        std::vector<double> values;
+        for (int i = 0; i < 4500; ++i)
+            values.push_back(10.0 + ((i * 7919) % 101) / 25.0 +
+                             (i >= 4400 && c.command.size() > 1 ? 9.0 : 0.0));
+        if (c.stretch)
+            values[1000] = values[1001] = values[1002] = 12.0;
+        setColumn(1, values);
+        g_MarkerListFrom = 50;
+        run(c.command);
+        ASSERT_FALSE(mGraphWindows().empty());
+        std::vector<gfx::PointList> pieces;
+        gfx::beginContentsSearch("?Current/.../Annotation/Line1/...", "polylines");
+        for (gfx::ContentsItem item; gfx::findContents(item);)
+            pieces.push_back(gfx::showGeometry(item.key)->points);
+        gfx::endContentsSearch();
+        ASSERT_GE(pieces.size(), 3u);
+        std::vector<gfx::PointList> lists;
+        gfx::beginContentsSearch("?Current/.../Annotation/Marker*/...", "marker lists");
+        for (gfx::ContentsItem item; gfx::findContents(item);)
+            lists.push_back(gfx::showGeometry(item.key)->points);
+        gfx::endContentsSearch();
+        ASSERT_FALSE(lists.empty());
+        const gfx::PointList& symbols = lists.front();
+        EXPECT_EQ(symbols.size(), c.command.front() == "MRCH C1" ? 4499u : c.shared ? 4500u : 4400u);
+        EXPECT_EQ(symbols.sharedBuffer() != nullptr, c.shared);
+        if (!c.shared)
+            continue;
+        // (the pieces the stretch breaks hold their points themselves)
+        std::size_t sharing = 0;
+        for (const gfx::PointList& piece : pieces)
+            sharing += piece.sharedBuffer() == symbols.sharedBuffer() ? 1 : 0;
+        EXPECT_EQ(sharing, pieces.size() - (c.stretch ? 1 : 0));
+        // the line's points, one piece after another (each starting at the last one's end), are
+        // the symbols' less the middle of the stretch
+        std::vector<gfx::Point> line;
+        for (const gfx::PointList& piece : pieces)
+            line.insert(line.end(), piece.begin() + (line.empty() ? 0 : 1), piece.end());
+        std::vector<gfx::Point> expected(symbols.begin(), symbols.end());
+        if (c.stretch)
+            expected.erase(expected.begin() + 1001);
+        EXPECT_EQ(line, expected);
+    }
+}
+
 } // namespace
 } // namespace ksxtest
