@@ -14,7 +14,16 @@
 // Gram-Schmidt passes (load 31, twenty fits in one session so that the start-up's noise averages
 // out, the program before and after in the same runs): 0.018-0.020 -> 0.006-0.007 s a fit (135
 // -> 37 million instructions); R 0.005-0.008 s. R doing what the command prints (summary,
-// hatvalues, rstandard and the table printed besides lm + anova) takes 0.032-0.035 s.
+// hatvalues, rstandard and the table printed besides lm + anova) takes 0.032-0.035 s. With each
+// projection of a -1/+1 column made once for each pattern of rows where the two columns' signs
+// differ (kept by the pattern) instead of once for each pair, the terms' sign bits taken from the
+// factors', the bits counted by the processor's instruction where it has one and (X'X)^-1 without
+// the terms of R's zeros (load 1-2, twenty fits in one session, the program before and after and R
+// alternately in the same 15 rounds): 0.0052-0.0069 -> 0.0014-0.0022 s a fit (37 -> 11.7 million
+// instructions, the fit itself 32 -> 7.6 million), peak 18.1-18.5 -> 17.5-17.9 MB; R 0.008-0.011
+// s (ratio 0.59-0.86 -> 0.14-0.27), its same output 0.032-0.043 s. One fit a session, as here:
+// 0.0075-0.014 -> 0.0028-0.0075 s (the first fit's new memory pages), this program's counters
+// 0.0039-0.0048 s against R's 0.009-0.012 s (ratio 0.33-0.53).
 #include "bench/support/bench_paths.h"
 #include "bench/support/session_timing.h"
 

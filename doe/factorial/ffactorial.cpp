@@ -62,12 +62,25 @@ std::string shortName(INT4 column) {
     return s;
 }
 
+// The short names of the model's factors, made once in each run of the command (the tables ask
+// for them for every term); run() empties them.
+std::vector<std::string> g_factorNames;
+
+const std::string& factorShortName(INT4 f) {
+    if (g_factorNames.size() != Q.factors.size()) {
+        g_factorNames.clear();
+        for (INT4 column : Q.factors)
+            g_factorNames.push_back(shortName(column));
+    }
+    return g_factorNames[static_cast<std::size_t>(f)];
+}
+
 std::string termName(const std::vector<INT4>& term) {
     std::string s;
     for (INT4 f : term) {
         if (!s.empty())
             s += '*';
-        s += shortName(Q.factors[static_cast<std::size_t>(f)]);
+        s += factorShortName(f);
     }
     return s;
 }
@@ -847,7 +860,7 @@ void printEffectsTable(const ModelView& m, INT4 r, INT4 mode) {
             INT4 free = W;
             bool first = true;
             for (INT4 f : term) {
-                const std::string nm = shortName(Q.factors[static_cast<std::size_t>(f)]);
+                const std::string& nm = factorShortName(f);
                 if (!first) {
                     if (free <= 0) {
                         mLineEnd();
@@ -1309,6 +1322,7 @@ void freeTemporary() {
 }
 
 void run() {
+    g_factorNames.clear();
     if (Q.abort || mGetErrorCount() > 0)
         return;
     INT4 highest = 0;

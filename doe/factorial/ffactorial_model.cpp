@@ -13,9 +13,11 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <iterator>
 #include <map>
 #include <set>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -261,14 +263,14 @@ struct ParsedTerm {
 // Every combination of the group's single terms: the singles, then breadth first each term with
 // every single after its last one; mode 2 stops at order k.
 void expand(std::vector<ParsedTerm>& group, INT4 k, bool bar) {
-    std::vector<ParsedTerm> singles = group;
+    const std::vector<ParsedTerm> singles = std::move(group);
     std::vector<INT4> last; // index in singles of each term's last single
     std::vector<ParsedTerm> out;
     for (std::size_t i = 0; i < singles.size(); ++i) {
         ParsedTerm s = singles[i];
         if (bar)
             s.alone = false;
-        out.push_back(s);
+        out.push_back(std::move(s));
         last.push_back(static_cast<INT4>(i));
     }
     for (std::size_t i = 0; i < out.size() && out.size() < 10000; ++i)
@@ -278,10 +280,10 @@ void expand(std::vector<ParsedTerm>& group, INT4 k, bool bar) {
             ParsedTerm n = out[i];
             n.columns.insert(singles[j].columns.begin(), singles[j].columns.end());
             n.alone = false;
-            out.push_back(n);
+            out.push_back(std::move(n));
             last.push_back(static_cast<INT4>(j));
         }
-    group = out;
+    group = std::move(out);
 }
 
 // Parses the terms of tokens[from..]; `isFactor` tells the columns that may be terms, `responses`
@@ -345,7 +347,8 @@ bool parseTerms(Text& t, const std::vector<Token>& tok, std::size_t from, const 
             }
             if (group.size() >= 2)
                 expand(group, order, false);
-            out.insert(out.end(), group.begin(), group.end());
+            out.insert(out.end(), std::make_move_iterator(group.begin()),
+                       std::make_move_iterator(group.end()));
             pendingDash = false;
             continue;
         }
@@ -401,7 +404,8 @@ bool parseTerms(Text& t, const std::vector<Token>& tok, std::size_t from, const 
                 return false;
             }
             expand(group, 1000, true);
-            out.insert(out.end(), group.begin(), group.end());
+            out.insert(out.end(), std::make_move_iterator(group.begin()),
+                       std::make_move_iterator(group.end()));
             continue;
         }
         out.push_back(term);
@@ -457,8 +461,8 @@ bool finishTerms(Text& t, const std::vector<INT4>& factors, std::vector<ParsedTe
     std::vector<ParsedTerm> kept;
     for (std::size_t j = 0; j < terms.size(); ++j)
         if (gone[j] == 0 && !terms[j].columns.empty())
-            kept.push_back(terms[j]);
-    terms = kept;
+            kept.push_back(std::move(terms[j]));
+    terms = std::move(kept);
     if (terms.empty()) {
         errorText(t, inModel ? "Arguments needed." : "Arguments needed.");
         return false;

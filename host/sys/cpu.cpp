@@ -11,4 +11,13 @@ bool hasWideVectorRegisters() {
 #endif
 }
 
+bool hasBitCount() {
+#if defined(__x86_64__)
+    static const bool count = __builtin_cpu_supports("popcnt");
+    return count;
+#else
+    return false;
+#endif
+}
+
 } // namespace host

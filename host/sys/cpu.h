@@ -7,4 +7,8 @@ namespace host {
 // (AVX2); kernels built for them may then be called.
 bool hasWideVectorRegisters();
 
+// True when the processor counts the set bits of a word in one instruction (POPCNT); kernels
+// built for it may then be called.
+bool hasBitCount();
+
 } // namespace host

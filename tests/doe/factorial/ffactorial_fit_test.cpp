@@ -5,7 +5,8 @@
 // and the normal scores of its effects, a 2^3 with a covariate and two missing runs (A*B*C
 // cannot be estimated) and a replicated 2^3 with one run repeated (-1 and +1 columns that are not
 // orthogonal). The alias structure of a half fraction is checked against the words of
-// its defining relation computed here.
+// its defining relation computed here, and a replicated 2^6 with its full model against the
+// closed forms of an orthogonal design.
 #include "doe/factorial/ffactorial_fit.h"
 #include "doe/factorial/ffactorial_means.h"
 #include "doe/factorial/ffactorial_plots.h"
@@ -303,6 +304,63 @@ TEST(FactorialFitTest, ConfoundedFactorsEndTheAnalysis) {
 
 // The alias structure of the half fraction E = ABCD: each position's combinations are the term
 // itself and its product with the defining word, as far as the order reaches.
+// A 2^6 in three replicates, rows shuffled, with the full model: the projections of its -1 and
+// +1 columns are taken once for each pattern of differing signs (most of them sums already made),
+// and the fit agrees with the closed forms of an orthogonal design: each coefficient the mean of
+// y times its column, (X'X)^-1 = I/n, every leverage p/n, each order's sum of squares n times its
+// coefficients' squares.
+TEST(FactorialFitTest, ReplicatedTwoToTheSixWithTheFullModelAgreesWithTheOrthogonalClosedForms) {
+    constexpr INT4 k = 6, runs = 64, reps = 3, n = runs * reps;
+    std::vector<INT4> order;
+    for (INT4 i = 0; i < n; ++i)
+        order.push_back((i * 37 + 11) % n); // a fixed shuffle (37 is prime to n)
+    FactorialData d;
+    d.rows = n;
+    d.coded.assign(k, {});
+    std::vector<double> y;
+    for (INT4 i = 0; i < n; ++i) {
+        const INT4 run = order[static_cast<std::size_t>(i)] % runs;
+        for (INT4 f = 0; f < k; ++f)
+            d.coded[static_cast<std::size_t>(f)].push_back(level(run, f));
+        y.push_back(50 + 3 * level(run, 0) - 2 * level(run, 1) +
+                    level(run, 0) * level(run, 2) * level(run, 5) + std::sin(1.7 * i));
+    }
+    d.responses = {y};
+    d.units.assign(k, {-1.0, 1.0});
+    d.terms = allTerms(k, k);
+    const FactorialFit fit = mFitFactorialModel(d, {"A", "B", "C", "D", "E", "F"}, {});
+    ASSERT_TRUE(fit.error.empty());
+    EXPECT_FALSE(fit.nonOrthogonal);
+    const INT4 p = runs;
+    ASSERT_EQ(fit.kept.size(), static_cast<std::size_t>(p));
+    EXPECT_EQ(fit.dfError, n - p);
+    const FactorialResponseFit& r = fit.response[0];
+    std::vector<double> bySource(fit.sources.size(), 0.0);
+    for (INT4 c = 0; c < p; ++c) {
+        double s = 0.0;
+        for (INT4 i = 0; i < n; ++i)
+            s += y[static_cast<std::size_t>(i)] *
+                 fit.codedDesign[static_cast<std::size_t>(c)][static_cast<std::size_t>(i)];
+        EXPECT_NEAR(r.coef[static_cast<std::size_t>(c)], s / n, 1e-12 * 50) << c;
+        for (INT4 e = 0; e < p; ++e)
+            EXPECT_NEAR(fit.inverse[static_cast<std::size_t>(c)][static_cast<std::size_t>(e)],
+                        c == e ? 1.0 / n : 0.0, 1e-15)
+                << c << " " << e;
+    }
+    for (std::size_t s = 0; s < fit.sources.size(); ++s) {
+        double ss = 0.0;
+        for (INT4 c : fit.sources[s].columns)
+            ss += n * r.coef[static_cast<std::size_t>(c)] * r.coef[static_cast<std::size_t>(c)];
+        EXPECT_NEAR(r.seqSS[s], ss, 1e-10 * std::max(1.0, ss)) << s;
+        EXPECT_NEAR(r.adjSS[s], ss, 1e-10 * std::max(1.0, ss)) << s;
+    }
+    for (double h : r.leverage)
+        EXPECT_NEAR(h, static_cast<double>(p) / n, 1e-14);
+    for (INT4 i = 0; i < n; ++i)
+        EXPECT_NEAR(r.fits[static_cast<std::size_t>(i)] + r.residuals[static_cast<std::size_t>(i)],
+                    y[static_cast<std::size_t>(i)], 1e-12 * 50);
+}
+
 TEST(FactorialFitTest, AliasStructureFollowsTheDefiningRelation) {
     FactorialData d;
     d.rows = 16;
