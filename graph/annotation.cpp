@@ -29,6 +29,7 @@
 #include "worksheet/variable_id.h"
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -74,22 +75,25 @@ public:
           anyLog_(sx_.log == 1 || sy_.log == 1), matrix_(g_MatrixPlotMode != 0),
           // mLinearInterpolate's slopes, worked out once
           xSlope_((g_DataArea[2] - g_DataArea[0]) / (sx_.scaleMax - sx_.scaleMin)),
-          ySlope_((g_DataArea[3] - g_DataArea[1]) / (sy_.scaleMax - sy_.scaleMin)) {}
+          ySlope_((g_DataArea[3] - g_DataArea[1]) / (sy_.scaleMax - sy_.scaleMin)), left_(g_DataArea[0]),
+          bottom_(g_DataArea[1]) {}
     void operator()(double& x, double& y) const {
         if (anyLog_)
             mLogCoordPair(x, y, log_);
         if (!matrix_) {
             // as mLinearInterpolate works it out
-            x = g_DataArea[0] + xSlope_ * (x - sx_.scaleMin);
-            y = g_DataArea[1] + ySlope_ * (y - sy_.scaleMin);
+            x = left_ + xSlope_ * (x - sx_.scaleMin);
+            y = bottom_ + ySlope_ * (y - sy_.scaleMin);
         }
     }
+    // (two mappings that compare equal map every point to the same numbers)
+    bool operator==(const FrameMapping&) const = default;
 
 private:
     FrameAxisScale sx_, sy_;
     INT4 log_[2];
     bool anyLog_, matrix_;
-    double xSlope_, ySlope_;
+    double xSlope_, ySlope_, left_, bottom_;
 };
 
 // The points of the loaded MARKER, LINE or POLYGON record, taken to figure units as toFrame
@@ -111,6 +115,15 @@ public:
         toFrame_(x, y);
         return true;
     }
+
+    // The record's lists and the mapping its points go through: records alike in both give the
+    // same points.
+    struct Source {
+        INT4 count = 0, xList = 0, yList = 0;
+        FrameMapping frame;
+        bool operator==(const Source&) const = default;
+    };
+    Source source() const { return {p_.count, p_.xList, p_.yList, toFrame_}; }
 
 private:
     const PointListState& p_;
@@ -201,6 +214,8 @@ const std::string* g_NumberLabel = nullptr;
 // The line record being drawn, and whether the record after it is the symbols at its points.
 INT4 g_drawingLineRecord = 0;
 bool g_symbolsOnDrawingLine = false;
+// The points of the line just drawn when the symbols at its points come next.
+std::optional<RecordPoints::Source> g_lineForSymbols;
 
 // Whether two point records list the same points: the same count and the same lists.
 bool sameRecordPoints(INT4 a, INT4 b) {
@@ -372,6 +387,9 @@ void mDrawAnnotationMarkers() {
     // do: what a subsegment per marker shows, at a fraction of the memory. The list reads the
     // record's points where they lie.
     const RecordPoints points;
+    // the symbols at the points of the line drawn just before: its buffer holds their points
+    const bool onLine = g_lineForSymbols && *g_lineForSymbols == points.source();
+    g_lineForSymbols.reset();
     const std::size_t listFrom = static_cast<std::size_t>(std::max<INT4>(g_MarkerListFrom, 1));
     if (points.count() >= listFrom) {
         std::size_t present = 0;
@@ -380,12 +398,14 @@ void mDrawAnnotationMarkers() {
             present += points.at(k, x, y) ? 1 : 0;
         if (present >= listFrom) {
             MarkerList list(points.count());
-            PointBlock block;
-            for (std::size_t k = 0; k < points.count(); ++k)
-                if (points.at(k, block.x[block.count], block.y[block.count]) &&
-                    ++block.count == PointBlock::kSize)
-                    block.flushTo(list);
-            block.flushTo(list);
+            if (!(onLine && list.standForLastLine())) {
+                PointBlock block;
+                for (std::size_t k = 0; k < points.count(); ++k)
+                    if (points.at(k, block.x[block.count], block.y[block.count]) &&
+                        ++block.count == PointBlock::kSize)
+                        block.flushTo(list);
+                block.flushTo(list);
+            }
             list.insert();
             mCloseDrawingSegment();
             return;
@@ -411,6 +431,10 @@ void mDrawAnnotationLine() {
     // the line reads the record's points where they lie
     const RecordPoints points;
     const std::size_t n = points.count();
+    if (g_symbolsOnDrawingLine)
+        g_lineForSymbols = points.source();
+    else
+        g_lineForSymbols.reset();
     // a line drawn to the ends of its level stretches compares the values its record lists
     const INT4 values = g_LevelThinnedLineRecord > 0 && g_drawingLineRecord == g_LevelThinnedLineRecord
                             ? mRequestWord(g_drawingLineRecord, 6, g_CellStore)
@@ -650,6 +674,7 @@ void mDrawAnnotations() {
 
 void mResetAnnotationState() {
     g_Annotation = AnnotationState{};
+    g_lineForSymbols.reset();
     g_LevelThinnedLineRecord = 0;
     g_Annotation.footnoteLine = kMissingValue;
 }

@@ -10,6 +10,7 @@ struct FrameAxisScale {
     double regionMin = 0.0, regionMax = 1.0; // the values at the data region's edges
     double scaleMin = 0.0, scaleMax = 1.0;   // the values at the data area's edges (log10 on a log axis)
     INT4 log = 0;                            // 1 on a logarithmic axis
+    bool operator==(const FrameAxisScale&) const = default;
 };
 // Axis 1, 2 or 3 of the current graph's scale state.
 FrameAxisScale mFrameAxisScale(const INT4& axis);

@@ -322,6 +322,8 @@ void mAddRunningPairRecordOf(const INT4& code, const INT4& n, const double& firs
         store.setReal(list[1] + 1 + k, y(k));
     mFinishListsRecord(code, n, 2, list);
 }
+// The same with the y values y[0..n) copied as one block.
+void mAddRunningPairRecordFrom(const INT4& code, const INT4& n, const double& firstX, const double* y);
 template <class Label> void mAddNumberLabelsRecordOf(const INT4& n, const Label& label) {
     INT4 list[3] = {0, 0, 0};
     if (!mReserveRecordLists(n, 3, list))

@@ -83,6 +83,7 @@ public:
         ox = ((x - left_) * 2 / width_ - 1) * 0.99995;
         oy = ((y - bottom_) * 2 / height_ - 1) * 0.99995;
     }
+    bool operator==(const WindowMapping&) const = default;
 
 private:
     double left_, width_, bottom_, height_;

@@ -263,6 +263,15 @@ namespace {
 // points it left out (no piece may stand for those).
 std::weak_ptr<const std::vector<host::gfx::Point>> g_lastLinePoints;
 std::shared_ptr<const std::vector<host::gfx::Point>> g_lastLineKept;
+// What that line was given: its buffer, the points (left out or not), whether the kit holds every
+// one of them, and the clip region's mapping they went through.
+struct LastLineGiven {
+    const std::vector<host::gfx::Point>* buffer = nullptr;
+    std::size_t points = 0;
+    bool everyHeld = false;
+    std::optional<WindowMapping> map;
+};
+LastLineGiven g_lastLineGiven;
 } // namespace
 
 ConnectLine::ConnectLine(std::size_t n, bool keepLeftOut)
@@ -378,6 +387,8 @@ void ConnectLine::addBlock(const double* x, const double* y, std::size_t count, 
                 out[j] = {kitReal(ox), kitReal(oy), 0.0f};
             }
             held_ = held;
+            everyHeld_ = everyHeld_ && held;
+            given_ += take;
             pieceSize_ += take;
             i += take;
             if (pieceSize_ == kPiece + 1)
@@ -385,19 +396,24 @@ void ConnectLine::addBlock(const double* x, const double* y, std::size_t count, 
             continue;
         }
         std::size_t taken = 0, j = i;
+        bool everyHeld = everyHeld_;
         for (; j < count && taken < take; ++j) {
             double ox = 0, oy = 0;
             map(x[j], y[j], ox, oy);
+            const bool inRange = std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+            everyHeld = everyHeld && inRange;
             const host::gfx::Point p{kitReal(ox), kitReal(oy), 0.0f};
             if (skip != nullptr && skip[j]) {
                 if (keepLeftOut_)
                     leaveOut(p);
                 continue;
             }
-            held = held && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+            held = held && inRange;
             append(p);
             ++taken;
         }
+        given_ += j - i;
+        everyHeld_ = everyHeld;
         held_ = held;
         i = j;
         if (pieceSize_ == kPiece + 1)
@@ -412,6 +428,7 @@ void ConnectLine::finish() {
         g_lastLinePoints = pool_;
         if (keepLeftOut_)
             g_lastLineKept = pool_;
+        g_lastLineGiven = {pool_.get(), given_, everyHeld_, map_};
     }
     on_ = false;
     pool_.reset();
@@ -523,6 +540,20 @@ void MarkerList::addBlock(const double* x, const double* y, std::size_t count) {
         at_.resize(k + kept);
         i += take;
     }
+}
+
+bool MarkerList::standForLastLine() {
+    if (!on_ || shared_ == nullptr || matched_ != 0 || !at_.empty() || !rows_.empty() || firstRow_ != 0 ||
+        step_ != 0)
+        return false;
+    const LastLineGiven& line = g_lastLineGiven;
+    // every point the line was given lies in its buffer in order, as the kit's real it maps to:
+    // the list's own mapping of the same points would match each one
+    if (line.buffer != shared_.get() || line.points != shared_->size() || !line.everyHeld || !line.map ||
+        !(*line.map == map_))
+        return false;
+    matched_ = shared_->size();
+    return true;
 }
 
 void MarkerList::insert() {
@@ -881,6 +912,7 @@ void mIsGraphicsKitStarted(INT4& started) {
 void mResetKitTools() {
     g_lastLinePoints.reset();
     g_lastLineKept.reset();
+    g_lastLineGiven = {};
     g_DrawSwitches = DrawSwitches{};
     g_KitStarted = 0;
     g_GraphWindowOpen = 0;

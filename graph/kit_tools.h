@@ -66,6 +66,8 @@ public:
         double ox = 0, oy = 0;
         map_(x, y, ox, oy);
         held_ = held_ && std::fabs(ox) <= kLargest && std::fabs(oy) <= kLargest;
+        everyHeld_ = everyHeld_ && held_;
+        ++given_;
         append({kitReal(ox), kitReal(oy), 0.0f});
         if (pieceSize_ == kPiece + 1)
             drawPiece(true);
@@ -115,6 +117,9 @@ private:
     bool gathered_ = false;
     // whether the kit can hold all the points of the piece
     bool held_ = true;
+    // the points given (left out or not), and whether the kit can hold every one of them
+    std::size_t given_ = 0;
+    bool everyHeld_ = true;
 };
 
 // Points gathered for the addBlock of a MarkerList or ConnectLine: the caller's loop writes
@@ -167,6 +172,11 @@ public:
     // without a call a point).
     void addBlock(const double* x, const double* y, std::size_t count);
     void insert(); // into the open segment (none when markers are off or no point was added)
+    // For markers at the points the long line drawn last was given (the same points in the same
+    // order, mapped by the same clip region): when that line kept every point in its buffer,
+    // each within the kit's reals, the list stands for the buffer at once, with no point mapped
+    // or compared, and true is answered; else nothing changes (the points are then added).
+    bool standForLastLine();
 
 private:
     static constexpr double kLargest = std::numeric_limits<float>::max();

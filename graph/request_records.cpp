@@ -526,6 +526,15 @@ bool mReserveRunningRecordLists(const INT4& n, const double& firstX, INT4 list[3
     return list[1] > 0;
 }
 
+void mAddRunningPairRecordFrom(const INT4& code, const INT4& n, const double& firstX, const double* y) {
+    INT4 list[3] = {0, 0, 0};
+    if (!mReserveRunningRecordLists(n, firstX, list))
+        return;
+    if (n > 0)
+        g_CellStore.setReals(list[1] + 1, n, y);
+    mFinishListsRecord(code, n, 2, list);
+}
+
 void mFinishListsRecord(const INT4& code, const INT4& n, INT4 lists, const INT4 list[3]) {
     const INT4 count = std::max(0, n);
     mBreakPoint(lists * static_cast<int64_t>(count));

@@ -41,6 +41,10 @@ public:
     void copyReals(CellIndex first, INT4 count, double* out) const {
         std::memcpy(out, at(first), static_cast<std::size_t>(count) * sizeof(double));
     }
+    // The reals in[0..count-1] written to cells first..first+count-1, as one block copy.
+    void setReals(CellIndex first, INT4 count, const double* in) {
+        std::memcpy(at(first), in, static_cast<std::size_t>(count) * sizeof(double));
+    }
 
     uint64_t bits(CellIndex cell) const {
         uint64_t v;

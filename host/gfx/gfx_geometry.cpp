@@ -46,17 +46,21 @@ bool finite(const Point& p) {
 
 // Whether every point is finite, in one pass without a branch a point (a list of a million
 // points is checked as it is inserted): a 4-byte real is finite unless its exponent's bits are
-// all ones.
+// all ones. The points' reals are taken a block at a time as one run of words, which the
+// compiler checks several at an instruction.
 bool allFinite(const PointList& points) {
+    static_assert(sizeof(Point) == 3 * sizeof(std::uint32_t), "a point is three 4-byte reals");
     constexpr std::uint32_t kExponent = 0x7f800000u;
-    auto notFinite = [](float v) {
-        std::uint32_t bits = 0;
-        std::memcpy(&bits, &v, sizeof bits);
-        return static_cast<std::uint32_t>((bits & kExponent) == kExponent);
-    };
+    constexpr std::size_t kBlock = 256;
+    std::uint32_t words[3 * kBlock];
     std::uint32_t bad = 0;
-    for (const Point& p : points)
-        bad |= notFinite(p.x) | notFinite(p.y) | notFinite(p.z);
+    const Point* p = points.data();
+    for (std::size_t from = 0, n = points.size(); from < n; from += kBlock) {
+        const std::size_t count = std::min(kBlock, n - from);
+        std::memcpy(words, p + from, count * sizeof(Point));
+        for (std::size_t w = 0; w < 3 * count; ++w)
+            bad |= static_cast<std::uint32_t>((words[w] & kExponent) == kExponent);
+    }
     return bad == 0;
 }
 

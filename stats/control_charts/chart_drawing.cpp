@@ -86,9 +86,11 @@ LineStyle lineStyle(const ChartLineAttrs& own, double colour) {
 // (a limit line over one stage), so the runs and the kept points are known without a look at
 // each. With `levelThinned`, a series whose present points are one run keeps them all in its
 // record, which is then set there when its line is to be drawn to the ends of its level
-// stretches only (the request's drawer leaves the others out).
+// stretches only (the request's drawer leaves the others out). `flat`, when given, holds the
+// values `y` reads one a point, which a record of every point then copies as one block.
 template <bool Level, class Values>
-INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, INT4* levelThinned) {
+INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, INT4* levelThinned,
+                   const double* flat = nullptr) {
     INT4 whole = 0, runs = 0;
     INT4 i = from;
     while (i <= to) {
@@ -154,8 +156,12 @@ INT4 addPolylineOf(const Values& y, INT4 from, INT4 to, const LineStyle& style, 
                 // every point of the run (and the absent ones before it): their numbers are a
                 // running list, which takes no room a point
                 const INT4 first = i - lead;
-                mAddRunningPairRecordOf(GREC_LINES, j - first + 1, first + 1.0,
-                                        [&](INT4 k) { return k < lead ? kMissingValue : y(first + k); });
+                if (flat != nullptr)
+                    // the values where they lie (the absent ones before the run are absent there)
+                    mAddRunningPairRecordFrom(GREC_LINES, j - first + 1, first + 1.0, flat + first);
+                else
+                    mAddRunningPairRecordOf(GREC_LINES, j - first + 1, first + 1.0,
+                                            [&](INT4 k) { return k < lead ? kMissingValue : y(first + k); });
             } else {
                 INT4 next = i;
                 mAddArrayPairRecordOf(GREC_LINES, count, [&](INT4, double& px, double& py) {
@@ -195,7 +201,7 @@ INT4 addPolyline(const ChartSeries& y, INT4 from, INT4 to, const LineStyle& styl
     if (!y.level()) {
         const double* values = y.data();
         return addPolylineOf<false>([values](INT4 k) { return values[static_cast<std::size_t>(k)]; }, from,
-                                    to, style, levelThinned);
+                                    to, style, levelThinned, values);
     }
     return addPolylineOf<false>([&y](INT4 k) { return y[static_cast<std::size_t>(k)]; }, from, to, style,
                                 nullptr);
@@ -454,10 +460,15 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         return static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
     };
     INT4 counts[2] = {0, 0};
-    for (INT4 i = 0; i < K; ++i) {
-        mBreakPoint();
-        if (mIsPresentValue(stat(static_cast<std::size_t>(i))))
-            ++counts[failed(i) ? 1 : 0];
+    mBreakPoint(K);
+    if (flags.empty() && statValues != nullptr) {
+        // (no point failed a test: the present values are counted where they lie)
+        for (INT4 i = 0; i < K; ++i)
+            counts[0] += mIsPresentValue(statValues[static_cast<std::size_t>(i)]) ? 1 : 0;
+    } else {
+        for (INT4 i = 0; i < K; ++i)
+            if (mIsPresentValue(stat(static_cast<std::size_t>(i))))
+                ++counts[failed(i) ? 1 : 0];
     }
     const ChartSymbolAttrs symbol = mChartSymbolAttrs();
     INT4 passedSymbols = 0; // the record of the points that passed
@@ -536,7 +547,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         return u < flags.size() && flags[u] != 0 && mIsPresentValue(stat(u));
     };
     INT4 markCount = 0;
-    for (INT4 i = 0; i < K; ++i)
+    for (INT4 i = 0; i < K && !flags.empty(); ++i)
         markCount += marked(i) ? 1 : 0;
     if (markCount >= std::max<INT4>(g_MarkerListFrom, 1)) {
         INT4 next = 0;
@@ -558,7 +569,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
                 }
         }
     }
-    for (INT4 i = 0; i < K && markCount < std::max<INT4>(g_MarkerListFrom, 1); ++i) {
+    for (INT4 i = 0; i < K && !flags.empty() && markCount < std::max<INT4>(g_MarkerListFrom, 1); ++i) {
         mBreakPoint();
         const auto u = static_cast<std::size_t>(i);
         if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(stat(u)))

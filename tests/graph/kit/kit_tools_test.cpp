@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace gfx = host::gfx;
 
 namespace {
@@ -105,6 +107,71 @@ TEST_F(KitToolsTest, LongLinesAreDrawnInPiecesThatShareTheirEnds) {
     gfx::endContentsSearch();
     EXPECT_EQ(counts, (std::vector<size_t>{2001, 2001, 500}));
     EXPECT_FLOAT_EQ(firstX[1], static_cast<float>((2000 / 4499.0 * 2 - 1) * 0.99995));
+}
+
+// Markers at the points a long line was just given stand for the line's buffer at once only when
+// every point lies there as the markers' own mapping would make it: each point within the kit's
+// reals, none left out of the buffer, and the same clip region. Otherwise the points are mapped
+// and compared one by one, and the list is the same as it would be without the shortcut.
+TEST_F(KitToolsTest, MarkersStandForTheLastLinesBufferOnlyWhenEveryPointIsThere) {
+    struct Case {
+        const char* name;
+        bool beyond;   // one point beyond the kit's reals
+        int skipped;   // points marked as left out of the line: 0 none, 1 kept, 2 dropped
+        bool moved;    // the markers drawn in another clip region
+        bool stands;   // the shortcut taken
+        size_t points; // the markers' points
+        bool shared;   // the list stands for the line's buffer
+    };
+    const Case cases[] = {
+        {"every point there", false, 0, false, true, 4500, true},
+        {"a point beyond the kit's reals", true, 0, false, false, 4499, false},
+        {"left-out points kept", false, 1, false, true, 4500, true},
+        {"left-out points dropped", false, 2, false, false, 4500, false},
+        {"another clip region", false, 0, true, false, 4500, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        mResetEngineState();
+        gfx::openSegment("/driver/null/t");
+        const double f[4] = {0, 1, 0, 1};
+        std::copy(f, f + 4, g_ClipFractions);
+        mSetLineStyle(1);
+        std::vector<double> x(4500), y(4500);
+        for (size_t i = 0; i < x.size(); ++i)
+            x[i] = i / 4499.0, y[i] = (i * 7919 % 101) / 100.0;
+        if (c.beyond)
+            y[2000] = 1e300;
+        bool skip[4500] = {};
+        if (c.skipped != 0)
+            skip[1000] = skip[3000] = true;
+        {
+            ConnectLine line(x.size(), c.skipped == 1);
+            line.addBlock(x.data(), y.data(), x.size(), c.skipped != 0 ? skip : nullptr);
+            line.finish();
+        }
+        if (c.moved)
+            g_ClipFractions[1] = 0.5;
+        MarkerList list(x.size());
+        EXPECT_EQ(list.standForLastLine(), c.stands);
+        if (!c.stands)
+            list.addBlock(x.data(), y.data(), x.size());
+        list.insert();
+        std::vector<gfx::PointList> lists, lines;
+        gfx::beginContentsSearch("...", "marker lists, polylines");
+        for (gfx::ContentsItem item; gfx::findContents(item);)
+            (item.kind == "polyline" ? lines : lists).push_back(gfx::showGeometry(item.key)->points);
+        gfx::endContentsSearch();
+        ASSERT_EQ(lists.size(), 1u);
+        ASSERT_FALSE(lines.empty());
+        EXPECT_EQ(lists[0].size(), c.points);
+        EXPECT_EQ(lists[0].sharedBuffer() != nullptr, c.shared);
+        // (a piece that a left-out point breaks holds its points itself; the others share them)
+        const bool withLine = std::any_of(lines.begin(), lines.end(), [&](const gfx::PointList& piece) {
+            return piece.sharedBuffer() != nullptr && piece.sharedBuffer() == lists[0].sharedBuffer();
+        });
+        EXPECT_EQ(withLine, c.shared);
+    }
 }
 
 } // namespace
