@@ -106,6 +106,20 @@
 //   (medians ichart 0.11 s (0.13 s), ichart_test 0.22 s (0.27 s), mrchart 0.15 s (0.13 s),
 //   mrchart_test 0.14 s (0.17 s): the times move within the READ's own spread of 0.07-0.14 s, the
 //   memory does not)
+//   after the symbols at every point of the data line stand for its buffer without mapping the
+//   points again and comparing them, the data line's values go into the request as one block, the
+//   kit checks the points finite a block of words at a time, and the chart's counting loops need
+//   no break point a point and no look at test flags without tests (load 6-8, three rounds; GSAVE's
+//   files, PNG pictures and the session's output byte-identical): the chart command's instructions
+//   (callgrind) ichart 548 M -> 359 M, mrchart 587 M -> 398 M, ichart_test 1120 M -> 1083 M;
+//     10^5 points: ichart 0.026-0.040 s 28 MB, ichart_test 0.041-0.052 s 33 MB, mrchart
+//                  0.025-0.036 s 27-28 MB, mrchart_test 0.052-0.062 s 31-32 MB; numpy
+//                  0.0011-0.0017 s, 32-33 MB
+//     10^6 points: ichart 0.028-0.130 s 62 MB, ichart_test 0.27-0.31 s 105 MB, mrchart
+//                  0.038-0.111 s 62-63 MB, mrchart_test 0.080-0.112 s 82 MB; numpy
+//                  0.0054-0.0123 s, 53 MB
+//   (at 10^5 points most of a chart's time is the fixed cost of the process's first graph: the
+//   drawing module loaded and the font configuration read for the texts' extents)
 #include "bench/support/bench_paths.h"
 
 #include <algorithm>

@@ -8,6 +8,18 @@
 // BM_StartupInProcess measures the start-up steps alone inside this process: application object,
 // preference store, templates, main frame and documents, exports, engine set-up, first worksheet,
 // then the exit step.
+//
+// Measured (files counted with `strace -f -e trace=openat,rename,fsync`, instructions with
+// callgrind): at first KSX13.INI was opened about 200 times a session (each read of a key looked
+// for the missing file again) and each key saved at exit was a new file and a rename (4 renames),
+// with 58 shared libraries loaded and 22.9 M instructions to STOP, two thirds of them the dynamic
+// loader's symbol look-ups; 0.17-0.19 s on the clock against python -c pass 0.155 s (load 30).
+// After the file was looked for once and the keys saved in one new file (1 rename, the flush's 2
+// fsyncs; later runs write nothing when no setting changed), drawing, compound files and the
+// session bus went into modules loaded on first use and the string table was read in one piece:
+// 10 libraries and 7.2 M instructions, 0.037-0.056 s of processor time under load 40 against
+// python's 0.15-0.20 s; on a quiet machine (load 1-2, 15 runs interleaved with python's) 0.051-0.089 s
+// on the clock (least, median) and 0.062 s of processor time, against 0.092-0.178 s and 0.12 s.
 #include "app/app_object.h"
 #include "app/app_startup.h"
 #include "app/preference_pages.h"
