@@ -33,7 +33,10 @@ KitState& freshKit(KitState& k) {
 } // namespace
 
 KitState& kit() {
-    static KitState k;
+    // Never destroyed: at the program's exit the system takes the memory back at once, whereas
+    // tearing a large picture down item by item (a chart's many labels) took a good part of the
+    // session's time. shutdownKit and resetKit still free it when asked.
+    static KitState& k = *new KitState;
     if (!k.root)
         freshKit(k);
     return k;
