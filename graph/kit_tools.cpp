@@ -277,6 +277,8 @@ LastLineGiven g_lastLineGiven;
 ConnectLine::ConnectLine(std::size_t n, bool keepLeftOut)
     : on_(K.line.type != 0 && g_DrawSwitches.lines != 0 && n >= 2), keepLeftOut_(keepLeftOut), n_(n) {
     g_lastLineKept.reset();
+    // (markers at this line's points may stand only for this line's buffer, not an earlier one's)
+    g_lastLineGiven = {};
     if (!on_)
         return;
     if (n > kPiece + 1) {
@@ -599,6 +601,18 @@ void mDrawMarkers(const INT4& n, const double* x, const double* y) {
         row = 0;
         return true;
     });
+}
+
+void mDrawMarkersOnLastLine(const INT4& n, const double* x, const double* y) {
+    if (n < std::max<INT4>(g_MarkerListFrom, 1) || !x || !y) {
+        mDrawMarker(n, x, y);
+        return;
+    }
+    // each point with row 0, as mDrawMarkers gives them (the list then keeps no row a point)
+    MarkerList list(static_cast<std::size_t>(n));
+    if (!list.standForLastLine())
+        list.addBlock(x, y, static_cast<std::size_t>(n));
+    list.insert();
 }
 
 void mDrawMarkersFrom(std::size_t n, const std::function<bool(std::size_t, double&, double&)>& point) {

@@ -208,6 +208,11 @@ void mDrawMarkerList(std::size_t n, const std::function<bool(std::size_t, double
 // a plot's points that go into a marker list (g_MarkerListFrom): the same picture at a fraction
 // of the memory.
 void mDrawMarkers(const INT4& n, const double* x, const double* y);
+// The markers of mDrawMarkers at the points the line drawn just before (mDrawConnectLine) was
+// given, in the same order and clip region: a marker list of them stands for the line's buffer
+// when that holds every point, with no point mapped again; else they are drawn as mDrawMarkers
+// draws them.
+void mDrawMarkersOnLastLine(const INT4& n, const double* x, const double* y);
 // The markers of mDrawMarkers at the points a source gives, without a copy of them: `point(i, x,
 // y)` gives point i of n in order (false leaves it out). A first pass counts the points up to the
 // size of a marker list.

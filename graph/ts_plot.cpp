@@ -80,8 +80,12 @@ void drawSeries(const GraphDimensionResult* dims) {
         all.x.push_back(timeAxis == 1 ? pt : pv);
         all.y.push_back(timeAxis == 1 ? pv : pt);
     }
+    // (a series without a break is one line through every point: the markers lie on its points)
+    const bool oneLine = runStart == 0 && all.x.size() > 1;
     flush();
-    if (!all.x.empty())
+    if (oneLine)
+        mDrawMarkersOnLastLine(static_cast<INT4>(all.x.size()), all.x.data(), all.y.data());
+    else if (!all.x.empty())
         mDrawMarkers(static_cast<INT4>(all.x.size()), all.x.data(), all.y.data());
     mCloseDrawingSegment();
 }

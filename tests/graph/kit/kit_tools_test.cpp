@@ -119,16 +119,18 @@ TEST_F(KitToolsTest, MarkersStandForTheLastLinesBufferOnlyWhenEveryPointIsThere)
         bool beyond;   // one point beyond the kit's reals
         int skipped;   // points marked as left out of the line: 0 none, 1 kept, 2 dropped
         bool moved;    // the markers drawn in another clip region
+        bool hidden;   // the line drawn with lines off, after a long line at other points
         bool stands;   // the shortcut taken
         size_t points; // the markers' points
         bool shared;   // the list stands for the line's buffer
     };
     const Case cases[] = {
-        {"every point there", false, 0, false, true, 4500, true},
-        {"a point beyond the kit's reals", true, 0, false, false, 4499, false},
-        {"left-out points kept", false, 1, false, true, 4500, true},
-        {"left-out points dropped", false, 2, false, false, 4500, false},
-        {"another clip region", false, 0, true, false, 4500, false},
+        {"every point there", false, 0, false, false, true, 4500, true},
+        {"a point beyond the kit's reals", true, 0, false, false, false, 4499, false},
+        {"left-out points kept", false, 1, false, false, true, 4500, true},
+        {"left-out points dropped", false, 2, false, false, false, 4500, false},
+        {"another clip region", false, 0, true, false, false, 4500, false},
+        {"a hidden line after another one", false, 0, false, true, false, 4500, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -145,6 +147,13 @@ TEST_F(KitToolsTest, MarkersStandForTheLastLinesBufferOnlyWhenEveryPointIsThere)
         bool skip[4500] = {};
         if (c.skipped != 0)
             skip[1000] = skip[3000] = true;
+        std::vector<double> other(y.size(), 0.25);
+        if (c.hidden) {
+            ConnectLine earlier(x.size());
+            earlier.addBlock(x.data(), other.data(), x.size());
+            earlier.finish();
+            mSetLineStyle(0);
+        }
         {
             ConnectLine line(x.size(), c.skipped == 1);
             line.addBlock(x.data(), y.data(), x.size(), c.skipped != 0 ? skip : nullptr);
