@@ -31,6 +31,13 @@
 //   READ) are steady: TSPLOT 0.57 -> 0.50 G, PLOT 0.47 G; into a graph file TSPLOT 3.14 -> 1.97 G,
 //   PLOT 2.00 -> 1.59 G. The graph files are byte for byte the same; TSPLOT's holds the line's
 //   2*10^6 reals besides the markers' (54 MB of text against PLOT's 36 MB).
+//   after the markers of a series without a break stand for its line's buffer of points (no point
+//   mapped again, no second copy of them), counted with callgrind less the READ (load 13; the same
+//   graph files byte for byte; the program before this change counted in the same way): TSPLOT
+//   0.39 -> 0.28 G instructions, peak 80 -> 68 MB; into a graph file 1.40 -> 1.29 G, 80 -> 68 MB;
+//   PLOT 0.43 G, 79 MB, into a graph file 1.06 G; processor time (three runs,
+//   less the READ's 0.23-0.26 s) TSPLOT 0.06-0.11 s, into a graph file 0.28-0.33 s, PLOT 0.07-0.15 s,
+//   into a graph file 0.16-0.26 s
 #include "bench/support/bench_paths.h"
 
 #include <cstdio>
