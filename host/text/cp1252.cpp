@@ -36,8 +36,18 @@ int byteFor(uint32_t cp) {
 std::string cp1252ToUtf8(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (unsigned char c : text) {
-        if (c >= 0x80 && c < 0xA0)
+    // each run of ASCII (the whole of most output lines) is the same bytes in UTF-8
+    std::size_t i = 0;
+    while (i < text.size()) {
+        std::size_t ascii = i;
+        while (ascii < text.size() && static_cast<unsigned char>(text[ascii]) < 0x80)
+            ++ascii;
+        out.append(text.substr(i, ascii - i));
+        if (ascii == text.size())
+            break;
+        const auto c = static_cast<unsigned char>(text[ascii]);
+        i = ascii + 1;
+        if (c < 0xA0)
             appendUtf8(out, kHigh[c - 0x80] ? kHigh[c - 0x80] : 0xFFFD);
         else
             appendUtf8(out, c);

@@ -23,4 +23,20 @@ TEST(Cp1252, KnownMappingsAndUnmappable) {
     EXPECT_EQ(*host::utf8ToCp1252("a\xC3"), "a?"); // truncated sequence
 }
 
+// Runs of ASCII around the other bytes, at the start, between and at the end, keep their place.
+TEST(Cp1252, AsciiRunsAroundOtherBytes) {
+    const struct {
+        std::string_view in, out;
+    } cases[] = {
+        {"", ""},
+        {"plain line of output   1.25", "plain line of output   1.25"},
+        {"\xE9t\xE9", "\xC3\xA9t\xC3\xA9"},
+        {"caf\xE9", "caf\xC3\xA9"},
+        {"\x80 and \x81 left", "\xE2\x82\xAC and \xEF\xBF\xBD left"},
+        {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(host::cp1252ToUtf8(c.in), c.out) << c.in;
+}
+
 } // namespace

@@ -18,6 +18,10 @@ TEST(TerminalText, ShowsControlCharactersInCaretNotation) {
         {"two\nlines", false, "two^Jlines"},
         {"two\nlines", true, "two\nlines"},
         {"caf\xC3\xA9 \xE2\x82\xAC", false, "caf\xC3\xA9 \xE2\x82\xAC"},
+        {"", false, ""},
+        {"\x01", false, "^A"},
+        {"\x01\x02" "end", false, "^A^Bend"},
+        {"end\x1F", false, "end^_"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(host::terminalText(c.in, c.keepLineFeeds), c.out) << c.in;
