@@ -44,6 +44,11 @@ void mChooseChartScale(const double& lo, const double& hi, const INT4& W, double
     F = t0 + major;
 }
 
+double mChartTickValue(double F, double major, INT4 i) {
+    const double tick = F + i * major;
+    return std::fabs(tick) < 1E-9 * std::fabs(major) ? 0.0 : tick;
+}
+
 ChartScale ChartScale::choose(double lo, double hi, INT4 width) {
     ChartScale c;
     c.width = width;
@@ -95,7 +100,7 @@ void mPutChartLabels(std::string& line, const ChartScale& scale, INT4 firstColum
     for (INT4 i = 0; i < count; ++i) {
         if (i > 0)
             line += "  ";
-        line += fixed(scale.first + i * 10.0 * scale.step, 8, decimals);
+        line += fixed(mChartTickValue(scale.first, 10.0 * scale.step, i), 8, decimals);
     }
 }
 

@@ -570,10 +570,10 @@ void mPrintMedianIntervals(INT4 mode, double confidence) {
     mLineEnd();
     const INT4 marks = (s.width - s.offset) / 10 + ((s.width - s.offset) % 10 > 0 ? 1 : 0);
     mLineSkip(s.offset + 33);
-    mLinePutFixed(s.firstLabel, 8, axisDecimals);
+    mLinePutFixed(mChartTickValue(s.firstLabel, 10.0 * s.step, 0), 8, axisDecimals);
     for (INT4 i = 1; i < marks; ++i) {
         mLineSkip(2);
-        mLinePutFixed(s.firstLabel + 10.0 * i * s.step, 8, axisDecimals);
+        mLinePutFixed(mChartTickValue(s.firstLabel, 10.0 * s.step, i), 8, axisDecimals);
     }
     mLineEnd();
     if (mode == 0) {
