@@ -46,6 +46,18 @@ constexpr INT4 TITLE_MOOD = 29029;
 constexpr INT4 kMoodMaxSubcommandLines = 5000;
 constexpr INT4 kLabelWidth = 8;
 
+// A count right-justified in w columns and always after a blank, so that the two counts of a
+// level (and a count after a full label) never run together into one number.
+void putCountApart(INT4 n, INT4 w) {
+    const INT4 digits = static_cast<INT4>(std::to_string(n).size());
+    if (digits < w) {
+        mLinePutInteger(n, w);
+        return;
+    }
+    mLineSkip(1);
+    mLinePutCount(n, digits);
+}
+
 // The smallest and largest value of a numeric column (0 and 0 when it has none).
 void columnRange(INT4 column, double& lo, double& hi) {
     lo = hi = 0.0;
@@ -535,8 +547,8 @@ void mPrintMedianIntervals(INT4 mode, double confidence) {
         const std::size_t kk = static_cast<std::size_t>(k);
         const INT4 n = M.levelSizes[kk];
         mLinePutText(fitField(mLevelLabel(k), kLabelWidth, false));
-        mLinePutInteger(M.lowCounts[kk], 6);
-        mLinePutInteger(n - M.lowCounts[kk], 6);
+        putCountApart(M.lowCounts[kk], 6);
+        putCountApart(n - M.lowCounts[kk], 6);
         mLineSkip(1);
         mLinePutFixed(M.levelMedians[kk], 8, M.i4Decimals);
         if (n < 2) {
