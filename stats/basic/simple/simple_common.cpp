@@ -126,16 +126,18 @@ void putIntervalHeader(double percent, INT4 alternative, bool proportion) {
 
 void putInterval(double lower, double upper, INT4 decimals, INT4 alternative, bool proportion) {
     if (alternative == 0) {
+        // the bounds of a mean: one that the decimals would show as 0 gets digits of its own
+        const auto put = proportion ? mFPutData : mNPutData;
         mPutCString("  (");
-        mFPutData(lower, 8, decimals);
+        put(lower, 8, decimals);
         mPutListSeparator();
         if (proportion)
             mPutSpace(1);
-        mFPutData(upper, 8, decimals);
+        put(upper, 8, decimals);
         mPutCString(")");
     } else {
         mPutSpace(11);
-        mFPutData(alternative < 0 ? upper : lower, 8, decimals);
+        (proportion ? mFPutData : mNPutData)(alternative < 0 ? upper : lower, 8, decimals);
     }
 }
 
@@ -150,7 +152,7 @@ void putBound(double value, INT4 decimals) {
     if (decimals < 0)
         putFree(value);
     else
-        putFixedFree(value, decimals);
+        putEstimateFree(value, decimals);
 }
 } // namespace
 
@@ -186,6 +188,12 @@ void putFixedFree(double value, INT4 decimals) {
         mPutCString("*");
     else
         mFPutData(value, 0, decimals);
+}
+
+void putEstimateFree(double value, INT4 decimals) {
+    const bool showsZero = value != 0.0 && value < kMissingValue && std::isfinite(value) &&
+                           std::fabs(value) < 0.5 * std::pow(10.0, -static_cast<double>(decimals));
+    putFixedFree(value, showsZero ? decimalsFor(value, 3) : decimals);
 }
 
 void putLeft(const std::string& text, INT4 width) {
