@@ -317,6 +317,16 @@ void mLinePutFixedWhole(const double& x, const INT4& w, const INT4& d) {
 }
 
 void mLinePutNonzero(const double& x, const INT4& w, const INT4& d) {
+    if (w <= 0) {
+        // automatic width: a value that the decimals would show as 0 takes 3 significant digits
+        const bool showsZero = x != 0.0 && x != kMissingValue && std::isfinite(x) && d >= 0 &&
+                               std::fabs(x) < 0.5 * std::pow(10.0, -static_cast<double>(d));
+        INT4 integerDigits = 1, decimals = d;
+        if (showsZero)
+            mFormatNumberEngine(x, 3, integerDigits, decimals);
+        mLinePutFixed(x, 0, decimals);
+        return;
+    }
     const INT4 width = lineField(w);
     char field[kOutputLineColumns];
     mNonzeroField(x, width, d, field);

@@ -41,7 +41,7 @@ void mLinePutFixed(const double& x, const INT4& w, const INT4& d);
 // Fixed-point put that keeps every digit: a value too wide for w columns widens its field instead
 // of taking the exponent form.
 void mLinePutFixedWhole(const double& x, const INT4& w, const INT4& d);
-// Fixed-point put of mNonzeroField: a nonzero value never prints as 0.
+// Fixed-point put of mNonzeroField: a nonzero value never prints as 0 (w 0: the width it needs).
 void mLinePutNonzero(const double& x, const INT4& w, const INT4& d);
 // General put: as many decimals as s significant digits need (s below 1: the width, at most 7).
 void mLinePutGeneral(const double& x, const INT4& w, const INT4& s);

@@ -550,14 +550,14 @@ void mPrintMedianIntervals(INT4 mode, double confidence) {
         putCountApart(M.lowCounts[kk], 6);
         putCountApart(n - M.lowCounts[kk], 6);
         mLineSkip(1);
-        mLinePutFixed(M.levelMedians[kk], 8, M.i4Decimals);
+        mLinePutNonzero(M.levelMedians[kk], 8, M.i4Decimals);
         if (n < 2) {
             mLinePutText("  Not used");
             mLineEnd();
             continue;
         }
         mLineSkip(1);
-        mLinePutFixed(M.levelSpreads[kk], 8, M.i4Decimals);
+        mLinePutNonzero(M.levelSpreads[kk], 8, M.i4Decimals);
         // the chart: columns 41 on
         const INT4 lo = s.column(M.lowerLimits[kk]), hi = s.column(M.upperLimits[kk]);
         const INT4 mid = s.column(M.levelMedians[kk]);
@@ -582,15 +582,16 @@ void mPrintMedianIntervals(INT4 mode, double confidence) {
     mLineEnd();
     const INT4 marks = (s.width - s.offset) / 10 + ((s.width - s.offset) % 10 > 0 ? 1 : 0);
     mLineSkip(s.offset + 33);
-    mLinePutFixed(mChartTickValue(s.firstLabel, 10.0 * s.step, 0), 8, axisDecimals);
+    // a tick that the decimals would label 0 (a chart of data near 1E-6) gets digits of its own
+    mLinePutNonzero(mChartTickValue(s.firstLabel, 10.0 * s.step, 0), 8, axisDecimals);
     for (INT4 i = 1; i < marks; ++i) {
         mLineSkip(2);
-        mLinePutFixed(mChartTickValue(s.firstLabel, 10.0 * s.step, i), 8, axisDecimals);
+        mLinePutNonzero(mChartTickValue(s.firstLabel, 10.0 * s.step, i), 8, axisDecimals);
     }
     mLineEnd();
     if (mode == 0) {
         mLinePutText("Overall median = ");
-        mLinePutFixed(M.dOverallMedian, 0, M.i4Decimals);
+        mLinePutNonzero(M.dOverallMedian, 0, M.i4Decimals);
         mLineEnd();
     }
     const double z = -mNormalQuantileChecked((1.0 - confidence) / 2.0);

@@ -132,7 +132,7 @@ void runColumn(INT4 column) {
     } else {
         const INT4 dd = std::min({5, decimalsFor(r.estimate, 4), decimalsFor(r.upper - r.lower, 3),
                                   decimalsFor(r.lower, 6), decimalsFor(r.upper, 6)});
-        mLinePutFixed(r.estimate, 9, dd);
+        mLinePutNonzero(r.estimate, 9, dd);
         mLineSkip(7);
         mLinePutFixed(100.0 * r.achieved, 5, 1);
         mLineSkip(2);
