@@ -111,15 +111,27 @@ void putComparison(INT4 alternative) {
         mPutResourceString(STR_NOT_EQUAL);
 }
 
+namespace {
+// The confidence in percent with 1 decimal, or with as many more (up to 4) as it needs, so that
+// 99.99 is not shown as 100.0.
+void putPercent(double percent) {
+    INT4 decimals = 1;
+    while (decimals < 4 && std::fabs(percent * std::pow(10.0, decimals) -
+                                     std::round(percent * std::pow(10.0, decimals))) > 1e-6)
+        ++decimals;
+    mFPutData(percent, std::max(5, decimals + 4), decimals);
+}
+} // namespace
+
 void putIntervalHeader(double percent, INT4 alternative, bool proportion) {
     if (alternative == 0) {
         mPutSpace(8);
-        mFPutData(percent, 5, 1);
+        putPercent(percent);
         mPutResourceString(STR_PERCENT_CI);
         mPutSpace(proportion ? 5 : 4);
     } else {
         mPutSpace(1);
-        mFPutData(percent, 5, 1);
+        putPercent(percent);
         mPutResourceString(alternative < 0 ? STR_PERCENT_UPPER_BOUND : STR_PERCENT_LOWER_BOUND);
     }
 }
