@@ -305,7 +305,28 @@ void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
     mLinePutString(lineField(width), std::string_view(field, static_cast<size_t>(lineField(width))));
 }
 
+void mLinePutFixedWhole(const double& x, const INT4& w, const INT4& d) {
+    INT4 width = lineField(std::max(w, 1));
+    char field[kOutputLineColumns];
+    INT4 status = 0;
+    if (x != kMissingValue && d >= 0)
+        for (mFixedField(x, width, d, field, status); status != 0 && width < 40;
+             mFixedField(x, width, d, field, status))
+            ++width;
+    mLinePutFixed(x, width, d);
+}
+
 void mLinePutNonzero(const double& x, const INT4& w, const INT4& d) {
+    if (w <= 0) {
+        // automatic width: a value that the decimals would show as 0 takes 3 significant digits
+        const bool showsZero = x != 0.0 && x != kMissingValue && std::isfinite(x) && d >= 0 &&
+                               std::fabs(x) < 0.5 * std::pow(10.0, -static_cast<double>(d));
+        INT4 integerDigits = 1, decimals = d;
+        if (showsZero)
+            mFormatNumberEngine(x, 3, integerDigits, decimals);
+        mLinePutFixed(x, 0, decimals);
+        return;
+    }
     const INT4 width = lineField(w);
     char field[kOutputLineColumns];
     mNonzeroField(x, width, d, field);
@@ -345,6 +366,12 @@ void mLinePutExponent(const double& x, const INT4& w, const INT4& s) {
 }
 
 void mLinePutInteger(const INT4& n, const INT4& w) {
+    // an integer too wide for its field prints whole, widening the field, rather than in the
+    // exponent form, which would show another number (1200000 as 1E+06 in six columns)
+    if (w > 0 && static_cast<INT4>(std::to_string(n).size()) > w) {
+        mLinePutCount(n, w);
+        return;
+    }
     mLinePutFixed(static_cast<double>(n) + 0.1, w, 0);
 }
 

@@ -97,6 +97,9 @@ void mPutListSeparator() {
 void mFPutData(double value, INT4 width, INT4 decimals) {
     mLinePutFixed(value, width, decimals);
 }
+void mNPutData(double value, INT4 width, INT4 decimals) {
+    mLinePutNonzero(value, width, decimals);
+}
 void mGPutData(double value, INT4 width, INT4 digits) {
     mLinePutGeneral(value, width, digits);
 }

@@ -34,6 +34,8 @@ INT4 mGetOutputWidth();
 void mPutListSeparator();
 
 void mFPutData(double value, INT4 width, INT4 decimals);
+// mFPutData, but a nonzero value that the decimals would show as 0 gets digits of its own.
+void mNPutData(double value, INT4 width, INT4 decimals);
 void mGPutData(double value, INT4 width, INT4 digits);
 void mGIPutData(double value, INT4 width, INT4 digits);
 void mEPutData(double value, INT4 width, INT4 digits);

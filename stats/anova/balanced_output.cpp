@@ -1,4 +1,5 @@
 #include "stats/anova/balanced_output.h"
+#include "stats/anova/usable_denominator.h"
 
 #include "base/missing_value.h"
 #include "base/plain_text.h"
@@ -197,7 +198,7 @@ INT4 mPutBalancedAnovaTable(const BalancedModelView& v, const std::vector<INT4>&
         const double ms = row.covariateSs / v.covariateCount;
         line +=
             integer(v.covariateCount, width) + " " + fixed(row.covariateSs, 10, D) + " " + fixed(ms, 10, D);
-        if (mse > 1e-6 && mse != kMissingValue) {
+        if (mse != kMissingValue && mUsableDenominator(mse, T / df[mSizeIndex(nt + 1)])) {
             const double f = ms / mse;
             line +=
                 " " + fixed(f, 7, 2) + "  " + fixed(upperTail(f, v.covariateCount, df[mSizeIndex(nt)]), 5, 3);

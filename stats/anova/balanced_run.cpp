@@ -22,6 +22,7 @@
 #include "stats/anova/balanced_sums.h"
 #include "stats/anova/covariate_adjustment.h"
 #include "stats/anova/expected_mean_squares.h"
+#include "stats/anova/usable_denominator.h"
 #include "stats/model_terms/glm_reader_support.h"
 #include "stats/model_terms/glm_state.h"
 #include "stats/model_terms/model_storage.h"
@@ -146,7 +147,9 @@ void drawResidualGraphs(const std::vector<INT4>& responses, const std::vector<do
             mPlotResidualHistogram(kind, resid, response, type);
         }
         if (s.bGraphNormal != 0) {
-            if (ms[mSizeIndex(nt * p + k)] >= 1e-6) {
+            if (ms[mSizeIndex(nt * p + k)] >= 1e-6 ||
+                (ms[mSizeIndex(nt * p + k)] != kMissingValue &&
+                 mUsableDenominator(ms[mSizeIndex(nt * p + k)], ms[mSizeIndex((nt + 1) * p + k)]))) {
                 graphId(3202);
                 mPlotResidualNormal(kind, resid, response, type);
             } else {

@@ -1,4 +1,5 @@
 #include "stats/anova/balanced_sums.h"
+#include "stats/anova/usable_denominator.h"
 
 #include "base/missing_value.h"
 #include "base/size_index.h"
@@ -177,8 +178,9 @@ void mComputeFixedFTests(const std::vector<double>& ss, const std::vector<INT4>&
                 df[mSizeIndex(b)] > 0 ? ss[mSizeIndex(b * responses + k)] / df[mSizeIndex(b)] : kMissingValue;
     for (INT4 k = 0; k < responses; ++k) {
         const double mse = ms[mSizeIndex(nt * responses + k)];
+        const double total = ms[mSizeIndex((nt + 1) * responses + k)];
         for (INT4 t = 0; t < nt; ++t)
-            if (mse > 1e-6 && mse != kMissingValue)
+            if (mse != kMissingValue && total != kMissingValue && mUsableDenominator(mse, total))
                 f[mSizeIndex(t * responses + k)] = ms[mSizeIndex(t * responses + k)] / mse;
     }
 }

@@ -1,4 +1,5 @@
 #include "stats/anova/covariate_adjustment.h"
+#include "stats/anova/usable_denominator.h"
 
 #include "base/missing_value.h"
 #include "base/size_index.h"
@@ -121,14 +122,15 @@ void mPrintCovariateTable(const CovariateAdjustment& a, const std::vector<INT4>&
     };
     auto coef = [&](INT4 j) { return a.coef[mSizeIndex((k - 1) * c + j)]; };
     auto se = [&](INT4 j) { return a.se[mSizeIndex((k - 1) * c + j)]; };
-    auto t = [&](INT4 j) { return se(j) > 1e-6 && se(j) != kMissingValue ? coef(j) / se(j) : kMissingValue; };
+    auto usable = [&](INT4 j) { return se(j) != kMissingValue && mUsableStandardError(coef(j), se(j)); };
+    auto t = [&](INT4 j) { return usable(j) ? coef(j) / se(j) : kMissingValue; };
     const INT4 dc = decimals(coef, 6, 4), ds = decimals(se, 5, 3), dt = decimals(t, 6, 4);
     mLinePageControl(c + 2);
     writeLine("Covariate      Coef   SE Coef         T         P");
     for (INT4 j = 0; j < c; ++j) {
         std::string line = name8(covariateColumns[mSizeIndex(j)]) + "  " + fixed(coef(j), 9, dc) + " " +
-                           fixed(se(j), 9, ds) + " ";
-        if (!(se(j) > 1e-6) || se(j) == kMissingValue) {
+                           nonzero(se(j), 9, ds) + " ";
+        if (!usable(j)) {
             line += "        * " + std::string("        *");
         } else {
             const double tv = t(j);

@@ -1,4 +1,5 @@
 #include "stats/anova/expected_mean_squares.h"
+#include "stats/anova/usable_denominator.h"
 
 #include "base/missing_value.h"
 #include "base/size_index.h"
@@ -141,7 +142,7 @@ bool mComputeExpectedMeanSquares(const BalancedDesign& d, const std::vector<INT4
                     spread += v * v / df[mSizeIndex(i - 1)];
             }
             const std::size_t cell = mSizeIndex((j - 1) * responses + k);
-            if (sum > 1e-6) {
+            if (mUsableDenominator(sum, largest)) {
                 e.denominator[cell] = sum;
                 e.f[cell] = meanSquare(j, k) / sum;
                 if (counted == 1) {
@@ -169,9 +170,10 @@ TestDenominator mComputeTestDenominator(const std::vector<INT4>& numerator, cons
     t.df.assign(mSizeIndex(responses), 0);
     t.f.assign(numerator.size() * mSizeIndex(responses), kMissingValue);
     for (INT4 k = 0; k < responses; ++k) {
-        double sum = 0.0, spread = 0.0;
+        double sum = 0.0, spread = 0.0, largest = 0.0;
         auto add = [&](INT4 block, double c) {
             const double v = c * ms[mSizeIndex((block - 1) * responses + k)];
+            largest = std::max(largest, std::fabs(v));
             sum += v;
             spread += v * v / df[mSizeIndex(block - 1)];
         };
@@ -180,7 +182,8 @@ TestDenominator mComputeTestDenominator(const std::vector<INT4>& numerator, cons
         if (withError)
             add(errorBlock, errorCoef);
         t.denominator[mSizeIndex(k)] = sum;
-        if (spread >= 1e-12 && std::fabs(sum) >= 1e-6) {
+        if (spread > 0.0 && (spread >= 1e-12 || spread > 1e-20 * largest * largest) &&
+            (std::fabs(sum) >= 1e-6 || mUsableDenominator(std::fabs(sum), largest))) {
             t.df[mSizeIndex(k)] = static_cast<INT4>(std::lround(sum * sum / spread));
             for (std::size_t i = 0; i < numerator.size(); ++i)
                 t.f[i * mSizeIndex(responses) + mSizeIndex(k)] =

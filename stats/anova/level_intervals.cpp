@@ -16,7 +16,10 @@ void mChooseChartScale(const double& lo, const double& hi, const INT4& W, double
     static constexpr double kSteps[14] = {1.0, 1.2, 1.5, 1.6, 2.0, 2.5, 3.0,
                                           3.5, 4.0, 5.0, 6.0, 7.0, 8.0, 10.0};
     const double raw = (hi - lo) / (W + 0.001);
-    double s = std::max(std::fabs(hi) * 1E-5, 1E-6);
+    // the finest step is 1E-5 of the limits' size (1E-6 when both are 0), so that the chart of
+    // data on a small scale (values near 1E-6) still spreads over its columns
+    const double size = std::max(std::fabs(hi), std::fabs(lo));
+    double s = size > 0.0 ? std::max(std::fabs(hi) * 1E-5, size * 1E-10) : 1E-6;
     if (s < raw)
         s = raw;
     INT4 e = 0;
@@ -42,6 +45,11 @@ void mChooseChartScale(const double& lo, const double& hi, const INT4& W, double
     const double t0 = major * q;
     o = 10 - static_cast<INT4>(std::trunc((lo - t0) / step));
     F = t0 + major;
+}
+
+double mChartTickValue(double F, double major, INT4 i) {
+    const double tick = F + i * major;
+    return std::fabs(tick) < 1E-9 * std::fabs(major) ? 0.0 : tick;
 }
 
 ChartScale ChartScale::choose(double lo, double hi, INT4 width) {
@@ -90,12 +98,16 @@ void mDrawChartInterval(std::string& line, INT4 shift, INT4 pL, INT4 pM, INT4 pU
 }
 
 void mPutChartLabels(std::string& line, const ChartScale& scale, INT4 firstColumn, INT4 decimals) {
+    // labels with more than 6 decimals (a chart of data near 1E-6) take the exponent form, whose
+    // point then stands where that of 6 decimals would, under the tick mark
+    if (decimals > 6)
+        firstColumn -= decimals - 6;
     padTo(line, firstColumn);
     const INT4 count = scale.labelCount();
     for (INT4 i = 0; i < count; ++i) {
         if (i > 0)
             line += "  ";
-        line += fixed(scale.first + i * 10.0 * scale.step, 8, decimals);
+        line += fixed(mChartTickValue(scale.first, 10.0 * scale.step, i), 8, decimals);
     }
 }
 

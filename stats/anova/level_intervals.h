@@ -15,6 +15,11 @@ class LevelLabels;
 // columns before it. Ticks lie every 10 columns.
 void mChooseChartScale(const double& lo, const double& hi, const INT4& W, double& step, double& F, INT4& o);
 
+// The value of tick i (from 0) of a chart whose first tick is F and whose ticks lie `major`
+// apart: F + i x major, with a value that is zero but for the rounding of the sum (a few units
+// in the last place of `major`) made exactly 0, so that it is labelled 0 and never -0.
+double mChartTickValue(double F, double major, INT4 i);
+
 // A chart of `width` columns with its scale.
 struct ChartScale {
     INT4 width = 0;

@@ -228,7 +228,7 @@ void printMeans(const std::vector<double>& sums, INT4 m, INT4 table, INT4 factor
     const INT4 decimals = decimalsAt(10.0 * scale.step, 2);
     padTo(ticks, scale.offset + 15);
     for (INT4 i = 0; i < scale.labelCount(); ++i)
-        ticks += "  " + fixed(scale.first + i * 10.0 * scale.step, 8, decimals);
+        ticks += "  " + fixed(mChartTickValue(scale.first, 10.0 * scale.step, i), 8, decimals);
     writeLine(ticks);
     emptyLine();
 }

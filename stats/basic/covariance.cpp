@@ -165,7 +165,8 @@ INT4 mPrintCovariances(CellStore& store) {
             mLinePutVarName(COLUMN_VARIABLE, g_cova.columns[static_cast<std::size_t>(r)], 0, 8, 0);
             for (INT4 c = h; c < last && c <= r; ++c) {
                 mLineSkip(1);
-                mLinePutFixed(cov[static_cast<std::size_t>(r * k + c)], w, d);
+                // a variance or covariance far below the largest keeps digits of its own
+                mLinePutNonzero(cov[static_cast<std::size_t>(r * k + c)], w, d);
             }
             mLineEnd();
         }

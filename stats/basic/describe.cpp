@@ -351,8 +351,12 @@ void printTable(const std::vector<DescribeRecord>& records, INT4 columnsInBatch,
                     const double v = r[static_cast<std::size_t>(k - 1)];
                     if (k == DESC_N || k == DESC_N_MISSING)
                         mLinePutInteger(static_cast<INT4>(v), 10);
-                    else
+                    else if (D.decimals >= 0)
                         mLinePutFixed(v, 10, decimals);
+                    else
+                        // the decimals chosen for the row: a statistic they would show as 0
+                        // (a standard error far below the mean) gets digits of its own
+                        mLinePutNonzero(v, 10, decimals);
                 }
                 mLineEnd();
             }

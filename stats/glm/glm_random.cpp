@@ -1,4 +1,5 @@
 #include "stats/glm/glm_random.h"
+#include "stats/anova/usable_denominator.h"
 
 #include "base/missing_value.h"
 #include "numeric/givens.h"
@@ -229,7 +230,7 @@ bool mSynthesizeRandomEffects(const GlmModel& model, GlmFit& fit, INT4 ssType, G
     out.variance.assign(static_cast<std::size_t>((T + 1) * fit.r), 0.0);
     for (INT4 r = 0; r < fit.r; ++r) {
         for (INT4 t = 0; t < T; ++t) {
-            double sum = 0.0, h = 0.0;
+            double sum = 0.0, h = 0.0, largest = 0.0;
             INT4 used = 0;
             bool zeroDf = false;
             for (INT4 k = 0; k <= T; ++k) {
@@ -239,6 +240,7 @@ bool mSynthesizeRandomEffects(const GlmModel& model, GlmFit& fit, INT4 ssType, G
                 ++used;
                 const double v = coef * ms[static_cast<std::size_t>(r * W + k)];
                 const INT4 df = fit.df[static_cast<std::size_t>(k)];
+                largest = std::max(largest, std::fabs(v));
                 sum += v;
                 if (df == 0)
                     zeroDf = true;
@@ -250,7 +252,7 @@ bool mSynthesizeRandomEffects(const GlmModel& model, GlmFit& fit, INT4 ssType, G
             out.errorDf[at] = zeroDf || h <= 0.0 ? kMissingValue : sum * sum / h;
             fit.testDf[at] = out.errorDf[at] == kMissingValue ? 0.0 : out.errorDf[at];
             double f = kMissingValue;
-            if (sum > 1E-6) {
+            if (mUsableDenominator(sum, largest)) {
                 f = ms[static_cast<std::size_t>(r * W + t)] / sum;
                 if (used > 1)
                     f = -f;
@@ -369,7 +371,7 @@ void mPutGlmRandomTables(const GlmModel& model, const GlmFit& fit, const GlmRand
         const std::size_t at = static_cast<std::size_t>((r - 1) * T + t);
         mLinePutFixed(re.errorDf[at], 8, 2);
         mLineSkip(1);
-        mLinePutFixed(re.errorMS[at], 9, d);
+        mLinePutNonzero(re.errorMS[at], 9, d);
         mLineSkip(2);
         INT4 used = 0;
         auto part = [&](const std::string& text, INT4 need) {
@@ -429,7 +431,7 @@ void mPutGlmRandomTables(const GlmModel& model, const GlmFit& fit, const GlmRand
             mLineSkip(w - 5);
         }
         mLineSkip(1);
-        mLinePutFixed(re.variance[static_cast<std::size_t>((r - 1) * (T + 1) + t)], 16, dv);
+        mLinePutNonzero(re.variance[static_cast<std::size_t>((r - 1) * (T + 1) + t)], 16, dv);
         mLineEnd();
     }
     mLineEnd();

@@ -1,4 +1,5 @@
 #include "stats/glm/glm_tables.h"
+#include "stats/anova/usable_denominator.h"
 
 #include "base/missing_value.h"
 #include "columns/field_formats.h"
@@ -477,12 +478,15 @@ void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 
     mLineEnd();
     auto numbers = [&](INT4 j) {
         const double b = coef[j], s = se[j];
-        const INT4 c = std::min<INT4>(glmTablesDecimalsFor(std::max(s, std::fabs(b) / 100.0), 4), 6);
+        // at most 6 decimals, unless the coefficient and its standard error are so small that 6
+        // would show them as 0: they then keep their digits (in the exponent form where needed)
+        const INT4 all = glmTablesDecimalsFor(std::max(s, std::fabs(b) / 100.0), 4);
+        const INT4 c = all > 6 && std::max(s, std::fabs(b)) < 5E-7 ? all : std::min<INT4>(all, 6);
         mLinePutFixed(b, 9, c);
         skip(1);
         mLinePutFixed(s, 9, c);
         skip(1);
-        if (s > 0.000001) {
+        if (mUsableStandardError(b, s)) {
             const double tv = b / s;
             mLinePutFixed(tv, 8, 2);
             skip(1);

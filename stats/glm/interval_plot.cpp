@@ -100,13 +100,11 @@ void mPutIntervalAxis(const INT4& T, const INT4& lead, const INT4& groups, const
     mLineEnd();
     const INT4 d = intervalPlotDecimalsFor(10.0 * step, 2);
     mLineSetPosition(d == 0 ? lastT + lead - 5 : lastT + lead + d - 6);
-    mLinePutFixed(t0, 8, d);
+    mLinePutFixed(mChartTickValue(t0, 10.0 * step, 0), 8, d);
     const INT4 labels = groups + (w - 10 * groups - lead > 0 ? 1 : 0);
-    double tick = t0;
     for (INT4 i = 1; i < labels; ++i) {
-        tick += 10.0 * step;
         mLineSkip(2);
-        mLinePutFixed(tick, 8, d);
+        mLinePutFixed(mChartTickValue(t0, 10.0 * step, i), 8, d);
     }
     mLineEnd();
     mLineEnd();

@@ -138,7 +138,7 @@ void putSampleLine(INT4 column, INT4 count, double median, INT4 dd) {
     mLinePutCount(count, std::max<INT4>(4, static_cast<INT4>(std::to_string(count).size()) + 1));
     mLineSkip(5);
     mLinePutText("Median =");
-    mLinePutFixed(median, 12, dd);
+    mLinePutNonzero(median, 12, dd);
     mLineEnd();
 }
 
@@ -301,7 +301,7 @@ void mRunMannWhitney() {
     putSampleLine(g_mann.first, m, median1, dd);
     putSampleLine(g_mann.second, n, median2, dd);
     mLinePutText("Point estimate for ETA1-ETA2 is  ");
-    mLinePutFixed(estimate, 10, dd);
+    mLinePutNonzero(estimate, 10, dd);
     mLineEnd();
     mLinePutFixed(confidence, 0, 1);
     mLinePutText(" Percent CI for ETA1-ETA2 is ");

@@ -46,6 +46,18 @@ constexpr INT4 TITLE_MOOD = 29029;
 constexpr INT4 kMoodMaxSubcommandLines = 5000;
 constexpr INT4 kLabelWidth = 8;
 
+// A count right-justified in w columns and always after a blank, so that the two counts of a
+// level (and a count after a full label) never run together into one number.
+void putCountApart(INT4 n, INT4 w) {
+    const INT4 digits = static_cast<INT4>(std::to_string(n).size());
+    if (digits < w) {
+        mLinePutInteger(n, w);
+        return;
+    }
+    mLineSkip(1);
+    mLinePutCount(n, digits);
+}
+
 // The smallest and largest value of a numeric column (0 and 0 when it has none).
 void columnRange(INT4 column, double& lo, double& hi) {
     lo = hi = 0.0;
@@ -535,17 +547,17 @@ void mPrintMedianIntervals(INT4 mode, double confidence) {
         const std::size_t kk = static_cast<std::size_t>(k);
         const INT4 n = M.levelSizes[kk];
         mLinePutText(fitField(mLevelLabel(k), kLabelWidth, false));
-        mLinePutInteger(M.lowCounts[kk], 6);
-        mLinePutInteger(n - M.lowCounts[kk], 6);
+        putCountApart(M.lowCounts[kk], 6);
+        putCountApart(n - M.lowCounts[kk], 6);
         mLineSkip(1);
-        mLinePutFixed(M.levelMedians[kk], 8, M.i4Decimals);
+        mLinePutNonzero(M.levelMedians[kk], 8, M.i4Decimals);
         if (n < 2) {
             mLinePutText("  Not used");
             mLineEnd();
             continue;
         }
         mLineSkip(1);
-        mLinePutFixed(M.levelSpreads[kk], 8, M.i4Decimals);
+        mLinePutNonzero(M.levelSpreads[kk], 8, M.i4Decimals);
         // the chart: columns 41 on
         const INT4 lo = s.column(M.lowerLimits[kk]), hi = s.column(M.upperLimits[kk]);
         const INT4 mid = s.column(M.levelMedians[kk]);
@@ -570,15 +582,16 @@ void mPrintMedianIntervals(INT4 mode, double confidence) {
     mLineEnd();
     const INT4 marks = (s.width - s.offset) / 10 + ((s.width - s.offset) % 10 > 0 ? 1 : 0);
     mLineSkip(s.offset + 33);
-    mLinePutFixed(s.firstLabel, 8, axisDecimals);
+    // a tick that the decimals would label 0 (a chart of data near 1E-6) gets digits of its own
+    mLinePutNonzero(mChartTickValue(s.firstLabel, 10.0 * s.step, 0), 8, axisDecimals);
     for (INT4 i = 1; i < marks; ++i) {
         mLineSkip(2);
-        mLinePutFixed(s.firstLabel + 10.0 * i * s.step, 8, axisDecimals);
+        mLinePutNonzero(mChartTickValue(s.firstLabel, 10.0 * s.step, i), 8, axisDecimals);
     }
     mLineEnd();
     if (mode == 0) {
         mLinePutText("Overall median = ");
-        mLinePutFixed(M.dOverallMedian, 0, M.i4Decimals);
+        mLinePutNonzero(M.dOverallMedian, 0, M.i4Decimals);
         mLineEnd();
     }
     const double z = -mNormalQuantileChecked((1.0 - confidence) / 2.0);

@@ -77,10 +77,11 @@ double sortedMedian(const std::vector<double>& values) {
 void putInterval(double lower, double upper, INT4 width, INT4 decimals) {
     char separator = ',';
     mGetOutputListSeparatorByRef(separator);
+    // a bound that the decimals would show as 0 keeps digits of its own
     mLinePutChar('(');
-    mLinePutFixed(lower, width, decimals);
+    mLinePutNonzero(lower, width, decimals);
     mLinePutChar(separator);
-    mLinePutFixed(upper, width, decimals);
+    mLinePutNonzero(upper, width, decimals);
     mLinePutChar(')');
 }
 

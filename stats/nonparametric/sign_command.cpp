@@ -119,7 +119,7 @@ void runTestColumn(INT4 column) {
     mLineSkip(3);
     mLinePutFixed(p, 7, 4);
     mLineSkip(3);
-    mLinePutFixed(median, 8, decimalsFor(median, 4, 5));
+    mLinePutNonzero(median, 8, decimalsFor(median, 4, 5));
     mLineEnd();
 }
 
@@ -156,7 +156,7 @@ void runIntervalColumn(INT4 column) {
     const INT4 decimals = decimalsFor(std::max(std::fabs(X(d)), std::fabs(X(n - d + 1))), 4, 5);
     putCounts(n, missing);
     mLineSkip(1);
-    mLinePutFixed(median, 8, decimals);
+    mLinePutNonzero(median, 8, decimals);
     const INT4 indent = 15 + (g_sign.anyMissing ? 6 : 0);
     if (status != SIGN_INTERPOLATED) {
         putIntervalTail(achieved[0], X(d), X(n - d + 1), decimals, d);

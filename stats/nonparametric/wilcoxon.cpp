@@ -121,7 +121,7 @@ void runColumn(INT4 column) {
         if (r.status != 0 || r.nTest == 0) {
             mLinePutText("Not enough data.");
         } else {
-            mLinePutFixed(r.statistic, 8, 1);
+            mLinePutFixedWhole(r.statistic, 8, 1);
             mLineSkip(4);
             mLinePutFixed(r.pValue, 5, 3);
             mLineSkip(2);
@@ -132,7 +132,7 @@ void runColumn(INT4 column) {
     } else {
         const INT4 dd = std::min({5, decimalsFor(r.estimate, 4), decimalsFor(r.upper - r.lower, 3),
                                   decimalsFor(r.lower, 6), decimalsFor(r.upper, 6)});
-        mLinePutFixed(r.estimate, 9, dd);
+        mLinePutNonzero(r.estimate, 9, dd);
         mLineSkip(7);
         mLinePutFixed(100.0 * r.achieved, 5, 1);
         mLineSkip(2);

@@ -153,7 +153,15 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
                 continue;
             }
             mLineSkip(1);
-            mLinePutFixed(coef(s, i), 8, D);
+            // a coefficient that the decimals would show as 0 (a slope per unit of a predictor on
+            // a large scale) takes the exponent form
+            // (not a coefficient that is 0 beside its standard error, nor the noise of an exact fit)
+            const double b = coef(s, i), t = tval(s, i);
+            const bool measured = !isMissing(t) && std::fabs(t) >= 0.01 && std::fabs(t) < 1E9;
+            if (measured && b != 0.0 && std::fabs(b) < 0.5 * std::pow(10.0, -D))
+                mLinePutExponent(b, 8, 3);
+            else
+                mLinePutFixed(b, 8, D);
         }
         mLineEnd();
         label("T-Value");

@@ -1423,6 +1423,26 @@ std::string dataText(const std::pair<double, double>& value, INT4 decimals, INT4
     return text;
 }
 
+// Whether a value of the items fills all 8 columns of its field in some cell of the block
+// (0.028148 with 6 decimals): the first value column then stands one further from the row labels,
+// so that a label never runs into the number after it (row 7 and mean 0.028148 read 70.028148).
+bool fillsValueField(const TableBlock& b, const std::vector<const CmTableItem*>& items,
+                     const std::vector<INT4>& columns, INT4 digits) {
+    const auto full = [](const std::string& text) { return !text.empty() && text[0] != ' '; };
+    for (INT4 r : b.rowLevels)
+        for (const CmTableItem* item : items)
+            for (INT4 c : columns) {
+                if (isDataItem(*item)) {
+                    for (const auto& value : dataValues(b, *item, r, c))
+                        if (full(dataText(value, itemDecimals(*item), digits)))
+                            return true;
+                } else if (full(cellText(itemValue(b, *item, r, c), itemDecimals(*item)))) {
+                    return true;
+                }
+            }
+    return false;
+}
+
 // A row position's label; none without a row variable.
 std::string rowLabel(const TableBlock& b, INT4 r) {
     return b.rowVar != nullptr ? leftLabel(*b.rowVar, r) : std::string();
@@ -1449,7 +1469,10 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
     for (INT4 r : b.rowLevels)
         widest = std::max(widest, static_cast<INT4>(rowLabel(b, r).size()));
     const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
-    const INT4 p0 = I + widest;
+    std::vector<const CmTableItem*> all;
+    for (const CmTableItem& item : T.Items)
+        all.push_back(&item);
+    const INT4 p0 = I + widest + (b.rowVar != nullptr && fillsValueField(b, all, b.columns, digits) ? 1 : 0);
     // sections of columns that fit the device; 4 more columns between groups
     struct Placed {
         INT4 key, position;
@@ -1679,9 +1702,9 @@ bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
     for (INT4 r : b.rowLevels)
         widest = std::max(widest, static_cast<INT4>(rowLabel(b, r).size()));
     const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
-    const INT4 p0 = widest + I;
     const bool withData = std::any_of(T.Items.begin(), T.Items.end(), isDataItem);
     const INT4 digits = frequencyDigits(*b.data);
+    const INT4 p0 = widest + I + (b.rowVar != nullptr && fillsValueField(b, shown, {kAll}, digits) ? 1 : 0);
     INT4 room = deviceWidth() - p0 + 2;
     if (withData && T.bFreq != 0)
         room -= digits + 3;

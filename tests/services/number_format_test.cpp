@@ -121,7 +121,7 @@ TEST_F(NumberFormatTest, ExponentField) {
 }
 
 TEST_F(NumberFormatTest, Puts) {
-    enum Form { Fixed, General, GeneralOrInteger, Exponent, Integer, Fitted };
+    enum Form { Fixed, General, GeneralOrInteger, Exponent, Integer, Fitted, FixedWhole };
     struct Case {
         Form form;
         double x;
@@ -147,6 +147,14 @@ TEST_F(NumberFormatTest, Puts) {
         {Exponent, 12345.678, 9, 0, "1.235E+04"},
         {Integer, 42.0, 0, 0, "42"},
         {Integer, -7.0, 4, 0, "  -7"},
+        // an integer wider than its field keeps every digit (not 1E+06, nor asterisks)
+        {Integer, 1200000.0, 6, 0, "1200000"},
+        {Integer, -123456.0, 5, 0, "-123456"},
+        {Integer, 600698.0, 4, 0, "600698"},
+        {FixedWhole, 12.5, 8, 1, "    12.5"},
+        {FixedWhole, 350356197295.5, 8, 1, "350356197295.5"},
+        {FixedWhole, -599890.07843, 9, 4, "-599890.0784"},
+        {FixedWhole, kMiss, 8, 1, "       *"},
         {Fitted, 2.5, 10, 6, "2.5"},
         {Fitted, 100.0, 10, 6, "100"},
         {Fitted, 0.125, 10, 2, "0.13"},
@@ -174,6 +182,9 @@ TEST_F(NumberFormatTest, Puts) {
             break;
         case Fitted:
             mLinePutFitted(c.x, c.w, c.digits);
+            break;
+        case FixedWhole:
+            mLinePutFixedWhole(c.x, c.w, c.digits);
             break;
         }
         EXPECT_EQ(putText(), c.text) << c.form << " " << c.x;

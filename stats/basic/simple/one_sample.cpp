@@ -182,11 +182,11 @@ bool CmOneSampleTest::mCompute() {
         mPutSpace(1);
         mPutInteger(s.n, 6);
         mPutSpace(2);
-        mFPutData(s.mean, 8, d);
+        mNPutData(s.mean, 8, d);
         mPutSpace(2);
-        mFPutData(s.stdDev, 8, d);
+        mNPutData(s.stdDev, 8, d);
         mPutSpace(2);
-        mFPutData(se, 8, d);
+        mNPutData(se, 8, d);
         if (!test) {
             const double critical = m_bIsZ ? mNormalCritical(confidence, alternative)
                                            : mTCritical(confidence, alternative, s.n - 1);

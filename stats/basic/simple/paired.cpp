@@ -32,11 +32,11 @@ void putRow(const std::string& label, INT4 n, const SampleSummary& s, INT4 decim
     mPutSpace(1);
     mPutInteger(n, 6);
     mPutSpace(2);
-    mFPutData(s.mean, 8, decimals);
+    mNPutData(s.mean, 8, decimals);
     mPutSpace(2);
-    mFPutData(s.stdDev, 8, decimals);
+    mNPutData(s.stdDev, 8, decimals);
     mPutSpace(2);
-    mFPutData(s.stdDev / std::sqrt(static_cast<double>(n)), 8, decimals);
+    mNPutData(s.stdDev / std::sqrt(static_cast<double>(n)), 8, decimals);
     mPutLine();
 }
 } // namespace
@@ -106,11 +106,11 @@ bool CmPairedTTest::mCompute() {
     mPutSpace(3);
     mPutInteger(n, 6);
     mPutSpace(2);
-    mFPutData(result.difference.mean, 8, d);
+    mNPutData(result.difference.mean, 8, d);
     mPutSpace(2);
-    mFPutData(result.difference.stdDev, 8, d);
+    mNPutData(result.difference.stdDev, 8, d);
     mPutSpace(2);
-    mFPutData(result.standardError, 8, d);
+    mNPutData(result.standardError, 8, d);
     mPutLine();
     mPutLine();
 

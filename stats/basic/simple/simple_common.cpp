@@ -111,31 +111,45 @@ void putComparison(INT4 alternative) {
         mPutResourceString(STR_NOT_EQUAL);
 }
 
+namespace {
+// The confidence in percent with 1 decimal, or with as many more (up to 4) as it needs, so that
+// 99.99 is not shown as 100.0.
+void putPercent(double percent) {
+    INT4 decimals = 1;
+    while (decimals < 4 && std::fabs(percent * std::pow(10.0, decimals) -
+                                     std::round(percent * std::pow(10.0, decimals))) > 1e-6)
+        ++decimals;
+    mFPutData(percent, std::max(5, decimals + 4), decimals);
+}
+} // namespace
+
 void putIntervalHeader(double percent, INT4 alternative, bool proportion) {
     if (alternative == 0) {
         mPutSpace(8);
-        mFPutData(percent, 5, 1);
+        putPercent(percent);
         mPutResourceString(STR_PERCENT_CI);
         mPutSpace(proportion ? 5 : 4);
     } else {
         mPutSpace(1);
-        mFPutData(percent, 5, 1);
+        putPercent(percent);
         mPutResourceString(alternative < 0 ? STR_PERCENT_UPPER_BOUND : STR_PERCENT_LOWER_BOUND);
     }
 }
 
 void putInterval(double lower, double upper, INT4 decimals, INT4 alternative, bool proportion) {
     if (alternative == 0) {
+        // the bounds of a mean: one that the decimals would show as 0 gets digits of its own
+        const auto put = proportion ? mFPutData : mNPutData;
         mPutCString("  (");
-        mFPutData(lower, 8, decimals);
+        put(lower, 8, decimals);
         mPutListSeparator();
         if (proportion)
             mPutSpace(1);
-        mFPutData(upper, 8, decimals);
+        put(upper, 8, decimals);
         mPutCString(")");
     } else {
         mPutSpace(11);
-        mFPutData(alternative < 0 ? upper : lower, 8, decimals);
+        (proportion ? mFPutData : mNPutData)(alternative < 0 ? upper : lower, 8, decimals);
     }
 }
 
@@ -150,7 +164,7 @@ void putBound(double value, INT4 decimals) {
     if (decimals < 0)
         putFree(value);
     else
-        putFixedFree(value, decimals);
+        putEstimateFree(value, decimals);
 }
 } // namespace
 
@@ -186,6 +200,12 @@ void putFixedFree(double value, INT4 decimals) {
         mPutCString("*");
     else
         mFPutData(value, 0, decimals);
+}
+
+void putEstimateFree(double value, INT4 decimals) {
+    const bool showsZero = value != 0.0 && value < kMissingValue && std::isfinite(value) &&
+                           std::fabs(value) < 0.5 * std::pow(10.0, -static_cast<double>(decimals));
+    putFixedFree(value, showsZero ? decimalsFor(value, 3) : decimals);
 }
 
 void putLeft(const std::string& text, INT4 width) {

@@ -67,6 +67,9 @@ INT4 meanTableDecimals(double value, double standardError);
 void putFree(double value);
 // A number with `decimals` in the width it needs; a missing value prints as "*".
 void putFixedFree(double value, INT4 decimals);
+// putFixedFree of an estimate or a bound: a nonzero value that the decimals would show as 0 is
+// shown with 3 significant digits instead.
+void putEstimateFree(double value, INT4 decimals);
 // The text left-justified in `width` columns, cut to fit.
 void putLeft(const std::string& text, INT4 width);
 // The text right-justified in `width` columns, cut to fit.

@@ -30,8 +30,22 @@ std::string rightIn(const std::string& text, INT4 width) {
     return std::string(w - cut.size(), ' ') + cut;
 }
 
+// A count right-justified in `width` columns; a wider one prints whole (a count is never cut).
 std::string integerIn(INT4 value, INT4 width) {
-    return rightIn(std::to_string(value), width);
+    const std::string digits = std::to_string(value);
+    return digits.size() >= static_cast<std::size_t>(std::max(width, 0)) ? digits : rightIn(digits, width);
+}
+
+// "N= " or "*= " and the count in 6 columns, starting `start` columns into the column's block so
+// that the count ends under the counts. When the label is too narrow for the text to start before
+// the count field, the count's own leading blanks give way, so that it still ends there.
+std::string totalLine(const char* label, INT4 value, INT4 start) {
+    std::string text = std::string(label) + ' ' + integerIn(value, 6);
+    if (start >= 0)
+        return std::string(static_cast<std::size_t>(start), ' ') + text;
+    for (INT4 drop = -start; drop > 0 && text.size() > 4 && text[3] == ' '; --drop)
+        text.erase(3, 1);
+    return text;
 }
 
 std::string fixedIn(double value, INT4 width, INT4 decimals) {
@@ -234,11 +248,9 @@ bool CmFrequencyTally::mCompute() {
                         }
                     }
                 } else if (withCounts && r == values) {
-                    part = std::string(static_cast<std::size_t>(t.labelWidth + beforeCounts - 2), ' ') +
-                           "N= " + integerIn(t.n, 6);
+                    part = totalLine("N=", t.n, t.labelWidth + beforeCounts - 2);
                 } else if (withCounts && r == values + 1 && t.missing > 0) {
-                    part = std::string(static_cast<std::size_t>(t.labelWidth + beforeCounts - 2), ' ') +
-                           "*= " + integerIn(t.missing, 6);
+                    part = totalLine("*=", t.missing, t.labelWidth + beforeCounts - 2);
                 }
                 part.resize(static_cast<std::size_t>(std::max(block, static_cast<INT4>(part.size()))), ' ');
                 line += part;

@@ -236,6 +236,16 @@ bool twoColumnSamples(CmVariable& first, CmVariable& second, Sample samples[2], 
     return true;
 }
 
+// A number in its field of the sample table, after a blank when it fills the field, so that a
+// count and the numbers after it never run together (N 10 and mean 1000000.75 read 101000000.75).
+void putApart(double value, INT4 width, INT4 decimals) {
+    std::string field;
+    mFormatFixedToCString(value, width, decimals, field);
+    if (!field.empty() && field[0] != ' ')
+        mPutSpace(1);
+    mFPutData(value, width, decimals);
+}
+
 void mPrintTwoSample(const std::string& firstName, const std::string& secondName, const Sample samples[2],
                      const TwoSampleT& r, double percent) {
     const bool twot = St.form == TWO_SAMPLE_FORM_TWOT;
@@ -262,9 +272,9 @@ void mPrintTwoSample(const std::string& firstName, const std::string& secondName
         putLeft(samples[s].label, labelWidth);
         mPutInteger(m.n, nWidth);
         const INT4 d = decimalsFor(m.stdDev, 3);
-        mFPutData(m.mean, 10, d);
-        mFPutData(m.stdDev, 10, d);
-        mFPutData(se, 10, decimalsFor(se, 3));
+        putApart(m.mean, 10, d);
+        putApart(m.stdDev, 10, d);
+        putApart(se, 10, decimalsFor(se, 3));
         mPutLine();
     }
     mPutLine();
@@ -275,7 +285,7 @@ void mPrintTwoSample(const std::string& firstName, const std::string& secondName
     const INT4 d = std::min({decimalsFor(std::max(std::fabs(r.difference), std::fabs(St.testDifference)), 6),
                              decimalsFor(r.standardError, 3), 6});
     mPutCString("Estimate for difference:  ");
-    putFixedFree(r.difference, d);
+    putEstimateFree(r.difference, d);
     mPutLine();
     putFree(percent);
     mPutCString("% ");
