@@ -305,17 +305,6 @@ void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
     mLinePutString(lineField(width), std::string_view(field, static_cast<size_t>(lineField(width))));
 }
 
-void mLinePutFixedWhole(const double& x, const INT4& w, const INT4& d) {
-    INT4 width = lineField(std::max(w, 1));
-    char field[kOutputLineColumns];
-    INT4 status = 0;
-    if (x != kMissingValue && d >= 0)
-        for (mFixedField(x, width, d, field, status); status != 0 && width < 40;
-             mFixedField(x, width, d, field, status))
-            ++width;
-    mLinePutFixed(x, width, d);
-}
-
 void mLinePutNonzero(const double& x, const INT4& w, const INT4& d) {
     if (w <= 0) {
         // automatic width: a value that the decimals would show as 0 takes 3 significant digits

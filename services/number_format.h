@@ -38,9 +38,6 @@ void mArrayFormatFrom(const INT4& offset, const double* values, const INT4& n, c
 
 // Fixed-point put; w 0 chooses the width (at most 12).
 void mLinePutFixed(const double& x, const INT4& w, const INT4& d);
-// Fixed-point put that keeps every digit: a value too wide for w columns widens its field instead
-// of taking the exponent form.
-void mLinePutFixedWhole(const double& x, const INT4& w, const INT4& d);
 // Fixed-point put of mNonzeroField: a nonzero value never prints as 0 (w 0: the width it needs).
 void mLinePutNonzero(const double& x, const INT4& w, const INT4& d);
 // General put: as many decimals as s significant digits need (s below 1: the width, at most 7).

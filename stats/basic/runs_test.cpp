@@ -103,7 +103,7 @@ double mCountRuns(INT4 n, const double* values, double& z, const double& k) {
     mLinePutInteger(c.runs, 4);
     mLineEnd();
     mLinePutText("    The expected number of runs =");
-    mLinePutFixedWhole(c.expected, 9, 4);
+    mLinePutFixed(c.expected, 9, 4);
     mLineEnd();
     mLineSkip(1);
     mLinePutInteger(c.above, 5);

@@ -121,7 +121,7 @@ void runColumn(INT4 column) {
         if (r.status != 0 || r.nTest == 0) {
             mLinePutText("Not enough data.");
         } else {
-            mLinePutFixedWhole(r.statistic, 8, 1);
+            mLinePutFixed(r.statistic, 8, 1);
             mLineSkip(4);
             mLinePutFixed(r.pValue, 5, 3);
             mLineSkip(2);

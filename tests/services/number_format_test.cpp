@@ -121,7 +121,7 @@ TEST_F(NumberFormatTest, ExponentField) {
 }
 
 TEST_F(NumberFormatTest, Puts) {
-    enum Form { Fixed, General, GeneralOrInteger, Exponent, Integer, Fitted, FixedWhole };
+    enum Form { Fixed, General, GeneralOrInteger, Exponent, Integer, Fitted };
     struct Case {
         Form form;
         double x;
@@ -151,10 +151,6 @@ TEST_F(NumberFormatTest, Puts) {
         {Integer, 1200000.0, 6, 0, "1200000"},
         {Integer, -123456.0, 5, 0, "-123456"},
         {Integer, 600698.0, 4, 0, "600698"},
-        {FixedWhole, 12.5, 8, 1, "    12.5"},
-        {FixedWhole, 350356197295.5, 8, 1, "350356197295.5"},
-        {FixedWhole, -599890.07843, 9, 4, "-599890.0784"},
-        {FixedWhole, kMiss, 8, 1, "       *"},
         {Fitted, 2.5, 10, 6, "2.5"},
         {Fitted, 100.0, 10, 6, "100"},
         {Fitted, 0.125, 10, 2, "0.13"},
@@ -182,9 +178,6 @@ TEST_F(NumberFormatTest, Puts) {
             break;
         case Fitted:
             mLinePutFitted(c.x, c.w, c.digits);
-            break;
-        case FixedWhole:
-            mLinePutFixedWhole(c.x, c.w, c.digits);
             break;
         }
         EXPECT_EQ(putText(), c.text) << c.form << " " << c.x;

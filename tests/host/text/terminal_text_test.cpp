@@ -20,7 +20,7 @@ TEST(TerminalText, ShowsControlCharactersInCaretNotation) {
         {"caf\xC3\xA9 \xE2\x82\xAC", false, "caf\xC3\xA9 \xE2\x82\xAC"},
         {"", false, ""},
         {"\x01", false, "^A"},
-        {"\x01\x02" "end", false, "^A^Bend"},
+        {"\x01\x02 end", false, "^A^B end"},
         {"end\x1F", false, "end^_"},
     };
     for (const auto& c : cases)
