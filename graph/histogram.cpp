@@ -531,6 +531,12 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     mResetTickResults();
     std::snprintf(g_AxisScaleState.graphType, sizeof g_AxisScaleState.graphType, "%s", "HIST");
     g_FrameGraph.histogram = 1;
+    // the count axis is labelled by the scale the bars are drawn in
+    INT4* flags = g_GraphDraw.histogram;
+    flags[0] = g_HistogramSettings.frequency;
+    flags[1] = g_HistogramSettings.percent;
+    flags[2] = g_HistogramSettings.density;
+    flags[3] = g_HistogramSettings.cumulative;
     g_AxisScaleState.histogramLower = bars.intervals.lower;
     g_AxisScaleState.histogramUpper = bars.intervals.upper;
     g_AxisScaleState.histogramTallest = bars.tallest;

@@ -289,6 +289,32 @@ TEST_F(HistogramCommandTest, TheValueAxisIsLabelledWithTheColumnsName) {
     }
 }
 
+// The count axis names the scale the bars are drawn in, whatever the scale subcommand.
+TEST_F(HistogramCommandTest, TheCountAxisNamesTheScale) {
+    setColumn(1, {0.5, 1.5, 1.5});
+    const struct {
+        std::vector<std::string> subcommands;
+        const char* text;
+    } cases[] = {
+        {{}, "Frequency"},
+        {{"PERCENT"}, "Percent"},
+        {{"DENSITY"}, "Density"},
+        {{"DENSITY", "MIDPOINT 0.5 1.5"}, "Density"},
+        {{"CUMULATIVE"}, "Cumulative Frequency"},
+        {{"PERCENT", "CUMULATIVE"}, "Cumulative Percent"},
+        {{"CUMULATIVE", "DENSITY"}, "Cumulative Density"},
+        {{"DENSITY", "FREQUENCY"}, "Frequency"},
+    };
+    std::size_t window = 0;
+    for (const auto& c : cases) {
+        histogram("C1", c.subcommands);
+        ASSERT_EQ(mGraphWindows().size(), window + 1);
+        const std::string axes =
+            gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window++) + "/Figure1/Object/Frame/Axis");
+        EXPECT_NE(axes.find(std::string("\"") + c.text + "\""), std::string::npos) << c.text << "\n" << axes;
+    }
+}
+
 // The command's graph is named after its value column, upright or transposed; a generated
 // request's histogram keeps the name its request gave it.
 TEST_F(HistogramCommandTest, TheGraphIsNamedAfterItsValueColumn) {
