@@ -72,6 +72,35 @@ TEST_F(GraphReadabilityTest, SymbolsAndLinesOfTheSameGroupsShareTheirLegend) {
     EXPECT_NE(both.find("Connect"), std::string::npos) << both;
 }
 
+// Group names of the legend end inside the picture: a name too long for the room right of the
+// legend's key is written smaller (as iris's "versicolor" is at the default size), with two
+// grouping columns as well, and whatever the element that the legend keys.
+TEST_F(GraphReadabilityTest, LegendNamesEndInsideThePicture) {
+    const std::string coded = joined(
+        run({"CODE (4) 'setosa' (6) 'versicolor' (8) 'virginica' C2 C16",
+             "CODE (4) 'four cylinder cars' (6) 'six' (8) 'eight' C2 C17"}));
+    ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {"legend_species", {"PLOT C1*C5;", "SYMBOL C16."}, {"versicolor "}},
+        {"legend_connect", {"PLOT C1*C5;", "CONNECT C16."}, {"versicolor "}},
+        {"legend_long_name", {"PLOT C1*C5;", "SYMBOL C17."}, {"four cylinder cars "}},
+        {"legend_two_columns", {"PLOT C1*C5;", "SYMBOL C16 C2."}, {"versicolor "}},
+        {"legend_chart", {"CHART C1*C2;", "CLUSTER C16."}, {"versicolor "}},
+    };
+    for (const Case& c : cases) {
+        const auto windows = drawn(c.name, c.lines);
+        ASSERT_EQ(windows.size(), 1u) << c.name;
+        const std::string legend = gfx::dumpTree(mGraphWindows()[windows[0]].path + "/Figure1/region/Legend");
+        for (const std::string& text : c.texts)
+            EXPECT_NE(legend.find("\"" + text + "\""), std::string::npos) << c.name << "\n" << legend;
+    }
+}
+
 TEST_F(GraphReadabilityTest, RegressionResidualGraphsAreDrawnAndReadable) {
     const auto windows = drawn("regress_residuals", {"REGRESS C1 2 C4 C5;", "GHISTOGRAM;", "GNORMAL;",
                                                      "GFITS;", "GORDER;", "GVARS C4."});
