@@ -558,6 +558,18 @@ double mMatrixScaleLabelReach(double& nameHeight) {
     return (width * across * std::sin(a) + height * up * std::cos(a)) / up;
 }
 
+double mMatrixNameScale(const std::string& text, INT4 axis, double length) {
+    double width = 0, height = 0;
+    textSize(text, width, height);
+    double across = 1, up = 1;
+    pixelsPerFigureUnit(across, up);
+    // the kit measures a text along its reading direction: the second axis's names read upwards,
+    // so that their length stands against the panel's height
+    const double reach = width * across, room = length * (axis == 1 ? across : up);
+    // (a tenth of the room is left between neighbours, for what the measure leaves out)
+    return reach > 0.9 * room && reach > 0 && room > 0 ? std::max(0.4, 0.9 * room / reach) : 1.0;
+}
+
 double mDataRegionBottomForNames(const std::vector<std::string>& names) {
     g_CategoryNameScale = 1.0;
     g_CategoryNamesTurned = false;

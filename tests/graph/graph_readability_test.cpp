@@ -210,6 +210,11 @@ TEST_F(GraphReadabilityTest, MatrixPlotNamesUnderSlantedLabels) {
     setColumn(14, {99.1, 100.3, 101.7, 99.8, 100.9, 101.2, 98.9, 100.1});
     run({"NAME C11 'Alpha' C12 'Beta' C13 'Gamma' C14 'Delta'"});
     drawn("matrix_wide_labels", {"MATRIXPLOT C11-C14."});
+    // names longer than a panel is high (or wide) are written smaller, clear of their neighbours
+    run({"NAME C11 'Sepal.Length' C12 'Sepal.Width' C13 'Petal.Length' C14 'Petal.Width'"});
+    drawn("matrix_long_names", {"MATRIXPLOT C11-C14."});
+    drawn("matrix_long_names_lower", {"MATRIXPLOT C11-C14;", "LL;", "DIAG."});
+    drawn("matrix_long_names_rows", {"MATRIXPLOT (C11-C14)*(C11 C12)."});
 }
 
 TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
