@@ -269,6 +269,22 @@ TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     // the cube's and the square's factor names stand clear of the edges and the level labels
     drawn("ffcube", {"%FFCube C11 C12 C13;", "Resp C14."});
     drawn("ffsquare", {"%FFCube C11 C12;", "Resp C14."});
+    // R's npk: three runs a corner, so that the corners' means show four decimals, beside
+    // factors of one letter
+    setColumn(15, {-1, 1, -1, 1, 1, 1, -1, -1, -1, 1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1});
+    setColumn(16, {1, 1, -1, -1, -1, 1, -1, 1, 1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, 1, -1});
+    setColumn(17, {1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, 1, -1, 1, -1});
+    setColumn(18, {49.5, 62.8, 46.8, 57,   59.8, 58.5, 55.5, 56,   62.8, 55.8, 69.5, 55,
+                   62,   48.8, 45.5, 44.2, 52,   51.5, 49.8, 48.8, 57.2, 59,   53.2, 56});
+    run({"NAME C15 'N' C16 'P' C17 'K' C18 'Crop'"});
+    const auto npk = drawn("ffcube_npk", {"%FFCube C15 C16 C17;", "Resp C18."});
+    ASSERT_EQ(npk.size(), 1u);
+    // the corners' means of R's aggregate(yield ~ N + P + K, npk, mean)
+    const std::string cube = tree(npk[0]);
+    for (const char* mean : {"\"51.4333\"", "\"63.7667\"", "\"54.3333\"", "\"57.9333\"", "\"52.0000\"",
+                             "\"54.6667\"", "\"50.5000\"", "\"54.3667\""})
+        EXPECT_NE(cube.find(mean), std::string::npos) << mean;
+    drawn("ffsquare_npk", {"%FFCube C15 C16;", "Resp C18."});
 }
 
 // A text's alignment is its own: a text turned by ANGLE before it does not turn the alignment of
