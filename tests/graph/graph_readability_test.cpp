@@ -57,6 +57,19 @@ TEST_F(GraphReadabilityTest, ScatterPlotWithTitle) {
     drawn("plot", {"PLOT C1*C3;", "TITLE \"Mileage and displacement\"."});
 }
 
+// A title or footnote wider than the picture is written smaller, so that it is shown whole,
+// wherever it is placed.
+TEST_F(GraphReadabilityTest, LongTitlesAndFootnotesAreShownWhole) {
+    const std::string source =
+        "\"Source: Henderson and Velleman (1981), Building multiple regression models inter\"";
+    const std::string title = "\"Motor Trend car road tests of 1974, miles per gallon against weight in lbs\"";
+    drawn("plot_long_footnote", {"PLOT C1*C5;", "FOOTNOTE " + source + "."});
+    drawn("plot_long_title", {"PLOT C1*C5;", "TITLE " + title + ";", "  SIZE 1.4."});
+    drawn("plot_long_title_left", {"PLOT C1*C5;", "TITLE " + title + ";", "  SIZE 1.4;", "  LEFT."});
+    drawn("plot_long_footnote_right", {"PLOT C1*C5;", "FOOTNOTE " + source + ";", "  RIGHT."});
+    drawn("histogram_long_footnote", {"HISTOGRAM C1;", "FOOTNOTE " + source + "."});
+}
+
 // Symbols and lines grouped by the same column: the legend lists each level once.
 TEST_F(GraphReadabilityTest, SymbolsAndLinesOfTheSameGroupsShareTheirLegend) {
     const auto windows = drawn("plot_groups", {"PLOT C1*C5;", "SYMBOL C2;", "CONNECT C2."});
