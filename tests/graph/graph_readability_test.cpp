@@ -145,7 +145,7 @@ TEST_F(GraphReadabilityTest, BoxplotGroupsKeepTheirNames) {
 // Long group names beside or under the boxes and dots are shown whole: the frame makes room for
 // them (up to a share of the picture, past that they shrink), and they neither run past the
 // picture's edge nor into each other. The statistical commands' graphs have a data region of their
-// own, which gives way as BOXPLOT's does.
+// own, which gives way as BOXPLOT's does; so does a transposed CHART's.
 TEST_F(GraphReadabilityTest, LongGroupNamesAreShownWhole) {
     struct Case {
         const char* name;
@@ -154,6 +154,7 @@ TEST_F(GraphReadabilityTest, LongGroupNamesAreShownWhole) {
     const std::vector<Case> cases = {
         {"boxplot", {"BOXPLOT C1*C16"}},
         {"boxplot_transposed", {"BOXPLOT C1*C16;", "TRANSPOSE."}},
+        {"chart_transposed", {"CHART C1*C16;", "TRANSPOSE."}},
         {"describe_box", {"DESCRIBE C1;", "BY C16;", "GBOXPLOT."}},
         {"describe_dot", {"DESCRIBE C1;", "BY C16;", "GDOTPLOT."}},
         {"oneway_box", {"ONEWAY C1 C16;", "GBOXPLOT."}},
