@@ -218,11 +218,17 @@ void mPlaceTextLines(const INT4& kind, const std::vector<LegendColumn>& columns,
     const double ox = g_LegendTextSettings.offset[0], oy = g_LegendTextSettings.offset[1];
     double* e = g_LegendExtent; // next entry y, top y, lowest y, rightmost x, left x
     const double kx = g_LegendAnchor[0] + pad + key / 2;
-    const double y0 = e[0] - pad - r;
     const double firstX = kx + 3 * pad + key / 2 + ox;
     std::size_t groups = 0;
     for (const LegendColumn& c : columns)
         groups = std::max(groups, c.text ? c.texts.size() : c.numbers.size());
+    // entries that would run past the figure's bottom stand closer, in smaller texts, so that
+    // the last one ends inside it (down to a share of their size)
+    const double g = static_cast<double>(groups);
+    const double rowRoom = e[0] + oy - 4 * pad - (g - 1) * pad; // the box keeps clear of the edge
+    const double rows = groups > 0 && r > 0 && rowRoom > 0 ? std::min(1.0, rowRoom / (2 * g * r)) : 1.0;
+    r *= std::max(0.3, rows);
+    const double y0 = e[0] - pad - r;
     const double before[5] = {e[0], e[1], e[2], e[3], e[4]};
     // Lays the columns out with the texts written at `scale` times the legend's size; gives where
     // the last column's widest text ends.
@@ -280,9 +286,10 @@ void mPlaceTextLines(const INT4& kind, const std::vector<LegendColumn>& columns,
     // texts that would run past the figure's right edge are written smaller, so that they end
     // inside it (down to a share of their size: past that they are left to the edge)
     const double room = 1.0 - 2 * pad - firstX;
-    const double end = layout(1.0);
+    const double tall = std::max(0.3, rows);
+    const double end = layout(tall);
     if (end > 1.0 - 2 * pad && room > 0)
-        layout(std::max(0.4, 0.98 * room / (end - firstX)));
+        layout(std::min(tall, std::max(0.4, 0.98 * tall * room / (end - firstX))));
     mSwapLegendTextAttrs(2);
     e[0] -= oy;
 }

@@ -87,12 +87,14 @@ TEST_F(GraphReadabilityTest, SymbolsAndLinesOfTheSameGroupsShareTheirLegend) {
 
 // Group names of the legend end inside the picture: a name too long for the room right of the
 // legend's key is written smaller (as iris's "versicolor" is at the default size), with two
-// grouping columns as well, and whatever the element that the legend keys.
+// grouping columns as well, and whatever the element that the legend keys; more entries than the
+// figure is high stand closer.
 TEST_F(GraphReadabilityTest, LegendNamesEndInsideThePicture) {
     const std::string coded = joined(
         run({"CODE (4) 'setosa' (6) 'versicolor' (8) 'virginica' C2 C16",
              "CODE (4) 'four cylinder cars' (6) 'six' (8) 'eight' C2 C17"}));
     ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
+    setColumn(19, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
     struct Case {
         const char* name;
         std::vector<std::string> lines;
@@ -104,6 +106,8 @@ TEST_F(GraphReadabilityTest, LegendNamesEndInsideThePicture) {
         {"legend_long_name", {"PLOT C1*C5;", "SYMBOL C17."}, {"four cylinder cars "}},
         {"legend_two_columns", {"PLOT C1*C5;", "SYMBOL C16 C2."}, {"versicolor "}},
         {"legend_chart", {"CHART C1*C2;", "CLUSTER C16."}, {"versicolor "}},
+        // twenty levels (a car's row) stand closer, so that the last ends above the bottom
+        {"legend_many_levels", {"PLOT C5*C4;", "SYMBOL C19."}, {"1", "20"}},
     };
     for (const Case& c : cases) {
         const auto windows = drawn(c.name, c.lines);
