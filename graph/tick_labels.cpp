@@ -425,9 +425,10 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
         mCloseDrawingSegment();
         mSetTextAngle(-std::sin(fittedFrom), std::cos(fittedFrom));
     }
-    // the names under upright boxes reach as far as their whole boxes, descenders and all, so that
-    // the axis label under them keeps clear
-    if (axis == 1 && mGraphTypeIs("BOXP") && s.index[a] != 0 && !g_CategoryNamesTurned) {
+    // the names under upright boxes or bars reach as far as their whole boxes, descenders and
+    // all, so that the axis label under them keeps clear
+    if (axis == 1 && (mGraphTypeIs("BOXP") || mGraphTypeIs("CHAR")) && s.index[a] != 0 &&
+        !g_CategoryNamesTurned) {
         double& extent = g_TickResults[0][side - 1].labelExtent;
         for (std::size_t k = 0; k < texts.size(); ++k) {
             double width = 0, height = 0;

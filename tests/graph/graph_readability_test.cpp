@@ -62,7 +62,8 @@ TEST_F(GraphReadabilityTest, ScatterPlotWithTitle) {
 TEST_F(GraphReadabilityTest, LongTitlesAndFootnotesAreShownWhole) {
     const std::string source =
         "\"Source: Henderson and Velleman (1981), Building multiple regression models inter\"";
-    const std::string title = "\"Motor Trend car road tests of 1974, miles per gallon against weight in lbs\"";
+    const std::string title =
+        "\"Motor Trend car road tests of 1974, miles per gallon against weight in lbs\"";
     drawn("plot_long_footnote", {"PLOT C1*C5;", "FOOTNOTE " + source + "."});
     drawn("plot_long_title", {"PLOT C1*C5;", "TITLE " + title + ";", "  SIZE 1.4."});
     drawn("plot_long_title_left", {"PLOT C1*C5;", "TITLE " + title + ";", "  SIZE 1.4;", "  LEFT."});
@@ -90,9 +91,8 @@ TEST_F(GraphReadabilityTest, SymbolsAndLinesOfTheSameGroupsShareTheirLegend) {
 // grouping columns as well, and whatever the element that the legend keys; more entries than the
 // figure is high stand closer.
 TEST_F(GraphReadabilityTest, LegendNamesEndInsideThePicture) {
-    const std::string coded = joined(
-        run({"CODE (4) 'setosa' (6) 'versicolor' (8) 'virginica' C2 C16",
-             "CODE (4) 'four cylinder cars' (6) 'six' (8) 'eight' C2 C17"}));
+    const std::string coded = joined(run({"CODE (4) 'setosa' (6) 'versicolor' (8) 'virginica' C2 C16",
+                                          "CODE (4) 'four cylinder cars' (6) 'six' (8) 'eight' C2 C17"}));
     ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
     setColumn(19, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
     struct Case {
@@ -149,7 +149,7 @@ TEST_F(GraphReadabilityTest, BoxplotGroupsKeepTheirNames) {
 // Long group names beside or under the boxes and dots are shown whole: the frame makes room for
 // them (up to a share of the picture, past that they shrink), and they neither run past the
 // picture's edge nor into each other. The statistical commands' graphs have a data region of their
-// own, which gives way as BOXPLOT's does; so does a transposed CHART's.
+// own, which gives way as BOXPLOT's does; so does CHART's.
 TEST_F(GraphReadabilityTest, LongGroupNamesAreShownWhole) {
     struct Case {
         const char* name;
@@ -158,6 +158,7 @@ TEST_F(GraphReadabilityTest, LongGroupNamesAreShownWhole) {
     const std::vector<Case> cases = {
         {"boxplot", {"BOXPLOT C1*C16"}},
         {"boxplot_transposed", {"BOXPLOT C1*C16;", "TRANSPOSE."}},
+        {"chart", {"CHART C1*C16"}},
         {"chart_transposed", {"CHART C1*C16;", "TRANSPOSE."}},
         {"describe_box", {"DESCRIBE C1;", "BY C16;", "GBOXPLOT."}},
         {"describe_dot", {"DESCRIBE C1;", "BY C16;", "GDOTPLOT."}},
