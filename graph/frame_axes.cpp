@@ -15,8 +15,8 @@
 #include "graph/kit_state.h"
 #include "graph/kit_tools.h"
 #include "graph/matrix_plot.h"
-#include "graph/tick_labels.h"
 #include "graph/subcommand_args.h"
+#include "graph/tick_labels.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -88,8 +88,8 @@ std::pair<INT4, INT4> selectLabelText(INT4 h, INT4 v) {
 // Writes the current text smaller where the name of a matrix panel's axis is longer than the
 // panel along that axis.
 void fitMatrixName(const std::string& text, INT4 length, INT4 axis, double panelLength) {
-    const double scale = mMatrixNameScale(text.substr(0, static_cast<std::size_t>(std::max(0, length))), axis,
-                                          panelLength);
+    const double scale =
+        mMatrixNameScale(text.substr(0, static_cast<std::size_t>(std::max(0, length))), axis, panelLength);
     if (scale < 1.0)
         mSetTextSize(g_GraphDraw.current.textHeight * g_AxisLabelScale * scale);
 }

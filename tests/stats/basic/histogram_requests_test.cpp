@@ -69,11 +69,13 @@ TEST_F(HistogramTest, TitlesNameTheColumnWhole) {
         request(2, curve, HISTOGRAM_PLAIN);
         ASSERT_EQ(mDrawnGraphs().size(), 2u);
         const DrawnGraph& first = mDrawnGraphs()[0];
-        EXPECT_EQ(texts(first)[0], curve ? "Histogram of Sepal.Length, with Normal Curve" : "Histogram of Sepal.Length");
+        EXPECT_EQ(texts(first)[0],
+                  curve ? "Histogram of Sepal.Length, with Normal Curve" : "Histogram of Sepal.Length");
         EXPECT_EQ(texts(first)[1], "(Species. = 1)");
         EXPECT_EQ(find(first, GREC_AXIS, 0)->items[0].text, "Sepal.Length");
-        EXPECT_EQ(first.requestText, std::string(curve ? "Histogram (with Normal Curve) of " : "Histogram of ") +
-                                         "Sepal.Length by Species.");
+        EXPECT_EQ(first.requestText,
+                  std::string(curve ? "Histogram (with Normal Curve) of " : "Histogram of ") +
+                      "Sepal.Length by Species.");
     }
 }
 
