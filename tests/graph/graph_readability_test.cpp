@@ -471,6 +471,24 @@ TEST_F(GraphReadabilityTest, SimplexDesignPlot) {
 // A replicated two-level design of three factors (eight runs twice).
 const std::vector<double> kY = {22, 32, 35, 55, 44, 40, 60, 39, 31, 43, 34, 47, 45, 37, 50, 41};
 
+// R's npk, main effects only: the points of the effects plot are named by their factors, and the
+// name of the largest effect, beside the data region's right edge, ends at its point instead of
+// being cut by the edge.
+TEST_F(GraphReadabilityTest, EffectsPlotNamesTheLargestEffectWhole) {
+    setColumn(15, {-1, 1, -1, 1, 1, 1, -1, -1, -1, 1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1});
+    setColumn(16, {1, 1, -1, -1, -1, 1, -1, 1, 1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, 1, -1});
+    setColumn(17, {1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, 1, -1, 1, -1});
+    setColumn(18, {49.5, 62.8, 46.8, 57,   59.8, 58.5, 55.5, 56,   62.8, 55.8, 69.5, 55,
+                   62,   48.8, 45.5, 44.2, 52,   51.5, 49.8, 48.8, 57.2, 59,   53.2, 56});
+    run({"NAME C15 'Nitrogen' C16 'Phosphate' C17 'Potassium' C18 'Crop'"});
+    const auto windows = drawn("effects_npk_main", {"FFACTORIAL C18 = C15 C16 C17;", "GEFFECTS."});
+    ASSERT_EQ(windows.size(), 1u);
+    // Nitrogen (effect 5.617, p 0.019) and Potassium (-3.983, p 0.086) are significant at 0.10
+    const std::string labels = gfx::dumpTree(mGraphWindows()[windows[0]].path + "/Figure1/Object/Data");
+    EXPECT_NE(labels.find("\"Nitrogen\""), std::string::npos) << labels;
+    EXPECT_NE(labels.find("\"Potassiu\""), std::string::npos) << labels;
+}
+
 TEST_F(GraphReadabilityTest, FactorialResidualAndEffectsGraphs) {
     setColumn(11, {-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1});
     setColumn(12, {-1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, 1, -1, -1, 1, 1});
