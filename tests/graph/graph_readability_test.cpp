@@ -42,6 +42,17 @@ protected:
         run({"NAME C1 'mpg' C2 'cyl' C3 'disp' C4 'hp' C5 'wt'"});
     }
 
+    // R's npk (N, P and K coded -1 and 1) in C15-C17, named as `names` says, and its yield in
+    // C18, named Crop.
+    void setNpk(const std::string& names) {
+        setColumn(15, {-1, 1, -1, 1, 1, 1, -1, -1, -1, 1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1});
+        setColumn(16, {1, 1, -1, -1, -1, 1, -1, 1, 1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, 1, -1});
+        setColumn(17, {1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, 1, -1, 1, -1});
+        setColumn(18, {49.5, 62.8, 46.8, 57,   59.8, 58.5, 55.5, 56,   62.8, 55.8, 69.5, 55,
+                       62,   48.8, 45.5, 44.2, 52,   51.5, 49.8, 48.8, 57.2, 59,   53.2, 56});
+        run({"NAME C15 " + names + " C18 'Crop'"});
+    }
+
     // A three-component mixture (sand, silt, clay) in C21-C23 and its yield in C24.
     void setSoilMixture() {
         setColumn(21, {1, 0, 0, .5, .5, 0, 1 / 3.0, 2 / 3.0, 1 / 6.0, 1 / 6.0, 1, 0, 0, 1 / 3.0});
@@ -290,12 +301,7 @@ TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     drawn("ffsquare", {"%FFCube C11 C12;", "Resp C14."});
     // R's npk: three runs a corner, so that the corners' means show four decimals, beside
     // factors of one letter
-    setColumn(15, {-1, 1, -1, 1, 1, 1, -1, -1, -1, 1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1});
-    setColumn(16, {1, 1, -1, -1, -1, 1, -1, 1, 1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, 1, -1});
-    setColumn(17, {1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, 1, -1, 1, -1});
-    setColumn(18, {49.5, 62.8, 46.8, 57,   59.8, 58.5, 55.5, 56,   62.8, 55.8, 69.5, 55,
-                   62,   48.8, 45.5, 44.2, 52,   51.5, 49.8, 48.8, 57.2, 59,   53.2, 56});
-    run({"NAME C15 'N' C16 'P' C17 'K' C18 'Crop'"});
+    setNpk("'N' C16 'P' C17 'K'");
     const auto npk = drawn("ffcube_npk", {"%FFCube C15 C16 C17;", "Resp C18."});
     ASSERT_EQ(npk.size(), 1u);
     // the corners' means of R's aggregate(yield ~ N + P + K, npk, mean)
@@ -475,12 +481,7 @@ const std::vector<double> kY = {22, 32, 35, 55, 44, 40, 60, 39, 31, 43, 34, 47, 
 // name of the largest effect, beside the data region's right edge, ends at its point instead of
 // being cut by the edge.
 TEST_F(GraphReadabilityTest, EffectsPlotNamesTheLargestEffectWhole) {
-    setColumn(15, {-1, 1, -1, 1, 1, 1, -1, -1, -1, 1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1});
-    setColumn(16, {1, 1, -1, -1, -1, 1, -1, 1, 1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, 1, -1});
-    setColumn(17, {1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, 1, -1, 1, -1});
-    setColumn(18, {49.5, 62.8, 46.8, 57,   59.8, 58.5, 55.5, 56,   62.8, 55.8, 69.5, 55,
-                   62,   48.8, 45.5, 44.2, 52,   51.5, 49.8, 48.8, 57.2, 59,   53.2, 56});
-    run({"NAME C15 'Nitrogen' C16 'Phosphate' C17 'Potassium' C18 'Crop'"});
+    setNpk("'Nitrogen' C16 'Phosphate' C17 'Potassium'");
     const auto windows = drawn("effects_npk_main", {"FFACTORIAL C18 = C15 C16 C17;", "GEFFECTS."});
     ASSERT_EQ(windows.size(), 1u);
     // Nitrogen (effect 5.617, p 0.019) and Potassium (-3.983, p 0.086) are significant at 0.10
