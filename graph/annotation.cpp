@@ -197,6 +197,20 @@ double horizontalPosition(INT4 placement, double margin) {
     return placement == -1 ? margin : placement == 1 ? 1.0 - margin : 0.5;
 }
 
+// A title or footnote line wider than the figure's room on its side of its place (`placement`
+// -1 starts it at x, 0 centres it there, 1 ends it there) is written smaller, so that it is shown
+// whole, down to a share of its size.
+void fitLineToFigure(const std::string& line, double x, INT4 placement, double margin) {
+    mSetTextSize(g_GraphDraw.current.textHeight); // a line before it may have been made smaller
+    double extents[3] = {0, 0, 0};
+    mComputeTextExtent(line, static_cast<INT4>(line.size()), extents);
+    const double width = extents[0] / 2.0; // figure units: the segment's window runs from -1 to 1
+    const double left = std::max(0.0, x - margin), right = std::max(0.0, 1.0 - margin - x);
+    const double room = placement == -1 ? right : placement == 1 ? left : 2 * std::min(left, right);
+    if (width > room && room > 0)
+        mSetTextSize(g_GraphDraw.current.textHeight * std::max(0.4, 0.98 * room / width));
+}
+
 // A long run of labels that look alike (a control chart's test marks, one per failed point)
 // shares one segment: the first label sets the segment's attributes as a label does, and each
 // label's text is an item of that segment instead of a segment of its own. The picture is the
@@ -543,6 +557,7 @@ void mDrawPlotTitles(const INT4& kind) {
         for (const std::string& line : {text, second}) {
             if (line.empty())
                 continue;
+            fitLineToFigure(line, x, placement, t.offset);
             mDrawTextAt(x, g_Annotation.titleLine + dy, line, static_cast<INT4>(line.size()));
             g_Annotation.titleLine -= height;
         }
@@ -550,8 +565,10 @@ void mDrawPlotTitles(const INT4& kind) {
         // footnotes stack downwards from the top of the footnote block
         g_Annotation.footnoteLine -= height;
         const std::string text = recordText(t.reference);
-        if (!text.empty())
+        if (!text.empty()) {
+            fitLineToFigure(text, x, placement, t.offset);
             mDrawTextAt(x, g_Annotation.footnoteLine + dy, text, static_cast<INT4>(text.size()));
+        }
     } else {
         // the held factor settings and covariates of a design model plot, a line each
         for (const std::string& line : {mDesignPlotHoldNote(), mDesignPlotCovariatesNote()}) {

@@ -21,6 +21,7 @@
 #include "graph/request_words.h"
 #include "graph/subcommand_args.h"
 #include "graph/symbols.h"
+#include "graph/tick_labels.h"
 #include "graph/tick_marks.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -500,7 +501,24 @@ void mDrawChart(const GraphDimensionResult[3]) {
     s.categoryCount[a] = b.categories.count();
     s.categoryTexts[a] = b.categories.text ? b.categories.texts : std::vector<std::string>{};
     s.categoryValues[a] = b.categories.text ? std::vector<double>{} : b.categories.numbers;
-    auto restore = [&] { s = saved; };
+    // long category names get the room they need left of a transposed chart's frame, or under
+    // an upright one, where names too wide to stand side by side read upwards (past a share of
+    // the figure they are drawn smaller): every bar is named
+    if (b.categories.text) {
+        const std::vector<std::string> names = b.categories.texts;
+        if (categoryAxis() == 2)
+            g_FitDataRegion = {[names](double& left, double&) { left = mDataRegionLeftForNames(names); },
+                               false};
+        else
+            g_FitDataRegion = {
+                [names](double&, double& bottom) { bottom = mDataRegionBottomForNames(names); }, false};
+    }
+    auto restore = [&] {
+        s = saved;
+        g_FitDataRegion = DataRegionFit{};
+        g_CategoryNameScale = 1.0;
+        g_CategoryNamesTurned = false;
+    };
     mSetupGraphLayout();
     if (mGetErrorCount() == 0)
         mDrawGraphFrame();

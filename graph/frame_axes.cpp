@@ -16,6 +16,7 @@
 #include "graph/kit_tools.h"
 #include "graph/matrix_plot.h"
 #include "graph/subcommand_args.h"
+#include "graph/tick_labels.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -84,6 +85,15 @@ std::pair<INT4, INT4> selectLabelText(INT4 h, INT4 v) {
     return used;
 }
 
+// Writes the current text smaller where the name of a matrix panel's axis is longer than the
+// panel along that axis.
+void fitMatrixName(const std::string& text, INT4 length, INT4 axis, double panelLength) {
+    const double scale =
+        mMatrixNameScale(text.substr(0, static_cast<std::size_t>(std::max(0, length))), axis, panelLength);
+    if (scale < 1.0)
+        mSetTextSize(g_GraphDraw.current.textHeight * g_AxisLabelScale * scale);
+}
+
 void writeLabel(double x, double y, const std::string& text, INT4 length) {
     mDrawTextAt(x, y, text, length);
 }
@@ -120,8 +130,10 @@ void firstAxis(const FrameEdges& r) {
                     y = r.y1 - (g + o + kind.timeLabelOffset);
                 } else if (g_MatrixPlotMode != 0) {
                     // the names under a matrix's bottom row stand on one line, clear of the
-                    // widest labels a panel there can have
+                    // widest labels a panel there can have; a name wider than its panel is
+                    // written smaller, so that it keeps clear of its neighbours
                     y -= o + std::max(e1, mMatrixLabelReach()) + g + kMatrixNameGap;
+                    fitMatrixName(text, length, 1, r.x2 - r.x1);
                 } else {
                     y -= o + e1 + g + 0.005;
                 }
@@ -183,6 +195,10 @@ void secondAxis(const FrameEdges& r, double figureWidth) {
                     pair == std::pair<INT4, INT4>{0, 0} && offset && dx == 0.0 && dy == 0.0;
                 if (side == 1 && !plain && !centredAtOffset)
                     x -= G * figureWidth;
+                // a matrix panel's name longer than the panel is written smaller, so that it
+                // keeps clear of the names of the panels above and below
+                if (g_MatrixPlotMode != 0 && !offset)
+                    fitMatrixName(text, length, 2, r.y2 - r.y1);
                 writeLabel(x, y, text, length);
             }
         }

@@ -206,7 +206,9 @@ void mSetupGraphLayout() {
     if (regionErrorsPending())
         return;
     if (g_GraphSaveMode > 0) {
-        if (!regionCommandIs("LA", 2) && g_GraphCount > 1 && g_OverlayMode == 0)
+        // one file per graph when the graphs are pictures of their own; a matrix plot's panels
+        // are graphs of one picture, which goes to one file under the name given
+        if (!regionCommandIs("LA", 2) && g_GraphCount > 1 && g_OverlayMode == 0 && g_MatrixPlotMode == 0)
             g_GraphSaveMode = 2;
         if (layoutMode() == 1)
             g_GraphSaveMode = 1;

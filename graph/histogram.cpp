@@ -48,6 +48,8 @@ const INT4 kHistogramKeywordCodes[kHistogramKeywordCount] = {0, 0, 0, 0, 961, 96
 namespace {
 
 std::vector<HistogramGraphBars> g_lastBars;
+// The scale ends (minimum, maximum) of axes 1 and 2 that the first of overlaid graphs drew.
+double g_overlaidScales[2][2] = {};
 
 void ignoreWithLine(std::string_view text, INT4& ignored, INT4& abort) {
     mPutErrorLine(text);
@@ -531,6 +533,12 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     mResetTickResults();
     std::snprintf(g_AxisScaleState.graphType, sizeof g_AxisScaleState.graphType, "%s", "HIST");
     g_FrameGraph.histogram = 1;
+    // the count axis is labelled by the scale the bars are drawn in
+    INT4* flags = g_GraphDraw.histogram;
+    flags[0] = g_HistogramSettings.frequency;
+    flags[1] = g_HistogramSettings.percent;
+    flags[2] = g_HistogramSettings.density;
+    flags[3] = g_HistogramSettings.cumulative;
     g_AxisScaleState.histogramLower = bars.intervals.lower;
     g_AxisScaleState.histogramUpper = bars.intervals.upper;
     g_AxisScaleState.histogramTallest = bars.tallest;
@@ -560,6 +568,20 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     mDrawGraphFrame();
     if (mGetErrorCount() > 0)
         return;
+    // overlaid graphs lie in the first one's frame: its ticks set the scales (with room beyond
+    // the bars), which the later graphs keep on the axes they share, where they draw no ticks
+    if (g_OverlayMode == 1) {
+        const INT4 shared = g_GraphKeywordSettings.sharedAxes;
+        for (INT4 a = 0; a < 2; ++a) {
+            if (g_GraphNumber <= 1) {
+                g_overlaidScales[0][a] = g_AxisScaleMin[a];
+                g_overlaidScales[1][a] = g_AxisScaleMax[a];
+            } else if (shared == 3 || shared == a + 1) {
+                g_AxisScaleMin[a] = g_overlaidScales[0][a];
+                g_AxisScaleMax[a] = g_overlaidScales[1][a];
+            }
+        }
+    }
     // the bars are placed on the axes' scales, so that a bar's top lies at its tick value
     const Plane plane{Axis(transposed ? 2 : 1), Axis(transposed ? 1 : 2), transposed};
     const INT4 codes[] = {GREC_FRAME,          GREC_AREA, GREC_PROJECT, GREC_CONNECT_ELEMENT, GREC_CONNECT,

@@ -218,50 +218,78 @@ void mPlaceTextLines(const INT4& kind, const std::vector<LegendColumn>& columns,
     const double ox = g_LegendTextSettings.offset[0], oy = g_LegendTextSettings.offset[1];
     double* e = g_LegendExtent; // next entry y, top y, lowest y, rightmost x, left x
     const double kx = g_LegendAnchor[0] + pad + key / 2;
-    const double y0 = e[0] - pad - r;
-    double xc = kx + 3 * pad + key / 2 + ox;
+    const double firstX = kx + 3 * pad + key / 2 + ox;
     std::size_t groups = 0;
     for (const LegendColumn& c : columns)
         groups = std::max(groups, c.text ? c.texts.size() : c.numbers.size());
-    table.rowY.assign(groups, 0.0);
-    auto grow = [&](double start, double end) {
-        e[3] = std::max({e[3], end, start, kx + key / 2});
-        e[4] = std::min({e[4], end, g_LegendAnchor[0], start - 3 * pad});
-    };
-    for (std::size_t c = 0; c < columns.size(); ++c) {
-        double widestEnd = xc;
-        INT4 width = 0, decimals = 0;
-        double y = oy + y0;
-        for (std::size_t g = 0; g < groups; ++g) {
-            const std::string text =
-                mFormatLegendEntryText(0, columns, static_cast<INT4>(g + 1), static_cast<INT4>(c), table);
-            if (!text.empty()) {
-                const double end = xc + 2 * pad + 1.3 * measuredWidth(text);
+    // entries that would run past the figure's bottom stand closer, in smaller texts, so that
+    // the last one ends inside it (down to a share of their size)
+    const double g = static_cast<double>(groups);
+    const double rowRoom = e[0] + oy - 4 * pad - (g - 1) * pad; // the box keeps clear of the edge
+    const double rows = groups > 0 && r > 0 && rowRoom > 0 ? std::min(1.0, rowRoom / (2 * g * r)) : 1.0;
+    r *= std::max(0.3, rows);
+    const double y0 = e[0] - pad - r;
+    const double before[5] = {e[0], e[1], e[2], e[3], e[4]};
+    // Lays the columns out with the texts written at `scale` times the legend's size; gives where
+    // the last column's widest text ends.
+    auto layout = [&](double scale) {
+        std::copy(before, before + 5, e);
+        table = LegendPositions{};
+        table.textScale = scale;
+        table.rowY.assign(groups, 0.0);
+        mSetTextSize(mLegendTextHeight() * scale);
+        auto grow = [&](double start, double end) {
+            e[3] = std::max({e[3], end, start, kx + key / 2});
+            e[4] = std::min({e[4], end, g_LegendAnchor[0], start - 3 * pad});
+        };
+        double xc = firstX, textEnd = firstX;
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            double widestEnd = xc, widestText = 0;
+            INT4 width = 0, decimals = 0;
+            double y = oy + y0;
+            for (std::size_t g = 0; g < groups; ++g) {
+                const std::string text =
+                    mFormatLegendEntryText(0, columns, static_cast<INT4>(g + 1), static_cast<INT4>(c), table);
+                if (!text.empty()) {
+                    const double w = measuredWidth(text);
+                    const double end = xc + 2 * pad + 1.3 * w;
+                    widestEnd = std::max(widestEnd, end);
+                    widestText = std::max(widestText, w);
+                    grow(xc, end);
+                    width = std::max(width, static_cast<INT4>(text.size()));
+                }
+                if (c == 0) {
+                    e[0] = y - r;
+                    e[1] = std::max({e[1], y + r + pad, y0});
+                    e[2] = std::min(e[2], y - r);
+                    table.rowY[g] = y;
+                    y -= 2 * r + pad;
+                }
+            }
+            if (!columns[c].text) {
+                std::string widest;
+                mLegendNumberField(columns[c].numbers, width, decimals, widest);
+                widestText = measuredWidth(widest);
+                const double end = xc + 2 * pad + widestText;
                 widestEnd = std::max(widestEnd, end);
                 grow(xc, end);
-                width = std::max(width, static_cast<INT4>(text.size()));
             }
-            if (c == 0) {
-                e[0] = y - r;
-                e[1] = std::max({e[1], y + r + pad, y0});
-                e[2] = std::min(e[2], y - r);
-                table.rowY[g] = y;
-                y -= 2 * r + pad;
-            }
+            e[3] = std::min(e[3], 1.0);
+            table.columnX.push_back(xc);
+            table.width.push_back(width);
+            table.decimals.push_back(decimals);
+            textEnd = xc + widestText;
+            xc = widestEnd;
         }
-        if (!columns[c].text) {
-            std::string widest;
-            mLegendNumberField(columns[c].numbers, width, decimals, widest);
-            const double end = xc + 2 * pad + measuredWidth(widest);
-            widestEnd = std::max(widestEnd, end);
-            grow(xc, end);
-        }
-        e[3] = std::min(e[3], 1.0);
-        table.columnX.push_back(xc);
-        table.width.push_back(width);
-        table.decimals.push_back(decimals);
-        xc = widestEnd;
-    }
+        return textEnd;
+    };
+    // texts that would run past the figure's right edge are written smaller, so that they end
+    // inside it (down to a share of their size: past that they are left to the edge)
+    const double room = 1.0 - 2 * pad - firstX;
+    const double tall = std::max(0.3, rows);
+    const double end = layout(tall);
+    if (end > 1.0 - 2 * pad && room > 0)
+        layout(std::min(tall, std::max(0.4, 0.98 * tall * room / (end - firstX))));
     mSwapLegendTextAttrs(2);
     e[0] -= oy;
 }
@@ -304,6 +332,8 @@ void mPlaceTextBlock(const INT4& kind, const INT4& group, const INT4& last, std:
     if (!(contour && group == last)) {
         mOpenNumberedSegment(".", "Text.");
         mSwapLegendTextAttrs(1);
+        if (table.textScale != 1.0)
+            mSetTextSize(mLegendTextHeight() * table.textScale);
         for (std::size_t c = 0; c < columns.size() && c < table.columnX.size(); ++c) {
             const std::string text = mFormatLegendEntryText(1, columns, group, static_cast<INT4>(c), table);
             const double ty = boxKey(kind) && contour ? table.rowY[g] - 0.5 * key : table.rowY[g];

@@ -42,6 +42,8 @@ struct LegendPositions {
     std::vector<double> columnX; // per column, where its texts start
     std::vector<INT4> width;     // per column, the text width in characters
     std::vector<INT4> decimals;  // per column, decimals of its numeric values
+    double textScale = 1.0;      // the texts' size as a share of the legend's (below 1 where they
+                                 // would pass the figure's right edge)
 };
 
 // 1 when legend entries are drawn for the current graph, else 0.

@@ -16,10 +16,11 @@
 
 namespace {
 
+// The column's name whole (up to 31 characters), as the graph's texts show it.
 std::string columnName(INT4 column) {
     if (column <= 0)
         return {};
-    std::string text = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
+    std::string text = mFormatVarNameText(COLUMN_VARIABLE, column, PUTVAR_LONG);
     while (!text.empty() && text.back() == ' ')
         text.pop_back();
     return text;

@@ -282,9 +282,28 @@ void mDrawDataLabels(const SymbolPoints& points, const std::vector<std::size_t>&
         const double x = points.x[i], y = points.y[i];
         if (x == kMissingValue || y == kMissingValue || !mIsInsideDataRegion(x, y))
             continue;
-        mSetPendingTextMode(unset ? 0 : s.labelAlignment[0], unset ? -2 : s.labelAlignment[1]);
-        mDrawTextAt(mappedX(x) + s.offset[0], mappedY(y) + s.offset[1], points.labels[i],
-                    static_cast<INT4>(points.labels[i].size()));
+        const std::string& label = points.labels[i];
+        const INT4 across = unset ? 0 : s.labelAlignment[0];
+        const INT4 up = unset ? -2 : s.labelAlignment[1];
+        const double at = mappedX(x) + s.offset[0], atY = mappedY(y) + s.offset[1];
+        // a label that starts at its point and would run past the data region's right edge (the
+        // largest effect of an effects plot) ends at its point instead, where it fits; its
+        // alignment is its own, in a segment of its own
+        if (across == -1 && s.direction[0] == 1.0 && s.direction[1] == 0.0) {
+            double extents[3] = {0, 0, 0};
+            mComputeTextExtent(label, static_cast<INT4>(label.size()), extents);
+            const double width = extents[0] * (g_ClipFractions[1] - g_ClipFractions[0]);
+            const double before = mappedX(x) - s.offset[0];
+            if (at + width > g_DataRegion[3] && before - width >= g_DataRegion[0]) {
+                mOpenDrawingSegment("");
+                mSetPendingTextMode(1, up);
+                mDrawTextAt(before, atY, label, static_cast<INT4>(label.size()));
+                mCloseDrawingSegment();
+                continue;
+            }
+        }
+        mSetPendingTextMode(across, up);
+        mDrawTextAt(at, atY, label, static_cast<INT4>(label.size()));
     }
 }
 

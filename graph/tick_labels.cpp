@@ -425,9 +425,10 @@ void mDrawTickLabels(const INT4& axis, const INT4& side, const std::vector<Count
         mCloseDrawingSegment();
         mSetTextAngle(-std::sin(fittedFrom), std::cos(fittedFrom));
     }
-    // the names under upright boxes reach as far as their whole boxes, descenders and all, so that
-    // the axis label under them keeps clear
-    if (axis == 1 && mGraphTypeIs("BOXP") && s.index[a] != 0 && !g_CategoryNamesTurned) {
+    // the names under upright boxes or bars reach as far as their whole boxes, descenders and
+    // all, so that the axis label under them keeps clear
+    if (axis == 1 && (mGraphTypeIs("BOXP") || mGraphTypeIs("CHAR")) && s.index[a] != 0 &&
+        !g_CategoryNamesTurned) {
         double& extent = g_TickResults[0][side - 1].labelExtent;
         for (std::size_t k = 0; k < texts.size(); ++k) {
             double width = 0, height = 0;
@@ -556,6 +557,18 @@ double mMatrixScaleLabelReach(double& nameHeight) {
     pixelsPerFigureUnit(across, up);
     const double a = std::numbers::pi / 6;
     return (width * across * std::sin(a) + height * up * std::cos(a)) / up;
+}
+
+double mMatrixNameScale(const std::string& text, INT4 axis, double length) {
+    double width = 0, height = 0;
+    textSize(text, width, height);
+    double across = 1, up = 1;
+    pixelsPerFigureUnit(across, up);
+    // the kit measures a text along its reading direction: the second axis's names read upwards,
+    // so that their length stands against the panel's height
+    const double reach = width * across, room = length * (axis == 1 ? across : up);
+    // (a tenth of the room is left between neighbours, for what the measure leaves out)
+    return reach > 0.9 * room && reach > 0 && room > 0 ? std::max(0.4, 0.9 * room / reach) : 1.0;
 }
 
 double mDataRegionBottomForNames(const std::vector<std::string>& names) {

@@ -45,5 +45,9 @@ double mDataRegionBottomForNames(const std::vector<std::string>& names);
 // the panels draw them: the widest number a scale label shows (eight digits) at the labels'
 // default size; `nameHeight` gets the height of a line of the axis name under them (figure units).
 double mMatrixScaleLabelReach(double& nameHeight);
+// The share of the current text size at which the name of a matrix panel's axis (first axis:
+// along its width, second: along its height, as the name reads) fits the panel's length along
+// that axis (figure units): 1 when it fits, else smaller, down to 0.4.
+double mMatrixNameScale(const std::string& text, INT4 axis, double length);
 extern double g_CategoryNameScale;
 extern bool g_CategoryNamesTurned;

@@ -35,6 +35,14 @@ std::string nameOf(INT4 column) {
     return mVariableName(COLUMN_VARIABLE, column);
 }
 
+// The column's name whole (up to 31 characters), as the graph's title and value axis show it.
+std::string wholeNameOf(INT4 column) {
+    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, PUTVAR_LONG);
+    while (!name.empty() && name.back() == ' ')
+        name.pop_back();
+    return name;
+}
+
 std::string trimmed(std::string_view s) {
     const std::size_t a = s.find_first_not_of(' ');
     if (a == std::string_view::npos)
@@ -155,7 +163,7 @@ void mRequestHistograms(const INT4& columnCount, const INT4* columns, const INT4
             for (INT4 k = 0; k < intervals; ++k)
                 midpoints.push_back(cuts[static_cast<std::size_t>(k)] + width / 2);
         }
-        const std::string name = nameOf(column);
+        const std::string name = wholeNameOf(column);
         HistogramRecordValues v;
         std::string title = "Histogram of ";
         title += name;

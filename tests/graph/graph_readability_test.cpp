@@ -42,6 +42,17 @@ protected:
         run({"NAME C1 'mpg' C2 'cyl' C3 'disp' C4 'hp' C5 'wt'"});
     }
 
+    // R's npk (N, P and K coded -1 and 1) in C15-C17, named as `names` says, and its yield in
+    // C18, named Crop.
+    void setNpk(const std::string& names) {
+        setColumn(15, {-1, 1, -1, 1, 1, 1, -1, -1, -1, 1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1});
+        setColumn(16, {1, 1, -1, -1, -1, 1, -1, 1, 1, 1, -1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, 1, -1});
+        setColumn(17, {1, -1, -1, 1, -1, 1, 1, -1, -1, 1, -1, 1, -1, 1, 1, -1, -1, -1, 1, 1, 1, -1, 1, -1});
+        setColumn(18, {49.5, 62.8, 46.8, 57,   59.8, 58.5, 55.5, 56,   62.8, 55.8, 69.5, 55,
+                       62,   48.8, 45.5, 44.2, 52,   51.5, 49.8, 48.8, 57.2, 59,   53.2, 56});
+        run({"NAME C15 " + names + " C18 'Crop'"});
+    }
+
     // A three-component mixture (sand, silt, clay) in C21-C23 and its yield in C24.
     void setSoilMixture() {
         setColumn(21, {1, 0, 0, .5, .5, 0, 1 / 3.0, 2 / 3.0, 1 / 6.0, 1 / 6.0, 1, 0, 0, 1 / 3.0});
@@ -57,6 +68,20 @@ TEST_F(GraphReadabilityTest, ScatterPlotWithTitle) {
     drawn("plot", {"PLOT C1*C3;", "TITLE \"Mileage and displacement\"."});
 }
 
+// A title or footnote wider than the picture is written smaller, so that it is shown whole,
+// wherever it is placed.
+TEST_F(GraphReadabilityTest, LongTitlesAndFootnotesAreShownWhole) {
+    const std::string source =
+        "\"Source: Henderson and Velleman (1981), Building multiple regression models inter\"";
+    const std::string title =
+        "\"Motor Trend car road tests of 1974, miles per gallon against weight in lbs\"";
+    drawn("plot_long_footnote", {"PLOT C1*C5;", "FOOTNOTE " + source + "."});
+    drawn("plot_long_title", {"PLOT C1*C5;", "TITLE " + title + ";", "  SIZE 1.4."});
+    drawn("plot_long_title_left", {"PLOT C1*C5;", "TITLE " + title + ";", "  SIZE 1.4;", "  LEFT."});
+    drawn("plot_long_footnote_right", {"PLOT C1*C5;", "FOOTNOTE " + source + ";", "  RIGHT."});
+    drawn("histogram_long_footnote", {"HISTOGRAM C1;", "FOOTNOTE " + source + "."});
+}
+
 // Symbols and lines grouped by the same column: the legend lists each level once.
 TEST_F(GraphReadabilityTest, SymbolsAndLinesOfTheSameGroupsShareTheirLegend) {
     const auto windows = drawn("plot_groups", {"PLOT C1*C5;", "SYMBOL C2;", "CONNECT C2."});
@@ -70,6 +95,38 @@ TEST_F(GraphReadabilityTest, SymbolsAndLinesOfTheSameGroupsShareTheirLegend) {
     ASSERT_EQ(other.size(), 1u);
     const std::string both = gfx::dumpTree(mGraphWindows()[other[0]].path + "/Figure1/region/Legend");
     EXPECT_NE(both.find("Connect"), std::string::npos) << both;
+}
+
+// Group names of the legend end inside the picture: a name too long for the room right of the
+// legend's key is written smaller (as iris's "versicolor" is at the default size), with two
+// grouping columns as well, and whatever the element that the legend keys; more entries than the
+// figure is high stand closer.
+TEST_F(GraphReadabilityTest, LegendNamesEndInsideThePicture) {
+    const std::string coded = joined(run({"CODE (4) 'setosa' (6) 'versicolor' (8) 'virginica' C2 C16",
+                                          "CODE (4) 'four cylinder cars' (6) 'six' (8) 'eight' C2 C17"}));
+    ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
+    setColumn(19, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20});
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {"legend_species", {"PLOT C1*C5;", "SYMBOL C16."}, {"versicolor "}},
+        {"legend_connect", {"PLOT C1*C5;", "CONNECT C16."}, {"versicolor "}},
+        {"legend_long_name", {"PLOT C1*C5;", "SYMBOL C17."}, {"four cylinder cars "}},
+        {"legend_two_columns", {"PLOT C1*C5;", "SYMBOL C16 C2."}, {"versicolor "}},
+        {"legend_chart", {"CHART C1*C2;", "CLUSTER C16."}, {"versicolor "}},
+        // twenty levels (a car's row) stand closer, so that the last ends above the bottom
+        {"legend_many_levels", {"PLOT C5*C4;", "SYMBOL C19."}, {"1", "20"}},
+    };
+    for (const Case& c : cases) {
+        const auto windows = drawn(c.name, c.lines);
+        ASSERT_EQ(windows.size(), 1u) << c.name;
+        const std::string legend = gfx::dumpTree(mGraphWindows()[windows[0]].path + "/Figure1/region/Legend");
+        for (const std::string& text : c.texts)
+            EXPECT_NE(legend.find("\"" + text + "\""), std::string::npos) << c.name << "\n" << legend;
+    }
 }
 
 TEST_F(GraphReadabilityTest, RegressionResidualGraphsAreDrawnAndReadable) {
@@ -103,7 +160,7 @@ TEST_F(GraphReadabilityTest, BoxplotGroupsKeepTheirNames) {
 // Long group names beside or under the boxes and dots are shown whole: the frame makes room for
 // them (up to a share of the picture, past that they shrink), and they neither run past the
 // picture's edge nor into each other. The statistical commands' graphs have a data region of their
-// own, which gives way as BOXPLOT's does.
+// own, which gives way as BOXPLOT's does; so does CHART's.
 TEST_F(GraphReadabilityTest, LongGroupNamesAreShownWhole) {
     struct Case {
         const char* name;
@@ -112,6 +169,8 @@ TEST_F(GraphReadabilityTest, LongGroupNamesAreShownWhole) {
     const std::vector<Case> cases = {
         {"boxplot", {"BOXPLOT C1*C16"}},
         {"boxplot_transposed", {"BOXPLOT C1*C16;", "TRANSPOSE."}},
+        {"chart", {"CHART C1*C16"}},
+        {"chart_transposed", {"CHART C1*C16;", "TRANSPOSE."}},
         {"describe_box", {"DESCRIBE C1;", "BY C16;", "GBOXPLOT."}},
         {"describe_dot", {"DESCRIBE C1;", "BY C16;", "GDOTPLOT."}},
         {"oneway_box", {"ONEWAY C1 C16;", "GBOXPLOT."}},
@@ -181,6 +240,11 @@ TEST_F(GraphReadabilityTest, MatrixPlotNamesUnderSlantedLabels) {
     setColumn(14, {99.1, 100.3, 101.7, 99.8, 100.9, 101.2, 98.9, 100.1});
     run({"NAME C11 'Alpha' C12 'Beta' C13 'Gamma' C14 'Delta'"});
     drawn("matrix_wide_labels", {"MATRIXPLOT C11-C14."});
+    // names longer than a panel is high (or wide) are written smaller, clear of their neighbours
+    run({"NAME C11 'Sepal.Length' C12 'Sepal.Width' C13 'Petal.Length' C14 'Petal.Width'"});
+    drawn("matrix_long_names", {"MATRIXPLOT C11-C14."});
+    drawn("matrix_long_names_lower", {"MATRIXPLOT C11-C14;", "LL;", "DIAG."});
+    drawn("matrix_long_names_rows", {"MATRIXPLOT (C11-C14)*(C11 C12)."});
 }
 
 TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
@@ -235,6 +299,17 @@ TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     // the cube's and the square's factor names stand clear of the edges and the level labels
     drawn("ffcube", {"%FFCube C11 C12 C13;", "Resp C14."});
     drawn("ffsquare", {"%FFCube C11 C12;", "Resp C14."});
+    // R's npk: three runs a corner, so that the corners' means show four decimals, beside
+    // factors of one letter
+    setNpk("'N' C16 'P' C17 'K'");
+    const auto npk = drawn("ffcube_npk", {"%FFCube C15 C16 C17;", "Resp C18."});
+    ASSERT_EQ(npk.size(), 1u);
+    // the corners' means of R's aggregate(yield ~ N + P + K, npk, mean)
+    const std::string cube = tree(npk[0]);
+    for (const char* mean : {"\"51.4333\"", "\"63.7667\"", "\"54.3333\"", "\"57.9333\"", "\"52.0000\"",
+                             "\"54.6667\"", "\"50.5000\"", "\"54.3667\""})
+        EXPECT_NE(cube.find(mean), std::string::npos) << mean;
+    drawn("ffsquare_npk", {"%FFCube C15 C16;", "Resp C18."});
 }
 
 // A text's alignment is its own: a text turned by ANGLE before it does not turn the alignment of
@@ -401,6 +476,19 @@ TEST_F(GraphReadabilityTest, SimplexDesignPlot) {
 
 // A replicated two-level design of three factors (eight runs twice).
 const std::vector<double> kY = {22, 32, 35, 55, 44, 40, 60, 39, 31, 43, 34, 47, 45, 37, 50, 41};
+
+// R's npk, main effects only: the points of the effects plot are named by their factors, and the
+// name of the largest effect, beside the data region's right edge, ends at its point instead of
+// being cut by the edge.
+TEST_F(GraphReadabilityTest, EffectsPlotNamesTheLargestEffectWhole) {
+    setNpk("'Nitrogen' C16 'Phosphate' C17 'Potassium'");
+    const auto windows = drawn("effects_npk_main", {"FFACTORIAL C18 = C15 C16 C17;", "GEFFECTS."});
+    ASSERT_EQ(windows.size(), 1u);
+    // Nitrogen (effect 5.617, p 0.019) and Potassium (-3.983, p 0.086) are significant at 0.10
+    const std::string labels = gfx::dumpTree(mGraphWindows()[windows[0]].path + "/Figure1/Object/Data");
+    EXPECT_NE(labels.find("\"Nitrogen\""), std::string::npos) << labels;
+    EXPECT_NE(labels.find("\"Potassiu\""), std::string::npos) << labels;
+}
 
 TEST_F(GraphReadabilityTest, FactorialResidualAndEffectsGraphs) {
     setColumn(11, {-1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1, -1, 1});

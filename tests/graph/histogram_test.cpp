@@ -270,6 +270,34 @@ TEST_F(HistogramCommandTest, BarsStandOnTheAxesScalesAtTheirTickValues) {
     }
 }
 
+// Overlaid histograms that share their intervals (SAME 1 2) lie on the one frame's scales: the
+// second graph's bars are as wide as the first's, their feet on the same count 0, and their
+// sides at the cutpoints the first graph's are at (sepal and petal lengths of iris's kind, 15
+// intervals of 0.5, more than the frame shows as ticks).
+TEST_F(HistogramCommandTest, OverlaidHistogramsShareTheFramesScales) {
+    setColumn(1, {4.3, 5.0, 5.8, 6.4, 7.9});
+    setColumn(2, {1.0, 1.5, 3.9, 5.1, 6.9});
+    histogram("C1 C2", {"OVERLAY", "SAME 1 2", "MIDPOINT 1:8/0.5"});
+    ASSERT_EQ(mGraphWindows().size(), 1u);
+    const std::vector<HistogramGraphBars> bars = mLastHistogramBars();
+    ASSERT_EQ(bars.size(), 2u);
+    ASSERT_EQ(bars[0].intervals.cuts, bars[1].intervals.cuts);
+    const std::string dump = gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data");
+    // one bar per value, the first graph's five, then the second's
+    double first[5], firstY[5];
+    ASSERT_TRUE(barCorners(dump, 0, first, firstY)) << dump;
+    const double width = first[1] - first[0], origin = first[0] - (4.25 - 0.75) / 0.5 * width;
+    for (int bar = 0; bar < 10; ++bar) {
+        double x[5], y[5];
+        ASSERT_TRUE(barCorners(dump, bar, x, y)) << bar << "\n" << dump;
+        EXPECT_NEAR(x[1] - x[0], width, 1e-5) << "bar " << bar;
+        EXPECT_NEAR(y[0], firstY[0], 1e-5) << "bar " << bar;
+        // a bar's left side lies on a cutpoint of the first graph's placing
+        const double k = (x[0] - origin) / width;
+        EXPECT_NEAR(k, std::round(k), 1e-4) << "bar " << bar;
+    }
+}
+
 TEST_F(HistogramCommandTest, TheValueAxisIsLabelledWithTheColumnsName) {
     // upright and transposed: the column's name on the value axis, the scale's text on the other
     setColumn(1, {0.5, 1.5, 1.5});
@@ -286,6 +314,32 @@ TEST_F(HistogramCommandTest, TheValueAxisIsLabelledWithTheColumnsName) {
         ASSERT_NE(frequency, std::string::npos) << axes;
         // the first axis's set comes first in the dump
         EXPECT_EQ(name < frequency, subcommands.empty()) << axes;
+    }
+}
+
+// The count axis names the scale the bars are drawn in, whatever the scale subcommand.
+TEST_F(HistogramCommandTest, TheCountAxisNamesTheScale) {
+    setColumn(1, {0.5, 1.5, 1.5});
+    const struct {
+        std::vector<std::string> subcommands;
+        const char* text;
+    } cases[] = {
+        {{}, "Frequency"},
+        {{"PERCENT"}, "Percent"},
+        {{"DENSITY"}, "Density"},
+        {{"DENSITY", "MIDPOINT 0.5 1.5"}, "Density"},
+        {{"CUMULATIVE"}, "Cumulative Frequency"},
+        {{"PERCENT", "CUMULATIVE"}, "Cumulative Percent"},
+        {{"CUMULATIVE", "DENSITY"}, "Cumulative Density"},
+        {{"DENSITY", "FREQUENCY"}, "Frequency"},
+    };
+    std::size_t window = 0;
+    for (const auto& c : cases) {
+        histogram("C1", c.subcommands);
+        ASSERT_EQ(mGraphWindows().size(), window + 1);
+        const std::string axes =
+            gfx::dumpTree("/driver/msw/kestrix" + std::to_string(window++) + "/Figure1/Object/Frame/Axis");
+        EXPECT_NE(axes.find(std::string("\"") + c.text + "\""), std::string::npos) << c.text << "\n" << axes;
     }
 }
 
@@ -365,11 +419,15 @@ TEST_F(HistogramCommandTest, SameSharesIntervalsOrTheCountAxis) {
     EXPECT_NE(bars[0].intervals.cuts, bars[1].intervals.cuts);
     EXPECT_EQ(bars[0].tallest, std::max(tallest1, tallest2));
     EXPECT_EQ(bars[1].tallest, bars[0].tallest);
-    // SAME 1 2: both
-    histogram("C1 C2", {"SAME 1 2"});
-    bars = mLastHistogramBars();
-    EXPECT_EQ(bars[0].intervals.cuts, bars[1].intervals.cuts);
-    EXPECT_EQ(bars[1].tallest, bars[0].tallest);
+    // SAME 1 2: both; overlaid as well
+    for (const std::vector<std::string>& subcommands :
+         {std::vector<std::string>{"SAME 1 2"}, std::vector<std::string>{"OVERLAY", "SAME 1 2"}}) {
+        histogram("C1 C2", subcommands);
+        bars = mLastHistogramBars();
+        ASSERT_EQ(bars.size(), 2u) << subcommands.front();
+        EXPECT_EQ(bars[0].intervals.cuts, bars[1].intervals.cuts) << subcommands.front();
+        EXPECT_EQ(bars[1].tallest, bars[0].tallest) << subcommands.front();
+    }
 }
 
 TEST_F(HistogramCommandTest, BarsAreDrawnForIntervalsWithValues) {

@@ -145,6 +145,18 @@ TEST_F(ResidualPlotDrawersTest, EachResidualGraphOfRegressIsAGraphWindow) {
             << w;
 }
 
+// The response and the variables are named whole, as the session's PLOT names them.
+TEST_F(ResidualPlotDrawersTest, NamesLongerThanEightCharactersAreShownWhole) {
+    mSetVarNameText(COLUMN_VARIABLE, 1, "SepalLengthCm", 13);
+    mSetVarNameText(COLUMN_VARIABLE, 3, "SepalWidthCm", 12);
+    const std::string out = joined(run({"REGRESS C1 1 C2;", "GHIST;", "GVARS C3."}));
+    ASSERT_EQ(mGraphWindows().size(), 2u) << out;
+    for (std::size_t w = 0; w < 2; ++w)
+        EXPECT_TRUE(has(tree(w), "\"(response is SepalLengthCm)\"")) << w;
+    EXPECT_TRUE(has(tree(1), "\"Residuals Versus SepalWidthCm\""));
+    EXPECT_TRUE(has(gfx::dumpTree("/driver/msw/kestrix1/Figure1/Object/Frame/Axis"), "\"SepalWidthCm\""));
+}
+
 TEST_F(ResidualPlotDrawersTest, MissingResidualsAreLeftOutAndAnEmptyColumnDrawsNothing) {
     setColumn(6, {0.5, M, -0.2, 0.1, M, -0.4});
     setColumn(7, {M, M});

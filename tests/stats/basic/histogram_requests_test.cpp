@@ -5,6 +5,7 @@
 
 #include "graph/graph_request.h"
 #include "stats/basic/histogram_requests.h"
+#include "worksheet/engine_names.h"
 
 namespace ksxtest {
 namespace {
@@ -55,6 +56,27 @@ TEST_F(HistogramTest, PlainAndNormalCurveTitles) {
     const GraphRecord* line = find(curve, GREC_LINES);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->values.size(), 200u);
+}
+
+// The title and the value axis name the column whole; the BY column's name is cut to 8
+// characters where it follows (the second title line, the request's text).
+TEST_F(HistogramTest, TitlesNameTheColumnWhole) {
+    setColumn(1, {4.3, 5.1, 5.8, 4.9, 6.1, 5.5});
+    setColumn(2, {1, 1, 1, 2, 2, 2});
+    mSetVarNameText(COLUMN_VARIABLE, 1, "Sepal.Length", 12);
+    mSetVarNameText(COLUMN_VARIABLE, 2, "Species.Code", 12);
+    for (const INT4 curve : {0, 1}) {
+        request(2, curve, HISTOGRAM_PLAIN);
+        ASSERT_EQ(mDrawnGraphs().size(), 2u);
+        const DrawnGraph& first = mDrawnGraphs()[0];
+        EXPECT_EQ(texts(first)[0],
+                  curve ? "Histogram of Sepal.Length, with Normal Curve" : "Histogram of Sepal.Length");
+        EXPECT_EQ(texts(first)[1], "(Species. = 1)");
+        EXPECT_EQ(find(first, GREC_AXIS, 0)->items[0].text, "Sepal.Length");
+        EXPECT_EQ(first.requestText,
+                  std::string(curve ? "Histogram (with Normal Curve) of " : "Histogram of ") +
+                      "Sepal.Length by Species.");
+    }
 }
 
 TEST_F(HistogramTest, ByGroupsShareIntervalsAndHonourTheRowSubset) {
