@@ -344,7 +344,53 @@ void GridWidget::placeEditor() {
         editor_->setGeometry(cell.adjusted(2, 2, -2, -2));
 }
 
+bool GridWidget::movesCurrentCell(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GridWidget::event(QEvent* event) {
+    // Tab and Shift+Tab move the current cell right and left; they do not take the focus out of
+    // the data window.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
+    // In the cell editor Tab and Shift+Tab store the value and move across; so do Left and Right
+    // while a value is being typed over the cell (an editor opened on the cell's own value, by
+    // F2 or a double click, keeps them for moving in its text, as the name editor does).
+    if (watched == editor_ && event->type() == QEvent::KeyPress && editRow_ != 0) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const bool across = (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
+                            (key->modifiers() & Qt::ShiftModifier) == 0 && editRow_ > 0 &&
+                            !editOriginal_.has_value();
+        if (plain && (tab || across)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
     // Leaving the editor for another widget stores its value as Enter does (not a menu or a box
     // opening over it, nor another window of the desktop taking the focus).
     if (watched == editor_ && event->type() == QEvent::FocusOut) {
@@ -430,11 +476,17 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
             return;
     }
     if (editRow_ != 0) {
-        // Keys the editor leaves alone end the edit: Escape drops it, a move stores it first.
+        // Of the keys the editor leaves alone Escape drops the edit, Enter and the moving keys
+        // store it first; any other (Shift or Control pressed on its own, as for a capital
+        // letter) leaves the editor open.
         if (event->key() == Qt::Key_Escape) {
             cancelEdit();
             return;
         }
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter &&
+            !movesCurrentCell(event->key()))
+            return;
+        const int row = editRow_, column = editColumn_;
         if (!commitEdit())
             return;
         setFocus();
@@ -443,6 +495,13 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
             if (skipped_)
                 moveBy(1, 0, false);
             return;
+        }
+        // Storing moved the current cell by the entry direction: another key that moves (an
+        // arrow, Tab, a page) moves from the cell that was edited instead, so that the next value
+        // lands where that key points.
+        if (row > 0 && movesCurrentCell(event->key())) {
+            model_.gridSetCurrent(grid_, row, column, false);
+            info_ = model_.gridInfo(grid_);
         }
     }
     switch (event->key()) {
@@ -459,7 +518,10 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Right:
     case Qt::Key_Tab:
-        moveBy(0, 1, extend && event->key() == Qt::Key_Right);
+        moveBy(0, event->key() == Qt::Key_Tab && extend ? -1 : 1, extend && event->key() == Qt::Key_Right);
+        return;
+    case Qt::Key_Backtab:
+        moveBy(0, -1, false);
         return;
     case Qt::Key_PageUp:
         moveBy(-pageRows(), 0, extend);
@@ -481,10 +543,10 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     case Qt::Key_Delete:
+        // Delete empties the selected cells (as Clear Cells does); the selection stays.
         if (nameRow_)
             return;
-        model_.gridEnter(grid_, info_.currentRow, info_.currentColumn, std::string());
-        refresh();
+        clearCells();
         return;
     default:
         break;

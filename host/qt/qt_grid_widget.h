@@ -2,13 +2,15 @@
 // columns in view are asked of the model (texts of those cells, headers of those columns), so a
 // column of any length scrolls at the cost of one page. The header shows each column's label
 // ("C1") above its name; the row numbers run down the left. Keys move the current cell (arrows,
-// Home, Page Up and Down, Tab), typing opens the cell editor, Enter stores the value through the
-// model (which checks it as the data entry commands do) and Escape drops it; an editor opened on a
-// cell's value and left unchanged stores nothing. The names form a row above row 1: a click on a
-// column's name cell (below its label) or Up from row 1 makes it current, and the editor opened
-// there (by the click, by typing or F2) names the column through the model. Dragging a column's right edge in
-// the header sets its width in the model. A right click (or the menu key) shows the cell menu: cut, copy,
-// paste and clear the selected cells, and name the column.
+// Home, Page Up and Down, Tab and Shift+Tab), typing opens the cell editor, Enter stores the value
+// through the model (which checks it as the data entry commands do) and Escape drops it; a moving
+// key stores it too and moves from the edited cell (Left and Right only while a value is typed
+// over the cell: an editor opened by F2 or a double click keeps them for its text); an editor
+// opened on a cell's value and left unchanged stores nothing. Delete empties the selected cells. The names
+// form a row above row 1: a click on a column's name cell (below its label) or Up from row 1 makes it
+// current, and the editor opened there (by the click, by typing or F2) names the column through the model.
+// Dragging a column's right edge in the header sets its width in the model. A right click (or the menu key)
+// shows the cell menu: cut, copy, paste and clear the selected cells, and name the column.
 #pragma once
 #include "host/front/front_end.h"
 
@@ -83,6 +85,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Hit {
@@ -97,6 +100,8 @@ private:
     void updateScrollBars();
     void tellScrolled();
     void moveBy(int rows, int columns, bool extend);
+    // Whether the key moves the current cell (arrows, Tab and Shift+Tab, Page Up and Down, Home).
+    static bool movesCurrentCell(int key);
     bool commitEdit();
     void cancelEdit();
     void placeEditor();
