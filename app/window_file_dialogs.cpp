@@ -74,7 +74,7 @@ private:
     host::FileDialog& dialog_;
 };
 
-void showFileDialog(host::FileDialog& dialog) {
+void showDialogInWindows(host::FileDialog& dialog) {
     if (g_fileDialogFrontEnd == nullptr)
         return;
     const host::FileDialogRequest& request = dialog.request();
@@ -157,7 +157,7 @@ void mSetWindowFileDialogs(front::WindowFrontEnd* frontEnd) {
         host::gdi::setDefaultPrinterProvider(nullptr);
         return;
     }
-    host::setFileDialogScript(showFileDialog);
+    host::setFileDialogScript(showDialogInWindows);
     host::gdi::setPrintDialogProvider(showPrintDialog);
     host::gdi::setDefaultPrinterProvider(defaultPrinter);
 }
