@@ -491,8 +491,9 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
             return;
         setFocus();
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            // A stored value moved the current cell down; one left unchanged moves it the same.
-            if (skipped_)
+            // A stored value moved the current cell down; one left unchanged moves it the same,
+            // and so does a column's name (to row 1, where its values are typed next).
+            if (skipped_ || row == kNameRow)
                 moveBy(1, 0, false);
             return;
         }

@@ -8,7 +8,8 @@
 // over the cell: an editor opened by F2 or a double click keeps them for its text); an editor
 // opened on a cell's value and left unchanged stores nothing. Delete empties the selected cells. The names
 // form a row above row 1: a click on a column's name cell (below its label) or Up from row 1 makes it
-// current, and the editor opened there (by the click, by typing or F2) names the column through the model.
+// current, and the editor opened there (by the click, by typing or F2) names the column through the model
+// (Enter then moves to row 1 of the column).
 // Dragging a column's right edge in the header sets its width in the model. A right click (or the menu key)
 // shows the cell menu: cut, copy, paste and clear the selected cells, and name the column.
 #pragma once
