@@ -455,6 +455,11 @@ bool GridWidget::pasteCells() {
 void GridWidget::keyPressEvent(QKeyEvent* event) {
     const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
     const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    // A row typed across with Tab ends with Enter at the start of the next row; another move
+    // ends the row.
+    if (!tab && movesCurrentCell(event->key()))
+        tabStart_ = 0;
     // Cell blocks go to and from the clipboard as tab-separated text.
     if (control && editRow_ == 0 && event->key() == Qt::Key_C) {
         copyCells();
@@ -492,9 +497,15 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         setFocus();
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
             // A stored value moved the current cell down; one left unchanged moves it the same,
-            // and so does a column's name (to row 1, where its values are typed next).
-            if (skipped_ || row == kNameRow)
+            // and so does a column's name (to row 1, where its values are typed next). After a
+            // row typed across with Tab the next row starts below the row's first cell.
+            if (row > 0 && tabStart_ != 0) {
+                const int start = tabStart_;
+                tabStart_ = 0;
+                selectCell(row + 1, start);
+            } else if (skipped_ || row == kNameRow) {
                 moveBy(1, 0, false);
+            }
             return;
         }
         // Storing moved the current cell by the entry direction: another key that moves (an
@@ -512,6 +523,12 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (event->key() != Qt::Key_Down && tabStart_ != 0 && !nameRow_) {
+            const int start = tabStart_;
+            tabStart_ = 0;
+            selectCell(info_.currentRow + 1, start);
+            return;
+        }
         moveBy(1, 0, extend && event->key() == Qt::Key_Down);
         return;
     case Qt::Key_Left:
@@ -519,9 +536,13 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Right:
     case Qt::Key_Tab:
+        if (event->key() == Qt::Key_Tab && tabStart_ == 0 && !nameRow_)
+            tabStart_ = info_.currentColumn;
         moveBy(0, event->key() == Qt::Key_Tab && extend ? -1 : 1, extend && event->key() == Qt::Key_Right);
         return;
     case Qt::Key_Backtab:
+        if (tabStart_ == 0 && !nameRow_)
+            tabStart_ = info_.currentColumn;
         moveBy(0, -1, false);
         return;
     case Qt::Key_PageUp:
@@ -610,6 +631,7 @@ void GridWidget::mouseReleaseEvent(QMouseEvent*) {
 
 void GridWidget::mousePressEvent(QMouseEvent* event) {
     setFocus();
+    tabStart_ = 0;
     if (const int edge = edgeAt(event->position().toPoint()); edge != 0) {
         resizing_ = edge;
         const QRect cell = cellRect(firstRow(), edge);

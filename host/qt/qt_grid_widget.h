@@ -9,7 +9,8 @@
 // opened on a cell's value and left unchanged stores nothing. Delete empties the selected cells. The names
 // form a row above row 1: a click on a column's name cell (below its label) or Up from row 1 makes it
 // current, and the editor opened there (by the click, by typing or F2) names the column through the model
-// (Enter then moves to row 1 of the column).
+// (Enter then moves to row 1 of the column). Enter after cells moved across with Tab goes to the next row
+// below the first of them.
 // Dragging a column's right edge in the header sets its width in the model. A right click (or the menu key)
 // shows the cell menu: cut, copy, paste and clear the selected cells, and name the column.
 #pragma once
@@ -131,6 +132,7 @@ private:
     std::optional<QString> editOriginal_;
     bool nameRow_ = false; // the name cell of the current column is current
     bool skipped_ = false; // the last edit ended left a cell unchanged and stored nothing
+    int tabStart_ = 0;     // the display position a row typed across with Tab began at (0: none)
     int resizing_ = 0;     // the display position whose width is being dragged
     int resizeLeft_ = 0;   // the left edge of that column
     int rowHeight_ = 18, headerHeight_ = 36, rowLabelWidth_ = 60, charWidth_ = 7;
