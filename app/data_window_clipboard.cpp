@@ -24,11 +24,10 @@ enum : uint32_t { kCopy = 57634, kCut = 57635, kPaste = 57637, kSelectAll = 5764
 // A copy larger than this many cells is refused: the text would not fit a clipboard sensibly.
 constexpr int64_t kCopyCellLimit = 4'000'000;
 
-// One value stored at (row, display position) with the checks of typed values; an empty field
-// leaves the cell as it is.
+// One value stored at (row, display position) with the checks of typed values. An empty field
+// empties the cell as Delete does (a missing value, a blank text): the block pasted over cells
+// replaces them all; past a column's end it changes nothing, so that ragged columns stay so.
 bool storeCell(CmWorksheetView& view, INT4 row, INT4 position, const std::string& text) {
-    if (text.empty())
-        return true;
     const INT4 column = view.mColumnAtPosition(position);
     if (!view.mSetCurrentCell(row, column))
         return false;

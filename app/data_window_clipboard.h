@@ -13,7 +13,8 @@ class CmWorksheetView;
 // cells; empty (and the clipboard left alone) when the block is too large to copy.
 std::string mCopyDataWindowCells(const CmWorksheet& worksheet, const CmWorksheetView& view);
 // Stores tab-separated text (the program's character set) from the current cell on, each value
-// checked as a typed one; an empty field leaves its cell as it is. The current cell stays where
+// checked as a typed one; an empty field empties its cell (past the column's end it changes
+// nothing). The current cell stays where
 // it was. False when a value was refused (the cells before it stay stored).
 bool mPasteDataWindowText(CmWorksheetView& view, const std::string& text);
 
