@@ -37,9 +37,10 @@ std::vector<front::FileDialogControlSpec> controlsOf(const host::FileDialog& dia
 class DialogEvents : public front::FileDialogEvents {
 public:
     explicit DialogEvents(host::FileDialog& dialog) : dialog_(dialog) {}
-    void typeChanged(int filterIndex) override {
+    std::vector<front::FileDialogControlSpec> typeChanged(int filterIndex) override {
         if (filterIndex != dialog_.filterIndex())
             dialog_.chooseType(filterIndex);
+        return controlsOf(dialog_);
     }
     std::vector<front::FileDialogControlSpec> clicked(uint32_t id) override {
         dialog_.click(id);
