@@ -2,6 +2,7 @@
 
 #include "app/bars.h"
 #include "app/command_prompt.h"
+#include "app/data_window_clipboard.h"
 #include "app/data_window_commands.h"
 #include "app/lucidora.h"
 #include "app/main_frame.h"
@@ -51,6 +52,11 @@ public:
         for (uint32_t id : kDataWindowEditCommands) {
             onCommand(id, mDataWindowEditCommand);
             onUpdate(id, mDataWindowEditUpdate);
+        }
+        // The Edit menu's Copy, Cut, Paste and Select All on the selected cells.
+        for (uint32_t id : {57634u, 57635u, 57637u, 57642u}) {
+            onCommand(id, mDataWindowClipboardCommand);
+            onUpdate(id, mDataWindowClipboardUpdate);
         }
         // Find, Replace and Find Next over the current worksheet's cells.
         onCommand(46120, [](uint32_t) { mOpenDataFindDialog(); });

@@ -37,9 +37,10 @@ std::vector<front::FileDialogControlSpec> controlsOf(const host::FileDialog& dia
 class DialogEvents : public front::FileDialogEvents {
 public:
     explicit DialogEvents(host::FileDialog& dialog) : dialog_(dialog) {}
-    void typeChanged(int filterIndex) override {
+    std::vector<front::FileDialogControlSpec> typeChanged(int filterIndex) override {
         if (filterIndex != dialog_.filterIndex())
             dialog_.chooseType(filterIndex);
+        return controlsOf(dialog_);
     }
     std::vector<front::FileDialogControlSpec> clicked(uint32_t id) override {
         dialog_.click(id);
@@ -47,13 +48,16 @@ public:
     }
     bool accepted(const std::string& path, int filterIndex) override {
         typeChanged(filterIndex);
+        // The name the user accepted is typed only when it is not the one the dialog holds:
+        // typing tells the dialog of a new name, which drops the columns a preview prepared
+        // (with the names, types and target columns the user gave them there). Prepared columns
+        // of a file of that name in another folder are dropped when the dialog's OK compares paths.
         const std::size_t slash = path.find_last_of('/');
-        if (slash != std::string::npos) {
+        const std::string name = slash != std::string::npos ? path.substr(slash + 1) : path;
+        if (slash != std::string::npos)
             dialog_.setFolder(slash == 0 ? "/" : path.substr(0, slash));
-            dialog_.typeName(path.substr(slash + 1));
-        } else {
-            dialog_.typeName(path);
-        }
+        if (name != dialog_.nameText())
+            dialog_.typeName(name);
         return dialog_.pressOk();
     }
     std::vector<front::FileDialogControlSpec> fileSelected(const std::string& path) override {
@@ -74,7 +78,7 @@ private:
     host::FileDialog& dialog_;
 };
 
-void showFileDialog(host::FileDialog& dialog) {
+void showDialogInWindows(host::FileDialog& dialog) {
     if (g_fileDialogFrontEnd == nullptr)
         return;
     const host::FileDialogRequest& request = dialog.request();
@@ -157,7 +161,7 @@ void mSetWindowFileDialogs(front::WindowFrontEnd* frontEnd) {
         host::gdi::setDefaultPrinterProvider(nullptr);
         return;
     }
-    host::setFileDialogScript(showFileDialog);
+    host::setFileDialogScript(showDialogInWindows);
     host::gdi::setPrintDialogProvider(showPrintDialog);
     host::gdi::setDefaultPrinterProvider(defaultPrinter);
 }

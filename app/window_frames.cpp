@@ -5,6 +5,7 @@
 #include "base/cmstring.h"
 
 #include "app/app_object.h"
+#include "app/data_window_clipboard.h"
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
@@ -43,8 +44,6 @@ uint32_t g_sessionActivations = 0;
 
 namespace front = host::front;
 
-// A copy larger than this many cells is refused: the text would not fit a clipboard sensibly.
-constexpr int64_t kCopyCellLimit = 4'000'000;
 // The longest the windows sleep between looks at the program's timers.
 constexpr int32_t kLongestSleep = 250;
 
@@ -182,35 +181,7 @@ public:
         const CmWorksheetView* view = viewOf(grid, worksheet);
         if (view == nullptr)
             return {};
-        const CmCellBlock block = view->mGetSelection();
-        const INT4 first =
-            std::min(view->mPositionOfColumn(block.firstColumn), view->mPositionOfColumn(block.lastColumn));
-        const INT4 last =
-            std::max(view->mPositionOfColumn(block.firstColumn), view->mPositionOfColumn(block.lastColumn));
-        const INT4 top = std::min(block.firstRow, block.lastRow);
-        const INT4 bottom = std::max(block.firstRow, block.lastRow);
-        if (static_cast<int64_t>(last - first + 1) * (bottom - top + 1) > kCopyCellLimit)
-            return {};
-        std::string text;
-        for (INT4 row = top; row <= bottom; ++row) {
-            for (INT4 position = first; position <= last; ++position) {
-                std::string cell;
-                mFormatGridCellExact(*worksheet, view->mColumnAtPosition(position), row, cell);
-                if (position > first)
-                    text += '\t';
-                text += cell;
-            }
-            text += '\n';
-        }
-        // The program's clipboard holds the cells' text and, while the program serves other
-        // programs, a link to those cells that Paste Link (here or in another program) reads.
-        host::clipboard::empty();
-        host::clipboard::setData(host::clipboard::CF_TEXT, text);
-        std::string link;
-        if (mDDEFormatRange(view->mColumnAtPosition(first), top, view->mColumnAtPosition(last), bottom, link))
-            host::clipboard::setData(mGetLinkFormat() != 0 ? mGetLinkFormat() : mRegisterLinkFormat(),
-                                     std::move(link));
-        return host::cp1252ToUtf8(text);
+        return host::cp1252ToUtf8(mCopyDataWindowCells(*worksheet, *view));
     }
 
     bool gridPaste(uint32_t grid, const std::string& text) override {
@@ -226,38 +197,7 @@ public:
         }
         if (worksheet != mGetCurrentWorksheet())
             mGetWorkBook().mSetCurrentWorksheet(worksheet->mGetOwner(), false);
-        const INT4 top = view->mGetCurrentRow();
-        const INT4 left = view->mPositionOfColumn(view->mGetCurrentColumn());
-        const std::string local = host::decodeUserText(text);
-        INT4 row = top;
-        std::size_t start = 0;
-        bool stored = true;
-        while (start < local.size() && stored) {
-            std::size_t end = local.find('\n', start);
-            if (end == std::string::npos)
-                end = local.size();
-            std::string line = local.substr(start, end - start);
-            if (!line.empty() && line.back() == '\r')
-                line.pop_back();
-            INT4 position = left;
-            std::size_t cellStart = 0;
-            while (true) {
-                const std::size_t tab = line.find('\t', cellStart);
-                const std::string cell =
-                    line.substr(cellStart, tab == std::string::npos ? std::string::npos : tab - cellStart);
-                if (!storeCell(*view, row, position, cell)) {
-                    stored = false;
-                    break;
-                }
-                if (tab == std::string::npos)
-                    break;
-                cellStart = tab + 1;
-                ++position;
-            }
-            ++row;
-            start = end + 1;
-        }
-        view->mSetCurrentCell(top, view->mColumnAtPosition(left));
+        const bool stored = mPasteDataWindowText(*view, host::decodeUserText(text));
         inputCame();
         return stored;
     }
@@ -310,24 +250,6 @@ public:
         }
     }
     uint32_t sessionActivation() override { return mSessionWindowActivations(); }
-
-private:
-    // One value stored at (row, display position) with the checks of typed values; an empty
-    // cell leaves the cell as it is.
-    static bool storeCell(CmWorksheetView& view, INT4 row, INT4 position, const std::string& text) {
-        if (text.empty())
-            return true;
-        const INT4 column = view.mColumnAtPosition(position);
-        if (!view.mSetCurrentCell(row, column))
-            return false;
-        view.mBeginCellEdit(text);
-        if (view.mEndCellEdit()) {
-            mRefreshChangedColumns(false, column);
-            return true;
-        }
-        view.mCancelCellEdit();
-        return false;
-    }
 };
 
 WindowFrames g_frames;

@@ -281,8 +281,18 @@ public:
         const host::WindowId control = host::childById(dialog, id);
         if (control == 0)
             return !host::isWindow(dialog) || host::isDialogEnded(dialog);
+        host::ControlKind kind;
         if (code == front::kNotifyFocus) {
             host::setFocus(control);
+        } else if (host::controlKindOf(dialog, id, kind) && kind == host::ControlKind::TrackBar) {
+            // A track bar the user moved scrolls its dialog to the new position, as its scroll
+            // message (an upright one's WM_VSCROLL) with the thumb's position does.
+            const host::Rect place = host::windowRect(control);
+            const uint32_t message =
+                place.bottom - place.top > place.right - place.left ? WM_VSCROLL : WM_HSCROLL;
+            constexpr uint32_t kThumbPosition = 4;
+            const auto position = static_cast<uint32_t>(std::max(host::trackBarPosition(dialog, id), 0));
+            host::sendMessage(dialog, message, (position << 16) | kThumbPosition, control);
         } else {
             const uint32_t notice =
                 code == front::kNotifyDoubleClick ? host::LBN_DBLCLK : kListSelectionChanged;

@@ -355,6 +355,10 @@ void mRestartSession() {
         g_preferenceHook(2);
         g_firstPreferenceApply = false;
     }
+    // A restart made by a running command (NEW; PROJECT) is followed by the dispatcher putting
+    // back the detail level it kept when the command began: it keeps the new session's level, not
+    // the empty settings' 0, which would leave every later command without output.
+    g_SessionControl.iSavedDetailLevel = g_OutputState.iDetailLevel;
     // Back to the folder the program started in (CD may have left it).
     std::error_code ec;
     std::filesystem::current_path(mStartupDirectory(), ec);

@@ -462,10 +462,13 @@ void addFileControls(WindowId d, bool save) {
     add(d, K::Static, 22073, "To");
     add(d, K::Static, 22080, "Text Variable");
     add(d, K::Edit, IDC_OPT_TEXT_FROM, "");
+    // Each "To" field has a label of its own, as its "From" field has.
+    add(d, K::Static, 0, "Text to:");
     add(d, K::Edit, IDC_OPT_TEXT_TO, "");
     add(d, K::Static, 22081, "Numeric or");
     add(d, K::Static, 22098, "Date/Time Variable");
     add(d, K::Edit, IDC_OPT_NUMBER_FROM, "");
+    add(d, K::Static, 0, "Numeric or date/time to:");
     add(d, K::Edit, IDC_OPT_NUMBER_TO, "");
     add(d, K::Button, IDC_OPT_OK, "&OK");
     add(d, K::Button, IDC_OPT_CANCEL, "Cancel");

@@ -615,7 +615,19 @@ std::string CmVariable::mFormatValueToShow(double value, double width) const {
         if (text.size() <= room)
             return text;
     }
-    return numberText(value, scientific, floor);
+    std::string text = numberText(value, scientific, floor);
+    // A value too small for any digit of the fixed form to show (1E-10 among tenths) would read
+    // as zero: it is written in the exponential form instead, with the digits that fit.
+    if (!scientific && value != 0 && text.find_first_of("123456789") == std::string::npos) {
+        const INT4 digits = roundTripDecimals(std::fabs(value), true);
+        for (INT4 decimals = digits; decimals > 0; --decimals) {
+            std::string exponential = numberText(value, true, decimals);
+            if (exponential.size() <= room)
+                return exponential;
+        }
+        return numberText(value, true, 0);
+    }
+    return text;
 }
 
 std::string CmVariable::mCellText(INT4 row, double width) const {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -108,6 +109,8 @@ private:
     void scrollRows(uint32_t code, int position);
     void showColumn(UINT4 index);
     void accept();
+    // The label over shown column k: the file's column number.
+    std::string headerText(UINT4 k) const;
 
     _PREVIEWINFO& m_state;
     bool m_merge;
@@ -117,7 +120,16 @@ private:
     std::vector<bool> m_nameChanged, m_targetChanged;
     host::WindowId m_dialog = 0;
     int m_dataSelection = 0, m_rowSelection = 0;
+    std::vector<host::WindowId> m_headers; // the labels over the shown columns
 };
+
+// The table of the shown columns, in pixels of the dialog: the row numbers' width on the left,
+// then each column's width and the step from one to the next; the data lists' top and height.
+constexpr int kColumnLeft = 64;
+constexpr int kColumnWidth = 122;
+constexpr int kColumnStep = 128;
+constexpr int kDataTop = 158;
+constexpr int kDataHeight = 200;
 
 enum : uint32_t {
     kName = IDC_PREVIEW_NAME,
@@ -151,8 +163,14 @@ void PreviewDialog::fillAll() {
     host::setCheck(m_dialog, kRowsOnly, m_state.bDataRowsOnly);
 }
 
+std::string PreviewDialog::headerText(UINT4 k) const {
+    return first() + k < m_columns ? "File column " + std::to_string(first() + k + 1) : std::string();
+}
+
 void PreviewDialog::fillNamesAndTargets() {
     for (UINT4 k = 0; k < kShown; ++k) {
+        if (k < m_headers.size())
+            host::setWindowText(m_headers[k], headerText(k));
         const _CINFO* info = column(first() + k);
         host::setWindowText(control(kName + k), info ? mTrimmed(info->szName) : "");
         host::setWindowText(control(kTarget + k), info ? info->szColId : "");
@@ -461,21 +479,40 @@ int PreviewDialog::run() {
                                   [this](const host::Message& m) { return onMessage(m); });
     if (m_dialog == 0)
         return 0;
-    for (UINT4 k = 0; k < kShown; ++k)
-        host::addControl(m_dialog, host::ControlKind::Edit, kName + k, "");
-    for (UINT4 k = 0; k < kShown; ++k)
-        host::addControl(m_dialog, host::ControlKind::ListBox, kType + k, "");
-    for (UINT4 k = 0; k < kShown; ++k)
-        host::addControl(m_dialog, host::ControlKind::ListBox, kData + k, "");
-    for (UINT4 k = 0; k < kShown; ++k)
-        host::addControl(m_dialog, host::ControlKind::Edit, kTarget + k, "");
-    host::addControl(m_dialog, host::ControlKind::ListBox, kRows, "");
-    host::addControl(m_dialog, host::ControlKind::TrackBar, kColumnBar, "");
-    host::addControl(m_dialog, host::ControlKind::TrackBar, kRowBar, "");
-    host::addControl(m_dialog, host::ControlKind::CheckBox, kRowsOnly, "&Display data rows only");
-    host::addControl(m_dialog, host::ControlKind::Button, kOk, "OK");
-    host::addControl(m_dialog, host::ControlKind::Button, kCancel, "Cancel");
-    host::addControl(m_dialog, host::ControlKind::Button, 9999, "Help");
+    // The controls stand as a table of the four columns shown: over each column the file's
+    // column number (the label of its name field), its name, its type, the worksheet column it
+    // goes to and its first rows; the row numbers on the left, the scroll bars, the check box and
+    // the buttons below.
+    const auto place = [this](host::ControlKind kind, uint32_t id, const std::string& text, int left, int top,
+                              int width, int height) {
+        const host::WindowId made = host::addControl(m_dialog, kind, id, text);
+        host::moveWindow(made, {left, top, left + width, top + height});
+        return made;
+    };
+    place(host::ControlKind::Static, 0, "Name:", 0, 22, kColumnLeft - 6, 20);
+    place(host::ControlKind::Static, 0, "Type:", 0, 48, kColumnLeft - 6, 20);
+    place(host::ControlKind::Static, 0, "Row", 0, kDataTop - 20, kColumnLeft - 6, 18);
+    for (UINT4 k = 0; k < kShown; ++k) {
+        const int left = kColumnLeft + static_cast<int>(k) * kColumnStep;
+        m_headers.push_back(place(host::ControlKind::Static, 0, headerText(k), left, 0, kColumnWidth, 18));
+        place(host::ControlKind::Edit, kName + k, "", left, 20, kColumnWidth, 22);
+        place(host::ControlKind::ListBox, kType + k, "", left, 48, kColumnWidth, 54);
+        place(host::ControlKind::Static, 0, "Into:", left, 110, 34, 20);
+        place(host::ControlKind::Edit, kTarget + k, "", left + 36, 108, kColumnWidth - 36, 22);
+        place(host::ControlKind::ListBox, kData + k, "", left, kDataTop, kColumnWidth, kDataHeight);
+    }
+    const int right = kColumnLeft + static_cast<int>(kShown) * kColumnStep - 6;
+    const int below = kDataTop + kDataHeight + 8;
+    place(host::ControlKind::ListBox, kRows, "", 0, kDataTop, kColumnLeft - 6, kDataHeight);
+    // The rows' bar stands upright beside the data lists, the columns' bar lies below them.
+    place(host::ControlKind::TrackBar, kRowBar, "", right + 4, kDataTop, 22, kDataHeight);
+    place(host::ControlKind::Static, 0, "Columns:", 0, below + 2, kColumnLeft - 6, 20);
+    place(host::ControlKind::TrackBar, kColumnBar, "", kColumnLeft, below, right - kColumnLeft, 24);
+    place(host::ControlKind::CheckBox, kRowsOnly, "&Display data rows only", 0, below + 32, 260, 22);
+    place(host::ControlKind::Button, kOk, "OK", right + 26 - 3 * 86, below + 62, 80, 26);
+    place(host::ControlKind::Button, kCancel, "Cancel", right + 26 - 2 * 86, below + 62, 80, 26);
+    place(host::ControlKind::Button, 9999, "Help", right + 26 - 86, below + 62, 80, 26);
+    host::moveWindow(m_dialog, {0, 0, right + 26, below + 88});
     return host::runModalDialog(m_dialog) == 1 ? 1 : 0;
 }
 

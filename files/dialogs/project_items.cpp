@@ -160,6 +160,7 @@ int mRunProjectItemDialog(const std::string& path, bool worksheets, bool graphs)
         });
     if (dialog == 0)
         return 0;
+    host::addControl(dialog, host::ControlKind::Static, 0, "&Available Items:");
     host::addControl(dialog, host::ControlKind::ListBox, IDC_ITEM_LIST, "");
     host::addControl(dialog, host::ControlKind::Button, IDC_ITEM_PREVIEW, "&Preview...");
     host::addControl(dialog, host::ControlKind::Button, IDC_ITEM_DESCRIPTION, "&Description...");

@@ -686,8 +686,9 @@ struct FileDialogSpec {
 class FileDialogEvents {
 public:
     virtual ~FileDialogEvents() = default;
-    // Another type was chosen (from 1).
-    virtual void typeChanged(int filterIndex) = 0;
+    // Another type was chosen (from 1): the controls' states after the program answered it (the
+    // Options and Preview buttons follow the type).
+    virtual std::vector<FileDialogControlSpec> typeChanged(int filterIndex) = 0;
     // An extra control was clicked: the controls' states after the program answered it.
     virtual std::vector<FileDialogControlSpec> clicked(uint32_t id) = 0;
     // OK on the file's full path with the type shown: false when the program refused it (it has

@@ -386,9 +386,20 @@ private:
             widget = new QLineEdit(this);
             widget->installEventFilter(this);
             break;
-        case kTrackBar:
-            widget = new QSlider(Qt::Horizontal, this);
+        case kTrackBar: {
+            // A track bar taller than wide stands upright, its least value at the top. Moved by
+            // the user, it tells the model its new position (the dialog scrolls by it).
+            const bool upright = control.bottom - control.top > control.right - control.left;
+            auto* slider = new QSlider(upright ? Qt::Vertical : Qt::Horizontal, this);
+            slider->setInvertedAppearance(upright);
+            slider->setInvertedControls(upright);
+            connect(slider, &QSlider::valueChanged, this, [this, id = control.id](int) {
+                if (!applying_)
+                    notify(id, front::kNotifySelectionChange);
+            });
+            widget = slider;
             break;
+        }
         case front::kDialogTableKind:
             // The table tells the model of its focus itself; the other controls' states go to
             // the model first, and what the model changed is shown afterwards.

@@ -48,7 +48,7 @@ public:
         if (!spec.fileName.empty() && spec.fileName.find_first_of("*?") == std::string::npos)
             selectFile(QString::fromStdString(spec.fileName));
         connect(this, &QFileDialog::filterSelected, [this](const QString& filter) {
-            events_.typeChanged(static_cast<int>(filters_.indexOf(filter)) + 1);
+            apply(events_.typeChanged(static_cast<int>(filters_.indexOf(filter)) + 1));
         });
         addControls(spec.controls);
         // The file chosen in the list and the name typed go to the program as they change, so

@@ -344,7 +344,53 @@ void GridWidget::placeEditor() {
         editor_->setGeometry(cell.adjusted(2, 2, -2, -2));
 }
 
+bool GridWidget::movesCurrentCell(int key) {
+    switch (key) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+    case Qt::Key_Tab:
+    case Qt::Key_Backtab:
+    case Qt::Key_PageUp:
+    case Qt::Key_PageDown:
+    case Qt::Key_Home:
+        return true;
+    default:
+        return false;
+    }
+}
+
+bool GridWidget::event(QEvent* event) {
+    // Tab and Shift+Tab move the current cell right and left; they do not take the focus out of
+    // the data window.
+    if (event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if ((key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab) &&
+            (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
+    return QAbstractScrollArea::event(event);
+}
+
 bool GridWidget::eventFilter(QObject* watched, QEvent* event) {
+    // In the cell editor Tab and Shift+Tab store the value and move across; so do Left and Right
+    // while a value is being typed over the cell (an editor opened on the cell's own value, by
+    // F2 or a double click, keeps them for moving in its text, as the name editor does).
+    if (watched == editor_ && event->type() == QEvent::KeyPress && editRow_ != 0) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        const bool plain = (key->modifiers() & (Qt::ControlModifier | Qt::AltModifier)) == 0;
+        const bool tab = key->key() == Qt::Key_Tab || key->key() == Qt::Key_Backtab;
+        const bool across = (key->key() == Qt::Key_Left || key->key() == Qt::Key_Right) &&
+                            (key->modifiers() & Qt::ShiftModifier) == 0 && editRow_ > 0 &&
+                            !editOriginal_.has_value();
+        if (plain && (tab || across)) {
+            keyPressEvent(key);
+            return true;
+        }
+    }
     // Leaving the editor for another widget stores its value as Enter does (not a menu or a box
     // opening over it, nor another window of the desktop taking the focus).
     if (watched == editor_ && event->type() == QEvent::FocusOut) {
@@ -409,6 +455,11 @@ bool GridWidget::pasteCells() {
 void GridWidget::keyPressEvent(QKeyEvent* event) {
     const bool extend = (event->modifiers() & Qt::ShiftModifier) != 0;
     const bool control = (event->modifiers() & Qt::ControlModifier) != 0;
+    const bool tab = event->key() == Qt::Key_Tab || event->key() == Qt::Key_Backtab;
+    // A row typed across with Tab ends with Enter at the start of the next row; another move
+    // ends the row.
+    if (!tab && movesCurrentCell(event->key()))
+        tabStart_ = 0;
     // Cell blocks go to and from the clipboard as tab-separated text.
     if (control && editRow_ == 0 && event->key() == Qt::Key_C) {
         copyCells();
@@ -430,19 +481,39 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
             return;
     }
     if (editRow_ != 0) {
-        // Keys the editor leaves alone end the edit: Escape drops it, a move stores it first.
+        // Of the keys the editor leaves alone Escape drops the edit, Enter and the moving keys
+        // store it first; any other (Shift or Control pressed on its own, as for a capital
+        // letter) leaves the editor open.
         if (event->key() == Qt::Key_Escape) {
             cancelEdit();
             return;
         }
+        if (event->key() != Qt::Key_Return && event->key() != Qt::Key_Enter &&
+            !movesCurrentCell(event->key()))
+            return;
+        const int row = editRow_, column = editColumn_;
         if (!commitEdit())
             return;
         setFocus();
         if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
-            // A stored value moved the current cell down; one left unchanged moves it the same.
-            if (skipped_)
+            // A stored value moved the current cell down; one left unchanged moves it the same,
+            // and so does a column's name (to row 1, where its values are typed next). After a
+            // row typed across with Tab the next row starts below the row's first cell.
+            if (row > 0 && tabStart_ != 0) {
+                const int start = tabStart_;
+                tabStart_ = 0;
+                selectCell(row + 1, start);
+            } else if (skipped_ || row == kNameRow) {
                 moveBy(1, 0, false);
+            }
             return;
+        }
+        // Storing moved the current cell by the entry direction: another key that moves (an
+        // arrow, Tab, a page) moves from the cell that was edited instead, so that the next value
+        // lands where that key points.
+        if (row > 0 && movesCurrentCell(event->key())) {
+            model_.gridSetCurrent(grid_, row, column, false);
+            info_ = model_.gridInfo(grid_);
         }
     }
     switch (event->key()) {
@@ -452,6 +523,12 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_Down:
     case Qt::Key_Return:
     case Qt::Key_Enter:
+        if (event->key() != Qt::Key_Down && tabStart_ != 0 && !nameRow_) {
+            const int start = tabStart_;
+            tabStart_ = 0;
+            selectCell(info_.currentRow + 1, start);
+            return;
+        }
         moveBy(1, 0, extend && event->key() == Qt::Key_Down);
         return;
     case Qt::Key_Left:
@@ -459,7 +536,14 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         return;
     case Qt::Key_Right:
     case Qt::Key_Tab:
-        moveBy(0, 1, extend && event->key() == Qt::Key_Right);
+        if (event->key() == Qt::Key_Tab && tabStart_ == 0 && !nameRow_)
+            tabStart_ = info_.currentColumn;
+        moveBy(0, event->key() == Qt::Key_Tab && extend ? -1 : 1, extend && event->key() == Qt::Key_Right);
+        return;
+    case Qt::Key_Backtab:
+        if (tabStart_ == 0 && !nameRow_)
+            tabStart_ = info_.currentColumn;
+        moveBy(0, -1, false);
         return;
     case Qt::Key_PageUp:
         moveBy(-pageRows(), 0, extend);
@@ -481,10 +565,10 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
         return;
     }
     case Qt::Key_Delete:
+        // Delete empties the selected cells (as Clear Cells does); the selection stays.
         if (nameRow_)
             return;
-        model_.gridEnter(grid_, info_.currentRow, info_.currentColumn, std::string());
-        refresh();
+        clearCells();
         return;
     default:
         break;
@@ -547,6 +631,7 @@ void GridWidget::mouseReleaseEvent(QMouseEvent*) {
 
 void GridWidget::mousePressEvent(QMouseEvent* event) {
     setFocus();
+    tabStart_ = 0;
     if (const int edge = edgeAt(event->position().toPoint()); edge != 0) {
         resizing_ = edge;
         const QRect cell = cellRect(firstRow(), edge);

@@ -2,13 +2,17 @@
 // columns in view are asked of the model (texts of those cells, headers of those columns), so a
 // column of any length scrolls at the cost of one page. The header shows each column's label
 // ("C1") above its name; the row numbers run down the left. Keys move the current cell (arrows,
-// Home, Page Up and Down, Tab), typing opens the cell editor, Enter stores the value through the
-// model (which checks it as the data entry commands do) and Escape drops it; an editor opened on a
-// cell's value and left unchanged stores nothing. The names form a row above row 1: a click on a
-// column's name cell (below its label) or Up from row 1 makes it current, and the editor opened
-// there (by the click, by typing or F2) names the column through the model. Dragging a column's right edge in
-// the header sets its width in the model. A right click (or the menu key) shows the cell menu: cut, copy,
-// paste and clear the selected cells, and name the column.
+// Home, Page Up and Down, Tab and Shift+Tab), typing opens the cell editor, Enter stores the value
+// through the model (which checks it as the data entry commands do) and Escape drops it; a moving
+// key stores it too and moves from the edited cell (Left and Right only while a value is typed
+// over the cell: an editor opened by F2 or a double click keeps them for its text); an editor
+// opened on a cell's value and left unchanged stores nothing. Delete empties the selected cells. The names
+// form a row above row 1: a click on a column's name cell (below its label) or Up from row 1 makes it
+// current, and the editor opened there (by the click, by typing or F2) names the column through the model
+// (Enter then moves to row 1 of the column). Enter after cells moved across with Tab goes to the next row
+// below the first of them.
+// Dragging a column's right edge in the header sets its width in the model. A right click (or the menu key)
+// shows the cell menu: cut, copy, paste and clear the selected cells, and name the column.
 #pragma once
 #include "host/front/front_end.h"
 
@@ -83,6 +87,7 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
     void scrollContentsBy(int dx, int dy) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     struct Hit {
@@ -97,6 +102,8 @@ private:
     void updateScrollBars();
     void tellScrolled();
     void moveBy(int rows, int columns, bool extend);
+    // Whether the key moves the current cell (arrows, Tab and Shift+Tab, Page Up and Down, Home).
+    static bool movesCurrentCell(int key);
     bool commitEdit();
     void cancelEdit();
     void placeEditor();
@@ -125,6 +132,7 @@ private:
     std::optional<QString> editOriginal_;
     bool nameRow_ = false; // the name cell of the current column is current
     bool skipped_ = false; // the last edit ended left a cell unchanged and stored nothing
+    int tabStart_ = 0;     // the display position a row typed across with Tab began at (0: none)
     int resizing_ = 0;     // the display position whose width is being dragged
     int resizeLeft_ = 0;   // the left edge of that column
     int rowHeight_ = 18, headerHeight_ = 36, rowLabelWidth_ = 60, charWidth_ = 7;

@@ -1613,8 +1613,11 @@ void TestScript::answerFileDialog(QFileDialog& dialog, const front::FileDialogSp
             auto* combo = dialog.findChild<QComboBox*>("fileTypeCombo");
             const int index = line.mid(5).toInt() - 1;
             if (combo != nullptr && index >= 0 && index < combo->count()) {
+                // As the user's choice in the list: both of the list's signals (the dialog hears
+                // the filter chosen from the second).
                 combo->setCurrentIndex(index);
                 emit combo->activated(index);
+                emit combo->textActivated(combo->itemText(index));
             }
         } else if (line.startsWith("click ")) {
             if (auto* control = dialog.findChild<QAbstractButton*>("control" + line.mid(6)))

@@ -162,6 +162,33 @@ TEST_F(FormatTest, FormattingNumbers) {
     EXPECT_EQ(column.mFormatValue(1.0E100), "1.000E+100");
 }
 
+// The data window's text of a value under the automatic fixed format (six decimals): the digits
+// that read back as the value, as many as the width holds; a value too small to show a digit in
+// the fixed form is written in the exponential form, never as zero.
+TEST_F(FormatTest, ValuesShownInTheDataWindowNeverReadAsZeroWhenTheyAreNot) {
+    CmColumnVariable column(1, 0);
+    column.mSetFormatKind(CLASS_FIXED);
+    column.mGetFormat()->mSetDecimals(6);
+    const struct {
+        double value;
+        double width;
+        const char* shown;
+    } cases[] = {
+        {0.1, 8, "0.1"},
+        {0.25, 8, "0.25"},
+        {1.0 / 3.0, 8, "0.333333"},
+        {0.0, 8, "0"},
+        {1E-10, 8, "1E-10"},
+        {-1E-10, 8, "-1E-10"},
+        {1.5E-9, 8, "1.5E-09"},
+        {1E-7, 8, "1E-07"},
+        {1E-10, 14, "0.0000000001"},
+        {1.23456789E-8, 8, "1.23E-08"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(column.mFormatValueToShow(c.value, c.width), c.shown) << c.value << " in " << c.width;
+}
+
 TEST_F(FormatTest, AutomaticFormatFromTheData) {
     openTwoWorksheets();
     CmVariable* column = mFindWorksheet(2)->mGetVariable(1, COLUMN_VARIABLE);
