@@ -3,6 +3,7 @@
 // number the program opens and every entry of the Help menu leads to a page. (The examples of the
 // pages are run by tests/sessions/run_help_example.sh.)
 #include "app/help_book_access.h"
+#include "app/menu_source.h"
 #include "command/dialog/dialog_record.h"
 #include "host/help/help_book.h"
 #include "host/help/help_service.h"
@@ -254,6 +255,55 @@ TEST(HelpPages, EveryGeneratedDialogOpensItsPage) {
     EXPECT_GT(dialogs, 150);
     std::cout << "[ help ] " << dialogs << " dialogs have a page; " << withCommandPage
               << " of them are followed by their command's full page\n";
+}
+
+// The menu bar's items by command, each with its path as the user sees it ("Stat > EDA > Resistant
+// Line": no access keys, no shortcut, no "...").
+void menuPaths(const host::MenuTemplate& menu, const std::string& above,
+               std::multimap<uint32_t, std::string>& out) {
+    for (const host::MenuTemplate& item : menu.items) {
+        std::string text = item.text.substr(0, item.text.find('\t'));
+        text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+        while (!text.empty() && text.back() == '.')
+            text.pop_back();
+        const std::string path = above.empty() ? text : above + " > " + text;
+        if (item.id != 0)
+            out.emplace(item.id, path);
+        menuPaths(item, path, out);
+    }
+}
+
+// A generated dialog's page says where the dialog is in the menus: the path of its menu item (of
+// one of them, when several open it).
+TEST(HelpPages, EveryGeneratedDialogPageNamesItsMenuItem) {
+    host::MenuTemplate bar;
+    std::string error;
+    ASSERT_TRUE(mReadMenuSource(
+        mMainMenuSource(),
+        [](const std::string& name) -> std::optional<host::MenuTemplate> {
+            return host::MenuTemplate{name, 0, {{"Design...", 40102}}};
+        },
+        bar, error))
+        << error;
+    std::multimap<uint32_t, std::string> paths;
+    menuPaths(bar, "", paths);
+    int checked = 0;
+    for (INT4 number = 1; number < 1000; ++number) {
+        const auto [first, last] = paths.equal_range(40000u + static_cast<uint32_t>(number));
+        const host::HelpPage* page = host::findHelpPage("Dialog " + std::to_string(number));
+        if (first == last || page == nullptr || !mLoadDialogRecord(number))
+            continue;
+        const auto opened = std::find_if(page->body.begin(), page->body.end(),
+                                         [](const std::string& line) { return line.rfind("Opened by ", 0) == 0; });
+        ASSERT_NE(opened, page->body.end()) << page->id;
+        std::set<std::string> expected;
+        for (auto it = first; it != last; ++it)
+            expected.insert("Opened by " + it->second + ".");
+        EXPECT_TRUE(expected.count(*opened)) << page->id << ": " << *opened << " (the menus: " << first->second
+                                             << ")";
+        ++checked;
+    }
+    EXPECT_GT(checked, 150);
 }
 
 // The page a topic number of the main help opens for a window titled `title`; empty when none.
