@@ -97,6 +97,27 @@ std::string nextWord(const char* line, INT4 width, INT4& pos) {
     return word;
 }
 
+// The whole first word of the help request on the reader's line, upper case (the key keeps only
+// its first four letters): a supplied macro's page is known by its whole name.
+std::string requestedWord() {
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 width = std::clamp<INT4>(r.lineLength, 1, sizeof r.lineBuffer);
+    const char* line = r.lineBuffer;
+    INT4 pos = 0;
+    while (pos < width && line[pos] == ' ')
+        ++pos;
+    pos += pos < width && (line[pos] == '?' || line[pos] == '\xBF') ? 1 : 4;
+    while (pos < width && !isHelpWordChar(line[pos])) {
+        if (line[pos] == '+')
+            return std::string();
+        ++pos;
+    }
+    std::string word;
+    for (; pos < width && isHelpWordChar(line[pos]); ++pos)
+        word += mToUpper(line[pos]);
+    return word;
+}
+
 void helpPlainLine(std::string_view text) {
     mLinePutText(text);
     mLineEnd();
@@ -228,6 +249,11 @@ void mShowHelpForKey(const char* key, const INT4& length) {
             }
         }
     }
+    // A macro's name (%FFMAIN) goes with its key, so that the help finds the macro's own page
+    // among those whose first four letters are the same.
+    if (request.word.empty() && !request.key.empty() && request.key[0] == '%')
+        if (const std::string whole = requestedWord(); padded(whole) == padded(request.key))
+            request.word = whole;
     for (const std::string& line : host::openHelp(request))
         helpPlainLine(line);
 }

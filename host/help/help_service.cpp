@@ -137,6 +137,12 @@ HelpTarget resolveHelp(const HelpRequest& request) {
     case HELP_CONTEXT:
         break;
     default:
+        // A supplied macro asked for by its whole name opens its page.
+        if (!request.word.empty() && request.word[0] == '%')
+            if (const HelpPage* page = findHelpPage(request.word); page != nullptr) {
+                target.page = page->id;
+                return target;
+            }
         // A word the topic table does not hold (a short form such as ABS or STD, or the name of
         // a LET function) opens the page that answers it, when one does; otherwise the contents.
         if (!request.key.empty() && request.key[0] != ' ')
@@ -165,6 +171,11 @@ HelpTarget resolveHelp(const HelpRequest& request) {
         }
     }
     const std::string word = request.word.empty() ? request.key : request.word;
+    if (!word.empty() && word[0] == '%')
+        if (const HelpPage* page = findHelpPage(word); page != nullptr) {
+            target.page = page->id;
+            return target;
+        }
     if (const HelpPage* page = findHelpPageForKey(word); page != nullptr && !word.empty() && word[0] != ' ') {
         target.page = page->id;
         return target;
