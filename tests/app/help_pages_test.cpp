@@ -4,6 +4,7 @@
 // pages are run by tests/sessions/run_help_example.sh.)
 #include "app/help_book_access.h"
 #include "app/menu_source.h"
+#include "command/command_dictionary_tables.h"
 #include "command/dialog/dialog_record.h"
 #include "host/help/help_book.h"
 #include "host/help/help_service.h"
@@ -255,6 +256,40 @@ TEST(HelpPages, EveryGeneratedDialogOpensItsPage) {
     EXPECT_GT(dialogs, 150);
     std::cout << "[ help ] " << dialogs << " dialogs have a page; " << withCommandPage
               << " of them are followed by their command's full page\n";
+}
+
+// The section kind a command gives its output is the topic of the output guide that Shift+F1 (the
+// session's Lucidora) opens on that output: each opens the page of a command that gives it (some
+// commands share a kind: TWOSAMPLE and TWOT, the simplex designs).
+TEST(HelpPages, EveryOutputSectionKindOpensItsCommandsPageInTheGuide) {
+    std::map<INT4, std::set<std::string>> kinds; // kind -> the pages of its commands
+    auto add = [&kinds](const char* word, INT4 kind) {
+        if (kind <= 0)
+            return;
+        const host::HelpPage* page = host::findHelpPageForKey(std::string(word, 4));
+        ASSERT_NE(page, nullptr) << word;
+        kinds[kind].insert(page->id);
+    };
+    for (const auto& w : dictionary::kSessionWords)
+        add(w.word, w.sectionKind);
+    for (const auto& w : dictionary::kProGraphWords)
+        add(w.word, w.sectionKind);
+    for (const auto& w : dictionary::kCharGraphWords)
+        add(w.word, w.sectionKind);
+    for (const auto& w : dictionary::kSpecialWords)
+        add(w.word, w.sectionKind);
+    for (const auto& w : dictionary::kDesignWords)
+        add(w.word, w.sectionKind);
+    ASSERT_GT(kinds.size(), 20u);
+    for (const auto& [kind, pages] : kinds) {
+        host::HelpRequest request;
+        request.file = "KSX13LU.HLP";
+        request.command = host::HELP_CONTEXT;
+        request.context = static_cast<uint32_t>(kind);
+        const std::string page = host::resolveHelp(request).page;
+        EXPECT_TRUE(pages.count(page)) << "topic " << kind << " opens \"" << page << "\", not "
+                                       << *pages.begin();
+    }
 }
 
 // The menu bar's items by command, each with its path as the user sees it ("Stat > EDA > Resistant
