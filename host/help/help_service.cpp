@@ -169,6 +169,13 @@ HelpTarget resolveHelp(const HelpRequest& request) {
             target.page = page->id;
             return target;
         }
+        // A graph's topic in the output guide is its command's section kind plus a small number
+        // (the kinds lie 50 apart): without a page of its own, the command's page answers it.
+        if (const uint32_t kind = request.context - request.context % 50; guide && kind != request.context)
+            if (const HelpPage* page = findHelpPageForTopic(kind, true); page != nullptr) {
+                target.page = page->id;
+                return target;
+            }
     }
     const std::string word = request.word.empty() ? request.key : request.word;
     if (!word.empty() && word[0] == '%')
@@ -183,6 +190,11 @@ HelpTarget resolveHelp(const HelpRequest& request) {
     if (request.context == 5215) // the topic of HELP itself
         if (const HelpPage* page = findHelpPage("HELP"); page != nullptr)
             target.page = page->id;
+    // A topic of the output guide that no page answers opens the guide's contents.
+    if (guide && target.page.empty()) {
+        target.pane = HelpTarget::Contents;
+        target.page = contents;
+    }
     return target;
 }
 

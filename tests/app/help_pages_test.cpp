@@ -292,6 +292,29 @@ TEST(HelpPages, EveryOutputSectionKindOpensItsCommandsPageInTheGuide) {
     }
 }
 
+// A graph's topic in the output guide is its command's section kind plus a small number (the kinds
+// lie 50 apart): one without a page of its own opens its command's page; a topic no command
+// answers opens the guide's contents, not an empty window.
+TEST(HelpPages, AGuideTopicWithoutAPageOfItsOwnOpensItsCommandsPage) {
+    const struct {
+        uint32_t topic;
+        const char* page;
+    } cases[] = {
+        {19053, "RSREGRESS"},    // residuals against fits of a response surface fit
+        {12101, "XBARCHART"},   {15101, "LTES"},  {15352, "LTAB"}, {16004, "LREG"},
+        {17005, "PROBIT"},      {9250, "POWER"},  {21051, "MROPTIMIZE"},
+        {1001, "DESCRIBE"},     // a topic of its own
+        {99999, "Output Guide"}, // no command's
+    };
+    for (const auto& c : cases) {
+        host::HelpRequest request;
+        request.file = "KSX13LU.HLP";
+        request.command = host::HELP_CONTEXT;
+        request.context = c.topic;
+        EXPECT_EQ(host::resolveHelp(request).page, c.page) << c.topic;
+    }
+}
+
 // The menu bar's items by command, each with its path as the user sees it ("Stat > EDA > Resistant
 // Line": no access keys, no shortcut, no "...").
 void menuPaths(const host::MenuTemplate& menu, const std::string& above,
