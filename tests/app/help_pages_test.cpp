@@ -227,6 +227,18 @@ TEST(HelpPages, ConsoleHelpPrintsThePage) {
     EXPECT_EQ(host::helpLines(request).front(), "PLOT: Scatter plot");
 }
 
+// HELP alone lists the commands by subject, the supplied macros among them (under Macros).
+TEST(HelpPages, TheListOfCommandsHoldsTheSuppliedMacros) {
+    const host::HelpPage* commands = host::findHelpPage("Session Commands");
+    ASSERT_NE(commands, nullptr);
+    std::set<std::string> listed;
+    for (const auto& [subject, ids] : host::helpPageList(*commands))
+        if (subject == "Macros")
+            listed.insert(ids.begin(), ids.end());
+    for (const char* id : {"MC", "DEBUG", "%FFMain", "%ContAmnt", "%SimProc", "%OverCont"})
+        EXPECT_TRUE(listed.count(id)) << id;
+}
+
 TEST(HelpPages, EveryGeneratedDialogOpensItsPage) {
     ksxtest::BoxRecorder boxes; // the numbers without a dialog say so in a box
     int dialogs = 0, withCommandPage = 0;
