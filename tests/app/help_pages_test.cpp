@@ -299,8 +299,8 @@ TEST(HelpPages, EveryOutputSectionKindOpensItsCommandsPageInTheGuide) {
         request.command = host::HELP_CONTEXT;
         request.context = static_cast<uint32_t>(kind);
         const std::string page = host::resolveHelp(request).page;
-        EXPECT_TRUE(pages.count(page)) << "topic " << kind << " opens \"" << page << "\", not "
-                                       << *pages.begin();
+        EXPECT_TRUE(pages.count(page))
+            << "topic " << kind << " opens \"" << page << "\", not " << *pages.begin();
     }
 }
 
@@ -312,11 +312,11 @@ TEST(HelpPages, AGuideTopicWithoutAPageOfItsOwnOpensItsCommandsPage) {
         uint32_t topic;
         const char* page;
     } cases[] = {
-        {19053, "RSREGRESS"},    // residuals against fits of a response surface fit
-        {12101, "XBARCHART"},   {15101, "LTES"},  {15352, "LTAB"}, {16004, "LREG"},
-        {17005, "PROBIT"},      {9250, "POWER"},  {21051, "MROPTIMIZE"},
-        {1001, "DESCRIBE"},     // a topic of its own
-        {99999, "Output Guide"}, // no command's
+        {19053, "RSREGRESS"}, // residuals against fits of a response surface fit
+        {12101, "XBARCHART"},    {15101, "LTES"},    {15352, "LTAB"},
+        {16004, "LREG"},         {17005, "PROBIT"},  {9250, "POWER"},
+        {21051, "MROPTIMIZE"},   {1001, "DESCRIBE"}, // a topic of its own
+        {99999, "Output Guide"},                     // no command's
     };
     for (const auto& c : cases) {
         host::HelpRequest request;
@@ -363,14 +363,15 @@ TEST(HelpPages, EveryGeneratedDialogPageNamesItsMenuItem) {
         const host::HelpPage* page = host::findHelpPage("Dialog " + std::to_string(number));
         if (first == last || page == nullptr || !mLoadDialogRecord(number))
             continue;
-        const auto opened = std::find_if(page->body.begin(), page->body.end(),
-                                         [](const std::string& line) { return line.rfind("Opened by ", 0) == 0; });
+        const auto opened = std::find_if(page->body.begin(), page->body.end(), [](const std::string& line) {
+            return line.rfind("Opened by ", 0) == 0;
+        });
         ASSERT_NE(opened, page->body.end()) << page->id;
         std::set<std::string> expected;
         for (auto it = first; it != last; ++it)
             expected.insert("Opened by " + it->second + ".");
-        EXPECT_TRUE(expected.count(*opened)) << page->id << ": " << *opened << " (the menus: " << first->second
-                                             << ")";
+        EXPECT_TRUE(expected.count(*opened))
+            << page->id << ": " << *opened << " (the menus: " << first->second << ")";
         ++checked;
     }
     EXPECT_GT(checked, 150);

@@ -118,16 +118,25 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         const char* line;
         const char* page;
     } cases[] = {
-        {"HELP ABS", "ABSOLUTE"},      {"HELP std", "STDEV"},
-        {"? SUB", "SUBTRACT"},         {"HELP STANDARD", "STDEV"},
-        {"HELP LOG", "LOGE"},          {"HELP GAMMA", "LET"},
-        {"HELP IGAMMA", "LET"},        {"HELP mod", "LET"},
-        {"HELP CEILING", "LET"},       {"HELP PI", "LET"},
-        {"HELP ABSOLUTE", "ABSOLUTE"}, {"HELP ZZZQ", "Session Commands"}, // no page: the contents
+        {"HELP ABS", "ABSOLUTE"},
+        {"HELP std", "STDEV"},
+        {"? SUB", "SUBTRACT"},
+        {"HELP STANDARD", "STDEV"},
+        {"HELP LOG", "LOGE"},
+        {"HELP GAMMA", "LET"},
+        {"HELP IGAMMA", "LET"},
+        {"HELP mod", "LET"},
+        {"HELP CEILING", "LET"},
+        {"HELP PI", "LET"},
+        {"HELP ABSOLUTE", "ABSOLUTE"},
+        {"HELP ZZZQ", "Session Commands"}, // no page: the contents
         // A supplied macro by its whole name, though several share their first four letters.
-        {"HELP %FFMain", "%FFMain"},   {"? %ffcube", "%FFCube"},
-        {"HELP %ContAmnt", "%ContAmnt"}, {"HELP %CONTPROC", "%ContProc"},
-        {"HELP %SimFour", "%SimFour"}, {"HELP %MixOver", "%MixOver"},
+        {"HELP %FFMain", "%FFMain"},
+        {"? %ffcube", "%FFCube"},
+        {"HELP %ContAmnt", "%ContAmnt"},
+        {"HELP %CONTPROC", "%ContProc"},
+        {"HELP %SimFour", "%SimFour"},
+        {"HELP %MixOver", "%MixOver"},
         {"HELP %NOSUCH", "Session Commands"},
     };
     for (const auto& c : cases) {
