@@ -70,6 +70,9 @@ void mResetSession() {
         std::memset(g_FreeReadState.lineBuffer, ' ', 516);
         g_OutputState = OutputState{};
         g_SessionControl = SessionControl{};
+        // The dispatcher gives the output back the level it saved when the command started; a
+        // command that restarts the session (NEW; PROJECT) leaves the start value there.
+        g_SessionControl.iSavedDetailLevel = g_OutputState.iDetailLevel;
         g_FreeReadState.lineLength = 160;
         s.iReaderMode = 0;
         g_EngineConstants.largestRowCount = 200;
