@@ -138,6 +138,15 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         {"HELP %SimFour", "%SimFour"},
         {"HELP %MixOver", "%MixOver"},
         {"HELP %NOSUCH", "Session Commands"},
+        // Graph subcommands and the macro language's statements open the page that tells them.
+        {"HELP AXIS", "PLOT"},
+        {"HELP footnote", "PLOT"},
+        {"HELP BAR", "CHART"},
+        {"HELP VPOSITION", "PLTX"},
+        {"HELP LIGHT", "SURFACE"},
+        {"HELP IF", "MC"},
+        {"HELP WHILE", "MC"},
+        {"HELP MCOLUMN", "MC"},
     };
     for (const auto& c : cases) {
         g_SessionControl.bProfessionalGraphics = 0;
