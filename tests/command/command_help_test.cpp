@@ -138,6 +138,8 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         {"HELP %SimFour", "%SimFour"},
         {"HELP %MixOver", "%MixOver"},
         {"HELP %NOSUCH", "Session Commands"},
+        {"HELP %FFM", "%FFMain"}, // the topic table's key of the macro
+        {"HELP %ove", "%OverCont"},
         // Graph subcommands and the macro language's statements open the page that tells them.
         {"HELP AXIS", "PLOT"},
         {"HELP footnote", "PLOT"},
