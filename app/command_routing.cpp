@@ -31,6 +31,8 @@
 #include "files/projman/report_doc.h"
 #include "files/worksheet_rename.h"
 #include "graph/graph_editor_handoff.h"
+#include "graph/graph_export.h"
+#include "graph/graph_file_dialogs.h"
 #include "graph/graph_transfer.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_window_list.h"
@@ -639,6 +641,15 @@ void CMainFrame::mSetupCommands() {
     // Close All Graphs: every graph window is discarded, the closes counted, the user asked once
     // for all and then for each unsaved graph.
     onCommand(45055, [](uint32_t) { ged::mDiscardAllGraphWindows(true, true, true); });
+    // Open Graph (File > Other Files, the project manager's Graphs pop-up): the graph file chosen
+    // in the open dialog, in a graph window of its own, as Manage Graphs' Open does.
+    onUpdate(40140, [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed()); });
+    onCommand(40140, [](uint32_t) {
+        std::string path;
+        if (mGetOpenGraphFileName(path, "Open Graph") == 1 && mOpenGraphFile(path, true))
+            if (const host::WindowId main = host::mainWindow())
+                host::sendMessage(main, WM_PROJECTCHANGED, 0, 0);
+    });
     onCommand(59392, [](uint32_t) { mShowMainToolbar(!mIsMainToolbarVisible()); });
     onUpdate(59392, [](CommandUI& ui) {
         ui.enable(true);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cstring>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -79,8 +80,9 @@ bool isHelpWordChar(char c) {
     return mIsCharAlphaNumeric(c) || c == '-' || c == '%';
 }
 
-// The next word of the request from `pos` (0-based in the line); empty after a "+".
-std::string nextWord(const char* line, INT4 width, INT4& pos) {
+// The next word of the request from `pos` (0-based in the line), upper case and cut to `most`
+// letters; empty after a "+".
+std::string nextWord(const char* line, INT4 width, INT4& pos, std::size_t most) {
     while (pos < width && !isHelpWordChar(line[pos])) {
         if (line[pos] == '+') {
             pos = width;
@@ -90,11 +92,32 @@ std::string nextWord(const char* line, INT4 width, INT4& pos) {
     }
     std::string word;
     while (pos < width && isHelpWordChar(line[pos])) {
-        if (word.size() < 4)
+        if (word.size() < most)
             word += mToUpper(line[pos]);
         ++pos;
     }
     return word;
+}
+
+// The first two words of the help request on the reader's line (after HELP or "?"), each cut to
+// `most` letters.
+std::pair<std::string, std::string> requestWords(std::size_t most) {
+    const FreeReadState& r = g_FreeReadState;
+    const INT4 width = std::clamp<INT4>(r.lineLength, 1, sizeof r.lineBuffer);
+    const char* line = r.lineBuffer;
+    INT4 pos = 0;
+    while (pos < width && line[pos] == ' ')
+        ++pos;
+    pos += pos < width && (line[pos] == '?' || line[pos] == '\xBF') ? 1 : 4;
+    std::string first = nextWord(line, width, pos, most);
+    std::string second = nextWord(line, width, pos, most);
+    return {std::move(first), std::move(second)};
+}
+
+// The whole first word of the help request, upper case (the key keeps only its first four
+// letters): a supplied macro's page is known by its whole name.
+std::string requestedWord() {
+    return requestWords(std::string::npos).first;
 }
 
 void helpPlainLine(std::string_view text) {
@@ -139,15 +162,7 @@ bool mFindGraphSubcommandWord(const char* word) {
 }
 
 std::string mBuildHelpKey() {
-    const FreeReadState& r = g_FreeReadState;
-    const INT4 width = std::clamp<INT4>(r.lineLength, 1, sizeof r.lineBuffer);
-    const char* line = r.lineBuffer;
-    INT4 pos = 0;
-    while (pos < width && line[pos] == ' ')
-        ++pos;
-    pos += pos < width && (line[pos] == '?' || line[pos] == '\xBF') ? 1 : 4;
-    const std::string first = nextWord(line, width, pos);
-    const std::string second = nextWord(line, width, pos);
+    const auto [first, second] = requestWords(4);
     return padded(first) + padded(second);
 }
 
@@ -228,6 +243,11 @@ void mShowHelpForKey(const char* key, const INT4& length) {
             }
         }
     }
+    // A macro's name (%FFMAIN) goes with its key, so that the help finds the macro's own page
+    // among those whose first four letters are the same.
+    if (request.word.empty() && !request.key.empty() && request.key[0] == '%')
+        if (const std::string whole = requestedWord(); padded(whole) == padded(request.key))
+            request.word = whole;
     for (const std::string& line : host::openHelp(request))
         helpPlainLine(line);
 }

@@ -86,6 +86,22 @@ INT4 mGetSaveGraphFileName(std::size_t window, std::string& path, const std::str
     return 0;
 }
 
+namespace {
+
+// A name typed without an extension names the graph file with ".kgf" (Save Graph As writes that)
+// or, when only that exists, with ".KGF" (GSAVE writes that); ".kgf" when neither exists.
+std::string withGraphExtension(const std::string& name) {
+    if (hasPeriod(name))
+        return name;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(name + ".kgf", error) &&
+        std::filesystem::is_regular_file(name + ".KGF", error))
+        return name + ".KGF";
+    return name + ".kgf";
+}
+
+} // namespace
+
 INT4 mGetOpenGraphFileName(std::string& path, const std::string& title) {
     path.clear();
     host::FileDialogRequest request;
@@ -94,13 +110,13 @@ INT4 mGetOpenGraphFileName(std::string& path, const std::string& title) {
     request.initialFolder = currentFolder();
     request.helpContext = kOpenHelp;
     request.title = title;
-    request.fileMustExist = true;
+    // The hook below checks that the file exists, after giving a name typed without an extension
+    // the graph extension its file has: a dialog that checked the name as typed would refuse it.
+    request.fileMustExist = false;
     request.hook = [](host::FileDialog& dialog, host::FileDialogNote note, uint32_t) {
         if (note != host::FileDialogNote::FileOk)
             return true;
-        std::string full = dialog.fullPath();
-        if (!hasPeriod(full))
-            full += ".kgf";
+        const std::string full = withGraphExtension(dialog.fullPath());
         std::error_code error;
         if (!std::filesystem::is_regular_file(full, error)) {
             host::showMessageBox(host::mainWindow(), "File not found: " + full, kFileDialogCaption,
@@ -112,9 +128,7 @@ INT4 mGetOpenGraphFileName(std::string& path, const std::string& title) {
     std::optional<std::string> result = host::showFileDialog(request);
     if (!result)
         return 0;
-    path = *result;
-    if (!hasPeriod(path))
-        path += ".kgf";
+    path = withGraphExtension(*result);
     std::error_code error;
     std::filesystem::current_path(std::filesystem::path(path).parent_path(), error);
     return 1;

@@ -348,7 +348,7 @@ std::vector<std::pair<std::string, std::vector<std::string>>> helpPageList(const
         return out;
     for (const HelpPage& p : helpPages()) {
         const bool dialog = p.id.rfind("Dialog ", 0) == 0;
-        const bool wanted = page.list == "commands"  ? isCommandWord(p.id)
+        const bool wanted = page.list == "commands"  ? isCommandWord(p.id) || p.id.rfind('%', 0) == 0
                             : page.list == "dialogs" ? dialog
                                                      : !p.guide.empty();
         if (!wanted || &p == &page)

@@ -137,6 +137,12 @@ HelpTarget resolveHelp(const HelpRequest& request) {
     case HELP_CONTEXT:
         break;
     default:
+        // A supplied macro asked for by its whole name opens its page.
+        if (!request.word.empty() && request.word[0] == '%')
+            if (const HelpPage* page = findHelpPage(request.word); page != nullptr) {
+                target.page = page->id;
+                return target;
+            }
         // A word the topic table does not hold (a short form such as ABS or STD, or the name of
         // a LET function) opens the page that answers it, when one does; otherwise the contents.
         if (!request.key.empty() && request.key[0] != ' ')
@@ -163,8 +169,20 @@ HelpTarget resolveHelp(const HelpRequest& request) {
             target.page = page->id;
             return target;
         }
+        // A graph's topic in the output guide is its command's section kind plus a small number
+        // (the kinds lie 50 apart): without a page of its own, the command's page answers it.
+        if (const uint32_t kind = request.context - request.context % 50; guide && kind != request.context)
+            if (const HelpPage* page = findHelpPageForTopic(kind, true); page != nullptr) {
+                target.page = page->id;
+                return target;
+            }
     }
     const std::string word = request.word.empty() ? request.key : request.word;
+    if (!word.empty() && word[0] == '%')
+        if (const HelpPage* page = findHelpPage(word); page != nullptr) {
+            target.page = page->id;
+            return target;
+        }
     if (const HelpPage* page = findHelpPageForKey(word); page != nullptr && !word.empty() && word[0] != ' ') {
         target.page = page->id;
         return target;
@@ -172,6 +190,11 @@ HelpTarget resolveHelp(const HelpRequest& request) {
     if (request.context == 5215) // the topic of HELP itself
         if (const HelpPage* page = findHelpPage("HELP"); page != nullptr)
             target.page = page->id;
+    // A topic of the output guide that no page answers opens the guide's contents.
+    if (guide && target.page.empty()) {
+        target.pane = HelpTarget::Contents;
+        target.page = contents;
+    }
     return target;
 }
 

@@ -15,6 +15,7 @@
 #include "worksheet/engine_words.h"
 #include "worksheet/row_mask.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/text_cells.h"
 #include "worksheet/var_storage.h"
 
 #include <cmath>
@@ -99,13 +100,16 @@ INT4 mGetDataTypeCode(INT4 kind, INT4 number, CellStore& store) {
     }
     double value = 0.0;
     if (kind == ARG_CONSTANT) {
-        char text[2];
-        if (mGetAlphaConstant(number, sizeof text, text) != 0 || mGetRCCharCtByRef(ARG_CONSTANT, number) > 0)
+        // A constant holding text (of any length) is text.
+        if (mGetRCCharCtByRef(ARG_CONSTANT, number) > 0)
             return 0;
         mGetConstantByRef(number, value);
         if (value == kEmptyMarker)
             return 10;
     } else {
+        // A literal: argument `number`, a quoted text or a number.
+        if (mIsTextArgument(number) == 1)
+            return 0;
         value = mGetArgNumber(number);
     }
     return std::fabs(value - std::round(value)) <= 0.01 ? 2 : 1;

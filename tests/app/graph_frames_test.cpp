@@ -7,6 +7,7 @@
 #include "base/cmstring.h"
 #include "files/file_manager.h"
 #include "graph/graph_data_object.h"
+#include "graph/graph_export.h"
 #include "graph/graph_windows.h"
 #include "graph/manage_graphs_dialog.h"
 #include "graphdoc/graph_doc.h"
@@ -16,6 +17,7 @@
 #include "graphdoc/graph_window_list.h"
 #include "host/gfx/gfx.h"
 #include "host/win/dialog.h"
+#include "host/win/file_dialog.h"
 #include "host/win/msgbox.h"
 #include "shell_fixture.h"
 
@@ -211,6 +213,32 @@ TEST_F(GraphFramesTest, ClosingAllGraphsClosesEveryFrame) {
     EXPECT_FALSE(host::isWindow(b));
     EXPECT_TRUE(mGraphWindows().empty());
     EXPECT_FALSE(mIsGraphActive());
+}
+
+// Open Graph, the main window's command (File > Other Files and the project manager's Graphs
+// pop-up): the graph file chosen in the open dialog comes back in a graph window of its own.
+TEST_F(GraphFramesTest, OpenGraphOpensAGraphFileInAWindowOfItsOwn) {
+    makeGraph();
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("ksx-open-graph-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    ASSERT_TRUE(mSaveGraphFile(0, (folder / "saved.kgf").string()));
+    const std::filesystem::path before = std::filesystem::current_path();
+    std::string title;
+    host::setFileDialogScript([&](host::FileDialog& d) {
+        title = d.request().title;
+        d.setFolder(folder.string());
+        d.typeName("saved");
+        d.pressOk();
+    });
+    EXPECT_TRUE(state(40140).enabled);
+    EXPECT_TRUE(app->routeCommand(40140));
+    host::setFileDialogScript({});
+    std::filesystem::current_path(before);
+    std::filesystem::remove_all(folder);
+    EXPECT_EQ(title, "Open Graph");
+    ASSERT_EQ(mGraphWindows().size(), 2u);
+    EXPECT_NE(mGraphFrameOf(mGraphWindows()[1].number), 0u);
 }
 
 // Manage Graphs acts on the graphs' real frames: Minimize and Close on the selected graphs.

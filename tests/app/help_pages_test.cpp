@@ -3,6 +3,8 @@
 // number the program opens and every entry of the Help menu leads to a page. (The examples of the
 // pages are run by tests/sessions/run_help_example.sh.)
 #include "app/help_book_access.h"
+#include "app/menu_source.h"
+#include "command/command_dictionary_tables.h"
 #include "command/dialog/dialog_record.h"
 #include "host/help/help_book.h"
 #include "host/help/help_service.h"
@@ -225,6 +227,18 @@ TEST(HelpPages, ConsoleHelpPrintsThePage) {
     EXPECT_EQ(host::helpLines(request).front(), "PLOT: Scatter plot");
 }
 
+// HELP alone lists the commands by subject, the supplied macros among them (under Macros).
+TEST(HelpPages, TheListOfCommandsHoldsTheSuppliedMacros) {
+    const host::HelpPage* commands = host::findHelpPage("Session Commands");
+    ASSERT_NE(commands, nullptr);
+    std::set<std::string> listed;
+    for (const auto& [subject, ids] : host::helpPageList(*commands))
+        if (subject == "Macros")
+            listed.insert(ids.begin(), ids.end());
+    for (const char* id : {"MC", "DEBUG", "%FFMain", "%ContAmnt", "%SimProc", "%OverCont"})
+        EXPECT_TRUE(listed.count(id)) << id;
+}
+
 TEST(HelpPages, EveryGeneratedDialogOpensItsPage) {
     ksxtest::BoxRecorder boxes; // the numbers without a dialog say so in a box
     int dialogs = 0, withCommandPage = 0;
@@ -254,6 +268,113 @@ TEST(HelpPages, EveryGeneratedDialogOpensItsPage) {
     EXPECT_GT(dialogs, 150);
     std::cout << "[ help ] " << dialogs << " dialogs have a page; " << withCommandPage
               << " of them are followed by their command's full page\n";
+}
+
+// The section kind a command gives its output is the topic of the output guide that Shift+F1 (the
+// session's Lucidora) opens on that output: each opens the page of a command that gives it (some
+// commands share a kind: TWOSAMPLE and TWOT, the simplex designs).
+TEST(HelpPages, EveryOutputSectionKindOpensItsCommandsPageInTheGuide) {
+    std::map<INT4, std::set<std::string>> kinds; // kind -> the pages of its commands
+    auto add = [&kinds](const char* word, INT4 kind) {
+        if (kind <= 0)
+            return;
+        const host::HelpPage* page = host::findHelpPageForKey(std::string(word, 4));
+        ASSERT_NE(page, nullptr) << word;
+        kinds[kind].insert(page->id);
+    };
+    for (const auto& w : dictionary::kSessionWords)
+        add(w.word, w.sectionKind);
+    for (const auto& w : dictionary::kProGraphWords)
+        add(w.word, w.sectionKind);
+    for (const auto& w : dictionary::kCharGraphWords)
+        add(w.word, w.sectionKind);
+    for (const auto& w : dictionary::kSpecialWords)
+        add(w.word, w.sectionKind);
+    for (const auto& w : dictionary::kDesignWords)
+        add(w.word, w.sectionKind);
+    ASSERT_GT(kinds.size(), 20u);
+    for (const auto& [kind, pages] : kinds) {
+        host::HelpRequest request;
+        request.file = "KSX13LU.HLP";
+        request.command = host::HELP_CONTEXT;
+        request.context = static_cast<uint32_t>(kind);
+        const std::string page = host::resolveHelp(request).page;
+        EXPECT_TRUE(pages.count(page))
+            << "topic " << kind << " opens \"" << page << "\", not " << *pages.begin();
+    }
+}
+
+// A graph's topic in the output guide is its command's section kind plus a small number (the kinds
+// lie 50 apart): one without a page of its own opens its command's page; a topic no command
+// answers opens the guide's contents, not an empty window.
+TEST(HelpPages, AGuideTopicWithoutAPageOfItsOwnOpensItsCommandsPage) {
+    const struct {
+        uint32_t topic;
+        const char* page;
+    } cases[] = {
+        {19053, "RSREGRESS"}, // residuals against fits of a response surface fit
+        {12101, "XBARCHART"},    {15101, "LTES"},    {15352, "LTAB"},
+        {16004, "LREG"},         {17005, "PROBIT"},  {9250, "POWER"},
+        {21051, "MROPTIMIZE"},   {1001, "DESCRIBE"}, // a topic of its own
+        {99999, "Output Guide"},                     // no command's
+    };
+    for (const auto& c : cases) {
+        host::HelpRequest request;
+        request.file = "KSX13LU.HLP";
+        request.command = host::HELP_CONTEXT;
+        request.context = c.topic;
+        EXPECT_EQ(host::resolveHelp(request).page, c.page) << c.topic;
+    }
+}
+
+// The menu bar's items by command, each with its path as the user sees it ("Stat > EDA > Resistant
+// Line": no access keys, no shortcut, no "...").
+void menuPaths(const host::MenuTemplate& menu, const std::string& above,
+               std::multimap<uint32_t, std::string>& out) {
+    for (const host::MenuTemplate& item : menu.items) {
+        std::string text = item.text.substr(0, item.text.find('\t'));
+        text.erase(std::remove(text.begin(), text.end(), '&'), text.end());
+        while (!text.empty() && text.back() == '.')
+            text.pop_back();
+        const std::string path = above.empty() ? text : above + " > " + text;
+        if (item.id != 0)
+            out.emplace(item.id, path);
+        menuPaths(item, path, out);
+    }
+}
+
+// A generated dialog's page says where the dialog is in the menus: the path of its menu item (of
+// one of them, when several open it).
+TEST(HelpPages, EveryGeneratedDialogPageNamesItsMenuItem) {
+    host::MenuTemplate bar;
+    std::string error;
+    ASSERT_TRUE(mReadMenuSource(
+        mMainMenuSource(),
+        [](const std::string& name) -> std::optional<host::MenuTemplate> {
+            return host::MenuTemplate{name, 0, {{"Design...", 40102}}};
+        },
+        bar, error))
+        << error;
+    std::multimap<uint32_t, std::string> paths;
+    menuPaths(bar, "", paths);
+    int checked = 0;
+    for (INT4 number = 1; number < 1000; ++number) {
+        const auto [first, last] = paths.equal_range(40000u + static_cast<uint32_t>(number));
+        const host::HelpPage* page = host::findHelpPage("Dialog " + std::to_string(number));
+        if (first == last || page == nullptr || !mLoadDialogRecord(number))
+            continue;
+        const auto opened = std::find_if(page->body.begin(), page->body.end(), [](const std::string& line) {
+            return line.rfind("Opened by ", 0) == 0;
+        });
+        ASSERT_NE(opened, page->body.end()) << page->id;
+        std::set<std::string> expected;
+        for (auto it = first; it != last; ++it)
+            expected.insert("Opened by " + it->second + ".");
+        EXPECT_TRUE(expected.count(*opened))
+            << page->id << ": " << *opened << " (the menus: " << first->second << ")";
+        ++checked;
+    }
+    EXPECT_GT(checked, 150);
 }
 
 // The page a topic number of the main help opens for a window titled `title`; empty when none.

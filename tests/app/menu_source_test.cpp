@@ -84,6 +84,14 @@ TEST(MenuSourceTest, TheMainBarHoldsTheExpectedPopups) {
     const host::MenuTemplate* window = popup(menu, "Window");
     ASSERT_NE(window, nullptr);
     EXPECT_EQ(window->items.back().id, 65280u);
+    // File > Other Files opens graph files too (the way the GEXPORT note and the help name).
+    const host::MenuTemplate* file = popup(menu, "File");
+    ASSERT_NE(file, nullptr);
+    const host::MenuTemplate* other = popup(*file, "Other Files");
+    ASSERT_NE(other, nullptr);
+    std::multiset<uint32_t> otherIds;
+    commands(*other, otherIds);
+    EXPECT_EQ(otherIds.count(40140), 1u);
     // The program's bar is the one read from the source.
     EXPECT_NE(mLoadMenuResource(14000), 0u);
 }

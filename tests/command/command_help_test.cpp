@@ -118,12 +118,37 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         const char* line;
         const char* page;
     } cases[] = {
-        {"HELP ABS", "ABSOLUTE"},      {"HELP std", "STDEV"},
-        {"? SUB", "SUBTRACT"},         {"HELP STANDARD", "STDEV"},
-        {"HELP LOG", "LOGE"},          {"HELP GAMMA", "LET"},
-        {"HELP IGAMMA", "LET"},        {"HELP mod", "LET"},
-        {"HELP CEILING", "LET"},       {"HELP PI", "LET"},
-        {"HELP ABSOLUTE", "ABSOLUTE"}, {"HELP ZZZQ", "Session Commands"}, // no page: the contents
+        {"HELP ABS", "ABSOLUTE"},
+        {"HELP std", "STDEV"},
+        {"? SUB", "SUBTRACT"},
+        {"HELP STANDARD", "STDEV"},
+        {"HELP LOG", "LOGE"},
+        {"HELP GAMMA", "LET"},
+        {"HELP IGAMMA", "LET"},
+        {"HELP mod", "LET"},
+        {"HELP CEILING", "LET"},
+        {"HELP PI", "LET"},
+        {"HELP ABSOLUTE", "ABSOLUTE"},
+        {"HELP ZZZQ", "Session Commands"}, // no page: the contents
+        // A supplied macro by its whole name, though several share their first four letters.
+        {"HELP %FFMain", "%FFMain"},
+        {"? %ffcube", "%FFCube"},
+        {"HELP %ContAmnt", "%ContAmnt"},
+        {"HELP %CONTPROC", "%ContProc"},
+        {"HELP %SimFour", "%SimFour"},
+        {"HELP %MixOver", "%MixOver"},
+        {"HELP %NOSUCH", "Session Commands"},
+        {"HELP %FFM", "%FFMain"}, // the topic table's key of the macro
+        {"HELP %ove", "%OverCont"},
+        // Graph subcommands and the macro language's statements open the page that tells them.
+        {"HELP AXIS", "PLOT"},
+        {"HELP footnote", "PLOT"},
+        {"HELP BAR", "CHART"},
+        {"HELP VPOSITION", "PLTX"},
+        {"HELP LIGHT", "SURFACE"},
+        {"HELP IF", "MC"},
+        {"HELP WHILE", "MC"},
+        {"HELP MCOLUMN", "MC"},
     };
     for (const auto& c : cases) {
         g_SessionControl.bProfessionalGraphics = 0;

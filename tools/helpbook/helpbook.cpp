@@ -1,7 +1,7 @@
 // ksx_helpbook: compiles the help book "KSX13HLP.BK" from the readable pages of resources/help/
 // and the dialog sources of resources/dialogs/.
 //
-//   ksx_helpbook -o BOOK PAGE... --dialogs DIALOGS...
+//   ksx_helpbook -o BOOK [--menu MENU] PAGE... --dialogs DIALOGS...
 //
 // The pages are copied in the order given; each generated dialog gets a page of its own, made
 // from its source: its menu path, its fields and the command text it writes, and the topic
@@ -39,6 +39,51 @@ bool readLines(const std::string& path, std::vector<std::string>& lines) {
         lines.push_back(line);
     }
     return true;
+}
+
+// ---- The menu bar -----------------------------------------------------------------------------
+
+// The path of each command's item in the menu bar's source (resources/menus/main.menu), as the
+// user sees it: "Stat > EDA > Resistant Line" (no access keys, shortcuts or "..."); the first
+// item of a command that several open.
+std::map<int, std::string> readMenuPaths(const std::vector<std::string>& lines) {
+    std::map<int, std::string> out;
+    std::vector<std::string> popups;
+    const auto shown = [](std::string text) {
+        if (const std::size_t tab = text.find("\\t"); tab != std::string::npos)
+            text.erase(tab);
+        std::string plain;
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (text[i] == '&')
+                continue;
+            if (text[i] == '"' && i + 1 < text.size() && text[i + 1] == '"')
+                ++i;
+            plain += text[i];
+        }
+        while (!plain.empty() && plain.back() == '.')
+            plain.pop_back();
+        return plain;
+    };
+    for (const std::string& raw : lines) {
+        const std::string line = trimmed(raw);
+        const std::size_t open = line.find('"'), close = line.rfind('"');
+        if (line == "end") {
+            if (!popups.empty())
+                popups.pop_back();
+        } else if (open != std::string::npos && close > open &&
+                   (line.rfind("menu ", 0) == 0 || line.rfind("item ", 0) == 0)) {
+            const std::string text = shown(line.substr(open + 1, close - open - 1));
+            if (line[0] == 'm') {
+                popups.push_back(text);
+                continue;
+            }
+            std::string path;
+            for (const std::string& popup : popups)
+                path += popup + " > ";
+            out.emplace(std::atoi(line.c_str() + close + 1), path + text);
+        }
+    }
+    return out;
 }
 
 // ---- Dialog sources -------------------------------------------------------------------------
@@ -344,19 +389,22 @@ void writeDialogPage(std::ostream& out, const Dialog& dialog) {
 
 int main(int argc, char** argv) {
     std::string output;
+    std::string menuSource;
     std::vector<std::string> pages, dialogSources;
     bool dialogs = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "-o" && i + 1 < argc)
             output = argv[++i];
+        else if (arg == "--menu" && i + 1 < argc)
+            menuSource = argv[++i];
         else if (arg == "--dialogs")
             dialogs = true;
         else
             (dialogs ? dialogSources : pages).push_back(arg);
     }
     if (output.empty()) {
-        std::cerr << "usage: ksx_helpbook -o BOOK PAGE... --dialogs DIALOGS...\n";
+        std::cerr << "usage: ksx_helpbook -o BOOK [--menu MENU] PAGE... --dialogs DIALOGS...\n";
         return 2;
     }
     std::ostringstream book;
@@ -434,6 +482,19 @@ int main(int argc, char** argv) {
     const auto parts = readParts(everyLine);
     for (const auto& lines : sources)
         readDialogs(lines, all, parts);
+    // Where a dialog is in the menus is the menu bar's to say; the dialog source's own path is
+    // used for the dialogs no item of the bar opens.
+    if (!menuSource.empty()) {
+        std::vector<std::string> lines;
+        if (!readLines(menuSource, lines)) {
+            std::cerr << menuSource << ": cannot be read\n";
+            return 1;
+        }
+        const std::map<int, std::string> paths = readMenuPaths(lines);
+        for (Dialog& dialog : all)
+            if (const auto it = paths.find(40000 + dialog.number); it != paths.end())
+                dialog.menuPath = it->second;
+    }
     std::sort(all.begin(), all.end(), [](const Dialog& a, const Dialog& b) { return a.number < b.number; });
     for (const Dialog& dialog : all) {
         ids.insert("Dialog " + std::to_string(dialog.number));

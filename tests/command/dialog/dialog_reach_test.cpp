@@ -31,8 +31,6 @@ namespace {
 const std::map<int, const char*> kKnownGaps = {
     // INDEX is the default time scale: the Index option writes nothing.
     {5, "INDEX"},
-    // GLM answers XPXINV and PREDICT with "Subcommand not implemented in this version.".
-    {23, "XPXINV PREDICT"},
     // MPOLISH answers LEVELS with "LEVELS subcommand not yet installed".
     {24, "LEVELS"},
     // CTABLE answers LEVELS with "LEVELS subcommand not installed".

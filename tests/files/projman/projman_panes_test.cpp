@@ -289,6 +289,20 @@ TEST_F(ProjManPanesTest, ListHelpers) {
     EXPECT_EQ(texts,
               (std::vector<std::string>{"Bring to Front", "Save As...", "Close", "Duplicate", "Rename"}));
     EXPECT_EQ(popups[0].owner, mainWnd);
+    // Position 3 is the graphs': opening a graph file and closing all graphs (the main window's
+    // commands) come before the orders of the list.
+    popups.clear();
+    mShowPopupMenu(5222, 3, 100, 120);
+    ASSERT_EQ(popups.size(), 1u);
+    texts.clear();
+    std::vector<UINT4> ids;
+    for (const MenuItem& item : popups[0].items) {
+        texts.push_back(item.text);
+        ids.push_back(item.id);
+    }
+    EXPECT_EQ(texts, (std::vector<std::string>{"Open Graph...", "Close All Graphs", "By Worksheet",
+                                               "By Order of Creation", "By Name"}));
+    EXPECT_EQ(ids, (std::vector<UINT4>{40140, 45055, 40617, 40618, 40632}));
     mShowPopupMenu(5220, 5, 0, 0);
     EXPECT_EQ(popups.size(), 1u) << "a plain entry has no pop-up";
 }
@@ -590,10 +604,10 @@ TEST_F(ProjManPanesTest, ListPaneContextMenus) {
     listRowRect(list, 2, row2);
     const Case cases[] = {
         {"row", 10, row2.top + 3, false, "Bring Graph to Front", -1, -1},
-        {"header", 10, 3, false, "By Worksheet", -1, -1},
-        {"empty area", 10, row0.top + 16 * 10, false, "By Worksheet", -1, -1},
+        {"header", 10, 3, false, "Open Graph...", -1, -1},
+        {"empty area", 10, row0.top + 16 * 10, false, "Open Graph...", -1, -1},
         {"keyboard, selection", -1, -1, true, "Bring Graph to Front", row2.left + 10, row2.top + 10},
-        {"keyboard, none", -1, -1, false, "By Worksheet", -2, -2},
+        {"keyboard, none", -1, -1, false, "Open Graph...", -2, -2},
     };
     for (const Case& c : cases) {
         popups.clear();

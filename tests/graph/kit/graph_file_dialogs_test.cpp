@@ -114,6 +114,26 @@ TEST_F(GraphFileDialogsTest, AnExistingFileIsReplacedOnlyOnYes) {
     EXPECT_TRUE(IsKestrixGraph((folder / "g.kgf").string()));
 }
 
+// GSAVE names its files with ".KGF": the open dialog finds such a file by its name alone, as it
+// finds one that Save Graph As wrote (".kgf").
+TEST_F(GraphFileDialogsTest, TheOpenDialogFindsAGraphFileWhoseExtensionIsUpperCase) {
+    ksxtest::BoxRecorder boxes;
+    ASSERT_TRUE(mSaveGraphFile(0, (folder / "h.KGF").string()));
+    bool ok = false;
+    user([&](host::FileDialog& d) {
+        d.typeName("h");
+        ok = d.pressOk();
+        if (!ok)
+            d.cancel();
+    });
+    std::string path;
+    ASSERT_EQ(mGetOpenGraphFileName(path), 1);
+    EXPECT_TRUE(ok);
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(path, (folder / "h.KGF").string());
+    EXPECT_TRUE(mOpenGraphFile(path, false));
+}
+
 TEST_F(GraphFileDialogsTest, TheOpenDialogRefusesMissingFilesAndAddsTheGraphExtension) {
     ksxtest::BoxRecorder boxes;
     ASSERT_TRUE(mSaveGraphFile(0, (folder / "g.kgf").string()));

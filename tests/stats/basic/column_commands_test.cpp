@@ -1,6 +1,7 @@
 // Column statistics, median, arithmetic, functions of one argument, row statistics and partial
 // sums through the session: printed lines, stored results and the refusals.
 #include "basic_session.h"
+#include "support/box_recorder.h"
 #include "support/missing.h"
 
 #include "worksheet/var_storage.h"
@@ -84,6 +85,30 @@ TEST_F(ColumnCommandTest, StoredResults) {
     EXPECT_EQ(constant(3), 1.0);
     run({"DTYPE C9 K4"});
     EXPECT_EQ(constant(4), 10.0);
+}
+
+// The data type of a stored constant or a literal: text 0, a whole number 2, another number 1,
+// an unset constant 10; a constant holding a text of any length is read without a fault.
+TEST_F(ColumnCommandTest, DataTypeOfConstantsAndLiterals) {
+    struct Case {
+        std::vector<std::string> commands;
+        double code;
+    } cases[] = {
+        {{"LET K5 = \"xyz\"", "DTYPE K5 K1"}, 0.0},
+        {{"LET K5 = \"a\"", "DTYPE K5 K1"}, 0.0},
+        {{"DTYPE \"abc\" K1"}, 0.0},
+        {{"DTYPE 3 K1"}, 2.0},
+        {{"DTYPE 2.5 K1"}, 1.0},
+        {{"LET K5 = 4.25", "DTYPE K5 K1"}, 1.0},
+        {{"DTYPE K7 K1"}, 10.0},
+    };
+    for (const Case& c : cases) {
+        BoxRecorder boxes;
+        const auto out = run(c.commands);
+        EXPECT_TRUE(boxes.assertions().empty()) << c.commands.back();
+        EXPECT_FALSE(contains(out, "ERROR")) << c.commands.back() << "\n" << joined(out);
+        EXPECT_EQ(constant(1), c.code) << c.commands.back() << "\n" << joined(out);
+    }
 }
 
 TEST_F(ColumnCommandTest, Arithmetic) {
