@@ -4,6 +4,7 @@
 #include "services/output_line.h"
 
 #include <algorithm>
+#include <cstdint>
 
 WalshRows::WalshRows(INT4 count)
     : n(count), L(static_cast<std::size_t>(count) + 1), R(L.size()), P(L.size()), Q(L.size()) {
@@ -104,10 +105,12 @@ bool mSelectWalshAverage(const double* x, INT4 n, double& k, double& nrem, Walsh
                          double& result, double tol) {
     double t2 = 2.0 * trial;
     const INT4 m = n % 2 == 1 ? (n + 1) / 2 : n + 1;
-    const INT4 passes = n * m;
+    // (the most passes the search can need, counted in 64 bits: n * m overflows an int from
+    // about 46,000 values on)
+    const int64_t passes = static_cast<int64_t>(n) * m;
     std::vector<double> medians(static_cast<std::size_t>(n));
     std::vector<INT4> weights(static_cast<std::size_t>(n));
-    for (INT4 pass = 0; pass < passes; ++pass) {
+    for (int64_t pass = 0; pass < passes; ++pass) {
         WalshCounts c;
         mCountWalshSums(x, n, t2, rows, false, k, nrem, c, tol);
         if (k <= c.less) {
