@@ -267,6 +267,8 @@ const std::map<std::string, std::vector<std::string>> kReaders = {
     {"RSSU", {"graph/design_model_plot.cpp", "graph/graph_keywords.cpp"}},
     {"SIMP", {"graph/simplex_design_plot.cpp", "graph/graph_keywords.cpp"}},
     {"MIXC", {"graph/mixture_contour_plot.cpp", "graph/contour_keywords.cpp", "graph/graph_keywords.cpp"}},
+    {"MIXS", {"graph/mixture_contour_plot.cpp", "graph/three_d_plots.cpp", "graph/graph_keywords.cpp"}},
+    {"TRAC", {"graph/mixture_contour_plot.cpp", "graph/graph_keywords.cpp"}},
     {"PLTX", {"graph/three_d_plots.cpp", "graph/graph_keywords.cpp"}},
     {"SURF", {"graph/three_d_plots.cpp", "graph/graph_keywords.cpp"}},
     {"GSCA", {"graph/scale_command.cpp"}},
@@ -309,11 +311,7 @@ const std::set<std::string> kSubcommandOptionReaders = {
 // The words of the command dictionary that have no syntax line, and why.
 const std::string kNoExecutor =
     "its definition is checked, then it answers \"not available\": no executor yet";
-const std::string kModelPlot = "reads its graphs and subcommands, then answers \"not available\": the "
-                               "fitted-model plots are not built yet";
 const std::map<std::string, std::string> kNoSyntax = {
-    {"MIXS", kModelPlot},
-    {"TRAC", kModelPlot},
     {"FINI", "not a command: answers as an unknown command"},
     {"ZZZZ", "not a command: answers as an unknown command"},
 };
