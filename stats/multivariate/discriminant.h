@@ -39,6 +39,7 @@ extern DiscriminantSettings g_DiscriminantSettings;
 struct DiscriminantFit {
     INT4 n = 0, N = 0, m = 0, g = 0, p = 0;
     INT4 levels = 0;                         // the levels record of the response (index of its first level)
+    std::vector<std::string> labels;         // g: each group's label, formatted once (mGroupLabel)
     std::vector<INT4> offsets;               // predictor cell-store offsets (of row 0)
     std::vector<INT4> group;                 // n: 0 for a row not used
     std::vector<INT4> counts;                // g
@@ -71,7 +72,11 @@ bool mPredictTestObservations(DiscriminantFit& f, const DiscriminantSettings& s)
 
 // The output.
 void mPrintDiscriminant(const DiscriminantFit& f, const DiscriminantSettings& s);
-// Group k's label (k from 1) in 8 characters, left-justified.
+// Group k's label (k from 1) in 8 characters, left-justified: formatted from the response's levels
+// as the column shows them; mMakeGroupLabels keeps them in the fit, so that the output's tables and
+// its list of observations (several labels a row) do not work the column's display format out again
+// for each label.
 std::string mGroupLabel(const DiscriminantFit& f, INT4 k);
+void mMakeGroupLabels(DiscriminantFit& f);
 // Probabilities and predicted group of one row from its g distances.
 INT4 mPosteriorProbabilities(const double* D, double* P, INT4 g);

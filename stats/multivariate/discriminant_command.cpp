@@ -208,6 +208,7 @@ bool findGroups(DiscriminantFit& f) {
     const auto listed = static_cast<INT4>(rows.size());
     f.g = 0;
     f.levels = 0;
+    f.labels.clear();
     if (listed > 0)
         mGetLevels(offset, listed, S.response, 1, rows.data(), 1, 1, codes.data(), f.g, f.levels,
                    g_CellStore);
@@ -217,6 +218,7 @@ bool findGroups(DiscriminantFit& f) {
         mErrorLine("Minimum number of groups = 2.");
         return false;
     }
+    mMakeGroupLabels(f);
     f.group.assign(static_cast<std::size_t>(f.n), 0);
     f.counts.assign(static_cast<std::size_t>(f.g), 0);
     for (std::size_t r = 0; r < rows.size(); ++r) {

@@ -431,13 +431,31 @@ void observationList(const DiscriminantFit& f, const DiscriminantSettings& s) {
 
 } // namespace
 
-std::string mGroupLabel(const DiscriminantFit& f, INT4 k) {
-    CmFieldFormat format{};
-    mGetVariableFormat(g_DiscriminantSettings.response, format, g_CellStore);
+namespace {
+
+std::string formattedGroupLabel(const DiscriminantFit& f, INT4 k, const CmFieldFormat& format) {
     std::string field(8, ' ');
     mPutFormattedValue(g_DiscriminantSettings.response, k, f.levels - 1, field.data(), 8, JUSTIFY_LEFT, 0,
                        format, g_CellStore);
     return field;
+}
+
+} // namespace
+
+std::string mGroupLabel(const DiscriminantFit& f, INT4 k) {
+    if (k >= 1 && static_cast<std::size_t>(k) <= f.labels.size())
+        return f.labels[static_cast<std::size_t>(k - 1)];
+    CmFieldFormat format{};
+    mGetVariableFormat(g_DiscriminantSettings.response, format, g_CellStore);
+    return formattedGroupLabel(f, k, format);
+}
+
+void mMakeGroupLabels(DiscriminantFit& f) {
+    f.labels.clear();
+    CmFieldFormat format{};
+    mGetVariableFormat(g_DiscriminantSettings.response, format, g_CellStore);
+    for (INT4 k = 1; k <= f.g; ++k)
+        f.labels.push_back(formattedGroupLabel(f, k, format));
 }
 
 void mPrintDiscriminant(const DiscriminantFit& f, const DiscriminantSettings& s) {
