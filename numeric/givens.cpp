@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #if defined(__SSE2__)
@@ -22,24 +23,39 @@ namespace {
 // Rows accumulated between two passes of the message pump.
 constexpr INT4 kRowsPerYield = 4096;
 
+// Pairs whose magnitudes add up to less than the smallest normal double are rotated scaled up by
+// this exact power of two: their quotients by their sum would keep only the few digits of
+// subnormal numbers, and a cosine and sine that far off (1 and 1 for two equal subnormals) make a
+// rotation that no longer keeps sums of squares. Such pairs stand in the factor where a column
+// so far depends on the columns before it (rows sorted by their factor levels fold many rows of
+// one level first).
+constexpr double kTinyPairScale = 0x1p600;
+
 // The rotation of mMakePlaneRotation without the reconstruction value: a becomes r.
 [[gnu::always_inline]] inline void makeRotation(double& a, double b, double& c, double& s) {
     const double roe = std::fabs(a) > b ? a : b;
-    const double scale = std::fabs(a) + std::fabs(b);
+    double scale = std::fabs(a) + std::fabs(b);
     if (scale == 0.0) {
         c = 1.0;
         s = 0.0;
         a = 0.0;
         return;
     }
-    const double as = a / scale;
-    const double bs = b / scale;
+    double x = a, y = b;
+    const bool tiny = scale < std::numeric_limits<double>::min();
+    if (tiny) {
+        x *= kTinyPairScale;
+        y *= kTinyPairScale;
+        scale *= kTinyPairScale;
+    }
+    const double as = x / scale;
+    const double bs = y / scale;
     double r = scale * std::sqrt(as * as + bs * bs);
     if (roe < 0.0)
         r = -r;
-    c = a / r;
-    s = b / r;
-    a = r;
+    c = x / r;
+    s = y / r;
+    a = tiny ? r / kTinyPairScale : r;
 }
 
 // Applies the p stored rotations to (z(k), y) (rotation k's cosine and sine at c[k * stride] and
@@ -225,7 +241,8 @@ struct RowPair {
     const __m128d zero = _mm_setzero_pd();
     const __m128d absA = _mm_and_pd(a, magnitude);
     const __m128d scale = _mm_add_pd(absA, _mm_and_pd(b, magnitude));
-    if (_mm_movemask_pd(_mm_cmpeq_pd(scale, zero)) != 0) {
+    // a pair at zero or below the normal range: the scalar rotation, which scales the latter
+    if (_mm_movemask_pd(_mm_cmplt_pd(scale, _mm_set1_pd(std::numeric_limits<double>::min()))) != 0) {
         makeRotation(*aA, _mm_cvtsd_f64(b), *cA, *sA);
         makeRotation(*aB, _mm_cvtsd_f64(_mm_unpackhi_pd(b, b)), *cB, *sB);
     } else {

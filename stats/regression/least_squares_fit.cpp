@@ -25,6 +25,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <string>
 
 namespace {
@@ -1030,17 +1031,28 @@ bool fitAndReport() {
 
 void mMakeGivensRotation(double a, double b, double& c, double& s, double& r) {
     const double roe = std::fabs(b) < std::fabs(a) ? a : b;
-    const double scale = std::fabs(a) + std::fabs(b);
+    double scale = std::fabs(a) + std::fabs(b);
     if (scale == 0.0) {
         c = 1.0;
         s = 0.0;
         r = 0.0;
         return;
     }
+    // A pair below the normal range is rotated scaled up by an exact power of two: quotients of
+    // subnormal numbers keep too few digits for a rotation that keeps sums of squares.
+    constexpr double kTinyPairScale = 0x1p600;
+    const bool tiny = scale < std::numeric_limits<double>::min();
+    if (tiny) {
+        a *= kTinyPairScale;
+        b *= kTinyPairScale;
+        scale *= kTinyPairScale;
+    }
     const double as = a / scale, bs = b / scale;
     r = std::copysign(scale * std::sqrt(as * as + bs * bs), roe);
     c = a / r;
     s = b / r;
+    if (tiny)
+        r /= kTinyPairScale;
 }
 
 bool mRotateRowIntoFactor(INT4 p, double* x, double y, double* R, double* z, double& r, double* c,

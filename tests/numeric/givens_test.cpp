@@ -163,14 +163,17 @@ TEST_F(GivensTest, RowUpdateForSeveralResponses) {
 
 // Folding rows several at a time gives the factor of folding them one by one, bit for bit: for
 // any number of rows (fewer rows than columns, so that the fold never has every column at work,
-// or many more), odd and even numbers of columns, several responses, and rows whose zeros and
-// repeats leave rotations of zero length or make a column vanish.
+// or many more), odd and even numbers of columns, several responses, rows whose zeros and
+// repeats leave rotations of zero length or make a column vanish, and design values below the
+// normal range of doubles (their rotations are made scaled).
 TEST_F(GivensTest, FoldingRowsTogetherMatchesOneAtATimeBitForBit) {
     struct Case {
         INT4 rows, n, m;
+        double scale = 1e3;
     };
-    const Case cases[] = {{1, 3, 1}, {3, 4, 1},  {4, 10, 1}, {5, 10, 2}, {17, 6, 3}, {64, 10, 1}, {9, 1, 1},
-                          {6, 2, 2}, {11, 5, 1}, {8, 3, 4},  {7, 2, 1},  {5, 12, 3}, {40, 23, 2}};
+    const Case cases[] = {{1, 3, 1},   {3, 4, 1},  {4, 10, 1},  {5, 10, 2},        {17, 6, 3},
+                          {64, 10, 1}, {9, 1, 1},  {6, 2, 2},   {11, 5, 1},        {8, 3, 4},
+                          {7, 2, 1},   {5, 12, 3}, {40, 23, 2}, {9, 6, 1, 1e-312}, {20, 7, 2, 1e-310}};
     uint64_t state = 99;
     const auto draw = [&state] {
         state = state * 6364136223846793005ULL + 1442695040888963407ULL;
@@ -180,7 +183,7 @@ TEST_F(GivensTest, FoldingRowsTogetherMatchesOneAtATimeBitForBit) {
         std::vector<double> x(static_cast<std::size_t>(c.rows * c.n)),
             y(static_cast<std::size_t>(c.rows * c.m));
         for (std::size_t i = 0; i < x.size(); ++i)
-            x[i] = i % 7 == 3 ? 0.0 : draw() * 1e3;
+            x[i] = i % 7 == 3 ? 0.0 : draw() * c.scale;
         for (std::size_t i = 0; i < y.size(); ++i)
             y[i] = i % 5 == 2 ? -y[i - 1] : draw();
         if (c.rows > 2)
@@ -216,14 +219,19 @@ TEST_F(GivensTest, PlaneRotation) {
         {0, 0, 0, 1, 0, 1},
         {1, -2, r5, 1 / r5, -2 / r5, 1 / (1 / r5)}, // roe is 1 since |1| > -2
         {-4, 3, -5, 0.8, -0.6, -0.6},
+        // pairs below the normal range: the cosine and sine of the scaled pair (the quotients of
+        // the subnormals themselves gave 1 and 1 for two equal ones)
+        {0x1p-1074, 0x1p-1074, 0x1p-1074, 1 / std::sqrt(2.0), 1 / std::sqrt(2.0), std::sqrt(2.0)},
+        {3e-310, -4e-310, 5e-310, 0.6, -0.8, 1 / 0.6},
     };
     for (const auto& k : cases) {
         double a = k.a, b = k.b, c = -9, s = -9;
         mMakePlaneRotation(a, b, c, s);
         EXPECT_NEAR(a, k.r, 1e-15) << k.a << "," << k.b;
-        EXPECT_NEAR(c, k.c, 1e-15);
-        EXPECT_NEAR(s, k.s, 1e-15);
-        EXPECT_NEAR(b, k.z, 1e-14);
+        EXPECT_NEAR(c, k.c, 1e-15) << k.a << "," << k.b;
+        EXPECT_NEAR(s, k.s, 1e-15) << k.a << "," << k.b;
+        EXPECT_NEAR(b, k.z, 1e-14) << k.a << "," << k.b;
+        EXPECT_NEAR(c * c + s * s, 1.0, 1e-15) << k.a << "," << k.b;
     }
 }
 
