@@ -851,6 +851,8 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
         mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
         return false;
     }
+    double variance = 0; // of the EWMA's point t in units of sigma^2 / w^2
+    bool anyTerm = false;
     for (INT4 t = 0; t < K; ++t) {
         const auto u = static_cast<std::size_t>(t);
         if (!ewma) {
@@ -880,15 +882,15 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
                 if (n[u] > 0)
                     se[u] = sigma * std::sqrt(1.0 / n[u]);
             } else {
-                double v = 0;
-                bool any = false;
-                for (INT4 i = 0; i <= t; ++i)
-                    if (n[static_cast<std::size_t>(i)] > 0) {
-                        v += std::pow(1 - w, 2.0 * (t - i)) / n[static_cast<std::size_t>(i)];
-                        any = true;
-                    }
-                if (any)
-                    se[u] = w * sigma * std::sqrt(v);
+                // V(t), the sum of (1 - w)^(2 (t - i)) / n(i) over the subgroups i <= t with
+                // observations, kept as it runs: V(t) = (1 - w)^2 V(t - 1) + 1 / n(t).
+                variance *= (1 - w) * (1 - w);
+                if (n[u] > 0) {
+                    variance += 1.0 / n[u];
+                    anyTerm = true;
+                }
+                if (anyTerm)
+                    se[u] = w * sigma * std::sqrt(variance);
             }
         }
     }
