@@ -1,5 +1,6 @@
 #include "doe/factorial/ffactorial.h"
 
+#include "doe/coefficient_field.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/factorial/ffactorial_fit.h"
 #include "doe/factorial/ffactorial_means.h"
@@ -806,6 +807,10 @@ void printEffectsTable(const ModelView& m, INT4 r, INT4 mode) {
     mLineEnd();
     const std::vector<double>& coef = mode == 0 ? rf.coef : rf.coefUncoded;
     const INT4 dC = columnDecimals(coef, 6, false);
+    double scale = 0.0;
+    for (double v : coef)
+        if (v != kMissingValue)
+            scale = std::max(scale, std::fabs(v));
     const INT4 dS = columnDecimals(rf.se, 6, true);
     auto uncodedValue = [&](INT4 k) {
         const double c = coef[static_cast<std::size_t>(k)];
@@ -817,13 +822,14 @@ void printEffectsTable(const ModelView& m, INT4 r, INT4 mode) {
         const FactorialColumn& col =
             fit.columns[static_cast<std::size_t>(fit.kept[static_cast<std::size_t>(k)])];
         const double c = coef[static_cast<std::size_t>(k)];
+        const double se = dfe > 0 ? rf.se[static_cast<std::size_t>(k)] : kMissingValue;
         switch (col.kind) {
         case FactorialColumnKind::Constant:
             mLinePutText("Constant ");
             mLineSkip(W - 8);
             if (mode == 0) {
                 mLineSkip(10);
-                mLinePutFixed(c, 10, dC);
+                mPutDesignCoefficient(c, se, scale, 10, dC);
             } else {
                 uncodedValue(k);
             }
@@ -848,7 +854,7 @@ void printEffectsTable(const ModelView& m, INT4 r, INT4 mode) {
             mLineSkip(W - static_cast<INT4>(label.size()));
             if (mode == 0) {
                 mLineSkip(11);
-                mLinePutFixed(c, 10, dC);
+                mPutDesignCoefficient(c, se, scale, 10, dC);
             } else {
                 mLineSkip(1);
                 uncodedValue(k);
@@ -879,9 +885,9 @@ void printEffectsTable(const ModelView& m, INT4 r, INT4 mode) {
             }
             mLineSkip(std::max<INT4>(free, 0));
             if (mode == 0) {
-                mLinePutFixed(2.0 * c, 11, dC);
+                mPutDesignCoefficient(2.0 * c, 2.0 * se, scale, 11, dC);
                 mLineSkip(1);
-                mLinePutFixed(c, 9, dC);
+                mPutDesignCoefficient(c, se, scale, 9, dC);
             } else {
                 mLineSkip(1);
                 uncodedValue(k);
