@@ -769,7 +769,7 @@ void putStatistics(double coef, double se, INT4 dfe, INT4 dS) {
     mLineSkip(1);
     if (se > 1e-12) {
         const double t = coef / se;
-        mLinePutFixed(t, 7, 2);
+        mPutDesignStatistic(t, 7, 2);
         mLineSkip(1);
         mLinePutFixed(mFUpperTail(1, dfe, t * t), 6, 3);
     } else {
@@ -952,7 +952,7 @@ void printAnova(const ModelView& m, INT4 r) {
         mLineSkip(1);
         if (rf.adjMS[k] > 1e-12 && residualMS > 1e-12) {
             const double F = rf.adjMS[k] / residualMS;
-            mLinePutFixed(F, 6, 2);
+            mPutDesignStatistic(F, 6, 2);
             mLineSkip(1);
             if (dfe < 1)
                 mLinePutText("     *");
@@ -974,7 +974,7 @@ void printAnova(const ModelView& m, INT4 r) {
         const double denom = N > 0 ? (rf.seqSS[S + 2] + rf.seqSS[S + 3]) / N : 0.0;
         if (N > 0 && denom > 1e-12) {
             const double F = rf.seqSS[S + 1] / denom;
-            mLinePutFixed(F, 6, 2);
+            mPutDesignStatistic(F, 6, 2);
             mLineSkip(1);
             mLinePutFixed(mFUpperTail(fit.df[S + 1], N, F), 6, 3);
         }
@@ -986,7 +986,7 @@ void printAnova(const ModelView& m, INT4 r) {
         mLineSkip(1);
         if (fit.df[S + 3] != 0 && rf.seqSS[S + 3] > 1e-12) {
             const double F = (rf.seqSS[S + 2] / fit.df[S + 2]) / (rf.seqSS[S + 3] / fit.df[S + 3]);
-            mLinePutFixed(F, 6, 2);
+            mPutDesignStatistic(F, 6, 2);
             mLineSkip(1);
             mLinePutFixed(mFUpperTail(fit.df[S + 2], fit.df[S + 3], F), 6, 3);
         }

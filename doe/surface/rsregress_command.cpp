@@ -536,7 +536,7 @@ void CmRSRegress::mPrintCoefficients(INT4 response, const RsFitResult& fit, cons
             put(" ");
             if (se[mSizeIndex(c)] > 0 && se[mSizeIndex(c)] != kMissingValue) {
                 const double t = coef[mSizeIndex(c)] / se[mSizeIndex(c)];
-                mFPutData(t, 10, 3);
+                mPutDesignStatistic(t, 10, 3);
                 put(" ");
                 mFPutData(mFUpperTail(1, d, t * t), 6, 3);
             } else {
@@ -604,7 +604,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
         put(" ");
         if (msDen > 0 && msRow >= 0 && df2 > 0) {
             const double F = msRow / msDen;
-            mFPutData(F, 6, 2);
+            mPutDesignStatistic(F, 6, 2);
             put(" ");
             mFPutData(mFUpperTail(df1, df2, F), 6, 3);
         } else {
@@ -680,7 +680,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
             put(" ");
             if (lack > 0 && pure > 0) {
                 const double F = lack / pure;
-                mFPutData(F, 6, 2);
+                mPutDesignStatistic(F, 6, 2);
                 put(" ");
                 mFPutData(mFUpperTail(df, fit.df[mSizeIndex(n + 2)], F), 6, 3);
             } else {
