@@ -167,7 +167,10 @@ void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags
     mChooseCharAxisScale(s.yRangeGiven ? 1 : 0, lo, hi, positions, increment, origin, bottom, top);
     INT4 digits = 1, decimals = 0;
     mFormatNumberEngine(increment, 2, digits, decimals);
-    decimals = std::clamp(decimals, 0, 5);
+    // as many decimals as the increment needs: with at most 5, ticks 2.5E-06 apart below 1E-4
+    // printed alike (0.00001 for both 7.5E-06 and 1.25E-05); a tick too wide for its 8 columns
+    // takes the exponent form
+    decimals = std::clamp(decimals, 0, 12);
     const double base = origin - 0.5 * increment;
     auto lineOf = [&](double v) {
         return static_cast<INT4>(std::clamp(std::floor((v - base) / increment), -1.0e9, 1.0e9));
