@@ -1,5 +1,6 @@
 #include "doe/factorial/ffactorial.h"
 
+#include "doe/coefficient_field.h"
 #include "doe/factorial/design_matrix.h"
 #include "doe/factorial/ffactorial_fit.h"
 #include "doe/factorial/ffactorial_means.h"
@@ -768,7 +769,7 @@ void putStatistics(double coef, double se, INT4 dfe, INT4 dS) {
     mLineSkip(1);
     if (se > 1e-12) {
         const double t = coef / se;
-        mLinePutFixed(t, 7, 2);
+        mPutDesignStatistic(t, 7, 2);
         mLineSkip(1);
         mLinePutFixed(mFUpperTail(1, dfe, t * t), 6, 3);
     } else {
@@ -806,6 +807,10 @@ void printEffectsTable(const ModelView& m, INT4 r, INT4 mode) {
     mLineEnd();
     const std::vector<double>& coef = mode == 0 ? rf.coef : rf.coefUncoded;
     const INT4 dC = columnDecimals(coef, 6, false);
+    double scale = 0.0;
+    for (double v : coef)
+        if (v != kMissingValue)
+            scale = std::max(scale, std::fabs(v));
     const INT4 dS = columnDecimals(rf.se, 6, true);
     auto uncodedValue = [&](INT4 k) {
         const double c = coef[static_cast<std::size_t>(k)];
@@ -817,13 +822,14 @@ void printEffectsTable(const ModelView& m, INT4 r, INT4 mode) {
         const FactorialColumn& col =
             fit.columns[static_cast<std::size_t>(fit.kept[static_cast<std::size_t>(k)])];
         const double c = coef[static_cast<std::size_t>(k)];
+        const double se = dfe > 0 ? rf.se[static_cast<std::size_t>(k)] : kMissingValue;
         switch (col.kind) {
         case FactorialColumnKind::Constant:
             mLinePutText("Constant ");
             mLineSkip(W - 8);
             if (mode == 0) {
                 mLineSkip(10);
-                mLinePutFixed(c, 10, dC);
+                mPutDesignCoefficient(c, se, scale, 10, dC);
             } else {
                 uncodedValue(k);
             }
@@ -848,7 +854,7 @@ void printEffectsTable(const ModelView& m, INT4 r, INT4 mode) {
             mLineSkip(W - static_cast<INT4>(label.size()));
             if (mode == 0) {
                 mLineSkip(11);
-                mLinePutFixed(c, 10, dC);
+                mPutDesignCoefficient(c, se, scale, 10, dC);
             } else {
                 mLineSkip(1);
                 uncodedValue(k);
@@ -879,9 +885,9 @@ void printEffectsTable(const ModelView& m, INT4 r, INT4 mode) {
             }
             mLineSkip(std::max<INT4>(free, 0));
             if (mode == 0) {
-                mLinePutFixed(2.0 * c, 11, dC);
+                mPutDesignCoefficient(2.0 * c, 2.0 * se, scale, 11, dC);
                 mLineSkip(1);
-                mLinePutFixed(c, 9, dC);
+                mPutDesignCoefficient(c, se, scale, 9, dC);
             } else {
                 mLineSkip(1);
                 uncodedValue(k);
@@ -946,7 +952,7 @@ void printAnova(const ModelView& m, INT4 r) {
         mLineSkip(1);
         if (rf.adjMS[k] > 1e-12 && residualMS > 1e-12) {
             const double F = rf.adjMS[k] / residualMS;
-            mLinePutFixed(F, 6, 2);
+            mPutDesignStatistic(F, 6, 2);
             mLineSkip(1);
             if (dfe < 1)
                 mLinePutText("     *");
@@ -968,7 +974,7 @@ void printAnova(const ModelView& m, INT4 r) {
         const double denom = N > 0 ? (rf.seqSS[S + 2] + rf.seqSS[S + 3]) / N : 0.0;
         if (N > 0 && denom > 1e-12) {
             const double F = rf.seqSS[S + 1] / denom;
-            mLinePutFixed(F, 6, 2);
+            mPutDesignStatistic(F, 6, 2);
             mLineSkip(1);
             mLinePutFixed(mFUpperTail(fit.df[S + 1], N, F), 6, 3);
         }
@@ -980,7 +986,7 @@ void printAnova(const ModelView& m, INT4 r) {
         mLineSkip(1);
         if (fit.df[S + 3] != 0 && rf.seqSS[S + 3] > 1e-12) {
             const double F = (rf.seqSS[S + 2] / fit.df[S + 2]) / (rf.seqSS[S + 3] / fit.df[S + 3]);
-            mLinePutFixed(F, 6, 2);
+            mPutDesignStatistic(F, 6, 2);
             mLineSkip(1);
             mLinePutFixed(mFUpperTail(fit.df[S + 2], fit.df[S + 3], F), 6, 3);
         }

@@ -8,6 +8,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
 #include "command/session_loop.h"
+#include "doe/coefficient_field.h"
 #include "doe/mixture/mixture_regression.h"
 #include "host/exports/exports.h"
 #include "messages/message_ids.h"
@@ -163,6 +164,11 @@ void putValue(double v, INT4 width, INT4 decimals) {
     mLinePutFixed(v, width, decimals);
 }
 
+void putStatistic(double v, INT4 width, INT4 decimals) {
+    mLineSkip(1);
+    mPutDesignStatistic(v, width, decimals);
+}
+
 void putLine(const std::string& text) {
     mLinePutText(text);
     mLineEnd();
@@ -211,6 +217,10 @@ void printCoefficients(INT4 mode, const MixRegFit& f, const MixRegResponse& R, I
     putLine(header);
     const std::vector<double>& coef = mode == -1 ? R.converted : R.coef;
     const INT4 dc = columnDecimals(coef), ds = columnDecimals(R.se), dv = columnDecimals(f.vif);
+    double scale = 0.0;
+    for (double v : coef)
+        if (!mIsMissingValue(v))
+            scale = std::max(scale, std::fabs(v));
     for (std::size_t j = 0; j < coef.size(); ++j) {
         const bool block = static_cast<INT4>(j) < b;
         const MixTerm* term = block ? nullptr : &f.keptTerms[j - static_cast<std::size_t>(b)];
@@ -232,7 +242,8 @@ void printCoefficients(INT4 mode, const MixRegFit& f, const MixRegResponse& R, I
             mLineEnd();
             continue;
         }
-        putValue(coef[j], 11, dc);
+        mLineSkip(1);
+        mPutDesignCoefficient(coef[j], R.se[j], scale, 11, dc);
         putValue(R.se[j], 11, ds);
         const bool pureLinear = !block && mMixTermCode(*term) == 2;
         if (pureLinear) {
@@ -243,7 +254,7 @@ void printCoefficients(INT4 mode, const MixRegFit& f, const MixRegResponse& R, I
                 t = coef[j] / R.se[j];
                 mStudentTProbability(t, static_cast<double>(dfE), 0, p);
             }
-            putValue(t, 6, 2);
+            putStatistic(t, 6, 2);
             putValue(p, 6, 3);
         }
         putValue(f.vif[j], 11, dv);
@@ -289,7 +300,7 @@ void printAnova(INT4 mode, const MixRegFit& f, const MixRegResponse& R, INT4 res
             if (df2 >= 1)
                 P = mFUpperTail(df1, df2, F);
         }
-        putValue(F, 6, 2);
+        putStatistic(F, 6, 2);
         putValue(P, 6, 3);
     };
     auto row = [&](const char* label, INT4 e) {

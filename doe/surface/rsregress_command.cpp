@@ -7,6 +7,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
 #include "command/command_help.h"
+#include "doe/coefficient_field.h"
 #include "doe/surface/rsregress_results.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
@@ -511,6 +512,10 @@ void CmRSRegress::mPrintCoefficients(INT4 response, const RsFitResult& fit, cons
             shownSe.push_back(se[mSizeIndex(c)]);
         }
     const INT4 coefDecimals = mDecimalsForRange(shown, 4, 6, 6, 0, 0);
+    double scale = 0.0;
+    for (double v : shown)
+        if (v != kMissingValue)
+            scale = std::max(scale, std::fabs(v));
     const INT4 seDecimals = mDecimalsForRange(shownSe, 4, 6, 6, 0, 0);
     for (INT4 c : order) {
         if (m_vi4Types[mSizeIndex(c)] == RS_DROPPED)
@@ -523,14 +528,15 @@ void CmRSRegress::mPrintCoefficients(INT4 response, const RsFitResult& fit, cons
             mPutLine();
             continue;
         }
-        mFPutData(coef[mSizeIndex(c)], 11, coefDecimals);
+        mPutDesignCoefficient(coef[mSizeIndex(c)], d > 0 ? se[mSizeIndex(c)] : kMissingValue, scale, 11,
+                              coefDecimals);
         if (d > 0) {
             put(" ");
             mFPutData(se[mSizeIndex(c)], 11, seDecimals);
             put(" ");
             if (se[mSizeIndex(c)] > 0 && se[mSizeIndex(c)] != kMissingValue) {
                 const double t = coef[mSizeIndex(c)] / se[mSizeIndex(c)];
-                mFPutData(t, 10, 3);
+                mPutDesignStatistic(t, 10, 3);
                 put(" ");
                 mFPutData(mFUpperTail(1, d, t * t), 6, 3);
             } else {
@@ -598,7 +604,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
         put(" ");
         if (msDen > 0 && msRow >= 0 && df2 > 0) {
             const double F = msRow / msDen;
-            mFPutData(F, 6, 2);
+            mPutDesignStatistic(F, 6, 2);
             put(" ");
             mFPutData(mFUpperTail(df1, df2, F), 6, 3);
         } else {
@@ -674,7 +680,7 @@ void CmRSRegress::mPrintAnalysisOfVariance(INT4 response, const RsFitResult& fit
             put(" ");
             if (lack > 0 && pure > 0) {
                 const double F = lack / pure;
-                mFPutData(F, 6, 2);
+                mPutDesignStatistic(F, 6, 2);
                 put(" ");
                 mFPutData(mFUpperTail(df, fit.df[mSizeIndex(n + 2)], F), 6, 3);
             } else {

@@ -167,7 +167,10 @@ void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags
     mChooseCharAxisScale(s.yRangeGiven ? 1 : 0, lo, hi, positions, increment, origin, bottom, top);
     INT4 digits = 1, decimals = 0;
     mFormatNumberEngine(increment, 2, digits, decimals);
-    decimals = std::clamp(decimals, 0, 5);
+    // as many decimals as the increment needs: with at most 5, ticks 2.5E-06 apart below 1E-4
+    // printed alike (0.00001 for both 7.5E-06 and 1.25E-05); a tick too wide for its 8 columns
+    // takes the exponent form
+    decimals = std::clamp(decimals, 0, 12);
     const double base = origin - 0.5 * increment;
     auto lineOf = [&](double v) {
         return static_cast<INT4>(std::clamp(std::floor((v - base) / increment), -1.0e9, 1.0e9));
@@ -227,24 +230,43 @@ void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags
         if (!texts.yLabel.empty())
             mCentreTextSpan(texts.yLabel, static_cast<INT4>(texts.yLabel.size()), 1, rows, true, labelStart,
                             labelShown);
-        // labels: each line's series on the line of its last value in the panel
+        // labels: each line's series on the line of its last value in the panel; labels that
+        // fall on one line (limits close to the centre on a scale stretched by an outlier)
+        // stand one after another, a blank apart, instead of over each other (a centre label
+        // written over a limit's read X=34.83190); the bar over the centre's symbol goes into
+        // blank places only
         struct Label {
             INT4 line;
             std::string text;
+            INT4 column;
+            bool bar;
         };
+        const INT4 labelColumn = (c + 1) / 2 + 10 + c * count;
         std::vector<Label> labels;
+        std::vector<std::pair<INT4, INT4>> nextColumn; // line, its next free label column
+        auto columnOn = [&](INT4 line, std::size_t width) {
+            auto it = std::find_if(nextColumn.begin(), nextColumn.end(),
+                                   [line](const std::pair<INT4, INT4>& n) { return n.first == line; });
+            if (it == nextColumn.end())
+                it = nextColumn.insert(nextColumn.end(), {line, labelColumn});
+            const INT4 column = it->second;
+            it->second += static_cast<INT4>(width) + 1;
+            return column;
+        };
         for (std::size_t k = 1; k < r.series.size(); ++k) {
             for (INT4 i = last; i >= first; --i) {
                 const double v = r.series[k][static_cast<std::size_t>(i - 1)];
                 if (!mIsPresentValue(v))
                     continue;
-                labels.push_back({lineOf(v), labelText(codes[k], v)});
+                std::string text = labelText(codes[k], v);
+                const INT4 column = columnOn(lineOf(v), text.size());
+                labels.push_back({lineOf(v), std::move(text), column, false});
                 if (codes[k] == 301 && !barOverCentre().empty())
-                    labels.push_back({lineOf(v) + 1, barOverCentre()});
+                    labels.push_back({lineOf(v) + 1, barOverCentre(), column, true});
                 break;
             }
         }
-        const INT4 labelColumn = (c + 1) / 2 + 10 + c * count;
+        std::stable_partition(labels.begin(), labels.end(), [](const Label& l) { return !l.bar; });
         INT4 rowNumber = 0;
         for (INT4 line = top + 1; line >= bottom; --line) {
             ++rowNumber;
@@ -272,7 +294,7 @@ void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags
             }
             for (const Label& l : labels)
                 if (l.line == line)
-                    row.put(labelColumn, l.text);
+                    row.put(l.column, l.text, l.bar);
             if (labelShown > 0 && rowNumber >= labelStart && rowNumber < labelStart + labelShown)
                 row.put(1, std::string(1, texts.yLabel[static_cast<std::size_t>(rowNumber - labelStart)]));
             if (line % 5 == 0) {

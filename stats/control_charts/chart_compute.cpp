@@ -477,7 +477,7 @@ bool detail() {
 void detailLine(std::initializer_list<std::pair<std::string_view, double>> parts) {
     for (const auto& [text, value] : parts) {
         mLinePutText(text);
-        mLinePutFixed(value, 8, 3);
+        mPutChartDetailValue(value, 8, 3);
     }
     mLineEnd();
 }
@@ -1076,4 +1076,19 @@ bool mComputeControlChart(std::vector<double> values, const std::vector<double>&
     default:
         return computeAttributes(values, sizes, r);
     }
+}
+
+INT4 mChartFixedWidth(double value, INT4 decimals) {
+    if (!mIsPresentValue(value) || !std::isfinite(value))
+        return 1;
+    const double rounded = std::fabs(value) + 0.5 * std::pow(10.0, -static_cast<double>(decimals));
+    INT4 digits = 1;
+    for (double power = 10.0; power <= rounded && digits < 40; power *= 10.0)
+        ++digits;
+    return digits + (decimals > 0 ? decimals + 1 : 0) + (value < 0.0 ? 1 : 0);
+}
+
+void mPutChartDetailValue(double value, INT4 width, INT4 decimals) {
+    constexpr INT4 kWidest = 20; // beyond it the exponent form reads better than the digits
+    mLinePutNonzero(value, std::clamp(mChartFixedWidth(value, decimals), width, kWidest), decimals);
 }

@@ -170,3 +170,10 @@ bool mComputeControlChart(std::vector<double> values, const std::vector<double>&
 
 // Number of series of the chart with the current settings (without the character chart's label row).
 INT4 mChartSeriesCount();
+
+// The numbers of the detail output (output level 6) in `width` columns with `decimals` decimals:
+// one too wide for the field keeps its digits in the width it needs (a mean of 10^7 is not cut
+// to 1.10E+07), and a small one takes the small-value form (a sigma of 10^-6 never reads 0.000).
+void mPutChartDetailValue(double value, INT4 width, INT4 decimals);
+// The characters that value takes in fixed form with the decimals.
+INT4 mChartFixedWidth(double value, INT4 decimals);

@@ -40,10 +40,14 @@ std::string labelValue(double value) {
         return "0";
     INT4 digits = 1, decimals = 0;
     mFormatNumberEngine(value, 5, digits, decimals);
-    decimals = std::clamp(decimals, 0, 6);
     std::string field(20, ' ');
-    INT4 status = 0;
-    mFixedField(value, 20, decimals, field.data(), status);
+    if (decimals > 6 && std::fabs(value) < 1e-4) {
+        // six decimals would leave it a digit or two (a limit of 1.4241E-05 read 0.000014)
+        mExponentField(value, 20, 5, field.data());
+    } else {
+        INT4 status = 0;
+        mFixedField(value, 20, std::clamp(decimals, 0, 6), field.data(), status);
+    }
     return field.substr(field.find_first_not_of(' '));
 }
 

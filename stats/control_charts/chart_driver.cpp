@@ -311,40 +311,55 @@ std::string trimmedName(INT4 column) {
     return name;
 }
 
+// The series of the detail output, their first 16 values each, in columns that line up from
+// one series to the next: 3 decimals in 8 columns, more decimals for a chart whose values all lie
+// below 0.1 (4 significant digits of the largest), and wider columns for values that need them,
+// so that neighbouring values never run together.
 void printSeries(const ChartResult& r) {
-    mLineEnd();
-    auto line = [&](std::string_view label, const ChartSeries& v) {
-        mLinePutText(label);
-        for (std::size_t i = 0; i < v.size() && i < 16; ++i)
-            mLinePutFixed(v[i], 8, 3);
-        mLineEnd();
-    };
-    line("Data points:", r.series[0]);
     const std::size_t H = g_ControlChartSettings.hlines.size();
-    if (H == 0 && !g_ControlChartSettings.slimGiven) {
-        line("Center line:", r.series[3]);
-        line("UCL:", r.series[1]);
-        line("LCL:", r.series[2]);
-        return;
+    const bool slim = g_ControlChartSettings.slimGiven;
+    const std::size_t m = slim ? g_ControlChartSettings.slim.size() : 0;
+    std::vector<std::pair<std::string, const ChartSeries*>> lines;
+    lines.emplace_back("Data points:", &r.series[0]);
+    if (H == 0 && !slim) {
+        lines.emplace_back("Center line:", &r.series[3]);
+        lines.emplace_back("UCL:", &r.series[1]);
+        lines.emplace_back("LCL:", &r.series[2]);
     }
     for (std::size_t h = 0; h < H; ++h)
-        line("Hlines:", r.series[1 + h]);
-    if (!g_ControlChartSettings.slimGiven)
-        return;
-    const std::size_t m = g_ControlChartSettings.slim.size();
-    line("Center line:", r.series.back());
-    for (std::size_t k = 0; k < m; ++k) {
-        mLinePutText("+SL");
-        mLinePutInteger(static_cast<INT4>(k + 1), 5);
-        mLinePutText(":");
-        for (std::size_t i = 0; i < r.series[1 + H + k].size() && i < 16; ++i)
-            mLinePutFixed(r.series[1 + H + k][i], 8, 3);
-        mLineEnd();
-        mLinePutText("-SL");
-        mLinePutInteger(static_cast<INT4>(k + 1), 5);
-        mLinePutText(":");
-        for (std::size_t i = 0; i < r.series[1 + H + m + k].size() && i < 16; ++i)
-            mLinePutFixed(r.series[1 + H + m + k][i], 8, 3);
+        lines.emplace_back("Hlines:", &r.series[1 + h]);
+    if (slim) {
+        lines.emplace_back("Center line:", &r.series.back());
+        for (std::size_t k = 0; k < m; ++k) {
+            const std::string number = std::to_string(k + 1);
+            const std::string field = std::string(number.size() < 5 ? 5 - number.size() : 0, ' ') + number;
+            lines.emplace_back("+SL" + field + ":", &r.series[1 + H + k]);
+            lines.emplace_back("-SL" + field + ":", &r.series[1 + H + m + k]);
+        }
+    }
+    double largest = 0.0;
+    for (const auto& line : lines)
+        for (std::size_t i = 0; i < line.second->size() && i < 16; ++i) {
+            const double v = (*line.second)[i];
+            if (mIsPresentValue(v) && std::isfinite(v))
+                largest = std::max(largest, std::fabs(v));
+        }
+    INT4 decimals = 3;
+    if (largest > 0.0 && largest < 0.1) {
+        INT4 integerDigits = 1;
+        mFormatNumberEngine(largest, 4, integerDigits, decimals);
+        decimals = std::clamp<INT4>(decimals, 3, 12);
+    }
+    INT4 width = 8;
+    for (const auto& line : lines)
+        for (std::size_t i = 0; i < line.second->size() && i < 16; ++i)
+            width = std::max(width, 1 + mChartFixedWidth((*line.second)[i], decimals));
+    width = std::min<INT4>(width, 21);
+    mLineEnd();
+    for (const auto& [label, series] : lines) {
+        mLinePutText(label);
+        for (std::size_t i = 0; i < series->size() && i < 16; ++i)
+            mPutChartDetailValue((*series)[i], width, decimals);
         mLineEnd();
     }
 }

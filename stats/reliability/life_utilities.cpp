@@ -16,9 +16,12 @@ INT4 mChooseDecimals(double x, INT4 digits) {
     mFormatNumberEngine(x, digits, integerDigits, decimals);
     if (std::fabs(x) > 1.0)
         return std::min<INT4>(decimals, 4);
-    // Beyond 5 leading zeros the value keeps all its significant digits.
-    if (decimals - digits <= 5)
-        return std::min<INT4>(decimals - digits + 4, 6);
+    // Beyond 5 leading zeros the value keeps all its significant digits. Up to them it takes 4
+    // significant digits, at most 6 decimals, but never fewer than 3 significant digits: six
+    // decimals would show 2.4E-06 as 0.000002 and 1.6E-06 as 0.000002 too.
+    const INT4 zeros = decimals - digits;
+    if (zeros <= 5)
+        return std::min<INT4>(zeros + 4, std::max<INT4>(6, zeros + 3));
     return decimals;
 }
 

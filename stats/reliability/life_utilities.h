@@ -10,7 +10,8 @@
 #include <vector>
 
 // Decimals for x shown with `digits` significant digits: at most 4 when |x| > 1; for |x| <= 1
-// at most 6, and 4 more than the leading zeros ask, unless these are more than 5.
+// 4 more than the leading zeros ask, at most 6 unless that leaves fewer than 3 significant
+// digits, and all of them when the leading zeros are more than 5.
 INT4 mChooseDecimals(double x, INT4 digits);
 
 // Orders `rows` by every column of the lists, the first column of the first list most

@@ -69,6 +69,28 @@ TEST_F(ControlChartGraphTest, IndividualsChartWithFailedTests) {
     savePng("control_chart_individuals.png");
 }
 
+// The line labels keep their digits at any scale: values near 1E-5 and near 1E7 (the breaks
+// times 1E-6 and plus 1E7; R: mean 28.14815, sigma from the mean moving range 10.77211, limits
+// 60.46449 and -4.168191).
+TEST_F(ControlChartGraphTest, LineLabelsKeepTheirDigitsAtAnyScale) {
+    struct Case {
+        const char* scaling;
+        std::vector<std::string> wanted;
+    };
+    const std::vector<Case> cases = {
+        {"LET C3 = C1 / 1000000", {"UCL=6.0464E-05", "Mean=2.8148E-05", "LCL=-4.1682E-06"}},
+        {"LET C3 = C1 + 10000000", {"UCL=10000060", "Mean=10000028", "LCL=9999996"}},
+    };
+    for (const Case& c : cases) {
+        mResetGraphRequests();
+        run({c.scaling, "ICHA C3"});
+        ASSERT_FALSE(mDrawnGraphs().empty()) << c.scaling;
+        const auto l = labels();
+        for (const std::string& w : c.wanted)
+            EXPECT_NE(std::find(l.begin(), l.end(), w), l.end()) << c.scaling << ": " << w;
+    }
+}
+
 // The chart's points go into its records in order: the connect line broken at an absent value,
 // the points that passed every test as one symbols record and those that failed as another.
 TEST_F(ControlChartGraphTest, PointsGoIntoTheirRecordsInOrder) {
