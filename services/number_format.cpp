@@ -236,7 +236,7 @@ void mLinePutFormatted(const double& x, const INT4& w, const INT4& d, char* fiel
 
 void mNonzeroField(const double& x, const INT4& w, const INT4& d, char* field) {
     const bool showsZero = x != 0.0 && x != kMissingValue && std::isfinite(x) && d >= 0 &&
-                           std::fabs(x) < 0.5 * std::pow(10.0, -static_cast<double>(d));
+                           std::fabs(x) < std::pow(10.0, -static_cast<double>(d));
     if (!showsZero || w <= 0) {
         mLinePutFormatted(x, w, d, field);
         return;
@@ -307,9 +307,9 @@ void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
 
 void mLinePutNonzero(const double& x, const INT4& w, const INT4& d) {
     if (w <= 0) {
-        // automatic width: a value that the decimals would show as 0 takes 3 significant digits
+        // automatic width: a value below one unit of the last decimal takes 3 significant digits
         const bool showsZero = x != 0.0 && x != kMissingValue && std::isfinite(x) && d >= 0 &&
-                               std::fabs(x) < 0.5 * std::pow(10.0, -static_cast<double>(d));
+                               std::fabs(x) < std::pow(10.0, -static_cast<double>(d));
         INT4 integerDigits = 1, decimals = d;
         if (showsZero)
             mFormatNumberEngine(x, 3, integerDigits, decimals);

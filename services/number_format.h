@@ -21,9 +21,9 @@ void mFixedField(const double& x, const INT4& w, const INT4& d, char* field, INT
 void mExponentField(const double& x, const INT4& w, const INT4& s, char* field);
 // Fixed-point form, or the exponent form with w digits when it does not fit.
 void mLinePutFormatted(const double& x, const INT4& w, const INT4& d, char* field);
-// As mLinePutFormatted, except that a nonzero x whose d decimals would show only zeros gets the
-// small-value form: as many decimals as 3 significant digits need when they fit the field, else
-// the exponent form; a nonzero value never reads as 0.
+// As mLinePutFormatted, except that a nonzero x below one unit of the d-th decimal (which those
+// decimals would show as 0, or as that one unit: up to twice its size) gets the small-value form:
+// as many decimals as 3 significant digits need when they fit the field, else the exponent form.
 void mNonzeroField(const double& x, const INT4& w, const INT4& d, char* field);
 // The narrowest fixed-point form that shows x with s significant digits, at most `maxWidth`
 // wide; its width goes to `width`. The field must hold `maxWidth` characters.

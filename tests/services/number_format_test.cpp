@@ -120,6 +120,29 @@ TEST_F(NumberFormatTest, ExponentField) {
     }
 }
 
+// A value below one unit of the last decimal asked for takes digits of its own (3 significant
+// ones): at those decimals it would read as 0 or as one unit, a number up to twice its size.
+TEST_F(NumberFormatTest, NonzeroFieldGivesSmallValuesDigitsOfTheirOwn) {
+    struct Case {
+        double x;
+        INT4 w, d;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.00987, 10, 2, "   0.00987"},  // 0.01 at two decimals
+        {-0.00938, 10, 2, "  -0.00938"}, // -0.01
+        {0.51, 10, 0, "     0.510"},     // 1 at no decimals
+        {0.004, 10, 2, "   0.00400"},    // 0.00 at two decimals
+        {0.0123, 10, 2, "      0.01"},   // one unit and more keeps the decimals
+        {1.14, 10, 0, "         1"},     {0.0, 10, 2, "      0.00"}, {kMiss, 10, 2, "         *"},
+    };
+    for (const Case& c : cases) {
+        std::string field(static_cast<size_t>(c.w), '?');
+        mNonzeroField(c.x, c.w, c.d, field.data());
+        EXPECT_EQ(field, c.text) << c.x << " at " << c.d;
+    }
+}
+
 TEST_F(NumberFormatTest, Puts) {
     enum Form { Fixed, General, GeneralOrInteger, Exponent, Integer, Fitted };
     struct Case {
