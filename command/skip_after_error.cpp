@@ -24,8 +24,23 @@ void mSkipAfterError() {
     StatementState& s = g_StatementState;
     s.iReaderMode = READ_SKIP_AFTER_ERROR;
     int skipped = 0;
+    // The line just refused opens a subcommand block (it ends with ";"): the block's lines are
+    // read as subcommand lines ("SUBC> ") up to the first that does not end with ";", so that a
+    // subcommand that is also a command's word (COUNTS, MEAN, ERASE) does not run.
+    if (mLastNonBlankCharacter() == ';') {
+        s.iReaderMode = READ_SUBCOMMAND;
+        while (skipped < kMaxSkippedLines) {
+            mReadStatement();
+            if (s.bEndOfInput > 0)
+                break;
+            ++skipped;
+            if (mLastNonBlankCharacter() != ';')
+                break;
+        }
+        s.iReaderMode = READ_SKIP_AFTER_ERROR;
+    }
     mPromptSkippedLinesAsCommands(true);
-    for (int i = 0; i < kMaxSkippedLines; ++i) {
+    for (int i = 0; s.bEndOfInput <= 0 && i < kMaxSkippedLines; ++i) {
         mReadStatement();
         if (s.bEndOfInput > 0) {
             ++skipped;

@@ -4,7 +4,9 @@
 #include "base/types.h"
 
 // Reads and passes over lines (at most 30,000) up to the next command line or the end of the
-// input, and writes "* n lines bypassed" when lines were passed over.
+// input, and writes "* n lines bypassed" when lines were passed over. When the refused line ends
+// with ";", the subcommand block it opens is read first, as subcommand lines, up to the first
+// line that does not end with ";" (its words are subcommands even where they name commands).
 void mSkipAfterError();
 
 // Where a command stood when its own line had been read, for mSkipDataOfRefusedCommand and
