@@ -1285,15 +1285,19 @@ bool mScanSetData(ColumnData& values, INT4 before) {
             ended = true;
         } else if (interactive) {
             mClearMessages();
-        } else if (mSessionIsInteractive()) {
-            mClearMessages();
-            ended = true;
         } else {
-            // The rest of the data up to END is dropped and the command fails.
+            // Nobody types the line again: the rest of the data up to END is read and dropped,
+            // so that none of its lines runs as a command. The values before the error are kept
+            // in an interactive session; in a batch session the command fails.
+            failed = !mSessionIsInteractive();
+            if (!failed)
+                mClearMessages();
             plain.stop();
+            const INT4 linesBefore = mDataLinesRead();
             while (mReadDataLineText(READ_DATA_SCANNED)) {
             }
-            failed = true;
+            if (!failed)
+                mNoteDataDroppedAfterError(linesBefore);
             ended = true;
         }
     }
