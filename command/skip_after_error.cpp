@@ -118,8 +118,13 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const CommandLineMark& mark
     const bool dataRead = mDataLinesRead() != dataLinesBefore;
     if (dataRead && (!g_FreeReadState.needNewLine || lastLineIsEnd()))
         return;
-    if (g_FreeReadState.fileNameGiven || s.iTextArgLength > 0)
-        return;
+    // A command that names a data file takes no data lines from the input, but lines that look
+    // like data may follow all the same (READ 'Height' 'Weight' names the file "Height"): lines
+    // up to END are passed over unless they are commands, whatever a FORMAT said of the file,
+    // and they are prompted as the command lines they most likely are.
+    const bool fileNamed = g_FreeReadState.fileNameGiven || s.iTextArgLength > 0;
+    if (fileNamed)
+        formatted = false;
     if (mInputAtTerminal() && mAreWorkQuestionsAnswered())
         return;
     // Subcommand lines still to come: the command was refused before its reader read them all
@@ -147,6 +152,7 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const CommandLineMark& mark
             return;
     }
     s.iReaderMode = READ_SKIP_AFTER_ERROR;
+    mPromptSkippedLinesAsCommands(fileNamed);
     int skipped = 0;
     const bool firstMayBeCommand = mInputAtTerminal() && !subcommandsLeft;
     for (int i = 0; i < kMaxSkippedLines; ++i) {
@@ -176,6 +182,7 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const CommandLineMark& mark
         }
         ++skipped;
     }
+    mPromptSkippedLinesAsCommands(false);
     s.iReaderMode = READ_COMMAND;
     noteSkipped(skipped);
 }

@@ -25,7 +25,8 @@ CommandLineMark mMarkCommandLine();
 // subcommand block (when its last line read ends with ";") is read as subcommand lines and
 // dropped, then its data lines up to and including END are read and passed over, so that none
 // of them is read as a command, with one note. A line that is a command stops the skipping and
-// runs. A command that names a file (on its line or in a FILE subcommand) is left alone.
+// runs (a command that names a data file on its line still has its lines looked at: lines that
+// look like data may follow it); one whose dropped subcommand lines name a file is left alone.
 // `commandWord` is the command's four-letter word as it was read (reading data lines changes
 // the statement's).
 void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const CommandLineMark& mark, const char* commandWord);
