@@ -111,7 +111,9 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const CommandLineMark& mark
     StatementState& s = g_StatementState;
     bool formatted = g_FreeReadState.formattedData;
     g_FreeReadState.formattedData = false;
-    if (!isDataCommand(commandWord) || mGetErrorCount() == 0 || s.bEndOfInput > 0)
+    // ABORT as the last subcommand line drops the command, and its data lines with it.
+    const bool aborted = commandWordIs("ABOR");
+    if (!isDataCommand(commandWord) || (mGetErrorCount() == 0 && !aborted) || s.bEndOfInput > 0)
         return;
     // A command that failed part-way through its data: the rest is skipped unless its last line
     // was END or a line the reader will read again (a command that ended the data).

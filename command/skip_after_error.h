@@ -20,8 +20,8 @@ struct CommandLineMark {
 CommandLineMark mMarkCommandLine();
 
 // After a data-entry command (SET, READ, INSERT, TSET) that takes its data lines from the input
-// was refused before it read any, or failed part-way through them: unless a person types the
-// lines (a terminal or the windows, where nothing was prompted with "DATA> "), the rest of its
+// was refused (or dropped by ABORT) before it read any, or failed part-way through them: unless a person
+// types the lines (a terminal or the windows, where nothing was prompted with "DATA> "), the rest of its
 // subcommand block (when its last line read ends with ";") is read as subcommand lines and
 // dropped, then its data lines up to and including END are read and passed over, so that none
 // of them is read as a command, with one note. A line that is a command stops the skipping and
