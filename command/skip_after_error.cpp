@@ -2,7 +2,6 @@
 
 #include "command/statement_reader.h"
 #include "services/ask_yes_no.h"
-#include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
