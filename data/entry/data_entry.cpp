@@ -740,7 +740,9 @@ bool RowReader::readPlainRows() {
     std::string_view line;
     bool taken = false;
     while (!limitReached() && lines.next(line)) {
-        if (!mParsePlainLine(line, E.decimal, E.separator, values) ||
+        // Blanks always separate the values; a blank list separator leaves the comma to do so too.
+        const char separator = E.separator == ' ' && E.decimal != ',' ? ',' : E.separator;
+        if (!mParsePlainLine(line, E.decimal, separator, values) ||
             (!values.empty() && values.size() < data_.size())) {
             lines.giveBack();
             break;

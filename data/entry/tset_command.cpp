@@ -59,7 +59,7 @@ bool tsetIsFactor(double value) {
 }
 
 bool separator(char c) {
-    return c == ' ' || c == '\t' || c == mGetInputListSeparator();
+    return c == ' ' || c == '\t' || mIsInputListSeparator(c);
 }
 
 // A number at `p`: its value and the place after it; false when there is none.
