@@ -288,6 +288,10 @@ char mGetInputListSeparator() {
 void mSetInputListSeparator(char c) {
     s_punctuation.inputListSeparator = c;
 }
+bool mIsInputListSeparator(char c) {
+    const Punctuation& p = s_punctuation;
+    return c == p.inputListSeparator || (p.inputListSeparator == ' ' && c == ',' && p.inputDecimal != ',');
+}
 char mGetOutputListSeparator() {
     return s_punctuation.outputListSeparator;
 }

@@ -76,6 +76,10 @@ char mGetOutputDecimal();
 void mSetOutputDecimal(char c);
 char mGetInputListSeparator();
 void mSetInputListSeparator(char c);
+// `c` separates values as the command and data readers read them: the input list separator, or,
+// while that is the blank (blanks always separate values), the comma, unless the comma is the
+// input decimal character.
+bool mIsInputListSeparator(char c);
 char mGetOutputListSeparator();
 void mSetOutputListSeparator(char c);
 // Puts the four characters back to their defaults (".", ".", blank, ","). For tests.

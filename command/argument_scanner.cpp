@@ -196,7 +196,7 @@ void mScanArgumentList() {
         if (cls == TOKEN_VALUE && type == TOKEN_END)
             break;
         if (cls == TOKEN_CHARACTER) {
-            if (ch == mGetInputListSeparator())
+            if (mIsInputListSeparator(ch))
                 continue;
             if (ch == '*' && isDataMode()) {
                 if (R.scanPosition - 1 == lastStarEnd)

@@ -75,9 +75,11 @@ void replaceQueue(const char* text) {
     mQueueCommandText(2, text);
 }
 
-// The line being read is a subcommand line.
-bool readerWaitsForSubcommand() {
-    return mGetReaderLineKind() % 100 == 3;
+// The line being read is a subcommand line or a continuation line (of a command, a subcommand
+// or a data line): one that goes on with what was read before.
+bool readerWaitsForSubcommandOrContinuation() {
+    const INT4 kind = mGetReaderLineKind() % 100;
+    return kind == 2 || kind == 3;
 }
 
 std::string trimTrailingSpace(std::string text) {
@@ -268,8 +270,9 @@ bool mCommandFeed(char* line, const INT4& length) {
             // The program is closing (end of input). A batch session reports the missing STOP
             // through the reader; an interactive one ends as by STOP. A subcommand reader gets no
             // line, so it sees the end of input instead of taking STOP as an unknown subcommand
-            // again and again.
-            if (!mSessionIsInteractive() || readerWaitsForSubcommand())
+            // again and again; nor does a statement waiting for its continuation line, which
+            // would take STOP for the rest of its text.
+            if (!mSessionIsInteractive() || readerWaitsForSubcommandOrContinuation())
                 return false;
             got = "STOP";
             haveLine = true;

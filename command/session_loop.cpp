@@ -177,7 +177,7 @@ bool mRunSessionRound(INT4& done) {
                 mClearUserBreak();
             try {
                 mDispatchCommand(result);
-                mSkipDataOfRefusedCommand(dataLinesBefore, commandWord);
+                mSkipDataOfRefusedCommand(dataLinesBefore, mark, commandWord);
                 mSkipSubcommandsOfRefusedCommand(mark, commandWord);
             } catch (const std::bad_alloc&) {
                 abandonForLackOfMemory();

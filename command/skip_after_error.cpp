@@ -2,7 +2,6 @@
 
 #include "command/statement_reader.h"
 #include "services/ask_yes_no.h"
-#include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
@@ -24,8 +23,23 @@ void mSkipAfterError() {
     StatementState& s = g_StatementState;
     s.iReaderMode = READ_SKIP_AFTER_ERROR;
     int skipped = 0;
+    // The line just refused opens a subcommand block (it ends with ";"): the block's lines are
+    // read as subcommand lines ("SUBC> ") up to the first that does not end with ";", so that a
+    // subcommand that is also a command's word (COUNTS, MEAN, ERASE) does not run.
+    if (mLastNonBlankCharacter() == ';') {
+        s.iReaderMode = READ_SUBCOMMAND;
+        while (skipped < kMaxSkippedLines) {
+            mReadStatement();
+            if (s.bEndOfInput > 0)
+                break;
+            ++skipped;
+            if (mLastNonBlankCharacter() != ';')
+                break;
+        }
+        s.iReaderMode = READ_SKIP_AFTER_ERROR;
+    }
     mPromptSkippedLinesAsCommands(true);
-    for (int i = 0; i < kMaxSkippedLines; ++i) {
+    for (int i = 0; s.bEndOfInput <= 0 && i < kMaxSkippedLines; ++i) {
         mReadStatement();
         if (s.bEndOfInput > 0) {
             ++skipped;
@@ -65,7 +79,9 @@ bool lastLineIsEnd() {
     return at + 3 == size || !std::isalnum(static_cast<unsigned char>(line[at + 3]));
 }
 
-constexpr std::array<const char*, 5> kDataCommands = {"SET ", "READ", "INSE", "TSET", "DSET"};
+// The commands that read data lines after their subcommands. (DSET fills its column from its
+// subcommands alone: it reads no data lines.)
+constexpr std::array<const char*, 4> kDataCommands = {"SET ", "READ", "INSE", "TSET"};
 
 bool isDataCommand(const char* commandWord) {
     bool dataCommand = false;
@@ -82,54 +98,64 @@ void noteSkipped(int skipped) {
     }
 }
 
+// The command's subcommand block goes on past the line last read: that line ends with ";" (the
+// command's own line, when its reader read no other).
+bool subcommandLinesLeft(const CommandLineMark& mark) {
+    return mInputLinesRead() == mark.linesRead ? mark.endsWithSemicolon : mLastNonBlankCharacter() == ';';
+}
+
 } // namespace
 
-void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
+void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const CommandLineMark& mark, const char* commandWord) {
     StatementState& s = g_StatementState;
     bool formatted = g_FreeReadState.formattedData;
     g_FreeReadState.formattedData = false;
-    if (!isDataCommand(commandWord) || mGetErrorCount() == 0 || s.bEndOfInput > 0)
+    // ABORT as the last subcommand line drops the command, and its data lines with it.
+    const bool aborted = commandWordIs("ABOR");
+    if (!isDataCommand(commandWord) || (mGetErrorCount() == 0 && !aborted) || s.bEndOfInput > 0)
         return;
     // A command that failed part-way through its data: the rest is skipped unless its last line
     // was END or a line the reader will read again (a command that ended the data).
-    if (mDataLinesRead() != dataLinesBefore && (!g_FreeReadState.needNewLine || lastLineIsEnd()))
+    const bool dataRead = mDataLinesRead() != dataLinesBefore;
+    if (dataRead && (!g_FreeReadState.needNewLine || lastLineIsEnd()))
         return;
-    if (g_FreeReadState.fileNameGiven || s.iTextArgLength > 0)
-        return;
-    // Subcommands still to come: the command was refused before its reader read them (an error
-    // in force in an exec file). DSET reads no data lines; the others' subcommands and data lines
-    // are passed over together.
-    const bool subcommandsLeft = mAreSubcommands() != 0;
-    if (subcommandsLeft && (std::memcmp(commandWord, "DSET", 4) == 0 || mDataLinesRead() != dataLinesBefore))
-        return;
+    // A command that names a data file takes no data lines from the input, but lines that look
+    // like data may follow all the same (READ 'Height' 'Weight' names the file "Height"): lines
+    // up to END are passed over unless they are commands, whatever a FORMAT said of the file,
+    // and they are prompted as the command lines they most likely are.
+    const bool fileNamed = g_FreeReadState.fileNameGiven || s.iTextArgLength > 0;
+    if (fileNamed)
+        formatted = false;
     if (mInputAtTerminal() && mAreWorkQuestionsAnswered())
         return;
-    // The refusal's messages come before the note.
+    // Subcommand lines still to come: the command was refused before its reader read them all
+    // (an error in force in an exec file, or a refused subcommand).
+    const bool subcommandsLeft = !dataRead && subcommandLinesLeft(mark);
+    // The refusal's messages come before the lines passed over.
     mFlushMessages();
-    s.iReaderMode = READ_SKIP_AFTER_ERROR;
-    int skipped = 0;
-    const bool firstMayBeCommand = mInputAtTerminal() && !subcommandsLeft;
     if (subcommandsLeft) {
+        // The rest of the block is read as subcommand lines ("SUBC> ") and dropped, up to the one
+        // that ends it: a FILE among them means that no data lines follow, a FORMAT (but TSET's)
+        // that the data lines are formatted.
         bool fileGiven = false;
+        s.iReaderMode = READ_SUBCOMMAND;
         for (int i = 0; i < kMaxSkippedLines; ++i) {
-            {
-                const DataWordsAreDataScope words(true);
-                mReadStatement();
-            }
+            mReadStatement();
             if (s.bEndOfInput > 0)
                 break;
-            ++skipped;
             formatted = formatted || (commandWordIs("FORM") && std::memcmp(commandWord, "TSET", 4) != 0);
             fileGiven = fileGiven || commandWordIs("FILE");
             if (mLastNonBlankCharacter() != ';')
                 break;
         }
-        if (fileGiven || s.bEndOfInput > 0) {
-            s.iReaderMode = READ_COMMAND;
-            noteSkipped(skipped);
+        s.iReaderMode = READ_COMMAND;
+        if (fileGiven || s.bEndOfInput > 0)
             return;
-        }
     }
+    s.iReaderMode = READ_SKIP_AFTER_ERROR;
+    mPromptSkippedLinesAsCommands(fileNamed);
+    int skipped = 0;
+    const bool firstMayBeCommand = mInputAtTerminal() && !subcommandsLeft;
     for (int i = 0; i < kMaxSkippedLines; ++i) {
         // The lines of formatted data are data whatever word they begin with ("New" is a text):
         // they are passed over up to END. At the terminal a command line straight after the
@@ -157,6 +183,7 @@ void mSkipDataOfRefusedCommand(INT4 dataLinesBefore, const char* commandWord) {
         }
         ++skipped;
     }
+    mPromptSkippedLinesAsCommands(false);
     s.iReaderMode = READ_COMMAND;
     noteSkipped(skipped);
 }

@@ -467,7 +467,10 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
                 S.bEndOfInput = 0;
                 mPromptForInput(promptMode);
                 mGetInputLine(line(), width, 0);
-                const bool retry = mode == READ_COMMAND && mSessionPromptsForInput() && S.bEndOfInput > 0;
+                // A command line is asked for again; a continuation line that the input no longer
+                // holds ends the statement.
+                const bool retry =
+                    mode == READ_COMMAND && lineCount <= 1 && mSessionPromptsForInput() && S.bEndOfInput > 0;
                 if (!retry)
                     break;
             }
@@ -604,7 +607,8 @@ void mReadStatement() {
         if (mode != READ_SKIP_AFTER_ERROR)
             mScanArgumentList();
         scanNow = false;
-        if (!R.continuationPending)
+        // The input ended where the scanner asked for a continuation line.
+        if (!R.continuationPending || S.bEndOfInput > 0)
             return;
         if (R.tokenKind < 0 && mInputAtInteractiveTerminal())
             return;

@@ -435,8 +435,8 @@ void mParseVariableWord(INT4& tokenType) {
     if (p <= last) {
         const char c = at(p);
         const INT4 context = g_iScanContext;
-        bool ends = c == ' ' || c == '/' || c == ':' || c == '-' || c == ')' ||
-                    c == mGetInputListSeparator() || (c == '+' && p == last - 1 && at(p + 1) == '+') ||
+        bool ends = c == ' ' || c == '/' || c == ':' || c == '-' || c == ')' || mIsInputListSeparator(c) ||
+                    (c == '+' && p == last - 1 && at(p + 1) == '+') ||
                     (p == last && (c == '.' || c == ';' || c == '&'));
         if (!ends) {
             if (c == '+' || c == '=' || c == '|')
@@ -568,7 +568,7 @@ void mParseQuoted(INT4& tokenType) {
         if (kind != 0) {
             const bool allowed = after == '*' || after == '+' || after == '|' || after == '=' ||
                                  after == '/' || after == ':' || after == '-' || after == ')' ||
-                                 after == '(' || after == mGetInputListSeparator();
+                                 after == '(' || mIsInputListSeparator(after);
             if ((followedByText && !allowed) || (after == '*' && g_iScanContext == SCAN_NORMAL)) {
                 fail(MSG_IMPROPER_QUOTE);
                 return;

@@ -740,7 +740,9 @@ bool RowReader::readPlainRows() {
     std::string_view line;
     bool taken = false;
     while (!limitReached() && lines.next(line)) {
-        if (!mParsePlainLine(line, E.decimal, E.separator, values) ||
+        // Blanks always separate the values; a blank list separator leaves the comma to do so too.
+        const char separator = E.separator == ' ' && E.decimal != ',' ? ',' : E.separator;
+        if (!mParsePlainLine(line, E.decimal, separator, values) ||
             (!values.empty() && values.size() < data_.size())) {
             lines.giveBack();
             break;
@@ -1285,15 +1287,19 @@ bool mScanSetData(ColumnData& values, INT4 before) {
             ended = true;
         } else if (interactive) {
             mClearMessages();
-        } else if (mSessionIsInteractive()) {
-            mClearMessages();
-            ended = true;
         } else {
-            // The rest of the data up to END is dropped and the command fails.
+            // Nobody types the line again: the rest of the data up to END is read and dropped,
+            // so that none of its lines runs as a command. The values before the error are kept
+            // in an interactive session; in a batch session the command fails.
+            failed = !mSessionIsInteractive();
+            if (!failed)
+                mClearMessages();
             plain.stop();
+            const INT4 linesBefore = mDataLinesRead();
             while (mReadDataLineText(READ_DATA_SCANNED)) {
             }
-            failed = true;
+            if (!failed)
+                mNoteDataDroppedAfterError(linesBefore);
             ended = true;
         }
     }

@@ -17,6 +17,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <string>
 
 bool mDataInputAtTerminal() {
     return mInputAtTerminal();
@@ -95,6 +96,19 @@ bool mGoOnAfterRefusedSubcommand() {
     }
     mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
     return false;
+}
+
+void mNoteDataDroppedAfterError(INT4 dataLinesBefore) {
+    const StatementState& s = g_StatementState;
+    INT4 dropped = mDataLinesRead() - dataLinesBefore;
+    // The line that ended the data is no data line.
+    if (dropped > 0 && s.bEndOfInput <= 0 && s.iStatementStatus > 0)
+        --dropped;
+    if (dropped <= 0)
+        return;
+    mLinePutText("* NOTE * " + std::to_string(dropped) +
+                 " data lines after the error skipped; the values before it are kept.");
+    mLineEnd();
 }
 
 SubcommandLines mReadDataSubcommands(const char* words, const INT4* codes, INT4 count, INT4 maxLines,

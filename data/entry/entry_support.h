@@ -36,6 +36,11 @@ FormatSource mFormatSourceFromLine();
 // true (the user may type it again); otherwise message 24 is queued and false.
 bool mGoOnAfterRefusedSubcommand();
 
+// After an error in the data that nobody can type again, once the rest of the data up to END
+// was read and dropped: writes "* NOTE * n data lines after the error skipped; the values before
+// it are kept." when data lines (not END, nor a command that ended the data) were dropped.
+void mNoteDataDroppedAfterError(INT4 dataLinesBefore);
+
 // How reading a data command's subcommand lines ended.
 enum class SubcommandLines { Ended, Aborted, Refused };
 // Reads the subcommand lines of a data command, at most `maxLines` of them: HELP shows the

@@ -71,8 +71,7 @@ bool isLetter(char c) {
 class SetLineScanner {
 public:
     SetLineScanner(const std::string& line, std::vector<double>& values, SetGroupState& group)
-        : line_(line), out_(values), group_(group), decimal_(mGetInputDecimal()),
-          separator_(mGetInputListSeparator()) {}
+        : line_(line), out_(values), group_(group), decimal_(mGetInputDecimal()) {}
 
     SetScanResult scan();
 
@@ -98,7 +97,7 @@ private:
         return i < line_.size() && std::isdigit(static_cast<unsigned char>(line_[i])) != 0;
     }
     bool separatorAt(std::size_t i) const {
-        return i < line_.size() && (line_[i] == ' ' || line_[i] == '\t' || line_[i] == separator_);
+        return i < line_.size() && (line_[i] == ' ' || line_[i] == '\t' || mIsInputListSeparator(line_[i]));
     }
     bool numberStartsAt(std::size_t i) const {
         if (i < line_.size() && (line_[i] == '+' || line_[i] == '-'))
@@ -124,7 +123,6 @@ private:
     std::vector<double>& out_;
     SetGroupState& group_;
     char decimal_;
-    char separator_;
     std::size_t pos_ = 0;
     bool pending_ = false;
     SetToken kept_;

@@ -59,7 +59,7 @@ bool tsetIsFactor(double value) {
 }
 
 bool separator(char c) {
-    return c == ' ' || c == '\t' || c == mGetInputListSeparator();
+    return c == ' ' || c == '\t' || mIsInputListSeparator(c);
 }
 
 // A number at `p`: its value and the place after it; false when there is none.
@@ -585,17 +585,23 @@ bool mScanTsetData(TsetScanner& scanner, bool& store) {
         tokens.dropLine();
         if (interactive && scanner.errorCode() != 5)
             continue;
-        if (mSessionIsInteractive()) {
+        // Nobody types the line again: the rest of the data up to END is read and dropped, so
+        // that none of its lines runs as a command. The strings before the error are kept in an
+        // interactive session; in a batch session the command fails.
+        const bool keep = mSessionIsInteractive();
+        if (keep)
             mClearMessages();
-            store = !scanner.strings().empty();
-            return true;
-        }
-        // The rest of the data up to END is read and dropped.
+        const INT4 linesBefore = mDataLinesRead();
         for (;;) {
             const INT4 kind = tokens.mNextTsetToken().kind;
             tokens.takeNotes();
             if (kind == TsetToken::Command || kind == TsetToken::Ended)
                 break;
+        }
+        if (keep) {
+            mNoteDataDroppedAfterError(linesBefore);
+            store = !scanner.strings().empty();
+            return true;
         }
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return false;

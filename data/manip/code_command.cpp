@@ -1,5 +1,6 @@
 #include "data/manip/code_command.h"
 
+#include "base/engine_text.h"
 #include "base/missing_value.h"
 #include "command/argument_scanner.h"
 #include "command/token_scanner.h"
@@ -7,7 +8,6 @@
 #include "data/manip/manip_report.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
-#include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
@@ -84,10 +84,7 @@ bool codeFail(int code) {
 // scan reports itself and leaves the tokenizer failed.
 class Tokenizer {
 public:
-    Tokenizer() {
-        mScanAfterCommandWord();
-        mGetInputListSeparatorByRef(separator_);
-    }
+    Tokenizer() { mScanAfterCommandWord(); }
 
     // The next token; false (after the report) when the statement cannot be read on.
     bool next(Token& t) {
@@ -99,7 +96,7 @@ public:
             if (mGetErrorCount() > 0)
                 return false;
             if (cls == TOKEN_CHARACTER) {
-                if (c == separator_)
+                if (mIsInputListSeparator(c))
                     continue;
                 switch (c) {
                 case '(':
@@ -183,7 +180,6 @@ private:
         }
     }
 
-    char separator_ = ',';
     INT4 count_ = 0;
 };
 

@@ -1,12 +1,12 @@
 // The row deletion command: DELETE rows C...C removes the listed rows from the columns (the rows
 // below move up) by copying each column onto itself with those rows omitted.
+#include "base/engine_text.h"
 #include "base/missing_value.h"
 #include "command/token_scanner.h"
 #include "data/manip/copy_command.h"
 #include "data/manip/manip_report.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
-#include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -33,8 +33,6 @@ struct Item {
 // Scans the statement; false after "Syntax error." (or a queued message).
 bool scanItems(std::vector<Item>& items) {
     mScanAfterCommandWord();
-    char separator = ',';
-    mGetInputListSeparatorByRef(separator);
     bool colon = false;
     for (;;) {
         INT4 cls = 0, type = 0;
@@ -46,7 +44,7 @@ bool scanItems(std::vector<Item>& items) {
         if (cls == TOKEN_VALUE && type == TOKEN_END)
             break;
         if (cls == TOKEN_CHARACTER) {
-            if (c == separator || c == '(' || c == ')')
+            if (mIsInputListSeparator(c) || c == '(' || c == ')')
                 continue;
             const bool rowBefore =
                 !items.empty() && items.back().kind <= ARG_CONSTANT && !items.back().rangeEnd;

@@ -1,11 +1,11 @@
 // The USE and OMIT lists of COPY and the row flags they give.
+#include "base/engine_text.h"
 #include "base/missing_value.h"
 #include "command/token_scanner.h"
 #include "data/manip/column_values.h"
 #include "data/manip/copy_command.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
-#include "services/engine_support.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
@@ -67,8 +67,6 @@ INT4 mReadRowSelection(bool use, bool& last) {
     CopyState& s = g_CopyState;
     RowSelection list;
     list.present = true;
-    char separator = ',';
-    mGetInputListSeparatorByRef(separator);
     bool first = true;
     bool equals = false;
     bool afterValue = false; // the last item was a value that may start a range
@@ -84,7 +82,7 @@ INT4 mReadRowSelection(bool use, bool& last) {
             return SELECTION_REPORTED;
         if (cls == TOKEN_VALUE && type == TOKEN_END)
             break;
-        if (cls == TOKEN_CHARACTER && (c == separator || c == '(' || c == ')'))
+        if (cls == TOKEN_CHARACTER && (mIsInputListSeparator(c) || c == '(' || c == ')'))
             continue;
         if (cls == TOKEN_CHARACTER && c == ':') {
             if (!afterValue || rangeOpen || list.text)

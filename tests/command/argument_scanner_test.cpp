@@ -92,6 +92,22 @@ TEST_F(ArgumentsTest, ListSeparatorIsSkippedAndOtherCharactersAreExtraText) {
     EXPECT_EQ(g_StatementState.iArgCount, 1);
 }
 
+// The session's list separator is the blank: the comma separates arguments and data values as
+// well, unless it is the decimal character.
+TEST_F(ArgumentsTest, ABlankListSeparatorLeavesTheCommaToSeparateValues) {
+    mResetNumberPunctuation();
+    scan("X C1,C2 , 3");
+    EXPECT_EQ(ids(), (std::vector<INT4>{1, 2, 3}));
+    scan("1,2 ,3", READ_DATA_FREE);
+    EXPECT_EQ(values(), (std::vector<double>{1, 2, 3}));
+    EXPECT_EQ(errors(), 0);
+    mSetInputDecimal(',');
+    scan("1,5 2", READ_DATA_FREE);
+    EXPECT_EQ(values(), (std::vector<double>{1.5, 2}));
+    EXPECT_EQ(errors(), 0);
+    mResetNumberPunctuation();
+}
+
 TEST_F(ArgumentsTest, StarsOnDataLinesAreMissingValues) {
     scan("1 * 3", READ_DATA_FREE);
     EXPECT_EQ(values(), (std::vector<double>{1, kMissingValue, 3}));
