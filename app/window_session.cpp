@@ -601,6 +601,8 @@ public:
         info.anchorColumn = view->mPositionOfColumn(anchorColumn);
         info.firstRow = view->mGetFirstRow();
         info.firstColumn = view->mGetFirstColumn();
+        info.lastRow = extent.rows;
+        info.lastColumn = mGetLastPositionInUse(*worksheet, *view, extent.lastColumn);
         info.editing = view->mIsCellEditActive();
         info.editText = utf8(view->mGetEditText());
         info.generation = view->mGetGeneration();

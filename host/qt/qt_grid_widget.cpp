@@ -355,6 +355,7 @@ bool GridWidget::movesCurrentCell(int key) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
+    case Qt::Key_End:
         return true;
     default:
         return false;
@@ -551,9 +552,18 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
         moveBy(pageRows(), 0, extend);
         return;
+    // Home goes to the first column of the row, End to the last column in use; with Control
+    // both go to the first row, or the last row in use (the longest column's last).
     case Qt::Key_Home:
-        selectCell((event->modifiers() & Qt::ControlModifier) != 0 ? 1 : info_.currentRow, 1, extend);
+        selectCell(control ? 1 : info_.currentRow, 1, extend);
         return;
+    case Qt::Key_End: {
+        // (The used part as it is now: a command may have changed it since the grid was drawn.)
+        const front::GridInfo now = model_.gridInfo(grid_);
+        selectCell(control ? std::max(1, now.lastRow) : info_.currentRow, std::max(1, now.lastColumn),
+                   extend);
+        return;
+    }
     case Qt::Key_F2: {
         if (nameRow_) {
             startNameEdit(info_.currentColumn);

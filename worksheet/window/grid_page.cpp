@@ -7,6 +7,15 @@
 #include <algorithm>
 #include <cstdio>
 
+namespace {
+
+bool isInUse(const CmVariable* variable) {
+    return variable != nullptr &&
+           (variable->cmVarData.mGetRowCt() > 0 || variable->mGetName(false).GetLength() > 0);
+}
+
+} // namespace
+
 CmGridExtent mGetGridExtent(const CmWorksheet& worksheet) {
     CmGridExtent extent;
     // Every slot is looked at: the used range is brought up to date only after a command.
@@ -14,12 +23,22 @@ CmGridExtent mGetGridExtent(const CmWorksheet& worksheet) {
         const CmVariable* variable = worksheet.mFindVariable(n, COLUMN_VARIABLE);
         if (variable == nullptr)
             continue;
-        const INT4 rows = variable->cmVarData.mGetRowCt();
-        if (rows > 0 || variable->mGetName(false).GetLength() > 0)
+        if (isInUse(variable))
             extent.lastColumn = n;
-        extent.rows = std::max(extent.rows, rows);
+        extent.rows = std::max(extent.rows, variable->cmVarData.mGetRowCt());
     }
     return extent;
+}
+
+INT4 mGetLastPositionInUse(const CmWorksheet& worksheet, const CmWorksheetView& view, INT4 lastColumn) {
+    if (!view.mHasColumnOrder() || lastColumn <= 0)
+        return std::max<INT4>(lastColumn, 0);
+    // Columns moved: the rightmost position whose column is in use.
+    for (INT4 position = kColumnLimit; position >= 1; --position) {
+        if (isInUse(worksheet.mFindVariable(view.mColumnAtPosition(position), COLUMN_VARIABLE)))
+            return position;
+    }
+    return 0;
 }
 
 CmGridColumn mGetGridColumn(const CmWorksheet& worksheet, const CmWorksheetView& view, INT4 column) {

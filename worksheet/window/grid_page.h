@@ -18,6 +18,9 @@ struct CmGridExtent {
     INT4 rows = 0;
 };
 CmGridExtent mGetGridExtent(const CmWorksheet& worksheet);
+// The display position of the rightmost column in use (holding values or a name; 0: none), as
+// the view orders the columns; `lastColumn` is the extent's.
+INT4 mGetLastPositionInUse(const CmWorksheet& worksheet, const CmWorksheetView& view, INT4 lastColumn);
 
 // The header of one grid column.
 struct CmGridColumn {
