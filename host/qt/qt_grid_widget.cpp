@@ -163,6 +163,25 @@ GridWidget::Hit GridWidget::hitTest(const QPoint& at) const {
     return hit;
 }
 
+void GridWidget::drawNumberText(QPainter& painter, const QRect& cell, const QString& text) const {
+    // A number or date is never shown cut: what was left of it could read as another value. One a
+    // little too wide takes the cell's margins; one wider still shows as a row of "#".
+    const QFontMetrics metrics(painter.font());
+    const QRect inner = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    const int width = metrics.horizontalAdvance(text);
+    if (width <= inner.width()) {
+        painter.drawText(inner, Qt::AlignVCenter | Qt::AlignRight, text);
+        return;
+    }
+    const QRect wide = cell.adjusted(1, 0, -2, 0);
+    if (width <= wide.width()) {
+        painter.drawText(wide, Qt::AlignVCenter | Qt::AlignRight, text);
+        return;
+    }
+    const int marks = std::max(1, inner.width() / std::max(1, metrics.horizontalAdvance('#')));
+    painter.drawText(inner, Qt::AlignVCenter | Qt::AlignRight, QString(marks, '#'));
+}
+
 void GridWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QRect area = viewport()->rect();
@@ -205,9 +224,11 @@ void GridWidget::paintEvent(QPaintEvent*) {
                                             static_cast<std::size_t>(i)];
             if (!text.empty()) {
                 painter.setPen(Qt::black);
-                painter.drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0),
-                                 Qt::AlignVCenter | (column.text ? Qt::AlignLeft : Qt::AlignRight),
-                                 fromUtf8(text));
+                if (column.text)
+                    painter.drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0),
+                                     Qt::AlignVCenter | Qt::AlignLeft, fromUtf8(text));
+                else
+                    drawNumberText(painter, cell, fromUtf8(text));
             }
             if (!nameRow_ && row == info_.currentRow && position == info_.currentColumn) {
                 painter.setPen(QPen(Qt::black, 2));
