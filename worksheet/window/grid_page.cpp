@@ -1,5 +1,6 @@
 #include "worksheet/window/grid_page.h"
 
+#include "worksheet/display_format.h"
 #include "worksheet/variable.h"
 #include "worksheet/window/worksheet_view.h"
 #include "worksheet/worksheet.h"
@@ -39,6 +40,18 @@ INT4 mGetLastPositionInUse(const CmWorksheet& worksheet, const CmWorksheetView& 
             return position;
     }
     return 0;
+}
+
+bool mWidenColumnForEntry(const CmWorksheet& worksheet, CmWorksheetView& view, INT4 column) {
+    const CmVariable* variable = worksheet.mFindVariable(column, COLUMN_VARIABLE);
+    if (variable == nullptr || variable->mGetFormat() == nullptr ||
+        variable->cmVarData.mGeteDataType() == TEXT_DATA || !variable->mGetFormat()->mGetAutoWidth())
+        return false;
+    const double needed = variable->mGetFormat()->mGetRealWidth();
+    if (needed <= view.mGetColumnWidth(column))
+        return false;
+    view.mSetColumnWidth(column, needed);
+    return true;
 }
 
 CmGridColumn mGetGridColumn(const CmWorksheet& worksheet, const CmWorksheetView& view, INT4 column) {

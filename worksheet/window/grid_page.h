@@ -22,6 +22,12 @@ CmGridExtent mGetGridExtent(const CmWorksheet& worksheet);
 // the view orders the columns; `lastColumn` is the extent's.
 INT4 mGetLastPositionInUse(const CmWorksheet& worksheet, const CmWorksheetView& view, INT4 lastColumn);
 
+// After a value was typed into a numeric or date/time column of automatic width, the window's
+// column is widened to the width its format now needs (a date with its time, a number in the
+// exponential form), so that the values show whole; never narrowed, and text columns are left
+// as they are (their texts run to the cell's edge). True when the width changed.
+bool mWidenColumnForEntry(const CmWorksheet& worksheet, CmWorksheetView& view, INT4 column);
+
 // The header of one grid column.
 struct CmGridColumn {
     INT4 column = 0;   // the worksheet column shown

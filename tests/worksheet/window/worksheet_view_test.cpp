@@ -283,6 +283,29 @@ TEST_F(WorksheetViewTest, TheRightmostColumnInUseIsFoundInTheOrderShown) {
     EXPECT_EQ(lastPosition(), 7);
 }
 
+TEST_F(WorksheetViewTest, ATypedNumberOrDateWidensItsColumnToWhatItsFormatNeeds) {
+    CmWorksheet& worksheet = *g_pCurrentWorksheet;
+    const double standard = view->mGetColumnWidth(1);
+    mSetNumericCell(1, 1, 1.5e15); // the exponential form: "9.99999E+99" wide
+    mSetAlphaCell(2, 1, "a text much longer than the column");
+    mSetNumericCell(3, 1, 2.5);
+    for (INT4 c = 1; c <= 3; ++c) { // the formats follow the values, as after an entry
+        worksheet.mFindVariable(c, COLUMN_VARIABLE)->mRefreshData();
+        worksheet.mFindVariable(c, COLUMN_VARIABLE)->mDeriveAutoFormat();
+    }
+    EXPECT_TRUE(mWidenColumnForEntry(worksheet, *view, 1));
+    EXPECT_GE(view->mGetColumnWidth(1), 11.0);
+    EXPECT_FALSE(mWidenColumnForEntry(worksheet, *view, 1)); // wide enough now
+    EXPECT_FALSE(mWidenColumnForEntry(worksheet, *view, 2)); // a text runs to the cell's edge
+    EXPECT_EQ(view->mGetColumnWidth(2), standard);
+    EXPECT_FALSE(mWidenColumnForEntry(worksheet, *view, 3)); // fits
+    // A column the user made wider is never narrowed.
+    view->mSetColumnWidth(1, 30.0);
+    EXPECT_FALSE(mWidenColumnForEntry(worksheet, *view, 1));
+    EXPECT_EQ(view->mGetColumnWidth(1), 30.0);
+    EXPECT_FALSE(mWidenColumnForEntry(worksheet, *view, 9)); // no column
+}
+
 TEST_F(WorksheetViewTest, WithoutAWindowTheAccessFunctionsDoNothing) {
     mResetEngineState();
     mAddWorksheet(5); // a worksheet without a data window
