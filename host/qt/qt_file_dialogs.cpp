@@ -62,6 +62,15 @@ private:
     QWidget* dialog_;
 };
 
+// Lets clicks on the dialog through every completion list of its fields (the file dialog's name,
+// the print dialog's output file). Asking for a list makes it and the completer's watch on it
+// now; a watch put on later is asked first.
+void passClicksThroughCompletions(QDialog& dialog) {
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+        if (QCompleter* completer = field->completer(); completer != nullptr && completer->popup() != nullptr)
+            completer->popup()->installEventFilter(new CompletionClickThrough(completer->popup(), &dialog));
+}
+
 class FileDialog : public QFileDialog {
 public:
     FileDialog(QWidget* parent, const front::FileDialogSpec& spec, front::FileDialogEvents& events)
@@ -98,14 +107,9 @@ public:
             if (!QFileInfo(path).isDir())
                 apply(events_.fileSelected(path.toStdString()));
         });
-        if (QLineEdit* name = findChild<QLineEdit*>("fileNameEdit")) {
+        if (QLineEdit* name = findChild<QLineEdit*>("fileNameEdit"))
             connect(name, &QLineEdit::textEdited, [this](const QString& text) { tellName(text); });
-            // (Asking for the list makes it and the completer's watch on it now; a watch put on
-            // later is asked first.)
-            if (QCompleter* completer = name->completer();
-                completer != nullptr && completer->popup() != nullptr)
-                completer->popup()->installEventFilter(new CompletionClickThrough(completer->popup(), this));
-        }
+        passClicksThroughCompletions(*this);
     }
 
     void done(int result) override {
@@ -210,6 +214,7 @@ bool runPrintDialog(QWidget* parent, bool selectionAllowed, front::PrintDialogCh
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionAllowed);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    passClicksThroughCompletions(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     choice.outputFile = printer.outputFileName().toStdString();
