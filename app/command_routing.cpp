@@ -29,6 +29,7 @@
 #include "files/odbc/odbc_import.h"
 #include "files/projman/projman_tree.h"
 #include "files/projman/report_doc.h"
+#include "files/worksheet_command.h"
 #include "files/worksheet_rename.h"
 #include "graph/graph_editor_handoff.h"
 #include "graph/graph_export.h"
@@ -483,6 +484,9 @@ void CMainFrame::mSetupCommands() {
     onCommand(44111, [](uint32_t) { mEditCurrentGraphInEditor(); });
     onUpdate(44111, [](CommandUI& ui) { ui.enable(mIsGraphActive()); });
 
+    // Close Worksheet: the current worksheet's window closes as its close box closes it (a changed
+    // worksheet is offered for saving first).
+    onCommand(41003, [](uint32_t) { mAskCloseWorksheetWindow(); });
     onUpdate(41003, [](CommandUI& ui) { ui.enable(mIsKsxCommandAllowed() && mIsWorksheetActive()); });
     // Rename Worksheet: the current worksheet's rename dialog (a graph window answers it itself).
     onCommand(41008, [](uint32_t) {

@@ -601,6 +601,8 @@ public:
         info.anchorColumn = view->mPositionOfColumn(anchorColumn);
         info.firstRow = view->mGetFirstRow();
         info.firstColumn = view->mGetFirstColumn();
+        info.lastRow = extent.rows;
+        info.lastColumn = mGetLastPositionInUse(*worksheet, *view, extent.lastColumn);
         info.editing = view->mIsCellEditActive();
         info.editText = utf8(view->mGetEditText());
         info.generation = view->mGetGeneration();
@@ -698,8 +700,10 @@ public:
         view->mBeginCellEdit(host::decodeUserText(text));
         const INT4 changed = view->mGetCurrentColumn();
         if (view->mEndCellEdit()) {
-            // The column's automatic format follows its new values, as after a command.
+            // The column's automatic format follows its new values, as after a command, and a
+            // number or date that needs more room than the column has widens it.
             mRefreshChangedColumns(false, changed);
+            mWidenColumnForEntry(*worksheet, *view, changed);
             return true;
         }
         // The window keeps the refused text in its editor for the user to mend or drop.

@@ -17,12 +17,16 @@
 
 namespace {
 
+// Saving before a close writes the file at once: a SAVE command queued instead would run after
+// the worksheet had gone, and save another one (or an empty new one) under the name chosen.
+constexpr int kSaveAtOnce = 1;
+
 // The answer of the save question about `worksheet`, asked with it made current meanwhile.
 int askToSave(CmWorksheet& worksheet) {
     const bool other = &worksheet != mGetCurrentWorksheet();
     if (other)
         mSetTempCurrentWorksheet(worksheet.mGetOwner(), true);
-    const int answer = mPromptSaveWorksheet(0, false, false, true, false, false);
+    const int answer = mPromptSaveWorksheet(kSaveAtOnce, false, false, true, false, false);
     if (other)
         mSetTempCurrentWorksheet(0, false);
     return answer;
@@ -61,7 +65,7 @@ bool saveWorksheet(CmWorksheet& worksheet) {
     const bool other = &worksheet != mGetCurrentWorksheet();
     if (other)
         mSetTempCurrentWorksheet(worksheet.mGetOwner(), true);
-    const bool saved = mSaveWorksheetWithPromptService(0);
+    const bool saved = mSaveWorksheetWithPromptService(kSaveAtOnce);
     if (other)
         mSetTempCurrentWorksheet(0, false);
     return saved;

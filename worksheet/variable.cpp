@@ -627,6 +627,25 @@ std::string CmVariable::mFormatValueToShow(double value, double width) const {
         }
         return numberText(value, true, 0);
     }
+    // A value that the format's own digits make too long for the width shows fewer (rounded), and
+    // one whose fixed form does not fit at all shows in the exponential form: a text wider than
+    // the cell would be cut, and the part left could read as another number.
+    const auto readsAsZero = [value](const std::string& shown) {
+        return value != 0 && shown.find_first_of("123456789") == std::string::npos;
+    };
+    for (INT4 decimals = floor - 1; text.size() > room && decimals >= 0; --decimals) {
+        std::string fewer = numberText(value, scientific, decimals);
+        if (readsAsZero(fewer))
+            break;
+        text = std::move(fewer);
+    }
+    if (text.size() > room && !scientific) {
+        for (INT4 decimals = roundTripDecimals(std::fabs(value), true); decimals >= 0; --decimals) {
+            text = numberText(value, true, decimals);
+            if (text.size() <= room)
+                break;
+        }
+    }
     return text;
 }
 

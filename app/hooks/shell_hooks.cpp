@@ -39,9 +39,11 @@
 #include "worksheet/worksheet.h"
 
 void mInstallShellHooks() {
-    // The save-changes prompt saves the worksheet and names the project through the file layer.
+    // The save-changes prompt saves the worksheet and names the project through the file layer:
+    // queued as a SAVE command, or at once (`saveArg` 1) when the worksheet goes away right after
+    // the question (a queued SAVE would then save whatever worksheet is current by the time it runs).
     CmSavePromptHooks prompts;
-    prompts.saveWorksheetAs = [](int) { return mSaveWorksheetAs(nullptr, false); };
+    prompts.saveWorksheetAs = [](int saveArg) { return mSaveWorksheetAs(nullptr, saveArg == 1); };
     prompts.projectFileName = [] { return mGetWorkSpace().mGetFileName(); };
     mSetSavePromptHooks(std::move(prompts));
     // Printing the session shows the print abort window and stops when it is cancelled.

@@ -10,9 +10,11 @@
 #include "worksheet/display_format.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
+#include "worksheet/var_storage.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -56,6 +58,12 @@ bool scanOneValue(const std::string& text, double& value, std::string& message, 
         // A word is no value (SET would take it for the end of its data).
         message = values.empty() ? reasonOf(SET_ILLEGAL_NUMBER)
                                  : "A cell holds one value: " + reasonOf(SET_TOO_MANY);
+        return false;
+    }
+    // SET makes such a value missing when its command ends; a cell is told so instead of showing
+    // a value that is not kept.
+    if (values.front() != kMissingValue && std::fabs(values.front()) >= kBigValue) {
+        message = "Value larger than 1.0E+18 in size; type * for a missing value.";
         return false;
     }
     value = values.front();

@@ -33,6 +33,25 @@
 
 namespace {
 
+// Whether two option records hold the same choices of the open and merge options dialogs (the
+// help file and context are not choices).
+bool sameOpenChoices(const _EFILEOPTIONS& a, const _EFILEOPTIONS& b) {
+    const bool sameFrom =
+        a.i4NumMissFromKind == b.i4NumMissFromKind &&
+        (a.i4NumMissFromKind == 1   ? a.uNumMissFrom.dValue == b.uNumMissFrom.dValue
+         : a.i4NumMissFromKind == 2 ? std::strcmp(a.uNumMissFrom.szText, b.uNumMissFrom.szText) == 0
+                                    : true);
+    return sameFrom && a.bVarNames == b.bVarNames && a.i4NamesRow == b.i4NamesRow &&
+           a.i4NamesRowGiven == b.i4NamesRowGiven && a.i4NamesUseRow == b.i4NamesUseRow &&
+           a.i4FirstDataRow == b.i4FirstDataRow && a.i4FirstDataRowGiven == b.i4FirstDataRowGiven &&
+           a.i4FirstDataUseRow == b.i4FirstDataUseRow && a.i4DataRows == b.i4DataRows &&
+           a.bIgnoreBlankRows == b.bIgnoreBlankRows && a.enFieldDefinition == b.enFieldDefinition &&
+           a.i2Separator == b.i2Separator && a.i2Delimiter == b.i2Delimiter && a.i2Decimal == b.i2Decimal &&
+           a.i4NumMissToKind == b.i4NumMissToKind && a.dNumMissTo == b.dNumMissTo &&
+           std::strcmp(a.szTextMissFrom, b.szTextMissFrom) == 0 &&
+           std::strcmp(a.szTextMissTo, b.szTextMissTo) == 0;
+}
+
 FILETYPES g_openType = FILE_KSW;
 FILETYPES g_saveType = FILE_KSW;
 int g_projectFilterIndex = 1;
@@ -175,11 +194,12 @@ struct OpenHook {
         mGetOpenOptions(options);
         std::snprintf(options.szHelpFile, sizeof options.szHelpFile, "%s", "KSX13.HLP");
         options.i4HelpContext = kImportOptionsHelp;
+        const _EFILEOPTIONS shown = options;
         const std::string path = d.fullPath();
-        const INT2 changed =
-            lib.EFileDoOptionsDialog(mIOHandle(), nullptr, path.c_str(), &options,
-                                     state.bMerge ? EFILE_MERGE_OPTIONS : EFILE_OPEN_OPTIONS, g_openType);
-        if (changed == 0) {
+        // The dialog answers 0 whatever the user chose: the record tells whether OK changed it.
+        lib.EFileDoOptionsDialog(mIOHandle(), nullptr, path.c_str(), &options,
+                                 state.bMerge ? EFILE_MERGE_OPTIONS : EFILE_OPEN_OPTIONS, g_openType);
+        if (sameOpenChoices(options, shown)) {
             options = before;
         } else {
             state.bColumnsPrepared = false;

@@ -151,6 +151,8 @@ struct GridInfo {
     int32_t currentRow = 1, currentColumn = 1; // the current cell (display position)
     int32_t anchorRow = 1, anchorColumn = 1;   // the other corner of the selection
     int32_t firstRow = 1, firstColumn = 1;     // the first visible cell
+    int32_t lastRow = 0;                       // the longest column's rows
+    int32_t lastColumn = 0; // the display position of the rightmost column in use (0: none)
     bool editing = false;
     std::string editText;
     uint32_t generation = 0; // grows with every change the grid should show

@@ -1,17 +1,22 @@
 #include "host/qt/qt_file_dialogs.h"
 
 #include <QAbstractButton>
+#include <QAbstractItemView>
+#include <QApplication>
 #include <QCheckBox>
+#include <QCompleter>
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QWindow>
 
 #include <map>
 
@@ -20,6 +25,51 @@ namespace {
 
 // host::ControlKind's values of the extra controls.
 enum : int { kButton = 0, kCheckBox = 1, kRadioButton = 2 };
+
+// The name field's list of completions closes at a press of the mouse outside it, and a press on
+// the dialog then goes on to what is under the mouse (Merge, the type list, Cancel): the completer
+// alone closes its list and drops the press, so that a click on Merge right after a name was typed
+// did nothing and the file opened instead. Watches the list ahead of the completer.
+class CompletionClickThrough : public QObject {
+public:
+    CompletionClickThrough(QWidget* list, QWidget* dialog) : QObject(list), list_(list), dialog_(dialog) {}
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override {
+        if (watched != list_ || event->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* press = static_cast<QMouseEvent*>(event);
+        const QPoint global = press->globalPosition().toPoint();
+        if (list_->rect().contains(list_->mapFromGlobal(global)))
+            return false;
+        list_->hide();
+        // Only a press on the dialog itself: the windows behind it are blocked while it is open.
+        // The press is delivered at once, not posted: the button's release follows it, and a
+        // release that came first would leave the button held down.
+        QWidget* under = QApplication::widgetAt(global);
+        QWindow* window = under != nullptr && under->window() == dialog_ ? dialog_->windowHandle() : nullptr;
+        if (window != nullptr) {
+            const QPointF local = window->mapFromGlobal(press->globalPosition());
+            QMouseEvent replay(QEvent::MouseButtonPress, local, local, press->globalPosition(),
+                               press->button(), press->buttons(), press->modifiers());
+            QCoreApplication::sendEvent(window, &replay);
+        }
+        return true;
+    }
+
+private:
+    QWidget* list_;
+    QWidget* dialog_;
+};
+
+// Lets clicks on the dialog through every completion list of its fields (the file dialog's name,
+// the print dialog's output file). Asking for a list makes it and the completer's watch on it
+// now; a watch put on later is asked first.
+void passClicksThroughCompletions(QDialog& dialog) {
+    for (QLineEdit* field : dialog.findChildren<QLineEdit*>())
+        if (QCompleter* completer = field->completer(); completer != nullptr && completer->popup() != nullptr)
+            completer->popup()->installEventFilter(new CompletionClickThrough(completer->popup(), &dialog));
+}
 
 class FileDialog : public QFileDialog {
 public:
@@ -59,6 +109,7 @@ public:
         });
         if (QLineEdit* name = findChild<QLineEdit*>("fileNameEdit"))
             connect(name, &QLineEdit::textEdited, [this](const QString& text) { tellName(text); });
+        passClicksThroughCompletions(*this);
     }
 
     void done(int result) override {
@@ -163,6 +214,7 @@ bool runPrintDialog(QWidget* parent, bool selectionAllowed, front::PrintDialogCh
     QPrintDialog dialog(&printer, parent);
     dialog.setOption(QAbstractPrintDialog::PrintSelection, selectionAllowed);
     dialog.setOption(QAbstractPrintDialog::PrintToFile, true);
+    passClicksThroughCompletions(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return false;
     choice.outputFile = printer.outputFileName().toStdString();

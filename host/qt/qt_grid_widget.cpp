@@ -163,6 +163,25 @@ GridWidget::Hit GridWidget::hitTest(const QPoint& at) const {
     return hit;
 }
 
+void GridWidget::drawNumberText(QPainter& painter, const QRect& cell, const QString& text) const {
+    // A number or date is never shown cut: what was left of it could read as another value. One a
+    // little too wide takes the cell's margins; one wider still shows as a row of "#".
+    const QFontMetrics metrics(painter.font());
+    const QRect inner = cell.adjusted(kCellPadding, 0, -kCellPadding, 0);
+    const int width = metrics.horizontalAdvance(text);
+    if (width <= inner.width()) {
+        painter.drawText(inner, Qt::AlignVCenter | Qt::AlignRight, text);
+        return;
+    }
+    const QRect wide = cell.adjusted(1, 0, -2, 0);
+    if (width <= wide.width()) {
+        painter.drawText(wide, Qt::AlignVCenter | Qt::AlignRight, text);
+        return;
+    }
+    const int marks = std::max(1, inner.width() / std::max(1, metrics.horizontalAdvance('#')));
+    painter.drawText(inner, Qt::AlignVCenter | Qt::AlignRight, QString(marks, '#'));
+}
+
 void GridWidget::paintEvent(QPaintEvent*) {
     QPainter painter(viewport());
     const QRect area = viewport()->rect();
@@ -205,9 +224,11 @@ void GridWidget::paintEvent(QPaintEvent*) {
                                             static_cast<std::size_t>(i)];
             if (!text.empty()) {
                 painter.setPen(Qt::black);
-                painter.drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0),
-                                 Qt::AlignVCenter | (column.text ? Qt::AlignLeft : Qt::AlignRight),
-                                 fromUtf8(text));
+                if (column.text)
+                    painter.drawText(cell.adjusted(kCellPadding, 0, -kCellPadding, 0),
+                                     Qt::AlignVCenter | Qt::AlignLeft, fromUtf8(text));
+                else
+                    drawNumberText(painter, cell, fromUtf8(text));
             }
             if (!nameRow_ && row == info_.currentRow && position == info_.currentColumn) {
                 painter.setPen(QPen(Qt::black, 2));
@@ -355,6 +376,7 @@ bool GridWidget::movesCurrentCell(int key) {
     case Qt::Key_PageUp:
     case Qt::Key_PageDown:
     case Qt::Key_Home:
+    case Qt::Key_End:
         return true;
     default:
         return false;
@@ -551,9 +573,18 @@ void GridWidget::keyPressEvent(QKeyEvent* event) {
     case Qt::Key_PageDown:
         moveBy(pageRows(), 0, extend);
         return;
+    // Home goes to the first column of the row, End to the last column in use; with Control
+    // both go to the first row, or the last row in use (the longest column's last).
     case Qt::Key_Home:
-        selectCell((event->modifiers() & Qt::ControlModifier) != 0 ? 1 : info_.currentRow, 1, extend);
+        selectCell(control ? 1 : info_.currentRow, 1, extend);
         return;
+    case Qt::Key_End: {
+        // (The used part as it is now: a command may have changed it since the grid was drawn.)
+        const front::GridInfo now = model_.gridInfo(grid_);
+        selectCell(control ? std::max(1, now.lastRow) : info_.currentRow, std::max(1, now.lastColumn),
+                   extend);
+        return;
+    }
     case Qt::Key_F2: {
         if (nameRow_) {
             startNameEdit(info_.currentColumn);

@@ -117,6 +117,8 @@ private:
     void fetchColumns();
     // Marks the row headers of brushed rows among `rows` rows from `top` on.
     void paintBrushedRowMarks(QPainter& painter, int top, int rows);
+    // A number's or date's text right-aligned in its cell, never cut.
+    void drawNumberText(QPainter& painter, const QRect& cell, const QString& text) const;
 
     front::WindowModelAccess& model_;
     std::function<bool(QKeyEvent*)> frameKeys_;

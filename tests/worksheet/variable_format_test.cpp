@@ -184,9 +184,22 @@ TEST_F(FormatTest, ValuesShownInTheDataWindowNeverReadAsZeroWhenTheyAreNot) {
         {1E-7, 8, "1E-07"},
         {1E-10, 14, "0.0000000001"},
         {1.23456789E-8, 8, "1.23E-08"},
+        // Too long for the width with the format's digits: fewer digits, or the exponential form,
+        // never a text wider than the cell.
+        {123.4567891, 5, "123.5"},
+        {123456789012.5, 8, "1.23E+11"},
+        {-123456789012.5, 8, "-1.2E+11"},
+        {0.000123, 5, "1E-04"},
+        {123456789012.0, 14, "123456789012"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(column.mFormatValueToShow(c.value, c.width), c.shown) << c.value << " in " << c.width;
+    // The automatic exponential form (five decimals) in the standard width.
+    column.mSetFormatKind(CLASS_EXPONENTIAL);
+    column.mGetFormat()->mSetDecimals(5);
+    EXPECT_EQ(column.mFormatValueToShow(123456789012.5, 8), "1.23E+11");
+    EXPECT_EQ(column.mFormatValueToShow(-1.0E100, 8), "-1E+100");
+    EXPECT_EQ(column.mFormatValueToShow(2.5E+11, 11), "2.5E+11");
 }
 
 TEST_F(FormatTest, AutomaticFormatFromTheData) {

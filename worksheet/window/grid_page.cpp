@@ -1,11 +1,21 @@
 #include "worksheet/window/grid_page.h"
 
+#include "worksheet/display_format.h"
 #include "worksheet/variable.h"
 #include "worksheet/window/worksheet_view.h"
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cstdio>
+
+namespace {
+
+bool isInUse(const CmVariable* variable) {
+    return variable != nullptr &&
+           (variable->cmVarData.mGetRowCt() > 0 || variable->mGetName(false).GetLength() > 0);
+}
+
+} // namespace
 
 CmGridExtent mGetGridExtent(const CmWorksheet& worksheet) {
     CmGridExtent extent;
@@ -14,12 +24,34 @@ CmGridExtent mGetGridExtent(const CmWorksheet& worksheet) {
         const CmVariable* variable = worksheet.mFindVariable(n, COLUMN_VARIABLE);
         if (variable == nullptr)
             continue;
-        const INT4 rows = variable->cmVarData.mGetRowCt();
-        if (rows > 0 || variable->mGetName(false).GetLength() > 0)
+        if (isInUse(variable))
             extent.lastColumn = n;
-        extent.rows = std::max(extent.rows, rows);
+        extent.rows = std::max(extent.rows, variable->cmVarData.mGetRowCt());
     }
     return extent;
+}
+
+INT4 mGetLastPositionInUse(const CmWorksheet& worksheet, const CmWorksheetView& view, INT4 lastColumn) {
+    if (!view.mHasColumnOrder() || lastColumn <= 0)
+        return std::max<INT4>(lastColumn, 0);
+    // Columns moved: the rightmost position whose column is in use.
+    for (INT4 position = kColumnLimit; position >= 1; --position) {
+        if (isInUse(worksheet.mFindVariable(view.mColumnAtPosition(position), COLUMN_VARIABLE)))
+            return position;
+    }
+    return 0;
+}
+
+bool mWidenColumnForEntry(const CmWorksheet& worksheet, CmWorksheetView& view, INT4 column) {
+    const CmVariable* variable = worksheet.mFindVariable(column, COLUMN_VARIABLE);
+    if (variable == nullptr || variable->mGetFormat() == nullptr ||
+        variable->cmVarData.mGeteDataType() == TEXT_DATA || !variable->mGetFormat()->mGetAutoWidth())
+        return false;
+    const double needed = variable->mGetFormat()->mGetRealWidth();
+    if (needed <= view.mGetColumnWidth(column))
+        return false;
+    view.mSetColumnWidth(column, needed);
+    return true;
 }
 
 CmGridColumn mGetGridColumn(const CmWorksheet& worksheet, const CmWorksheetView& view, INT4 column) {

@@ -18,6 +18,15 @@ struct CmGridExtent {
     INT4 rows = 0;
 };
 CmGridExtent mGetGridExtent(const CmWorksheet& worksheet);
+// The display position of the rightmost column in use (holding values or a name; 0: none), as
+// the view orders the columns; `lastColumn` is the extent's.
+INT4 mGetLastPositionInUse(const CmWorksheet& worksheet, const CmWorksheetView& view, INT4 lastColumn);
+
+// After a value was typed into a numeric or date/time column of automatic width, the window's
+// column is widened to the width its format now needs (a date with its time, a number in the
+// exponential form), so that the values show whole; never narrowed, and text columns are left
+// as they are (their texts run to the cell's edge). True when the width changed.
+bool mWidenColumnForEntry(const CmWorksheet& worksheet, CmWorksheetView& view, INT4 column);
 
 // The header of one grid column.
 struct CmGridColumn {

@@ -24,7 +24,7 @@ TEST_F(GridEntryTest, ACellTakesOneValueAsSetReadsIt) {
         double value;
     };
     const Case cases[] = {
-        {"2.5", 2.5}, {" -3 ", -3}, {"1e3", 1000}, {"*", M}, {"K5", 40}, {".1", 0.1},
+        {"2.5", 2.5}, {" -3 ", -3}, {"1e3", 1000}, {"*", M}, {"K5", 40}, {".1", 0.1}, {"-1e18", -1e18},
     };
     INT4 row = 0;
     std::string typed = "SET C2\n";
@@ -68,6 +68,9 @@ TEST_F(GridEntryTest, WhatSetWouldRefuseOrOnlyNoteIsRefused) {
         {"K7", "Undefined stored constant."},
         {"(1", "Unmatched parenthesis."},
         {"1:x", "Illegal thru construct."},
+        // What SET would make missing at the end of its command.
+        {"1e300", "Value larger than 1.0E+18 in size; type * for a missing value."},
+        {"-2E18", "Value larger than 1.0E+18 in size; type * for a missing value."},
     };
     for (const Case& c : cases) {
         std::string message;

@@ -5,6 +5,7 @@
 #include "session/line_store.h"
 #include "worksheet/access.h"
 #include "worksheet/data_window_access.h"
+#include "worksheet/engine_names.h"
 #include "worksheet/variable.h"
 #include "worksheet/window/column_changes.h"
 #include "worksheet/window/grid_page.h"
@@ -250,6 +251,59 @@ TEST_F(WorksheetViewTest, APageHoldsOnlyTheCellsInViewAsTheWorksheetShowsThem) {
     EXPECT_EQ(first, 1);
     EXPECT_EQ(rows, 5);
     EXPECT_EQ(columns, 2);
+}
+
+TEST_F(WorksheetViewTest, TheRightmostColumnInUseIsFoundInTheOrderShown) {
+    const CmWorksheet& worksheet = *g_pCurrentWorksheet;
+    const auto lastPosition = [&] {
+        return mGetLastPositionInUse(worksheet, *view, mGetGridExtent(worksheet).lastColumn);
+    };
+    EXPECT_EQ(lastPosition(), 0); // nothing in use
+    mSetNumericCell(1, 2, 1.0);
+    mSetAlphaCell(3, 1, "abc");
+    struct Case {
+        INT4 first, last, before; // the columns moved (none when first is 0)
+        INT4 position;            // the rightmost position in use afterwards
+    };
+    const Case cases[] = {
+        {0, 0, 0, 3},       {3, 3, 1, 2}, // shown: C3 C1 C2 ...
+        {1, 1, 5, 4},                     // shown: C2 C3 C4 C1 ...
+        {1, 3, 4001, 4000},               // to the end
+        {5, 9, 1, 8},                     // five empty columns in front
+    };
+    for (const Case& c : cases) {
+        view->mResetLayout();
+        if (c.first != 0)
+            ASSERT_TRUE(mMoveDataWindowColumns(c.first, c.last, c.before));
+        EXPECT_EQ(lastPosition(), c.position) << c.first << "-" << c.last << " before " << c.before;
+    }
+    // A named column is in use though it holds no values.
+    view->mResetLayout();
+    mSetVarNameText(COLUMN_VARIABLE, 7, "Dose", 4);
+    EXPECT_EQ(lastPosition(), 7);
+}
+
+TEST_F(WorksheetViewTest, ATypedNumberOrDateWidensItsColumnToWhatItsFormatNeeds) {
+    CmWorksheet& worksheet = *g_pCurrentWorksheet;
+    const double standard = view->mGetColumnWidth(1);
+    mSetNumericCell(1, 1, 1.5e15); // the exponential form: "9.99999E+99" wide
+    mSetAlphaCell(2, 1, "a text much longer than the column");
+    mSetNumericCell(3, 1, 2.5);
+    for (INT4 c = 1; c <= 3; ++c) { // the formats follow the values, as after an entry
+        worksheet.mFindVariable(c, COLUMN_VARIABLE)->mRefreshData();
+        worksheet.mFindVariable(c, COLUMN_VARIABLE)->mDeriveAutoFormat();
+    }
+    EXPECT_TRUE(mWidenColumnForEntry(worksheet, *view, 1));
+    EXPECT_GE(view->mGetColumnWidth(1), 11.0);
+    EXPECT_FALSE(mWidenColumnForEntry(worksheet, *view, 1)); // wide enough now
+    EXPECT_FALSE(mWidenColumnForEntry(worksheet, *view, 2)); // a text runs to the cell's edge
+    EXPECT_EQ(view->mGetColumnWidth(2), standard);
+    EXPECT_FALSE(mWidenColumnForEntry(worksheet, *view, 3)); // fits
+    // A column the user made wider is never narrowed.
+    view->mSetColumnWidth(1, 30.0);
+    EXPECT_FALSE(mWidenColumnForEntry(worksheet, *view, 1));
+    EXPECT_EQ(view->mGetColumnWidth(1), 30.0);
+    EXPECT_FALSE(mWidenColumnForEntry(worksheet, *view, 9)); // no column
 }
 
 TEST_F(WorksheetViewTest, WithoutAWindowTheAccessFunctionsDoNothing) {
