@@ -9,7 +9,9 @@
 bool mStoreColumn(INT4 column, const double* values, INT4 n) {
     const INT4 severe = mGetSevereErrorCount();
     mAllocColumnStorage(n, column, 0, 1, g_CellStore);
-    if (mGetSevereErrorCount() != severe)
+    // The storage refuses a column (and leaves it as it was) also while an earlier severe error
+    // stands: the values are written only into the rows it made.
+    if (mGetSevereErrorCount() != severe || mGetRCRowCtByRef(COLUMN_VARIABLE, column) != n)
         return false;
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     for (INT4 i = 0; i < n; ++i)

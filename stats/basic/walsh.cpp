@@ -14,8 +14,11 @@ namespace {
 // the store.
 constexpr double kMostCells = 2147000000.0;
 
-// Two or four column arguments after `inputs` of them: output columns (first, i, j).
+// Two or four column arguments after `inputs` of them: output columns (first, i, j). The command
+// does nothing when the statement's scan already queued an error (extra text after the columns).
 bool checkColumns(INT4 inputs, INT4& outputs) {
+    if (mGetErrorCount() > 0)
+        return false;
     const INT4 n = mGetArgCount();
     if (n < inputs + 1) {
         mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);

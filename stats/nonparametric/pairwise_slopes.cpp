@@ -44,6 +44,8 @@ std::vector<double> mPairwiseSlopes(const std::vector<double>& y, const std::vec
 }
 
 void mRunPairwiseSlopes() {
+    if (mGetErrorCount() > 0) // the statement's scan refused it (extra text after the columns)
+        return;
     const INT4 count = mGetArgCount();
     if (count != 3 && count != 5) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
