@@ -16,6 +16,7 @@
 #include "host/win/dialog.h"
 #include "host/win/edit_control.h"
 #include "host/win/menu.h"
+#include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "host/win/popup_menu.h"
 #include "messages/message_ids.h"
@@ -74,6 +75,9 @@ struct WindowState {
     // The menu button whose menu was shown last, and the one drawn pressed while it is up.
     int menuButton = -1;
     int pressedMenuButton = -1;
+    // A text box left for another control is being checked (the focus it takes back checks
+    // nothing).
+    bool checkingLeft = false;
 };
 
 WindowState s;
@@ -739,6 +743,44 @@ void radioChosen(int element) {
         mSetDistinctGraphs(false);
 }
 
+// The text box that takes chosen variables lost the focus to `next`. A move to another control of
+// the box (Tab, a click on a field, box or button) has the text box checked once the move is
+// over, as the box's keys check it; a move to Cancel, Help or the variable list, into a table or
+// out of the box checks nothing.
+constexpr uint32_t kCheckLeftTextBox = host::WM_USER + 0x51;
+
+bool isCancelOrHelp(uint32_t id) {
+    if (id >= static_cast<uint32_t>(s.record->elementCount()))
+        return false;
+    const int e = static_cast<int>(id);
+    return kindOf(e) == kElemPushButton && (word(e, 1) == 1 || word(e, 1) == 2);
+}
+
+void textBoxLeft(int element, host::WindowId next) {
+    if (s.window == 0 || s.checkingLeft || element != s.currentTextBox || next == 0 ||
+        host::parentWindow(next) != s.window)
+        return;
+    const uint32_t id = host::controlId(next);
+    if (id == listId() || isCancelOrHelp(id))
+        return;
+    host::postMessage(s.window, kCheckLeftTextBox, static_cast<host::WPARAM>(element), 0);
+}
+
+// The check posted by textBoxLeft: on failure the text box takes the focus back with the wrong
+// part selected (the message has been shown); on success the variable list goes off unless the
+// focus went on to another text box, which has the list now.
+void checkLeftTextBox(int element) {
+    if (element < firstOf(s.currentBox) || element > lastOf(s.currentBox) ||
+        kindOf(element) != kElemTextBox || controlOf(element) == 0)
+        return;
+    s.checkingLeft = true;
+    const bool passed = checkTextBox(element, false);
+    s.checkingLeft = false;
+    if (passed && focusedTextBox() < 0 && s.currentTextBox == element &&
+        host::controlId(host::focusWindow()) != listId())
+        clearVariableList();
+}
+
 // Leaves the focused text box: false when its check fails (the key or click is then consumed).
 bool leaveTextBox() {
     const int t = focusedTextBox();
@@ -1050,6 +1092,8 @@ void createElement(int e, bool groupStart, bool tabStop) {
         host::setWindowProc(w, [e](const host::Message& m) -> host::LRESULT {
             if (m.message == host::WM_SETFOCUS && s.window != 0)
                 textBoxFocused(e);
+            if (m.message == host::WM_KILLFOCUS)
+                textBoxLeft(e, static_cast<host::WindowId>(m.wParam));
             return 0;
         });
         break;
@@ -1280,6 +1324,11 @@ int mMakeDialogBox(int box) {
                                         return boxCommand(m, saved, savedTexts);
                                     if (m.message == host::WM_KEYDOWN || m.message == host::WM_SYSKEYDOWN)
                                         return boxKey(m);
+                                    if (m.message == kCheckLeftTextBox) {
+                                        if (m.window == s.window)
+                                            checkLeftTextBox(static_cast<int>(m.wParam));
+                                        return 1;
+                                    }
                                     // F1 in the windows' dialog comes as the help request.
                                     if (m.message == host::WM_HELP) {
                                         openHelp();
