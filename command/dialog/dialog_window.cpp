@@ -408,13 +408,28 @@ void replaceCellSelection(int table, const std::string& text, bool blanksAround)
     host::editSetSelection(st->edit, -1, -1);
 }
 
-// Writes the table cell's edit text to its active cell; the focus returns to the cell.
-void commitChosenCell(int table) {
+// Writes the table cell's edit text to its active cell; the focus returns to the cell. A written
+// choice is followed as a keyword chosen from the column's menu is: the active cell moves on to
+// the column the definition names (in the next row when the column moves down), so that the next
+// choice fills the next cell. In a cell that stays, a single choice leaves its text selected, so
+// that the next one replaces it rather than running on from it.
+void commitChosenCell(int table, bool single) {
     const host::WindowId widget = mTbwWidgetOf(table);
-    const TbwState* st = mLockTableWidget(widget);
+    TbwState* st = mLockTableWidget(widget);
     if (st == nullptr)
         return;
-    mCommitCellText(widget, st->activeCol, host::editText(st->edit), false, st->activeRow);
+    const int from = st->activeCol;
+    if (mCommitCellText(widget, from, host::editText(st->edit), false, st->activeRow)) {
+        const int next = mTbwColumnWord(*st, from, 7);
+        const bool down = (mTbwColumnWord(*st, from, 1) & kColMoveDown) != 0;
+        if (next != -1 && (!down || st->activeRow < st->rowCt)) {
+            mMoveActiveCell(next, down ? st->activeRow + 1 : st->activeRow, widget);
+            mTbwLoadEdit(*st, true);
+            mTbwVariableListInLine(*st, from);
+        } else if (single) {
+            host::editSetSelection(st->edit, 0, -1);
+        }
+    }
     host::setFocus(st->edit);
 }
 
@@ -485,7 +500,7 @@ void copyChosenVariables() {
             host::listSelectItemRange(s.window, id, 0, n - 1, false);
     }
     if (table >= 0)
-        commitChosenCell(table);
+        commitChosenCell(table, !host::listIsMultiSelect(s.window, id));
     else
         checkTextBox(textBox, true);
 }
