@@ -42,6 +42,8 @@ enum : uint32_t { VK_ESC = 0x1B, LBN_SELCHANGE_CODE = 1, WS_TABSTOP_STYLE = 0x00
 // unit is one unit of the box on either scale.
 constexpr int kSystemCharWidth = 7, kSystemCharHeight = 16;
 constexpr int kDialogCharWidth = 8, kDialogCharHeight = 13;
+// A table element's label has the element's id plus this.
+constexpr uint32_t kTableLabelOffset = 1000;
 
 struct BoxState {
     int listElement = -1;
@@ -1078,6 +1080,15 @@ void createTableElement(int e) {
         if (table == 0)
             return;
         mOpenTable(table);
+    }
+    // The table's label stands 22 units above it, as wide as twice its length in characters; a
+    // table that leaves no room for it inside the box (a box whose title names the table) has none.
+    if (const std::string label = windowPoolText(word(e, 8)); !label.empty() && word(e, 3) >= 22) {
+        const int x = word(e, 2) * kSystemCharWidth / 7, y = (word(e, 3) - 22) * kSystemCharHeight / 16;
+        const host::WindowId w =
+            host::addControl(s.window, host::ControlKind::Static, idOf(e) + kTableLabelOffset, label);
+        host::moveWindow(
+            w, {x, y, x + 2 * static_cast<int>(label.size()) * kSystemCharWidth, y + kSystemCharHeight});
     }
     TbwScales scales;
     scales.dx = static_cast<double>(kDialogCharWidth) / 8;
