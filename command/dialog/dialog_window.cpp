@@ -1033,9 +1033,18 @@ host::LRESULT boxKey(const host::Message& m) {
         openHelp();
         return 1;
     case host::VK_F2: {
+        // From a text box to the variable list; in the list, the chosen variables go into the text
+        // box as Select puts them (nothing chosen: back to the text box).
         const uint32_t id = listId();
-        if (focusedTextBox() >= 0 && id != kNoList && host::listCount(s.window, id) > 0)
+        if (focusedTextBox() >= 0 && id != kNoList && host::listCount(s.window, id) > 0) {
             host::setFocus(host::childById(s.window, id));
+        } else if (const host::WindowId f = host::focusWindow();
+                   id != kNoList && f != 0 && f == host::childById(s.window, id) && s.currentTextBox >= 0) {
+            if (!host::listSelectedItems(s.window, id).empty())
+                copyChosenVariables();
+            else
+                host::setFocus(controlOf(s.currentTextBox));
+        }
         return 1;
     }
     case host::VK_F3:
