@@ -16,6 +16,7 @@
 #include "host/win/dialog.h"
 #include "host/win/edit_control.h"
 #include "host/win/menu.h"
+#include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "host/win/popup_menu.h"
 #include "messages/message_ids.h"
@@ -41,6 +42,8 @@ enum : uint32_t { VK_ESC = 0x1B, LBN_SELCHANGE_CODE = 1, WS_TABSTOP_STYLE = 0x00
 // unit is one unit of the box on either scale.
 constexpr int kSystemCharWidth = 7, kSystemCharHeight = 16;
 constexpr int kDialogCharWidth = 8, kDialogCharHeight = 13;
+// A table element's label has the element's id plus this.
+constexpr uint32_t kTableLabelOffset = 1000;
 
 struct BoxState {
     int listElement = -1;
@@ -74,6 +77,9 @@ struct WindowState {
     // The menu button whose menu was shown last, and the one drawn pressed while it is up.
     int menuButton = -1;
     int pressedMenuButton = -1;
+    // A text box left for another control is being checked (the focus it takes back checks
+    // nothing).
+    bool checkingLeft = false;
 };
 
 WindowState s;
@@ -404,13 +410,28 @@ void replaceCellSelection(int table, const std::string& text, bool blanksAround)
     host::editSetSelection(st->edit, -1, -1);
 }
 
-// Writes the table cell's edit text to its active cell; the focus returns to the cell.
-void commitChosenCell(int table) {
+// Writes the table cell's edit text to its active cell; the focus returns to the cell. A written
+// choice is followed as a keyword chosen from the column's menu is: the active cell moves on to
+// the column the definition names (in the next row when the column moves down), so that the next
+// choice fills the next cell. In a cell that stays, a single choice leaves its text selected, so
+// that the next one replaces it rather than running on from it.
+void commitChosenCell(int table, bool single) {
     const host::WindowId widget = mTbwWidgetOf(table);
-    const TbwState* st = mLockTableWidget(widget);
+    TbwState* st = mLockTableWidget(widget);
     if (st == nullptr)
         return;
-    mCommitCellText(widget, st->activeCol, host::editText(st->edit), false, st->activeRow);
+    const int from = st->activeCol;
+    if (mCommitCellText(widget, from, host::editText(st->edit), false, st->activeRow)) {
+        const int next = mTbwColumnWord(*st, from, 7);
+        const bool down = (mTbwColumnWord(*st, from, 1) & kColMoveDown) != 0;
+        if (next != -1 && (!down || st->activeRow < st->rowCt)) {
+            mMoveActiveCell(next, down ? st->activeRow + 1 : st->activeRow, widget);
+            mTbwLoadEdit(*st, true);
+            mTbwVariableListInLine(*st, from);
+        } else if (single) {
+            host::editSetSelection(st->edit, 0, -1);
+        }
+    }
     host::setFocus(st->edit);
 }
 
@@ -481,7 +502,7 @@ void copyChosenVariables() {
             host::listSelectItemRange(s.window, id, 0, n - 1, false);
     }
     if (table >= 0)
-        commitChosenCell(table);
+        commitChosenCell(table, !host::listIsMultiSelect(s.window, id));
     else
         checkTextBox(textBox, true);
 }
@@ -739,6 +760,44 @@ void radioChosen(int element) {
         mSetDistinctGraphs(false);
 }
 
+// The text box that takes chosen variables lost the focus to `next`. A move to another control of
+// the box (Tab, a click on a field, box or button) has the text box checked once the move is
+// over, as the box's keys check it; a move to Cancel, Help or the variable list, into a table or
+// out of the box checks nothing.
+constexpr uint32_t kCheckLeftTextBox = host::WM_USER + 0x51;
+
+bool isCancelOrHelp(uint32_t id) {
+    if (id >= static_cast<uint32_t>(s.record->elementCount()))
+        return false;
+    const int e = static_cast<int>(id);
+    return kindOf(e) == kElemPushButton && (word(e, 1) == 1 || word(e, 1) == 2);
+}
+
+void textBoxLeft(int element, host::WindowId next) {
+    if (s.window == 0 || s.checkingLeft || element != s.currentTextBox || next == 0 ||
+        host::parentWindow(next) != s.window)
+        return;
+    const uint32_t id = host::controlId(next);
+    if (id == listId() || isCancelOrHelp(id))
+        return;
+    host::postMessage(s.window, kCheckLeftTextBox, static_cast<host::WPARAM>(element), 0);
+}
+
+// The check posted by textBoxLeft: on failure the text box takes the focus back with the wrong
+// part selected (the message has been shown); on success the variable list goes off unless the
+// focus went on to another text box, which has the list now.
+void checkLeftTextBox(int element) {
+    if (element < firstOf(s.currentBox) || element > lastOf(s.currentBox) ||
+        kindOf(element) != kElemTextBox || controlOf(element) == 0)
+        return;
+    s.checkingLeft = true;
+    const bool passed = checkTextBox(element, false);
+    s.checkingLeft = false;
+    if (passed && focusedTextBox() < 0 && s.currentTextBox == element &&
+        host::controlId(host::focusWindow()) != listId())
+        clearVariableList();
+}
+
 // Leaves the focused text box: false when its check fails (the key or click is then consumed).
 bool leaveTextBox() {
     const int t = focusedTextBox();
@@ -974,9 +1033,18 @@ host::LRESULT boxKey(const host::Message& m) {
         openHelp();
         return 1;
     case host::VK_F2: {
+        // From a text box to the variable list; in the list, the chosen variables go into the text
+        // box as Select puts them (nothing chosen: back to the text box).
         const uint32_t id = listId();
-        if (focusedTextBox() >= 0 && id != kNoList && host::listCount(s.window, id) > 0)
+        if (focusedTextBox() >= 0 && id != kNoList && host::listCount(s.window, id) > 0) {
             host::setFocus(host::childById(s.window, id));
+        } else if (const host::WindowId f = host::focusWindow();
+                   id != kNoList && f != 0 && f == host::childById(s.window, id) && s.currentTextBox >= 0) {
+            if (!host::listSelectedItems(s.window, id).empty())
+                copyChosenVariables();
+            else
+                host::setFocus(controlOf(s.currentTextBox));
+        }
         return 1;
     }
     case host::VK_F3:
@@ -1022,6 +1090,15 @@ void createTableElement(int e) {
             return;
         mOpenTable(table);
     }
+    // The table's label stands 22 units above it, as wide as twice its length in characters; a
+    // table that leaves no room for it inside the box (a box whose title names the table) has none.
+    if (const std::string label = windowPoolText(word(e, 8)); !label.empty() && word(e, 3) >= 22) {
+        const int x = word(e, 2) * kSystemCharWidth / 7, y = (word(e, 3) - 22) * kSystemCharHeight / 16;
+        const host::WindowId w =
+            host::addControl(s.window, host::ControlKind::Static, idOf(e) + kTableLabelOffset, label);
+        host::moveWindow(
+            w, {x, y, x + 2 * static_cast<int>(label.size()) * kSystemCharWidth, y + kSystemCharHeight});
+    }
     TbwScales scales;
     scales.dx = static_cast<double>(kDialogCharWidth) / 8;
     scales.dy = static_cast<double>(kDialogCharHeight) / 13;
@@ -1050,6 +1127,8 @@ void createElement(int e, bool groupStart, bool tabStop) {
         host::setWindowProc(w, [e](const host::Message& m) -> host::LRESULT {
             if (m.message == host::WM_SETFOCUS && s.window != 0)
                 textBoxFocused(e);
+            if (m.message == host::WM_KILLFOCUS)
+                textBoxLeft(e, static_cast<host::WindowId>(m.wParam));
             return 0;
         });
         break;
@@ -1280,6 +1359,11 @@ int mMakeDialogBox(int box) {
                                         return boxCommand(m, saved, savedTexts);
                                     if (m.message == host::WM_KEYDOWN || m.message == host::WM_SYSKEYDOWN)
                                         return boxKey(m);
+                                    if (m.message == kCheckLeftTextBox) {
+                                        if (m.window == s.window)
+                                            checkLeftTextBox(static_cast<int>(m.wParam));
+                                        return 1;
+                                    }
                                     // F1 in the windows' dialog comes as the help request.
                                     if (m.message == host::WM_HELP) {
                                         openHelp();

@@ -42,7 +42,7 @@ enum : int { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6
 // The button of a design dialog that puts its controls back to their defaults (F3 presses it).
 constexpr uint32_t kResetDefaults = 10000;
 // The Escape key's code as the model's key messages have it.
-constexpr uint32_t kEscapeKey = 0x1B;
+constexpr uint32_t kEscapeKey = 0x1B, kF2Key = 0x71, kF3Key = 0x72;
 enum ControlKind { kButton, kCheckBox, kRadioButton, kListBox, kEdit, kStatic, kTrackBar };
 
 struct BoxButton {
@@ -265,8 +265,8 @@ public:
     }
 
 protected:
-    // F3 presses a dialog's Reset Defaults button (id 10000) when it has an enabled one; F1 asks
-    // the dialog for its help.
+    // F3 presses a dialog's Reset Defaults button (id 10000) when it has an enabled one, and goes
+    // to a dialog that has none as its key, as F2 does; F1 asks the dialog for its help.
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
             notify(0, front::kNotifyHelp);
@@ -287,11 +287,34 @@ protected:
                 return;
             }
         }
-        if (event->key() == Qt::Key_F3 && event->modifiers() == Qt::NoModifier) {
+        if ((event->key() == Qt::Key_F3 || event->key() == Qt::Key_F2) &&
+            event->modifiers() == Qt::NoModifier && !ended_) {
             const auto it = widgets_.find(kResetDefaults);
-            if (it != widgets_.end() && it->second.second->isEnabled() && it->second.second->isVisible()) {
+            if (event->key() == Qt::Key_F3 && it != widgets_.end() && it->second.second->isEnabled() &&
+                it->second.second->isVisible()) {
                 press(kResetDefaults);
                 return;
+            }
+            // A dialog without the button (its Reset Defaults is a system-menu item, which these
+            // windows do not show) is given the key itself, with the fields as the user left them;
+            // so is F2 (between a field and the variable list).
+            if (it == widgets_.end()) {
+                deliverPosted();
+                if (ended_)
+                    return;
+                model_.dialogAnswers(dialog_, answers());
+                bool ended = false;
+                const bool kept =
+                    model_.dialogKey(dialog_, event->key() == Qt::Key_F3 ? kF3Key : kF2Key, ended);
+                if (ended) {
+                    ended_ = true;
+                    done(kCancel);
+                    return;
+                }
+                if (kept) {
+                    applySpec(model_.dialogSpec(dialog_));
+                    return;
+                }
             }
         }
         QDialog::keyPressEvent(event);
