@@ -1059,23 +1059,38 @@ struct TableBlock {
                 }
             }
         }
-        // the places (from -3 on) that a wanted position covers
-        auto covers = [](const CmTableClassVar* v, INT4 want, std::size_t have) {
-            if (v == nullptr)
-                return true;
-            const INT4 p = static_cast<INT4>(have) - 3;
-            return want == kAll ? p != kMissingLevel : want == p;
+        // The places (from -3 on) that a wanted position covers, as the stretch [first, end) less
+        // the place `skip`: one place for a level, every place but "Missing" for a margin. Only
+        // those are visited, in the order of the places, so that a cell costs one look and a
+        // margin one pass along its variable (a pass over the whole table a cell made a table of
+        // 5000 by 300 levels take minutes).
+        struct Covered {
+            std::size_t first = 0, end = 0, skip = std::numeric_limits<std::size_t>::max();
         };
-        const INT4 level = levelOf(c), group = groupOf(c);
+        auto covered = [](const CmTableClassVar* v, INT4 want, std::size_t span) {
+            Covered k;
+            if (v == nullptr) {
+                k.end = span;
+            } else if (want == kAll) {
+                k.end = span;
+                k.skip = static_cast<std::size_t>(kMissingLevel + 3);
+            } else if (want + 3 >= 0 && static_cast<std::size_t>(want + 3) < span) {
+                k.first = static_cast<std::size_t>(want + 3);
+                k.end = k.first + 1;
+            }
+            return k;
+        };
+        const Covered rows = covered(rowVar, r, rs), groups = covered(outerColVar, groupOf(c), gs),
+                      columns = covered(colVar, levelOf(c), cs);
         double sum = 0.0;
-        for (std::size_t rp = 0; rp < rs; ++rp) {
-            if (!covers(rowVar, r, rp))
+        for (std::size_t rp = rows.first; rp < rows.end; ++rp) {
+            if (rp == rows.skip)
                 continue;
-            for (std::size_t gp = 0; gp < gs; ++gp) {
-                if (!covers(outerColVar, group, gp))
+            for (std::size_t gp = groups.first; gp < groups.end; ++gp) {
+                if (gp == groups.skip)
                     continue;
-                for (std::size_t cp = 0; cp < cs; ++cp)
-                    if (covers(colVar, level, cp))
+                for (std::size_t cp = columns.first; cp < columns.end; ++cp)
+                    if (cp != columns.skip)
                         sum += places[at(rp, gp, cp)];
             }
         }
