@@ -154,8 +154,13 @@ void printPCA(const std::vector<double>& d, const std::vector<double>& Z) {
         const INT4 last = std::min(p, first + g - 1);
         mLinePageControl(4);
         mLinePutString(10, "Eigenvalue");
-        for (INT4 c = first; c <= last; ++c)
-            mLinePutFixed(eigenvalue(c), 10, decimals);
+        // A blank and 9 characters: an eigenvalue that needs all 10 characters (10 integer
+        // digits, or the exponent form) takes the exponent form in 9, so that it never runs
+        // into the label or its neighbour; every narrower value prints as in a field of 10.
+        for (INT4 c = first; c <= last; ++c) {
+            mLineSkip(1);
+            mLinePutFixed(eigenvalue(c), 9, decimals);
+        }
         mLineEnd();
         mLinePutString(10, "Proportion");
         for (INT4 c = first; c <= last; ++c)
