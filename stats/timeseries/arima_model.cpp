@@ -248,6 +248,30 @@ double mArimaSumOfSquares(CmArimaModel& model, const std::vector<double>& beta) 
     return sse;
 }
 
+INT4 mInverseOfScaledMatrix(INT4 n, std::vector<double>& a, double tolerance) {
+    // The parameters' derivatives differ in size by the scale of the series (an AR coefficient
+    // against a constant in the series' units), so the relative pivot test is made on the
+    // matrix with a unit diagonal: a series in thousands is then estimated as the same series
+    // in units is, where the unscaled test took the constant for a dependent parameter.
+    std::vector<double> scale(static_cast<std::size_t>(n), 1.0);
+    for (INT4 i = 0; i < n; ++i) {
+        const double diagonal = a[static_cast<std::size_t>(i * n + i)];
+        if (diagonal > 0.0 && std::isfinite(diagonal))
+            scale[static_cast<std::size_t>(i)] = 1.0 / std::sqrt(diagonal);
+    }
+    auto rescale = [&] {
+        for (INT4 i = 0; i < n; ++i)
+            for (INT4 j = 0; j < n; ++j)
+                a[static_cast<std::size_t>(i * n + j)] *=
+                    scale[static_cast<std::size_t>(i)] * scale[static_cast<std::size_t>(j)];
+    };
+    rescale();
+    const INT4 rank = mGaussJordanInverse(n, a, tolerance);
+    if (rank == n)
+        rescale();
+    return rank;
+}
+
 INT4 mGaussJordanInverse(INT4 n, std::vector<double>& a, double tolerance) {
     auto A = [&](INT4 i, INT4 j) -> double& { return a[static_cast<std::size_t>(i * n + j)]; };
     std::vector<INT4> rowOf(static_cast<std::size_t>(n)), colOf(static_cast<std::size_t>(n));
@@ -587,6 +611,6 @@ bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimatio
                 s / (4.0 * delta[static_cast<std::size_t>(i)] * delta[static_cast<std::size_t>(j)]);
         }
     }
-    result.rank = mGaussJordanInverse(m, result.inverse, 1e-8);
+    result.rank = mInverseOfScaledMatrix(m, result.inverse, 1e-8);
     return true;
 }
