@@ -242,8 +242,13 @@ bool mArimaResiduals(CmArimaModel& model, const std::vector<double>& beta, bool 
 double mArimaSumOfSquares(CmArimaModel& model, const std::vector<double>& beta) {
     if (!mArimaResiduals(model, beta, false))
         return kMissingValue;
+    // The sum stops adding once it is past any sum of squares a fit could accept: 1e20, in the
+    // squared units of the series when its spread is above 1 (a series of values near 1e11
+    // has sums of squares above 1e20 at its best fit, and a fixed bound left every trial with
+    // the same capped sum, so that the estimates never moved from their start).
+    const double bound = 1e20 * std::max(1.0, model.scale * model.scale);
     double sse = 0.0;
-    for (INT4 t = model.t1; t <= model.nw && sse <= 1e20; ++t)
+    for (INT4 t = model.t1; t <= model.nw && sse <= bound; ++t)
         sse += model.at(model.a, t) * model.at(model.a, t);
     return sse;
 }
