@@ -74,8 +74,10 @@ void mPrintFactorLoadings(const FactorSettings& s, const FactorResults& r, INT4 
     double sum = 0.0;
     for (INT4 f = 0; f < m; ++f)
         sum += variance[static_cast<std::size_t>(f)];
-    // A loading or communality that 3 decimals would show as 0 keeps digits of its own (the
-    // covariance matrix of data of tiny values), unless it is rounding noise beside the largest.
+    // In a table of tiny values (the covariance matrix of data of tiny values: the largest below
+    // 0.01) a loading or communality that 3 decimals would show as 0 keeps digits of its own,
+    // unless it is rounding noise beside the largest; a table of the usual size keeps its 3
+    // decimals.
     double largest = 0.0;
     for (INT4 i = 0; i < p; ++i) {
         largest = std::max(largest, std::fabs(r.h[static_cast<std::size_t>(i)]));
@@ -103,7 +105,7 @@ void mPrintFactorLoadings(const FactorSettings& s, const FactorResults& r, INT4 
                 if (sorted && c <= m && std::fabs(value) <= s.sortThreshold)
                     value = 0.0;
                 mLineSkip(1);
-                if (std::fabs(value) > 1e-10 * largest)
+                if (largest < 0.01 && std::fabs(value) > 1e-10 * largest)
                     mLinePutNonzero(value, 11, 3);
                 else
                     mLinePutFixed(value, 11, 3);
@@ -149,12 +151,11 @@ void mPrintFactorCoefficients(const FactorSettings& s, const FactorResults& r) {
         for (INT4 i = 1; i <= p; ++i) {
             mPutFactorRowName(s, i);
             for (INT4 f = first; f <= last; ++f) {
-                // a coefficient that 3 decimals would show as 0 keeps digits of its own, unless
-                // it is rounding noise beside the largest
+                // in a table of tiny values, as for the loadings
                 const double value =
                     r.B[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(f - 1) * P];
                 mLineSkip(1);
-                if (std::fabs(value) > 1e-10 * largest)
+                if (largest < 0.01 && std::fabs(value) > 1e-10 * largest)
                     mLinePutNonzero(value, 10, 3);
                 else
                     mLinePutFixed(value, 10, 3);
