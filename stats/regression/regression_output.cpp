@@ -182,7 +182,11 @@ void mPutRegressSummary() {
     mLinePageControl(2);
     mLineEnd();
     text("S = ");
-    mLinePutGeneral(g_RegressFit.s, 0, 4);
+    // an S below 1e-5 would keep 2 digits or fewer in the general form's 9 decimals
+    if (!isMissing(g_RegressFit.s) && g_RegressFit.s > 0.0 && g_RegressFit.s < 1e-5)
+        mLinePutExponent(g_RegressFit.s, 9, 4);
+    else
+        mLinePutGeneral(g_RegressFit.s, 0, 4);
     const INT4 tab1 = g_RegressSettings.press ? 24 : 17, tab2 = g_RegressSettings.press ? 45 : 34;
     if (g_RegressFit.dfe >= 1 && g_RegressFit.cons == 1) {
         double rsq = kMissingValue, adj = kMissingValue;
