@@ -839,8 +839,10 @@ void runArima() {
     CmBreakableWork breakable;
     if (!mSetupArimaModel(model, x, starts, constantStart))
         return;
+    // a constant starting at 0 starts at 0.0001, in the series' units when their spread is below
+    // 1 (a series of tiny values would otherwise start far from its mean)
     if (model.constant && model.beta.back() == 0.0)
-        model.beta.back() = 0.0001;
+        model.beta.back() = 0.0001 * std::min(1.0, model.scale);
     mSetTitleOneList(TITLE_ARIMA, &A.series, 1);
     mEchoPendingCommand();
     if (tooFewStarts) {

@@ -356,7 +356,18 @@ struct Trace {
         if (detail < 2)
             return;
         mLinePutInteger(k, 5);
-        mLinePutFixed(std::fabs(sse) >= kArimaModelHuge ? kMissingValue : sse, 16, decimals);
+        // the sum of squares keeps a blank after the iteration number: one whose decimals fill
+        // the 16 columns (a series of tiny values) takes the exponent form with 6 digits
+        const double value = std::fabs(sse) >= kArimaModelHuge ? kMissingValue : sse;
+        char field[16];
+        INT4 status = 0;
+        mFixedField(value, 16, decimals, field, status);
+        if (status == 0 && field[0] == ' ') {
+            mLinePutString(16, std::string_view(field, 16));
+        } else {
+            mLineSkip(1);
+            mLinePutExponent(value, 15, 6);
+        }
         const INT4 perLine = std::clamp((mGetOutputWidthE() - 22) / 9, 1, 9);
         INT4 onLine = 0;
         for (INT4 i = 0; i < model.m(); ++i) {
@@ -369,7 +380,13 @@ struct Trace {
                 onLine = 0;
             }
             mLineSkip(1);
-            mLinePutFixed(std::fabs(v) >= kArimaModelHuge ? kMissingValue : v, 8, 3);
+            // the constant of a series of tiny values keeps digits of its own where 3 decimals
+            // would show 0.000
+            const double shown = std::fabs(v) >= kArimaModelHuge ? kMissingValue : v;
+            if (model.block[static_cast<std::size_t>(i)] == ARIMA_CONSTANT)
+                mLinePutNonzero(shown, 8, 3);
+            else
+                mLinePutFixed(shown, 8, 3);
             ++onLine;
         }
         mLineEnd();
@@ -562,7 +579,11 @@ bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimatio
         for (INT4 i = 0; i < m; ++i) {
             const std::size_t u = static_cast<std::size_t>(i);
             const double ref = model.block[u] == ARIMA_CONSTANT ? model.wbar + beta[u] : beta[u];
-            if (!(std::fabs(change[u]) < kCriterion * std::fabs(ref) + 1e-5))
+            // the absolute term of the test is 1e-5, for the constant in the series' units when
+            // their spread is below 0.02 (below it the constant's changes were always "small")
+            const double absolute =
+                model.block[u] == ARIMA_CONSTANT ? 1e-5 * std::min(1.0, 50.0 * model.scale) : 1e-5;
+            if (!(std::fabs(change[u]) < kCriterion * std::fabs(ref) + absolute))
                 small = false;
         }
         if (small) {
