@@ -115,6 +115,14 @@ void mTridiagonalQL(const INT4& nm, const INT4& n, double* d, double* e, double*
     for (INT4 i = 2; i <= n; ++i)
         E(i - 1) = E(i);
     E(n) = 0.0;
+    // Small values of the sweep are set to 0: the cosine and sine below eps, the diagonal and
+    // the other intermediate values below eps times the matrix's size when that is below 1, so
+    // that the matrix of data of tiny values (a covariance matrix of about 1e-13) keeps its small
+    // eigenvalues as the same matrix in larger units does.
+    double size = 0.0;
+    for (INT4 i = 1; i <= n; ++i)
+        size = std::fmax(size, std::fabs(D(i)) + std::fabs(E(i)));
+    const double small = eps * std::fmin(1.0, size);
     double f = 0.0, b = 0.0;
     for (INT4 l = 1; l <= n; ++l) {
         INT4 j = 0;
@@ -161,16 +169,16 @@ void mTridiagonalQL(const INT4& nm, const INT4& n, double* d, double* e, double*
                     }
                     if (std::fabs(c) < eps)
                         c = 0.0;
-                    if (std::fabs(D(i)) < eps)
+                    if (std::fabs(D(i)) < small)
                         D(i) = 0.0;
                     if (std::fabs(s) < eps)
                         s = 0.0;
-                    if (std::fabs(g) < eps)
+                    if (std::fabs(g) < small)
                         g = 0.0;
                     p = c * D(i) - s * g;
-                    if (std::fabs(p) < eps)
+                    if (std::fabs(p) < small)
                         p = 0.0;
-                    if (std::fabs(h) < eps)
+                    if (std::fabs(h) < small)
                         h = 0.0;
                     D(i + 1) = h + s * (c * g + s * D(i));
                     for (INT4 k = 1; k <= n; ++k) {

@@ -88,9 +88,33 @@ void mComputePartitionStats(const ClusterData& data, INT4 k, const std::vector<I
             s.average[mSizeIndex(c)] /= s.counts[mSizeIndex(c)];
 }
 
+namespace {
+
+// The largest magnitude among the values.
+double largestOf(const std::vector<double>& values) {
+    double largest = 0.0;
+    for (const double v : values)
+        largest = std::max(largest, std::fabs(v));
+    return largest;
+}
+
+// x in fixed form; a value that the decimals would print as 0 keeps 3 significant digits of its
+// own (data of tiny values), unless it is rounding noise beside the largest value of its table
+// (the grand centroid of standardized data).
+void putKeepingDigits(double x, INT4 width, INT4 decimals, double largest) {
+    if (std::fabs(x) > 1e-10 * largest)
+        mLinePutNonzero(x, width, decimals);
+    else
+        mLinePutFixed(x, width, decimals);
+}
+
+} // namespace
+
 void mPrintFinalPartition(const ClusterData& data, const std::vector<INT4>& columns,
                           const PartitionStats& s) {
     const INT4 k = s.k, p = data.p;
+    const double largestSS = largestOf(s.withinSS), largestAverage = largestOf(s.average),
+                 largestMaximum = largestOf(s.maximum);
     mLinePageControl(k + 8);
     mLineEnd();
     mLineEnd();
@@ -111,16 +135,20 @@ void mPrintFinalPartition(const ClusterData& data, const std::vector<INT4>& colu
         putClusterLabel(c + 1);
         mLinePutInteger(s.counts[mSizeIndex(c)], 8);
         mLineSkip(5);
-        mLinePutFixed(s.withinSS[mSizeIndex(c)], 15, 3);
+        putKeepingDigits(s.withinSS[mSizeIndex(c)], 15, 3, largestSS);
         mLineSkip(2);
-        mLinePutFixed(s.average[mSizeIndex(c)], 15, 3);
+        putKeepingDigits(s.average[mSizeIndex(c)], 15, 3, largestAverage);
         mLineSkip(2);
-        mLinePutFixed(s.maximum[mSizeIndex(c)], 15, 3);
+        putKeepingDigits(s.maximum[mSizeIndex(c)], 15, 3, largestMaximum);
         mLineSkip(2);
         mLineEnd();
     }
     if (k == 1)
         return;
+    double largestCentroid = 0.0;
+    for (INT4 c = 0; c <= k; ++c)
+        for (INT4 v = 0; v < p; ++v)
+            largestCentroid = std::max(largestCentroid, std::fabs(s.centroid(c, v, p)));
     mLinePageControl(p + 4);
     mLineEnd();
     mLinePutText("Cluster Centroids");
@@ -142,12 +170,13 @@ void mPrintFinalPartition(const ClusterData& data, const std::vector<INT4>& colu
             mLineSkip(2);
             for (INT4 c = first; c < last; ++c) {
                 mLineSkip(1);
-                mLinePutFixed(s.centroid(c, v, p), 12, 4);
+                putKeepingDigits(s.centroid(c, v, p), 12, 4, largestCentroid);
             }
             mLineEnd();
         }
         mLineEnd();
     }
+    const double largestBetween = largestOf(s.between);
     mLinePageControl(p + 5);
     mLineEnd();
     mLinePutText("Distances Between Cluster Centroids");
@@ -164,7 +193,8 @@ void mPrintFinalPartition(const ClusterData& data, const std::vector<INT4>& colu
             putClusterLabel(r + 1);
             for (INT4 c = first; c < last; ++c) {
                 mLineSkip(1);
-                mLinePutFixed(s.between[mSizeIndex(c) * mSizeIndex(k) + mSizeIndex(r)], 12, 4);
+                putKeepingDigits(s.between[mSizeIndex(c) * mSizeIndex(k) + mSizeIndex(r)], 12, 4,
+                                 largestBetween);
             }
             mLineEnd();
         }

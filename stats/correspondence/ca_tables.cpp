@@ -41,11 +41,24 @@ void putCategoryHeading(const char* word, INT4 n, INT4 names) {
     mLinePutInteger(n, digits);
 }
 
+// A value in 10 columns whose first stays blank, so that no two values run together: format 0
+// truncated to a whole number (a count too wide for the 9 columns prints whole, widening the
+// field, and counts beyond the range of a 32-bit integer keep their digits), else in fixed
+// point with that many decimals (the exponent form when too wide).
 void putValue(double x, INT4 format) {
-    if (format == 0)
-        mLinePutInteger(static_cast<INT4>(std::trunc(x)), 10);
+    mLineSkip(1);
+    if (format != 0) {
+        mLinePutFixed(x, 9, format);
+        return;
+    }
+    const double whole = std::trunc(x);
+    char field[9];
+    INT4 status = 0;
+    mFixedField(whole, 9, 0, field, status);
+    if (status == 0)
+        mLinePutString(9, std::string_view(field, 9));
     else
-        mLinePutFixed(x, 10, format);
+        mLinePutFixed(whole, 0, 0);
 }
 
 // A ratio whose divisor is 0 (a point at the centroid) prints as missing.
@@ -306,7 +319,7 @@ void mPrintSupplementaryData(INT4 side, INT4 L, const std::vector<INT4>& columns
                 putNumberLabel(side == 1 ? "Suprow" : "Supcol", number, 10);
             }
             for (INT4 c = first; c < last; ++c)
-                mLinePutInteger(static_cast<INT4>(std::trunc(mColumnValue(columns[t], c + 1))), 10);
+                putValue(mColumnValue(columns[t], c + 1), 0);
             mLineEnd();
         }
     }

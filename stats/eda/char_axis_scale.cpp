@@ -15,7 +15,11 @@ double roundHalfAway(double v) {
 
 double nice(double d) {
     static constexpr double kSteps[] = {1, 1.2, 1.5, 1.6, 2, 2.5, 3, 3.5, 4, 5, 6, 7, 8, 10};
+    // the search for the power of ten starts at 1e-9, or just below an increment smaller than
+    // that (data of tiny values)
     int k = -9;
+    if (d > 0 && d < 1e-9)
+        k = static_cast<int>(std::floor(std::log10(d))) - 1;
     for (int tries = 0; tries < 50 && k < 40 && !(d < std::pow(10.0, k)); ++tries)
         ++k;
     const double p = std::pow(10.0, k - 1);
@@ -41,8 +45,11 @@ void mChooseCharAxisScale(const INT4& startGiven, const double& minimum, double&
     bool automatic = increment <= 0;
     double d = increment;
     if (automatic) {
+        // the floor of 1e-8 shrinks with values below 1, so that data of about 1e-12 that
+        // differ get an axis of their own instead of all standing at 0
+        const double size = std::min(1.0, std::max(std::fabs(lo), std::fabs(hi)));
         d = hi == lo ? std::max(std::fabs(hi) * 0.1, 1.0)
-                     : std::max({std::fabs(hi) * 1.0E-5, 1.0E-8, (hi - lo) / (N + 0.001)});
+                     : std::max({std::fabs(hi) * 1.0E-5, 1.0E-8 * size, (hi - lo) / (N + 0.001)});
         d = nice(d);
     }
     // the indexes are worked out as reals, so that an increment far too small for the range

@@ -118,7 +118,10 @@ struct Intervals {
 double mChooseHistogramWidth(double lo, double hi, INT4 n, bool whole) {
     const double m = std::min(1.5 * std::log10(static_cast<double>(std::max<INT4>(n, 1))) + 4, 13.0);
     const double r = hi - lo;
-    const double w = std::max(r / m, 0.0001 * std::max({-lo, hi, 0.0001}));
+    // the floor of 1e-8 shrinks with values below 1 (data of about 1e-12 that differ)
+    const double largest = std::max(std::fabs(lo), std::fabs(hi));
+    const double size = largest > 0 ? std::min(1.0, largest) : 1.0;
+    const double w = std::max(r / m, 0.0001 * std::max({-lo, hi, 0.0001 * size}));
     const double p = std::pow(10.0, std::trunc(std::log10(w) + 15) - 15);
     double q = std::trunc(w / p);
     if (q == 0)
@@ -365,8 +368,13 @@ INT4 mExecCharHistogram(CellStore&) {
                 eda::line(std::string(static_cast<std::size_t>(field - 8), ' ') + "Midpoint        Count");
                 for (INT4 i = 1; i <= shown; ++i) {
                     const INT4 cnt = counts[static_cast<std::size_t>(i)];
+                    // a midpoint that the decimals would show as 0 keeps digits of its own (data
+                    // of tiny values), except the rounding noise of the class at 0
+                    const double midpoint = iv.first + (i - 1) * iv.width;
                     std::string text =
-                        eda::fixed(iv.first + (i - 1) * iv.width, field, d2) + eda::integer(cnt, 13);
+                        (std::fabs(midpoint) < 1e-9 * iv.width ? eda::fixed(midpoint, field, d2)
+                                                               : eda::nonzero(midpoint, field, d2)) +
+                        eda::integer(cnt, 13);
                     if (cnt > 0)
                         text += "  " + std::string(static_cast<std::size_t>((cnt + k - 1) / k), '*');
                     eda::line(text);

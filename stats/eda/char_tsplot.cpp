@@ -298,6 +298,9 @@ INT4 mExecCharTSPlot() {
     mChooseCharAxisScale(V.vstart < 1e30 ? 1 : 0, vlo, vhi, lines, inc, reference, low, high);
     INT4 digits = 1, decimals = 0;
     mFormatNumberEngine(inc, 2, digits, decimals);
+    // an axis of tiny values, whose labels 5 decimals would show as 0.00000, has them with
+    // digits of their own (the label at 0 stays 0.00000)
+    const bool tinyAxis = decimals > 5;
     decimals = std::clamp<INT4>(decimals, 0, 5);
     reference -= inc / 2;
 
@@ -333,7 +336,9 @@ INT4 mExecCharTSPlot() {
             std::string text;
             if (((index % 5) + 5) % 5 == 0) {
                 const double value = (index + 0.5) * inc + reference + std::min(inc * 0.0001, 0.001);
-                charTsplotPlace(text, 1, eda::fixed(value, 8, decimals));
+                charTsplotPlace(text, 1,
+                                tinyAxis && std::fabs(value) > inc ? eda::nonzero(value, 8, decimals)
+                                                                   : eda::fixed(value, 8, decimals));
                 charTsplotPlace(text, 9, "+");
             } else if (!nameWritten && ((index % 5) + 5) % 5 == 3) {
                 nameWritten = true;

@@ -146,10 +146,15 @@ std::vector<std::string> mCondensedPlotLines(std::vector<double> y, std::vector<
     const std::string indent(15, ' ');
     out.push_back(indent + eda::integer(lines, 3) + " line ," + eda::integer(characters, 3) +
                   " character plot");
-    out.push_back(indent + " y from " + eda::fixed(yFrom, 12, 6) + " to " + eda::fixed(yTo, 12, 6) +
-                  "  step " + eda::fixed(yStep, 12, 6));
-    out.push_back(indent + " x from " + eda::fixed(xFrom, 12, 6) + " to " + eda::fixed(xTo, 12, 6) +
-                  "  step " + eda::fixed(xStep, 12, 6));
+    // bounds and steps that 6 decimals would show as 0 (data of tiny values) keep digits of
+    // their own; a bound at 0 beside its step is rounding noise and stays 0.000000
+    auto bound = [](double x, double step) {
+        return std::fabs(x) > 1e-9 * std::fabs(step) ? eda::nonzero(x, 12, 6) : eda::fixed(x, 12, 6);
+    };
+    out.push_back(indent + " y from " + bound(yFrom, yStep) + " to " + bound(yTo, yStep) + "  step " +
+                  eda::nonzero(yStep, 12, 6));
+    out.push_back(indent + " x from " + bound(xFrom, xStep) + " to " + bound(xTo, xStep) + "  step " +
+                  eda::nonzero(xStep, 12, 6));
     out.emplace_back();
     out.emplace_back();
     // the lines from the top: k, and whether it is the "-0" line

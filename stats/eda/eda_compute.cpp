@@ -473,8 +473,12 @@ std::vector<double> mRootogramBoundaries(const std::vector<double>& values, INT4
     const double lo = *std::min_element(values.begin(), values.end());
     const double hi = *std::max_element(values.begin(), values.end());
     const double range = hi - lo;
+    // the floor of 1e-8 shrinks with values below 1 (data of tiny values get the bins of the
+    // same data in larger units)
+    const double largest = std::max(std::fabs(lo), std::fabs(hi));
+    const double size = largest > 0 ? std::min(1.0, largest) : 1.0;
     double w = std::max(range / (1.5 * std::log10(static_cast<double>(n)) + 4),
-                        0.0001 * std::max({std::fabs(lo), std::fabs(hi), 0.0001}));
+                        0.0001 * std::max({std::fabs(lo), std::fabs(hi), 0.0001 * size}));
     const double p = std::pow(10.0, std::floor(std::log10(w)));
     double k = std::trunc(w / p);
     if (k == 0)

@@ -40,6 +40,12 @@ std::string fixed(double x, INT4 w, INT4 d) {
     return std::string(field.data(), static_cast<std::size_t>(std::max<INT4>(w, 0)));
 }
 
+std::string nonzero(double x, INT4 w, INT4 d) {
+    std::vector<char> field(static_cast<std::size_t>(std::max<INT4>(w, 1)) + 1, ' ');
+    mNonzeroField(x, w, d, field.data());
+    return std::string(field.data(), static_cast<std::size_t>(std::max<INT4>(w, 0)));
+}
+
 std::string integer(INT4 n, INT4 w) {
     char text[48];
     std::snprintf(text, sizeof text, "%*d", static_cast<int>(std::clamp<INT4>(w, 0, 40)),

@@ -19,6 +19,9 @@ namespace eda {
 // x in a w-character fixed-point field with d decimals (the exponent form when it does not
 // fit; the missing value as "*").
 std::string fixed(double x, INT4 w, INT4 d);
+// As fixed, except that a nonzero x that the d decimals would show as 0 keeps 3 significant
+// digits (the exponent form when they do not fit): data of tiny values.
+std::string nonzero(double x, INT4 w, INT4 d);
 // n right-justified in w characters.
 std::string integer(INT4 n, INT4 w);
 // Writes one output line, without its trailing blanks.

@@ -15,6 +15,7 @@
 #include "worksheet/engine_words.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -24,9 +25,14 @@ constexpr INT4 kLetterValuesTitleTemplate = 29023;
 constexpr INT4 kMostValues = 24576;
 constexpr const char* kRowNames[] = {"M", "H", "E", "D", "C", "B", "A", "Z", "Y", "X", "W", "V", "U", "T"};
 
+// Values that 3 decimals would show as 0 keep digits of their own (data of tiny values); a mid
+// that is rounding noise beside its letter values (a symmetric pair about 0) stays 0.000.
 std::string valueColumns(double lower, double upper) {
-    return eda::fixed(lower, 10, 3) + "   " + eda::fixed(upper, 10, 3) + "     " +
-           eda::fixed((lower + upper) / 2, 10, 3) + "   " + eda::fixed(upper - lower, 10, 3);
+    const double mid = (lower + upper) / 2;
+    const bool noise = std::fabs(mid) <= 1e-10 * std::fmax(std::fabs(lower), std::fabs(upper));
+    return eda::nonzero(lower, 10, 3) + "   " + eda::nonzero(upper, 10, 3) + "     " +
+           (noise ? eda::fixed(mid, 10, 3) : eda::nonzero(mid, 10, 3)) + "   " +
+           eda::nonzero(upper - lower, 10, 3);
 }
 
 } // namespace
@@ -79,7 +85,7 @@ INT4 mExecLetterValues(CellStore&) {
     eda::line("     Depth       Lower        Upper           Mid        Spread");
     eda::line(" N=" + eda::integer(n, 5));
     eda::line(" M " + eda::fixed(rows.depth[0], 7, 1) + std::string(8, ' ') +
-              eda::fixed(rows.lower[0], 10, 3) + std::string(13, ' ') + eda::fixed(rows.lower[0], 10, 3));
+              eda::nonzero(rows.lower[0], 10, 3) + std::string(13, ' ') + eda::nonzero(rows.lower[0], 10, 3));
     for (INT4 k = 1; k < K - 1; ++k) {
         const std::size_t i = static_cast<std::size_t>(k);
         eda::line(std::string(" ") + kRowNames[k] + " " + eda::fixed(rows.depth[i], 7, 1) + "   " +

@@ -20,6 +20,7 @@
 #include "worksheet/engine_words.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace {
@@ -153,8 +154,19 @@ INT4 mExecResistantLine(CellStore&) {
             eda::line(std::string(11, ' ') + "Slope is between " + eda::fixed(fit.low, 12, 4) + " and " +
                       eda::fixed(fit.high, 12, 4));
         } else {
-            eda::line(" Slope   = " + eda::fixed(fit.slope, 12, 4) +
-                      " Level = " + eda::fixed(fit.level, 12, 4) +
+            // A slope or level that 4 decimals would show as 0 keeps digits of its own (data of
+            // tiny values), unless it is rounding noise beside the response's largest value.
+            double largest = 0.0;
+            for (const double v : ky)
+                largest = std::fmax(largest, std::fabs(v));
+            double widest = 0.0;
+            for (const double v : kx)
+                widest = std::fmax(widest, std::fabs(v));
+            auto put = [&](double value, double size) {
+                return size > 1e-10 * largest ? eda::nonzero(value, 12, 4) : eda::fixed(value, 12, 4);
+            };
+            eda::line(" Slope   = " + put(fit.slope, std::fabs(fit.slope) * widest) +
+                      " Level = " + put(fit.level, std::fabs(fit.level)) +
                       " Half-slope ratio = " + eda::fixed(fit.middleThird ? fit.ratio : kMissingValue, 7, 3));
         }
     }

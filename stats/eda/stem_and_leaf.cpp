@@ -234,7 +234,10 @@ std::vector<std::string> mStemAndLeafLines(std::vector<double> values, double un
             }
         }
         std::string text = stemAndLeafPadTo(depths.next(static_cast<INT4>(line.size())), 6);
-        if (negativeZero && stem == 0)
+        // The negative lines of the stem 0 (line values -9 to -1 with several lines per stem, and
+        // the last negative line) are all "-0": the stem of -5.2 with a leaf unit of 1 is -0,
+        // where the integer division of the line value gave 0, which read as +5.
+        if ((negativeZero && stem == 0) || (stem < 0 && stem / 10 == 0))
             text = stemAndLeafPadTo(text, 8) + "-0 ";
         else
             text =
@@ -370,7 +373,11 @@ INT4 mExecStemAndLeaf(CellStore& store) {
             putLine(stemAndLeafPadTo(heading + " ", countColumn) +
                     "N  = " + stemAndLeafRightIn(std::to_string(values.size()), countWidth));
             mLinePutText("Leaf Unit = ");
-            mLinePutGeneral(power, 0, 2);
+            // a unit below 1e-7, whose general form would show only zeros, in the exponent form
+            if (power > 0.0 && power < 1e-7)
+                mLinePutExponent(power, 7, 2);
+            else
+                mLinePutGeneral(power, 0, 2);
             if (missing > 0) {
                 mLineSetPosition(static_cast<INT4>(countColumn) + 1);
                 mLinePutText("N* = " + stemAndLeafRightIn(std::to_string(missing), countWidth));

@@ -240,11 +240,13 @@ void discriminantFunctions(const DiscriminantFit& f, const DiscriminantSettings&
             mLinePutFixed(f.functions[P + static_cast<std::size_t>(c - 1) * (P + 1)], w, d);
         }
         mLineEnd();
+        // A coefficient that the decimals of the largest value would print as 0 (a predictor
+        // on a large scale beside a large constant) keeps 3 significant digits of its own.
         for (std::size_t j = 0; j < P; ++j) {
             mLinePutString(8, mColumnNameField(s.predictors[j], 0));
             for (INT4 c = first; c <= last; ++c) {
                 mLineSkip(1);
-                mLinePutFixed(f.functions[j + static_cast<std::size_t>(c - 1) * (P + 1)], w, d);
+                mLinePutNonzero(f.functions[j + static_cast<std::size_t>(c - 1) * (P + 1)], w, d);
             }
             mLineEnd();
         }
@@ -274,6 +276,8 @@ void meansOrDeviations(const DiscriminantFit& f, const DiscriminantSettings& s, 
         for (INT4 k = first; k <= last; ++k)
             putGroupHeading(f, k, 9);
         mLineEnd();
+        // A coefficient that the decimals of the largest value would print as 0 (a predictor
+        // on a large scale beside a large constant) keeps 3 significant digits of its own.
         for (std::size_t j = 0; j < P; ++j) {
             mLinePutString(8, mColumnNameField(s.predictors[j], 0));
             const double pooled = stdev ? std::sqrt(f.S[j + j * P]) : f.mean[j];

@@ -86,8 +86,12 @@ INT4 mModifiedCholesky(double* a, INT4 lda, INT4 n) {
         }
         norm = std::max(norm, row);
     }
-    const double beta2 = std::max({gamma, xi / nu, tau});
-    const double delta = std::max(norm * epsilon, tau);
+    // The floor tau is for matrices of about unit size; a smaller matrix (the covariance matrix
+    // of data of tiny values) has it scaled down with the matrix, so that its diagonal is not
+    // raised to 2^-20 and its inverse does not depend on the data's units.
+    const double floor = norm > 0.0 ? tau * std::min(1.0, norm) : tau;
+    const double beta2 = std::max({gamma, xi / nu, floor});
+    const double delta = std::max(norm * epsilon, floor);
     INT4 changed = 0;
     for (INT4 j = 1; j <= n; ++j) {
         for (INT4 k = j; k <= n; ++k) {

@@ -74,6 +74,17 @@ void mPrintFactorLoadings(const FactorSettings& s, const FactorResults& r, INT4 
     double sum = 0.0;
     for (INT4 f = 0; f < m; ++f)
         sum += variance[static_cast<std::size_t>(f)];
+    // In a table of tiny values (the covariance matrix of data of tiny values: the largest below
+    // 0.01) a loading or communality that 3 decimals would show as 0 keeps digits of its own,
+    // unless it is rounding noise beside the largest; a table of the usual size keeps its 3
+    // decimals.
+    double largest = 0.0;
+    for (INT4 i = 0; i < p; ++i) {
+        largest = std::max(largest, std::fabs(r.h[static_cast<std::size_t>(i)]));
+        for (INT4 f = 0; f < m; ++f)
+            largest = std::max(
+                largest, std::fabs(load[static_cast<std::size_t>(i) + static_cast<std::size_t>(f) * P]));
+    }
     const INT4 g = perBlock();
     for (INT4 first = 1; first <= m + 1; first += g) {
         const INT4 last = std::min(m + 1, first + g - 1);
@@ -94,7 +105,10 @@ void mPrintFactorLoadings(const FactorSettings& s, const FactorResults& r, INT4 
                 if (sorted && c <= m && std::fabs(value) <= s.sortThreshold)
                     value = 0.0;
                 mLineSkip(1);
-                mLinePutFixed(value, 11, 3);
+                if (largest < 0.01 && std::fabs(value) > 1e-10 * largest)
+                    mLinePutNonzero(value, 11, 3);
+                else
+                    mLinePutFixed(value, 11, 3);
             }
             mLineEnd();
         }
@@ -124,6 +138,9 @@ void mPrintFactorCoefficients(const FactorSettings& s, const FactorResults& r) {
     mLinePutText("Factor Score Coefficients");
     mLineEnd();
     mLineEnd();
+    double largest = 0.0;
+    for (const double b : r.B)
+        largest = std::max(largest, std::fabs(b));
     const INT4 g = perBlock();
     for (INT4 first = 1; first <= m; first += g) {
         const INT4 last = std::min(m, first + g - 1);
@@ -134,9 +151,14 @@ void mPrintFactorCoefficients(const FactorSettings& s, const FactorResults& r) {
         for (INT4 i = 1; i <= p; ++i) {
             mPutFactorRowName(s, i);
             for (INT4 f = first; f <= last; ++f) {
+                // in a table of tiny values, as for the loadings
+                const double value =
+                    r.B[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(f - 1) * P];
                 mLineSkip(1);
-                mLinePutFixed(r.B[static_cast<std::size_t>(i - 1) + static_cast<std::size_t>(f - 1) * P], 10,
-                              3);
+                if (largest < 0.01 && std::fabs(value) > 1e-10 * largest)
+                    mLinePutNonzero(value, 10, 3);
+                else
+                    mLinePutFixed(value, 10, 3);
             }
             mLineEnd();
         }

@@ -154,8 +154,19 @@ void printPCA(const std::vector<double>& d, const std::vector<double>& Z) {
         const INT4 last = std::min(p, first + g - 1);
         mLinePageControl(4);
         mLinePutString(10, "Eigenvalue");
-        for (INT4 c = first; c <= last; ++c)
-            mLinePutFixed(eigenvalue(c), 10, decimals);
+        // A blank and 9 characters: an eigenvalue that needs all 10 characters (10 integer
+        // digits, or the exponent form) takes the exponent form in 9, so that it never runs
+        // into the label or its neighbour; every narrower value prints as in a field of 10.
+        // One that the decimals would print as 0 keeps 3 significant digits of its own (the
+        // covariance matrix of data of tiny values), unless it is rounding noise beside the
+        // largest eigenvalue (a singular matrix).
+        for (INT4 c = first; c <= last; ++c) {
+            mLineSkip(1);
+            if (std::fabs(eigenvalue(c)) > 1e-10 * std::fabs(eigenvalue(1)))
+                mLinePutNonzero(eigenvalue(c), 9, decimals);
+            else
+                mLinePutFixed(eigenvalue(c), 9, decimals);
+        }
         mLineEnd();
         mLinePutString(10, "Proportion");
         for (INT4 c = first; c <= last; ++c)

@@ -585,7 +585,13 @@ void putBestSubsets() {
             else
                 mLinePutText("   ***");
             mLineSkip(1);
-            mLinePutGeneral(std::sqrt(rss / (n - pk)), 9, 5);
+            // an S below 1e-5 (a response of tiny values) would keep 2 digits or none in the
+            // field's 7 decimals: it takes the exponent form with 4 significant digits
+            const double S = std::sqrt(rss / (n - pk));
+            if (S > 0.0 && S < 1e-5)
+                mLinePutExponent(S, 9, 4);
+            else
+                mLinePutGeneral(S, 9, 5);
             mLineSkip(3);
             for (INT4 i = 0; i < B.F; ++i)
                 mLinePutText((B.bestCode[at] >> i & 1u) != 0 ? "X " : "  ");

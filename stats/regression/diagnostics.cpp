@@ -397,6 +397,16 @@ void putListing() {
     wo = std::max(wo, 3);
     INT4 dx = 0, dy = 0;
     bool first = true;
+    // A response of tiny values (3 significant digits need more than the 6 decimals): the
+    // response, fits, standard errors and residuals in the exponent form (they showed 0.000000).
+    const double largestY = largestMagnitude(F.yOffset);
+    const bool tiny = largestY > 0.0 && decimalsOf(largestY, 3) > 6;
+    auto putY = [&](double value, INT4 width) {
+        if (tiny && !isMissing(value))
+            mLinePutExponent(value, width, 4);
+        else
+            mLinePutFixed(value, width, dy);
+    };
     for (const ListedRow& l : res.listed) {
         if (first) {
             dx = std::min(decimalsOf(largestMagnitude(F.xOffsets[0]), 3), 6);
@@ -421,13 +431,13 @@ void putListing() {
         mLinePutText(" ");
         mLinePutFixed(l.x1, 10, dx);
         mLinePutText(" ");
-        mLinePutFixed(l.y, 10, dy);
+        putY(l.y, 10);
         mLinePutText(" ");
-        mLinePutFixed(l.fit, 11, dy);
+        putY(l.fit, 11);
         mLinePutText(" ");
-        mLinePutFixed(l.seFit, 11, dy);
+        putY(l.seFit, 11);
         mLinePutText(" ");
-        mLinePutFixed(l.e, 11, dy);
+        putY(l.e, 11);
         mLinePutText(" ");
         mLinePutFixed(l.r, 11, 2);
         mLinePutText(l.rMark ? "R" : " ");

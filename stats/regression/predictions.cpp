@@ -96,6 +96,18 @@ void mPutRegressPredictions() {
     if (!isMissing(g_RegressFit.s))
         d = std::min(
             d, predictionsDecimalsOf(g_RegressFit.s / std::sqrt(static_cast<double>(g_RegressFit.nused)), 3));
+    // A response of tiny values (3 significant digits need more than the 6 decimals) has its
+    // fits, standard errors and limits in the exponent form with 3 significant digits,
+    // where the 6 decimals showed 0.000000 throughout.
+    const bool tiny = largest > 0.0 && predictionsDecimalsOf(largest, 3) > 6;
+    auto put = [&](double value, INT4 width) {
+        if (tiny && !isMissing(value)) {
+            const INT4 w = width > 0 ? width : 9;
+            mLinePutExponent(value, w, 3);
+        } else {
+            mLinePutFixed(value, width, d);
+        }
+    };
     const INT4 p = g_RegressFit.p;
     std::vector<double> x(static_cast<std::size_t>(p)), u(x.size());
     INT4 number = 0;
@@ -153,20 +165,20 @@ void mPutRegressPredictions() {
             }
             mLinePutInteger(number, 0);
             mLineSetPosition(8);
-            mLinePutFixed(fit, 8, d);
+            put(fit, 8);
             mLineSkip(2);
-            mLinePutFixed(psdf[i], 9, d);
+            put(psdf[i], 9);
             mLineSkip(3);
             mLinePutText("(");
-            mLinePutFixed(clo[i], 8, d);
+            put(clo[i], 8);
             mLinePutListSeparator();
-            mLinePutFixed(chi[i], 0, d);
+            put(chi[i], 0);
             mLinePutText(")");
             mLineSkip(2);
             mLinePutText("(");
-            mLinePutFixed(plo[i], 8, d);
+            put(plo[i], 8);
             mLinePutListSeparator();
-            mLinePutFixed(phi[i], 0, d);
+            put(phi[i], 0);
             mLinePutText(") ");
             mLinePutText(mark1 ? "X" : " ");
             mLinePutText(mark2 ? "X" : " ");

@@ -1368,8 +1368,17 @@ void putEquation() {
         INT4 I = 1;
         const INT4 Db = rankDecimalsFor(std::fabs(b), 3, &I);
         const INT4 Ds = g_rankFit.tau > 0.0 && N - g_rankCommand.p > 0 ? rankDecimalsFor(rankSE(j), 3) : Db;
-        const INT4 D = std::min({Ds, 6, Db});
-        const INT4 width = std::min<INT4>(D == 0 ? I + 1 : I + D + 2, 8);
+        INT4 D = std::min({Ds, 6, Db});
+        INT4 width = std::min<INT4>(D == 0 ? I + 1 : I + D + 2, 8);
+        // a coefficient that these decimals would show as 0 (a response or slope of tiny values)
+        // keeps 3 significant digits, as in the least-squares equation: fixed up to 9 decimals,
+        // else the exponent form (only when its standard error, known, is that small too)
+        const bool known = g_rankFit.tau > 0.0 && N - g_rankCommand.p > 0;
+        const bool tiny = known && Ds > 6 && b != 0.0 && std::fabs(b) < 0.5 * std::pow(10.0, -D);
+        if (tiny) {
+            D = Db;
+            width = Db <= 9 ? Db + 3 : 10;
+        }
         std::string name;
         if (j > 0) {
             name =
@@ -1385,7 +1394,10 @@ void putEquation() {
             mLinePutText(b < 0.0 ? "-" : "+");
             L += 2;
         }
-        mLinePutFixed(std::fabs(b), width, D);
+        if (tiny && Db > 9)
+            mLinePutExponent(std::fabs(b), width, 3);
+        else
+            mLinePutFixed(std::fabs(b), width, D);
         L += width;
         if (j > 0) {
             mLinePutText(" ");

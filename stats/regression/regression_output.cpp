@@ -150,13 +150,25 @@ void mPutCoefficientTable() {
         double v = std::fabs(b) / 100.0;
         if (!sMissing)
             v = std::max(se, v);
-        const INT4 d = std::min(regressionOutputDecimalsOf(v, 4), 8);
+        const INT4 wanted = regressionOutputDecimalsOf(v, 4);
+        const INT4 d = std::min(wanted, 8);
         const double t = se > 0.0 && !sMissing ? b / se : kMissingValue;
         const double p = isMissing(t) ? kMissingValue : mFUpperTail(1, g_RegressFit.dfe, t * t);
+        // A coefficient and standard error that would need more than 8 decimals (a slope per
+        // unit of a predictor on a very large scale) keep their 4 significant digits in the
+        // exponent form instead of printing 0.00000001 and 0.00000000 (not the rounding noise
+        // of an exact fit, whose standard errors are 0).
+        const bool small = wanted > 8 && !sMissing && g_RegressFit.s > 0.0 && se > 0.0;
+        auto put = [&](double x) {
+            if (small && !isMissing(x))
+                mLinePutExponent(x, 11, 4);
+            else
+                mLinePutFixed(x, 11, d);
+        };
         text(" ");
-        mLinePutFixed(b, 11, d);
+        put(b);
         text(" ");
-        mLinePutFixed(se, 11, d);
+        put(se);
         text(" ");
         mLinePutFixed(t, 10, 2);
         mLinePutFixed(p, 9, 3);
@@ -170,7 +182,11 @@ void mPutRegressSummary() {
     mLinePageControl(2);
     mLineEnd();
     text("S = ");
-    mLinePutGeneral(g_RegressFit.s, 0, 4);
+    // an S below 1e-5 would keep 2 digits or fewer in the general form's 9 decimals
+    if (!isMissing(g_RegressFit.s) && g_RegressFit.s > 0.0 && g_RegressFit.s < 1e-5)
+        mLinePutExponent(g_RegressFit.s, 9, 4);
+    else
+        mLinePutGeneral(g_RegressFit.s, 0, 4);
     const INT4 tab1 = g_RegressSettings.press ? 24 : 17, tab2 = g_RegressSettings.press ? 45 : 34;
     if (g_RegressFit.dfe >= 1 && g_RegressFit.cons == 1) {
         double rsq = kMissingValue, adj = kMissingValue;

@@ -73,8 +73,11 @@ void mChooseStemIncrement(const INT4& column, double& increment, const INT4& inc
 
     INT4 wanted = static_cast<INT4>(std::lround(10.0 * std::log10(static_cast<double>(rows))));
     wanted = std::clamp(wanted, kFewestLines, kMostLines);
+    // All values alike: a range within 1e-4 of the low end, or within 1e-9 (of the values'
+    // size when below 1, so that values of about 1e-12 that differ are not taken as alike).
     const double u = std::fabs(low) * 0.0001;
-    if (low + u + 1e-9 >= high) {
+    const double alike = 1e-9 * std::min(1.0, std::max(std::fabs(low), std::fabs(high)));
+    if (low + u + alike >= high) {
         high = low + 1 + u;
         wanted = 1;
     }

@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr double kCollinear = 0.9999;  // R-squared with the model above it: not a candidate
-constexpr double kSingularFull = 1e-4; // singularity test of the full model
-constexpr double kConstantColumn = 1e-7;
-constexpr double kTolerance = 1e-12; // SSE tolerance factor, PRESS leverage limit
-constexpr double kZeroAlpha = 1e-5;  // alpha values at or below it count as 0
+constexpr double kCollinear = 0.9999;    // R-squared with the model above it: not a candidate
+constexpr double kSingularFull = 1e-4;   // singularity test of the full model
+constexpr double kConstantColumn = 1e-7; // a standard deviation within it of the mean: constant
+constexpr double kTolerance = 1e-12;     // SSE tolerance factor, PRESS leverage limit
+constexpr double kZeroAlpha = 1e-5;      // alpha values at or below it count as 0
 constexpr double kUnreachableF = 1.001e18;
 
 enum : INT4 { ERR_NOT_ENOUGH_DATA = 18, ERR_IDENTICAL = 19, ERR_SINGULAR = 1406 };
@@ -113,11 +113,15 @@ bool Stepper::buildMatrix(INT4 rows) {
     e_.initial.resize(static_cast<std::size_t>(dim));
     for (INT4 i = 0; i < dim; ++i)
         e_.initial[i] = e_.at(i, i);
-    // The constant's own diagonal is 1/n and says nothing about variation.
+    // The constant's own diagonal is 1/n and says nothing about variation. A column is constant
+    // when its spread is within 1e-7 of its mean: the sum of squared deviations against n times
+    // the squared mean, so that the test does not depend on the column's units (a column of
+    // values near 1e-7 varies as much as the same column in units does).
     for (INT4 i = c; i < dim; ++i) {
         if (i < p && st_.status[i] == STEP_EXCLUDED)
             continue;
-        if (e_.at(i, i) <= std::fabs(e_.means[i]) * kConstantColumn) {
+        const double bound = kConstantColumn * e_.means[i];
+        if (e_.at(i, i) <= n * bound * bound) {
             st_.error = ERR_IDENTICAL;
             return false;
         }

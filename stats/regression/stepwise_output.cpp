@@ -20,6 +20,8 @@
 namespace {
 
 constexpr INT4 kFirstStepColumn = 12;
+// The engine's SSE tolerance is this factor times the raw sum of squares of the response.
+constexpr double kSseToleranceFactor = 1e-12;
 
 using regline::isMissing;
 
@@ -115,12 +117,18 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
         // at most 5 decimals, as the coefficients below (a constant of about 1e-16 is 0 as
         // fitted); a value too wide for its field keeps a blank before its exponent form
         D = std::min(D, 5);
+        // A constant that these decimals show as 0 but that is no rounding noise (above 1e-9 of
+        // the response's root mean square) takes the exponent form too: a response of values
+        // near 1e-7 has constants of that size.
+        const double rms = e.n > 0 ? std::sqrt(e.sseTolerance / kSseToleranceFactor / e.n) : 0.0;
         label("Constant");
         for (INT4 s = 0; s < steps; ++s) {
             char field[9];
             INT4 status = 0;
             mFixedField(coef(s, 0), 9, D, field, status);
-            if (status == 0 && field[0] == ' ') {
+            const double magnitude = std::fabs(coef(s, 0));
+            const bool hidden = magnitude < 0.5 * std::pow(10.0, -D) && magnitude > 1e-9 * rms;
+            if (status == 0 && field[0] == ' ' && !hidden) {
                 mLinePutString(9, std::string_view(field, 9));
             } else {
                 mLineSkip(1);
@@ -188,7 +196,7 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
     for (INT4 s = 0; s < steps; ++s) {
         const double S = isMissing(ms(s)) ? kMissingValue : std::sqrt(std::max(ms(s), 0.0));
         mLineSkip(1);
-        mLinePutFixed(S, 8, std::min(decimalsFor(S, 3), 6));
+        mLinePutNonzero(S, 8, std::min(decimalsFor(S, 3), 6));
     }
     mLineEnd();
     if (c == 1) {

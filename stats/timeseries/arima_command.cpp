@@ -63,6 +63,12 @@ double big(double x) {
     return std::fabs(x) >= kHuge ? kMissingValue : x;
 }
 
+// x in a field of `width` columns whose first column stays blank.
+void putSeparated(double x, INT4 width, INT4 decimals) {
+    mLineSkip(1);
+    mLinePutFixed(x, width - 1, decimals);
+}
+
 bool takeForecasts() {
     const INT4 count = g_StatementState.iArgCount;
     INT4 numbers = 0;
@@ -266,17 +272,20 @@ void printResults(CmArimaModel& model, const ArimaEstimation& est, double ms, IN
         INT4 digits = 0, dec = 0;
         mFormatNumberEngine(std::max(C / 100.0, seC < kMissingValue ? seC : 0.0), 4, digits, dec);
         dec = std::max(dec, 0);
+        // Each number keeps a blank before it: one that needs its whole field (many decimals
+        // for a constant near 0, or the exponent form) is narrowed by one character instead of
+        // running into the label or its neighbour.
         mLinePutText("Constant");
-        mLinePutFixed(big(C), 10, dec);
-        mLinePutFixed(big(seC), 12, dec);
+        putSeparated(big(C), 10, dec);
+        putSeparated(big(seC), 12, dec);
         putTP(seMu > 0.0 ? mu / seMu : kMissingValue);
         mLineEnd();
         if (model.d + model.D == 0) {
             mFormatNumberEngine(std::max(mu / 100.0, seMu), 4, digits, dec);
             dec = std::max(dec, 0);
             mLinePutText("Mean   ");
-            mLinePutFixed(big(mu), 11, dec);
-            mLinePutFixed(big(seMu), 12, dec);
+            putSeparated(big(mu), 11, dec);
+            putSeparated(big(seMu), 12, dec);
             mLineEnd();
         }
     }
@@ -830,8 +839,10 @@ void runArima() {
     CmBreakableWork breakable;
     if (!mSetupArimaModel(model, x, starts, constantStart))
         return;
+    // a constant starting at 0 starts at 0.0001, in the series' units when their spread is below
+    // 1 (a series of tiny values would otherwise start far from its mean)
     if (model.constant && model.beta.back() == 0.0)
-        model.beta.back() = 0.0001;
+        model.beta.back() = 0.0001 * std::min(1.0, model.scale);
     mSetTitleOneList(TITLE_ARIMA, &A.series, 1);
     mEchoPendingCommand();
     if (tooFewStarts) {

@@ -242,10 +242,39 @@ bool mArimaResiduals(CmArimaModel& model, const std::vector<double>& beta, bool 
 double mArimaSumOfSquares(CmArimaModel& model, const std::vector<double>& beta) {
     if (!mArimaResiduals(model, beta, false))
         return kMissingValue;
+    // The sum stops adding once it is past any sum of squares a fit could accept: 1e20, in the
+    // squared units of the series when its spread is above 1 (a series of values near 1e11
+    // has sums of squares above 1e20 at its best fit, and a fixed bound left every trial with
+    // the same capped sum, so that the estimates never moved from their start).
+    const double bound = 1e20 * std::max(1.0, model.scale * model.scale);
     double sse = 0.0;
-    for (INT4 t = model.t1; t <= model.nw && sse <= 1e20; ++t)
+    for (INT4 t = model.t1; t <= model.nw && sse <= bound; ++t)
         sse += model.at(model.a, t) * model.at(model.a, t);
     return sse;
+}
+
+INT4 mInverseOfScaledMatrix(INT4 n, std::vector<double>& a, double tolerance) {
+    // The parameters' derivatives differ in size by the scale of the series (an AR coefficient
+    // against a constant in the series' units), so the relative pivot test is made on the
+    // matrix with a unit diagonal: a series in thousands is then estimated as the same series
+    // in units is, where the unscaled test took the constant for a dependent parameter.
+    std::vector<double> scale(static_cast<std::size_t>(n), 1.0);
+    for (INT4 i = 0; i < n; ++i) {
+        const double diagonal = a[static_cast<std::size_t>(i * n + i)];
+        if (diagonal > 0.0 && std::isfinite(diagonal))
+            scale[static_cast<std::size_t>(i)] = 1.0 / std::sqrt(diagonal);
+    }
+    auto rescale = [&] {
+        for (INT4 i = 0; i < n; ++i)
+            for (INT4 j = 0; j < n; ++j)
+                a[static_cast<std::size_t>(i * n + j)] *=
+                    scale[static_cast<std::size_t>(i)] * scale[static_cast<std::size_t>(j)];
+    };
+    rescale();
+    const INT4 rank = mGaussJordanInverse(n, a, tolerance);
+    if (rank == n)
+        rescale();
+    return rank;
 }
 
 INT4 mGaussJordanInverse(INT4 n, std::vector<double>& a, double tolerance) {
@@ -327,7 +356,18 @@ struct Trace {
         if (detail < 2)
             return;
         mLinePutInteger(k, 5);
-        mLinePutFixed(std::fabs(sse) >= kArimaModelHuge ? kMissingValue : sse, 16, decimals);
+        // the sum of squares keeps a blank after the iteration number: one whose decimals fill
+        // the 16 columns (a series of tiny values) takes the exponent form with 6 digits
+        const double value = std::fabs(sse) >= kArimaModelHuge ? kMissingValue : sse;
+        char field[16];
+        INT4 status = 0;
+        mFixedField(value, 16, decimals, field, status);
+        if (status == 0 && field[0] == ' ') {
+            mLinePutString(16, std::string_view(field, 16));
+        } else {
+            mLineSkip(1);
+            mLinePutExponent(value, 15, 6);
+        }
         const INT4 perLine = std::clamp((mGetOutputWidthE() - 22) / 9, 1, 9);
         INT4 onLine = 0;
         for (INT4 i = 0; i < model.m(); ++i) {
@@ -340,7 +380,13 @@ struct Trace {
                 onLine = 0;
             }
             mLineSkip(1);
-            mLinePutFixed(std::fabs(v) >= kArimaModelHuge ? kMissingValue : v, 8, 3);
+            // the constant of a series of tiny values keeps digits of its own where 3 decimals
+            // would show 0.000
+            const double shown = std::fabs(v) >= kArimaModelHuge ? kMissingValue : v;
+            if (model.block[static_cast<std::size_t>(i)] == ARIMA_CONSTANT)
+                mLinePutNonzero(shown, 8, 3);
+            else
+                mLinePutFixed(shown, 8, 3);
             ++onLine;
         }
         mLineEnd();
@@ -533,7 +579,11 @@ bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimatio
         for (INT4 i = 0; i < m; ++i) {
             const std::size_t u = static_cast<std::size_t>(i);
             const double ref = model.block[u] == ARIMA_CONSTANT ? model.wbar + beta[u] : beta[u];
-            if (!(std::fabs(change[u]) < kCriterion * std::fabs(ref) + 1e-5))
+            // the absolute term of the test is 1e-5, for the constant in the series' units when
+            // their spread is below 0.02 (below it the constant's changes were always "small")
+            const double absolute =
+                model.block[u] == ARIMA_CONSTANT ? 1e-5 * std::min(1.0, 50.0 * model.scale) : 1e-5;
+            if (!(std::fabs(change[u]) < kCriterion * std::fabs(ref) + absolute))
                 small = false;
         }
         if (small) {
@@ -587,6 +637,6 @@ bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimatio
                 s / (4.0 * delta[static_cast<std::size_t>(i)] * delta[static_cast<std::size_t>(j)]);
         }
     }
-    result.rank = mGaussJordanInverse(m, result.inverse, 1e-8);
+    result.rank = mInverseOfScaledMatrix(m, result.inverse, 1e-8);
     return true;
 }

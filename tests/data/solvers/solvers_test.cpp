@@ -78,6 +78,27 @@ TEST(EigenSolver, SmallAndDiagonalCases) {
     EXPECT_EQ(std::fabs(diagonal.vectors[6]), 1.0);
 }
 
+TEST(EigenSolver, TinyMatrixAsInLargerUnits) {
+    // The covariance matrix of USArrests[, 1:3] and the same matrix in units of 1e-8 squared:
+    // eigen(cov(USArrests[, 1:3])) 6971.7878489676859 195.50727855399913 6.3598275803546755,
+    // times 1e-16 for the second (the smallest printed 6.76e-16 while small values of the sweep
+    // were set to 0 below an absolute 2^-53).
+    const std::vector<double> s = {18.970465306122449, 291.06236734693880, 4.386204081632652,
+                                   291.06236734693880, 6945.1657142857139, 312.27510204081631,
+                                   4.386204081632652,  312.27510204081631, 209.51877551020408};
+    const double values[] = {6.3598275803546755, 195.50727855399913, 6.9717878489676859E3};
+    for (const double unit : {1.0, 1E-16}) {
+        std::vector<double> a(s);
+        for (double& x : a)
+            x *= unit;
+        const EigenResult r = eigen(a, 3);
+        EXPECT_EQ(r.error, 0);
+        for (INT4 j = 0; j < 3; ++j)
+            EXPECT_NEAR(r.values[static_cast<std::size_t>(j)] / unit, values[j], 1E-10 * values[2])
+                << "unit " << unit << ", eigenvalue " << j + 1;
+    }
+}
+
 class LinearSolver : public ::testing::Test {
 protected:
     void SetUp() override { mResetEngineState(); }
