@@ -549,7 +549,11 @@ void arithmetic(INT4 operation, CellStore& store) {
 
 // The commands copy matrices into memory of their own; a request the system cannot meet is
 // reported like a full cell store.
+// Runs a matrix command: nothing when the statement's scan already refused it (extra text after
+// its arguments), and a refusal when its memory cannot be had.
 template <class Command> void guarded(Command command) {
+    if (mGetErrorCount() > 0)
+        return;
     try {
         command();
     } catch (const std::bad_alloc&) {

@@ -149,6 +149,8 @@ void mChooseContourGridAxis(const double& minimum, const double& maximum, const 
 
 INT4 mMakeContourGrid(CellStore&) {
     mSetSeverityLevel(3);
+    if (mGetErrorCount() > 0) // the statement's scan refused it (extra text after the arguments)
+        return 0;
     const INT4 count = mGetArgCount();
     if (count != 2 && count != 4 && count != 6) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
