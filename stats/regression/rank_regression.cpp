@@ -33,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <numeric>
 #include <string>
 
@@ -1745,25 +1746,66 @@ RankWindowScale mRankWindowScale(const std::vector<double>& e, const std::vector
     return out;
 }
 
-double mRankSignedScoreStatistic(const std::vector<double>& e, const std::vector<double>& aplus,
-                                 double theta) {
-    std::vector<std::pair<double, double>> byDistance;
-    for (double v : e)
-        byDistance.emplace_back(std::fabs(v - theta), v - theta);
-    std::stable_sort(byDistance.begin(), byDistance.end(),
-                     [](const auto& l, const auto& r) { return l.first < r.first; });
+namespace {
+
+// The signed-score statistic at theta from the residuals' order by value (ties by row): the
+// residuals are taken by their distance from theta, nearest first and rows of one distance in row
+// order, as a stable sort of them by distance takes them, by walking outwards from theta on both
+// sides of that order; so a value of theta costs one pass instead of a sort.
+double signedScoreFromOrder(const std::vector<double>& e, const std::vector<std::size_t>& byValue,
+                            const std::vector<double>& aplus, double theta, std::vector<std::size_t>& run) {
+    const std::size_t n = byValue.size();
+    auto distance = [&](std::size_t k) { return std::fabs(e[byValue[k]] - theta); };
+    // below: the residuals under theta (positions below `up`), walked downwards; above: the rest
+    std::size_t up = static_cast<std::size_t>(
+        std::partition_point(byValue.begin(), byValue.end(), [&](std::size_t i) { return e[i] < theta; }) -
+        byValue.begin());
+    std::size_t down = up; // positions below `down` are still to come on the lower side
     double s = 0.0;
-    for (std::size_t i = 0; i < byDistance.size(); ++i) {
-        const double d = byDistance[i].second;
+    std::size_t at = 0; // the score taken next
+    auto take = [&](std::size_t i) {
+        const double d = e[i] - theta;
         if (d != 0.0)
-            s += aplus[i] * (d > 0.0 ? 1.0 : -1.0);
+            s += aplus[at] * (d > 0.0 ? 1.0 : -1.0);
+        ++at;
+    };
+    while (down > 0 || up < n) {
+        const double lower = down > 0 ? distance(down - 1) : std::numeric_limits<double>::infinity();
+        const double upper = up < n ? distance(up) : std::numeric_limits<double>::infinity();
+        const double d = std::min(lower, upper);
+        run.clear();
+        while (down > 0 && distance(down - 1) == d)
+            run.push_back(byValue[--down]);
+        while (up < n && distance(up) == d)
+            run.push_back(byValue[up++]);
+        if (run.size() > 1)
+            std::sort(run.begin(), run.end());
+        for (const std::size_t i : run)
+            take(i);
     }
     return s;
 }
 
+std::vector<std::size_t> orderByValue(const std::vector<double>& e) {
+    std::vector<std::size_t> order(e.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return e[a] < e[b]; });
+    return order;
+}
+
+} // namespace
+
+double mRankSignedScoreStatistic(const std::vector<double>& e, const std::vector<double>& aplus,
+                                 double theta) {
+    std::vector<std::size_t> run;
+    return signedScoreFromOrder(e, orderByValue(e), aplus, theta, run);
+}
+
 double mRankSolveLocation(const std::vector<double>& e, const std::vector<double>& aplus, double target) {
     const double rootN = std::sqrt(static_cast<double>(e.size()));
-    auto f = [&](double t) { return mRankSignedScoreStatistic(e, aplus, t) - target * rootN; };
+    const std::vector<std::size_t> byValue = orderByValue(e);
+    std::vector<std::size_t> run;
+    auto f = [&](double t) { return signedScoreFromOrder(e, byValue, aplus, t, run) - target * rootN; };
     const auto [lowIt, highIt] = std::minmax_element(e.begin(), e.end());
     double lo = *lowIt - 1.0, hi = *highIt + 1.0;
     double flo = f(lo), fhi = f(hi);

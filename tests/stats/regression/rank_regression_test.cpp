@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -60,6 +62,28 @@ TEST(RankLocation, SignedRankZeroIsTheMedianOfWalshAverages) {
     const std::vector<double> e = residuals(0, 0.791667, 0.907679, -0.111111);
     const RankScores w = mRankScores(21, 1, 0.0);
     EXPECT_NEAR(mRankSolveLocation(e, w.aplus, 0.0), -39.9550785, 1e-6);
+}
+
+// The statistic takes the residuals by their distance from theta, rows of one distance in row
+// order, as a stable sort by distance does: checked against that sort on residuals with ties, on
+// both sides of theta at one distance, and at theta equal to a residual, between two and outside.
+TEST(RankLocation, SignedScoreStatisticTakesTheResidualsAsAStableSortByDistance) {
+    const std::vector<double> e = {3, -1, 2, 2, 0, 5, -1, 1, 4, 0.5, 1.5, -2, 2, 3, 1};
+    const RankScores w = mRankScores(static_cast<INT4>(e.size()), 1, 0.0);
+    auto bySort = [&](double theta) {
+        std::vector<std::pair<double, double>> byDistance;
+        for (double v : e)
+            byDistance.emplace_back(std::fabs(v - theta), v - theta);
+        std::stable_sort(byDistance.begin(), byDistance.end(),
+                         [](const auto& l, const auto& r) { return l.first < r.first; });
+        double s = 0.0;
+        for (std::size_t i = 0; i < byDistance.size(); ++i)
+            if (byDistance[i].second != 0.0)
+                s += w.aplus[i] * (byDistance[i].second > 0.0 ? 1.0 : -1.0);
+        return s;
+    };
+    for (const double theta : {2.0, 1.5, 0.5, 1.0, 1.25, 0.0, -1.0, -3.0, 6.0, 2.5, 3.5})
+        EXPECT_EQ(mRankSignedScoreStatistic(e, w.aplus, theta), bySort(theta)) << theta;
 }
 
 // Fewer than four residuals leave no room between the quartile positions: the spread runs from
