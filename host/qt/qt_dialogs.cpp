@@ -267,6 +267,23 @@ public:
 protected:
     // F3 presses a dialog's Reset Defaults button (id 10000) when it has an enabled one, and goes
     // to a dialog that has none as its key, as F2 does; F1 asks the dialog for its help.
+    // Offers a key to the dialog's own handling: true when it took it (the dialog ended, and is
+    // cancelled, or it kept the key and its controls are shown anew).
+    bool dialogTakesKey(uint32_t key) {
+        bool ended = false;
+        const bool kept = model_.dialogKey(dialog_, key, ended);
+        if (ended) {
+            ended_ = true;
+            done(kCancel);
+            return true;
+        }
+        if (kept) {
+            applySpec(model_.dialogSpec(dialog_));
+            return true;
+        }
+        return false;
+    }
+
     void keyPressEvent(QKeyEvent* event) override {
         if (event->key() == Qt::Key_F1 && event->modifiers() == Qt::NoModifier) {
             notify(0, front::kNotifyHelp);
@@ -274,19 +291,9 @@ protected:
         }
         // Escape reaches the dialog's own key handling first (the dialog is closing: no field
         // complains on the way out), as it does from a table; then it cancels.
-        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !ended_) {
-            bool ended = false;
-            const bool kept = model_.dialogKey(dialog_, kEscapeKey, ended);
-            if (ended) {
-                ended_ = true;
-                done(kCancel);
-                return;
-            }
-            if (kept) {
-                applySpec(model_.dialogSpec(dialog_));
-                return;
-            }
-        }
+        if (event->key() == Qt::Key_Escape && event->modifiers() == Qt::NoModifier && !ended_ &&
+            dialogTakesKey(kEscapeKey))
+            return;
         if ((event->key() == Qt::Key_F3 || event->key() == Qt::Key_F2) &&
             event->modifiers() == Qt::NoModifier && !ended_) {
             const auto it = widgets_.find(kResetDefaults);
@@ -303,18 +310,8 @@ protected:
                 if (ended_)
                     return;
                 model_.dialogAnswers(dialog_, answers());
-                bool ended = false;
-                const bool kept =
-                    model_.dialogKey(dialog_, event->key() == Qt::Key_F3 ? kF3Key : kF2Key, ended);
-                if (ended) {
-                    ended_ = true;
-                    done(kCancel);
+                if (dialogTakesKey(event->key() == Qt::Key_F3 ? kF3Key : kF2Key))
                     return;
-                }
-                if (kept) {
-                    applySpec(model_.dialogSpec(dialog_));
-                    return;
-                }
             }
         }
         QDialog::keyPressEvent(event);
