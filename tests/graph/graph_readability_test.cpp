@@ -312,6 +312,26 @@ TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     drawn("ffsquare_npk", {"%FFCube C15 C16;", "Resp C18."});
 }
 
+// An axis name longer than the figure is written smaller, so that it ends inside the picture,
+// on the plots' upright axes and a boxplot's turned ones alike.
+TEST_F(GraphReadabilityTest, LongAxisNamesEndInsideThePicture) {
+    const std::string across = "Weight in thousands of pounds, as the road test of the magazine measured it";
+    const std::string up = "Miles per United States gallon over the road test of the magazine";
+    const std::vector<std::string> names = {"AXIS 1;", "LABEL '" + across + "';", "AXIS 2;",
+                                            "LABEL '" + up + "'."};
+    std::vector<std::string> plot = {"PLOT C1*C5;"}, boxplot = {"BOXPLOT C1*C2;", "TRANSPOSE;"};
+    plot.insert(plot.end(), names.begin(), names.end());
+    boxplot.insert(boxplot.end(), names.begin(), names.end());
+    for (const auto& [name, lines] :
+         {std::pair{"long_axis_names", plot}, std::pair{"long_axis_names_box", boxplot}}) {
+        const auto windows = drawn(name, lines);
+        ASSERT_EQ(windows.size(), 1u) << name;
+        const std::string all = tree(windows[0]);
+        EXPECT_NE(all.find(across), std::string::npos) << name;
+        EXPECT_NE(all.find(up), std::string::npos) << name;
+    }
+}
+
 // The general factorial plots of numeric factors put their ticks at the factors' levels only: a
 // two-level factor coded 1 and 2 shows no tick at 1.5, which no run was made at.
 TEST_F(GraphReadabilityTest, GeneralFactorialPlotsTickTheLevels) {
