@@ -94,6 +94,11 @@ void fitMatrixName(const std::string& text, INT4 length, INT4 axis, double panel
         mSetTextSize(g_GraphDraw.current.textHeight * g_AxisLabelScale * scale);
 }
 
+// The room an axis's name has: a quarter more than the axis is long, within the figure.
+double nameRoom(double axisLength) {
+    return std::min(1.0, 1.25 * axisLength);
+}
+
 void writeLabel(double x, double y, const std::string& text, INT4 length) {
     mDrawTextAt(x, y, text, length);
 }
@@ -137,6 +142,10 @@ void firstAxis(const FrameEdges& r) {
                 } else {
                     y -= o + e1 + g + 0.005;
                 }
+                // a name much longer than its axis is written smaller, so that it ends inside
+                // the picture and keeps clear of the other axis's name
+                if (g_MatrixPlotMode == 0 && !mTextOffset(dx, dy))
+                    fitMatrixName(text, length, 1, nameRoom(r.x2 - r.x1));
                 // A label centred on its place (or standing on it) reaches back towards the tick
                 // labels by half (or all) of its height: it moves away from the axis by as much.
                 if (!mTextOffset(dx, dy) && (side == 1 ? vertical <= 0 : vertical >= 0)) {
@@ -199,6 +208,10 @@ void secondAxis(const FrameEdges& r, double figureWidth) {
                 // keeps clear of the names of the panels above and below
                 if (g_MatrixPlotMode != 0 && !offset)
                     fitMatrixName(text, length, 2, r.y2 - r.y1);
+                // any other name much longer than its axis is written smaller, so that it
+                // ends inside the picture and keeps clear of the other axis's name
+                else if (!offset)
+                    fitMatrixName(text, length, 2, nameRoom(r.y2 - r.y1));
                 writeLabel(x, y, text, length);
             }
         }

@@ -7,6 +7,7 @@
 #include "services/user_break.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
+#include "worksheet/store_bridge.h"
 #include "worksheet/text_cells.h"
 #include "worksheet/variable.h"
 #include "worksheet/variable_id.h"
@@ -260,14 +261,21 @@ std::string mRequestTextOf(const INT4& reference, const INT4& count, const INT4&
         }
     } else if (reference < 0) {
         const INT4 column = -reference;
-        const INT4 w = std::max(1, width);
+        // a numeric label column (SYMBOL; LABEL C10) gives its values as they are shown
+        const bool numeric = mGetRCCharCt(COLUMN_VARIABLE, column) <= 0;
+        const INT4 w = numeric ? 32 : std::max(1, width);
         std::string row(static_cast<std::size_t>(w), ' ');
         for (INT4 r = 1; r <= count; ++r) {
-            mGetTextCell(r, column, w, row.data(), store);
+            if (numeric)
+                mFormatColumnCellByRef(column, r, row.data(), w);
+            else
+                mGetTextCell(r, column, w, row.data(), store);
+            const std::size_t begin = numeric ? row.find_first_not_of(' ') : 0;
             const std::size_t end = row.find_last_not_of(' ');
             if (r > 1)
                 out += '\n';
-            out += row.substr(0, end == std::string::npos ? 0 : end + 1);
+            if (end != std::string::npos)
+                out += row.substr(begin, end + 1 - begin);
         }
     }
     return out;

@@ -312,6 +312,43 @@ TEST_F(GraphReadabilityTest, InteractionPlotMacro) {
     drawn("ffsquare_npk", {"%FFCube C15 C16;", "Resp C18."});
 }
 
+// An axis name longer than the figure is written smaller, so that it ends inside the picture,
+// on the plots' upright axes and a boxplot's turned ones alike.
+TEST_F(GraphReadabilityTest, LongAxisNamesEndInsideThePicture) {
+    const std::string across = "Weight in thousands of pounds, as the road test of the magazine measured it";
+    const std::string up = "Miles per United States gallon over the road test of the magazine";
+    const std::vector<std::string> names = {"AXIS 1;", "LABEL '" + across + "';", "AXIS 2;",
+                                            "LABEL '" + up + "'."};
+    std::vector<std::string> plot = {"PLOT C1*C5;"}, boxplot = {"BOXPLOT C1*C2;", "TRANSPOSE;"};
+    plot.insert(plot.end(), names.begin(), names.end());
+    boxplot.insert(boxplot.end(), names.begin(), names.end());
+    for (const auto& [name, lines] :
+         {std::pair{"long_axis_names", plot}, std::pair{"long_axis_names_box", boxplot}}) {
+        const auto windows = drawn(name, lines);
+        ASSERT_EQ(windows.size(), 1u) << name;
+        const std::string all = tree(windows[0]);
+        EXPECT_NE(all.find(across), std::string::npos) << name;
+        EXPECT_NE(all.find(up), std::string::npos) << name;
+    }
+}
+
+// The general factorial plots of numeric factors put their ticks at the factors' levels only: a
+// two-level factor coded 1 and 2 shows no tick at 1.5, which no run was made at.
+TEST_F(GraphReadabilityTest, GeneralFactorialPlotsTickTheLevels) {
+    installShippedMacros({"GFMain.MAC", "GFInt.MAC"});
+    setColumn(21, {1, 1, 1, 1, 1, 1, 2, 2, 2, 2, 2, 2});
+    setColumn(22, {1, 2, 3, 1, 2, 3, 1, 2, 3, 1, 2, 3});
+    setColumn(23, {26, 18, 36, 30, 21, 28, 27, 42, 20, 14, 29, 21});
+    for (const char* macro : {"%GFMain C21 C22;", "%GFInt C21 C22;"}) {
+        const auto windows = drawn(macro[3] == 'M' ? "gfmain_levels" : "gfint_levels", {macro, "Resp C23."});
+        ASSERT_EQ(windows.size(), 1u) << macro;
+        const std::string all = tree(windows[0]);
+        EXPECT_NE(all.find("\"2\""), std::string::npos) << macro;
+        for (const char* between : {"\"1.5\"", "\"2.5\"", "\"1.0\""})
+            EXPECT_EQ(all.find(between), std::string::npos) << macro << " " << between;
+    }
+}
+
 // A text's alignment is its own: a text turned by ANGLE before it does not turn the alignment of
 // the texts after it (each is placed against a line drawn through its anchor).
 TEST_F(GraphReadabilityTest, AnnotationTextsKeepTheirAlignmentAfterATurnedText) {
