@@ -902,8 +902,12 @@ template <class Writer> bool saveTextForm(std::string path, INT2 savedFormat, Wr
     INT4 code = 0;
     {
         std::ofstream out(written, std::ios::binary | std::ios::trunc);
-        if (!out)
+        // A file that cannot be made (a folder that does not exist or refuses writing) is told
+        // in the same box as for the compound forms; the save fails.
+        if (!out) {
+            reportCreateFailure(host::STG_E_ACCESSDENIED);
             return false;
+        }
         errno = 0;
         code = writer(*w, out);
         out.flush();

@@ -238,9 +238,16 @@ bool EFileConvertTo(IoDateTime* time, void* handle, const char* path, FILETYPES 
         break;
     default: {
         const _EFILEOPTIONS* options = info->options;
-        code = options ? CreateAscFile(time, path, write, options->i2Separator, options->i2Delimiter,
-                                       options->i2Decimal)
-                       : static_cast<INT2>(EFERR_INVALID_PARAMETERS);
+        if (!options) {
+            code = EFERR_INVALID_PARAMETERS;
+            break;
+        }
+        // A file named .csv written with the default tab takes the comma, as its reading does,
+        // so that the file opens again into the same columns.
+        INT2 separator = options->i2Separator;
+        if (isCommaSeparatedName(path) && separator == '\t')
+            separator = ',';
+        code = CreateAscFile(time, path, write, separator, options->i2Delimiter, options->i2Decimal);
         break;
     }
     }

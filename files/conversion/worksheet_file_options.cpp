@@ -11,6 +11,7 @@
 #include "files/conversion/foreign_read.h"
 #include "files/conversion/io_binding.h"
 #include "files/conversion/worksheet_open_save.h"
+#include "files/file_manager.h"
 #include "host/sys/file_access.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -275,6 +276,12 @@ bool CmOpenFileOptions::mParse(const CDLKSXCommand& command) {
     if (!canOpenForReading(sFileName)) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_NO_SUCH_FILE_OR_DEVICE, MSG_TO_SESSION, ERROR_MSG,
                                 {});
+        return false;
+    }
+    // A project holds several parts; read as text it would give a worksheet of its bytes.
+    if (mCheckProjectFile(sFileName) == 6) {
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_WOPEN_PROJECT_FILE, MSG_TO_SESSION, ERROR_MSG,
+                                {sFileName});
         return false;
     }
     mSetCurrentFileName(sFileName);

@@ -766,8 +766,17 @@ void MainWindow::syncGrids() {
     }
     if (front::FrameModelAccess* frames = model_.frames()) {
         frames->gridArea(mdi_->viewport()->width(), mdi_->viewport()->height());
-        for (auto& [id, window] : grids_)
-            applyGridRequests(id, window);
+        // Activations are applied in the order they were asked, each raising its window: the
+        // frame asked last (a project's current worksheet) ends in front of the others, whatever
+        // the order of the windows' numbers.
+        std::vector<std::pair<uint32_t, uint32_t>> order;
+        order.reserve(grids_.size());
+        for (const auto& [id, window] : grids_)
+            order.emplace_back(frames->gridFrameRequest(id).activated, id);
+        std::stable_sort(order.begin(), order.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        for (const auto& [activated, id] : order)
+            applyGridRequests(id, grids_.at(id));
     }
 }
 

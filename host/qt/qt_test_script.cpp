@@ -459,6 +459,15 @@ void TestScript::step(MainWindow& window) {
                 }
             return;
         }
+        if (line == "#stack") {
+            // The shown windows from the back to the front.
+            QStringList shown;
+            for (QMdiSubWindow* sub : window.mdiArea()->subWindowList(QMdiArea::StackingOrder))
+                if (sub->isVisible())
+                    shown << sub->windowTitle();
+            log_ << "STACK " + shown.join(" | ");
+            return;
+        }
         if (line == "#title") {
             log_ << "TITLE " + window.windowTitle();
             return;
