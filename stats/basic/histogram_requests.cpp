@@ -22,6 +22,17 @@
 
 namespace {
 
+// A column (or a BY group) without rows: "No data in column." is shown at once and the error
+// counts are cleared, so that the histograms of the other columns are still drawn (their
+// temporary columns are refused while an error is pending, which stopped the command with an
+// internal error).
+void noDataInColumn() {
+    mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+    mFlushMessages();
+    mSetErrorCount(0);
+    mSetSevereErrorCount(0);
+}
+
 constexpr std::size_t kTextLength = 80; // request texts, "<" included
 constexpr INT4 kCurvePoints = 100;
 
@@ -150,7 +161,7 @@ void mRequestHistograms(const INT4& columnCount, const INT4* columns, const INT4
         g_GraphState.column = column;
         g_GraphState.dataOffset = offset;
         if (rows < 1) {
-            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            noDataInColumn();
             continue;
         }
         INT4 intervals = 0;
@@ -220,7 +231,7 @@ void mRequestHistograms(const INT4& columnCount, const INT4* columns, const INT4
                     values.push_back(store.real(offset + r));
             }
             if (groupRows == 0) {
-                mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+                noDataInColumn();
                 break;
             }
             if (values.empty())
