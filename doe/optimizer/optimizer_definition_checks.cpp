@@ -17,6 +17,13 @@
 #include <string>
 
 namespace {
+
+// A model column's cell as a whole number; a missing value or one beyond the integers reads as
+// -1, which every count and code check of a model refuses.
+INT4 wholeCell(double v) {
+    v = std::trunc(v);
+    return v >= -2147483647.0 && v <= 2147483647.0 ? static_cast<INT4>(v) : -1;
+}
 constexpr double kDefinitionEps = 1e-12;
 
 bool fail(UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
@@ -371,7 +378,7 @@ bool mCheckMixtureModelColumns(CDLCommandBase* subcommand, INT4 rows, bool conte
         if (length < 7)
             return fail(MSG_OPT_MODEL_LENGTH);
         const auto cell = [model](INT4 row) { return model->cmVarData.mGetNumeric(row, 1); };
-        const auto whole = [&cell](INT4 row) { return static_cast<INT4>(std::trunc(cell(row))); };
+        const auto whole = [&cell](INT4 row) { return wholeCell(cell(row)); };
         const INT4 q = whole(1), p = whole(2), T = whole(3), B = whole(4);
         if (q < 2 || q > 20)
             return fail(MSG_OPT_MODEL_COMPONENTS);
@@ -479,7 +486,7 @@ bool coefficientColumnsValid(CDLCommandBase* subcommand, bool factorial, INT4 ro
         const CmVariable* model = argVariable(subcommand, m);
         const INT4 length = model ? model->cmVarData.mGetRowCt() : 0;
         const auto whole = [model, length](INT4 row) {
-            return row <= length ? static_cast<INT4>(std::trunc(model->cmVarData.mGetNumeric(row, 1))) : 0;
+            return row <= length ? wholeCell(model->cmVarData.mGetNumeric(row, 1)) : 0;
         };
         if (length < minLength)
             return fail(MSG_OPT_INVALID_COLUMN_LENGTH);
@@ -749,12 +756,12 @@ bool mQMergeCheck(CDLCommandBase* command) {
     for (INT4 m = 0; m < argCount(command); ++m) {
         const CmVariable* model = argVariable(command, m);
         const INT4 length = model ? model->cmVarData.mGetRowCt() : 0;
-        const INT4 n = length >= 1 ? static_cast<INT4>(std::trunc(cellOf(model, 1))) : 0;
+        const INT4 n = length >= 1 ? wholeCell(cellOf(model, 1)) : 0;
         if (n < 1 || n > 9)
             return fail(MSG_OPT_INVALID_FACTOR_COUNT);
         if (length <= 1)
             return fail(MSG_OPT_INVALID_COLUMN_LENGTH);
-        const INT4 b = static_cast<INT4>(std::trunc(cellOf(model, 2)));
+        const INT4 b = wholeCell(cellOf(model, 2));
         if (b < 0 || b > 64)
             return fail(MSG_OPT_INVALID_BLOCK_COUNT);
         if (length != quadraticLength(n, b))

@@ -143,7 +143,10 @@ double coordinate(const PointSet& set, INT4 a, INT4 j) {
 void plot(const char* titleText, const std::vector<PointSet>& sets, INT4 allPoints, const CAPlotInput& in) {
     const std::string title = padded(titleText, 40);
     double hi = -kBig, lo = kBig;
-    mOpenGraphRequest(-1);
+    // Each labelled point takes a label record with three items (about 25 words) besides the
+    // frame's records: the area grows with the points (a map of 46 categories ran out of the
+    // standard area, and each label past its end was an internal error).
+    mOpenGraphRequestWithArea(-1, std::min(600 + 60 * std::max(allPoints, 0), 1000000));
     if (mGetErrorCount() > 0) {
         mCloseGraphRequest();
         return;
