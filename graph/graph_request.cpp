@@ -366,7 +366,10 @@ INT4 listedTempColumn(INT4 n, INT4& offset) {
     INT4 column = 0;
     mAllocTempColumn(column);
     if (column <= 0) {
-        requestInternalError("114000");
+        // The storage makes no column while a severe error of the command stands (a sample without
+        // data): the graph is not drawn, and that error says why. Otherwise it is a fault.
+        if (mGetSevereErrorCount() == 0)
+            requestInternalError("114000");
         return 0;
     }
     const INT4 severe = mGetSevereErrorCount();
