@@ -78,7 +78,7 @@ void mExecIntervalCommand() {
     const INT4 n = static_cast<INT4>(intervals.cuts.size());
     const INT4 severe = mGetSevereErrorCount();
     mAllocColumnStorage(n, IntervalSt.output, 0, 1, g_CellStore);
-    if (mGetSevereErrorCount() != severe)
+    if (mGetSevereErrorCount() != severe || mGetRCRowCtByRef(COLUMN_VARIABLE, IntervalSt.output) != n)
         return;
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, IntervalSt.output);
     for (INT4 i = 0; i < n; ++i)

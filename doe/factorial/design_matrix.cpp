@@ -170,7 +170,8 @@ bool mStoreDesignColumn(INT4 column, const std::vector<double>& values) {
     const INT4 severe = mGetSevereErrorCount();
     const INT4 n = static_cast<INT4>(values.size());
     mAllocColumnStorage(n, column, 0, 1, g_CellStore);
-    if (mGetSevereErrorCount() != severe)
+    // the storage also refuses (leaving the column as it was) while a severe error stands
+    if (mGetSevereErrorCount() != severe || mGetRCRowCtByRef(COLUMN_VARIABLE, column) != n)
         return false;
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     for (INT4 i = 0; i < n; ++i)
@@ -186,7 +187,7 @@ bool mStoreDesignTextColumn(INT4 column, const std::vector<std::string>& values,
     for (const std::string& v : values)
         width = std::max<INT4>(width, static_cast<INT4>(v.size()));
     mAllocTextColumnStorage(rows, std::min<INT4>(width, 80), column, g_CellStore);
-    if (mGetSevereErrorCount() != severe)
+    if (mGetSevereErrorCount() != severe || mGetRCRowCtByRef(COLUMN_VARIABLE, column) != rows)
         return false;
     for (INT4 r = 1; r <= rows; ++r) {
         const std::string& t = values[static_cast<std::size_t>(r - 1)];

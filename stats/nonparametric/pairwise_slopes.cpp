@@ -92,7 +92,7 @@ void mRunPairwiseSlopes() {
     const INT4 severe = mGetSevereErrorCount();
     for (INT4 k = 3; k <= count; ++k) {
         mAllocColumnStorage(m, mGetArgId(k), 0, 1, g_CellStore);
-        if (mGetSevereErrorCount() != severe)
+        if (mGetSevereErrorCount() != severe || mGetRCRowCtByRef(COLUMN_VARIABLE, mGetArgId(k)) != m)
             return;
     }
     INT4 offsets[3] = {0, 0, 0};
