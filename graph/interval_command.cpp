@@ -76,9 +76,7 @@ void mExecIntervalCommand() {
         columns.push_back(intervalColumnValues(column));
     const HistogramIntervals intervals = mChooseHistogramIntervals(columns, 0, 0);
     const INT4 n = static_cast<INT4>(intervals.cuts.size());
-    const INT4 severe = mGetSevereErrorCount();
-    mAllocColumnStorage(n, IntervalSt.output, 0, 1, g_CellStore);
-    if (mGetSevereErrorCount() != severe || mGetRCRowCtByRef(COLUMN_VARIABLE, IntervalSt.output) != n)
+    if (!mMakeColumnStorage(n, IntervalSt.output, 0, 1))
         return;
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, IntervalSt.output);
     for (INT4 i = 0; i < n; ++i)

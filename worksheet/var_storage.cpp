@@ -210,6 +210,14 @@ void mAllocColumnStorage(const INT4& rows, const INT4& column, const INT4& flags
         g_pCurrentWorksheet->mNoteColumnDataChanged(column);
 }
 
+bool mMakeColumnStorage(INT4 rows, INT4 column, INT4 flags, INT4 fresh) {
+    const INT4 severe = mGetSevereErrorCount();
+    mAllocColumnStorage(rows, column, flags, fresh, g_CellStore);
+    const CmVariable* variable =
+        mGetSevereErrorCount() == severe ? getVariable(COLUMN_VARIABLE, column) : nullptr;
+    return variable != nullptr && variable->cmVarData.mGetRowCt() == rows;
+}
+
 void mAllocMatrixStorage(const INT4& rows, const INT4& cols, const INT4& matrix, const INT4& reserved,
                          const INT4& fresh, CellStore&) {
     if (reserved != 0)

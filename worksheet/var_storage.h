@@ -62,6 +62,10 @@ INT4 mElementIndex(const INT4& offset, const INT4& rows, const INT4& row, const 
 // it holds at least n cells; any other value always takes a new block at the top.
 void mAllocColumnStorage(const INT4& rows, const INT4& column, const INT4& flags, const INT4& fresh,
                          CellStore& store);
+// mAllocColumnStorage for a command that writes the rows next: true when the column now has
+// `rows` rows. The storage refuses silently (the column left as it was) while a severe error of
+// the command stands, so the rows are what tells a column made from one refused.
+bool mMakeColumnStorage(INT4 rows, INT4 column, INT4 flags, INT4 fresh);
 // Matrix storage for rows × cols elements; `reserved` must be 0.
 void mAllocMatrixStorage(const INT4& rows, const INT4& cols, const INT4& matrix, const INT4& reserved,
                          const INT4& fresh, CellStore& store);

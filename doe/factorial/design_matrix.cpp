@@ -167,11 +167,8 @@ void mRandomizeRunOrder(DesignMatrix& m, double base, bool hasBlockColumn, std::
 }
 
 bool mStoreDesignColumn(INT4 column, const std::vector<double>& values) {
-    const INT4 severe = mGetSevereErrorCount();
     const INT4 n = static_cast<INT4>(values.size());
-    mAllocColumnStorage(n, column, 0, 1, g_CellStore);
-    // the storage also refuses (leaving the column as it was) while a severe error stands
-    if (mGetSevereErrorCount() != severe || mGetRCRowCtByRef(COLUMN_VARIABLE, column) != n)
+    if (!mMakeColumnStorage(n, column, 0, 1))
         return false;
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     for (INT4 i = 0; i < n; ++i)

@@ -7,11 +7,7 @@
 #include "worksheet/var_storage.h"
 
 bool mStoreColumn(INT4 column, const double* values, INT4 n) {
-    const INT4 severe = mGetSevereErrorCount();
-    mAllocColumnStorage(n, column, 0, 1, g_CellStore);
-    // The storage refuses a column (and leaves it as it was) also while an earlier severe error
-    // stands: the values are written only into the rows it made.
-    if (mGetSevereErrorCount() != severe || mGetRCRowCtByRef(COLUMN_VARIABLE, column) != n)
+    if (!mMakeColumnStorage(n, column, 0, 1))
         return false;
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     for (INT4 i = 0; i < n; ++i)

@@ -89,12 +89,9 @@ void mRunPairwiseSlopes() {
     }
     // the output columns first, so that a store too small refuses them before any work
     const INT4 m = static_cast<INT4>(pairs);
-    const INT4 severe = mGetSevereErrorCount();
-    for (INT4 k = 3; k <= count; ++k) {
-        mAllocColumnStorage(m, mGetArgId(k), 0, 1, g_CellStore);
-        if (mGetSevereErrorCount() != severe || mGetRCRowCtByRef(COLUMN_VARIABLE, mGetArgId(k)) != m)
+    for (INT4 k = 3; k <= count; ++k)
+        if (!mMakeColumnStorage(m, mGetArgId(k), 0, 1))
             return;
-    }
     INT4 offsets[3] = {0, 0, 0};
     for (INT4 k = 3; k <= count; ++k)
         offsets[k - 3] = mGetVarOffsetByRef(COLUMN_VARIABLE, mGetArgId(k));
