@@ -851,7 +851,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
         mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
         return false;
     }
-    double variance = 0; // of the EWMA's point t in units of sigma^2 / w^2
+    double variance = 0; // V(t): the variance of the EWMA's point t over (w sigma)^2
     bool anyTerm = false;
     for (INT4 t = 0; t < K; ++t) {
         const auto u = static_cast<std::size_t>(t);
