@@ -18,6 +18,7 @@
 #include "services/statement_state.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/engine_words.h"
 #include "worksheet/variable_id.h"
 
 #include <algorithm>
@@ -104,6 +105,17 @@ bool tsetIsWord(const std::string& line, const char* word) {
     return head == word;
 }
 
+// END, followed by anything but a letter or digit ("END.", "END OF DATA").
+bool tsetIsEnd(const std::string& line) {
+    const std::size_t first = line.find_first_not_of(" \t");
+    if (first == std::string::npos || line.size() - first < 3)
+        return false;
+    for (std::size_t i = 0; i < 3; ++i)
+        if (std::toupper(static_cast<unsigned char>(line[first + i])) != "END"[i])
+            return false;
+    return line.size() == first + 3 || !std::isalnum(static_cast<unsigned char>(line[first + 3]));
+}
+
 bool isNumberName(const std::string& name, const char* letters) {
     return name.size() > 1 && std::strchr(letters, name[0]) != nullptr &&
            std::all_of(name.begin() + 1, name.end(),
@@ -158,7 +170,14 @@ bool TsetTokenizer::readLine() {
             return false;
     } while (mRefuseCutDataLine(++lineNumber_));
     setLine(mCurrentLineText());
-    return s.iStatementStatus <= 0 || tsetIsWord(line_, "STOP") || tsetIsWord(line_, "HELP");
+    if (s.iStatementStatus <= 0 || tsetIsWord(line_, "STOP") || tsetIsWord(line_, "HELP"))
+        return true;
+    // A command typed (or in an exec file) after the data ends them and then runs: its line is
+    // scanned again as the next statement. END only ends the data; a command line in a named
+    // data file never runs; a macro's compiled statements run such a line by themselves.
+    if (!tsetIsEnd(line_) && !(T.fileGiven && !mDataInputAtTerminal()) && mGetMacroLevel() <= 0)
+        g_FreeReadState.needNewLine = false;
+    return false;
 }
 
 INT4 TsetTokenizer::readName(std::size_t& end, std::string& name, bool& quoted, bool& byNumber) const {
@@ -597,6 +616,9 @@ bool mScanTsetData(TsetScanner& scanner, bool& store) {
             tokens.takeNotes();
             if (kind == TsetToken::Command || kind == TsetToken::Ended)
                 break;
+            // only whole lines matter here: a token the tokenizer cannot read leaves its place
+            // where it was, so the rest of its line goes at once
+            tokens.dropLine();
         }
         if (keep) {
             mNoteDataDroppedAfterError(linesBefore);
