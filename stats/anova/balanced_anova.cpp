@@ -406,7 +406,8 @@ SubcommandStep takeLine(bool ancova, bool interactive) {
             mSetErrorCount(0);
             return SubcommandStep::Next;
         }
-        if (mSubcommandLineEnding() != 1)
+        // a term list read over several lines ends where its statement ended
+        if ((ending != -1 ? ending : mSubcommandLineEnding()) != 1)
             bypassLines();
         g_AnovaState.bCommandAbort = 1;
         failedReading();
@@ -438,8 +439,12 @@ void readSubcommands(bool ancova) {
     const bool failed = mGlmReadingFailed() || mGetErrorCount() > 0;
     const bool interactive = mInputAtInteractiveTerminal();
     if (end != 0) {
-        if (failed)
+        // a model line refused after its messages were shown (a text response) leaves no error
+        // counted: the command must not run on the model it did not finish
+        if (failed) {
             failedReading();
+            g_AnovaState.bCommandAbort = 1;
+        }
         return;
     }
     if (failed) {
