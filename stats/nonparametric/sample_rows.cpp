@@ -94,9 +94,19 @@ void mRunSample() {
     CmFormatSaveBlock* formats = mSaveColumnFormats(inputs.data(), columns);
     CmLegalValuesSaveBlock* legal = mSaveLegalValues(inputs.data(), columns);
     CmValueOrderSaveBlock* orders = mSaveValueOrders(inputs.data(), columns);
+    // An output named twice takes its last input's rows, as though the pairs were written in
+    // turn: the earlier pairs are passed over (their input may be of the other kind, text or
+    // numbers, from the column the last one makes).
+    std::vector<bool> written(static_cast<std::size_t>(columns), true);
+    for (INT4 c = 0; c < columns; ++c)
+        for (INT4 later = c + 1; later < columns; ++later)
+            if (outputs[static_cast<std::size_t>(later)] == outputs[static_cast<std::size_t>(c)])
+                written[static_cast<std::size_t>(c)] = false;
     // the outputs first, so that a store too small refuses them before any drawing
     bool ok = true;
     for (INT4 c = 0; c < columns && ok; ++c) {
+        if (!written[static_cast<std::size_t>(c)])
+            continue;
         const Source& src = sources[static_cast<std::size_t>(c)];
         const INT4 column = outputs[static_cast<std::size_t>(c)];
         const INT4 severe = mGetSevereErrorCount();
@@ -109,6 +119,8 @@ void mRunSample() {
     if (ok) {
         const std::vector<INT4> drawn = mDrawSampleRows(k, n, withReplacement);
         for (INT4 c = 0; c < columns; ++c) {
+            if (!written[static_cast<std::size_t>(c)])
+                continue;
             const Source& src = sources[static_cast<std::size_t>(c)];
             const INT4 column = outputs[static_cast<std::size_t>(c)];
             const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
