@@ -261,17 +261,6 @@ bool isWord(const std::string& line, const char* word) {
     return line.size() - i == n || line[i + n] == ' ' || line[i + n] == '\t';
 }
 
-// Whether a line's first word is END ("END", "END.", "END OF DATA.").
-bool endsWithEnd(const std::string& line) {
-    std::size_t i = line.find_first_not_of(" \t");
-    if (i == std::string::npos || line.size() - i < 3)
-        return false;
-    for (const char c : {'E', 'N', 'D'})
-        if (std::toupper(static_cast<unsigned char>(line[i++])) != c)
-            return false;
-    return i == line.size() || !std::isalnum(static_cast<unsigned char>(line[i]));
-}
-
 // Reads one data line in `mode`. False at the end of the data: the end of the source, or a
 // command line (END included), which then runs unless it is END. A command line in a named data
 // file is never run: it ends the data with a note. With `commandsAreData` every line is data, whatever its
@@ -297,7 +286,7 @@ bool mReadDataLineText(INT4 mode, bool commandsAreData = false) {
         if (fromNamedFile()) {
             mQueueMessage(MSG_COMMAND_IN_DATA_FILE, NOTE_MSG);
             mFinishPendingGridEdit();
-        } else if (!endsWithEnd(line) && mGetMacroLevel() <= 0) {
+        } else if (!mIsEndLine(line) && mGetMacroLevel() <= 0) {
             // A command typed (or in an exec file) after the data ends them and then runs: its
             // line is scanned again as the next statement. END only ends the data. (A macro's
             // compiled statements run such a line by themselves.)
@@ -841,16 +830,7 @@ void RowReader::readFree() {
 // A record's lines are data whatever words they hold ("New" is a text like any other); typed
 // data (not from a named data file) end at a line whose first word is END.
 bool formattedDataEnd(const std::string& line) {
-    if (fromNamedFile())
-        return false;
-    const std::size_t at = line.find_first_not_of(' ');
-    if (at == std::string::npos || line.size() - at < 3)
-        return false;
-    for (std::size_t k = 0; k < 3; ++k)
-        if (std::toupper(static_cast<unsigned char>(line[at + k])) != "END"[k])
-            return false;
-    // "END." and "END OF DATA." end the data too; "ENDIVE" is data.
-    return line.size() == at + 3 || !std::isalnum(static_cast<unsigned char>(line[at + 3]));
+    return !fromNamedFile() && mIsEndLine(line);
 }
 
 void RowReader::readFormatted() {

@@ -89,6 +89,16 @@ FormatSource mFormatSourceFromLine() {
     return source;
 }
 
+bool mIsEndLine(const std::string& line) {
+    const std::size_t at = line.find_first_not_of(" \t");
+    if (at == std::string::npos || line.size() - at < 3)
+        return false;
+    for (std::size_t k = 0; k < 3; ++k)
+        if (std::toupper(static_cast<unsigned char>(line[at + k])) != "END"[k])
+            return false;
+    return line.size() == at + 3 || !std::isalnum(static_cast<unsigned char>(line[at + 3]));
+}
+
 bool mGoOnAfterRefusedSubcommand() {
     if (mDataInputInteractive()) {
         mClearMessages();

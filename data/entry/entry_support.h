@@ -26,6 +26,8 @@ void mDataForcedLine(const std::string& text);
 std::string mCurrentLineText();
 // The last non-blank character of the statement line just read.
 char mCurrentLineEnd();
+// Whether a line's first word is END ("END", "END.", "END OF DATA."; "ENDIVE" is not).
+bool mIsEndLine(const std::string& line);
 // FILE 'name': takes the quoted name of the subcommand line as the command's file name. False
 // with an error line when there is no complete quoted name.
 bool mTakeQuotedFileName();

@@ -105,17 +105,6 @@ bool tsetIsWord(const std::string& line, const char* word) {
     return head == word;
 }
 
-// END, followed by anything but a letter or digit ("END.", "END OF DATA").
-bool tsetIsEnd(const std::string& line) {
-    const std::size_t first = line.find_first_not_of(" \t");
-    if (first == std::string::npos || line.size() - first < 3)
-        return false;
-    for (std::size_t i = 0; i < 3; ++i)
-        if (std::toupper(static_cast<unsigned char>(line[first + i])) != "END"[i])
-            return false;
-    return line.size() == first + 3 || !std::isalnum(static_cast<unsigned char>(line[first + 3]));
-}
-
 bool isNumberName(const std::string& name, const char* letters) {
     return name.size() > 1 && std::strchr(letters, name[0]) != nullptr &&
            std::all_of(name.begin() + 1, name.end(),
@@ -175,7 +164,7 @@ bool TsetTokenizer::readLine() {
     // A command typed (or in an exec file) after the data ends them and then runs: its line is
     // scanned again as the next statement. END only ends the data; a command line in a named
     // data file never runs; a macro's compiled statements run such a line by themselves.
-    if (!tsetIsEnd(line_) && !(T.fileGiven && !mDataInputAtTerminal()) && mGetMacroLevel() <= 0)
+    if (!mIsEndLine(line_) && !(T.fileGiven && !mDataInputAtTerminal()) && mGetMacroLevel() <= 0)
         g_FreeReadState.needNewLine = false;
     return false;
 }
