@@ -14,6 +14,7 @@
 #include <QFontMetrics>
 #include <QGridLayout>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QKeyEvent>
 #include <QMdiSubWindow>
 #include <QMenu>
@@ -508,6 +509,8 @@ void MainWindow::syncGraphs() {
         auto* graph = new GraphWidget(model_, spec.graph);
         QMdiSubWindow* sub = mdi_->addSubWindow(graph);
         sub->setObjectName(QString("graphWindow%1").arg(spec.graph));
+        // the system menu's button shows the kind of window, not the toolkit's own emblem
+        sub->setWindowIcon(QIcon(":/icons/graphs-folder.svg"));
         sub->setProperty("graph", spec.graph);
         sub->setProperty("version", QVariant::fromValue<qulonglong>(spec.version));
         // The close box asks the model, which owns the graph: the window goes when the graph
@@ -726,6 +729,7 @@ void MainWindow::syncGrids() {
             auto* grid = new GridWidget(model_, id);
             QMdiSubWindow* sub = mdi_->addSubWindow(grid);
             sub->setObjectName(QString("gridWindow%1").arg(id));
+            sub->setWindowIcon(QIcon(":/icons/data-window.svg"));
             // A worksheet window is closed through the model (its worksheet may need saving).
             sub->setProperty("grid", id);
             sub->installEventFilter(this);
