@@ -12,7 +12,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace {
 
@@ -104,21 +103,6 @@ bool mKSTwoSidedPValue(double lambda, double& p) {
     return false;
 }
 
-double mKSTwoSidedPValueSmall(double lambda) {
-    if (!(lambda > 0.0))
-        return 1.0;
-    const double pi = std::numbers::pi;
-    double sum = 0.0;
-    for (INT4 k = 1; k <= 20; ++k) {
-        const double odd = 2.0 * k - 1.0;
-        const double term = std::exp(-odd * odd * pi * pi / (8.0 * lambda * lambda));
-        sum += term;
-        if (term <= 1e-17 * sum)
-            break;
-    }
-    return std::clamp(1.0 - std::sqrt(2.0 * pi) / lambda * sum, 0.0, 1.0);
-}
-
 KSResult mTwoSampleKS(const std::vector<double>& x, const std::vector<double>& y, INT4 alternative) {
     KSResult result;
     std::vector<double> a = x, b = y;
@@ -191,20 +175,24 @@ INT4 mExecTwoSampleKS(CellStore&) {
             return 0;
     }
     double p = 1.0;
+    bool converged = true;
     if (s.alternative != 0)
         p = std::exp(-2 * r.lambda * r.lambda);
-    else if (r.d > 0.0 && !mKSTwoSidedPValue(r.lambda, p))
-        // the alternating series converges too slowly for samples this alike: the same
-        // distribution in its other form gives P (near 1)
-        p = mKSTwoSidedPValueSmall(r.lambda);
+    else if (r.d > 0.0)
+        converged = mKSTwoSidedPValue(r.lambda, p);
     mLinePutText("KS = ");
     mLinePutInteger(r.exact, 0);
     mLineEnd();
     mLinePutText("Large-sample KS = ");
     mLinePutFixed(r.lambda, 0, 2);
-    mLinePutText(", P = ");
-    mLinePutFixed(p, 0, 4);
-    mLineEnd();
-    mLineEnd();
+    if (converged) {
+        mLinePutText(", P = ");
+        mLinePutFixed(p, 0, 4);
+        mLineEnd();
+        mLineEnd();
+    } else {
+        // the sum of the series is no probability: the statistic stands without a P value
+        mPutErrorText("P-Value computation did not converge.");
+    }
     return 0;
 }

@@ -14,10 +14,6 @@ INT4 mGreatestCommonDivisor(INT4 a, INT4 b);
 // The two-sided P value of the limiting distribution at lambda; false when the series did not
 // converge within its ten pairs of terms (P is then not usable).
 bool mKSTwoSidedPValue(double lambda, double& p);
-// The same P value from the form of the limiting distribution that converges fast where the
-// alternating series does not (small lambda): P(K <= lambda) = sqrt(2 pi) / lambda times the sum of
-// exp(-(2k - 1)^2 pi^2 / (8 lambda^2)) over k >= 1, and P = 1 - that.
-double mKSTwoSidedPValueSmall(double lambda);
 
 struct KSResult {
     double d = 0.0;                              // the statistic

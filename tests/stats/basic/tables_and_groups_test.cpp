@@ -181,27 +181,6 @@ TEST(TwoSampleKS, SeriesReportsThatItDidNotConverge) {
     EXPECT_TRUE(mKSTwoSidedPValue(1.0, p));
 }
 
-// Samples so alike that the alternating series does not settle (lambda below about 0.2) get P
-// from the other form of the limiting distribution; where both converge they agree. R's values:
-// 1 - .Call(stats:::C_pKS2, lambda, 1e-12).
-TEST(TwoSampleKS, SmallLambdaFormGivesThePValue) {
-    const double cases[][2] = {{0.05, 1.0},
-                               {0.15, 1.0},
-                               {0.19, 0.999999999999981},
-                               {0.25, 0.99999997317619},
-                               {0.3, 0.999990694198665},
-                               {0.5, 0.963945243664875},
-                               {0.8, 0.544142411574198},
-                               {1.2, 0.112249666670725}};
-    for (const auto& c : cases) {
-        EXPECT_NEAR(mKSTwoSidedPValueSmall(c[0]), c[1], 1e-12) << c[0];
-        double p = 0.0;
-        if (mKSTwoSidedPValue(c[0], p)) {
-            EXPECT_NEAR(p, c[1], 1e-10) << c[0];
-        }
-    }
-}
-
 TEST(TwoSampleKS, GreatestCommonDivisor) {
     const INT4 cases[][3] = {{3, 3, 3}, {25, 20, 5}, {12, 18, 6},  {7, 13, 1},
                              {1, 9, 1}, {49, 14, 7}, {100, 75, 25}};
