@@ -206,6 +206,24 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         mLinePutText("Least Squares Means");
     mLineEnd();
     mLineEnd();
+    // A mean whose fixed form is too wide for the 9 columns (a response near 1E9) prints whole,
+    // widening every mean column, so that means that differ in their last digits do not all show
+    // as one exponent form; one that needs more than 11 (10 digits and a sign) keeps the exponent form.
+    INT4 wm = 9;
+    for (double mean : m.means) {
+        if (mean == kMissingValue)
+            continue;
+        char field[16];
+        for (INT4 w = wm; w <= 11 && dm <= 6; ++w) {
+            INT4 status = 0;
+            mFixedField(mean, w, dm, field, status);
+            if (status == 0) {
+                wm = w;
+                break;
+            }
+        }
+    }
+    const INT4 extra = wm - 9;
     const std::size_t perBlock = W < 20 ? 3 : 2;
     std::size_t cellBase = 0;
     for (std::size_t first = 0; first < r;) {
@@ -218,6 +236,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
             for (std::size_t k = first; k < first + count; ++k) {
                 if (k > first)
                     mLineSkip(6);
+                mLineSkip(extra);
                 const std::string name = mTrimmed(mColumnNameField(model.responses[k], -1));
                 const INT4 n = static_cast<INT4>(name.size());
                 const INT4 lead = std::max<INT4>((12 - n) / 2, 0);
@@ -236,8 +255,10 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
             }
             if (ti == 0) {
                 mLineSkip(static_cast<INT4>(W - used));
-                for (std::size_t k = 0; k < count; ++k)
+                for (std::size_t k = 0; k < count; ++k) {
+                    mLineSkip(extra);
                     mLinePutText(withSe ? "      Mean   SE Mean" : "         Mean       ");
+                }
             }
             mLineEnd();
             const auto& cells = m.cells[ti];
@@ -261,12 +282,12 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
                     const double mean = m.means[cell * r + k];
                     if (withSe) {
                         mLineSkip(1);
-                        mLinePutFixed(mean, 9, dm);
+                        mLinePutFixed(mean, wm, dm);
                         mLineSkip(1);
                         mLinePutFixed(m.se[cell * r + k], 9, ds);
                     } else {
                         mLineSkip(3);
-                        mLinePutFixed(mean, 9, dm);
+                        mLinePutFixed(mean, wm, dm);
                         mLineSkip(7);
                     }
                 }
