@@ -377,7 +377,11 @@ bool crossProducts() {
     B.start.assign(static_cast<std::size_t>(N), 0.0);
     for (INT4 j = 0; j < K; ++j) {
         B.start[j] = at(j, j);
-        if (at(j, j) <= std::fabs(mean[j] * 1e-7)) {
+        // A predictor is constant when its spread is within 1e-7 of its mean: its sum of squared
+        // deviations against n_used times the squared mean, so that the test does not depend on
+        // the predictor's units (values near 1e-9 vary as much as the same values in units).
+        const double bound = 1e-7 * mean[j];
+        if (at(j, j) <= B.nUsed * bound * bound) {
             mQueueMessage(MSG_IDENTICAL_VALUES, ERROR_MSG);
             return false;
         }
