@@ -21,7 +21,6 @@ namespace {
 
 constexpr INT4 kFirstStepColumn = 12;
 // The engine's SSE tolerance is this factor times the raw sum of squares of the response.
-constexpr double kSseToleranceFactor = 1e-12;
 
 using regline::isMissing;
 
@@ -120,7 +119,7 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
         // A constant that these decimals show as 0 but that is no rounding noise (above 1e-9 of
         // the response's root mean square) takes the exponent form too: a response of values
         // near 1e-7 has constants of that size.
-        const double rms = e.n > 0 ? std::sqrt(e.sseTolerance / kSseToleranceFactor / e.n) : 0.0;
+        const double rms = e.n > 0 ? std::sqrt(e.rawSquares / e.n) : 0.0;
         label("Constant");
         for (INT4 s = 0; s < steps; ++s) {
             char field[9];
