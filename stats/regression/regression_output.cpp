@@ -95,10 +95,19 @@ void mPutRegressionEquation() {
             text(g_RegressFit.b[j] < 0.0 ? " -" : " +");
             used += 2;
         }
-        if (tiny && db > 9)
+        if (tiny && db > 9) {
             mLinePutExponent(value, field, 3);
-        else
-            mLinePutFixed(value, field, d);
+        } else {
+            // a value that fills its field (capped at 8: a coefficient of 8 digits or more, then in
+            // the exponent form) keeps a blank after the sign or the equals sign
+            std::string formatted(static_cast<std::size_t>(field), ' ');
+            mLinePutFormatted(value, field, d, formatted.data());
+            if (formatted.front() != ' ') {
+                text(" ");
+                ++used;
+            }
+            text(formatted);
+        }
         used += field;
         if (term) {
             text(" ");
