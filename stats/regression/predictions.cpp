@@ -104,6 +104,13 @@ void mPutRegressPredictions() {
         if (tiny && !isMissing(value)) {
             const INT4 w = width > 0 ? width : 9;
             mLinePutExponent(value, w, 3);
+        } else if (width > 0 && !isMissing(value)) {
+            // a value too wide for its field (a response near 1E9) prints whole, widening the
+            // field, rather than in an exponent form that hides the digits its limits differ in
+            char field[16];
+            INT4 status = 0;
+            mFixedField(value, std::min<INT4>(width, 15), d, field, status);
+            mLinePutFixed(value, status == 0 ? width : 0, d);
         } else {
             mLinePutFixed(value, width, d);
         }
