@@ -24,10 +24,13 @@ namespace {
 constexpr double kTiny = 1E-12;
 
 // One value of the unusual observations table in its w-character field: the fixed form with d
-// decimals (the small-value form for `nonzero`), the exponent form when that does not fit.
+// decimals (the small-value form for `nonzero`), the exponent form when that does not fit; d
+// below 0 asks for the exponent form with 4 significant digits (a response of tiny values).
 std::string unusualField(double x, INT4 w, INT4 d, bool nonzero) {
     std::string field(static_cast<std::size_t>(w), ' ');
-    if (nonzero)
+    if (d < 0 && x != kMissingValue)
+        mExponentField(x, w, 4, field.data());
+    else if (nonzero)
         mNonzeroField(x, w, d, field.data());
     else
         mLinePutFormatted(x, w, d, field.data());
@@ -85,6 +88,12 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
         }
         mFormatNumberEngine(largest, 6, digits, decimals);
         d = std::min<INT4>(decimals, 6);
+        // A response of tiny values (3 significant digits need more than the 6 decimals): the
+        // response, fits, standard errors and residuals in the exponent form, as REGRESS shows
+        // them (they showed 0.000000).
+        mFormatNumberEngine(largest, 3, digits, decimals);
+        if (largest > 0.0 && decimals > 6)
+            d = -1;
     }
     const double limit = p < m ? std::min(3.0 * p / m, 0.99) : 0.0;
     const double df = static_cast<double>(m - p);
@@ -202,7 +211,7 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
             wy = std::max(wy, unusualWidth(u.y, 10, d, false));
             wf = std::max(wf, unusualWidth(u.fitted, 10, d, false));
             ws = std::max(ws, unusualWidth(u.seFit, 12, d, true));
-            we = std::max(we, unusualWidth(u.e, 10, d, !u.zeroResidual));
+            we = std::max(we, unusualWidth(u.zeroResidual && d < 0 ? 0.0 : u.e, 10, d, !u.zeroResidual));
             wt = std::max(wt, unusualWidth(u.ts, 10, 2, false));
         }
         mLinePageControl(5);
@@ -228,7 +237,7 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
             putUnusualValue(u.y, wy, d, false);
             putUnusualValue(u.fitted, wf, d, false);
             putUnusualValue(u.seFit, ws, d, true);
-            putUnusualValue(u.e, we, d, !u.zeroResidual);
+            putUnusualValue(u.zeroResidual && d < 0 ? 0.0 : u.e, we, d, !u.zeroResidual);
             putUnusualValue(u.ts, wt, 2, false);
             mLinePutChar(u.R ? 'R' : ' ');
             mLinePutChar(u.X ? 'X' : ' ');

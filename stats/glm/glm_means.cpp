@@ -35,6 +35,25 @@ INT4 decimalsOf(const std::vector<double>& values) {
     return std::min({decimalsFor(smallest, 4), 6, decimalsFor(largest, 6)});
 }
 
+// Values so small (the means of a response of tiny values) that 3 significant digits of the
+// largest need more than the 6 decimals: they print in the exponent form, not as 0.000000.
+bool tinyValues(const std::vector<double>& values) {
+    double largest = 0.0;
+    for (double v : values)
+        if (v != kMissingValue)
+            largest = std::max(largest, std::fabs(v));
+    return largest > 0.0 && decimalsFor(largest, 3) > 6;
+}
+
+// A mean or standard error of the table in its w columns, with d decimals or, when `tiny`, in
+// the exponent form with 4 significant digits.
+void putMeanValue(double x, INT4 w, INT4 d, bool tiny) {
+    if (tiny && x != kMissingValue)
+        mLinePutExponent(x, w, 4);
+    else
+        mLinePutFixed(x, w, d);
+}
+
 std::string rightIn(const std::string& s, std::size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
@@ -158,6 +177,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         return;
     const std::size_t r = model.responses.size();
     const INT4 dm = decimalsOf(m.means), ds = decimalsOf(m.se);
+    const bool tinyMeans = tinyValues(m.means), tinySe = tinyValues(m.se);
     // Label widths of the factors: their name or their widest value.
     std::vector<std::size_t> widths(model.levels.size());
     for (std::size_t f = 0; f < model.levels.size(); ++f) {
@@ -282,12 +302,12 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
                     const double mean = m.means[cell * r + k];
                     if (withSe) {
                         mLineSkip(1);
-                        mLinePutFixed(mean, wm, dm);
+                        putMeanValue(mean, wm, dm, tinyMeans);
                         mLineSkip(1);
-                        mLinePutFixed(m.se[cell * r + k], 9, ds);
+                        putMeanValue(m.se[cell * r + k], 9, ds, tinySe);
                     } else {
                         mLineSkip(3);
-                        mLinePutFixed(mean, wm, dm);
+                        putMeanValue(mean, wm, dm, tinyMeans);
                         mLineSkip(7);
                     }
                 }
