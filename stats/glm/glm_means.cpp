@@ -163,9 +163,10 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
                     mLineSkip(10);
                 mLinePutText(mColumnNameField(model.covariates[k], -1));
                 mLineSkip(2);
-                mLinePutFixed(model.covariateMeans[k], 9, dm);
+                // each covariate on its own scale: a tiny one in the exponent form
+                putMeanValue(model.covariateMeans[k], 9, dm, tinyValues({model.covariateMeans[k]}));
                 mLineSkip(1);
-                mLinePutFixed(model.covariateSds[k], 9, ds);
+                putMeanValue(model.covariateSds[k], 9, ds, tinyValues({model.covariateSds[k]}));
                 if (nc <= 5)
                     break;
             }
