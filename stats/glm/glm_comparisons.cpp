@@ -146,10 +146,11 @@ std::string nameOf(INT4 column) {
     return mTrimmed(mColumnNameField(column, -1));
 }
 
+// x in the fixed form with d decimals in w columns, or in the exponent form when it does not fit
+// there (the differences of a response near 1E10 were left out, the field blank).
 std::string fixed(double x, INT4 w, INT4 d) {
     std::vector<char> field(static_cast<std::size_t>(w));
-    INT4 status = 0;
-    mFixedField(x, w, d, field.data(), status);
+    mLinePutFormatted(x, w, d, field.data());
     return std::string(field.data(), static_cast<std::size_t>(w));
 }
 
