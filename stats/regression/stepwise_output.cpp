@@ -229,7 +229,12 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
         label("PRESS");
         for (INT4 s = 0; s < steps; ++s) {
             mLineSkip(1);
-            mLinePutFixed(e.pressValue[s], 8, std::min(decimalsFor(e.pressValue[s], 6), 6));
+            // a PRESS below 1e-5 (a response of tiny values) in the exponent form, as S is
+            const double press = e.pressValue[s];
+            if (press != kMissingValue && press > 0.0 && press < 1e-5)
+                mLinePutExponent(press, 8, 3);
+            else
+                mLinePutFixed(press, 8, std::min(decimalsFor(press, 6), 6));
         }
         mLineEnd();
         if (c == 1) {
