@@ -57,14 +57,21 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
                 if (!isMissing(v))
                     largest = std::max(largest, std::fabs(v));
             }
-            decimals.push_back(std::min(predictionsDecimalsOf(largest, 3), 6));
+            // values so small that 3 significant digits need more than 6 decimals (a predictor
+            // near 1e-9) take the exponent form, marked by decimals of -1; they showed 0.000000
+            const INT4 wanted = predictionsDecimalsOf(largest, 3);
+            decimals.push_back(largest > 0.0 && wanted > 6 ? -1 : std::min(wanted, 6));
         }
         for (INT4 r = 1; r <= e.count; ++r) {
             mLinePutInteger(firstNumber + r - 1, 0);
             mLineSetPosition(8);
             for (INT4 j = start; j < end; ++j) {
                 mLinePutText(" ");
-                mLinePutFixed(valueOf(e, j, r), 9, decimals[j - start]);
+                const double v = valueOf(e, j, r);
+                if (decimals[j - start] < 0 && !isMissing(v))
+                    mLinePutExponent(v, 9, 4);
+                else
+                    mLinePutFixed(v, 9, std::max(decimals[j - start], 0));
             }
             mLineEnd();
         }
