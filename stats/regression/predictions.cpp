@@ -42,14 +42,7 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
     mLineEnd();
     for (INT4 start = 0; start < g_RegressSettings.K; start += kPredictorsPerBlock) {
         const INT4 end = std::min(start + kPredictorsPerBlock, g_RegressSettings.K);
-        mLineEnd();
-        mLinePutText("New Obs");
-        for (INT4 j = start; j < end; ++j) {
-            mLinePutText(" ");
-            mLinePutVarName(COLUMN_VARIABLE, g_RegressSettings.predictors[j], 0, 9, PUTVAR_RIGHT);
-        }
-        mLineEnd();
-        std::vector<INT4> decimals;
+        std::vector<INT4> decimals, widths;
         for (INT4 j = start; j < end; ++j) {
             double largest = 0.0;
             for (INT4 r = 1; r <= e.count; ++r) {
@@ -60,8 +53,35 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
             // values so small that 3 significant digits need more than 6 decimals (a predictor
             // near 1e-9) take the exponent form, marked by decimals of -1; they showed 0.000000
             const INT4 wanted = predictionsDecimalsOf(largest, 3);
-            decimals.push_back(largest > 0.0 && wanted > 6 ? -1 : std::min(wanted, 6));
+            const INT4 d = largest > 0.0 && wanted > 6 ? -1 : std::min(wanted, 6);
+            decimals.push_back(d);
+            // a value too wide for the 9 columns in its fixed form (a predictor near 1E9) prints
+            // whole in up to 11, widening the column, instead of 1.000E+09 for 1000000060
+            INT4 width = 9;
+            for (INT4 r = 1; r <= e.count && d >= 0; ++r) {
+                const double v = valueOf(e, j, r);
+                if (isMissing(v))
+                    continue;
+                for (INT4 w = width; w <= 11; ++w) {
+                    char field[12];
+                    INT4 status = 0;
+                    mFixedField(v, w, d, field, status);
+                    if (status == 0) {
+                        width = w;
+                        break;
+                    }
+                }
+            }
+            widths.push_back(width);
         }
+        mLineEnd();
+        mLinePutText("New Obs");
+        for (INT4 j = start; j < end; ++j) {
+            mLinePutText(" ");
+            mLinePutVarName(COLUMN_VARIABLE, g_RegressSettings.predictors[j], 0, widths[j - start],
+                            PUTVAR_RIGHT);
+        }
+        mLineEnd();
         for (INT4 r = 1; r <= e.count; ++r) {
             mLinePutInteger(firstNumber + r - 1, 0);
             mLineSetPosition(8);
@@ -71,7 +91,7 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
                 if (decimals[j - start] < 0 && !isMissing(v))
                     mLinePutExponent(v, 9, 4);
                 else
-                    mLinePutFixed(v, 9, std::max(decimals[j - start], 0));
+                    mLinePutFixed(v, widths[j - start], std::max(decimals[j - start], 0));
             }
             mLineEnd();
         }
