@@ -93,7 +93,10 @@ void putMatrix(const ManovaModel& v, const std::vector<double>& a, INT4 p, bool 
         for (INT4 i = 0; i < p; ++i) {
             std::string line = name8(v.responseColumns[mSizeIndex(i)]);
             for (INT4 j = first; j < last; ++j)
-                line += "  " + fixed(a[mSizeIndex(j * p + i)], 8, decimals[mSizeIndex(j - first)]);
+                // entries of responses on a small scale keep their digits (the small-value form)
+                line += "  " + (correlations
+                                    ? fixed(a[mSizeIndex(j * p + i)], 8, 5)
+                                    : nonzero(a[mSizeIndex(j * p + i)], 8, decimals[mSizeIndex(j - first)]));
             writeLine(line);
         }
         emptyLine();

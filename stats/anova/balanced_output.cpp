@@ -282,7 +282,7 @@ void mPutExpectedMeanSquares(const BalancedModelView& v, const ExpectedMeanSquar
             line += "Error";
         padTo(line, W + 4);
         if (i == n || isRandom(v, i))
-            line += " " + fixed(component(i), 8, decimals);
+            line += " " + nonzero(component(i), 8, decimals); // tiny components keep their digits
         else
             line += std::string(9, ' ');
         line += " ";
@@ -442,7 +442,9 @@ void mPutDenominatorTest(const BalancedModelView& v, const std::vector<INT4>& nu
     writeLine("Denominator MS =" + fixed(denominator, field, decimals) + " with" + integer(dfd, 4) +
               " degrees of freedom");
     emptyLine();
-    if (!(denominator >= 1e-6 && dfd > 0)) {
+    // a denominator below 1e-6 (data on a small scale) that gave F ratios is no division by zero
+    const bool ratios = !t.f.empty() && t.f[mSizeIndex(h - 1)] != kMissingValue;
+    if (!((denominator >= 1e-6 || (denominator > 0.0 && ratios)) && dfd > 0)) {
         writeLine("* NOTE * Test cannot be done.");
         emptyLine();
         return;
@@ -466,7 +468,7 @@ void mPutDenominatorTest(const BalancedModelView& v, const std::vector<INT4>& nu
         row.resize(mSizeIndex(W), ' ');
         const double f = t.f[i * mSizeIndex(responses) + mSizeIndex(h - 1)];
         row += integer(df[mSizeIndex(term - 1)], 5) + " " +
-               fixed(ms[mSizeIndex((term - 1) * responses + (h - 1))], 8, d) + " " + fixed(f, 6, 2) + " " +
+               nonzero(ms[mSizeIndex((term - 1) * responses + (h - 1))], 8, d) + " " + fixed(f, 6, 2) + " " +
                fixed(mFUpperTail(df[mSizeIndex(term - 1)], dfd, f), 7, 3);
         writeLine(row);
     }

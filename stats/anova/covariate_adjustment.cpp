@@ -128,8 +128,11 @@ void mPrintCovariateTable(const CovariateAdjustment& a, const std::vector<INT4>&
     mLinePageControl(c + 2);
     writeLine("Covariate      Coef   SE Coef         T         P");
     for (INT4 j = 0; j < c; ++j) {
-        std::string line = name8(covariateColumns[mSizeIndex(j)]) + "  " + fixed(coef(j), 9, dc) + " " +
-                           nonzero(se(j), 9, ds) + " ";
+        // a coefficient measured beside its standard error keeps its digits when the common
+        // decimals would show it as 0 (a covariate on a large scale: hp * 1E9)
+        const std::string b = usable(j) ? nonzero(coef(j), 9, dc) : fixed(coef(j), 9, dc);
+        std::string line =
+            name8(covariateColumns[mSizeIndex(j)]) + "  " + b + " " + nonzero(se(j), 9, ds) + " ";
         if (!usable(j)) {
             line += "        * " + std::string("        *");
         } else {

@@ -138,11 +138,25 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
     const std::optional<LevelLabels> made =
         given == nullptr ? std::optional<LevelLabels>(std::in_place, factorColumn, levelTable) : std::nullopt;
     const LevelLabels& labels = given != nullptr ? *given : *made;
+    // A mean whose fixed form is too wide for its 8 columns (a response near 1E9) prints whole in
+    // up to 11 (10 digits and a sign), the chart moving right by as much, so that means that differ
+    // in their last digits do not all show as one exponent form; wider ones (the decimals then
+    // round away what tells them apart) and tiny ones keep the exponent form.
+    INT4 meanWidth = 8;
+    for (INT4 i = 0; i < k; ++i)
+        for (INT4 w = meanWidth; w <= 11 && dec <= 6; ++w)
+            if (fixed(means[i], w, dec).find('E') == std::string::npos) {
+                meanWidth = w;
+                break;
+            }
+    const INT4 extra = meanWidth - 8;
+    const INT4 chartAt = 35 + extra;
     mLinePageControl(k + 5);
-    const std::string margin(35, ' ');
+    const std::string margin(static_cast<std::size_t>(chartAt), ' ');
     writeLine(margin + "Individual 95% CIs " + (outputWidth > 65 ? "For Mean" : ""));
     writeLine(margin + "Based on Pooled StDev");
-    writeLine("Level       N      Mean     StDev  " + scale.axis());
+    writeLine("Level       N    " + std::string(static_cast<std::size_t>(extra), ' ') + "  Mean     StDev  " +
+              scale.axis());
     for (INT4 i = 0; i < k; ++i) {
         std::string line;
         if (mode == 0)
@@ -164,14 +178,14 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
             const double v = (x[i] - counts[i] * d * d) / (counts[i] - 1);
             sd = v > 0.0 ? std::sqrt(v) : 0.0;
         }
-        line += gap + fixed(means[i], 8, dec) + "  " + nonzero(sd, 8, dec) + "  ";
-        mDrawChartInterval(line, 35, scale.position(lower[i]), scale.position(means[i]),
+        line += gap + fixed(means[i], meanWidth, dec) + "  " + nonzero(sd, 8, dec) + "  ";
+        mDrawChartInterval(line, chartAt, scale.position(lower[i]), scale.position(means[i]),
                            scale.position(upper[i]));
         writeLine(line);
     }
     writeLine(margin + scale.axis());
     std::string last = "Pooled StDev = " + nonzero(s, 8, dec);
     const INT4 L = decimalsAt(10.0 * scale.step, 2);
-    mPutChartLabels(last, scale, L == 0 ? scale.offset + 29 : scale.offset + L + 28, L);
+    mPutChartLabels(last, scale, extra + (L == 0 ? scale.offset + 29 : scale.offset + L + 28), L);
     writeLine(last);
 }

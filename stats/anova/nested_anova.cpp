@@ -11,6 +11,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/anova/anova_text.h"
+#include "stats/anova/usable_denominator.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/text_cells.h"
@@ -58,12 +59,18 @@ void putNested(const NestedAnova& a, INT4 response, const std::vector<INT4>& fac
     writeLine(std::string("Source     DF             SS           MS") +
               (a.balanced ? "       F       P" : ""));
     bool zero = false;
+    const INT4 totalDf = std::accumulate(a.df.begin(), a.df.end(), 0);
+    const double totalSs = std::accumulate(a.ss.begin(), a.ss.end(), 0.0);
+    const double totalMs = totalDf > 0 ? totalSs / totalDf : 0.0;
+    // Sums of squares, mean squares and variance components of data on a small scale keep their
+    // digits (the small-value form) instead of printing 0.0000; a mean square at most 1e-12 still
+    // divides when it is no rounding noise beside the total mean square.
     for (INT4 k = 0; k < L; ++k) {
         std::string line = levelName(k) + integer(a.df[mSizeIndex(k)], 5) +
-                           fixed(a.ss[mSizeIndex(k)], 15, 4) + fixed(a.ms[mSizeIndex(k)], 13, 4);
+                           nonzero(a.ss[mSizeIndex(k)], 15, 4) + nonzero(a.ms[mSizeIndex(k)], 13, 4);
         if (a.balanced && k + 1 < L) {
             const double denominator = a.ms[mSizeIndex(k + 1)];
-            if (denominator > 1e-12) {
+            if (denominator > 1e-12 || (denominator > 0.0 && mUsableDenominator(denominator, totalMs))) {
                 const double f = a.ms[mSizeIndex(k)] / denominator;
                 line += fixed(f, 8, 3) +
                         fixed(mFUpperTail(a.df[mSizeIndex(k)], a.df[mSizeIndex(k + 1)], f), 8, 3);
@@ -74,9 +81,7 @@ void putNested(const NestedAnova& a, INT4 response, const std::vector<INT4>& fac
         }
         writeLine(line);
     }
-    const INT4 totalDf = std::accumulate(a.df.begin(), a.df.end(), 0);
-    const double totalSs = std::accumulate(a.ss.begin(), a.ss.end(), 0.0);
-    writeLine("Total   " + integer(totalDf, 5) + fixed(totalSs, 15, 4));
+    writeLine("Total   " + integer(totalDf, 5) + nonzero(totalSs, 15, 4));
     emptyLine();
     if (zero)
         writeLine("** Denominator of F-test is zero.");
@@ -90,17 +95,18 @@ void putNested(const NestedAnova& a, INT4 response, const std::vector<INT4>& fac
         positive += v > 0.0 ? v : 0.0;
     for (INT4 k = 0; k < L; ++k) {
         const double v = a.component[mSizeIndex(k)];
-        std::string line = levelName(k) + fixed(v, 12, 3);
+        std::string line = levelName(k) + nonzero(v, 12, 3);
         if (v < 0.0) {
             negative = true;
             line += "*     " + fixed(0.0, 8, 2) + "  " + fixed(0.0, 10, 3);
         } else {
             line += "      " + fixed(positive > 0.0 ? 100.0 * v / positive : 0.0, 8, 2) + "  " +
-                    fixed(std::sqrt(v), 10, 3);
+                    nonzero(std::sqrt(v), 10, 3);
         }
         writeLine(line);
     }
-    writeLine("Total  " + fixed(positive, 13, 3) + std::string(15, ' ') + fixed(std::sqrt(positive), 11, 3));
+    writeLine("Total  " + nonzero(positive, 13, 3) + std::string(15, ' ') +
+              nonzero(std::sqrt(positive), 11, 3));
     emptyLine();
     if (negative)
         writeLine("* Value is negative, and is estimated by zero.");

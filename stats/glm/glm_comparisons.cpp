@@ -146,10 +146,34 @@ std::string nameOf(INT4 column) {
     return mTrimmed(mColumnNameField(column, -1));
 }
 
+// x in the fixed form with d decimals in w columns, or in the exponent form when it does not fit
+// there (the differences of a response near 1E10 were left out, the field blank).
 std::string fixed(double x, INT4 w, INT4 d) {
     std::vector<char> field(static_cast<std::size_t>(w));
-    INT4 status = 0;
-    mFixedField(x, w, d, field.data(), status);
+    mLinePutFormatted(x, w, d, field.data());
+    return std::string(field.data(), static_cast<std::size_t>(w));
+}
+
+// Whether a column of values (missing values passed over) is so small that 3 significant digits
+// of its largest need more than the 6 decimals the tables show (the differences of a response
+// of tiny values): it then prints in the exponent form, not as -0.000000.
+bool tinyColumn(const std::vector<double>& values) {
+    double largest = 0.0;
+    for (double v : values)
+        if (v != kMissingValue)
+            largest = std::max(largest, std::fabs(v));
+    INT4 digits = 0, decimals = 0;
+    mFormatNumberEngine(largest, 3, digits, decimals);
+    return largest > 0.0 && decimals > 6;
+}
+
+// A value of a column in its w columns: d decimals, or the exponent form with 4 significant
+// digits for a tiny column.
+std::string cell(double x, INT4 w, INT4 d, bool tiny) {
+    if (!tiny || x == kMissingValue)
+        return fixed(x, w, d);
+    std::vector<char> field(static_cast<std::size_t>(w));
+    mExponentField(x, w, 4, field.data());
     return std::string(field.data(), static_cast<std::size_t>(w));
 }
 
@@ -299,13 +323,14 @@ void testsTable(const GlmModel& model, const LabelFactors& lf, const GlmCompared
     }
     const INT4 dd = columnDecimals(d), ds = columnDecimals(se), dt = columnDecimals(t),
                dp = std::min(4, columnDecimals(p));
+    const bool tinyD = tinyColumn(d), tinySe = tinyColumn(se);
     line("Level" + std::string(W, ' ') + "Difference       SE of             Adjusted");
     line(h + "       of Means  Difference   T-Value    P-Value");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t c = rows[i];
         line(padRight(rowLabel(model, lf, ct.cells[static_cast<std::size_t>(ct.to[c])]), W) +
-             std::string(6, ' ') + fixed(d[i], 9, dd) + std::string(3, ' ') + fixed(se[i], 9, ds) + " " +
-             fixed(t[i], 9, dt) + "  " + fixed(p[i], 9, dp));
+             std::string(6, ' ') + cell(d[i], 9, dd, tinyD) + std::string(3, ' ') +
+             cell(se[i], 9, ds, tinySe) + " " + fixed(t[i], 9, dt) + "  " + fixed(p[i], 9, dp));
     }
     mLineEnd();
 }
@@ -366,6 +391,7 @@ void intervalsTable(const GlmModel& model, const LabelFactors& lf, const GlmComp
     const INT4 d = std::max(
         {a >= 0 ? columnDecimals(lower) : 0, columnDecimals(center), a <= 0 ? columnDecimals(upper) : 0});
     const INT4 dl = d, dc = d, du = d;
+    const bool tiny = tinyColumn(center) || (a >= 0 && tinyColumn(lower)) || (a <= 0 && tinyColumn(upper));
     const INT4 width = g_OutputState.iOutputWidth;
     const INT4 w = std::clamp(width - 35, 25, 37);
     double minCenter = 1.0E20, maxCenter = -1.0E20;
@@ -392,10 +418,10 @@ void intervalsTable(const GlmModel& model, const LabelFactors& lf, const GlmComp
         labels.push_back(rowLabel(model, lf, ct.cells[static_cast<std::size_t>(ct.to[rows[i]])]));
         putRowLabel(labels.back(), static_cast<std::size_t>(W));
         if (a >= 0)
-            mLinePutText(" " + fixed(lower[i], 9, dl));
-        mLinePutText(" " + fixed(center[i], 9, dc));
+            mLinePutText(" " + cell(lower[i], 9, dl, tiny));
+        mLinePutText(" " + cell(center[i], 9, dc, tiny));
         if (a <= 0)
-            mLinePutText((a == -1 ? "    " : " ") + fixed(upper[i], 9, du));
+            mLinePutText((a == -1 ? "    " : " ") + cell(upper[i], 9, du, tiny));
         if (fits)
             mPutIntervalBar(kind, lower[i], center[i], upper[i], T, step, x0, w);
         mLineEnd();

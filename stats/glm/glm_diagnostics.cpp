@@ -23,6 +23,43 @@ namespace {
 
 constexpr double kTiny = 1E-12;
 
+// One value of the unusual observations table in its w-character field: the fixed form with d
+// decimals (the small-value form for `nonzero`), the exponent form when that does not fit; d
+// below 0 asks for the exponent form with 4 significant digits (a response of tiny values).
+std::string unusualField(double x, INT4 w, INT4 d, bool nonzero) {
+    std::string field(static_cast<std::size_t>(w), ' ');
+    if (d < 0 && x != kMissingValue)
+        mExponentField(x, w, 4, field.data());
+    else if (nonzero)
+        mNonzeroField(x, w, d, field.data());
+    else
+        mLinePutFormatted(x, w, d, field.data());
+    return field;
+}
+
+// The width a value needs so that a blank stands before it: the usual width when it leaves one,
+// else one more (a response of 10 integer digits then shows them all after the blank, one that
+// needs more digits its exponent form).
+INT4 unusualWidth(double x, INT4 w, INT4 d, bool nonzero) {
+    if (unusualField(x, w, d, nonzero).front() == ' ')
+        return w;
+    return w + 1;
+}
+
+void putUnusualValue(double x, INT4 w, INT4 d, bool nonzero) {
+    std::string field = unusualField(x, w, d, nonzero);
+    if (field.front() != ' ')
+        field = " " + unusualField(x, w - 1, d, nonzero);
+    mLinePutText(field);
+}
+
+// A row of the table, printed once every row is known so that the columns share their widths.
+struct UnusualRow {
+    INT4 row;
+    double y, fitted, seFit, e, ts;
+    bool zeroResidual, R, X;
+};
+
 } // namespace
 
 void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, GlmRowStorage& st,
@@ -51,6 +88,12 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
         }
         mFormatNumberEngine(largest, 6, digits, decimals);
         d = std::min<INT4>(decimals, 6);
+        // A response of tiny values (3 significant digits need more than the 6 decimals): the
+        // response, fits, standard errors and residuals in the exponent form, as REGRESS shows
+        // them (they showed 0.000000).
+        mFormatNumberEngine(largest, 3, digits, decimals);
+        if (largest > 0.0 && decimals > 6)
+            d = -1;
     }
     const double limit = p < m ? std::min(3.0 * p / m, 0.99) : 0.0;
     const double df = static_cast<double>(m - p);
@@ -60,7 +103,7 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
     const bool cacheable = model.covariates.empty();
     std::map<std::vector<INT4>, std::pair<double, double>> cache;
     std::vector<INT4> key(model.levels.size());
-    bool header = false;
+    std::vector<UnusualRow> unusual;
     for (INT4 row = 1; row <= n; ++row) {
         mBreakPoint(cacheable ? static_cast<int64_t>(key.size()) + 8 : int64_t{p} * p);
         if (!model.used[static_cast<std::size_t>(row - 1)]) {
@@ -131,32 +174,8 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
                     letters |= 1;
                 if (X)
                     letters |= 2;
-                if (!header) {
-                    mLinePageControl(5);
-                    mLinePutText("Unusual Observations for ");
-                    mLinePutText(mColumnNameField(column, -1));
-                    mLineEnd();
-                    mLineEnd();
-                    mLineSkip(w - 3);
-                    mLinePutText("Obs  ");
-                    mLinePutText(mColumnNameField(column, 1));
-                    mLinePutText("       Fit      SE Fit  Residual   St Resid");
-                    mLineEnd();
-                    header = true;
-                }
-                mLinePutInteger(row, w);
-                mLinePutFixed(y, 10, d);
-                mLinePutFixed(fitted, 10, d);
-                mLinePutNonzero(seFit, 12, d);
                 // a residual at the rounding level of the response is 0 as printed
-                if (std::fabs(e) <= 1E-12 * std::fabs(y))
-                    mLinePutFixed(e, 10, d);
-                else
-                    mLinePutNonzero(e, 10, d);
-                mLinePutFixed(ts, 10, 2);
-                mLinePutChar(R ? 'R' : ' ');
-                mLinePutChar(X ? 'X' : ' ');
-                mLineEnd();
+                unusual.push_back({row, y, fitted, seFit, e, ts, std::fabs(e) <= 1E-12 * std::fabs(y), R, X});
             }
         }
         st.keep(GlmRowStorage::FITS, row, fitted);
@@ -182,6 +201,47 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
             st.keep(GlmRowStorage::DFITS, row, dfits);
             if (r == 1)
                 st.keep(GlmRowStorage::LEVERAGES, row, h);
+        }
+    }
+    if (!unusual.empty()) {
+        // Each value keeps a blank before it: a value that would fill its field (a response of
+        // 10 integer digits, or one in the exponent form) widens its column and the header.
+        INT4 wy = 10, wf = 10, ws = 12, we = 10, wt = 10;
+        for (const UnusualRow& u : unusual) {
+            wy = std::max(wy, unusualWidth(u.y, 10, d, false));
+            wf = std::max(wf, unusualWidth(u.fitted, 10, d, false));
+            ws = std::max(ws, unusualWidth(u.seFit, 12, d, true));
+            we = std::max(we, unusualWidth(u.zeroResidual && d < 0 ? 0.0 : u.e, 10, d, !u.zeroResidual));
+            wt = std::max(wt, unusualWidth(u.ts, 10, 2, false));
+        }
+        mLinePageControl(5);
+        mLinePutText("Unusual Observations for ");
+        mLinePutText(mColumnNameField(column, -1));
+        mLineEnd();
+        mLineEnd();
+        mLineSkip(w - 3);
+        mLinePutText("Obs  ");
+        mLineSkip(wy - 10);
+        mLinePutText(mColumnNameField(column, 1));
+        mLineSkip(wf - 10);
+        mLinePutText("       Fit");
+        mLineSkip(ws - 12);
+        mLinePutText("      SE Fit");
+        mLineSkip(we - 10);
+        mLinePutText("  Residual");
+        mLineSkip(wt - 10);
+        mLinePutText("   St Resid");
+        mLineEnd();
+        for (const UnusualRow& u : unusual) {
+            mLinePutInteger(u.row, w);
+            putUnusualValue(u.y, wy, d, false);
+            putUnusualValue(u.fitted, wf, d, false);
+            putUnusualValue(u.seFit, ws, d, true);
+            putUnusualValue(u.zeroResidual && d < 0 ? 0.0 : u.e, we, d, !u.zeroResidual);
+            putUnusualValue(u.ts, wt, 2, false);
+            mLinePutChar(u.R ? 'R' : ' ');
+            mLinePutChar(u.X ? 'X' : ' ');
+            mLineEnd();
         }
     }
     if (table && legend && letters != 0) {

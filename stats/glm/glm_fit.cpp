@@ -6,6 +6,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
+#include "stats/anova/usable_denominator.h"
 #include "stats/model_terms/glm_state.h"
 #include "worksheet/cell_store.h"
 
@@ -59,9 +60,12 @@ void zeroRoundingResidue(double* ss, double* ms, INT4 W) {
         }
 }
 
-// F ratio of a mean square against the error mean square.
-double ratio(double ms, double mse) {
-    return mse > kSmallestErrorMS ? ms / mse : kMissingValue;
+// F ratio of a mean square against the error mean square; `total` is the total mean square. An
+// error mean square at most 1e-12 still divides when it is no rounding noise beside the total
+// (data on a small scale: warpbreaks breaks * 1E-9 has an error mean square of 1.4E-16).
+double ratio(double ms, double mse, double total) {
+    const bool usable = mse > kSmallestErrorMS || (mse > 0.0 && mUsableDenominator(mse, total));
+    return usable ? ms / mse : kMissingValue;
 }
 
 } // namespace
@@ -270,7 +274,7 @@ void mGetSequentialSS(GlmFit& fit) {
         ms[T + 1] = dft > 0 ? ss[T + 1] / dft : 0.0;
         zeroRoundingResidue(ss, ms, W);
         for (INT4 t = 0; t < T; ++t)
-            fit.seqF[static_cast<std::size_t>(i * T + t)] = ratio(ms[t], ms[T]);
+            fit.seqF[static_cast<std::size_t>(i * T + t)] = ratio(ms[t], ms[T], ms[T + 1]);
     }
 }
 
@@ -298,7 +302,8 @@ void mGetAdjustedSS(GlmFit& fit) {
             fit.adjSS[k] = residue ? 0.0 : sum;
             fit.adjMS[k] = e > 0 && !residue ? sum / e : 0.0;
             fit.adjF[static_cast<std::size_t>(i * T + t)] =
-                ratio(fit.adjMS[k], fit.adjMS[static_cast<std::size_t>(i * W + T)]);
+                ratio(fit.adjMS[k], fit.adjMS[static_cast<std::size_t>(i * W + T)],
+                      fit.adjMS[static_cast<std::size_t>(i * W + T + 1)]);
         }
         if (!fit.adjSSCP.empty())
             fit.adjSSCP[static_cast<std::size_t>(t)] = crossProducts(fit, p - e, p);

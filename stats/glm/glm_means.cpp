@@ -35,6 +35,25 @@ INT4 decimalsOf(const std::vector<double>& values) {
     return std::min({decimalsFor(smallest, 4), 6, decimalsFor(largest, 6)});
 }
 
+// Values so small (the means of a response of tiny values) that 3 significant digits of the
+// largest need more than the 6 decimals: they print in the exponent form, not as 0.000000.
+bool tinyValues(const std::vector<double>& values) {
+    double largest = 0.0;
+    for (double v : values)
+        if (v != kMissingValue)
+            largest = std::max(largest, std::fabs(v));
+    return largest > 0.0 && decimalsFor(largest, 3) > 6;
+}
+
+// A mean or standard error of the table in its w columns, with d decimals or, when `tiny`, in
+// the exponent form with 4 significant digits.
+void putMeanValue(double x, INT4 w, INT4 d, bool tiny) {
+    if (tiny && x != kMissingValue)
+        mLinePutExponent(x, w, 4);
+    else
+        mLinePutFixed(x, w, d);
+}
+
 std::string rightIn(const std::string& s, std::size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
@@ -144,9 +163,10 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
                     mLineSkip(10);
                 mLinePutText(mColumnNameField(model.covariates[k], -1));
                 mLineSkip(2);
-                mLinePutFixed(model.covariateMeans[k], 9, dm);
+                // each covariate on its own scale: a tiny one in the exponent form
+                putMeanValue(model.covariateMeans[k], 9, dm, tinyValues({model.covariateMeans[k]}));
                 mLineSkip(1);
-                mLinePutFixed(model.covariateSds[k], 9, ds);
+                putMeanValue(model.covariateSds[k], 9, ds, tinyValues({model.covariateSds[k]}));
                 if (nc <= 5)
                     break;
             }
@@ -158,6 +178,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         return;
     const std::size_t r = model.responses.size();
     const INT4 dm = decimalsOf(m.means), ds = decimalsOf(m.se);
+    const bool tinyMeans = tinyValues(m.means), tinySe = tinyValues(m.se);
     // Label widths of the factors: their name or their widest value.
     std::vector<std::size_t> widths(model.levels.size());
     for (std::size_t f = 0; f < model.levels.size(); ++f) {
@@ -206,6 +227,24 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         mLinePutText("Least Squares Means");
     mLineEnd();
     mLineEnd();
+    // A mean whose fixed form is too wide for the 9 columns (a response near 1E9) prints whole,
+    // widening every mean column, so that means that differ in their last digits do not all show
+    // as one exponent form; one that needs more than 11 (10 digits and a sign) keeps the exponent form.
+    INT4 wm = 9;
+    for (double mean : m.means) {
+        if (mean == kMissingValue)
+            continue;
+        char field[16];
+        for (INT4 w = wm; w <= 11 && dm <= 6; ++w) {
+            INT4 status = 0;
+            mFixedField(mean, w, dm, field, status);
+            if (status == 0) {
+                wm = w;
+                break;
+            }
+        }
+    }
+    const INT4 extra = wm - 9;
     const std::size_t perBlock = W < 20 ? 3 : 2;
     std::size_t cellBase = 0;
     for (std::size_t first = 0; first < r;) {
@@ -218,6 +257,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
             for (std::size_t k = first; k < first + count; ++k) {
                 if (k > first)
                     mLineSkip(6);
+                mLineSkip(extra);
                 const std::string name = mTrimmed(mColumnNameField(model.responses[k], -1));
                 const INT4 n = static_cast<INT4>(name.size());
                 const INT4 lead = std::max<INT4>((12 - n) / 2, 0);
@@ -236,8 +276,10 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
             }
             if (ti == 0) {
                 mLineSkip(static_cast<INT4>(W - used));
-                for (std::size_t k = 0; k < count; ++k)
+                for (std::size_t k = 0; k < count; ++k) {
+                    mLineSkip(extra);
                     mLinePutText(withSe ? "      Mean   SE Mean" : "         Mean       ");
+                }
             }
             mLineEnd();
             const auto& cells = m.cells[ti];
@@ -261,12 +303,12 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
                     const double mean = m.means[cell * r + k];
                     if (withSe) {
                         mLineSkip(1);
-                        mLinePutFixed(mean, 9, dm);
+                        putMeanValue(mean, wm, dm, tinyMeans);
                         mLineSkip(1);
-                        mLinePutFixed(m.se[cell * r + k], 9, ds);
+                        putMeanValue(m.se[cell * r + k], 9, ds, tinySe);
                     } else {
                         mLineSkip(3);
-                        mLinePutFixed(mean, 9, dm);
+                        putMeanValue(mean, wm, dm, tinyMeans);
                         mLineSkip(7);
                     }
                 }

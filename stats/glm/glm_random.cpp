@@ -86,10 +86,18 @@ INT4 glmRandomDecimalsFor(double x, INT4 k) {
     return decimals;
 }
 
+// x with d decimals in w columns; a value too wide for them (the coefficient 1000 of a design with
+// 1000 rows a cell) drops decimals, and takes the exponent form when even its integer digits do
+// not fit, rather than leaving the field blank.
 std::string glmRandomFixed(double x, INT4 w, INT4 d) {
     std::vector<char> field(static_cast<std::size_t>(w));
-    INT4 status = 0;
-    mFixedField(x, w, d, field.data(), status);
+    for (INT4 decimals = d; decimals >= 0; --decimals) {
+        INT4 status = 0;
+        mFixedField(x, w, decimals, field.data(), status);
+        if (status == 0)
+            return std::string(field.data(), static_cast<std::size_t>(w));
+    }
+    mLinePutFormatted(x, w, 0, field.data());
     return std::string(field.data(), static_cast<std::size_t>(w));
 }
 

@@ -471,18 +471,39 @@ void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 
         longest = std::max(longest, n);
     }
     const INT4 W = std::min(longest + 1, 36);
+    // at most 6 decimals, unless the coefficient and its standard error are so small that 6
+    // would show them as 0: they then keep their digits (in the exponent form where needed)
+    auto decimals = [&](INT4 j) {
+        const double b = coef[j], s = se[j];
+        const INT4 all = glmTablesDecimalsFor(std::max(s, std::fabs(b) / 100.0), 4);
+        return all > 6 && std::max(s, std::fabs(b)) < 5E-7 ? all : std::min<INT4>(all, 6);
+    };
+    // A coefficient whose fixed form is too wide for the 9 columns (the constant of a response
+    // near 1E9) prints whole, widening the column; one that needs more than 11 (10 digits and a sign) keeps
+    // the exponent form.
+    INT4 wc = 9;
+    for (INT4 j = 0; j < p; ++j) {
+        if (decimals(j) > 6)
+            continue; // a tiny coefficient keeps its exponent form
+        char field[16];
+        for (INT4 w = wc; w <= 11; ++w) {
+            INT4 status = 0;
+            mFixedField(coef[j], w, decimals(j), field, status);
+            if (status == 0) {
+                wc = w;
+                break;
+            }
+        }
+    }
     mLinePageControl(T + 2);
     put("Term");
-    skip(W);
+    skip(W + wc - 9);
     put(" Coef   SE Coef        T      P");
     mLineEnd();
     auto numbers = [&](INT4 j) {
         const double b = coef[j], s = se[j];
-        // at most 6 decimals, unless the coefficient and its standard error are so small that 6
-        // would show them as 0: they then keep their digits (in the exponent form where needed)
-        const INT4 all = glmTablesDecimalsFor(std::max(s, std::fabs(b) / 100.0), 4);
-        const INT4 c = all > 6 && std::max(s, std::fabs(b)) < 5E-7 ? all : std::min<INT4>(all, 6);
-        mLinePutFixed(b, 9, c);
+        const INT4 c = decimals(j);
+        mLinePutFixed(b, wc, c);
         skip(1);
         mLinePutFixed(s, 9, c);
         skip(1);

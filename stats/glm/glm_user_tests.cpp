@@ -5,6 +5,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "stats/anova/usable_denominator.h"
 #include "stats/glm/glm_tables.h"
 #include "stats/model_terms/glm_state.h"
 #include "stats/model_terms/model_storage.h"
@@ -45,7 +46,11 @@ GlmUserTest mSynthesizeErrorTerm(const GlmFit& fit, INT4 k, INT4 ssType) {
             if (dfe != 0)
                 H += v * v / dfe;
         }
-        const bool test = H >= 1E-12 && std::fabs(S) >= 1E-6;
+        // A denominator of data on a small scale (a response * 1E-9) is no division by zero when
+        // it is no rounding noise beside the total mean square.
+        const double total = ms[static_cast<std::size_t>(r * W + T + 1)];
+        const bool test = (H >= 1E-12 && std::fabs(S) >= 1E-6) ||
+                          (H > 0.0 && std::fabs(S) > 0.0 && mUsableDenominator(std::fabs(S), total));
         t.errorMS.push_back(S);
         t.errorDf.push_back(test ? S * S / H : 0.0);
         for (INT4 u : t.terms)
@@ -84,7 +89,8 @@ void mPutGlmUserTests(const GlmModel& model, const GlmFit& fit, const GlmUserTes
         mLinePutFixed(eDf, 9, 2);
         mLineSkip(1);
         mLinePutNonzero(eMS, 9, d);
-        if (eMS >= 0.000001 && eDf >= 0.000001) {
+        const double total = ms[static_cast<std::size_t>((r - 1) * W + T + 1)];
+        if ((eMS >= 0.000001 || (eMS > 0.0 && mUsableDenominator(eMS, total))) && eDf >= 0.000001) {
             const double F = test.F[static_cast<std::size_t>(r - 1) * test.terms.size() + i];
             mLineSkip(1);
             mLinePutFixed(F, 6, 2);

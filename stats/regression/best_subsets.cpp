@@ -377,7 +377,12 @@ bool crossProducts() {
     B.start.assign(static_cast<std::size_t>(N), 0.0);
     for (INT4 j = 0; j < K; ++j) {
         B.start[j] = at(j, j);
-        if (at(j, j) <= std::fabs(mean[j] * 1e-7)) {
+        // A predictor is constant when its sum of squared deviations is at most 2e-21 of its raw
+        // sum of squares (that sum plus n_used times the squared mean), the test by which REGRESS
+        // finds an (essentially) constant predictor: it does not depend on the predictor's units
+        // (values near 1e-9 vary as much as the same values in units), and a predictor on a large
+        // offset (1E9 plus values in units) is not constant.
+        if (at(j, j) <= 2e-21 * (at(j, j) + B.nUsed * mean[j] * mean[j])) {
             mQueueMessage(MSG_IDENTICAL_VALUES, ERROR_MSG);
             return false;
         }

@@ -401,6 +401,9 @@ void putListing() {
     // response, fits, standard errors and residuals in the exponent form (they showed 0.000000).
     const double largestY = largestMagnitude(F.yOffset);
     const bool tiny = largestY > 0.0 && decimalsOf(largestY, 3) > 6;
+    // the first predictor alike: values near 1e-9 showed as 0.000000
+    const double largestX = largestMagnitude(F.xOffsets[0]);
+    const bool tinyX = largestX > 0.0 && decimalsOf(largestX, 3) > 6;
     auto putY = [&](double value, INT4 width) {
         if (tiny && !isMissing(value))
             mLinePutExponent(value, width, 4);
@@ -429,7 +432,10 @@ void putListing() {
         }
         mLinePutInteger(l.row, wo);
         mLinePutText(" ");
-        mLinePutFixed(l.x1, 10, dx);
+        if (tinyX && !isMissing(l.x1))
+            mLinePutExponent(l.x1, 10, 4);
+        else
+            mLinePutFixed(l.x1, 10, dx);
         mLinePutText(" ");
         putY(l.y, 10);
         mLinePutText(" ");

@@ -42,14 +42,7 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
     mLineEnd();
     for (INT4 start = 0; start < g_RegressSettings.K; start += kPredictorsPerBlock) {
         const INT4 end = std::min(start + kPredictorsPerBlock, g_RegressSettings.K);
-        mLineEnd();
-        mLinePutText("New Obs");
-        for (INT4 j = start; j < end; ++j) {
-            mLinePutText(" ");
-            mLinePutVarName(COLUMN_VARIABLE, g_RegressSettings.predictors[j], 0, 9, PUTVAR_RIGHT);
-        }
-        mLineEnd();
-        std::vector<INT4> decimals;
+        std::vector<INT4> decimals, widths;
         for (INT4 j = start; j < end; ++j) {
             double largest = 0.0;
             for (INT4 r = 1; r <= e.count; ++r) {
@@ -57,14 +50,48 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
                 if (!isMissing(v))
                     largest = std::max(largest, std::fabs(v));
             }
-            decimals.push_back(std::min(predictionsDecimalsOf(largest, 3), 6));
+            // values so small that 3 significant digits need more than 6 decimals (a predictor
+            // near 1e-9) take the exponent form, marked by decimals of -1; they showed 0.000000
+            const INT4 wanted = predictionsDecimalsOf(largest, 3);
+            const INT4 d = largest > 0.0 && wanted > 6 ? -1 : std::min(wanted, 6);
+            decimals.push_back(d);
+            // a value too wide for the 9 columns in its fixed form (a predictor near 1E9) prints
+            // whole in up to 11, widening the column, instead of 1.000E+09 for 1000000060
+            INT4 width = 9;
+            for (INT4 r = 1; r <= e.count && d >= 0; ++r) {
+                const double v = valueOf(e, j, r);
+                if (isMissing(v))
+                    continue;
+                for (INT4 w = width; w <= 11; ++w) {
+                    char field[12];
+                    INT4 status = 0;
+                    mFixedField(v, w, d, field, status);
+                    if (status == 0) {
+                        width = w;
+                        break;
+                    }
+                }
+            }
+            widths.push_back(width);
         }
+        mLineEnd();
+        mLinePutText("New Obs");
+        for (INT4 j = start; j < end; ++j) {
+            mLinePutText(" ");
+            mLinePutVarName(COLUMN_VARIABLE, g_RegressSettings.predictors[j], 0, widths[j - start],
+                            PUTVAR_RIGHT);
+        }
+        mLineEnd();
         for (INT4 r = 1; r <= e.count; ++r) {
             mLinePutInteger(firstNumber + r - 1, 0);
             mLineSetPosition(8);
             for (INT4 j = start; j < end; ++j) {
                 mLinePutText(" ");
-                mLinePutFixed(valueOf(e, j, r), 9, decimals[j - start]);
+                const double v = valueOf(e, j, r);
+                if (decimals[j - start] < 0 && !isMissing(v))
+                    mLinePutExponent(v, 9, 4);
+                else
+                    mLinePutFixed(v, widths[j - start], std::max(decimals[j - start], 0));
             }
             mLineEnd();
         }
@@ -104,6 +131,13 @@ void mPutRegressPredictions() {
         if (tiny && !isMissing(value)) {
             const INT4 w = width > 0 ? width : 9;
             mLinePutExponent(value, w, 3);
+        } else if (width > 0 && !isMissing(value)) {
+            // a value too wide for its field (a response near 1E9) prints whole, widening the
+            // field, rather than in an exponent form that hides the digits its limits differ in
+            char field[16];
+            INT4 status = 0;
+            mFixedField(value, std::min<INT4>(width, 15), d, field, status);
+            mLinePutFixed(value, status == 0 ? width : 0, d);
         } else {
             mLinePutFixed(value, width, d);
         }

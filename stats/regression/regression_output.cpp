@@ -95,10 +95,19 @@ void mPutRegressionEquation() {
             text(g_RegressFit.b[j] < 0.0 ? " -" : " +");
             used += 2;
         }
-        if (tiny && db > 9)
+        if (tiny && db > 9) {
             mLinePutExponent(value, field, 3);
-        else
-            mLinePutFixed(value, field, d);
+        } else {
+            // a value that fills its field (capped at 8: a coefficient of 8 digits or more, then in
+            // the exponent form) keeps a blank after the sign or the equals sign
+            std::string formatted(static_cast<std::size_t>(field), ' ');
+            mLinePutFormatted(value, field, d, formatted.data());
+            if (formatted.front() != ' ') {
+                text(" ");
+                ++used;
+            }
+            text(formatted);
+        }
         used += field;
         if (term) {
             text(" ");
@@ -209,7 +218,13 @@ void mPutRegressSummary() {
     mLineEnd();
     if (g_RegressSettings.press) {
         text("PRESS = ");
-        mLinePutFixed(g_RegressFit.press, 0, std::min(regressionOutputDecimalsOf(g_RegressFit.press, 6), 6));
+        // a PRESS below 1e-5 (a response of tiny values) in the exponent form, as S is: its 6
+        // decimals showed 0.000000
+        if (!isMissing(g_RegressFit.press) && g_RegressFit.press > 0.0 && g_RegressFit.press < 1e-5)
+            mLinePutExponent(g_RegressFit.press, 9, 4);
+        else
+            mLinePutFixed(g_RegressFit.press, 0,
+                          std::min(regressionOutputDecimalsOf(g_RegressFit.press, 6), 6));
         if (g_RegressFit.cons == 1) {
             mLineSetPosition(tab1);
             text("R-Sq(pred) = ");

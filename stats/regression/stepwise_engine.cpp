@@ -15,11 +15,11 @@
 
 namespace {
 
-constexpr double kCollinear = 0.9999;    // R-squared with the model above it: not a candidate
-constexpr double kSingularFull = 1e-4;   // singularity test of the full model
-constexpr double kConstantColumn = 1e-7; // a standard deviation within it of the mean: constant
-constexpr double kTolerance = 1e-12;     // SSE tolerance factor, PRESS leverage limit
-constexpr double kZeroAlpha = 1e-5;      // alpha values at or below it count as 0
+constexpr double kCollinear = 0.9999;     // R-squared with the model above it: not a candidate
+constexpr double kSingularFull = 1e-4;    // singularity test of the full model
+constexpr double kConstantColumn = 2e-21; // centred sum of squares at most this part of the raw one
+constexpr double kTolerance = 1e-12;      // SSE tolerance factor, PRESS leverage limit
+constexpr double kZeroAlpha = 1e-5;       // alpha values at or below it count as 0
 constexpr double kUnreachableF = 1.001e18;
 
 enum : INT4 { ERR_NOT_ENOUGH_DATA = 18, ERR_IDENTICAL = 19, ERR_SINGULAR = 1406 };
@@ -109,19 +109,25 @@ bool Stepper::buildMatrix(INT4 rows) {
             e_.at(j, 0) = -e_.means[j];
         }
     }
-    e_.sseTolerance = kTolerance * (e_.at(y(), y()) + n * e_.means[y()] * e_.means[y()]);
+    // Residual sums of squares below 1e-12 of the response's sum of squares about its mean count
+    // as 0. The sums are taken about the means, so their rounding is that of the centred values:
+    // a tolerance of the raw sum of squares took every fit of a response on a large offset (1E9
+    // plus values in units) for an exact one (S 0, R-Sq 100%, no T-values).
+    e_.rawSquares = e_.at(y(), y()) + n * e_.means[y()] * e_.means[y()];
+    e_.sseTolerance = kTolerance * e_.at(y(), y());
     e_.initial.resize(static_cast<std::size_t>(dim));
     for (INT4 i = 0; i < dim; ++i)
         e_.initial[i] = e_.at(i, i);
     // The constant's own diagonal is 1/n and says nothing about variation. A column is constant
-    // when its spread is within 1e-7 of its mean: the sum of squared deviations against n times
-    // the squared mean, so that the test does not depend on the column's units (a column of
-    // values near 1e-7 varies as much as the same column in units does).
+    // when its sum of squared deviations is at most 2e-21 of its raw sum of squares (that sum plus
+    // n times the squared mean), the test by which REGRESS finds an (essentially) constant
+    // predictor: it does not depend on the column's units (values near 1e-7 vary as much as the
+    // same values in units), and a column on a large offset (1E9 plus values in units) that
+    // varies by as little as 1e-8 of its mean is not constant.
     for (INT4 i = c; i < dim; ++i) {
         if (i < p && st_.status[i] == STEP_EXCLUDED)
             continue;
-        const double bound = kConstantColumn * e_.means[i];
-        if (e_.at(i, i) <= n * bound * bound) {
+        if (e_.at(i, i) <= kConstantColumn * (e_.at(i, i) + n * e_.means[i] * e_.means[i])) {
             st_.error = ERR_IDENTICAL;
             return false;
         }

@@ -52,7 +52,8 @@ struct StepwiseEngine {
     INT4 totalSteps = 0;
     INT4 stepsInPage = 0;
     double sseTolerance = 0.0, sst = 0.0, fullMeanSquare = 0.0;
-    std::vector<double> a; // (p+1) x (p+1), a[i * (p+1) + j]
+    double rawSquares = 0.0; // the response's raw sum of squares
+    std::vector<double> a;   // (p+1) x (p+1), a[i * (p+1) + j]
     std::vector<double> initial, means, row;
     // Page tables: column s (0-based) of a page.
     std::vector<double> coef, tvalue; // p x S: coef[s * p + i]

@@ -21,7 +21,6 @@ namespace {
 
 constexpr INT4 kFirstStepColumn = 12;
 // The engine's SSE tolerance is this factor times the raw sum of squares of the response.
-constexpr double kSseToleranceFactor = 1e-12;
 
 using regline::isMissing;
 
@@ -120,7 +119,7 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
         // A constant that these decimals show as 0 but that is no rounding noise (above 1e-9 of
         // the response's root mean square) takes the exponent form too: a response of values
         // near 1e-7 has constants of that size.
-        const double rms = e.n > 0 ? std::sqrt(e.sseTolerance / kSseToleranceFactor / e.n) : 0.0;
+        const double rms = e.n > 0 ? std::sqrt(e.rawSquares / e.n) : 0.0;
         label("Constant");
         for (INT4 s = 0; s < steps; ++s) {
             char field[9];
@@ -230,7 +229,12 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
         label("PRESS");
         for (INT4 s = 0; s < steps; ++s) {
             mLineSkip(1);
-            mLinePutFixed(e.pressValue[s], 8, std::min(decimalsFor(e.pressValue[s], 6), 6));
+            // a PRESS below 1e-5 (a response of tiny values) in the exponent form, as S is
+            const double press = e.pressValue[s];
+            if (press != kMissingValue && press > 0.0 && press < 1e-5)
+                mLinePutExponent(press, 8, 3);
+            else
+                mLinePutFixed(press, 8, std::min(decimalsFor(press, 6), 6));
         }
         mLineEnd();
         if (c == 1) {
