@@ -226,6 +226,12 @@ TEST_F(GraphReadabilityTest, ControlCharts) {
     setColumn(11, x);
     drawn("ichart_tests", {"ICHART C11;", "TEST 1."});
     drawn("ichart_boxcox", {"ICHART C11;", "BOXCOX 0.5."});
+    // two historical stages: each stage's value stands above the frame, clear of its top line
+    std::vector<double> stage(20, 1);
+    std::fill(stage.begin() + 10, stage.end(), 2);
+    setColumn(12, stage);
+    drawn("ichart_stages", {"ICHART C11;", "HPROCESS C12."});
+    drawn("xbar_stages", {"XBARCHART C11 2;", "HPROCESS C12;", "TEST 1."});
 }
 
 // A matrix plot's bottom row slants its scale labels; the names under them stay whole inside the
