@@ -458,6 +458,7 @@ void drawTimeLevels(INT4 axis, INT4 onlyLevel) {
     res.minorPositions = innermost.minorPositions;
     res.increment = innermost.increment;
     res.labelExtent = reach;
+    res.labelLeft = innermost.labelLeft;
     g_TimeSeriesPlot.labelOffset = 0.0;
     pair[0] = saved[0];
     pair[1] = saved[1];

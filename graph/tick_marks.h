@@ -15,6 +15,7 @@ struct TickSideResult {
     std::vector<double> minorPositions; // figure units, in the order drawn
     double outward = 0.0;     // outward length of the major ticks (or of the minor ones when longer)
     double labelExtent = 0.0; // largest label height (first axis) or width (second axis)
+    double labelLeft = 1e300; // first axis: where its leftmost unturned label begins (figure units)
     INT4 ticksDrawn = 0, labelsDrawn = 0;
     INT4 scaleTickCount = 0;          // the tick count the axis scale chose for this side
     std::vector<double> presetValues; // tick values a histogram recorded for this side (its intervals)

@@ -234,6 +234,15 @@ TEST_F(GraphReadabilityTest, ControlCharts) {
     drawn("xbar_stages", {"XBARCHART C11 2;", "HPROCESS C12;", "TEST 1."});
 }
 
+// The caption of a time series plot's time scale stands left of the scale's first label, however
+// wide that label is: dates of a stamp column (the first of them, centred on the first tick, reach
+// left of the frame), and the months and years of a calendar.
+TEST_F(GraphReadabilityTest, TimeScaleCaptionKeepsClearOfItsLabels) {
+    run({"DSET C12;", "DSTART '5/1/1973';", "DEND '5/20/1973';", "DAY 1."});
+    drawn("ts_stamp_dates", {"TSPLOT C1;", "STAMP C12."});
+    drawn("ts_calendar", {"TSPLOT C1;", "CALENDAR;", "MONTH 11;", "YEAR 1999."});
+}
+
 // A matrix plot's bottom row slants its scale labels; the names under them stay whole inside the
 // picture, whether the labels are short, as mtcars's are, or as wide as a label gets (eight
 // characters), and with the names on the diagonal as well.
