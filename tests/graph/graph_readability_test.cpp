@@ -243,6 +243,22 @@ TEST_F(GraphReadabilityTest, TimeScaleCaptionKeepsClearOfItsLabels) {
     drawn("ts_calendar", {"TSPLOT C1;", "CALENDAR;", "MONTH 11;", "YEAR 1999."});
 }
 
+// Data labels of the points at the edges of the data region (the highest, the lowest, the
+// leftmost and the rightmost car) stand whole inside it: a label that would run past a side moves
+// along until it ends at that side, one that would rise above the top goes under its point.
+TEST_F(GraphReadabilityTest, DataLabelsAtTheEdgesStayWholeInsideTheData) {
+    const char* names[] = {"Mazda RX4",         "Mazda RX4 Wag", "Datsun 710",         "Hornet 4 Drive",
+                           "Hornet Sportabout", "Valiant",       "Duster 360",         "Merc 240D",
+                           "Merc 230",          "Merc 280",      "Merc 280C",          "Merc 450SE",
+                           "Merc 450SL",        "Merc 450SLC",   "Cadillac Fleetwood", "Lincoln Continental",
+                           "Chrysler Imperial", "Fiat 128",      "Honda Civic",        "Toyota Corolla"};
+    for (int row = 1; row <= 20; ++row)
+        run({"LET C16(" + std::to_string(row) + ") = \"" + names[row - 1] + "\""});
+    // (the labels of the cars close together cover each other: the points are that close)
+    drawn("labels_cars", {"PLOT C1*C5;", "SYMBOL;", "LABEL C16."}, {"covers"});
+    drawn("labels_cars_hp", {"PLOT C1*C4;", "SYMBOL;", "LABEL C16."}, {"covers"});
+}
+
 // A matrix plot's bottom row slants its scale labels; the names under them stay whole inside the
 // picture, whether the labels are short, as mtcars's are, or as wide as a label gets (eight
 // characters), and with the names on the diagonal as well.
