@@ -426,10 +426,16 @@ public:
         if (s->parent && s->attrs.count("window")) {
             frame.placement = placementOf(s);
             const Placement& p = frame.placement;
-            // (A window far outside the driver's is held to a range that fits an int.)
-            auto pixel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
-            const int left = pixel(px(p.left)), right = pixel(px(p.right));
-            const int top = pixel(py(p.top)), bottom = pixel(py(p.bottom));
+            // The window takes every pixel it covers part of, so that a line along its edge,
+            // drawn on the pixel the edge passes through, is not cut away (the base of a bar on
+            // the edge of a graph's data area). (A window far outside the driver's is held to a
+            // range that fits an int.)
+            auto fits = [](double v) { return std::clamp(v, -1e9, 1e9); };
+            const double x1 = px(p.left), x2 = px(p.right), y1 = py(p.top), y2 = py(p.bottom);
+            const int left = static_cast<int>(std::floor(fits(std::min(x1, x2))));
+            const int right = static_cast<int>(std::ceil(fits(std::max(x1, x2))));
+            const int top = static_cast<int>(std::floor(fits(std::min(y1, y2))));
+            const int bottom = static_cast<int>(std::ceil(fits(std::max(y1, y2))));
             restrictClip(left, top, right, bottom);
             auto pattern = localValue(s, "window pattern", "");
             if (pattern && normName(*pattern) != "clear")
