@@ -118,11 +118,12 @@ std::vector<Rgb> paletteFor(const Raster& image, int bitsPerPixel) {
         const uint32_t pb = (uint32_t{b.second.r} << 16u) | (uint32_t{b.second.g} << 8u) | b.second.b;
         return a.first != b.first ? a.first > b.first : pa < pb;
     });
-    // the entries to give over: standard colours the picture does not use, from the last
+    // the entries to give over: standard colours the picture does not use, the full colours
+    // first and the two greys last, since the smoothed edges of black and white fall on them
     // (white and black always stay)
     std::vector<size_t> free;
-    for (size_t i = palette.size(); i-- > 2;)
-        if (countOf(palette[i]) == 0)
+    for (const size_t i : {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 15, 14})
+        if (i < palette.size() && countOf(palette[i]) == 0)
             free.push_back(i);
     std::size_t next = 0;
     for (const auto& [n, c] : others) {

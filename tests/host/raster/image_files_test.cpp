@@ -178,7 +178,8 @@ TEST(PngFile, HeaderAndPixelsAtEveryDepth) {
 // A picture of colours of its own, as a contour plot's ramp of bands gives, keeps them apart at
 // 4 bits: each band takes an entry of its own (one the picture's standard colours leave free),
 // holding the band's colour itself, in PNG and BMP alike; a colour of only a few pixels (the blend
-// at an edge) takes the nearest entry, and a picture of standard colours keeps the standard ones.
+// at an edge) takes the nearest entry, the greys are kept as long as they can be, and a picture of
+// standard colours keeps the standard ones.
 TEST(PngFile, FourBitsKeepThePicturesOwnColoursApart) {
     const std::vector<Rgb> ramp = {{68, 1, 84},    {71, 39, 119},  {62, 73, 137},  {49, 104, 142},
                                    {38, 130, 142}, {31, 158, 137}, {53, 183, 121}, {109, 205, 89},
@@ -192,6 +193,9 @@ TEST(PngFile, FourBitsKeepThePicturesOwnColoursApart) {
     ASSERT_EQ(palette.size(), 16u);
     EXPECT_EQ(palette[0], (Rgb{255, 255, 255}));
     EXPECT_EQ(palette[1], (Rgb{0, 0, 0}));
+    // the greys, on which the smoothed edges of black and white fall, are given over last
+    EXPECT_EQ(palette[14], (Rgb{128, 128, 128}));
+    EXPECT_EQ(palette[15], (Rgb{192, 192, 192}));
     const PngImage png = readPng(host::raster::encodePng(bands, 4));
     ASSERT_EQ(png.palette.size(), 16u * 3);
     const size_t rowBytes = 1 + (80 * 4 + 7) / 8;
