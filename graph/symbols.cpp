@@ -263,8 +263,8 @@ void mTakeGroupSymbolLists() {
 }
 
 namespace {
-// A level label (unturned) whose box would run past the data area, which clips it, moved so that
-// it stands whole inside: along, until it ends at the side it ran past (when it is no wider than
+// A label written level (unturned) whose box would run past the data area, which clips it, moved so
+// that it stands whole inside: along, until it ends at the side it ran past (when it is no wider than
 // the area), and from above its point to under it (`under`: where a label hanging under the
 // point starts) when it would rise past the top, or back above it when it would hang past the
 // bottom. `across` and `up` are its text placement pair: -1 starts at its place, 0 is centred on
