@@ -19,6 +19,7 @@ struct TickSideResult {
     INT4 ticksDrawn = 0, labelsDrawn = 0;
     INT4 scaleTickCount = 0;          // the tick count the axis scale chose for this side
     std::vector<double> presetValues; // tick values a histogram recorded for this side (its intervals)
+    bool presetGiven = false;         // ... from intervals the command gave (MIDPOINTS, CUTPOINTS)
 };
 // [axis - 1][side - 1] for axes 1, 2 and sides 1 (low: bottom or left), 2 (high: top or right).
 extern TickSideResult g_TickResults[2][2];
