@@ -136,14 +136,20 @@ public:
         std::erase_if(pts, [](PointF p) { return !finite(p); });
         if (pts.size() < 2)
             return;
+        // (a line on the far edge of the clip, the picture's last column or row, goes on the
+        // pixel inside it rather than on the one beyond)
+        auto centre = [](double v, int low, int high) {
+            const double c = std::floor(v) + 0.5;
+            return c > high && high > low ? high - 0.5 : c;
+        };
         if (m_canvas && std::lround(width) % 2 == 1)
             for (size_t i = 0; i + 1 < pts.size(); ++i) {
                 PointF& a = pts[i];
                 PointF& b = pts[i + 1];
                 if (std::fabs(a.x - b.x) < 0.01)
-                    a.x = b.x = std::floor(a.x) + 0.5;
+                    a.x = b.x = centre(a.x, m_clip[0], m_clip[2]);
                 if (std::fabs(a.y - b.y) < 0.01)
-                    a.y = b.y = std::floor(a.y) + 0.5;
+                    a.y = b.y = centre(a.y, m_clip[1], m_clip[3]);
             }
         ink(colour);
         cairo_set_line_width(m_cr, std::max(width, 1.0));

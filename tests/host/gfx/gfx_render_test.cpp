@@ -106,6 +106,16 @@ TEST_F(GfxRender, LinesAlongTheEdgesOfAWindowStayInsideIt) {
     EXPECT_EQ(r.pixel(20, 10), kWhite);
     EXPECT_EQ(r.pixel(0, 10), kWhite); // nothing beyond the edges' own pixels
     EXPECT_EQ(r.pixel(39, 10), kWhite);
+    // lines along the picture's own right and bottom edges (a legend box that ends at the
+    // figure's edge) are drawn on its last column and row, not beyond them
+    gfx::openSegment("edges");
+    gfx::setColor("lines = index 1");
+    gfx::insertLine({1, -1, 0}, {1, 1, 0});
+    gfx::insertLine({-1, -1, 0}, {1, -1, 0});
+    gfx::closeSegment();
+    const host::raster::Raster whole = gfx::renderToRaster("/driver/msw/t", 40, 20);
+    EXPECT_EQ(whole.pixel(39, 5), kBlack) << "the right edge";
+    EXPECT_EQ(whole.pixel(10, 19), kBlack) << "the bottom edge";
 }
 
 TEST_F(GfxRender, PatternsMarkersAndText) {
