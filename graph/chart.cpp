@@ -211,11 +211,13 @@ void point(double u, double v, double& x, double& y) {
     }
 }
 
-// The value at which a bar starts: its lower end, kept inside the value axis's scale.
+// The value at which a bar starts: its lower end, kept inside the value axis's scale, whose ends
+// lie on the edges of the data area (the data region lies a margin beyond them, outside the data
+// area's clipping: a bar started there lost its base).
 double clampedToScale(double v) {
     const INT4 a = 3 - categoryAxis() - 1;
-    const double lo = std::min(g_AxisRegionMin[a], g_AxisRegionMax[a]);
-    const double hi = std::max(g_AxisRegionMin[a], g_AxisRegionMax[a]);
+    const double lo = std::min(g_AxisScaleMin[a], g_AxisScaleMax[a]);
+    const double hi = std::max(g_AxisScaleMin[a], g_AxisScaleMax[a]);
     return std::clamp(v, lo, hi);
 }
 

@@ -143,15 +143,25 @@ void drawBands(const ContourGrid& grid, const std::vector<double>& levels, std::
     }
 }
 
-// The levels written with the decimals their step needs.
+// The decimals (at most 6) that write a value whole.
+int decimalsOf(double value) {
+    int decimals = 0;
+    for (double scaled = std::fabs(value);
+         decimals < 6 && scaled > 0 && std::fabs(scaled - std::round(scaled)) > 1e-9 * std::max(1.0, scaled);
+         scaled *= 10)
+        ++decimals;
+    return decimals;
+}
+
+// The levels written with the decimals their step needs, or more where a level has more of its
+// own (given levels 95.5 100.25 110.125: 110.125, not 110.12), all with as many.
 std::vector<std::string> levelTexts(const std::vector<double>& levels, std::size_t count) {
     double step = 0;
     for (std::size_t k = 1; k < count; ++k)
         step = step == 0 ? levels[k] - levels[k - 1] : std::min(step, levels[k] - levels[k - 1]);
-    int decimals = 0;
-    for (double scaled = std::fabs(step);
-         decimals < 6 && scaled > 0 && std::fabs(scaled - std::round(scaled)) > 1e-9; scaled *= 10)
-        ++decimals;
+    int decimals = decimalsOf(step);
+    for (std::size_t k = 0; k < count; ++k)
+        decimals = std::max(decimals, decimalsOf(levels[k]));
     std::vector<std::string> out;
     for (std::size_t k = 0; k < count; ++k) {
         char buffer[64];

@@ -17,6 +17,7 @@
 #include "graph/matrix_plot.h"
 #include "graph/subcommand_args.h"
 #include "graph/tick_labels.h"
+#include "graph/tick_marks.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -131,7 +132,9 @@ void firstAxis(const FrameEdges& r) {
                 } else if (kind.timeSeries != 0 && transposed) {
                     y -= e1 + o + g + G;
                 } else if (kind.timeSeries != 0) {
-                    x = r.x1 - (g + mTickOutward(2, 1));
+                    // the caption ends left of the frame, and left of the scale's first label
+                    // where that label reaches further (a date centred on the first tick)
+                    x = std::min(r.x1 - (g + mTickOutward(2, 1)), g_TickResults[0][0].labelLeft - g);
                     y = r.y1 - (g + o + kind.timeLabelOffset);
                 } else if (g_MatrixPlotMode != 0) {
                     // the names under a matrix's bottom row stand on one line, clear of the

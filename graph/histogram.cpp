@@ -555,6 +555,7 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     }
     TickSideResult* valueAxis = g_TickResults[transposed ? 1 : 0];
     valueAxis[0].presetValues = valueAxis[1].presetValues = bars.ticks;
+    valueAxis[0].presetGiven = valueAxis[1].presetGiven = !bars.automatic;
     // the command's own graph (not a generated request's, which names itself) is named after its
     // value column; overlaid graphs keep the request's name. The value column stays the graph's
     // second dimension under transposition, so it is passed in both places.

@@ -289,7 +289,7 @@ void drawShape(Shape shape, const PlotElementState& s, const PlotData& d, std::v
         mSetLineColor(1);
         mSelectLineAttrs(group, 1, changed, g_CellStore);
         mDrawRunProjections(figurePoints(d, which),
-                            basePoints(d, which, direction, baseOf(s, group, 3 - direction)));
+                            basePoints(d, which, direction, baseOf(s, group, direction)));
         return;
     }
     if (shape == Shape::Connect && (s.mean != 0 || s.median != 0)) {
@@ -316,9 +316,10 @@ void drawShape(Shape shape, const PlotElementState& s, const PlotData& d, std::v
     }
     if (run.x.empty())
         return;
-    // the area closes on the base line below the first and the last point of the run
-    const double base = baseOf(s, group, 3 - direction);
-    const double b = mTickPosition(3 - direction, base);
+    // the area closes on the base line below the first and the last point of the run; the base is
+    // a value of the axis the area drops onto (axis 2 for an area under its line)
+    const double base = baseOf(s, group, direction);
+    const double b = mTickPosition(direction, base);
     LinePoints ends;
     ends.x = {direction == 1 ? b : run.x.front(), direction == 1 ? b : run.x.back()};
     ends.y = {direction == 1 ? run.y.front() : b, direction == 1 ? run.y.back() : b};

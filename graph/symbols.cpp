@@ -262,6 +262,44 @@ void mTakeGroupSymbolLists() {
     a.markerSize = s.size;
 }
 
+namespace {
+// A label written level (unturned) whose box would run past the data area, which clips it, moved so
+// that it stands whole inside: along, until it ends at the side it ran past (when it is no wider than
+// the area), and from above its point to under it (`under`: where a label hanging under the
+// point starts) when it would rise past the top, or back above it when it would hang past the
+// bottom. `across` and `up` are its text placement pair: -1 starts at its place, 0 is centred on
+// it, 1 ends there; -2 stands on its place, 0 is centred on it, 2 hangs from it.
+void keepLabelInside(const std::string& label, INT4 across, double under, double& x, double& y, INT4& up) {
+    double extents[3] = {0, 0, 0};
+    mComputeTextExtent(label, static_cast<INT4>(label.size()), extents);
+    const double width = extents[0] * (g_ClipFractions[1] - g_ClipFractions[0]);
+    const double height = extents[1] * (g_ClipFractions[3] - g_ClipFractions[2]);
+    const double left = x - width * (across == 0 ? 0.5 : across == 1 ? 1.0 : 0.0);
+    // the data area, which clips the labels
+    const double low = g_DataArea[0], high = g_DataArea[2], bottom = g_DataArea[1], top = g_DataArea[3];
+    if (width <= high - low) {
+        if (left < low)
+            x += low - left;
+        else if (left + width > high)
+            x -= left + width - high;
+    }
+    const double above = 2 * y - under; // where a label standing on the point starts
+    if (up == -2 && y + height > top && under - height >= bottom) {
+        y = under;
+        up = 2;
+    } else if (up == 2 && y - height < bottom && above + height <= top) {
+        y = above;
+        up = -2;
+    } else if (up == 0 && height <= top - bottom) {
+        // centred on its place: along the second axis as along the first
+        if (y + height / 2 > top)
+            y = top - height / 2;
+        else if (y - height / 2 < bottom)
+            y = bottom + height / 2;
+    }
+}
+} // namespace
+
 void mDrawDataLabels(const SymbolPoints& points, const std::vector<std::size_t>& which) {
     if (mGetErrorCount() > 0)
         return;
@@ -302,8 +340,23 @@ void mDrawDataLabels(const SymbolPoints& points, const std::vector<std::size_t>&
                 continue;
             }
         }
+        double placeX = at, placeY = atY;
+        INT4 placeUp = up;
+        // (measuring a text sends the pending placement to the open segment: the labels' own)
         mSetPendingTextMode(across, up);
-        mDrawTextAt(at, atY, label, static_cast<INT4>(label.size()));
+        if (s.direction[0] == 1.0 && s.direction[1] == 0.0)
+            keepLabelInside(label, across, mappedY(y) - s.offset[1], placeX, placeY, placeUp);
+        if (placeUp != up) {
+            // a label turned to the other side of its point has a placement, and so a segment,
+            // of its own
+            mOpenDrawingSegment("");
+            mSetPendingTextMode(across, placeUp);
+            mDrawTextAt(placeX, placeY, label, static_cast<INT4>(label.size()));
+            mCloseDrawingSegment();
+            mSetPendingTextMode(across, up);
+            continue;
+        }
+        mDrawTextAt(placeX, placeY, label, static_cast<INT4>(label.size()));
     }
 }
 

@@ -140,6 +140,14 @@ void drawLabel(INT4 axis, INT4 side, INT4 k, const std::string& text) {
     }
     double& extent = g_TickResults[axis - 1][side - 1].labelExtent;
     extent = std::max(extent, reach);
+    // where an unturned label of the first axis begins: centred on its place, or ending there (1)
+    // or starting there (-1)
+    if (axis == 1 && std::fabs(std::sin(a)) <= 1e-6) {
+        const INT4 h = g_KitState.textModeH;
+        const double left = x - width * (h == 0 ? 0.5 : h == 1 ? 1.0 : 0.0);
+        double& least = g_TickResults[0][side - 1].labelLeft;
+        least = std::min(least, left);
+    }
     // a control chart's "Subgroup" caption goes beside the first label of its subgroup row
     if (axis == 1)
         mLabelSubgroupRow(axis, side, y);

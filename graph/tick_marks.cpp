@@ -258,13 +258,16 @@ std::vector<double> chooseValues(INT4 axis, INT4 side, double& increment) {
     const std::vector<double> user = userPositions();
     const bool hasUser = !user.empty();
     const std::vector<double>& preset = g_TickResults[a][side - 1].presetValues;
+    // a histogram's intervals tick the value axis: all that the command gave, and automatic ones
+    // while they are few enough to read as a scale
+    const bool presetShown = g_TickResults[a][side - 1].presetGiven || preset.size() <= 11;
     std::vector<double> values;
     if (g_MatrixPlotMode != 0 && g_TickResults[a][side - 1].ticksDrawn == 0)
         return matrixPanelValues(axis, user, increment);
     if (g_TimeLevel > 0 && !hasUser) {
         values = mGetTimeSeriesTicks(g_TsTimeScale, g_TimeLevel, g_AxisScaleMin[a], g_AxisScaleMax[a]);
-    } else if (mGraphTypeIs("HIST") && t.majorCount <= 0 && !hasUser && !preset.empty() &&
-               preset.size() <= 11 && mDateTimeSlot(axis) < 0) {
+    } else if (mGraphTypeIs("HIST") && t.majorCount <= 0 && !hasUser && !preset.empty() && presetShown &&
+               mDateTimeSlot(axis) < 0) {
         values = preset;
     } else if (s.index[a] != 0) {
         values = categoryValues(s.categoryCount[a], user, hasUser);
@@ -458,6 +461,7 @@ void drawTimeLevels(INT4 axis, INT4 onlyLevel) {
     res.minorPositions = innermost.minorPositions;
     res.increment = innermost.increment;
     res.labelExtent = reach;
+    res.labelLeft = innermost.labelLeft;
     g_TimeSeriesPlot.labelOffset = 0.0;
     pair[0] = saved[0];
     pair[1] = saved[1];

@@ -136,14 +136,20 @@ public:
         std::erase_if(pts, [](PointF p) { return !finite(p); });
         if (pts.size() < 2)
             return;
+        // (a line on the far edge of the clip, the picture's last column or row, goes on the
+        // pixel inside it rather than on the one beyond)
+        auto centre = [](double v, int low, int high) {
+            const double c = std::floor(v) + 0.5;
+            return c > high && high > low ? high - 0.5 : c;
+        };
         if (m_canvas && std::lround(width) % 2 == 1)
             for (size_t i = 0; i + 1 < pts.size(); ++i) {
                 PointF& a = pts[i];
                 PointF& b = pts[i + 1];
                 if (std::fabs(a.x - b.x) < 0.01)
-                    a.x = b.x = std::floor(a.x) + 0.5;
+                    a.x = b.x = centre(a.x, m_clip[0], m_clip[2]);
                 if (std::fabs(a.y - b.y) < 0.01)
-                    a.y = b.y = std::floor(a.y) + 0.5;
+                    a.y = b.y = centre(a.y, m_clip[1], m_clip[3]);
             }
         ink(colour);
         cairo_set_line_width(m_cr, std::max(width, 1.0));
@@ -426,10 +432,16 @@ public:
         if (s->parent && s->attrs.count("window")) {
             frame.placement = placementOf(s);
             const Placement& p = frame.placement;
-            // (A window far outside the driver's is held to a range that fits an int.)
-            auto pixel = [](double v) { return static_cast<int>(std::lround(std::clamp(v, -1e9, 1e9))); };
-            const int left = pixel(px(p.left)), right = pixel(px(p.right));
-            const int top = pixel(py(p.top)), bottom = pixel(py(p.bottom));
+            // The window takes every pixel it covers part of, so that a line along its edge,
+            // drawn on the pixel the edge passes through, is not cut away (the base of a bar on
+            // the edge of a graph's data area). (A window far outside the driver's is held to a
+            // range that fits an int.)
+            auto fits = [](double v) { return std::clamp(v, -1e9, 1e9); };
+            const double x1 = px(p.left), x2 = px(p.right), y1 = py(p.top), y2 = py(p.bottom);
+            const int left = static_cast<int>(std::floor(fits(std::min(x1, x2))));
+            const int right = static_cast<int>(std::ceil(fits(std::max(x1, x2))));
+            const int top = static_cast<int>(std::floor(fits(std::min(y1, y2))));
+            const int bottom = static_cast<int>(std::ceil(fits(std::max(y1, y2))));
             restrictClip(left, top, right, bottom);
             auto pattern = localValue(s, "window pattern", "");
             if (pattern && normName(*pattern) != "clear")

@@ -65,15 +65,16 @@ std::string encodePng(const Raster& image, int bitsPerPixel) {
         return {};
     }
     const int w = image.width(), h = image.height();
+    const std::vector<Rgb> colours = bits <= 8 ? paletteFor(image, bits) : std::vector<Rgb>{};
     std::vector<std::vector<uint8_t>> rows(static_cast<size_t>(h));
     for (int y = 0; y < h; ++y)
-        rows[static_cast<size_t>(y)] = packedRow(image, y, bits);
+        rows[static_cast<size_t>(y)] = packedRow(image, y, bits, colours);
     std::vector<png_bytep> rowPointers;
     for (auto& row : rows)
         rowPointers.push_back(row.data());
     std::vector<png_color> palette;
     if (bits == 4 || bits == 8)
-        for (const Rgb& c : paletteOf(bits))
+        for (const Rgb& c : colours)
             palette.push_back({c.r, c.g, c.b});
     std::string out;
     const PngJob job{png,

@@ -63,6 +63,7 @@ std::string encodeTiff(const Raster& image, int bitsPerPixel) {
     TIFFSetField(tif, TIFFTAG_XRESOLUTION, 96.0f);
     TIFFSetField(tif, TIFFTAG_YRESOLUTION, 96.0f);
     TIFFSetField(tif, TIFFTAG_RESOLUTIONUNIT, RESUNIT_INCH);
+    const std::vector<Rgb> colours = bits <= 8 ? paletteFor(image, bits) : std::vector<Rgb>{};
     std::vector<uint16_t> map[3];
     if (bits == 1) {
         TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_MINISBLACK);
@@ -73,7 +74,7 @@ std::string encodeTiff(const Raster& image, int bitsPerPixel) {
             TIFFSetField(tif, TIFFTAG_PHOTOMETRIC, PHOTOMETRIC_RGB);
         } else {
             // Entries past the palette stay black.
-            const std::vector<Rgb>& palette = paletteOf(bits);
+            const std::vector<Rgb>& palette = colours;
             for (auto& m : map)
                 m.assign(size_t{1} << bits, 0);
             for (size_t i = 0; i < palette.size() && i < map[0].size(); ++i) {
@@ -87,7 +88,7 @@ std::string encodeTiff(const Raster& image, int bitsPerPixel) {
     }
     bool ok = true;
     for (int y = 0; y < h && ok; ++y) {
-        std::vector<uint8_t> row = packedRow(image, y, bits);
+        std::vector<uint8_t> row = packedRow(image, y, bits, colours);
         ok = TIFFWriteScanline(tif, row.data(), static_cast<uint32_t>(y), 0) == 1;
     }
     TIFFClose(tif);

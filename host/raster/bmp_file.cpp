@@ -21,7 +21,8 @@ std::string encodeBmp(const Raster& image, int bitsPerPixel) {
         bits = 24;
     const int w = image.width(), h = image.height();
     const size_t rowBytes = (static_cast<size_t>(w) * static_cast<size_t>(bits) + 31) / 32 * 4;
-    const size_t colours = bits <= 8 ? paletteOf(bits).size() : 0;
+    const std::vector<Rgb> palette = bits <= 8 ? paletteFor(image, bits) : std::vector<Rgb>{};
+    const size_t colours = palette.size();
     const size_t offset = 14 + 40 + colours * 4;
     const size_t total = offset + rowBytes * static_cast<size_t>(h);
     std::string out;
@@ -42,7 +43,7 @@ std::string encodeBmp(const Raster& image, int bitsPerPixel) {
     put32(out, static_cast<uint32_t>(colours));
     put32(out, 0);
     if (colours > 0)
-        for (const Rgb& c : paletteOf(bits)) {
+        for (const Rgb& c : palette) {
             out += static_cast<char>(c.b);
             out += static_cast<char>(c.g);
             out += static_cast<char>(c.r);
@@ -59,7 +60,7 @@ std::string encodeBmp(const Raster& image, int bitsPerPixel) {
             case 1:
             case 4:
             case 8: {
-                const int index = paletteIndex(bits, c);
+                const int index = paletteIndex(palette, bits, c);
                 const size_t bit = at * static_cast<size_t>(bits);
                 row[bit / 8] = static_cast<char>(static_cast<uint8_t>(row[bit / 8]) |
                                                  (index << (8 - bits - static_cast<int>(bit % 8))));

@@ -4,7 +4,9 @@
 // Depths below 24 bits map the raster's colours onto a palette:
 // - 1 bit: black and white; only (near) white pixels stay white, every drawn colour is black, so
 //   that nothing drawn disappears;
-// - 4 bits: the 16 standard graph colours (the nearest one);
+// - 4 bits: the 16 standard graph colours (the nearest one), except that the entries of standard
+//   colours the picture does not use go to the picture's own most used other colours (a contour
+//   plot's ramp of band colours), so that colours the picture tells apart stay apart;
 // - 8 bits: the 16 standard graph colours and a 6 by 6 by 6 colour cube;
 // - 16 bits (BMP): 5 bits each of red, green and blue.
 #pragma once
@@ -24,11 +26,15 @@ std::string encodeTiff(const Raster& image, int bitsPerPixel);
 // (best picture).
 std::string encodeJpeg(const Raster& image, int quality);
 
-// The palette of a depth of 1, 4 or 8 bits, and the index of a colour in it.
+// The standard palette of a depth of 1, 4 or 8 bits, and the index of a colour in it.
 const std::vector<Rgb>& paletteOf(int bitsPerPixel);
 int paletteIndex(int bitsPerPixel, Rgb colour);
-// Row y of the image as a file of that depth holds it: palette indexes packed from the high bit
-// (1, 4 or 8 bits), red-green-blue (24) or red-green-blue-alpha (32).
-std::vector<uint8_t> packedRow(const Raster& image, int y, int bitsPerPixel);
+// The palette of the image at a depth of 1, 4 or 8 bits (see above), and the index of a colour
+// in it: the entry of the colour itself, else the nearest one (black or white at 1 bit).
+std::vector<Rgb> paletteFor(const Raster& image, int bitsPerPixel);
+int paletteIndex(const std::vector<Rgb>& palette, int bitsPerPixel, Rgb colour);
+// Row y of the image as a file of that depth holds it: indexes into `palette` (paletteFor)
+// packed from the high bit (1, 4 or 8 bits), red-green-blue (24) or red-green-blue-alpha (32).
+std::vector<uint8_t> packedRow(const Raster& image, int y, int bitsPerPixel, const std::vector<Rgb>& palette);
 
 } // namespace host::raster

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
+#include <unordered_map>
 
 namespace host::raster {
 
@@ -60,17 +62,85 @@ const std::vector<Rgb>& paletteOf(int bitsPerPixel) {
 }
 
 int paletteIndex(int bitsPerPixel, Rgb colour) {
+    return paletteIndex(paletteOf(bitsPerPixel), bitsPerPixel, colour);
+}
+
+int paletteIndex(const std::vector<Rgb>& palette, int bitsPerPixel, Rgb colour) {
     if (bitsPerPixel == 1)
         return colour.r >= 240 && colour.g >= 240 && colour.b >= 240 ? 1 : 0;
     // Exact hits are the common case (graphs use the standard colours).
-    const std::vector<Rgb>& palette = paletteOf(bitsPerPixel);
     for (size_t i = 0; i < 16 && i < palette.size(); ++i)
         if (palette[i] == colour)
             return static_cast<int>(i);
     return nearest(palette, colour);
 }
 
-std::vector<uint8_t> packedRow(const Raster& image, int y, int bitsPerPixel) {
+namespace {
+long distance2(Rgb a, Rgb b) {
+    const long dr = a.r - b.r, dg = a.g - b.g, db = a.b - b.b;
+    return dr * dr + dg * dg + db * db;
+}
+} // namespace
+
+std::vector<Rgb> paletteFor(const Raster& image, int bitsPerPixel) {
+    std::vector<Rgb> palette = paletteOf(bitsPerPixel);
+    if (bitsPerPixel != 4)
+        return palette;
+    // how many pixels have each colour exactly
+    std::unordered_map<uint32_t, size_t> counts;
+    const std::vector<uint8_t>& data = image.data();
+    for (size_t i = 0; i + 2 < data.size(); i += 3)
+        ++counts[(uint32_t{data[i]} << 16u) | (uint32_t{data[i + 1]} << 8u) | data[i + 2]];
+    auto countOf = [&](Rgb c) {
+        const auto it = counts.find((uint32_t{c.r} << 16u) | (uint32_t{c.g} << 8u) | c.b);
+        return it == counts.end() ? size_t{0} : it->second;
+    };
+    // The colours worth an entry of their own: those that cover a visible area (the edges of
+    // smoothed lines and areas are blends, each of a few pixels, and stay with their nearest
+    // entry), far enough from the standard colours in use and from each other to be told apart.
+    const size_t least = std::max<size_t>(24, data.size() / 3 / 4000);
+    constexpr long kApart = 24 * 24;
+    std::vector<Rgb> kept;
+    for (const Rgb& c : palette)
+        if (countOf(c) > 0)
+            kept.push_back(c);
+    std::vector<std::pair<size_t, Rgb>> others;
+    for (const auto& [packed, n] : counts) {
+        const Rgb c{static_cast<uint8_t>(packed >> 16u), static_cast<uint8_t>(packed >> 8u),
+                    static_cast<uint8_t>(packed)};
+        if (n >= least && std::find(palette.begin(), palette.end(), c) == palette.end())
+            others.emplace_back(n, c);
+    }
+    // most used first; equal counts in colour order, so that the palette does not depend on the
+    // order of the map
+    std::sort(others.begin(), others.end(), [](const auto& a, const auto& b) {
+        const uint32_t pa = (uint32_t{a.second.r} << 16u) | (uint32_t{a.second.g} << 8u) | a.second.b;
+        const uint32_t pb = (uint32_t{b.second.r} << 16u) | (uint32_t{b.second.g} << 8u) | b.second.b;
+        return a.first != b.first ? a.first > b.first : pa < pb;
+    });
+    // the entries to give over: standard colours the picture does not use, the full colours
+    // first and the two greys last, since the smoothed edges of black and white fall on them
+    // (white and black always stay)
+    std::vector<size_t> free;
+    for (const size_t i : {13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 15, 14})
+        if (i < palette.size() && countOf(palette[i]) == 0)
+            free.push_back(i);
+    std::size_t next = 0;
+    for (const auto& [n, c] : others) {
+        if (next == free.size())
+            break;
+        const bool apart =
+            std::all_of(kept.begin(), kept.end(), [&](const Rgb& k) { return distance2(k, c) >= kApart; });
+        if (!apart)
+            continue;
+        palette[free[next++]] = c;
+        kept.push_back(c);
+    }
+    return palette;
+}
+
+std::vector<uint8_t> packedRow(const Raster& image, int y, int bitsPerPixel,
+                               const std::vector<Rgb>& palette) {
     const size_t w = static_cast<size_t>(image.width());
     const uint8_t* src = image.data().data() + static_cast<size_t>(y) * w * 3;
     if (bitsPerPixel == 24)
@@ -86,7 +156,7 @@ std::vector<uint8_t> packedRow(const Raster& image, int y, int bitsPerPixel) {
     const size_t bits = static_cast<size_t>(bitsPerPixel);
     std::vector<uint8_t> row((w * bits + 7) / 8);
     for (size_t x = 0; x < w; ++x) {
-        const int index = paletteIndex(bitsPerPixel, {src[x * 3], src[x * 3 + 1], src[x * 3 + 2]});
+        const int index = paletteIndex(palette, bitsPerPixel, {src[x * 3], src[x * 3 + 1], src[x * 3 + 2]});
         const size_t bit = x * bits;
         row[bit / 8] = static_cast<uint8_t>(row[bit / 8] | (index << (8 - bits - bit % 8)));
     }

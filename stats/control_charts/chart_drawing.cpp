@@ -646,6 +646,10 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             while (!value.empty() && value.back() == ' ')
                 value.pop_back();
             mAddLabelRecord(requestText(value, 40), bx, yHigh);
+            // centred over the boundary and standing on the frame's top edge (0.01 above the
+            // scale's end), so that the frame line does not run through it
+            mAddPairItem(0, 1);
+            mAddCodedItem(1076, 0.0, 0.015);
         }
     }
     // the stamps: one row per STAMP under (or over) the first axis, its name left of the data region and

@@ -14,6 +14,7 @@
 #include "worksheet/access.h"
 
 #include <cstdio>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -173,6 +174,45 @@ TEST_F(ChartCommandTest, SymbolsSitOnTheBarsTops) {
     for (std::size_t i = 0; i < tops.size(); ++i) {
         EXPECT_NEAR(marks[i].first, tops[i].first, 1e-5) << "bar " << i;
         EXPECT_NEAR(marks[i].second, tops[i].second, 1e-5) << "bar " << i;
+    }
+}
+
+// A bar whose values lie all on one side of 0 starts at the end of the value scale nearest 0, on
+// the edge of the data area (the window of the data, -1 or 1), where its base edge is drawn: not
+// on the data region's edge a margin beyond it, where the data area's clipping cut the base away
+// and left the bars open.
+TEST_F(ChartCommandTest, BarsStartOnTheEdgeOfTheData) {
+    setColumn(5, {-23, -15, -22, -12, -16, -26});
+    setColumn(6, {1, 2, 3, 4, 5, 6});
+    struct Case {
+        std::vector<std::string> lines;
+        bool alongY; // the base is a line across the second axis
+        double edge; // where it lies
+    };
+    const std::vector<Case> cases = {
+        {{"CHART SUM(C5)*C6"}, true, 1.0},                   // all negative: from the top
+        {{"CHART MEAN(C1)*C2"}, true, -1.0},                 // all positive, above 0: from the bottom
+        {{"CHART MEAN(C1)*C2;", "TRANSPOSE."}, false, -1.0}, // from the left
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = mGraphWindows().size();
+        const std::string text = joined(run(c.lines));
+        ASSERT_EQ(mGraphWindows().size(), before + 1) << text;
+        const std::string dump =
+            gfx::dumpTree("/driver/msw/kestrix" + std::to_string(before) + "/Figure1/Object/Data");
+        INT4 bars = 0;
+        for (std::size_t at = dump.find("polygon 5: "); at != std::string::npos;
+             at = dump.find("polygon 5: ", at + 1), ++bars) {
+            double x[5], y[5];
+            ASSERT_EQ(std::sscanf(dump.c_str() + at,
+                                  "polygon 5: (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0) (%lf %lf 0)",
+                                  &x[0], &y[0], &x[1], &y[1], &x[2], &y[2], &x[3], &y[3], &x[4], &y[4]),
+                      10);
+            // (a bar's outline starts at its base)
+            const double base = c.alongY ? y[0] : x[0];
+            EXPECT_NEAR(base, c.edge, 1e-3) << c.lines[0] << " bar " << bars;
+        }
+        EXPECT_GT(bars, 0) << dump;
     }
 }
 

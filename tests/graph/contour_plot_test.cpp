@@ -169,6 +169,33 @@ TEST_F(ContourPlotTest, SubcommandsSetLevelsMeshAndFill) {
     EXPECT_EQ(mLastContourMesh().z, (std::vector<double>{0, 4, 4, 0}));
 }
 
+// The legend writes each level as it was given: with the decimals the closest two levels need,
+// and more where a level has more of its own (110.125 is not written 110.12). (An entry's text
+// ends in a blank.)
+TEST_F(ContourPlotTest, LegendWritesEveryLevelWhole) {
+    grid();
+    struct Case {
+        const char* levels;
+        std::vector<std::string> texts;
+    };
+    const std::vector<Case> cases = {
+        {"LEVELS 0.5 1.25 2.125 3.0625", {"0.5000", "1.2500", "2.1250", "3.0625"}},
+        {"LEVELS 1 1.5 3", {"1.0", "1.5", "3.0"}},
+        {"LEVELS 0.1 0.2 0.3", {"0.1", "0.2", "0.3"}},
+    };
+    for (const Case& c : cases) {
+        const std::size_t before = mGraphWindows().size();
+        const std::string text = joined(run({"GPRO", "CONTOUR C3*C2*C1;", std::string(c.levels) + "."}));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        ASSERT_EQ(mGraphWindows().size(), before + 1) << text;
+        const std::string legend =
+            gfx::dumpTree("/driver/msw/kestrix" + std::to_string(before) + "/Figure1/Region/Legend");
+        for (const std::string& t : c.texts)
+            EXPECT_NE(legend.find("\"" + t + " "), std::string::npos) << c.levels << ": " << t << "\n"
+                                                                      << legend;
+    }
+}
+
 TEST_F(ContourPlotTest, Refusals) {
     const struct {
         std::vector<double> x, y, z;

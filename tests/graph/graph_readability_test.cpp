@@ -226,6 +226,37 @@ TEST_F(GraphReadabilityTest, ControlCharts) {
     setColumn(11, x);
     drawn("ichart_tests", {"ICHART C11;", "TEST 1."});
     drawn("ichart_boxcox", {"ICHART C11;", "BOXCOX 0.5."});
+    // two historical stages: each stage's value stands above the frame, clear of its top line
+    std::vector<double> stage(20, 1);
+    std::fill(stage.begin() + 10, stage.end(), 2);
+    setColumn(12, stage);
+    drawn("ichart_stages", {"ICHART C11;", "HPROCESS C12."});
+    drawn("xbar_stages", {"XBARCHART C11 2;", "HPROCESS C12;", "TEST 1."});
+}
+
+// The caption of a time series plot's time scale stands left of the scale's first label, however
+// wide that label is: dates of a stamp column (the first of them, centred on the first tick, reach
+// left of the frame), and the months and years of a calendar.
+TEST_F(GraphReadabilityTest, TimeScaleCaptionKeepsClearOfItsLabels) {
+    run({"DSET C12;", "DSTART '5/1/1973';", "DEND '5/20/1973';", "DAY 1."});
+    drawn("ts_stamp_dates", {"TSPLOT C1;", "STAMP C12."});
+    drawn("ts_calendar", {"TSPLOT C1;", "CALENDAR;", "MONTH 11;", "YEAR 1999."});
+}
+
+// Data labels of the points at the edges of the data region (the highest, the lowest, the
+// leftmost and the rightmost car) stand whole inside it: a label that would run past a side moves
+// along until it ends at that side, one that would rise above the top goes under its point.
+TEST_F(GraphReadabilityTest, DataLabelsAtTheEdgesStayWholeInsideTheData) {
+    const char* names[] = {"Mazda RX4",         "Mazda RX4 Wag", "Datsun 710",         "Hornet 4 Drive",
+                           "Hornet Sportabout", "Valiant",       "Duster 360",         "Merc 240D",
+                           "Merc 230",          "Merc 280",      "Merc 280C",          "Merc 450SE",
+                           "Merc 450SL",        "Merc 450SLC",   "Cadillac Fleetwood", "Lincoln Continental",
+                           "Chrysler Imperial", "Fiat 128",      "Honda Civic",        "Toyota Corolla"};
+    for (int row = 1; row <= 20; ++row)
+        run({"LET C16(" + std::to_string(row) + ") = \"" + names[row - 1] + "\""});
+    // (the labels of the cars close together cover each other: the points are that close)
+    drawn("labels_cars", {"PLOT C1*C5;", "SYMBOL;", "LABEL C16."}, {"covers"});
+    drawn("labels_cars_hp", {"PLOT C1*C4;", "SYMBOL;", "LABEL C16."}, {"covers"});
 }
 
 // A matrix plot's bottom row slants its scale labels; the names under them stay whole inside the

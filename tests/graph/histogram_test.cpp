@@ -7,10 +7,12 @@
 #include "graph/axis_scales_per_graph.h"
 #include "graph/graph_commands.h"
 #include "graph/graph_keywords.h"
+#include "graph/graph_regions.h"
 #include "graph/graph_request.h"
 #include "graph/graph_windows.h"
 #include "graph/histogram.h"
 #include "graph/histogram_bins.h"
+#include "graph/tick_marks.h"
 #include "host/gfx/gfx.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
@@ -267,6 +269,32 @@ TEST_F(HistogramCommandTest, BarsStandOnTheAxesScalesAtTheirTickValues) {
             EXPECT_NEAR(value[0], at(valueAxis, bar), 1e-5) << c.name << " bar " << bar;
             EXPECT_NEAR(value[1], at(valueAxis, bar + 1.0), 1e-5) << c.name << " bar " << bar;
         }
+    }
+}
+
+// Intervals given by MIDPOINTS or CUTPOINTS put the value axis's ticks at those values however
+// many they are (the labels of crowded ticks are thinned out); automatic intervals of more than
+// eleven ticks leave the axis its own scale. The first 40 waiting times of R's faithful (47 to 90).
+TEST_F(HistogramCommandTest, GivenIntervalsTickTheirValues) {
+    setColumn(1, {79, 54, 74, 62, 85, 55, 88, 85, 51, 85, 54, 84, 78, 47, 83, 52, 62, 84, 52, 79,
+                  51, 47, 78, 69, 74, 83, 55, 76, 78, 79, 73, 77, 66, 80, 74, 52, 48, 80, 59, 90});
+    struct Case {
+        const char* subcommand;
+        double first, step;
+        std::size_t count;
+    };
+    const Case cases[] = {{"MIDPOINTS 40:100/5", 40, 5, 13}, {"CUTPOINTS 40:100/4", 40, 4, 16}};
+    for (const Case& c : cases) {
+        const std::string text = histogram("C1", {c.subcommand});
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        std::vector<double> ticks;
+        const TickSideResult& res = g_TickResults[0][0];
+        for (const double p : res.majorPositions)
+            ticks.push_back(g_AxisScaleMin[0] + (p - g_DataArea[0]) / (g_DataArea[2] - g_DataArea[0]) *
+                                                    (g_AxisScaleMax[0] - g_AxisScaleMin[0]));
+        ASSERT_EQ(ticks.size(), c.count) << c.subcommand;
+        for (std::size_t k = 0; k < ticks.size(); ++k)
+            EXPECT_NEAR(ticks[k], c.first + c.step * static_cast<double>(k), 1e-6) << c.subcommand;
     }
 }
 

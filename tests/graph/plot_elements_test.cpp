@@ -293,6 +293,53 @@ TEST_F(PlotElementsTest, GoldenDrawings) {
     }
 }
 
+// The first point of each "polyline" or "polygon" of a dump, as (x, y) pairs.
+std::vector<std::pair<double, double>> firstPoints(const std::string& dump, const std::string& shape) {
+    std::vector<std::pair<double, double>> out;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        const std::size_t at = line.find(shape + " ");
+        const std::size_t open = line.find(": (", at);
+        if (at == std::string::npos || open == std::string::npos)
+            continue;
+        std::istringstream xy(line.substr(open + 3));
+        double x = 0, y = 0;
+        xy >> x >> y;
+        out.emplace_back(x, y);
+    }
+    return out;
+}
+
+// Projection lines and areas without BASE end on the low end of the scale of the axis they drop
+// onto, even where the two axes' scales differ widely (x from 100 to 600, y from 2 to 7): the
+// vertical ones on the bottom edge, the horizontal ones (DIRECTION 1, or a transposed plot) on
+// the left edge.
+TEST_F(PlotElementsTest, ProjectionsAndAreasDropOntoTheirOwnAxis) {
+    setColumn(5, {100, 200, 300, 400, 500, 600});
+    struct Case {
+        std::vector<std::string> lines;
+        const char* shape;
+        int axis; // the axis whose scale holds the feet
+    };
+    const std::vector<Case> cases = {
+        {{"PLOT C2*C5;", "PROJECT."}, "polyline", 2},
+        {{"PLOT C2*C5;", "PROJECT;", "DIRECTION 1."}, "polyline", 1},
+        {{"PLOT C2*C5;", "TRANSPOSE;", "PROJECT."}, "polyline", 1},
+        {{"PLOT C2*C5;", "AREA."}, "polygon", 2},
+        {{"PLOT C2*C5;", "AREA;", "DIRECTION 1."}, "polygon", 1},
+        {{"PLOT C2*C5;", "TRANSPOSE;", "AREA."}, "polygon", 1},
+    };
+    for (const Case& c : cases) {
+        const std::string text = joined(run(c.lines));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << c.lines[1] << "\n" << text;
+        // the data segment's window runs from -1 to 1 over the data area on both axes
+        const auto feet = firstPoints(lastWindow("/Figure1/Object/Data"), c.shape);
+        ASSERT_FALSE(feet.empty()) << joined(c.lines);
+        for (const auto& [x, y] : feet)
+            EXPECT_NEAR(c.axis == 1 ? x : y, -1, 1e-3) << joined(c.lines);
+    }
+}
+
 // TRANSPOSE puts the response (C2: 2 to 7) along axis 1 and the predictor (C1: 1 to 6) along
 // axis 2, for every graph of the command; the lines of the elements turn with it.
 TEST_F(PlotElementsTest, TransposeExchangesTheAxesOfEveryGraph) {

@@ -83,6 +83,41 @@ TEST_F(GfxRender, WindowsPlaceAndClipCamerasMapAndHiddenPartsStayOut) {
     EXPECT_EQ(big.pixel(20, 30), kBlue);
 }
 
+// Lines along the edges of a window whose edges fall between pixels (a bar's base on the edge of
+// a graph's data area) are drawn whole: the window clips at the pixels those lines are drawn on.
+TEST_F(GfxRender, LinesAlongTheEdgesOfAWindowStayInsideIt) {
+    // x -0.92..0.92 is pixels 1.6..38.4; y 0.93..-0.93 is rows 0.7..19.3
+    gfx::openSegment("edged");
+    gfx::setWindow(-0.92, 0.92, -0.93, 0.93);
+    gfx::setColor("lines = index 1");
+    gfx::insertLine({-1, -1, 0}, {-1, 1, 0});
+    gfx::insertLine({1, -1, 0}, {1, 1, 0});
+    gfx::insertLine({-1, 1, 0}, {1, 1, 0});
+    gfx::insertLine({-1, -1, 0}, {1, -1, 0});
+    gfx::closeSegment();
+    const host::raster::Raster r = gfx::renderToRaster("/driver/msw/t", 40, 20);
+    struct Probe {
+        const char* edge;
+        int x, y;
+    };
+    const Probe probes[] = {{"left", 1, 10}, {"right", 38, 10}, {"top", 20, 0}, {"bottom", 20, 19}};
+    for (const Probe& p : probes)
+        EXPECT_EQ(r.pixel(p.x, p.y), kBlack) << p.edge;
+    EXPECT_EQ(r.pixel(20, 10), kWhite);
+    EXPECT_EQ(r.pixel(0, 10), kWhite); // nothing beyond the edges' own pixels
+    EXPECT_EQ(r.pixel(39, 10), kWhite);
+    // lines along the picture's own right and bottom edges (a legend box that ends at the
+    // figure's edge) are drawn on its last column and row, not beyond them
+    gfx::openSegment("edges");
+    gfx::setColor("lines = index 1");
+    gfx::insertLine({1, -1, 0}, {1, 1, 0});
+    gfx::insertLine({-1, -1, 0}, {1, -1, 0});
+    gfx::closeSegment();
+    const host::raster::Raster whole = gfx::renderToRaster("/driver/msw/t", 40, 20);
+    EXPECT_EQ(whole.pixel(39, 5), kBlack) << "the right edge";
+    EXPECT_EQ(whole.pixel(10, 19), kBlack) << "the bottom edge";
+}
+
 TEST_F(GfxRender, PatternsMarkersAndText) {
     gfx::setColor("geometry = index 1");
     // A dashed line across row 10 and an outlined square marker.

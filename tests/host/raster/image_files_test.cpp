@@ -5,12 +5,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <map>
 #include <string>
 #include <tiffio.h>
+#include <vector>
 #include <zlib.h>
 
 namespace {
@@ -171,6 +173,53 @@ TEST(PngFile, HeaderAndPixelsAtEveryDepth) {
     EXPECT_EQ(rgba.colourType, 6);
     ASSERT_EQ(rgba.rows.size(), 3u * 21);
     EXPECT_EQ(unfiltered(rgba.rows, 5, 4).substr(21 + 1 + 2 * 4, 4), std::string("\xff\xff\xc8\xff", 4));
+}
+
+// A picture of colours of its own, as a contour plot's ramp of bands gives, keeps them apart at
+// 4 bits: each band takes an entry of its own (one the picture's standard colours leave free),
+// holding the band's colour itself, in PNG and BMP alike; a colour of only a few pixels (the blend
+// at an edge) takes the nearest entry, the greys are kept as long as they can be, and a picture of
+// standard colours keeps the standard ones.
+TEST(PngFile, FourBitsKeepThePicturesOwnColoursApart) {
+    const std::vector<Rgb> ramp = {{68, 1, 84},    {71, 39, 119},  {62, 73, 137},  {49, 104, 142},
+                                   {38, 130, 142}, {31, 158, 137}, {53, 183, 121}, {109, 205, 89},
+                                   {180, 222, 44}, {253, 231, 37}};
+    Raster bands(10 * 8, 12);
+    for (size_t k = 0; k < ramp.size(); ++k)
+        bands.fillRect(static_cast<int>(k) * 8, 0, static_cast<int>(k) * 8 + 8, 10, ramp[k]);
+    bands.fillRect(0, 10, 40, 12, {0, 0, 0});
+    bands.setPixel(79, 11, {200, 100, 50}); // one pixel of a blend
+    const std::vector<Rgb> palette = host::raster::paletteFor(bands, 4);
+    ASSERT_EQ(palette.size(), 16u);
+    EXPECT_EQ(palette[0], (Rgb{255, 255, 255}));
+    EXPECT_EQ(palette[1], (Rgb{0, 0, 0}));
+    // the greys, on which the smoothed edges of black and white fall, are given over last
+    EXPECT_EQ(palette[14], (Rgb{128, 128, 128}));
+    EXPECT_EQ(palette[15], (Rgb{192, 192, 192}));
+    const PngImage png = readPng(host::raster::encodePng(bands, 4));
+    ASSERT_EQ(png.palette.size(), 16u * 3);
+    const size_t rowBytes = 1 + (80 * 4 + 7) / 8;
+    const std::string row0 = png.rows.substr(1, rowBytes - 1);
+    const std::string bmp = host::raster::encodeBmp(bands, 4);
+    const size_t bmpTop = le32(bmp, 10) + 11 * 40; // rows of 40 bytes, the top one stored last
+    std::vector<int> seen;
+    for (size_t k = 0; k < ramp.size(); ++k) {
+        const int index = packed(row0, static_cast<int>(k) * 8 + 3, 4);
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), index), 0)
+            << "band " << k << " shares entry " << index;
+        seen.push_back(index);
+        const Rgb entry{byte(png.palette, static_cast<size_t>(index) * 3),
+                        byte(png.palette, static_cast<size_t>(index) * 3 + 1),
+                        byte(png.palette, static_cast<size_t>(index) * 3 + 2)};
+        EXPECT_EQ(entry, ramp[k]) << "band " << k;
+        EXPECT_EQ(packed(bmp.substr(bmpTop, 40), static_cast<int>(k) * 8 + 3, 4), index) << "band " << k;
+    }
+    EXPECT_EQ(std::count(palette.begin(), palette.end(), Rgb{200, 100, 50}), 0);
+    // standard colours only: the standard palette
+    Raster standard(40, 10);
+    standard.fillRect(0, 0, 20, 10, {255, 0, 0});
+    standard.fillRect(20, 0, 40, 10, {0, 128, 0});
+    EXPECT_EQ(host::raster::paletteFor(standard, 4), host::raster::paletteOf(4));
 }
 
 TEST(BmpFile, HeaderRowsFromTheBottomAndPadding) {
