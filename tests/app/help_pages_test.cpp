@@ -531,4 +531,30 @@ TEST(HelpPages, ContentsIndexAndSearchLeadToPages) {
     }
 }
 
+// HELP at the console prints a page's lines as they are written (the help window joins them into
+// paragraphs): a written line past 100 characters would run over the session's width. The
+// example blocks and syntax lines, indented by four blanks, are the program's own lines and are
+// left out, as are the header fields.
+TEST(HelpPages, WrittenLinesFitTheConsole) {
+    const std::filesystem::path help =
+        std::filesystem::path(ksxtest::testSourceDir()) / ".." / "resources" / "help";
+    int pages = 0;
+    for (const char* folder : {"commands", "topics"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(help / folder)) {
+            if (entry.path().extension() != ".page")
+                continue;
+            ++pages;
+            std::ifstream in(entry.path());
+            std::string line;
+            bool body = false;
+            for (int number = 1; std::getline(in, line); ++number) {
+                body = body || line.empty();
+                if (body && line.rfind("    ", 0) != 0)
+                    EXPECT_LE(line.size(), 100u) << entry.path().filename().string() << ":" << number;
+            }
+        }
+    }
+    EXPECT_GT(pages, 300);
+}
+
 } // namespace
