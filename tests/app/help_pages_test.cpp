@@ -515,6 +515,19 @@ TEST(HelpPages, ContentsIndexAndSearchLeadToPages) {
     EXPECT_TRUE(has("1-Sample t (dialog)", "Dialog 7"));
     for (const host::HelpIndexEntry& entry : index)
         EXPECT_NE(host::findHelpPage(entry.page), nullptr) << entry.word;
+    // No two entries read the same (whatever their case): a word of several pages names the page
+    // of each entry, and a word of one page is listed once.
+    std::map<std::string, std::string> shown;
+    for (const host::HelpIndexEntry& entry : index) {
+        std::string word = entry.word;
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        const auto [at, added] = shown.emplace(word, entry.page);
+        EXPECT_TRUE(added) << entry.word << " leads to " << entry.page << " and to " << at->second;
+    }
+    EXPECT_TRUE(has("arithmetic (ADD)", "ADD"));
+    EXPECT_TRUE(has("arithmetic (SUBTRACT)", "SUBTRACT"));
+    EXPECT_TRUE(has("TRANSPOSE", "TRANSPOSE"));
     const std::vector<std::string> found = host::searchHelp("trimmed mean");
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(std::count(found.begin(), found.end(), "DESCRIBE"), 1);
