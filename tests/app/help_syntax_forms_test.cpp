@@ -107,6 +107,10 @@ TEST(HelpSyntaxForms, EachFormIsWrittenAndRunsAsWritten) {
         {"MCA", "  AXES K K [... K K]", {"MCA C3 C4;", "AXES 1 2."}, {"MCA C3 C4;", "AXES 1."}},
         {"PLOT", "  LINE K K [... K K]", {"PLOT C1*C2;", "LINE 4 2 6 3."}, {"PLOT C1*C2;", "LINE 4."}},
         {"FDESIGN", "FDESIGN levels K K...K", {"FDESIGN 2 2"}, {"FDESIGN 2"}},
+        {"DSET",
+         "  LIST \"date\" [... \"date\"] | LIST K...K",
+         {"DSET C9;", "LIST \"1/1/2020\" \"2/1/2020\".", "DSET C10;", "LIST 36000 36001."},
+         {"DSET C9;", "LIST C1."}},
         {"MATRIXPLOT", "| MATRIXPLOT (C...C)*(C...C)", {"MATRIXPLOT (C1 C2)*(C3)"}, {}},
     };
     // The commands of two or more columns.
