@@ -111,6 +111,7 @@ TEST(HelpSyntaxForms, EachFormIsWrittenAndRunsAsWritten) {
          "  LIST \"date\" [... \"date\"] | LIST K...K",
          {"DSET C9;", "LIST \"1/1/2020\" \"2/1/2020\".", "DSET C10;", "LIST 36000 36001."},
          {"DSET C9;", "LIST C1."}},
+        {"SIMPLEX", "  TOTAL K...K | TOTAL C\n", {"COPY 1 C9", "SIMPLEX C1 C2 C3;", "TOTAL C9."}, {}},
         {"MATRIXPLOT", "| MATRIXPLOT (C...C)*(C...C)", {"MATRIXPLOT (C1 C2)*(C3)"}, {}},
     };
     // The commands of two or more columns.
