@@ -227,6 +227,15 @@ TEST(HelpPages, ConsoleHelpPrintsThePage) {
     EXPECT_EQ(host::helpLines(request).front(), "PLOT: Scatter plot");
 }
 
+// ABORT, typed on a subcommand line to drop the command, is no command of the dictionary, but the
+// topic table knows it: HELP ABORT opens the page that tells it, not a bare "Help topic".
+TEST(HelpPages, HelpOfAbortOpensTheSessionCommandsPage) {
+    const host::HelpPage* page = host::findHelpPageForKey("ABOR");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->id, "Session Commands");
+    EXPECT_TRUE(bodyHolds(*page, "ABORT"));
+}
+
 // HELP alone lists the commands by subject, the supplied macros among them (under Macros).
 TEST(HelpPages, TheListOfCommandsHoldsTheSuppliedMacros) {
     const host::HelpPage* commands = host::findHelpPage("Session Commands");
