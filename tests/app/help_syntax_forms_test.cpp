@@ -125,6 +125,8 @@ TEST(HelpSyntaxForms, EachFormIsWrittenAndRunsAsWritten) {
          {"BLOGISTIC C4 = C3;", "FACTORS C3;", "REFERENCE C3 2."},
          {"BLOGISTIC C4 = C3;", "FACTORS C3;", "REFERENCE C3."}},
         {"PROBIT", "  PTIL K...K | PTIL C", {"COPY 10 20 C9", "PROBIT C4 = C1;", "PTIL C9."}, {}},
+        // PAPER reads no subcommands: the lines after "PAPER;" are commands of their own.
+        {"PAPER", "PAPER\n", {"PAPER"}, {}, "  OW K"},
         {"MATRIXPLOT", "| MATRIXPLOT (C...C)*(C...C)", {"MATRIXPLOT (C1 C2)*(C3)"}, {}},
     };
     // The commands of two or more columns.
