@@ -127,6 +127,10 @@ TEST(HelpSyntaxForms, EachFormIsWrittenAndRunsAsWritten) {
         {"PROBIT", "  PTIL K...K | PTIL C", {"COPY 10 20 C9", "PROBIT C4 = C1;", "PTIL C9."}, {}},
         // PAPER reads no subcommands: the lines after "PAPER;" are commands of their own.
         {"PAPER", "PAPER\n", {"PAPER"}, {}, "  OW K"},
+        {"POWER",
+         "| POWER K...K | CPBLOCK K...K\n",
+         {"POWER;", "FFDESIGN 3 8;", "EFFECT 2;", "CPBLOCK 0;", "POWER 0.9."},
+         {"POWER;", "FFDESIGN 3 8;", "EFFECT 2;", "POWER 0.9."}},
         {"MATRIXPLOT", "| MATRIXPLOT (C...C)*(C...C)", {"MATRIXPLOT (C1 C2)*(C3)"}, {}},
     };
     // The commands of two or more columns.
