@@ -38,14 +38,15 @@ const char kSimplexKeywordWords[kSimplexKeywordCount][5] = {
     "SING", "ALLT", "PROP", "PSEU", "LABE", "NOHL", "CLOW", "CHIG", "TOTA", "LOWE", "UPPE",
     "LINE", "GRID", "PROC", "AMOU", "CHOL", "FHIG", "FLOW", "FHOL", "AHOL", "MINI"};
 // SINGLE three columns; PROPORTION and PSEUDO an optional constant; LABEL an optional column;
-// TOTAL one or more constants (the plot's positions do not depend on the total).
+// TOTAL one to five constants, or one column of them (the plot's positions do not depend on the
+// total).
 // LOWER and UPPER one value per component (or one column of them); LINEAR the lower limit, one
 // coefficient per component and the upper limit ('*' for a limit not given); GRID an optional
 // spacing.
 // PROCESS 1 to 7 columns; AMOUNT one column; CHOLD and FHOLD one value per component or process
 // variable (or one column of them); AHOLD one value; MINIMUM the axis and a value.
 const INT4 kSimplexKeywordCodes[kSimplexKeywordCount] = {3320, 0,    111,  111,  10120, 0,    0,
-                                                         0,    1918, 1951, 1951, 1958,  113,  11725,
+                                                         0,    1551, 1951, 1951, 1958,  113,  11725,
                                                          1125, 1951, 0,    0,    1951,  1113, 2211};
 
 namespace {

@@ -61,6 +61,7 @@ bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& in
     // The errors of patterns that do not take the line are trials: they count against a script
     // only when no pattern takes it.
     const INT4 reportedBefore = mReportedErrorCount();
+    const std::size_t queuedBefore = collector.queue.size();
 
     std::vector<CDLPatternMatch> states;
     for (const auto& [name, pattern] : patterns) {
@@ -198,5 +199,10 @@ bool CDLCmnd::mMatchPatterns(CDLScanner& scanner, std::vector<CDLCommandArg>& in
     for (CDLPatternMatch& s : states)
         s.release();
     mWithdrawReportedErrorsAbove(reportedBefore);
+    // The messages the other patterns waited with are dropped with them: left in the queue, a
+    // subcommand refused later would report one of them ("Argument is a column or matrix, but a
+    // constant was expected." for TTEST C1 and an ALTERNATIVE of 2) instead of its own.
+    if (collector.queue.size() > queuedBefore)
+        collector.queue.resize(queuedBefore);
     return true;
 }

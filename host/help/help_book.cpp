@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <fstream>
+#include <map>
 #include <set>
 
 namespace host {
@@ -457,9 +458,26 @@ std::vector<HelpIndexEntry> helpIndex() {
             }
         }
     }
-    std::vector<HelpIndexEntry> out;
+    // A word that leads to several pages is shown once for each with the page it opens, which
+    // the page of that word itself (the command, the topic) needs not.
+    std::map<std::string, std::set<std::string>> pagesOfWord;
     for (const auto& [word, id] : entries)
-        out.push_back({word, id});
+        pagesOfWord[lower(word)].insert(id);
+    // An entry reads as its word, or as the word and its page; it is listed once (an index word
+    // "subscripts" of STACK reads as the subcommand's entry "SUBSCRIPTS (STACK)").
+    std::set<std::string> listed;
+    std::vector<HelpIndexEntry> out;
+    for (const auto& [word, id] : entries) {
+        const std::string key = lower(word);
+        std::string shown = word;
+        if (pagesOfWord[key].size() > 1 && key != lower(id)) {
+            const HelpPage* page = findHelpPage(id);
+            shown +=
+                " (" + (id.rfind("Dialog ", 0) == 0 && page != nullptr ? page->title + " dialog" : id) + ")";
+        }
+        if (listed.insert(lower(shown)).second)
+            out.push_back({shown, id});
+    }
     std::stable_sort(out.begin(), out.end(), [](const HelpIndexEntry& a, const HelpIndexEntry& b) {
         return lower(a.word) < lower(b.word);
     });

@@ -54,8 +54,9 @@ std::vector<std::string> helpPageText(const HelpPage& page);
 // The same page as HTML for the help window; page links are "page:ID".
 std::string helpPageHtml(const HelpPage& page);
 
-// The index: one entry a word (a command, a subcommand "REGRESS: GHISTOGRAM", an index word),
-// sorted, each with the page it opens.
+// The index: one entry a word (a command, a subcommand "GHISTOGRAM (REGRESS)", an index word),
+// sorted, each with the page it opens; a word of several pages is listed for each of them with
+// the page after it ("arithmetic (ADD)"), except under the page of that very word.
 struct HelpIndexEntry {
     std::string word;
     std::string page;

@@ -541,6 +541,11 @@ bool takeKeyword(INT4 keyword) {
             chooseNonparametric(true, false, false);
         } else if (m == 2 && mGetArgCount() >= 3) {
             actuarialWidth(mGetArgReal(2), mGetArgReal(3));
+        } else if (m == 2) {
+            // The actuarial method needs the end of its last interval and the intervals' width,
+            // as INTB does: a short list is the user's to correct, not a fault of the program.
+            mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
+            return false;
         } else {
             mPutInternalError("LTEST   ", "027600");
         }

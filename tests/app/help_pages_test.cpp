@@ -227,6 +227,15 @@ TEST(HelpPages, ConsoleHelpPrintsThePage) {
     EXPECT_EQ(host::helpLines(request).front(), "PLOT: Scatter plot");
 }
 
+// ABORT, typed on a subcommand line to drop the command, is no command of the dictionary, but the
+// topic table knows it: HELP ABORT opens the page that tells it, not a bare "Help topic".
+TEST(HelpPages, HelpOfAbortOpensTheSessionCommandsPage) {
+    const host::HelpPage* page = host::findHelpPageForKey("ABOR");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->id, "Session Commands");
+    EXPECT_TRUE(bodyHolds(*page, "ABORT"));
+}
+
 // HELP alone lists the commands by subject, the supplied macros among them (under Macros).
 TEST(HelpPages, TheListOfCommandsHoldsTheSuppliedMacros) {
     const host::HelpPage* commands = host::findHelpPage("Session Commands");
@@ -515,6 +524,19 @@ TEST(HelpPages, ContentsIndexAndSearchLeadToPages) {
     EXPECT_TRUE(has("1-Sample t (dialog)", "Dialog 7"));
     for (const host::HelpIndexEntry& entry : index)
         EXPECT_NE(host::findHelpPage(entry.page), nullptr) << entry.word;
+    // No two entries read the same (whatever their case): a word of several pages names the page
+    // of each entry, and a word of one page is listed once.
+    std::map<std::string, std::string> shown;
+    for (const host::HelpIndexEntry& entry : index) {
+        std::string word = entry.word;
+        std::transform(word.begin(), word.end(), word.begin(),
+                       [](unsigned char c) { return std::tolower(c); });
+        const auto [at, added] = shown.emplace(word, entry.page);
+        EXPECT_TRUE(added) << entry.word << " leads to " << entry.page << " and to " << at->second;
+    }
+    EXPECT_TRUE(has("arithmetic (ADD)", "ADD"));
+    EXPECT_TRUE(has("arithmetic (SUBTRACT)", "SUBTRACT"));
+    EXPECT_TRUE(has("TRANSPOSE", "TRANSPOSE"));
     const std::vector<std::string> found = host::searchHelp("trimmed mean");
     ASSERT_FALSE(found.empty());
     EXPECT_EQ(std::count(found.begin(), found.end(), "DESCRIBE"), 1);
@@ -529,6 +551,32 @@ TEST(HelpPages, ContentsIndexAndSearchLeadToPages) {
             EXPECT_NE(host::findHelpPage(target), nullptr) << page.id << " links to " << target;
         }
     }
+}
+
+// HELP at the console prints a page's lines as they are written (the help window joins them into
+// paragraphs): a written line past 100 characters would run over the session's width. The
+// example blocks and syntax lines, indented by four blanks, are the program's own lines and are
+// left out, as are the header fields.
+TEST(HelpPages, WrittenLinesFitTheConsole) {
+    const std::filesystem::path help =
+        std::filesystem::path(ksxtest::testSourceDir()) / ".." / "resources" / "help";
+    int pages = 0;
+    for (const char* folder : {"commands", "topics"}) {
+        for (const auto& entry : std::filesystem::directory_iterator(help / folder)) {
+            if (entry.path().extension() != ".page")
+                continue;
+            ++pages;
+            std::ifstream in(entry.path());
+            std::string line;
+            bool body = false;
+            for (int number = 1; std::getline(in, line); ++number) {
+                body = body || line.empty();
+                if (body && line.rfind("    ", 0) != 0)
+                    EXPECT_LE(line.size(), 100u) << entry.path().filename().string() << ":" << number;
+            }
+        }
+    }
+    EXPECT_GT(pages, 300);
 }
 
 } // namespace

@@ -44,7 +44,7 @@ protected:
         for (int i = 0; i < lines; ++i)
             text += "line " + std::to_string(i) + "\n";
         session().mInsertOutput(text, true);
-        host::sendMessage(view->window(), WM_SIZE, 0, 0);
+        host::sendMessage(view->window(), host::WM_SIZE, 0, 0);
         key(0x24, {host::VK_CONTROL}); // Ctrl+Home: the first line at the top
     }
     void key(uint16_t vk, std::initializer_list<uint16_t> held = {}) {

@@ -109,7 +109,7 @@ TEST_F(WindowFramesTest, TheSessionContextMenuIsShownThroughTheFrontEnd) {
     frames->sessionContextMenu(-1, -1);
     const std::vector<host::Message> posted = queued();
     ASSERT_EQ(posted.size(), 1u);
-    EXPECT_EQ(posted[0].message, WM_CONTEXTMENU);
+    EXPECT_EQ(posted[0].message, host::WM_CONTEXTMENU);
     const std::size_t shownBefore = host::shownPopupMenus().size();
     host::dispatchMessage(posted[0]);
     // The view tracks its pop-up; the window session's responder shows it through the front end.
