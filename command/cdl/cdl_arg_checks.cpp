@@ -65,7 +65,7 @@ CmString cellText(const CmVariable& variable, INT4 row, INT4 col) {
 INT4 mCDLDataType(const CmVariable& variable) {
     if (isTextData(variable))
         return CDL_DATA_TEXT;
-    return variable.mGetFormatClass() == FORMAT_TIME ? CDL_DATA_DATETIME : CDL_DATA_NUMERIC;
+    return variable.mGetFormatClass() == CLASS_DATETIME ? CDL_DATA_DATETIME : CDL_DATA_NUMERIC;
 }
 
 void mCDLReleaseVariable(CmVariable* variable, bool owned) {
