@@ -362,11 +362,11 @@ std::unique_ptr<CmVariable> defaultConstant(const CDLArgDef& def) {
     constant->cmVarData.mFreeBuffers();
     if (def.i4DefaultKind == CDL_DEFAULT_NUMBER) {
         constant->cmVarData.mSetNumericValues(1, 1, &def.dDefault, false);
-        constant->mSetFormatKind(FORMAT_NUMERIC);
+        constant->mSetFormatKind(CLASS_FIXED);
     } else {
         constant->cmVarData.mSetTextValues(1, 1, &def.sDefault, std::max<INT4>(def.sDefault.GetLength(), 1),
                                            false);
-        constant->mSetFormatKind(FORMAT_TEXT);
+        constant->mSetFormatKind(CLASS_TEXT);
     }
     return constant;
 }
