@@ -195,7 +195,8 @@ bool CmOneSampleTest::mCompute() {
         }
         mPutLine();
     }
-    if (test)
+    // The test table follows the summary rows; with no usable column there is neither.
+    if (test && started)
         printTestTable();
     std::vector<INT4> numbers;
     for (const CmVariable* column : used)
