@@ -195,8 +195,7 @@ bool CmOneSampleTest::mCompute() {
         }
         mPutLine();
     }
-    // The test table follows the summary rows; with no usable column there is neither.
-    if (test && started)
+    if (test)
         printTestTable();
     std::vector<INT4> numbers;
     for (const CmVariable* column : used)
