@@ -61,12 +61,12 @@ double walshMedian(const double* x, INT4 n, WalshRows& rows, double nn, double e
 void wilcoxonPutTestHeader() {
     const INT4 e = decimalsFor(g_wilcoxon.hypMedian, 4, 6);
     mLinePutText("Test of median = ");
-    mLinePutFixed(g_wilcoxon.hypMedian, 0, e);
+    mLinePutNonzero(g_wilcoxon.hypMedian, 0, e);
     mLinePutText(" versus median ");
     const INT4 a = g_wilcoxon.alternative;
     mLinePutText(a < 0 ? " < " : a > 0 ? " > " : "not =");
     mLinePutChar(' ');
-    mLinePutFixed(g_wilcoxon.hypMedian, 0, e);
+    mLinePutNonzero(g_wilcoxon.hypMedian, 0, e);
     mLineEnd();
     mLineEnd();
     if (g_wilcoxon.anyMissing) {
