@@ -201,6 +201,10 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
                 const double v = variable.cmVarData.mGetNumeric(r, c);
                 if (i4CellType == CDL_CELL_INTEGER && v != kMissingValue && v != std::trunc(v))
                     return check.mFail(MSG_VALUES_MUST_BE_INTEGER);
+                // the executors read whole numbers as 32-bit integers: a larger one is refused
+                // rather than taken as 2147483647 (PONE 3000000000 1500000000 showed p 0.698)
+                if (i4CellType == CDL_CELL_INTEGER && v != kMissingValue && std::fabs(v) > 2147483647.0)
+                    return check.mFail(MSG_INVALID_VALUE, {mFormatWithCommonFormat(v)});
                 if (!mCheckValue(check, v))
                     return false;
                 break;
