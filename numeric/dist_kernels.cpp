@@ -424,6 +424,36 @@ double mChiSquareQuantile(const double& p, const double& v, INT4& ifault) {
     return ch;
 }
 
+namespace {
+// Newton steps on the exact two-sided tail P(|T| > t) = I_x(n/2, 1/2), x = n / (n + t^2), from
+// Hill's approximation: his value is good to 1E-6 to 1E-8 relative only (7E-6 at 3 degrees of
+// freedom), which shows in the last digits of intervals printed to six or more figures. A step
+// that fails or leaves the positive axis keeps the value reached.
+double polishTQuantile(double q, INT4 n, double t) {
+    const double half = n / 2.0;
+    const double logScale = mLogGamma(half + 0.5) - mLogGamma(half) - 0.5 * std::log(n * std::numbers::pi);
+    for (int step = 0; step < 4; ++step) {
+        const double t2 = t * t;
+        double tail = 0.0, rest = 0.0;
+        INT4 fault = 0;
+        mIncompleteBetaRatio(half, 0.5, n / (n + t2), t2 / (n + t2), tail, rest, fault);
+        if (fault != 0)
+            break;
+        const double density = std::exp(logScale - (half + 0.5) * std::log1p(t2 / n));
+        if (!(density > 0.0))
+            break;
+        const double next = t + (tail - q) / (2.0 * density);
+        if (!std::isfinite(next) || !(next > 0.0))
+            break;
+        const bool settled = std::fabs(next - t) <= 1e-15 * t;
+        t = next;
+        if (settled)
+            break;
+    }
+    return t;
+}
+} // namespace
+
 double mTQuantileHill(const double& q, const INT4& n) {
     if (n == 2)
         return std::sqrt(2.0 / (q * (2.0 - q)) - 2.0);
@@ -453,5 +483,6 @@ double mTQuantileHill(const double& q, const INT4& n) {
                 (n + 1.0) / (n + 2.0) +
             1.0 / y;
     }
-    return std::sqrt(n * y);
+    const double t = std::sqrt(n * y);
+    return q > 0.0 && q < 1.0 && t > 0.0 && std::isfinite(t) ? polishTQuantile(q, n, t) : t;
 }

@@ -78,5 +78,6 @@ double mQuickNormalQuantile(const double& p, INT4& ifault);
 // (no convergence within the iteration limit).
 double mChiSquareQuantile(const double& p, const double& v, INT4& ifault);
 
-// t > 0 with P(|T| > t) = q for n degrees of freedom (callers pass 0 < q <= 1, n >= 1).
+// t > 0 with P(|T| > t) = q for n degrees of freedom (callers pass 0 < q <= 1, n >= 1): Hill's
+// approximation (ACM algorithm 396), polished by Newton steps on the exact tail for n >= 3.
 double mTQuantileHill(const double& q, const INT4& n);

@@ -65,7 +65,7 @@ CmString cellText(const CmVariable& variable, INT4 row, INT4 col) {
 INT4 mCDLDataType(const CmVariable& variable) {
     if (isTextData(variable))
         return CDL_DATA_TEXT;
-    return variable.mGetFormatClass() == FORMAT_TIME ? CDL_DATA_DATETIME : CDL_DATA_NUMERIC;
+    return variable.mGetFormatClass() == CLASS_DATETIME ? CDL_DATA_DATETIME : CDL_DATA_NUMERIC;
 }
 
 void mCDLReleaseVariable(CmVariable* variable, bool owned) {
@@ -201,6 +201,10 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
                 const double v = variable.cmVarData.mGetNumeric(r, c);
                 if (i4CellType == CDL_CELL_INTEGER && v != kMissingValue && v != std::trunc(v))
                     return check.mFail(MSG_VALUES_MUST_BE_INTEGER);
+                // the executors read whole numbers as 32-bit integers: a larger one is refused
+                // rather than taken as 2147483647 (PONE 3000000000 1500000000 showed p 0.698)
+                if (i4CellType == CDL_CELL_INTEGER && v != kMissingValue && std::fabs(v) > 2147483647.0)
+                    return check.mFail(MSG_INVALID_VALUE, {mFormatWithCommonFormat(v)});
                 if (!mCheckValue(check, v))
                     return false;
                 break;
@@ -362,11 +366,11 @@ std::unique_ptr<CmVariable> defaultConstant(const CDLArgDef& def) {
     constant->cmVarData.mFreeBuffers();
     if (def.i4DefaultKind == CDL_DEFAULT_NUMBER) {
         constant->cmVarData.mSetNumericValues(1, 1, &def.dDefault, false);
-        constant->mSetFormatKind(FORMAT_NUMERIC);
+        constant->mSetFormatKind(CLASS_FIXED);
     } else {
         constant->cmVarData.mSetTextValues(1, 1, &def.sDefault, std::max<INT4>(def.sDefault.GetLength(), 1),
                                            false);
-        constant->mSetFormatKind(FORMAT_TEXT);
+        constant->mSetFormatKind(CLASS_TEXT);
     }
     return constant;
 }

@@ -93,10 +93,10 @@ CmVariable* CDLStatedConstArg::mGetWorksheetVariable(bool, bool, bool, bool, boo
     constant->cmVarData.mFreeBuffers();
     if (bIsNumber) {
         constant->cmVarData.mSetNumericValues(1, 1, &dValue, false);
-        constant->mSetFormatKind(FORMAT_NUMERIC);
+        constant->mSetFormatKind(CLASS_FIXED);
     } else {
         constant->cmVarData.mSetTextValues(1, 1, &sText, std::max<INT4>(sText.GetLength(), 1), false);
-        constant->mSetFormatKind(FORMAT_TEXT);
+        constant->mSetFormatKind(CLASS_TEXT);
     }
     isNumeric = bIsNumber;
     isNew = isDefined = true;

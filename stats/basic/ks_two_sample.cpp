@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 namespace {
 
@@ -103,6 +104,23 @@ bool mKSTwoSidedPValue(double lambda, double& p) {
     return false;
 }
 
+double mKSSmallLambdaPValue(double lambda) {
+    // P(K > lambda) = 1 - sqrt(2 pi) / lambda * sum over k >= 1 of exp(-(2k - 1)^2 pi^2 / (8 lambda^2)),
+    // the form of the limiting distribution whose terms fall fast where the other form's do not
+    if (!(lambda > 0.0))
+        return 1.0;
+    const double c = std::numbers::pi * std::numbers::pi / (8.0 * lambda * lambda);
+    double sum = 0.0;
+    for (INT4 k = 1; k <= 50; ++k) {
+        const double odd = 2.0 * k - 1.0;
+        const double term = std::exp(-odd * odd * c);
+        sum += term;
+        if (term < 1e-17 * sum)
+            break;
+    }
+    return std::clamp(1.0 - std::sqrt(2.0 * std::numbers::pi) / lambda * sum, 0.0, 1.0);
+}
+
 KSResult mTwoSampleKS(const std::vector<double>& x, const std::vector<double>& y, INT4 alternative) {
     KSResult result;
     std::vector<double> a = x, b = y;
@@ -185,14 +203,13 @@ INT4 mExecTwoSampleKS(CellStore&) {
     mLineEnd();
     mLinePutText("Large-sample KS = ");
     mLinePutFixed(r.lambda, 0, 2);
-    if (converged) {
-        mLinePutText(", P = ");
-        mLinePutFixed(p, 0, 4);
-        mLineEnd();
-        mLineEnd();
-    } else {
-        // the sum of the series is no probability: the statistic stands without a P value
-        mPutErrorText("P-Value computation did not converge.");
-    }
+    // Where the series in powers of exp(-2 lambda^2) does not settle (samples close to each other,
+    // lambda below about 0.19), the other form of the same distribution gives the P value.
+    if (!converged)
+        p = mKSSmallLambdaPValue(r.lambda);
+    mLinePutText(", P = ");
+    mLinePutFixed(p, 0, 4);
+    mLineEnd();
+    mLineEnd();
     return 0;
 }

@@ -14,6 +14,9 @@ INT4 mGreatestCommonDivisor(INT4 a, INT4 b);
 // The two-sided P value of the limiting distribution at lambda; false when the series did not
 // converge within its ten pairs of terms (P is then not usable).
 bool mKSTwoSidedPValue(double lambda, double& p);
+// The two-sided P value of the limiting distribution by its form for small lambda (the sum in
+// exp(-(2k - 1)^2 pi^2 / (8 lambda^2))), for lambda where mKSTwoSidedPValue does not converge.
+double mKSSmallLambdaPValue(double lambda);
 
 struct KSResult {
     double d = 0.0;                              // the statistic

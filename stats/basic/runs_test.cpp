@@ -90,7 +90,7 @@ RunsCounts mRunsCounts(INT4 n, const double* values, double k) {
 double mCountRuns(INT4 n, const double* values, double& z, const double& k) {
     mLineEnd();
     mLinePutText("    K =");
-    mLinePutFixed(k, 11, 4);
+    mLinePutNonzero(k, 11, 4);
     mLineEnd();
     const RunsCounts c = mRunsCounts(n, values, k);
     z = c.z;

@@ -306,14 +306,14 @@ void mExecFriedman() {
             fitField(cellLabel(F.treatment, used[static_cast<std::size_t>(t * b)].treatment), 8, false));
         mLinePutInteger(b, 7);
         mLineSkip(1);
-        mLinePutFixed(f.grandMedian + f.effects[static_cast<std::size_t>(t)], 8, decimals);
+        mLinePutNonzero(f.grandMedian + f.effects[static_cast<std::size_t>(t)], 8, decimals);
         mLineSkip(1);
         mLinePutFixed(f.rankSums[static_cast<std::size_t>(t)], 8, 1);
         mLineEnd();
     }
     mLineEnd();
     mLinePutText("Grand median  = ");
-    mLinePutFixed(f.grandMedian, 8, decimals);
+    mLinePutNonzero(f.grandMedian, 8, decimals);
     mLineEnd();
     mLineEnd();
     if (F.residuals == 0)

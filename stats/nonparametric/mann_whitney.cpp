@@ -183,8 +183,13 @@ double mMannWhitneyInterval(const double* x2, INT4 n, const double* x1, INT4 m, 
     const double s = std::max(std::sqrt(var1 + var2), 1e-20);
     const double f = confidence > 96.0 || m < 10 || n < 10 ? 3.0 : 2.0;
     const double lo0 = diff - f * s, hi0 = diff + f * s;
-    const double tol =
-        std::max({std::min(0.004 * s, 0.49), 5e-7 * std::max({-x1[0], x1[m - 1], x2[n - 1], -x2[0]}), 1e-8});
+    // The search ends within tol of a bound, and pairs closer than tol / 100 count as ties. Beside
+    // the part that follows the spread, tol keeps only what the values' own precision asks for
+    // (about 2000 units in the last place of the largest): a share of 5E-7 of the largest value
+    // and a floor of 1E-8 made values of nine or more digits one unit apart (times in seconds)
+    // and values of 1E-10 or less ties, and the search and W wrong.
+    const double tol = std::max(
+        {std::min(0.004 * s, 0.49), 5e-13 * std::max({-x1[0], x1[m - 1], x2[n - 1], -x2[0]}), 1e-300});
     const double tol10 = tol / 10.0;
     const double N = static_cast<double>(m) * n;
     const bool even = static_cast<long long>(N) % 2 == 0;
@@ -362,9 +367,10 @@ void mRunMannWhitney() {
         i = j;
     }
     double decisive = p;
-    if (ties) {
-        const double N = m + n;
-        const double sdT = std::sqrt(m * static_cast<double>(n) * ((N + 1.0) - T / (N * (N - 1.0))) / 12.0);
+    const double N = m + n;
+    const double sdT = std::sqrt(m * static_cast<double>(n) * ((N + 1.0) - T / (N * (N - 1.0))) / 12.0);
+    // every value tied with every other leaves no spread to adjust by
+    if (ties && sdT > 0.0) {
         const double zT = std::max(std::fabs(W - E) - 0.5, 0.0) / sdT;
         decisive = 1.0 - mNormalCdf(zT);
         if (alternative == 0)

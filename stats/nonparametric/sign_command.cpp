@@ -59,11 +59,11 @@ void putAlternative(INT4 alternative) {
 void putTestHeader() {
     const INT4 e = decimalsFor(g_sign.hypMedian, 4, 5);
     mLinePutText("Sign test of median = ");
-    mLinePutFixed(g_sign.hypMedian, 0, e);
+    mLinePutNonzero(g_sign.hypMedian, 0, e);
     mLinePutText(" versus ");
     putAlternative(g_sign.alternative);
     mLinePutChar(' ');
-    mLinePutFixed(g_sign.hypMedian, 0, e);
+    mLinePutNonzero(g_sign.hypMedian, 0, e);
     mLineEnd();
     mLineEnd();
     mLinePutText("               N");

@@ -61,12 +61,12 @@ double walshMedian(const double* x, INT4 n, WalshRows& rows, double nn, double e
 void wilcoxonPutTestHeader() {
     const INT4 e = decimalsFor(g_wilcoxon.hypMedian, 4, 6);
     mLinePutText("Test of median = ");
-    mLinePutFixed(g_wilcoxon.hypMedian, 0, e);
+    mLinePutNonzero(g_wilcoxon.hypMedian, 0, e);
     mLinePutText(" versus median ");
     const INT4 a = g_wilcoxon.alternative;
     mLinePutText(a < 0 ? " < " : a > 0 ? " > " : "not =");
     mLinePutChar(' ');
-    mLinePutFixed(g_wilcoxon.hypMedian, 0, e);
+    mLinePutNonzero(g_wilcoxon.hypMedian, 0, e);
     mLineEnd();
     mLineEnd();
     if (g_wilcoxon.anyMissing) {
@@ -143,9 +143,13 @@ void runColumn(INT4 column) {
 
 } // namespace
 
+// How close to the hypothesized median a value counts as equal to it (and Walsh sums as tied):
+// a share of the data's and the median's size. The floor only keeps it above 0 for data that
+// are all 0; a floor of 1E-12 made every value of a sample in units of 1E-13 (picofarads in
+// farads) equal to a median of 0.
 double mWilcoxonTolerance(const double* x, INT4 n, double hypMedian) {
     const double base = 2e-12 * std::fabs(hypMedian);
-    return std::max({2e-12 * std::max(std::fabs(x[1]), std::fabs(x[n])), 1e-12, base});
+    return std::max({2e-12 * std::max(std::fabs(x[1]), std::fabs(x[n])), 1e-300, base});
 }
 
 WilcoxonResult mWilcoxonTest(const double* x, INT4 n, double hypMedian, INT4 alternative, double tol) {

@@ -1353,12 +1353,23 @@ std::string leftLabel(const CmTableClassVar& v, INT4 level) {
     return text;
 }
 
-std::string cellText(double value, INT4 decimals) {
+// A value of a column's statistic that its decimals would show as 0 (a mean of 2.5E-8 with the
+// six decimals the data allow) gets figures of its own (own set); counts, percents, expected
+// counts and residuals keep their fixed decimals.
+std::string cellText(double value, INT4 decimals, bool own = false) {
     if (value >= kMissingValue)
         return "     -- ";
     std::string field(8, ' ');
-    mLinePutFormatted(value, 8, decimals, field.data());
+    if (own)
+        mNonzeroField(value, 8, decimals, field.data());
+    else
+        mLinePutFormatted(value, 8, decimals, field.data());
     return field;
+}
+
+// Whether the item is a statistic (or the values) of a column, on the column's own scale.
+bool onDataScale(const CmTableItem& item) {
+    return item.i4Column != 0 && item.i4Code >= SORTED_DATA && item.i4Code <= VARIANCE;
 }
 
 std::string variableName(INT4 column) {
@@ -1383,6 +1394,10 @@ std::string rangeText(INT4 set) {
 
 INT4 itemDecimals(const CmTableItem& item) {
     return item.i4Code == NMISS ? 0 : item.i4Decimals;
+}
+
+std::string itemText(double value, const CmTableItem& item) {
+    return cellText(value, itemDecimals(item), onDataScale(item));
 }
 
 // The chosen decimals of the items that take them from the data.
@@ -1429,7 +1444,7 @@ INT4 frequencyDigits(const TableData& data) {
 }
 
 std::string dataText(const std::pair<double, double>& value, INT4 decimals, INT4 digits) {
-    std::string text = cellText(value.first, decimals);
+    std::string text = cellText(value.first, decimals, true);
     if (T.bFreq != 0) {
         std::string f(static_cast<std::size_t>(digits), ' ');
         mLinePutFormatted(value.second, digits, 0, f.data());
@@ -1451,7 +1466,7 @@ bool fillsValueField(const TableBlock& b, const std::vector<const CmTableItem*>&
                     for (const auto& value : dataValues(b, *item, r, c))
                         if (full(dataText(value, itemDecimals(*item), digits)))
                             return true;
-                } else if (full(cellText(itemValue(b, *item, r, c), itemDecimals(*item)))) {
+                } else if (full(itemText(itemValue(b, *item, r, c), *item))) {
                     return true;
                 }
             }
@@ -1587,7 +1602,7 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
                     line.put(I, rowLabel(b, r));
                 first = false;
                 for (const Placed& c : columns)
-                    line.put(c.position, cellText(itemValue(b, item, r, c.key), itemDecimals(item)));
+                    line.put(c.position, itemText(itemValue(b, item, r, c.key), item));
                 outer.putOn(line);
                 line.write();
             }
@@ -1783,7 +1798,7 @@ bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
                         else if (l == 0)
                             line.put(col, cellText(kMissingValue, 0));
                     } else if (l == 0) {
-                        line.put(col, cellText(itemValue(b, item, r, kAll), itemDecimals(item)));
+                        line.put(col, itemText(itemValue(b, item, r, kAll), item));
                     }
                 }
                 outer.putOn(line);
@@ -1862,8 +1877,7 @@ bool printByVariableTable(const TableBlock& b, TableLine& line, OuterLabels& out
                 line.put(p0 - 9, fitField(variableName(T.Items[at].i4Column), 8, true));
             for (std::size_t k = 0; k < width; ++k) {
                 const CmTableItem& item = T.Items[at + k];
-                line.put(p0 + static_cast<INT4>(k) * 9,
-                         cellText(itemValue(b, item, r, kAll), itemDecimals(item)));
+                line.put(p0 + static_cast<INT4>(k) * 9, itemText(itemValue(b, item, r, kAll), item));
             }
             outer.putOn(line);
             line.write();

@@ -308,7 +308,8 @@ TEST_F(DistKernelsTest, NoncentralTFarTailsScaleTheSeries) {
     EXPECT_EQ(mNoncentralTCdf(-50.0, 10, 60.0, ifault), 1.0 - 1.0);
 }
 
-// Hill's algorithm 396: exact forms for n = 1 and 2, about 1E-6 relative otherwise.
+// Hill's algorithm 396: exact forms for n = 1 and 2; from 3 degrees of freedom on his value,
+// good to 7E-6 relative at worst (3 degrees of freedom, q = 0.1), is polished to R's qt.
 struct TQuantileCase {
     double q, n, t;
 };
@@ -320,12 +321,15 @@ const TQuantileCase kTQuantile[] = {{0.050000000000000003, 1, 12.706204736174707
                                     {0.001, 4, 8.6103015813792751},
                                     {0.5, 30, 0.68275569332129227},
                                     {9.9999999999999995e-07, 8, 13.257135102228196},
-                                    {0.10000000000000001, 120, 1.6576508993552297}};
+                                    {0.10000000000000001, 120, 1.6576508993552297},
+                                    {0.10000000000000001, 3, 2.3533634348018246},
+                                    {0.01, 5, 4.0321429835552287},
+                                    {0.001, 6, 5.9588161788188847}};
 
 TEST_F(DistKernelsTest, TQuantileHill) {
     for (const auto& c : kTQuantile) {
         const INT4 n = static_cast<INT4>(c.n);
-        expectNear(mTQuantileHill(c.q, n), c.t, n <= 2 ? 1e-14 : 1e-6, 0,
+        expectNear(mTQuantileHill(c.q, n), c.t, 1e-13, 0,
                    "q=" + std::to_string(c.q) + " n=" + std::to_string(n));
     }
 }

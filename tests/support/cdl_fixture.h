@@ -94,11 +94,11 @@ protected:
         };
         column->cmVarData.mSetTextValues(static_cast<INT4>(cells.size()), 1, cells.data(),
                                          static_cast<INT4>(width), false);
-        column->mSetFormatKind(FORMAT_TEXT);
+        column->mSetFormatKind(CLASS_TEXT);
     }
     static void setDates(INT4 number, const std::vector<double>& values) {
         setColumn(number, values);
-        sheet().mGetVariable(number, COLUMN_VARIABLE)->mSetFormatKind(FORMAT_TIME);
+        sheet().mGetVariable(number, COLUMN_VARIABLE)->mSetFormatKind(CLASS_DATETIME);
     }
     std::unique_ptr<BoxRecorder> boxes;
 

@@ -181,6 +181,18 @@ TEST(TwoSampleKS, SeriesReportsThatItDidNotConverge) {
     EXPECT_TRUE(mKSTwoSidedPValue(1.0, p));
 }
 
+TEST(TwoSampleKS, SmallLambdaFormAgreesWithTheSeriesWhereBothSettle) {
+    // Both forms are the one limiting distribution: where the series converges they agree, and
+    // below its reach the other form still gives R's ks.test P (1 for samples 1:60 and 1.5:60.5).
+    for (const double lambda : {0.3, 0.5, 0.8, 1.0, 1.2}) {
+        double p = 0.0;
+        ASSERT_TRUE(mKSTwoSidedPValue(lambda, p)) << lambda;
+        EXPECT_NEAR(mKSSmallLambdaPValue(lambda), p, 1e-10) << lambda;
+    }
+    EXPECT_EQ(mKSSmallLambdaPValue(std::sqrt(30.0) / 60.0), 1.0);
+    EXPECT_EQ(mKSSmallLambdaPValue(0.0), 1.0);
+}
+
 TEST(TwoSampleKS, GreatestCommonDivisor) {
     const INT4 cases[][3] = {{3, 3, 3}, {25, 20, 5}, {12, 18, 6},  {7, 13, 1},
                              {1, 9, 1}, {49, 14, 7}, {100, 75, 25}};
