@@ -13,6 +13,7 @@
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
+#include "graph/range_error.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
@@ -547,7 +548,10 @@ bool takeKeyword(INT4 keyword) {
             mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
             return false;
         } else {
-            mPutInternalError("LTEST   ", "027600");
+            // only the two methods exist: another number is the user's to correct, not a fault
+            // of the program
+            mReportRangeError(2, 1, 2, 1);
+            return false;
         }
         return true;
     }
@@ -564,10 +568,11 @@ bool takeKeyword(INT4 keyword) {
         return true;
     case DIST_ANMET: {
         const INT4 m = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        if (m == 1 || m == 2)
-            chooseNonparametric(false, m == 2, m == 1);
-        else
-            mPutInternalError("LTEST   ", "063996");
+        if (m != 1 && m != 2) {
+            mReportRangeError(2, 1, 2, 1);
+            return false;
+        }
+        chooseNonparametric(false, m == 2, m == 1);
         return true;
     }
     default:
