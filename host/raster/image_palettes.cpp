@@ -126,9 +126,10 @@ std::vector<Rgb> paletteFor(const Raster& image, int bitsPerPixel) {
         if (i < palette.size() && countOf(palette[i]) == 0)
             free.push_back(i);
     std::size_t next = 0;
-    for (const auto& [n, c] : others) {
+    for (const auto& entry : others) {
         if (next == free.size())
             break;
+        const Rgb c = entry.second;
         const bool apart =
             std::all_of(kept.begin(), kept.end(), [&](const Rgb& k) { return distance2(k, c) >= kApart; });
         if (!apart)
