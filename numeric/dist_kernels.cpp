@@ -244,7 +244,17 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
     const bool negdel = t < 0.0;
     if (negdel)
         del = -del;
-    const double x = t * t / (t * t + df);
+    // x = t^2 / (t^2 + df) and y = 1 - x, both from r = df / t^2: for a large |t| x rounds to 1
+    // and 1 - x keeps none of y's digits (a t of -1E8 with half a degree of freedom gave 0
+    // instead of 3.2E-5), and t^2 itself overflows beyond 1E154.
+    double x = 0.0, y = 1.0;
+    if (t != 0.0) {
+        const double r = df / std::fabs(t) / std::fabs(t);
+        if (std::isfinite(r)) {
+            x = 1.0 / (1.0 + r);
+            y = r / (1.0 + r);
+        }
+    }
     double sum = 0.0, en = 1.0, errbd = 0.0;
     if (x > 0.0) {
         const double lambda = del * del;
@@ -269,10 +279,11 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
         double sp = s / 2.0 - p;
         double a = 0.5;
         const double b = df / 2.0;
-        const double rxb = std::pow(1.0 - x, b);
+        const double rxb = std::pow(y, b);
         const double albeta = lnRootPi + mLogGamma(b) - mLogGamma(a + b);
+        double xodd = 0.0, xoddComplement = 0.0;
         INT4 betaFault = 0;
-        double xodd = mIncompleteBetaLower(x, a, b, albeta, betaFault);
+        mIncompleteBetaRatio(a, b, x, y, xodd, xoddComplement, betaFault);
         double godd = 2.0 * rxb * std::exp(a * std::log(x) - albeta);
         double xeven = 1.0 - rxb;
         double geven = b * x * rxb;

@@ -308,6 +308,26 @@ TEST_F(DistKernelsTest, NoncentralTFarTailsScaleTheSeries) {
     EXPECT_EQ(mNoncentralTCdf(-50.0, 10, 60.0, ifault), 1.0 - 1.0);
 }
 
+// A large |t| makes t^2 / (t^2 + df) round to 1: the series takes 1 - x from df / t^2, so the
+// lower tail keeps its digits (it was 0 from t = -1E8 with half a degree of freedom, and short
+// of R's digits from about -1E5). R: pt(t, df).
+struct FarTCase {
+    double t, df, p;
+};
+const FarTCase kFarT[] = {{-1E9, 0.5, 1.01414553014661e-05},    {-1E8, 0.5, 3.20700975414223e-05},
+                          {-6.9E7, 0.5, 3.86078605106795e-05},  {-1E6, 0.5, 3.20700975414199e-04},
+                          {1E8, 0.5, 1 - 3.20700975414223e-05}, {-1E6, 0.2, 2.37196436775337e-02},
+                          {-1E4, 1, 3.18309885122758e-05}};
+
+TEST_F(DistKernelsTest, CentralTFarTailsWithFewDegreesOfFreedom) {
+    for (const auto& c : kFarT) {
+        INT4 ifault = -1;
+        const double p = mNoncentralTCdf(c.t, c.df, 0.0, ifault);
+        EXPECT_EQ(ifault, 0);
+        expectNear(p, c.p, 1e-9, 0, "t=" + std::to_string(c.t) + " df=" + std::to_string(c.df));
+    }
+}
+
 // Hill's algorithm 396: exact forms for n = 1 and 2, about 1E-6 relative otherwise.
 struct TQuantileCase {
     double q, n, t;
