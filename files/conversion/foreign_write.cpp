@@ -153,10 +153,18 @@ bool mConvertFileOut(const std::string& path, FILETYPES type) {
     _EFILEOPTIONS& options = mSaveOptions();
     if (!lib.EFileGetSaveOptionSettings(mIOHandle(), path.c_str(), &options, &mPreviewInfo()))
         return false;
-    if (!mBuildExportColumns(path))
+    // The writers set the date/time object's pattern to each date column's (and the spreadsheet
+    // writers to a style of their own for some values): the session's pattern comes back after,
+    // or the columns that show in it would show only a date or a time from then on.
+    UINT4 sessionPattern[3];
+    g_TimeCls.mPackFormat(sessionPattern);
+    if (!mBuildExportColumns(path)) {
+        g_TimeCls.mUnpackFormat(sessionPattern);
         return false;
+    }
     const bool ok = lib.EFileConvertTo(&mConversionTime(), mIOHandle(), path.c_str(), type,
                                        mWriteCellCallback, mColumnInfoCallback);
+    g_TimeCls.mUnpackFormat(sessionPattern);
     if (!ok)
         mPushRunTimeError(mMapConversionError(lib.EFileGetLastError(mIOHandle())));
     mFreePreviewStore();
