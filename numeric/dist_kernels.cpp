@@ -303,9 +303,14 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
         } while (errbd > errmax && en <= itrmax && !(p == 0.0 && q == 0.0));
         sum = sum / s;
     }
-    sum = sum + mNormalTail(del, 1);
+    // For a negative t the result is 1 less this sum, and the few parts in 1E9 that AS 66 is off
+    // by were the whole of a far lower tail (5.9946E-9 for 5.9965E-9 at t = -30 with 5 degrees
+    // of freedom and delta 1.5; 6.7E-9 for 1.3E-13 at t = -1E4 with 3 and delta 1): there the
+    // normal tail comes from the complementary error function, correct to the last digits.
     if (negdel)
-        sum = 1.0 - sum;
+        sum = 1.0 - (sum + 0.5 * std::erfc(del / std::numbers::sqrt2));
+    else
+        sum = sum + mNormalTail(del, 1);
     if (en > itrmax)
         ifault = 1;
     else if (!(errbd <= 1.0E-13))

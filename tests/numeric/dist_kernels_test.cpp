@@ -328,6 +328,29 @@ TEST_F(DistKernelsTest, CentralTFarTailsWithFewDegreesOfFreedom) {
     }
 }
 
+// The far lower tail of the noncentral t is 1 less a sum near 1: its normal tail comes from the
+// complementary error function, so the tail keeps its digits (AS 66's absolute error of about
+// 1E-9 was all of it). The expected values integrate Phi(t sqrt(v / df) - delta) over the
+// chi-square density of v at 40 digits; R's pt agrees to its own precision (it gives
+// 5.996486863e-09 for the first and warns that full precision may not have been achieved).
+struct NoncentralLowerTailCase {
+    double t, df, delta, p, rel;
+};
+const NoncentralLowerTailCase kNoncentralLowerTail[] = {{-30, 5, 1.5, 5.99644635859e-9, 1e-6},
+                                                        {-30, 3, 1, 4.66090951186e-6, 1e-9},
+                                                        {-3, 3, 1, 0.00372304700129, 1e-10},
+                                                        {-3, 5, 1.5, 0.000340768716082, 1e-10},
+                                                        {-1E4, 3, 1, 1.26162240851e-13, 5e-3}};
+
+TEST_F(DistKernelsTest, NoncentralTFarLowerTailKeepsItsDigits) {
+    for (const auto& c : kNoncentralLowerTail) {
+        INT4 ifault = -1;
+        const double p = mNoncentralTCdf(c.t, c.df, c.delta, ifault);
+        EXPECT_EQ(ifault, 0);
+        expectNear(p, c.p, c.rel, 0, "t=" + std::to_string(c.t) + " delta=" + std::to_string(c.delta));
+    }
+}
+
 // Hill's algorithm 396: exact forms for n = 1 and 2, about 1E-6 relative otherwise.
 struct TQuantileCase {
     double q, n, t;
