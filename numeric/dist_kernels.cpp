@@ -284,6 +284,13 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
         double xodd = 0.0, xoddComplement = 0.0;
         INT4 betaFault = 0;
         mIncompleteBetaRatio(a, b, x, y, xodd, xoddComplement, betaFault);
+        if (lambda == 0.0 && betaFault == 0) {
+            // The central t: the lower tail is half the complement of I_x(1/2, df/2), which the
+            // ratio gives with its own digits; as 1 less the sum it had none below about 1E-16
+            // (pt(-30, 200) is 2.9E-76, pt(-1E4, 3) 1.1E-12 to all digits).
+            const double tail = 0.5 * xoddComplement;
+            return negdel ? tail : 1.0 - tail;
+        }
         double godd = 2.0 * rxb * std::exp(a * std::log(x) - albeta);
         double xeven = 1.0 - rxb;
         double geven = b * x * rxb;

@@ -314,10 +314,19 @@ TEST_F(DistKernelsTest, NoncentralTFarTailsScaleTheSeries) {
 struct FarTCase {
     double t, df, p;
 };
-const FarTCase kFarT[] = {{-1E9, 0.5, 1.01414553014661e-05},    {-1E8, 0.5, 3.20700975414223e-05},
-                          {-6.9E7, 0.5, 3.86078605106795e-05},  {-1E6, 0.5, 3.20700975414199e-04},
-                          {1E8, 0.5, 1 - 3.20700975414223e-05}, {-1E6, 0.2, 2.37196436775337e-02},
-                          {-1E4, 1, 3.18309885122758e-05}};
+const FarTCase kFarT[] = {{-1E9, 0.5, 1.01414553014661e-05},
+                          {-1E8, 0.5, 3.20700975414223e-05},
+                          {-6.9E7, 0.5, 3.86078605106795e-05},
+                          {-1E6, 0.5, 3.20700975414199e-04},
+                          {1E8, 0.5, 1 - 3.20700975414223e-05},
+                          {-1E6, 0.2, 2.37196436775337e-02},
+                          {-1E4, 1, 3.18309885122758e-05},
+                          // the lower tail as half the complement of I_x(1/2, df/2): 1 less a sum
+                          // near 1 gave 0 below about 1E-16
+                          {-30, 200, 2.86208060441392e-76},
+                          {-1E4, 3, 1.10265775114791e-12},
+                          {-1E9, 3, 1.10265779084358e-27},
+                          {3, 200, 0.998478476443047}};
 
 TEST_F(DistKernelsTest, CentralTFarTailsWithFewDegreesOfFreedom) {
     for (const auto& c : kFarT) {
