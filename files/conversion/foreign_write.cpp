@@ -16,6 +16,7 @@
 #include "worksheet/time_value.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -122,6 +123,19 @@ void mGetExportCell(_DATATYPE& cell, UINT4 row, UINT4 index) {
         UINT4 packed[3];
         mGetVarTimePattern(COLUMN_VARIABLE, d->i4ColNumber, packed);
         g_TimeCls.mUnpackFormat(packed);
+        // A value the column's pattern shows only in part (a time of day under a date pattern,
+        // a date under a time pattern) is written with the date and the time, so that the file
+        // keeps it whole: a text file holds what the pattern writes and nothing more.
+        const double v = cell.u.dValue;
+        if (v != kMissingValue) {
+            std::string pattern;
+            LONG32 width = 0;
+            bool hasDate = false, hasTime = false;
+            g_TimeCls.mGetPatternWidth(pattern, width, hasDate, hasTime);
+            const double day = std::floor(v);
+            if ((!hasTime && v - day > 1E-8) || (!hasDate && day != 0.0))
+                g_TimeCls.mRebuildPattern();
+        }
     }
     if (cell.u.dValue == kMissingValue) {
         if (o.i4NumMissFromKind == 0) {
