@@ -449,6 +449,8 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
     s.assign(kHeaderSize, '\0');
     // Numbers the fields cannot hold as they are: told once the table is written.
     UINT4 rounded = 0, tooWide = 0;
+    // Date/time values with a time of day: a date field keeps only the date.
+    UINT4 timesDropped = 0;
     std::unordered_set<std::string> taken;
     std::vector<INT4> lengths(columns, 0);
     std::vector<TYPE> kinds(columns, 0);
@@ -548,6 +550,8 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
                     char text[16];
                     std::snprintf(text, sizeof text, "%04d%02d%02d", y, m, d);
                     field = text;
+                    if (cell.u.dValue - std::floor(cell.u.dValue) > 1E-8) // about a millisecond
+                        ++timesDropped;
                 }
                 break;
             }
@@ -588,12 +592,16 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
     put16(s, 8, static_cast<UINT4>(kDescriptorSize * columns + 33));
     put16(s, 10, static_cast<UINT4>(recordLength));
     const INT2 committed = out.mCommit(path);
-    if (committed == EFERR_NONE && (rounded > 0 || tooWide > 0)) {
-        const std::string text =
-            zul::formatPrintf(CmString(MSG_IO_DBASE_NUMBERS_CHANGED).str(),
-                              {static_cast<uint64_t>(rounded), static_cast<uint64_t>(tooWide)});
-        mMessageBox(text.c_str(), "KESTRIX", 0x40);
-    }
+    // One box tells both: the session keeps one note of a kind for a command.
+    std::string told;
+    if (committed == EFERR_NONE && (rounded > 0 || tooWide > 0))
+        told = zul::formatPrintf(CmString(MSG_IO_DBASE_NUMBERS_CHANGED).str(),
+                                 {static_cast<uint64_t>(rounded), static_cast<uint64_t>(tooWide)});
+    if (committed == EFERR_NONE && timesDropped > 0)
+        told += (told.empty() ? "" : "  ") + zul::formatPrintf(CmString(MSG_IO_DBASE_TIMES_DROPPED).str(),
+                                                               {static_cast<uint64_t>(timesDropped)});
+    if (!told.empty())
+        mMessageBox(told.c_str(), "KESTRIX", 0x40);
     return committed;
 }
 }

@@ -131,9 +131,14 @@ INT2 CastToType(IoDateTime* time, TYPE target, _DATATYPE* cell, const char* numb
         char buffer[kMaxCellText + 1];
         if (!ConvertDataToString(time, cell, DT_TEXT, buffer, sizeof buffer, numberFormat))
             return 0;
+        // The blanks a number's or a date's layout puts before it are dropped; a text keeps its
+        // own ("   lead" read from a delimited text field or a spreadsheet cell stays as it is),
+        // unless it is all blanks (an empty field of a dBase table), which is an empty text.
         const char* start = buffer;
         while (*start == ' ')
             ++start;
+        if (kind == DT_TEXT && *start != '\0')
+            start = buffer;
         mSetCellText(*cell, start, std::strlen(start), DT_TEXT);
         return 1;
     }

@@ -244,7 +244,17 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
     const bool negdel = t < 0.0;
     if (negdel)
         del = -del;
-    const double x = t * t / (t * t + df);
+    // x = t^2 / (t^2 + df) and y = 1 - x, both from r = df / t^2: for a large |t| x rounds to 1
+    // and 1 - x keeps none of y's digits (a t of -1E8 with half a degree of freedom gave 0
+    // instead of 3.2E-5), and t^2 itself overflows beyond 1E154.
+    double x = 0.0, y = 1.0;
+    if (t != 0.0) {
+        const double r = df / std::fabs(t) / std::fabs(t);
+        if (std::isfinite(r)) {
+            x = 1.0 / (1.0 + r);
+            y = r / (1.0 + r);
+        }
+    }
     double sum = 0.0, en = 1.0, errbd = 0.0;
     if (x > 0.0) {
         const double lambda = del * del;
@@ -269,10 +279,18 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
         double sp = s / 2.0 - p;
         double a = 0.5;
         const double b = df / 2.0;
-        const double rxb = std::pow(1.0 - x, b);
+        const double rxb = std::pow(y, b);
         const double albeta = lnRootPi + mLogGamma(b) - mLogGamma(a + b);
+        double xodd = 0.0, xoddComplement = 0.0;
         INT4 betaFault = 0;
-        double xodd = mIncompleteBetaLower(x, a, b, albeta, betaFault);
+        mIncompleteBetaRatio(a, b, x, y, xodd, xoddComplement, betaFault);
+        if (lambda == 0.0 && betaFault == 0) {
+            // The central t: the lower tail is half the complement of I_x(1/2, df/2), which the
+            // ratio gives with its own digits; as 1 less the sum it had none below about 1E-16
+            // (pt(-30, 200) is 2.9E-76, pt(-1E4, 3) 1.1E-12 to all digits).
+            const double tail = 0.5 * xoddComplement;
+            return negdel ? tail : 1.0 - tail;
+        }
         double godd = 2.0 * rxb * std::exp(a * std::log(x) - albeta);
         double xeven = 1.0 - rxb;
         double geven = b * x * rxb;
@@ -292,9 +310,14 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
         } while (errbd > errmax && en <= itrmax && !(p == 0.0 && q == 0.0));
         sum = sum / s;
     }
-    sum = sum + mNormalTail(del, 1);
+    // For a negative t the result is 1 less this sum, and the few parts in 1E9 that AS 66 is off
+    // by were the whole of a far lower tail (5.9946E-9 for 5.9965E-9 at t = -30 with 5 degrees
+    // of freedom and delta 1.5; 6.7E-9 for 1.3E-13 at t = -1E4 with 3 and delta 1): there the
+    // normal tail comes from the complementary error function, correct to the last digits.
     if (negdel)
-        sum = 1.0 - sum;
+        sum = 1.0 - (sum + 0.5 * std::erfc(del / std::numbers::sqrt2));
+    else
+        sum = sum + mNormalTail(del, 1);
     if (en > itrmax)
         ifault = 1;
     else if (!(errbd <= 1.0E-13))

@@ -18,7 +18,7 @@
 namespace {
 
 constexpr double kQuantileEps = 1.0E-12;
-constexpr int kBetaSteps = 50;
+constexpr int kBetaSteps = 400;
 constexpr int kGammaBracketPoints = 30000;
 constexpr int kGammaHalvings = 100;
 // Terms of the series of P(a, x): it needs about x + a few sqrt(x) terms, and the bracket keeps
@@ -100,10 +100,16 @@ double betaQuantile(double p, double a, double b, double lnB) {
             return kMissingValue;
         const double d = ix - p;
         const double ad = std::fabs(d);
-        if ((ad < 5.0E-5 && ad / p <= 1.0E-5) || (ad <= 1.0E-5 && ad / p < 5.0E-5))
+        // Converged when the probability is within 1E-9 of the nearer tail, min(p, 1 - p): within
+        // 1E-5 of p alone, an upper quantile stopped short (0.93607 for 0.93596 at p = 0.999 with
+        // a = 2, b = 3) and a lower one was off in its fifth digit (8.98599E-18 for 8.98508E-18 at
+        // p = 1E-5 with a = 0.3, b = 2). Where rounding leaves no closer point, the search stops at
+        // an end below.
+        const double tail = std::min(p, 1.0 - p);
+        if (ad <= 1.0E-9 * tail)
             return x;
         if (x == x0 || x == x1) {
-            if (ad / p >= 0.001)
+            if (ad / tail >= 0.001)
                 note(MSG_ILL_CONDITIONED);
             return x;
         }

@@ -127,6 +127,10 @@ double mNoncentralTInverse(double p, double df, double noncentrality) {
     if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df) ||
         !(std::fabs(noncentrality) <= std::sqrt(kNoncentralityLimit)) || !(p > 0.0 && p < 1.0))
         return kMissingValue;
+    // The central t is symmetric about 0, its median; the two tails are computed each with its
+    // own digits, a rounding apart, and the search would land that far beside it.
+    if (noncentrality == 0.0 && p == 0.5)
+        return 0.0;
     Target target{df, 0.0, noncentrality, p};
     // Narrow [-1E30, 1E30] to a bracket of ratio 16 first: the secant steps then need tens of
     // evaluations instead of the thousand or more that the flat tails of the whole range cost.

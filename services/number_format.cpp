@@ -177,41 +177,54 @@ void mExponentField(const double& x, const INT4& w, const INT4& s, char* field) 
     if (!std::isfinite(x))
         return stars();
     const INT4 neg = x < 0.0 ? 1 : 0;
-    int64_t m = static_cast<int64_t>(w) - neg - 5;
-    if (m == 0)
-        m = 1;
-    m = std::min<int64_t>(m, s);
-    if (m <= 0)
-        return stars();
-    const INT4 dot = m > 1 ? 1 : 0;
-
+    int64_t m = 0;
+    INT4 dot = 0;
     uint64_t mantissa = 0;  // the rounded significant digits
     int64_t firstPower = 0; // power of ten of the first digit within the mantissa
     int64_t exponent = 0;
-    if (x != 0.0) {
-        const double a = std::fabs(x);
-        exponent = static_cast<int64_t>(std::floor(std::log10(a)));
+    int first = 0;
+    // A value whose rounded exponent is below -99 gets a third exponent digit: printed with two,
+    // it would read as another number (1.5E-120 as 1.5E-99). The third digit takes a mantissa
+    // digit's column when the field has no blank to spare.
+    int64_t exponentDigits = 2;
+    for (;;) {
+        m = static_cast<int64_t>(w) - neg - 3 - exponentDigits;
+        if (m == 0)
+            m = 1;
+        m = std::min<int64_t>(m, s);
+        if (m <= 0)
+            return stars();
+        dot = m > 1 ? 1 : 0;
+        mantissa = 0;
+        firstPower = 0;
+        exponent = 0;
+        if (x != 0.0) {
+            const double a = std::fabs(x);
+            exponent = static_cast<int64_t>(std::floor(std::log10(a)));
+            if (exponent > 99)
+                return stars();
+            const int64_t k = std::min(m - 1 - exponent, 15 - exponent);
+            mantissa = roundHalfUp(scaled(a, k));
+            firstPower = k + exponent;
+        }
+        first = static_cast<int>(mantissa / kPow10[firstPower]);
+        if (first >= 10) { // rounding carried into a new leading digit
+            ++firstPower;
+            ++exponent;
+            first = static_cast<int>(mantissa / kPow10[firstPower]);
+            if (first > 9) {
+                report("180370");
+                first = 9;
+            }
+        }
         if (exponent > 99)
             return stars();
-        const int64_t k = std::min(m - 1 - exponent, 15 - exponent);
-        mantissa = roundHalfUp(scaled(a, k));
-        firstPower = k + exponent;
+        if (exponent >= -99 || exponentDigits == 3)
+            break;
+        exponentDigits = 3;
     }
-    int first = static_cast<int>(mantissa / kPow10[firstPower]);
-    if (first >= 10) { // rounding carried into a new leading digit
-        ++firstPower;
-        ++exponent;
-        first = static_cast<int>(mantissa / kPow10[firstPower]);
-        if (first > 9) {
-            report("180370");
-            first = 9;
-        }
-    }
-    exponent = std::max<int64_t>(exponent, -99);
-    if (exponent > 99)
-        return stars();
 
-    int64_t col = w - m - dot - 4; // 0-based column of the first digit
+    int64_t col = w - m - dot - 2 - exponentDigits; // 0-based column of the first digit
     if (neg != 0)
         field[col - 1] = '-';
     field[col++] = static_cast<char>('0' + first);
@@ -223,7 +236,9 @@ void mExponentField(const double& x, const INT4& w, const INT4& s, char* field) 
     field[col++] = 'E';
     field[col++] = exponent < 0 ? '-' : '+';
     const int64_t magnitude = exponent < 0 ? -exponent : exponent;
-    field[col++] = static_cast<char>('0' + magnitude / 10);
+    if (exponentDigits == 3)
+        field[col++] = static_cast<char>('0' + magnitude / 100);
+    field[col++] = static_cast<char>('0' + magnitude / 10 % 10);
     field[col] = static_cast<char>('0' + magnitude % 10);
 }
 

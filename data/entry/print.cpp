@@ -80,7 +80,12 @@ inline bool hasAtMostTheDecimals(double x) {
 // shown as 2, nor 0.3 as 0). Values that fixed decimals cannot show that way (more than 9
 // decimals, or a field wider than 20) are shown in the exponent form with 6 significant digits.
 void fitNumericFormat(ShownColumn& c) {
-    CmFieldFormat& f = c.format;
+    mFitShownNumberFormat(c.format, c.exponent);
+}
+
+} // namespace
+
+void mFitShownNumberFormat(CmFieldFormat& f, bool& exponent) {
     if (f.column <= 0 || f.decimals < 0 || f.rows < 1)
         return;
     double largest = 0.0, mostNegative = 0.0;
@@ -141,7 +146,7 @@ void fitNumericFormat(ShownColumn& c) {
     const INT4 width = integerDigits + d + (d > 0 ? 1 : 0);
     const bool readsAsZero = smallest < 0.5 * std::pow(10.0, -static_cast<double>(d));
     if (d > kMostShownDecimals || width > kWidestShownNumber || readsAsZero) {
-        c.exponent = true;
+        exponent = true;
         f.width = kShownDigits + 5 + (negative ? 1 : 0);
         f.decimals = 0;
         return;
@@ -150,15 +155,21 @@ void fitNumericFormat(ShownColumn& c) {
     f.decimals = d;
 }
 
+std::string mShownExponentText(double v, INT4 width) {
+    std::string field(static_cast<std::size_t>(std::max<INT4>(width, 1)), ' ');
+    if (v == 0.0)
+        field.back() = '0';
+    else
+        mExponentField(v, static_cast<INT4>(field.size()), kShownDigits, field.data());
+    return field;
+}
+
+namespace {
+
 // The value of row `row` as the column shows it, without surrounding blanks.
 std::string cellText(const ShownColumn& c, INT4 row) {
     if (c.exponent) {
-        const double v = g_CellStore.real(c.format.offset + row);
-        std::string field(static_cast<std::size_t>(c.format.width), ' ');
-        if (v == 0.0)
-            field.back() = '0';
-        else
-            mExponentField(v, c.format.width, kShownDigits, field.data());
+        const std::string field = mShownExponentText(g_CellStore.real(c.format.offset + row), c.format.width);
         const std::size_t first = field.find_first_not_of(' ');
         return first == std::string::npos ? std::string() : field.substr(first);
     }

@@ -9,6 +9,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"
+#include "worksheet/time_value.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -257,8 +258,25 @@ void LetWorksheetWorkspace::setColumnFormat(INT4 n, INT4 format) {
         v->mResetFormat();
         v->mRefreshData();
         v->mSetChanged(true);
-    } else
+    } else {
         v->mSetFormatKind(CLASS_DATETIME);
+        // The default pattern of what the values hold: date and time (NOW, WHEN), the date
+        // (TODAY, DATE) or the time of day (CTIME, TIME). Without it the column took the pattern
+        // the last text read happened to match, so WHEN of "6/15/2026 07:08" above "1/2/2000"
+        // showed no time, and files saved in the display pattern lost it.
+        UINT4 session[3], pattern[3];
+        g_TimeCls.mPackFormat(session);
+        if (format == LET_FORMAT_DATE)
+            g_TimeCls.mUseDatePattern();
+        else if (format == LET_FORMAT_TIME)
+            g_TimeCls.mUseTimePattern();
+        else
+            g_TimeCls.mRebuildPattern();
+        g_TimeCls.mPackFormat(pattern);
+        g_TimeCls.mUnpackFormat(session);
+        if (CmWorkFormat* shown = v->mGetFormat())
+            shown->mSetPattern(pattern);
+    }
 }
 
 void LetWorksheetWorkspace::copyColumnFormat(INT4 from, INT4 to) {

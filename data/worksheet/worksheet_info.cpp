@@ -167,8 +167,13 @@ void mPrintConstantInfo(INT4 constant, bool marker, bool givenByArgument) {
         mLinePutString(length, std::string_view(field, static_cast<std::size_t>(length)));
     } else {
         const double value = constantValue(constant);
+        INT4 integerDigits = 1, decimals = 0;
+        if (value != 0.0 && value != kMissingValue && value != kEmptyMarker)
+            mFormatNumberEngine(std::fabs(value), 6, integerDigits, decimals);
         if (value == kEmptyMarker)
             mLineSkip(kConstantTextShown);
+        else if (decimals > 9) // 6 significant digits need more than 9 decimals: 1E-30 is not 0
+            mLinePutExponent(value, kConstantTextShown, 6);
         else
             mLinePutGeneral(value, kConstantTextShown, 6);
     }

@@ -3,12 +3,14 @@
 #include "data/write/write_command.h"
 
 #include "base/engine_text.h"
+#include "base/missing_value.h"
 #include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/command_files.h"
 #include "command/session_loop.h"
 #include "command/subcommand_reader.h"
 #include "data/entry/entry_support.h"
+#include "data/entry/print.h"
 #include "data/format/format_statement.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -64,9 +66,10 @@ struct WriteState {
     bool aborted = false;
     FormatResult format;
     INT4 rows = 0;
-    // The display format of each column written, worked out once for all its rows (it looks at
-    // every value of the column).
-    std::map<INT4, CmFieldFormat> fieldFormats;
+    // The format of each column written, worked out once for all its rows (it looks at every
+    // value of the column): its display format, with numbers shown as PRINT shows them (true:
+    // in the exponent form), so that no value is written as another number.
+    std::map<INT4, std::pair<CmFieldFormat, bool>> fieldFormats;
 };
 
 WriteState W;
@@ -273,12 +276,19 @@ std::string displayedValue(INT4 column, INT4 row, INT4& width) {
         CmFieldFormat format;
         mGetVariableFormat(column, format, g_CellStore);
         mWidenTimeField(format);
-        known = W.fieldFormats.emplace(column, format).first;
+        bool exponent = false;
+        mFitShownNumberFormat(format, exponent);
+        known = W.fieldFormats.emplace(column, std::make_pair(format, exponent)).first;
     }
-    CmFieldFormat& format = known->second;
+    CmFieldFormat& format = known->second.first;
     width = std::max<INT4>(format.width, 1);
     if (writeIsText(column))
         width = std::min(width, kWriteMaxTextWidth);
+    if (known->second.second && row <= format.rows) {
+        const double v = mGetNumericCell(column, row);
+        if (v != kMissingValue)
+            return mShownExponentText(v, width);
+    }
     std::string field(static_cast<std::size_t>(width), ' ');
     if (row <= format.rows)
         mFormatValueText(column, row, field.data(), width, writeIsText(column) ? JUSTIFY_LEFT : JUSTIFY_RIGHT,

@@ -16,6 +16,7 @@
 #include "worksheet/time_value.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -122,6 +123,19 @@ void mGetExportCell(_DATATYPE& cell, UINT4 row, UINT4 index) {
         UINT4 packed[3];
         mGetVarTimePattern(COLUMN_VARIABLE, d->i4ColNumber, packed);
         g_TimeCls.mUnpackFormat(packed);
+        // A value the column's pattern shows only in part (a time of day under a date pattern,
+        // a date under a time pattern) is written with the date and the time, so that the file
+        // keeps it whole: a text file holds what the pattern writes and nothing more.
+        const double v = cell.u.dValue;
+        if (v != kMissingValue) {
+            std::string pattern;
+            LONG32 width = 0;
+            bool hasDate = false, hasTime = false;
+            g_TimeCls.mGetPatternWidth(pattern, width, hasDate, hasTime);
+            const double day = std::floor(v);
+            if ((!hasTime && v - day > 1E-8) || (!hasDate && day != 0.0))
+                g_TimeCls.mRebuildPattern();
+        }
     }
     if (cell.u.dValue == kMissingValue) {
         if (o.i4NumMissFromKind == 0) {
@@ -153,10 +167,18 @@ bool mConvertFileOut(const std::string& path, FILETYPES type) {
     _EFILEOPTIONS& options = mSaveOptions();
     if (!lib.EFileGetSaveOptionSettings(mIOHandle(), path.c_str(), &options, &mPreviewInfo()))
         return false;
-    if (!mBuildExportColumns(path))
+    // The writers set the date/time object's pattern to each date column's (and the spreadsheet
+    // writers to a style of their own for some values): the session's pattern comes back after,
+    // or the columns that show in it would show only a date or a time from then on.
+    UINT4 sessionPattern[3];
+    g_TimeCls.mPackFormat(sessionPattern);
+    if (!mBuildExportColumns(path)) {
+        g_TimeCls.mUnpackFormat(sessionPattern);
         return false;
+    }
     const bool ok = lib.EFileConvertTo(&mConversionTime(), mIOHandle(), path.c_str(), type,
                                        mWriteCellCallback, mColumnInfoCallback);
+    g_TimeCls.mUnpackFormat(sessionPattern);
     if (!ok)
         mPushRunTimeError(mMapConversionError(lib.EFileGetLastError(mIOHandle())));
     mFreePreviewStore();

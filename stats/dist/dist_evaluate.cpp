@@ -605,7 +605,11 @@ void mIntegerUniformValue(const double& x, double& result, double& upperProb, do
             result = kMissingValue;
             return;
         }
-        const double k = std::clamp(std::floor(h * x + lo), lo, hi);
+        // The smallest k with P(X <= k) = (k - lo + 1) / h at least p, as for the binomial and
+        // the Poisson: floor(h p + lo) is one above it where h p is whole (a die's median came
+        // out as 4 with P(X <= 3) = 0.5). Rounding noise in h p is not a step.
+        const double steps = h * x;
+        const double k = std::clamp(std::ceil(steps - 1E-9 * std::max(1.0, steps)) + lo - 1.0, lo, hi);
         result = k;
         upperProb = (k - lo + 1.0) * w;
         if (k > lo) {

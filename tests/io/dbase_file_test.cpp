@@ -205,6 +205,50 @@ TEST(DBaseWriter, NumbersTheFieldsChangeAreTold) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// A date field holds the date alone: date/time values with a time of day are counted and told,
+// dates at midnight and missing values are not.
+TEST(DBaseWriter, TimesOfDayTheDateFieldsDropAreTold) {
+    columns() = {column("when", DT_DATETIME)};
+    table().rows = {{ofKind(DT_DATETIME)}, {ofKind(DT_DATETIME)}, {ofKind(DT_DATETIME)}, {ofKind(DT_EMPTY)}};
+    const double values[] = {36891.5625, 36892, 36893.25};
+    for (int i = 0; i < 3; ++i)
+        table().rows[static_cast<size_t>(i)][0].u.dValue = values[i];
+    _PREVIEWINFO state{};
+    state.u4Cols = 1;
+    _EFILEOPTIONS options{};
+    ksxtest::BoxRecorder boxes;
+    const std::string path = scratchFile("times.dbf");
+    ASSERT_EQ(CreateDBaseFile(&mConversionTime(), path.c_str(), giveCell, 0, &options, &state, giveColumn),
+              EFERR_NONE);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "The date fields of a dBase table hold the date alone: the time of day of 2 "
+              "date/time values was not written.");
+    EXPECT_EQ(describeRead(path, false),
+              "code 0: 4,1=size 0,0='12/31/2000' 1,0='01/01/2001' 2,0='01/02/2001'");
+    boxes.boxes.clear();
+    table().rows = {{ofKind(DT_DATETIME)}};
+    table().rows[0][0].u.dValue = 36891;
+    ASSERT_EQ(CreateDBaseFile(&mConversionTime(), scratchFile("midnight.dbf").c_str(), giveCell, 0, &options,
+                              &state, giveColumn),
+              EFERR_NONE);
+    EXPECT_TRUE(boxes.boxes.empty());
+    // with numbers changed as well, one box tells both
+    columns() = {column("x", DT_REAL), column("when", DT_DATETIME)};
+    table().rows = {{number(1.0 / 3.0), ofKind(DT_DATETIME)}};
+    table().rows[0][1].u.dValue = 36891.75;
+    state.u4Cols = 2;
+    ASSERT_EQ(CreateDBaseFile(&mConversionTime(), scratchFile("both.dbf").c_str(), giveCell, 0, &options,
+                              &state, giveColumn),
+              EFERR_NONE);
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "The numeric fields of a dBase table hold 19 characters with 5 decimals: 1 numbers were "
+              "rounded to 5 decimals, and 0 numbers too wide for the field were written as asterisks "
+              "(they read back as missing).  The date fields of a dBase table hold the date alone: the "
+              "time of day of 1 date/time values was not written.");
+}
+
 TEST(DBaseWriter, FailuresLeaveNoFileAndKeepTheOldOne) {
     columns() = {column("x", DT_REAL)};
     table().rows = {{number(1)}};

@@ -546,13 +546,32 @@ TEST_F(DistEvalTest, LogGammaFailureSetsTheStopFlag) {
     EXPECT_EQ(g_DistCommandState.stopFlag, 1);
 }
 
+// Both tails: the search stops close to min(p, 1 - p), so upper quantiles, lower ones of a small
+// shape and those of large shapes (which took more than 50 steps and came back missing) agree
+// with R's qbeta to 7 digits.
+TEST_F(DistEvalTest, BetaQuantileInBothTails) {
+    const struct {
+        double a, b, p, q;
+    } cases[] = {{2, 3, 0.999, 0.9359618608971666},
+                 {0.3, 2, 1.0000000000000001e-05, 8.9850843593471444e-18},
+                 {50, 20, 0.99999999900000003, 0.94297666888596443},
+                 {1000, 2000, 1.0000000000000001e-09, 0.28314662536526369},
+                 {1000, 2000, 0.99999000000000005, 0.37062472498147159},
+                 {5, 0.7, 0.001, 0.28787268420537698},
+                 {2, 3, 1.0000000000000001e-09, 1.2910055600322013e-05}};
+    for (const auto& c : cases) {
+        mResetDistCommandState();
+        expectNear(quantile(DIST_BETA, c.p, c.a, c.b), c.q, 1e-7, 0,
+                   "a=" + std::to_string(c.a) + " b=" + std::to_string(c.b) + " p=" + std::to_string(c.p));
+    }
+}
+
 TEST_F(DistEvalTest, BetaQuantile) {
     // closed forms
     EXPECT_EQ(quantile(DIST_BETA, 0.25, 2.0, 1.0), 0.5);
     EXPECT_EQ(quantile(DIST_BETA, 0.3, 1.0, 1.0), 0.3);
     expectNear(quantile(DIST_BETA, 0.19, 1.0, 2.0), 0.1, 1e-15, 0, "beta(1,2)");
-    // regula falsi: accepted when |I_x - p| < 5E-5 with |I_x - p|/p <= 1E-5, or |I_x - p| <= 1E-5
-    // with |I_x - p|/p < 5E-5; AS 63 adds 1E-7
+    // regula falsi: accepted when |I_x - p| is within 1E-9 of min(p, 1 - p); AS 63 adds 1E-7
     const struct {
         double a, b, p, q; // q from R's qbeta
     } cases[] = {{2, 3, 0.5, 0.38572756813238951},

@@ -308,6 +308,58 @@ TEST_F(DistKernelsTest, NoncentralTFarTailsScaleTheSeries) {
     EXPECT_EQ(mNoncentralTCdf(-50.0, 10, 60.0, ifault), 1.0 - 1.0);
 }
 
+// A large |t| makes t^2 / (t^2 + df) round to 1: the series takes 1 - x from df / t^2, so the
+// lower tail keeps its digits (it was 0 from t = -1E8 with half a degree of freedom, and short
+// of R's digits from about -1E5). R: pt(t, df).
+struct FarTCase {
+    double t, df, p;
+};
+const FarTCase kFarT[] = {{-1E9, 0.5, 1.01414553014661e-05},
+                          {-1E8, 0.5, 3.20700975414223e-05},
+                          {-6.9E7, 0.5, 3.86078605106795e-05},
+                          {-1E6, 0.5, 3.20700975414199e-04},
+                          {1E8, 0.5, 1 - 3.20700975414223e-05},
+                          {-1E6, 0.2, 2.37196436775337e-02},
+                          {-1E4, 1, 3.18309885122758e-05},
+                          // the lower tail as half the complement of I_x(1/2, df/2): 1 less a sum
+                          // near 1 gave 0 below about 1E-16
+                          {-30, 200, 2.86208060441392e-76},
+                          {-1E4, 3, 1.10265775114791e-12},
+                          {-1E9, 3, 1.10265779084358e-27},
+                          {3, 200, 0.998478476443047}};
+
+TEST_F(DistKernelsTest, CentralTFarTailsWithFewDegreesOfFreedom) {
+    for (const auto& c : kFarT) {
+        INT4 ifault = -1;
+        const double p = mNoncentralTCdf(c.t, c.df, 0.0, ifault);
+        EXPECT_EQ(ifault, 0);
+        expectNear(p, c.p, 1e-9, 0, "t=" + std::to_string(c.t) + " df=" + std::to_string(c.df));
+    }
+}
+
+// The far lower tail of the noncentral t is 1 less a sum near 1: its normal tail comes from the
+// complementary error function, so the tail keeps its digits (AS 66's absolute error of about
+// 1E-9 was all of it). The expected values integrate Phi(t sqrt(v / df) - delta) over the
+// chi-square density of v at 40 digits; R's pt agrees to its own precision (it gives
+// 5.996486863e-09 for the first and warns that full precision may not have been achieved).
+struct NoncentralLowerTailCase {
+    double t, df, delta, p, rel;
+};
+const NoncentralLowerTailCase kNoncentralLowerTail[] = {{-30, 5, 1.5, 5.99644635859e-9, 1e-6},
+                                                        {-30, 3, 1, 4.66090951186e-6, 1e-9},
+                                                        {-3, 3, 1, 0.00372304700129, 1e-10},
+                                                        {-3, 5, 1.5, 0.000340768716082, 1e-10},
+                                                        {-1E4, 3, 1, 1.26162240851e-13, 5e-3}};
+
+TEST_F(DistKernelsTest, NoncentralTFarLowerTailKeepsItsDigits) {
+    for (const auto& c : kNoncentralLowerTail) {
+        INT4 ifault = -1;
+        const double p = mNoncentralTCdf(c.t, c.df, c.delta, ifault);
+        EXPECT_EQ(ifault, 0);
+        expectNear(p, c.p, c.rel, 0, "t=" + std::to_string(c.t) + " delta=" + std::to_string(c.delta));
+    }
+}
+
 // Hill's algorithm 396: exact forms for n = 1 and 2; from 3 degrees of freedom on his value,
 // good to 7E-6 relative at worst (3 degrees of freedom, q = 0.1), is polished to R's qt.
 struct TQuantileCase {

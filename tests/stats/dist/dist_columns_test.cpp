@@ -46,6 +46,17 @@ TEST_F(DistSessionTest, UnusableInputsAreSkipped) {
     EXPECT_TRUE(has(none, "No data in column.")) << none;
 }
 
+// The inverse of the integer distribution is the smallest value whose cumulative probability
+// reaches p, also where p is one of those probabilities. R: pmax(ceiling(h * p), 1) + lo - 1
+// with h = hi - lo + 1.
+TEST_F(DistSessionTest, IntegerInverseIsTheSmallestValueReachingP) {
+    setColumn(1, {0.0, 1.0 / 6.0, 0.3, 0.5, 2.0 / 3.0, 0.9, 1.0});
+    run({"INVCDF C1 C2;", "INTEGER 1 6."});
+    expectValues(column(2), {1, 1, 2, 3, 4, 6, 6});
+    run({"INVCDF C1 C3;", "INTEGER -5 4."});
+    expectValues(column(3), {-5, -4, -3, -1, 1, 3, 4});
+}
+
 class TwoColumnTest : public DistSessionTest {
 protected:
     void SetUp() override {
