@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -1211,6 +1212,16 @@ void TestScript::logLayout(QDialog& dialog) {
         const QString id = shown[i]->objectName().mid(7);
         if (!inside.contains(shown[i]->geometry()))
             logLine("CUT " + id);
+        // A label of one line whose letters reach past its top or bottom, drawn as the label
+        // draws them (the line centred in its height): their tops or descenders are cut.
+        if (const auto* label = qobject_cast<const QLabel*>(shown[i]);
+            label != nullptr && !label->wordWrap()) {
+            const QFontMetrics metrics = label->fontMetrics();
+            const QRect ink = metrics.tightBoundingRect(QString(label->text()).remove('&'));
+            const int baseline = (label->height() - metrics.height()) / 2 + metrics.ascent();
+            if (baseline + ink.top() < 0 || baseline + ink.bottom() >= label->height())
+                logLine(QString("TEXT CUT %1 \"%2\"").arg(id, label->text()));
+        }
         for (std::size_t j = i + 1; j < shown.size(); ++j)
             if (shown[i]->geometry().intersected(shown[j]->geometry()).height() > kEdge &&
                 shown[i]->geometry().intersected(shown[j]->geometry()).width() > kEdge)
