@@ -779,6 +779,8 @@ void TestScript::gridAction(MainWindow& window, const QString& action) {
             grid->contextAction(chosen);
     } else if (words[0] == "show" && words.size() >= 2) {
         log_ << grid->describe(words[1].toInt());
+    } else if (words[0] == "widths" && words.size() >= 2) {
+        log_ << grid->describeWidths(words[1].toInt());
     } else if (words[0] == "current") {
         // The current cell: "CURRENT ROW COL", or "CURRENT NAME COL" on the name row, and
         // " editing" while its editor is open.
