@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -94,6 +95,25 @@ TEST(MenuSourceTest, TheMainBarHoldsTheExpectedPopups) {
     EXPECT_EQ(otherIds.count(40140), 1u);
     // The program's bar is the one read from the source.
     EXPECT_NE(mLoadMenuResource(14000), 0u);
+}
+
+// The menu bar and the Stat menu are opened from the keyboard by a popup's access key (Alt+S,
+// then D for DOE): each popup has one, and no two of a menu share it.
+TEST(MenuSourceTest, PopupsOfTheBarAndOfStatHaveTheirOwnAccessKeys) {
+    const host::MenuTemplate menu = mMainMenuTemplate();
+    const host::MenuTemplate* stat = popup(menu, "Stat");
+    ASSERT_NE(stat, nullptr);
+    for (const host::MenuTemplate* parent : {&menu, stat}) {
+        std::set<char> keys;
+        for (const auto& item : parent->items) {
+            if (item.items.empty())
+                continue;
+            const std::size_t amp = item.text.find('&');
+            ASSERT_TRUE(amp != std::string::npos && amp + 1 < item.text.size()) << item.text;
+            const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(item.text[amp + 1])));
+            EXPECT_TRUE(keys.insert(key).second) << item.text << " shares its access key";
+        }
+    }
 }
 
 TEST(MenuSourceTest, DialogItemsAndDialogsMatch) {
