@@ -303,6 +303,24 @@ void TestScript::step(MainWindow& window) {
                 pressKeys(newest->widget(), line.mid(12).trimmed());
             return;
         }
+        if (line.startsWith("#frame ")) {
+            // "#frame WIDTH HEIGHT": the main window sized as the user drags its border; the
+            // windows file gets which of the window area's scroll bars show ("FRAME ...").
+            const QStringList words = line.mid(7).split(' ', Qt::SkipEmptyParts);
+            window.resize(words.value(0).toInt(), words.value(1).toInt());
+            QApplication::processEvents();
+            const QMdiArea* area = window.mdiArea();
+            const bool across = area->horizontalScrollBar()->isVisible();
+            const bool down = area->verticalScrollBar()->isVisible();
+            log_ << QString("FRAME %1x%2: scroll bars %3")
+                        .arg(window.width())
+                        .arg(window.height())
+                        .arg(across && down ? "across and down"
+                             : across       ? "across"
+                             : down         ? "down"
+                                            : "none");
+            return;
+        }
         if (line.startsWith("#place ") || line.startsWith("#where ")) {
             placeAction(window, line);
             return;

@@ -91,7 +91,8 @@
 // cells, "/" after rows); "#grid paste TEXT" puts TEXT so written on the clipboard and pastes
 // it; "#context" asks for the session window's context menu from the keyboard (answered as
 // other context menus are). "#place ..." moves, sizes, minimises or maximises a window by its
-// title and "#where TITLE" writes where it is to the windows file (see placeAction);
+// title and "#where TITLE" writes where it is to the windows file (see placeAction); "#frame WIDTH
+// HEIGHT" sizes the main window and writes which scroll bars its window area shows ("FRAME ...");
 // "#fonts" writes to the windows file the installed face that stands
 // for each of "Courier New", "Arial" and "Times New Roman" ("FONT FACE -> FAMILY fixed" or
 // "proportional"). Help
