@@ -127,8 +127,10 @@ TEST(MenuSourceTest, DialogItemsAndDialogsMatch) {
             EXPECT_TRUE(dialogs.count(id - 40000)) << "item " << id << " opens no dialog";
         }
     }
+    // End Layout (171) is what the Layout item (40160) opens while a layout is open.
     for (uint32_t number : dialogs)
-        EXPECT_TRUE(ids.count(40000 + number)) << "dialog " << number << " has no menu item";
+        EXPECT_TRUE(ids.count(number == 171 ? 40160 : 40000 + number))
+            << "dialog " << number << " has no menu item";
 }
 
 TEST(MenuSourceTest, FaultySourcesAreRefusedWithTheirLine) {
