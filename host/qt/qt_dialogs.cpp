@@ -354,7 +354,9 @@ private:
         switch (control.kind) {
         case kButton: {
             auto* button = new QPushButton(text, this);
-            button->setAutoDefault(false);
+            // Enter presses the button that has the focus (Cancel, Help or a sub-dialog's button
+            // tabbed to), and OK while the focus is anywhere else.
+            button->setAutoDefault(true);
             if (control.id == kOk)
                 button->setDefault(true);
             // A button takes the focus when it is clicked or tabbed to, and the model hears it as
