@@ -1242,6 +1242,11 @@ void TestScript::logLayout(QDialog& dialog) {
             if (baseline + ink.top() < 0 || baseline + ink.bottom() >= label->height())
                 logLine(QString("TEXT CUT %1 \"%2\"").arg(id, label->text()));
         }
+        // A check box or radio button narrower than its box and text cuts the text's end.
+        if (const auto* button = qobject_cast<const QAbstractButton*>(shown[i]);
+            button != nullptr && qobject_cast<const QPushButton*>(button) == nullptr &&
+            button->width() < button->sizeHint().width())
+            logLine(QString("TEXT CUT %1 \"%2\"").arg(id, button->text()));
         for (std::size_t j = i + 1; j < shown.size(); ++j)
             if (shown[i]->geometry().intersected(shown[j]->geometry()).height() > kEdge &&
                 shown[i]->geometry().intersected(shown[j]->geometry()).width() > kEdge)

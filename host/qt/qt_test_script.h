@@ -162,7 +162,8 @@ public:
     // "#dialog layout": whether the dialog's controls stand where its definition puts them
     // ("LAYOUT CAPTION: placed") or are laid out one below the other ("... stacked"); for a placed
     // one each shown control that reaches past its edge ("CUT ID"), each pair that overlap
-    // ("OVERLAP ID ID") and each label of one line whose letters it cuts ("TEXT CUT ID \"TEXT\"").
+    // ("OVERLAP ID ID") and each label of one line whose letters it cuts and each check box or radio button
+    // too narrow for its text ("TEXT CUT ID \"TEXT\"").
     void logLayout(QDialog& dialog);
     void pressScrollBar(QScrollBar& bar, bool drag, const QString& part);
     void logScreen(int width, int height);
