@@ -17,7 +17,7 @@ const MenuTemplate kSeparator{};
 
 // The designed-experiment popup of the Stat menu, included by the menu source as "DOE".
 MenuTemplate doeMenu() {
-    return {"DOE",
+    return {"&DOE",
             0,
             {{"&Create Factorial Design...", 40102},
              {"&Define Custom Factorial Design...", 48021},

@@ -87,6 +87,7 @@ void addOptionControls(WindowId dialog) {
     addControl(dialog, ControlKind::CheckBox, IDC_SEARCH_MATCH_CASE, "Match &case");
     WindowId whole = addControl(dialog, ControlKind::CheckBox, IDC_SEARCH_WHOLE_WORDS, "&Whole words only");
     showWindow(whole, false);
+    addControl(dialog, ControlKind::Static, 0, "Direction");
     WindowId up = addControl(dialog, ControlKind::RadioButton, IDC_SEARCH_UP, "&Up");
     setWindowStyle(up, windowStyle(up) | WS_GROUP);
     addControl(dialog, ControlKind::RadioButton, IDC_SEARCH_DOWN, "&Down");
@@ -246,6 +247,7 @@ WindowId mOpenSessionFindDialog() {
     if (dialog == 0)
         return 0;
     g_dialogs.find = dialog;
+    addControl(dialog, ControlKind::Static, 0, "Fi&nd what:");
     addControl(dialog, ControlKind::Edit, IDC_SEARCH_TEXT, s.findOptions().text);
     addControl(dialog, ControlKind::Button, 1, "&Find Next");
     addControl(dialog, ControlKind::Button, 2, "Close");
@@ -270,7 +272,9 @@ WindowId mOpenSessionReplaceDialog() {
     if (dialog == 0)
         return 0;
     g_dialogs.replace = dialog;
+    addControl(dialog, ControlKind::Static, 0, "Fi&nd what:");
     addControl(dialog, ControlKind::Edit, IDC_SEARCH_TEXT, g_settings.replaceFindText);
+    addControl(dialog, ControlKind::Static, 0, "Re&place with:");
     addControl(dialog, ControlKind::Edit, IDC_SEARCH_REPLACEMENT, g_settings.replacement);
     addControl(dialog, ControlKind::Button, 1, "&Find Next");
     addControl(dialog, ControlKind::Button, IDC_SEARCH_REPLACE, "&Replace");

@@ -676,10 +676,20 @@ public:
         return view != nullptr && view->mSetCurrentCell(row, view->mColumnAtPosition(column), extend);
     }
 
+    // A width the user drags is the column's own, as one typed into the width dialog: kept with
+    // the column when the worksheet is saved, and no longer fitted to the data.
     void gridSetColumnWidth(uint32_t grid, int32_t column, double width) override {
         CmWorksheet* worksheet = nullptr;
-        if (CmWorksheetView* view = viewOf(grid, worksheet))
-            view->mSetColumnWidth(view->mColumnAtPosition(column), std::max(width, 0.25));
+        CmWorksheetView* view = viewOf(grid, worksheet);
+        if (view == nullptr)
+            return;
+        const INT4 number = view->mColumnAtPosition(column);
+        width = std::max(width, 0.25);
+        view->mSetColumnWidth(number, width);
+        if (worksheet != nullptr && worksheet->mFindVariable(number, COLUMN_VARIABLE) != nullptr) {
+            worksheet->mSetVarRealWidth(COLUMN_VARIABLE, number, width);
+            worksheet->mSetVarAutoWidth(COLUMN_VARIABLE, number, false);
+        }
     }
 
     bool gridEnter(uint32_t grid, int32_t row, int32_t column, const std::string& text) override {

@@ -73,6 +73,13 @@ INT4 valueCount(const CmVariableData& data) {
     return static_cast<INT4>(std::min<int64_t>(values, std::numeric_limits<INT4>::max()));
 }
 
+// The data-window width of a column read back: a column whose format sizes itself keeps the width
+// of its data and name, which the data window shows no narrower than the standard width (as it
+// did while the values were typed); a width the user set is shown as it was set.
+double shownWidth(const CmWorkFormat& format, double width) {
+    return format.mGetAutoWidth() ? std::max(width, CmWorkFormat::mGetStandardRealWidth()) : width;
+}
+
 CmWorksheetView* worksheetViewOf(const CmVariable& variable) {
     const CmWorksheet* worksheet = variable.mGetWorksheet();
     return worksheet != nullptr ? worksheet->mGetView() : nullptr;
@@ -319,12 +326,12 @@ bool CmVariableRecord::mReadFormat(CmRecordReader& reader) {
         CmWorkFormat& format = *pcmVariable->mGetFormat();
         if (width >= 0)
             format.mSetWidth(width);
-        if (i4Type == WREC_COLUMN && eFormatKind != FORMAT_NONE && width > 0) {
-            if (CmWorksheetView* view = worksheetViewOf(*pcmVariable))
-                view->mSetColumnWidth(i4Number, width, false);
-        }
         format.mSetFlagA(flagA);
         format.mSetAutoWidth(autoWidth);
+        if (i4Type == WREC_COLUMN && eFormatKind != FORMAT_NONE && width > 0) {
+            if (CmWorksheetView* view = worksheetViewOf(*pcmVariable))
+                view->mSetColumnWidth(i4Number, shownWidth(format, width), false);
+        }
         format.mSetFlagB(flagB);
         format.mSetAutoFormat(autoFormat);
     }
@@ -361,7 +368,7 @@ bool CmVariableRecord::mReadFormatTail(CmRecordReader& reader) {
             realWidth <= 32767.0) {
             format->mSetRealWidth(realWidth);
             if (CmWorksheetView* view = worksheetViewOf(*pcmVariable))
-                view->mSetColumnWidth(i4Number, realWidth, false);
+                view->mSetColumnWidth(i4Number, shownWidth(*format, realWidth), false);
         }
         if (reader.mGetRemaining() >= 1) {
             const bool hidden = reader.mU1() != 0;

@@ -56,6 +56,13 @@ void centred(Surface& s, const Rect& r, int32_t top, int32_t height, const std::
                kInk, back);
 }
 
+// A header's label in the system font, or, when it is wider than the room it has there, in the
+// smaller dialog font (a narrow column's "For each" or a label column's "Graph" lost their ends).
+host::gdi::FontHandle headerFont(Surface& s, const std::string& text, int32_t room,
+                                 host::gdi::FontHandle system, host::gdi::FontHandle dialog) {
+    return s.textWidth(system, text) <= room ? system : dialog;
+}
+
 bool& dcSaved() {
     static bool saved = false;
     return saved;
@@ -180,8 +187,8 @@ void mPaintTableWidget(host::WindowId widget, host::gdi::Surface& surface) {
                 const int32_t width =
                     subs == 1 ? st.labelWidth : static_cast<int32_t>((w + (sub == 0 ? 1 : 0)) * st.scales.sx);
                 const int32_t top = r == 0 ? 0 : rowTop(r), height = r == 0 ? st.headerHeight : st.rowHeight;
-                centred(surface, {x, top, x + width, top + height}, top, height, label, systemFont,
-                        kButtonFace);
+                centred(surface, {x, top, x + width, top + height}, top, height, label,
+                        headerFont(surface, label, width, systemFont, dialogFont), kButtonFace);
                 x += width;
             }
         }
@@ -206,20 +213,25 @@ void mPaintTableWidget(host::WindowId widget, host::gdi::Surface& surface) {
         else
             edge(surface, face, kButtonHighlight, kButtonShadow);
         const int32_t d = sunken ? 1 : 0;
-        const Rect labelArea{face.left + d, face.top + d, face.right + d, face.bottom + d};
-        const std::string second = poolAt(c, 4);
+        // The label is centred in the face left of the column's drop-down button, which it would
+        // run under.
+        host::Rect button;
+        const bool dropDown = mTbwDropButtonRect(widget, c, button);
+        const Rect labelArea{face.left + d, face.top + d, (dropDown ? button.left : face.right) + d,
+                             face.bottom + d};
+        const std::string first = poolAt(c, 3), second = poolAt(c, 4);
+        const auto font = [&](const std::string& text) {
+            return headerFont(surface, text, labelArea.width(), systemFont, dialogFont);
+        };
         if (tall && !second.empty()) {
             const int32_t third = labelArea.height() / 3;
-            centred(surface, labelArea, labelArea.top + third / 2, third, poolAt(c, 3), systemFont,
-                    kButtonFace);
-            centred(surface, labelArea, labelArea.top + third + third / 2, third, second, systemFont,
+            centred(surface, labelArea, labelArea.top + third / 2, third, first, font(first), kButtonFace);
+            centred(surface, labelArea, labelArea.top + third + third / 2, third, second, font(second),
                     kButtonFace);
         } else {
-            centred(surface, labelArea, labelArea.top, labelArea.height(), poolAt(c, 3), systemFont,
-                    kButtonFace);
+            centred(surface, labelArea, labelArea.top, labelArea.height(), first, font(first), kButtonFace);
         }
-        host::Rect button;
-        if (mTbwDropButtonRect(widget, c, button)) {
+        if (dropDown) {
             const bool active = c == st.activeCol;
             const char* name = !active || (!st.buttonDown && rowShown) ? "DrpLisUp"
                                : !st.buttonDown                        ? "DrpLisFc"

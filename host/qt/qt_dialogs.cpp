@@ -172,6 +172,8 @@ public:
                 layout_->addWidget(widget);
             }
         }
+        if (placed_)
+            fitLabelHeights(made);
         // A label's access key moves the focus to the control declared after it; an empty label
         // between them (a drop-down list's own label left blank) does not count.
         for (std::size_t i = 0; i + 1 < spec.controls.size(); ++i) {
@@ -352,7 +354,9 @@ private:
         switch (control.kind) {
         case kButton: {
             auto* button = new QPushButton(text, this);
-            button->setAutoDefault(false);
+            // Enter presses the button that has the focus (Cancel, Help or a sub-dialog's button
+            // tabbed to), and OK while the focus is anywhere else.
+            button->setAutoDefault(true);
             if (control.id == kOk)
                 button->setDefault(true);
             // A button takes the focus when it is clicked or tabbed to, and the model hears it as
@@ -470,6 +474,46 @@ private:
             height = std::min(height, widget->sizeHint().height());
         widget->setGeometry(control.left + kMargin, control.top + kMargin, control.right - control.left,
                             height);
+    }
+
+    // A label of one line that the definition makes lower than its font's line would cut its
+    // letters' tops and descenders: it is made as tall as the line, about its own middle, but kept
+    // clear of the controls above and below it (a label over its field ends where the field
+    // starts). Where there is not room for the whole line it takes what room there is.
+    void fitLabelHeights(const std::vector<QWidget*>& made) {
+        for (QWidget* widget : made) {
+            auto* label = qobject_cast<QLabel*>(widget);
+            if (label == nullptr || label->wordWrap() || label->text().isEmpty())
+                continue;
+            const QRect at = label->geometry();
+            const int need = label->fontMetrics().height();
+            if (at.height() >= need)
+                continue;
+            int top = at.top() - (need - at.height()) / 2;
+            int bottom = top + need; // one past the last row
+            int floor = height(), ceiling = 0;
+            for (const QWidget* other : made) {
+                if (other == nullptr || other == widget)
+                    continue;
+                const QRect near = other->geometry();
+                if (near.right() < at.left() || near.left() > at.right())
+                    continue;
+                if (near.top() > at.center().y())
+                    floor = std::min(floor, near.top());
+                else if (near.bottom() < at.center().y())
+                    ceiling = std::max(ceiling, near.bottom() + 1);
+            }
+            if (bottom > floor) {
+                top -= bottom - floor;
+                bottom = floor;
+            }
+            if (top < ceiling) {
+                bottom = std::min(floor, bottom + ceiling - top);
+                top = ceiling;
+            }
+            if (bottom - top > at.height())
+                label->setGeometry(at.left(), top, at.width(), bottom - top);
+        }
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override {

@@ -784,6 +784,16 @@ QStringList GridWidget::describe(int rows) {
     return lines;
 }
 
+QString GridWidget::describeWidths(int columns) {
+    fetchColumns();
+    QStringList widths;
+    for (int i = 0; i < columns && i < static_cast<int>(columns_.size()); ++i) {
+        const front::GridColumn& column = columns_[static_cast<std::size_t>(i)];
+        widths << fromUtf8(column.label) + " " + QString::number(column.width, 'g', 4);
+    }
+    return "WIDTHS " + widths.join(" | ");
+}
+
 void GridWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     const Hit hit = hitTest(event->position().toPoint());
     if (hit.row > 0 && selectCell(hit.row, hit.column)) {

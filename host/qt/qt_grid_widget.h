@@ -53,6 +53,9 @@ public:
     // and the rows of cells, "|" between cells, a brushed row's number followed by "brushed"
     // (for tests).
     QStringList describe(int rows);
+    // The widths of the first `columns` columns as the worksheet keeps them, in characters
+    // ("WIDTHS C1 8 | C2 12.5 | ...").
+    QString describeWidths(int columns);
     QLineEdit* editor() const { return editor_; }
     // Stores the text of an open cell editor, as Enter does, before a menu or toolbar command
     // runs (a click there leaves the focus in the editor); false when the model refused it (the

@@ -95,6 +95,9 @@ bool actsInsideTheEditor(uint32_t id) {
 MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
     setObjectName("mainFrame");
     mdi_ = new QMdiArea(this);
+    // Windows that reach past the area (the main window made smaller) are scrolled to.
+    mdi_->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
+    mdi_->setVerticalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     setCentralWidget(mdi_);
     // Graph windows placed before the area had its size go where they belong once it has one.
     mdi_->installEventFilter(this);
@@ -137,7 +140,9 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
         Qt::QueuedConnection);
     status_ = new QLabel(this);
     statusBar()->addWidget(status_, 1);
-    resize(900, 640);
+    // Tall enough for the session window and a worksheet window below it (the window area shows
+    // scroll bars when a window reaches past it).
+    resize(900, 648);
     refresh();
     started_ = true;
     session_->setFocus();

@@ -24,6 +24,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFontInfo>
+#include <QFontMetrics>
 #include <QGuiApplication>
 #include <QImage>
 #include <QKeyEvent>
@@ -300,6 +301,24 @@ void TestScript::step(MainWindow& window) {
                     newest = sub;
             if (newest != nullptr)
                 pressKeys(newest->widget(), line.mid(12).trimmed());
+            return;
+        }
+        if (line.startsWith("#frame ")) {
+            // "#frame WIDTH HEIGHT": the main window sized as the user drags its border; the
+            // windows file gets which of the window area's scroll bars show ("FRAME ...").
+            const QStringList words = line.mid(7).split(' ', Qt::SkipEmptyParts);
+            window.resize(words.value(0).toInt(), words.value(1).toInt());
+            QApplication::processEvents();
+            const QMdiArea* area = window.mdiArea();
+            const bool across = area->horizontalScrollBar()->isVisible();
+            const bool down = area->verticalScrollBar()->isVisible();
+            log_ << QString("FRAME %1x%2: scroll bars %3")
+                        .arg(window.width())
+                        .arg(window.height())
+                        .arg(across && down ? "across and down"
+                             : across       ? "across"
+                             : down         ? "down"
+                                            : "none");
             return;
         }
         if (line.startsWith("#place ") || line.startsWith("#where ")) {
@@ -778,6 +797,8 @@ void TestScript::gridAction(MainWindow& window, const QString& action) {
             grid->contextAction(chosen);
     } else if (words[0] == "show" && words.size() >= 2) {
         log_ << grid->describe(words[1].toInt());
+    } else if (words[0] == "widths" && words.size() >= 2) {
+        log_ << grid->describeWidths(words[1].toInt());
     } else if (words[0] == "current") {
         // The current cell: "CURRENT ROW COL", or "CURRENT NAME COL" on the name row, and
         // " editing" while its editor is open.
@@ -1211,6 +1232,21 @@ void TestScript::logLayout(QDialog& dialog) {
         const QString id = shown[i]->objectName().mid(7);
         if (!inside.contains(shown[i]->geometry()))
             logLine("CUT " + id);
+        // A label of one line whose letters reach past its top or bottom, drawn as the label
+        // draws them (the line centred in its height): their tops or descenders are cut.
+        if (const auto* label = qobject_cast<const QLabel*>(shown[i]);
+            label != nullptr && !label->wordWrap()) {
+            const QFontMetrics metrics = label->fontMetrics();
+            const QRect ink = metrics.tightBoundingRect(QString(label->text()).remove('&'));
+            const int baseline = (label->height() - metrics.height()) / 2 + metrics.ascent();
+            if (baseline + ink.top() < 0 || baseline + ink.bottom() >= label->height())
+                logLine(QString("TEXT CUT %1 \"%2\"").arg(id, label->text()));
+        }
+        // A check box or radio button narrower than its box and text cuts the text's end.
+        if (const auto* button = qobject_cast<const QAbstractButton*>(shown[i]);
+            button != nullptr && qobject_cast<const QPushButton*>(button) == nullptr &&
+            button->width() < button->sizeHint().width())
+            logLine(QString("TEXT CUT %1 \"%2\"").arg(id, button->text()));
         for (std::size_t j = i + 1; j < shown.size(); ++j)
             if (shown[i]->geometry().intersected(shown[j]->geometry()).height() > kEdge &&
                 shown[i]->geometry().intersected(shown[j]->geometry()).width() > kEdge)

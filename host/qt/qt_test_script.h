@@ -54,16 +54,15 @@
 // drags the right edge of the column's header by DX pixels; "#grid name COL TEXT" clicks the
 // column's name cell, types TEXT and presses Enter; "#grid menu TEXT" chooses the entry of the
 // cell menu (logged as "GRID MENU ..."); "#grid show ROWS" writes the columns in view and the
-// cells of ROWS rows to the windows file; "#grid current" the current cell there ("CURRENT ROW COL",
-// "CURRENT NAME COL" on the name row, " editing" while its editor is open); "#grid close" presses the data
-// window's close box; "#grid bench PAGES" scrolls
-// down the grid a page at a time, each page drawn at once, and writes the mean and longest time of
-// a redraw to the file KSX13_GUI_BENCH names (else to standard error).
-// Lines "#tree ...", "#list ..." and "#report ..." act on the panes of the first window made of
-// controls (the project manager): "#tree select TEXT", "#tree expand TEXT" and "#tree collapse
-// TEXT" act on the first node with that label; "#list select ROW" clicks a row (from 0), "#list
-// open ROW" double-clicks it; "#report type TEXT" types into the rich-text pane, "#report select
-// START END" selects characters; "#tree key NAME", "#list key NAME" and "#report key NAME" press
+// cells of ROWS rows to the windows file; "#grid widths N" the widths of the first N columns there; "#grid
+// current" the current cell there ("CURRENT ROW COL", "CURRENT NAME COL" on the name row, " editing" while
+// its editor is open); "#grid close" presses the data window's close box; "#grid bench PAGES" scrolls down
+// the grid a page at a time, each page drawn at once, and writes the mean and longest time of a redraw to the
+// file KSX13_GUI_BENCH names (else to standard error). Lines "#tree ...", "#list ..." and "#report ..." act
+// on the panes of the first window made of controls (the project manager): "#tree select TEXT", "#tree expand
+// TEXT" and "#tree collapse TEXT" act on the first node with that label; "#list select ROW" clicks a row
+// (from 0), "#list open ROW" double-clicks it; "#report type TEXT" types into the rich-text pane, "#report
+// select START END" selects characters; "#tree key NAME", "#list key NAME" and "#report key NAME" press
 // backspace, delete, enter, home, end, left, right, up, down, tab, f2 or space in the pane.
 // "#tree menu TEXT" and "#list menu ROW" (-1: below the rows) right-click a node or row, "#tree
 // menukey" and "#list menukey" ask for the context menu from the keyboard; "#tree label TEXT" and
@@ -92,7 +91,8 @@
 // cells, "/" after rows); "#grid paste TEXT" puts TEXT so written on the clipboard and pastes
 // it; "#context" asks for the session window's context menu from the keyboard (answered as
 // other context menus are). "#place ..." moves, sizes, minimises or maximises a window by its
-// title and "#where TITLE" writes where it is to the windows file (see placeAction);
+// title and "#where TITLE" writes where it is to the windows file (see placeAction); "#frame WIDTH
+// HEIGHT" sizes the main window and writes which scroll bars its window area shows ("FRAME ...");
 // "#fonts" writes to the windows file the installed face that stands
 // for each of "Courier New", "Arial" and "Times New Roman" ("FONT FACE -> FAMILY fixed" or
 // "proportional"). Help
@@ -161,8 +161,9 @@ public:
     void shootScreen();
     // "#dialog layout": whether the dialog's controls stand where its definition puts them
     // ("LAYOUT CAPTION: placed") or are laid out one below the other ("... stacked"); for a placed
-    // one each shown control that reaches past its edge ("CUT ID") and each pair that overlap
-    // ("OVERLAP ID ID").
+    // one each shown control that reaches past its edge ("CUT ID"), each pair that overlap
+    // ("OVERLAP ID ID") and each label of one line whose letters it cuts and each check box or radio button
+    // too narrow for its text ("TEXT CUT ID \"TEXT\"").
     void logLayout(QDialog& dialog);
     void pressScrollBar(QScrollBar& bar, bool drag, const QString& part);
     void logScreen(int width, int height);

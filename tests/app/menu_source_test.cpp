@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -96,6 +97,25 @@ TEST(MenuSourceTest, TheMainBarHoldsTheExpectedPopups) {
     EXPECT_NE(mLoadMenuResource(14000), 0u);
 }
 
+// The menu bar and the Stat menu are opened from the keyboard by a popup's access key (Alt+S,
+// then D for DOE): each popup has one, and no two of a menu share it.
+TEST(MenuSourceTest, PopupsOfTheBarAndOfStatHaveTheirOwnAccessKeys) {
+    const host::MenuTemplate menu = mMainMenuTemplate();
+    const host::MenuTemplate* stat = popup(menu, "Stat");
+    ASSERT_NE(stat, nullptr);
+    for (const host::MenuTemplate* parent : {&menu, stat}) {
+        std::set<char> keys;
+        for (const auto& item : parent->items) {
+            if (item.items.empty())
+                continue;
+            const std::size_t amp = item.text.find('&');
+            ASSERT_TRUE(amp != std::string::npos && amp + 1 < item.text.size()) << item.text;
+            const char key = static_cast<char>(std::tolower(static_cast<unsigned char>(item.text[amp + 1])));
+            EXPECT_TRUE(keys.insert(key).second) << item.text << " shares its access key";
+        }
+    }
+}
+
 TEST(MenuSourceTest, DialogItemsAndDialogsMatch) {
     std::multiset<uint32_t> ids;
     commands(mainBar(), ids);
@@ -107,8 +127,10 @@ TEST(MenuSourceTest, DialogItemsAndDialogsMatch) {
             EXPECT_TRUE(dialogs.count(id - 40000)) << "item " << id << " opens no dialog";
         }
     }
+    // End Layout (171) is what the Layout item (40160) opens while a layout is open.
     for (uint32_t number : dialogs)
-        EXPECT_TRUE(ids.count(40000 + number)) << "dialog " << number << " has no menu item";
+        EXPECT_TRUE(ids.count(number == 171 ? 40160 : 40000 + number))
+            << "dialog " << number << " has no menu item";
 }
 
 TEST(MenuSourceTest, FaultySourcesAreRefusedWithTheirLine) {

@@ -172,6 +172,11 @@ bool CmWorksheetView::mSetCurrentCell(INT4 row, INT4 column, bool extend) {
         return false;
     row = std::max<INT4>(row, 1);
     column = std::clamp<INT4>(column, 1, kColumnLimit);
+    // A current cell read from a file is where a selection the user extends from it starts.
+    if (mGetCurrentRow() != shownRow_ || mGetCurrentColumn() != shownColumn_) {
+        anchorRow_ = mGetCurrentRow();
+        anchorColumn_ = mGetCurrentColumn();
+    }
     if (worksheet_ != nullptr) {
         worksheet_->mGetWindowSettings().i4CurrentRow = row;
         worksheet_->mGetWindowSettings().i4CurrentColumn = column;
@@ -183,6 +188,8 @@ bool CmWorksheetView::mSetCurrentCell(INT4 row, INT4 column, bool extend) {
         anchorRow_ = row;
         anchorColumn_ = column;
     }
+    shownRow_ = row;
+    shownColumn_ = column;
     // The current cell is kept in view.
     const INT4 position = mPositionOfColumn(column);
     INT4 firstRow = mGetFirstRow(), firstColumn = mGetFirstColumn();
@@ -216,6 +223,9 @@ void CmWorksheetView::mGoToCell(INT4 column) {
 
 CmCellBlock CmWorksheetView::mGetSelection() const {
     const INT4 row = mGetCurrentRow(), column = mGetCurrentColumn();
+    // A current cell read from a file with the worksheet is selected alone.
+    if (row != shownRow_ || column != shownColumn_)
+        return {column, row, column, row};
     return {std::min(column, anchorColumn_), std::min(row, anchorRow_), std::max(column, anchorColumn_),
             std::max(row, anchorRow_)};
 }

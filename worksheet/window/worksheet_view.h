@@ -171,6 +171,10 @@ private:
     std::map<INT4, bool> hidden_;
     std::vector<INT4> order_; // display position - 1 -> column; empty: the worksheet's order
     INT4 anchorRow_ = 1, anchorColumn_ = 1;
+    // The current cell as this view last set it: the worksheet's settings may be replaced behind
+    // the view (a worksheet or project read from a file), and the anchor then no longer belongs to
+    // the current cell.
+    INT4 shownRow_ = 1, shownColumn_ = 1;
     INT4 visibleRows_ = 20, visibleColumns_ = 8;
     INT4 firstRow_ = 1, firstColumn_ = 1; // used while no worksheet is attached
     INT4 currentRow_ = 1, currentColumn_ = 1;

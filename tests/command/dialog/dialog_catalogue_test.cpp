@@ -125,6 +125,10 @@ const DialogCase kCatalogueCases[] = {
     {83, "Normal Distribution (Cumulative Probability)", {{6, "C1"}, {10, "0"}, {12, "1"}}},
     {84, "Normal Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "0"}, {12, "1"}}},
     {85, "Normal Distribution (Probability Density)", {{6, "C1"}, {10, "0"}, {12, "1"}}},
+    // Graph > Layout opens a layout, which the case's own ENDLAYOUT closes again; End Layout
+    // outside a layout does nothing.
+    {160, "Layout", {{6, "Two plots"}, {8, "A note"}, {12, "4 3"}}, "ENDLAYOUT\n"},
+    {171, "End Layout", {}},
     {250, "t Distribution (Cumulative Probability)", {{6, "C1"}, {10, "5"}}},
     {251, "t Distribution (Inverse Cumulative Probability)", {{6, "0.5"}, {10, "5"}}},
     {252, "t Distribution (Probability Density)", {{6, "C1"}, {10, "5"}}},

@@ -408,6 +408,31 @@ TEST_F(TableWidgetTest, CutTextAndPainting) {
     }
     EXPECT_TRUE(header);
     EXPECT_TRUE(cell);
+
+    // Header labels wider than their room in the system font (16 high, characters 8 wide; the
+    // row labels' font) are drawn in the dialog font; a drop-down column's room ends at its button.
+    const host::WindowId display = make(kDisplayElement);
+    surface.clearLog();
+    mPaintTableWidget(display, surface);
+    const auto fontOf = [&surface](const std::string& label) {
+        for (const std::string& line : surface.log())
+            if (line.rfind("text ", 0) == 0 && line.find(" '" + label + "'") != std::string::npos)
+                return line.substr(line.find(" f") + 1,
+                                   line.find(' ', line.find(" f") + 1) - line.find(" f") - 1);
+        return std::string("none");
+    };
+    const std::string system = fontOf("1");
+    ASSERT_NE(system, "none");
+    const std::pair<const char*, bool> fonts[] = {
+        {"Item", false},     // 32 wide in the label column of 30
+        {"Display", true},   // 56 in 78 less the button's 16
+        {"For each", false}, // 64 in 58 less 16
+        {"Groups", true},    // 48 in 78
+    };
+    for (const auto& [label, inSystemFont] : fonts) {
+        EXPECT_NE(fontOf(label), "none") << label;
+        EXPECT_EQ(fontOf(label) == system, inSystemFont) << label;
+    }
 }
 
 } // namespace
