@@ -154,19 +154,6 @@ std::string fixed(double x, INT4 w, INT4 d) {
     return std::string(field.data(), static_cast<std::size_t>(w));
 }
 
-// Whether a column of values (missing values passed over) is so small that 3 significant digits
-// of its largest need more than the 6 decimals the tables show (the differences of a response
-// of tiny values): it then prints in the exponent form, not as -0.000000.
-bool tinyColumn(const std::vector<double>& values) {
-    double largest = 0.0;
-    for (double v : values)
-        if (v != kMissingValue)
-            largest = std::max(largest, std::fabs(v));
-    INT4 digits = 0, decimals = 0;
-    mFormatNumberEngine(largest, 3, digits, decimals);
-    return largest > 0.0 && decimals > 6;
-}
-
 // A value of a column in its w columns: d decimals, or the exponent form with 4 significant
 // digits for a tiny column.
 std::string cell(double x, INT4 w, INT4 d, bool tiny) {
@@ -323,7 +310,7 @@ void testsTable(const GlmModel& model, const LabelFactors& lf, const GlmCompared
     }
     const INT4 dd = columnDecimals(d), ds = columnDecimals(se), dt = columnDecimals(t),
                dp = std::min(4, columnDecimals(p));
-    const bool tinyD = tinyColumn(d), tinySe = tinyColumn(se);
+    const bool tinyD = mGlmTinyValues(d), tinySe = mGlmTinyValues(se);
     line("Level" + std::string(W, ' ') + "Difference       SE of             Adjusted");
     line(h + "       of Means  Difference   T-Value    P-Value");
     for (std::size_t i = 0; i < rows.size(); ++i) {
@@ -391,7 +378,8 @@ void intervalsTable(const GlmModel& model, const LabelFactors& lf, const GlmComp
     const INT4 d = std::max(
         {a >= 0 ? columnDecimals(lower) : 0, columnDecimals(center), a <= 0 ? columnDecimals(upper) : 0});
     const INT4 dl = d, dc = d, du = d;
-    const bool tiny = tinyColumn(center) || (a >= 0 && tinyColumn(lower)) || (a <= 0 && tinyColumn(upper));
+    const bool tiny =
+        mGlmTinyValues(center) || (a >= 0 && mGlmTinyValues(lower)) || (a <= 0 && mGlmTinyValues(upper));
     const INT4 width = g_OutputState.iOutputWidth;
     const INT4 w = std::clamp(width - 35, 25, 37);
     double minCenter = 1.0E20, maxCenter = -1.0E20;

@@ -35,16 +35,6 @@ INT4 decimalsOf(const std::vector<double>& values) {
     return std::min({decimalsFor(smallest, 4), 6, decimalsFor(largest, 6)});
 }
 
-// Values so small (the means of a response of tiny values) that 3 significant digits of the
-// largest need more than the 6 decimals: they print in the exponent form, not as 0.000000.
-bool tinyValues(const std::vector<double>& values) {
-    double largest = 0.0;
-    for (double v : values)
-        if (v != kMissingValue)
-            largest = std::max(largest, std::fabs(v));
-    return largest > 0.0 && decimalsFor(largest, 3) > 6;
-}
-
 // A mean or standard error of the table in its w columns, with d decimals or, when `tiny`, in
 // the exponent form with 4 significant digits.
 void putMeanValue(double x, INT4 w, INT4 d, bool tiny) {
@@ -164,9 +154,9 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
                 mLinePutText(mColumnNameField(model.covariates[k], -1));
                 mLineSkip(2);
                 // each covariate on its own scale: a tiny one in the exponent form
-                putMeanValue(model.covariateMeans[k], 9, dm, tinyValues({model.covariateMeans[k]}));
+                putMeanValue(model.covariateMeans[k], 9, dm, mGlmTinyValues({model.covariateMeans[k]}));
                 mLineSkip(1);
-                putMeanValue(model.covariateSds[k], 9, ds, tinyValues({model.covariateSds[k]}));
+                putMeanValue(model.covariateSds[k], 9, ds, mGlmTinyValues({model.covariateSds[k]}));
                 if (nc <= 5)
                     break;
             }
@@ -178,7 +168,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         return;
     const std::size_t r = model.responses.size();
     const INT4 dm = decimalsOf(m.means), ds = decimalsOf(m.se);
-    const bool tinyMeans = tinyValues(m.means), tinySe = tinyValues(m.se);
+    const bool tinyMeans = mGlmTinyValues(m.means), tinySe = mGlmTinyValues(m.se);
     // Label widths of the factors: their name or their widest value.
     std::vector<std::size_t> widths(model.levels.size());
     for (std::size_t f = 0; f < model.levels.size(); ++f) {

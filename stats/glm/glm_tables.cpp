@@ -138,6 +138,16 @@ std::string glmTablesRightIn(const std::string& s, INT4 width) {
 
 } // namespace
 
+bool mGlmTinyValues(const std::vector<double>& values) {
+    double largest = 0.0;
+    for (double v : values)
+        if (v != kMissingValue)
+            largest = std::max(largest, std::fabs(v));
+    INT4 digits = 0, decimals = 0;
+    mFormatNumberEngine(largest, 3, digits, decimals);
+    return largest > 0.0 && decimals > 6;
+}
+
 std::string mGlmTermName(const GlmModel& model, INT4 term) {
     std::string s;
     for (const NamePiece& p : namePieces(model, term))

@@ -27,6 +27,11 @@ INT4 mPutGlmAnovaTable(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 ss
 // The coefficient table of response r at output level `brief`.
 void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 brief);
 
+// Whether values (missing values passed over) are so small that 3 significant digits of the
+// largest need more than the 6 decimals the GLM tables show: they then print in the exponent
+// form, not as 0.000000 (the means and differences of a response of tiny values).
+bool mGlmTinyValues(const std::vector<double>& values);
+
 // The level combination (one code per factor, 0 when the factor is not in it) of each design
 // column of term `term` (from 0), in the order of its columns.
 std::vector<std::vector<INT4>> mTermColumnLevels(const GlmModel& model, INT4 term);
