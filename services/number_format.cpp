@@ -114,6 +114,22 @@ void mFormatNumberEngine(const double& x, const INT4& s, INT4& integerDigits, IN
     integerDigits = std::max(m, 1);
 }
 
+INT4 mSignificantDecimals(const double& x, const INT4& d) {
+    if (x == 0.0 || x == kMissingValue || !std::isfinite(x) || d < 0)
+        return d;
+    const double a = std::fabs(x);
+    if (scaled(a, d) >= 9.5) // rounds to two digits or more
+        return d;
+    INT4 q = 0;
+    const INT4 one = 1;
+    mDecimalsForValue(&a, one, one, q, a);
+    if (-q <= d) // every digit it has shows
+        return d;
+    INT4 integerDigits = 1, decimals = 0;
+    mFormatNumberEngine(a, kOwnValueDigits, integerDigits, decimals);
+    return std::max(decimals, d + 1);
+}
+
 void mFixedField(const double& x, const INT4& w, const INT4& d, char* field, INT4& status) {
     status = 0;
     if (w > 0)
@@ -131,17 +147,19 @@ void mFixedField(const double& x, const INT4& w, const INT4& d, char* field, INT
         status = -1;
         return;
     }
-    const INT4 neg = x < 0.0 ? 1 : 0;
+    const double a = std::fabs(x);
+    const int64_t k =
+        a == 0.0 ? 0 : std::min<int64_t>(d, 15 - static_cast<int64_t>(std::floor(std::log10(a))));
+    const uint64_t scaledA = roundHalfUp(scaled(a, k));
+    // A negative value whose every printed digit is 0 prints as 0: "-0.00" would read as a
+    // negative number.
+    const INT4 neg = x < 0.0 && scaledA != 0 ? 1 : 0;
     const INT4 dot = d != 0 ? 1 : 0;
     const int64_t room = static_cast<int64_t>(w) - neg - dot - d;
     if (room <= 0) {
         status = -1;
         return;
     }
-    const double a = std::fabs(x);
-    const int64_t k =
-        a == 0.0 ? 0 : std::min<int64_t>(d, 15 - static_cast<int64_t>(std::floor(std::log10(a))));
-    const uint64_t scaledA = roundHalfUp(scaled(a, k));
     if (digitCount(scaledA) > room + k) {
         status = -1;
         return;
@@ -245,23 +263,37 @@ void mExponentField(const double& x, const INT4& w, const INT4& s, char* field) 
 void mLinePutFormatted(const double& x, const INT4& w, const INT4& d, char* field) {
     INT4 status = 0;
     mFixedField(x, w, d, field, status);
-    if (status != 0)
-        mExponentField(x, w, w, field);
+    if (status == 0)
+        return;
+    // In a field too narrow for the exponent form to keep 3 significant digits (1.7E+06 for
+    // 1671460 reads as another number), fewer decimals keep more when the value fits with them.
+    const INT4 exponentDigits = w - 5 - (x < 0.0 ? 1 : 0);
+    if (exponentDigits < kOwnValueDigits && x != kMissingValue && std::isfinite(x) && x != 0.0) {
+        const INT4 integerDigits = static_cast<INT4>(std::floor(std::log10(std::fabs(x)))) + 1;
+        for (INT4 fewer = d - 1; fewer >= 0 && integerDigits + fewer > exponentDigits; --fewer) {
+            mFixedField(x, w, fewer, field, status);
+            if (status == 0)
+                return;
+        }
+    }
+    mExponentField(x, w, w, field);
 }
 
 void mNonzeroField(const double& x, const INT4& w, const INT4& d, char* field) {
-    const bool showsZero = x != 0.0 && x != kMissingValue && std::isfinite(x) && d >= 0 &&
-                           std::fabs(x) < std::pow(10.0, -static_cast<double>(d));
-    if (!showsZero || w <= 0) {
-        mLinePutFormatted(x, w, d, field);
-        return;
+    const INT4 c = mSignificantDecimals(x, d);
+    INT4 status = -1;
+    if (c != d && w > 0) {
+        // the table's decimals fit but lose the value's digits: its own decimals, else the
+        // exponent form with 3 digits
+        mFixedField(x, w, d, field, status);
+        if (status == 0) {
+            mFixedField(x, w, c, field, status);
+            if (status != 0)
+                mExponentField(x, w, kOwnValueDigits, field);
+            return;
+        }
     }
-    INT4 integerDigits = 1, decimals = 0;
-    mFormatNumberEngine(x, 3, integerDigits, decimals);
-    INT4 status = 0;
-    mFixedField(x, w, decimals, field, status);
-    if (status != 0)
-        mExponentField(x, w, 3, field);
+    mLinePutFormatted(x, w, d, field);
 }
 
 void mFittedField(const double& x, const INT4& maxWidth, const INT4& s, char* field, INT4& width) {
@@ -312,7 +344,9 @@ void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
         INT4 unused = 0;
         mFormatNumberEngine(x, 6, integerDigits, unused);
         mFormatNumberEngine(x, integerDigits + d, integerDigits, unused);
-        width = std::min(integerDigits + d + (x < 0.0 ? 1 : 0) + (d > 0 ? 1 : 0), 12);
+        // a negative value that prints as 0 has no sign to make room for
+        const bool sign = x < 0.0 && scaled(-x, d) >= 0.5;
+        width = std::min(integerDigits + d + (sign ? 1 : 0) + (d > 0 ? 1 : 0), 12);
     }
     width = std::min(width, kOutputLineColumns);
     char field[kOutputLineColumns];
@@ -322,13 +356,7 @@ void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
 
 void mLinePutNonzero(const double& x, const INT4& w, const INT4& d) {
     if (w <= 0) {
-        // automatic width: a value below one unit of the last decimal takes 3 significant digits
-        const bool showsZero = x != 0.0 && x != kMissingValue && std::isfinite(x) && d >= 0 &&
-                               std::fabs(x) < std::pow(10.0, -static_cast<double>(d));
-        INT4 integerDigits = 1, decimals = d;
-        if (showsZero)
-            mFormatNumberEngine(x, 3, integerDigits, decimals);
-        mLinePutFixed(x, 0, decimals);
+        mLinePutFixed(x, 0, mSignificantDecimals(x, d));
         return;
     }
     const INT4 width = lineField(w);

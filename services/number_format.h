@@ -15,15 +15,24 @@
 // Integer digits (at least 1) and decimals that show x with s significant digits.
 void mFormatNumberEngine(const double& x, const INT4& s, INT4& integerDigits, INT4& decimals);
 // Fixed-point form of x with d decimals, right-justified in the w-character field; status 0,
-// or -1 when it does not fit.
+// or -1 when it does not fit. A negative value whose printed digits are all 0 has no sign.
 void mFixedField(const double& x, const INT4& w, const INT4& d, char* field, INT4& status);
 // Exponent form of x with s significant digits, right-justified in the w-character field.
 void mExponentField(const double& x, const INT4& w, const INT4& s, char* field);
-// Fixed-point form, or the exponent form with w digits when it does not fit.
+// Fixed-point form, or the exponent form with w digits when it does not fit; in a field where
+// that form keeps fewer than 3 significant digits, fewer decimals first when they fit and keep
+// more (1671460 in 7 columns with 2 decimals prints as 1671460, not 1.7E+06).
 void mLinePutFormatted(const double& x, const INT4& w, const INT4& d, char* field);
-// As mLinePutFormatted, except that a nonzero x below one unit of the d-th decimal (which those
-// decimals would show as 0, or as that one unit: up to twice its size) gets the small-value form:
-// as many decimals as 3 significant digits need when they fit the field, else the exponent form.
+// The significant form of a table's values (sums of squares, mean squares, means, standard
+// deviations, estimates): a value that the table's d decimals would show with fewer than 2
+// significant digits (as 0, or as 1 for 1.4) while it has digits past them reads as another
+// number, so it takes as many decimals as 3 significant digits need.
+// mSignificantDecimals gives those decimals, or d when the value keeps its digits (2 or more
+// shown, or none past the d-th decimal), zero, missing and infinite values among them.
+inline constexpr INT4 kOwnValueDigits = 3;
+INT4 mSignificantDecimals(const double& x, const INT4& d);
+// As mLinePutFormatted, with the decimals of mSignificantDecimals where the table's decimals
+// fit the field; when those do not fit, the exponent form with 3 significant digits.
 void mNonzeroField(const double& x, const INT4& w, const INT4& d, char* field);
 // The narrowest fixed-point form that shows x with s significant digits, at most `maxWidth`
 // wide; its width goes to `width`. The field must hold `maxWidth` characters.
@@ -38,7 +47,8 @@ void mArrayFormatFrom(const INT4& offset, const double* values, const INT4& n, c
 
 // Fixed-point put; w 0 chooses the width (at most 12).
 void mLinePutFixed(const double& x, const INT4& w, const INT4& d);
-// Fixed-point put of mNonzeroField: a nonzero value never prints as 0 (w 0: the width it needs).
+// Fixed-point put of mNonzeroField: a value never prints with fewer digits than make it that
+// number (w 0: the width it needs).
 void mLinePutNonzero(const double& x, const INT4& w, const INT4& d);
 // General put: as many decimals as s significant digits need (s below 1: the width, at most 7).
 void mLinePutGeneral(const double& x, const INT4& w, const INT4& s);

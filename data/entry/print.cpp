@@ -75,10 +75,11 @@ inline bool hasAtMostTheDecimals(double x) {
 }
 
 // The format of a numeric column as PRINT shows it: the largest value keeps 6 significant
-// digits, every other value of 1 or more at least 4 (fewer when it has fewer) and every smaller
-// one at least its first, so that no value reads as another number (1.5 beside 1000000 is not
-// shown as 2, nor 0.3 as 0). Values that fixed decimals cannot show that way (more than 9
-// decimals, or a field wider than 20) are shown in the exponent form with 6 significant digits.
+// digits, every other value of 1 or more at least 4, and a smaller one that the decimals would
+// show with fewer than 2 gets 4 as well (each fewer when it has fewer), so that no value reads
+// as another number (1.5 beside 1000000 is not shown as 2, 0.3 as 0, nor 0.000012 as 0.00001).
+// Values that fixed decimals cannot show that way (more than 9 decimals, or a field wider than
+// 20) are shown in the exponent form with 6 significant digits.
 void fitNumericFormat(ShownColumn& c) {
     mFitShownNumberFormat(c.format, c.exponent);
 }
@@ -103,11 +104,11 @@ void mFitShownNumberFormat(CmFieldFormat& f, bool& exponent) {
     const double noise = std::min(largest * 1E-14, 1E-9);
     double smallest = 0.0;
     INT4 wanted = 0;
-    // A value cannot ask for more decimals than the column shows already (`shown`) when its own
-    // first count is no more: 3 less its integer digits beyond the first from 1 up, j below 1 down
-    // to 10^-j; nor when it has no more decimals than `shown` (with a margin well inside the test
-    // below, which then passes at every place down to `shown`). Most values are settled by these
-    // checks instead of the logarithms and powers of their own digits.
+    // A value asks for more decimals than the column shows already (`shown`) only when those
+    // give it fewer than 4 significant digits (a x 10^shown below 1000) from 1 up, fewer than 2
+    // (a x 10^shown below 9.5) below 1, and it has more decimals than `shown` (with a margin well
+    // inside the test below, which then passes at every place down to `shown`). Most values are
+    // settled by these checks instead of the logarithms and powers of their own digits.
     INT4 shown = std::max(f.decimals, 0);
     double shownScale = std::pow(10.0, static_cast<double>(shown));
     for (INT4 row = 1; row <= f.rows; ++row) {
@@ -117,11 +118,10 @@ void mFitShownNumberFormat(CmFieldFormat& f, bool& exponent) {
         const double a = std::fabs(v);
         smallest = smallest == 0.0 ? a : std::min(smallest, a);
         if (a >= 1E-12 &&
-            (a * shownScale >= (a >= 1.0 ? 1000.0 : 1.0) || hasAtMostTheDecimals(a * shownScale)))
+            (a * shownScale >= (a >= 1.0 ? 1000.0 : 9.5) || hasAtMostTheDecimals(a * shownScale)))
             continue;
-        // a value of 1 or more keeps 4 significant digits (less its trailing zeros), a smaller
-        // one its first significant digit
-        INT4 own = decimalsFor(a, a >= 1.0 ? kLeastShownDigits : 1);
+        // 4 significant digits, less its trailing zeros
+        INT4 own = decimalsFor(a, kLeastShownDigits);
         while (own > 0 && own <= kMostShownDecimals + 6) {
             const double unit = std::pow(10.0, -static_cast<double>(own - 1));
             if (std::fabs(std::round(a / unit) * unit - a) > 1E-9 * a)

@@ -23,25 +23,14 @@ namespace {
 OptiNewOptimumDialog g_NewOptimumDialog = nullptr;
 OptiShowText g_ShowListText = nullptr;
 
-// True when a number text shows a minus sign but no nonzero digit: a value that rounds to zero
-// at the decimals shown (rounding noise around 0, as at a component's zero bound).
-bool signedZero(const std::string& text) {
-    const std::string mantissa = text.substr(0, text.find_first_of("Ee"));
-    return mantissa.find('-') != std::string::npos &&
-           mantissa.find_first_of("123456789") == std::string::npos;
-}
-
-// v written with `decimals` decimals in `width` characters, leading blanks removed; zero never
-// shows a sign.
+// v written with `decimals` decimals in `width` characters, leading blanks removed (zero
+// never shows a sign: the number formatter leaves it off).
 std::string fixed(double v, INT4 width, INT4 decimals) {
     if (width < 1)
         width = 1;
     std::vector<char> buffer(mSizeIndex(width) + 1, '\0');
     mFOutData(v, width, decimals, buffer.data());
-    std::string text = mTrimmed(std::string(buffer.data()));
-    if (signedZero(text))
-        text.erase(text.find('-'), 1);
-    return text;
+    return mTrimmed(std::string(buffer.data()));
 }
 
 INT4 integerDigits(double v, INT4 digits, INT4* decimalsOut = nullptr) {
@@ -83,8 +72,8 @@ std::string mFormatOptiValue(double v, INT4 width, INT4 decimals) {
         return std::string(buffer.data());
     };
     std::string text = written(v);
-    // A value that rounds to zero prints as zero, without a sign.
-    if (signedZero(text))
+    // A negative value that rounds to zero prints as zero, without the sign's column.
+    if (v < 0 && text.find('-') == std::string::npos)
         text = written(0.0);
     if (static_cast<INT4>(text.size()) > width + 1)
         text.resize(mSizeIndex(width + 1));

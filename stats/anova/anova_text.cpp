@@ -42,6 +42,17 @@ std::string integer(INT4 n, INT4 w) {
                : std::string(static_cast<std::size_t>(w) - digits.size(), ' ') + digits;
 }
 
+std::string labelAndCount(std::string label, INT4 n, INT4 w) {
+    const std::string digits = integer(n, w);
+    const std::size_t extra = digits.size() > static_cast<std::size_t>(std::max(w, 0))
+                                  ? digits.size() - static_cast<std::size_t>(w)
+                                  : 0;
+    const std::size_t last = label.find_last_not_of(' ');
+    const std::size_t blanks = label.size() - (last == std::string::npos ? 0 : last + 1);
+    label.resize(label.size() - std::min(extra, blanks > 0 ? blanks - 1 : 0));
+    return label + digits;
+}
+
 std::string name8(INT4 column) {
     return mColumnNameField(column, 0);
 }

@@ -13,11 +13,14 @@ INT4 decimalsAt(double x, INT4 g);
 // x in fixed-point form, right-justified in w characters with d decimals (the missing value as
 // "*", a number too wide for the field in exponent form).
 std::string fixed(double x, INT4 w, INT4 d);
-// The same for sums of squares, mean squares and standard deviations: a nonzero value that would
-// show as 0 gets significant digits.
+// The same for sums of squares, mean squares and standard deviations, in the significant form
+// (mNonzeroField): a value that would show with fewer than 2 significant digits gets 3.
 std::string nonzero(double x, INT4 w, INT4 d);
 // n right-justified in w characters; all its digits when it is wider.
 std::string integer(INT4 n, INT4 w);
+// `label`, then the count n right-aligned in w columns; a count wider than w takes blanks from
+// the end of the label (all but one), so that the numbers after it stay under their headings.
+std::string labelAndCount(std::string label, INT4 n, INT4 w);
 // The column's name (or C and its number) left-justified in 8 characters.
 std::string name8(INT4 column);
 // The labels of the levels of a factor: level `code` (from 1) of the level table in 8

@@ -196,8 +196,8 @@ INT4 mPutBalancedAnovaTable(const BalancedModelView& v, const std::vector<INT4>&
         const INT4 width = W == 8 ? 4 : W == 9 ? 5 : 6;
         const double mse = row.ms[mSizeIndex(nt)];
         const double ms = row.covariateSs / v.covariateCount;
-        line +=
-            integer(v.covariateCount, width) + " " + fixed(row.covariateSs, 10, D) + " " + fixed(ms, 10, D);
+        line += integer(v.covariateCount, width) + " " + nonzero(row.covariateSs, 10, D) + " " +
+                nonzero(ms, 10, D);
         if (mse != kMissingValue && mUsableDenominator(mse, T / df[mSizeIndex(nt + 1)])) {
             const double f = ms / mse;
             line +=
@@ -215,9 +215,11 @@ INT4 mPutBalancedAnovaTable(const BalancedModelView& v, const std::vector<INT4>&
         padTo(line, W + 3);
         const double ss = row.ss[mSizeIndex(i - 1)];
         negative = negative || ss < 0.0;
-        line += integer(df[mSizeIndex(i - 1)], 4) + " " + fixed(ss, 10, D);
+        // sums of squares and mean squares keep the digits that make them (a mean square of 1.4
+        // is not shown as 1)
+        line = labelAndCount(line, df[mSizeIndex(i - 1)], 4) + " " + nonzero(ss, 10, D);
         if (i <= nt + 1)
-            line += " " + fixed(row.ms[mSizeIndex(i - 1)], 10, D);
+            line += " " + nonzero(row.ms[mSizeIndex(i - 1)], 10, D);
         if (i <= nt) {
             const double f = row.f[mSizeIndex(i - 1)];
             if (f == kMissingValue) {

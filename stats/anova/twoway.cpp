@@ -178,15 +178,15 @@ void printTable(double SSE, double SSA, double SSB, double SST, double SSAB, Lay
         const double ms = df > 0 ? ss / df : kMissingValue;
         const double f = mse > 0.0 && mse < kMissingValue && ms < kMissingValue ? ms / mse : kMissingValue;
         const double p = f < kMissingValue ? mFUpperTail(df, dfE, f) : kMissingValue;
-        writeLine(label + integer(df, 5) + " " + nonzero(ss, 9, d) + " " + nonzero(ms, 9, d) + "  " +
+        writeLine(labelAndCount(label, df, 5) + " " + nonzero(ss, 9, d) + " " + nonzero(ms, 9, d) + "  " +
                   fixed(f, 7, 2) + fixed(p, 9, 3));
     };
     row(name8(g_TwoWayState.i4FactorA) + "   ", dfA, SSA);
     row(name8(g_TwoWayState.i4FactorB) + "   ", dfB, SSB);
     if (!pooled)
         row("Interaction", dfAB, SSAB);
-    writeLine("Error      " + integer(dfE, 5) + " " + nonzero(errorSS, 9, d) + " " + nonzero(mse, 9, d));
-    writeLine("Total      " + integer(a * b * n - 1, 5) + " " + nonzero(SST, 9, d));
+    writeLine(labelAndCount("Error      ", dfE, 5) + " " + nonzero(errorSS, 9, d) + " " + nonzero(mse, 9, d));
+    writeLine(labelAndCount("Total      ", a * b * n - 1, 5) + " " + nonzero(SST, 9, d));
     emptyLine();
 }
 

@@ -63,21 +63,13 @@ TEST_F(NumberFormatTest, FixedField) {
         const char* text; // nullptr: does not fit
     };
     const Case cases[] = {
-        {3.14159, 8, 2, "    3.14"},
-        {-0.5, 5, 1, " -0.5"},
-        {0.0, 6, 2, "  0.00"},
-        {-0.001, 6, 2, " -0.00"},
-        {1234.5, 5, 2, nullptr},
-        {0.0, 4, 2, "0.00"},
-        {kMiss, 6, 2, "     *"},
-        {0.125, 5, 2, " 0.13"},
-        {2.5, 3, 0, "  3"},
-        {-2.5, 3, 0, " -3"},
-        {99.995, 6, 2, "100.00"},
-        {99.995, 5, 2, nullptr},
-        {1E20, 25, 1, "  100000000000000000000.0"},
-        {42.0, 2, 0, "42"},
-        {-42.0, 2, 0, nullptr},
+        {3.14159, 8, 2, "    3.14"}, {-0.5, 5, 1, " -0.5"},     {0.0, 6, 2, "  0.00"},
+        {-0.001, 6, 2, "  0.00"}, // a zero has no sign
+        {-0.001, 4, 2, "0.00"},      {-1E-17, 7, 4, " 0.0000"}, {-0.005, 6, 2, " -0.01"},
+        {1234.5, 5, 2, nullptr},     {0.0, 4, 2, "0.00"},       {kMiss, 6, 2, "     *"},
+        {0.125, 5, 2, " 0.13"},      {2.5, 3, 0, "  3"},        {-2.5, 3, 0, " -3"},
+        {99.995, 6, 2, "100.00"},    {99.995, 5, 2, nullptr},   {1E20, 25, 1, "  100000000000000000000.0"},
+        {42.0, 2, 0, "42"},          {-42.0, 2, 0, nullptr},
     };
     for (const Case& c : cases) {
         std::string field(static_cast<size_t>(c.w), '?');
@@ -129,27 +121,40 @@ TEST_F(NumberFormatTest, ExponentField) {
     }
 }
 
-// A value below one unit of the last decimal asked for takes digits of its own (3 significant
-// ones): at those decimals it would read as 0 or as one unit, a number up to twice its size.
-TEST_F(NumberFormatTest, NonzeroFieldGivesSmallValuesDigitsOfTheirOwn) {
+// A value that the table's decimals would show with fewer than 2 significant digits (as 0, or as
+// 1 for 1.4) while it has more takes 3 of its own; one that keeps 2, or has no digits past the
+// decimals, keeps the table's decimals; where the fixed form does not fit, the exponent form.
+TEST_F(NumberFormatTest, NonzeroFieldGivesValuesTheDigitsThatMakeThem) {
     struct Case {
         double x;
         INT4 w, d;
         const char* text;
     };
     const Case cases[] = {
-        {0.00987, 10, 2, "   0.00987"},  // 0.01 at two decimals
-        {-0.00938, 10, 2, "  -0.00938"}, // -0.01
-        {0.51, 10, 0, "     0.510"},     // 1 at no decimals
-        {0.004, 10, 2, "   0.00400"},    // 0.00 at two decimals
-        {0.0123, 10, 2, "      0.01"},   // one unit and more keeps the decimals
-        {1.14, 10, 0, "         1"},     {0.0, 10, 2, "      0.00"}, {kMiss, 10, 2, "         *"},
+        {0.00987, 10, 2, "   0.00987"},   // 0.01 at two decimals
+        {-0.00938, 10, 2, "  -0.00938"},  // -0.01
+        {0.51, 10, 0, "     0.510"},      // 1 at no decimals
+        {0.004, 10, 2, "   0.00400"},     // 0.00 at two decimals
+        {0.0123, 10, 2, "    0.0123"},    // 0.01
+        {1.14, 10, 0, "      1.14"},      // 1
+        {1.00119, 11, 0, "       1.00"},  // a mean square of a million rows
+        {6.4, 11, 0, "       6.40"},      // 6
+        {0.000034, 10, 5, " 0.0000340"},  // a mean of small values: 0.00003
+        {0.0000174, 10, 5, " 0.0000174"}, // 0.00002
+        {-0.0000452, 9, 5, "-4.52E-05"},  // too wide for its field: the exponent form
+        {1.5E-9, 8, 2, "1.50E-09"},       {12.4, 10, 0, "        12"}, // two digits
+        {0.063, 10, 3, "     0.063"},     {5.0, 10, 0, "         5"},  // no digits past the decimals
+        {0.01, 10, 2, "      0.01"},      {0.3, 10, 1, "       0.3"},  {1234.5678, 10, 2, "   1234.57"},
+        {-1E-17, 10, 4, " -1.00E-17"},    {0.0, 10, 2, "      0.00"},  {kMiss, 10, 2, "         *"},
     };
     for (const Case& c : cases) {
         std::string field(static_cast<size_t>(c.w), '?');
         mNonzeroField(c.x, c.w, c.d, field.data());
         EXPECT_EQ(field, c.text) << c.x << " at " << c.d;
     }
+    mLineClearBuffer();
+    mLinePutNonzero(1.00119, 0, 0);
+    EXPECT_EQ(putText(), "1.00");
 }
 
 TEST_F(NumberFormatTest, Puts) {
@@ -165,7 +170,16 @@ TEST_F(NumberFormatTest, Puts) {
         {Fixed, 9.996, 0, 2, "10.00"},
         {Fixed, kMiss, 0, 2, "   *"},
         {Fixed, 1234567890123.0, 0, 0, "1.234568E+12"},
-        {Fixed, 0.1234, 5, 4, "1E-01"},
+        // too wide for its decimals in a field where the exponent form keeps fewer than 3
+        // digits: fewer decimals first (1E-01 and 1.7E+06 would read as other numbers)
+        {Fixed, 0.1234, 5, 4, "0.123"},
+        {Fixed, 1671460.3, 7, 2, "1671460"},
+        {Fixed, 416219.55, 7, 2, " 416220"},
+        {Fixed, 12345.678, 7, 2, "12345.7"},
+        {Fixed, -12345.678, 7, 2, " -12346"},
+        {Fixed, 12345678.0, 7, 2, "1.2E+07"},
+        {Fixed, 1234567.0, 9, 3, "1.235E+06"}, // wide enough for the exponent form
+        {Fixed, -0.0004, 0, 3, "0.000"},
         {Fixed, -3.25, 0, 1, "-3.3"},
         {General, 3.14159, 10, 4, "     3.142"},
         {General, 0.000012345, 10, 3, " 0.0000123"},

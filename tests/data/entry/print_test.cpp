@@ -52,19 +52,50 @@ TEST_F(PrintTest, DecimalsComeFromTheValueThatNeedsThemMost) {
     setNumbers(5, {3, 2.5E-7, 4, 5});
     setNumbers(6, {1.25, 2.5, 1.23456, -7.75});
     run("PRINT C1-C6");
-    EXPECT_TRUE(shows(" Row         C1         C2   C3       C4         C5        C6\n\n"
-                      "   1  1000000.0        0.3    1    0.001  3.0000000   1.25000\n"
-                      "   2        1.5  1000000.0    2  123.457  0.0000003   2.50000\n"
-                      "   3        2.0        7.0    3    5.500  4.0000000   1.23456\n"
-                      "   4        3.0        8.0    0    6.250  5.0000000  -7.75000"))
+    EXPECT_TRUE(shows(" Row         C1         C2   C3       C4          C5        C6\n\n"
+                      "   1  1000000.0        0.3    1    0.001  3.00000000   1.25000\n"
+                      "   2        1.5  1000000.0    2  123.457  0.00000025   2.50000\n"
+                      "   3        2.0        7.0    3    5.500  4.00000000   1.23456\n"
+                      "   4        3.0        8.0    0    6.250  5.00000000  -7.75000"))
         << sessionText();
-    // values of many decimals: the column's own count of decimals holds, the small value included
-    setNumbers(7, {45.41773777, 54.93904987, 0.00012345, 63.38551058});
+    // values of many decimals: the column's own count of decimals holds while the small value
+    // keeps 2 significant digits in it (0.0012345 shows as 0.00123), else that value takes 4
+    // (0.00012345 would show as 0.0001)
+    setNumbers(7, {45.41773777, 54.93904987, 0.0012345, 63.38551058});
     setNumbers(8, {1234.56789, 0.5, 2.25, 99999.1});
-    run("PRINT C7 C8");
-    EXPECT_TRUE(shows(" Row       C7         C8\n\n   1  45.4177    1234.57\n   2  54.9390       0.50\n"
-                      "   3   0.0001       2.25\n   4  63.3855   99999.10"))
+    setNumbers(9, {45.41773777, 54.93904987, 0.00012345, 63.38551058});
+    run("PRINT C7-C9");
+    EXPECT_TRUE(shows(" Row       C7         C8          C9\n\n   1  45.4177    1234.57  45.4177378\n"
+                      "   2  54.9390       0.50  54.9390499\n   3   0.0012       2.25   0.0001235\n"
+                      "   4  63.3855   99999.10  63.3855106"))
         << sessionText();
+}
+
+// Small values as typed (concentrations, rates) read back as themselves: a value that the
+// column's decimals would show with one significant digit, or as 0, gets 4 (fewer when it has
+// fewer), and one too small for 9 decimals puts the column in the exponent form.
+TEST_F(PrintTest, SmallValuesKeepTheirDigits) {
+    struct Case {
+        std::vector<double> values;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {{0.000012, 0.000023, 0.000034, 0.000045, 0.000056},
+         "  0.000012  0.000023  0.000034  0.000045  0.000056"},
+        {{1.23456789E-7, 1}, "  1.23457E-07  1.00000E+00"},
+        {{-0.0000123456, 2.5}, "  -0.00001235   2.50000000"},
+        {{0.123, 1000.25}, "     0.12  1000.25"},
+        {{0.0004, 1000.25}, "     0.0004  1000.2500"},
+        {{1E-12, 0.5, 1}, "  1.00000E-12  5.00000E-01  1.00000E+00"},
+    };
+    INT4 column = 0;
+    for (const Case& c : cases) {
+        ++column;
+        setNumbers(column, c.values);
+        const std::string name = "C" + std::to_string(column);
+        run("PRINT " + name);
+        EXPECT_TRUE(shows("\n" + name + "\n" + c.shown)) << c.values[0] << "\n" << sessionText();
+    }
 }
 
 TEST_F(PrintTest, ValueWiderThanTheLineEndsInMarks) {
