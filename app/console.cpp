@@ -1,6 +1,7 @@
 #include "app/console.h"
 
 #include "app/app_startup.h"
+#include "app/program_text.h"
 #include "command/command_feed.h"
 #include "command/command_files.h"
 #include "dde/dde_server.h"
@@ -22,9 +23,11 @@
 #include "session/session_prefs.h"
 
 #include <cctype>
+#include <cerrno>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstring>
 #include <ctime>
 #include <iostream>
 #include <optional>
@@ -45,19 +48,28 @@ std::FILE* g_out = stdout;
 bool g_inputAbandoned = false;
 // The input ended before a command (STOP) ended the session.
 bool g_inputEnded = false;
+// The error of the first write to the output that failed (a full disk, a closed file); 0 while
+// every write succeeds. No one sees the session then, so no more of its input is read.
+int g_outputError = 0;
+
+// Notes a failed write or flush of the output (`written` false).
+void checkOutput(bool written) {
+    if (!written && g_outputError == 0)
+        g_outputError = errno != 0 ? errno : EIO;
+}
 
 // Session text on its way to the terminal: control characters from files and data are shown, not
 // obeyed.
 void writeText(const std::string& text) {
     const std::string utf8 = host::terminalText(host::cp1252ToUtf8(text));
-    std::fwrite(utf8.data(), 1, utf8.size(), g_out);
+    checkOutput(std::fwrite(utf8.data(), 1, utf8.size(), g_out) == utf8.size());
 }
 
 void lineEnded(const std::string& text) {
     if (g_printedColumns < text.size())
         writeText(text.substr(g_printedColumns));
     if (!g_lineEndShown)
-        std::fputc('\n', g_out);
+        checkOutput(std::fputc('\n', g_out) != EOF);
     g_printedColumns = 0;
     g_lineEndShown = false;
 }
@@ -97,7 +109,12 @@ bool readTypedLine() {
         writeText(current.substr(g_printedColumns));
         g_printedColumns = current.size();
     }
-    std::fflush(g_out);
+    checkOutput(std::fflush(g_out) == 0);
+    if (g_outputError != 0) {
+        g_inputAbandoned = true;
+        mPostCloseRequest();
+        return false;
+    }
     // While the prompt waits, other programs' transactions are taken in; one that leaves work for
     // the exchange (an execute string, data to signal or to store) wakes the pump first.
     if (!mDDEWaitForConsoleInput()) {
@@ -315,6 +332,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     host::setFileDialogResponder(answerFileDialog);
     g_inputAbandoned = false;
     g_inputEnded = false;
+    g_outputError = 0;
     mClearReportedErrorCount();
     mForgetUnaskedQuestions();
     mSetWelcomeText(STR_WELCOME_CONSOLE);
@@ -339,14 +357,21 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     const std::string& last = session.line(session.lineCount() - 1).text;
     if (started && (g_printedColumns > 0 || !last.empty()))
         lineEnded(last);
-    std::fflush(g_out);
+    checkOutput(std::fflush(g_out) == 0);
     host::setInputSource(nullptr);
     mExitInstance();
+    checkOutput(std::fflush(g_out) == 0 && std::ferror(g_out) == 0);
     host::setFileDialogResponder(nullptr);
     mSetWorkQuestionsAnswered(false);
     mSetTypedQuestionsAnswered(true);
     if (!started)
         return kConsoleExitStartFailed;
+    // Output that could not be written is a session given up, at a terminal too: no one saw it.
+    if (g_outputError != 0) {
+        std::fprintf(stderr, "%s\n",
+                     mProgramText(STR_OUTPUT_NOT_WRITTEN, std::strerror(g_outputError)).c_str());
+        return kConsoleExitIncomplete;
+    }
     if (g_inputAbandoned)
         return kConsoleExitIncomplete;
     // A person at a terminal saw what happened; a script's caller learns it from the status.

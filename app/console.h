@@ -26,7 +26,8 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input = ConsoleInput::Pip
 //   3  at least one command reported an error (a refused or failed command, an unknown command,
 //      an error line or error box); warnings and notes do not count;
 //   4  the script did not run to its STOP: its input ended without one, or was given up part-way
-//      (a line without end); this wins over 3.
+//      (a line without end, or output that could not be written: a message on the error
+//      stream says so, and at a terminal too the status is 4); this wins over 3.
 enum ConsoleExitStatus : int {
     kConsoleExitSuccess = 0,
     kConsoleExitStartFailed = 1,

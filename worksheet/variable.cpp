@@ -112,6 +112,9 @@ std::string numberText(double value, bool scientific, INT4 decimals) {
         text += mGetOutputDecimal();
         text.append(digits, whole, std::string::npos);
     }
+    // a negative value whose shown digits are all 0 is shown as 0, without a sign
+    if (negative && text.find_first_of("123456789") == std::string::npos)
+        text.erase(0, 1);
     return text;
 }
 
@@ -594,6 +597,19 @@ INT4 roundTripDecimals(double magnitude, bool scientific) {
     return static_cast<INT4>(end - point - 1);
 }
 
+// The significant digits a number text shows: from its first nonzero digit to the end of the
+// digits before any exponent.
+INT4 shownDigits(const std::string& text) {
+    const std::string mantissa = text.substr(0, text.find_first_of("Ee"));
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string::npos)
+        return 0;
+    INT4 digits = 0;
+    for (size_t i = first; i < mantissa.size(); ++i)
+        digits += mantissa[i] >= '0' && mantissa[i] <= '9' ? 1 : 0;
+    return digits;
+}
+
 } // namespace
 
 std::string CmVariable::mFormatValueToShow(double value, double width) const {
@@ -610,10 +626,23 @@ std::string CmVariable::mFormatValueToShow(double value, double width) const {
     // that needs fewer digits than the format shows no trailing zeros.
     const INT4 needed = roundTripDecimals(std::fabs(value), scientific);
     const INT4 floor = std::min(needed, least);
+    // A fixed text that keeps fewer significant digits than the exponential form would in the
+    // width (0.0000001 for 1.23456789E-7, where 1.235E-07 fits) reads as another number: the
+    // exponential form takes its place.
+    const auto keepingDigits = [&](std::string fixed) {
+        if (scientific || value == 0)
+            return fixed;
+        for (INT4 decimals = roundTripDecimals(std::fabs(value), true); decimals >= 0; --decimals) {
+            std::string exponential = numberText(value, true, decimals);
+            if (exponential.size() <= room)
+                return shownDigits(exponential) > shownDigits(fixed) ? exponential : fixed;
+        }
+        return fixed;
+    };
     for (INT4 decimals = needed; decimals > floor; --decimals) {
         std::string text = numberText(value, scientific, decimals);
         if (text.size() <= room)
-            return text;
+            return decimals < needed ? keepingDigits(std::move(text)) : text;
     }
     std::string text = numberText(value, scientific, floor);
     // A value too small for any digit of the fixed form to show (1E-10 among tenths) would read
@@ -639,6 +668,8 @@ std::string CmVariable::mFormatValueToShow(double value, double width) const {
             break;
         text = std::move(fewer);
     }
+    if (text.size() <= room)
+        return keepingDigits(std::move(text));
     if (text.size() > room && !scientific) {
         for (INT4 decimals = roundTripDecimals(std::fabs(value), true); decimals >= 0; --decimals) {
             text = numberText(value, true, decimals);

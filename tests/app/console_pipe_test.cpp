@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <sstream>
 #include <string>
 
@@ -216,6 +217,27 @@ TEST_F(ConsolePipeTest, AHundredThousandMixedCommandsHoldMemoryFlat) {
     EXPECT_LE(static_cast<double>(late), 1.05 * static_cast<double>(early))
         << "peak resident kilobytes after 2 x 10^4 commands: " << early << ", after 10^5: " << late;
 #endif
+}
+
+// Output that cannot be written (a full disk) ends the session with a message on the error
+// stream and the status of a script given up (4), not as a success; no more input is read.
+TEST_F(ConsolePipeTest, OutputThatCannotBeWrittenEndsTheSessionWithAMessage) {
+    if (!fs::exists("/dev/full"))
+        GTEST_SKIP() << "no /dev/full here";
+    std::ofstream(folder / "in.txt") << "SET C1\n1 2 3\nEND\nPRINT C1\nWSAVE 'kept'\nSTOP\n";
+    const std::string command =
+        "cd '" + folder.string() + "' || exit 1; env -u KSX13_RESOURCES XDG_CONFIG_HOME='" +
+        (folder / "config").string() + "' LC_ALL=C timeout -k 60 600 '" +
+        std::string(ksxtest::programPath()) + "' --console < in.txt > /dev/full 2> err.txt";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 4);
+    std::ifstream err(folder / "err.txt");
+    const std::string text((std::istreambuf_iterator<char>(err)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("ksx13: the session's output could not be written (No space left on device)"),
+              std::string::npos)
+        << text;
+    EXPECT_FALSE(fs::exists(folder / "kept.KSW"));
 }
 
 } // namespace

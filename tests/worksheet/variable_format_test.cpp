@@ -4,6 +4,7 @@
 #include "support/variable_fixture.h"
 #include "worksheet/time_value.h"
 
+#include <algorithm>
 #include <memory>
 
 using namespace ksxtest;
@@ -147,7 +148,8 @@ TEST_F(FormatTest, FormattingNumbers) {
     column.mSetFormatKind(CLASS_FIXED);
     column.mGetFormat()->mSetDecimals(2);
     EXPECT_EQ(column.mFormatValue(3.14159), "3.14");
-    EXPECT_EQ(column.mFormatValue(-0.001), "-0.00");
+    EXPECT_EQ(column.mFormatValue(-0.001), "0.00"); // a zero has no sign
+    EXPECT_EQ(column.mFormatValue(-0.005), "-0.01");
     EXPECT_EQ(column.mFormatValue(-0.0), "0.00");
     EXPECT_EQ(column.mFormatValue(0.5), "0.50");
     EXPECT_EQ(column.mFormatValue(0.125), "0.13");   // halves round up
@@ -191,6 +193,14 @@ TEST_F(FormatTest, ValuesShownInTheDataWindowNeverReadAsZeroWhenTheyAreNot) {
         {-123456789012.5, 8, "-1.2E+11"},
         {0.000123, 5, "1E-04"},
         {123456789012.0, 14, "123456789012"},
+        // a fixed text with fewer significant digits than the exponential form that fits
+        {1.23456789E-7, 9, "1.235E-07"},
+        {-1.23456789E-7, 10, "-1.235E-07"},
+        {0.000012, 8, "0.000012"},
+        {0.0001234567, 8, "0.000123"},
+        {0.00012345, 6, "0.0001"}, // 1E-04 keeps no more
+        {1.0, 9, "1"},
+        {1234.5678, 6, "1234.6"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(column.mFormatValueToShow(c.value, c.width), c.shown) << c.value << " in " << c.width;
@@ -216,6 +226,25 @@ TEST_F(FormatTest, AutomaticFormatFromTheData) {
     column->mDeriveAutoFormat();
     EXPECT_EQ(column->mGetFormatClass(), CLASS_EXPONENTIAL);
     EXPECT_EQ(column->mGetFormat()->mGetDecimals(), 5);
+}
+
+// The data window shows 1.23456789E-7 beside 1 with the digits its column's width holds, never
+// as 0.0000001 (one significant digit); values as typed keep their digits.
+TEST_F(FormatTest, TheDataWindowKeepsTheDigitsOfSmallValues) {
+    openTwoWorksheets();
+    CmVariable* column = mFindWorksheet(2)->mGetVariable(1, COLUMN_VARIABLE);
+    const double mixed[] = {1.23456789E-7, 1};
+    column->cmVarData.mSetNumericValues(2, 1, mixed, true);
+    column->mDeriveAutoFormat();
+    const double width = std::max(column->mGetFormat()->mGetRealWidth(), 9.0);
+    EXPECT_EQ(column->mCellText(1, width), "1.235E-07");
+    EXPECT_EQ(column->mCellText(2, width), "1");
+    const double typed[] = {0.000012, 0.000023, 0.000045};
+    column->cmVarData.mSetNumericValues(3, 1, typed, true);
+    column->mDeriveAutoFormat();
+    const double room = column->mGetFormat()->mGetRealWidth();
+    EXPECT_EQ(column->mCellText(1, room), "0.000012") << room;
+    EXPECT_EQ(column->mCellText(3, room), "0.000045") << room;
 }
 
 TEST_F(FormatTest, DescriptionRefreshesTheProjectManager) {
