@@ -45,8 +45,9 @@ TEST_F(OutputFunctionsTest, FormatIntoABuffer) {
     EXPECT_STREQ(buffer, "     *");
     mFOutData(3.14159, 6, 2, buffer);
     EXPECT_STREQ(buffer, "  3.14");
+    // too wide for 4 decimals: fewer, rather than 1E-01, which would read as 0.1
     mFOutData(0.1234, 5, 4, buffer);
-    EXPECT_STREQ(buffer, "1E-01");
+    EXPECT_STREQ(buffer, "0.123");
     std::string out = "old";
     mFormatFixedToCString(-2.5, 5, 1, out);
     EXPECT_EQ(out, " -2.5");
