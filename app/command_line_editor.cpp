@@ -1,5 +1,7 @@
 #include "app/command_line_editor.h"
 
+#include "host/win/accel.h"
+
 #include "app/main_utilities.h"
 #include "base/assert.h"
 #include "command/command_feed.h"
@@ -60,6 +62,12 @@ bool linesFit(const std::string& text) {
 }
 
 host::LRESULT editorProc(const host::Message& m) {
+    // F3 in the editor empties its text (the system menu's "Clear Commands" item); the key is
+    // kept, so that the dialog shows the empty field.
+    if (m.message == host::WM_KEYDOWN && m.wParam == host::VK_F3) {
+        mCommandEditorClear(m.window);
+        return 1;
+    }
     if (m.message == host::WM_COMMAND) {
         const auto id = static_cast<uint32_t>(m.wParam & 0xFFFF);
         if (id == host::IDOK) {

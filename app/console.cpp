@@ -5,8 +5,10 @@
 #include "command/command_feed.h"
 #include "command/command_files.h"
 #include "dde/dde_server.h"
+#include "host/profile/profile.h"
 #include "host/sys/process.h"
 #include "host/text/cp1252.h"
+#include "host/text/line_editor.h"
 #include "host/text/terminal_text.h"
 #include "host/text/user_text.h"
 #include "host/win/file_dialog.h"
@@ -99,6 +101,37 @@ bool readBoundedLine(std::string& typed) {
     return any;
 }
 
+// Where the lines typed at a terminal are kept between sessions.
+std::string historyFile() {
+    return host::configFolder() + "/history";
+}
+
+// Reads one line of the session's input. At a terminal the system's line editor, when there is
+// one, edits the line after the prompt `shown` (already on the terminal) and keeps the history;
+// without one the keys' escape sequences are taken out of the line. A pipe is read as it is.
+bool readConsoleLine(const std::string& shown, std::string& typed) {
+    if (!g_terminalShowsTyping)
+        return readBoundedLine(typed);
+    if (!host::lineEditorAvailable()) {
+        if (!readBoundedLine(typed))
+            return false;
+        typed = host::withoutKeySequences(typed);
+        return true;
+    }
+    std::optional<std::string> line = host::readEditedLine(host::terminalText(host::cp1252ToUtf8(shown)));
+    if (!line)
+        return false;
+    if (line->size() > kMaxCommandFileLine) {
+        mWriteMessageArgs(g_MessageCollector, MSG_INPUT_LINE_TOO_LONG, MSG_TO_SESSION, ERROR_MSG,
+                          {static_cast<INT4>(kMaxCommandFileLine)});
+        g_inputAbandoned = true;
+        return false;
+    }
+    host::addLineToHistory(*line);
+    typed = std::move(*line);
+    return true;
+}
+
 // The input source of the console: shows the unfinished current line (the prompt) and reads one
 // typed line into the session window. At the end of input the program is asked to close and no
 // more input will come.
@@ -122,7 +155,7 @@ bool readTypedLine() {
         return true;
     }
     std::string typed;
-    if (!readBoundedLine(typed)) {
+    if (!readConsoleLine(current, typed)) {
         g_inputEnded = true;
         mPostCloseRequest();
         return false;
@@ -349,6 +382,9 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
 
     mAttachConsoleOutput(stdout,
                          host::standardInputIsTerminal() ? ConsoleInput::Terminal : ConsoleInput::Pipe);
+    // The lines typed at earlier sessions at a terminal come back with Up.
+    if (g_terminalShowsTyping && host::lineEditorAvailable())
+        host::loadLineHistory(historyFile());
     host::setInputSource(readTypedLine);
     const bool started = mInitInstance(commandLine);
 
@@ -359,6 +395,8 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
         lineEnded(last);
     checkOutput(std::fflush(g_out) == 0);
     host::setInputSource(nullptr);
+    if (g_terminalShowsTyping && host::lineEditorAvailable())
+        host::saveLineHistory(historyFile());
     mExitInstance();
     checkOutput(std::fflush(g_out) == 0 && std::ferror(g_out) == 0);
     host::setFileDialogResponder(nullptr);

@@ -7,6 +7,7 @@
 #include "app/console.h"
 #include "app/program_text.h"
 #include "app/release.h"
+#include "app/runtime_files.h"
 #include "app/window_session.h"
 #include "commands/command_registration.h"
 #include "graph/graph_request.h"
@@ -17,6 +18,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <new>
 #include <string>
 
@@ -42,7 +44,7 @@ int main(int argc, char** argv) {
                 options = false;
                 continue;
             }
-            if (std::strcmp(arg, "--version") == 0) {
+            if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-V") == 0) {
                 std::printf("%s Release %s\n", ksx::kProgramName, ksx::kRelease);
                 return 0;
             }
@@ -62,10 +64,15 @@ int main(int argc, char** argv) {
             printUsage(stderr);
             return 2;
         }
+        // "-" names standard input, where the session reads its commands anyway.
+        if (options && std::strcmp(arg, "-") == 0)
+            continue;
         if (!commandLine.empty())
             commandLine += ' ';
         commandLine += argv[i];
     }
+    if (!mRuntimeFilesPresent(stderr))
+        return 1;
     // Graphs drawn are not kept for reading back (what tests do): a session holds no copy of them.
     mKeepDrawnGraphs(false);
     try {
@@ -83,6 +90,13 @@ int main(int argc, char** argv) {
 #else
         static_cast<void>(console);
 #endif
+        // At the console a file named on the command line that is not there ends the program
+        // before its session starts, as a script that cannot be read does.
+        if (const std::string file = mCommandLineFileName(commandLine);
+            !file.empty() && !std::filesystem::exists(std::filesystem::path(file))) {
+            std::fprintf(stderr, "%s\n", mProgramText(STR_FILE_ARGUMENT_MISSING, file).c_str());
+            return 1;
+        }
         return mRunConsoleSession(commandLine, repliesInInput);
     } catch (const std::bad_alloc&) {
         // Memory ran out where no command could be abandoned: the program ends, saying why.

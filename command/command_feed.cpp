@@ -6,6 +6,8 @@
 #include "command/dialog/dialog_commands.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
+#include "host/win/message_queue.h"
+#include "host/win/msgbox.h"
 #include "services/output_state.h"
 #include "services/password_mask.h"
 #include "services/run_state.h"
@@ -24,6 +26,8 @@
 namespace {
 
 constexpr INT4 kMaxFeedPasses = 50;
+// The main window's Edit Last Dialog command.
+constexpr uint32_t kEditLastDialogCommand = 40153;
 
 std::array<std::optional<std::string>, 4> g_ahPendingCommandText;
 INT4 g_i4QueueSlot = 0;
@@ -244,6 +248,10 @@ bool mCommandFeed(char* line, const INT4& length) {
             g_bTypedInput = false;
             g_idleTurns = g_idleTurns < std::numeric_limits<INT4>::max() ? g_idleTurns + 1 : 0;
         }
+        // The error box of a dialog's command was left with "Re-edit Last Dialog".
+        if (mTakeReeditLastDialog())
+            host::postMessage(host::mainWindow(), host::WM_COMMAND, kEditLastDialogCommand,
+                              static_cast<host::LPARAM>(host::mainWindow()));
         // Typing starts on the current line even when no prompt was written there (batch
         // sessions): otherwise the text from the last prompt on would be taken as typed.
         session.mMarkLine(2);

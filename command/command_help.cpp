@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "command/command_dictionary.h"
+#include "host/help/help_book.h"
 #include "host/help/help_service.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
@@ -199,7 +200,57 @@ void mCheckGraphicsWord(const char* word, std::string& key) {
     }
 }
 
+namespace {
+
+// A word after HELP that is not a command the dictionary knows by its first four letters (or
+// not that command's name: CONTENTS is not CONTOUR) opens the page whose id, title or index
+// holds it; a word that no page holds lists the closest pages. False when the command's key
+// answers the request, as it always did.
+bool showPageForWord() {
+    const std::string whole = requestedWord();
+    if (whole.empty() || whole[0] == '%' || !requestWords(4).second.empty())
+        return false;
+    const std::string key = whole.substr(0, 4);
+    const host::HelpPage* keyPage = host::findHelpPageForKey(key);
+    const bool keyKnown = keyPage != nullptr || mFindHelpTopic(key.c_str()) != 0;
+    if (keyKnown && whole.size() <= 4)
+        return false;
+    if (keyPage != nullptr && host::helpPageAnswersWord(*keyPage, whole))
+        return false;
+    // The command the key names stays the answer unless a page is named by the very word or a
+    // command's or topic's page holds it (a dialog's title alone does not outweigh the key).
+    bool strong = false;
+    const host::HelpPage* page = host::findHelpPageForWord(whole, &strong);
+    if (page != nullptr && keyKnown && !strong)
+        page = nullptr;
+    if (page != nullptr) {
+        host::HelpRequest request;
+        request.file = kCommandHelpFile;
+        request.command = host::HELP_CONTENTS;
+        request.page = page->id;
+        for (const std::string& line : host::openHelp(request))
+            helpPlainLine(line);
+        return true;
+    }
+    if (keyKnown)
+        return false;
+    helpPlainLine("No help page answers " + whole + ".");
+    const std::vector<std::string> near = host::closestHelpPages(whole, 6);
+    if (!near.empty()) {
+        std::string list;
+        for (const std::string& id : near)
+            list += (list.empty() ? "" : ", ") + id;
+        helpPlainLine("Closest pages: " + list + " (type HELP and the name).");
+    }
+    helpPlainLine("HELP alone lists the commands; HELP Contents lists the help's pages by subject.");
+    return true;
+}
+
+} // namespace
+
 void mShowCommandHelp(const INT4& n) {
+    if (showPageForWord())
+        return;
     std::string key = mBuildHelpKey();
     const std::string word = key.substr(0, 4);
     if (word != "    ")

@@ -1,9 +1,8 @@
 // The design-of-experiments entries of the main menu and what they need to know of a worksheet's
-// design. Create Factorial, Response Surface and Mixture Design, Analyze Factorial Design, Modify
-// Design (for a mixture design its Modify Variables) and Display Design run their dialogs
-// (doe/dialogs/); each other entry tells the user so and changes nothing, the define-custom
-// entries report that no definition was made. A worksheet holding a design made by the dialogs is
-// recognised as holding it (custom designs not yet).
+// design. Each entry runs its dialog (doe/dialogs/, doe/taguchi/, doe/optimizer/): creating,
+// defining, analysing, modifying and displaying designs, their plots and the response optimizer.
+// A worksheet holding a design made by the dialogs or defined as a custom design is recognised
+// as holding it.
 #pragma once
 #include "base/types.h"
 

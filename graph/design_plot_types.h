@@ -1,12 +1,10 @@
-// The 3-D scatter, surface, mixture contour and surface, overlaid contour, response trace and
-// design contour and surface plots as far as they are built: each reader reads the command's
-// subcommand lines through the graph-level readers; the 3-D scatter and surface drawers draw the
-// graph's figure with its regions and frame boxes, without the 3-D box or the data. The design
-// contour and surface plots read a fitted model column and evaluate it on a mesh
-// (graph/design_model_plot). The mixture contour and surface readers are those of
-// graph/mixture_contour_plot. The overlaid contour plot is not built yet: its reader checks the
-// graph's columns and then counts an error that says the plot is not available, so that its
-// driver draws nothing. The selection routines hand the drivers the
+// The readers and drawers of the 3-D scatter, surface, mixture contour and surface, overlaid
+// contour, response trace and design contour and surface plots: each reader reads the command's
+// subcommand lines through the graph-level readers; the 3-D scatter and surface plots are drawn
+// with their box, axes and data by graph/three_d_plots. The design contour and surface plots read
+// a fitted model column and evaluate it on a mesh (graph/design_model_plot); the mixture contour
+// and surface readers are those of graph/mixture_contour_plot, and the overlaid contour plot reads
+// its model columns as the design contour plot does. The selection routines hand the drivers the
 // mesh that a reader prepared (g_DesignPlotMesh) and refuse a graph when there is none.
 #pragma once
 #include "base/types.h"

@@ -1,6 +1,6 @@
-// The graph commands PLOT, HISTOGRAM, TSPLOT, BOXPLOT and CHART while the readers and drawers of their graph
-// types are not there: the graph list is parsed into graph records, the graph-level subcommands are read into
-// settings and element records, and each graph is drawn as a request's graph is.
+// The graph commands PLOT, HISTOGRAM, TSPLOT, BOXPLOT and CHART: the graph list is parsed into
+// graph records, the graph-level subcommands are read into settings and element records, and each
+// graph is drawn as a request's graph is (graph/request_drawers).
 #pragma once
 #include "graph/graph_request.h"
 

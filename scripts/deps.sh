@@ -31,6 +31,9 @@ packages=(
   # Links between programs travel on the D-Bus session bus through GLib's GDBus (gio-2.0); the tests
   # start a private bus (dbus-run-session, dbus-daemon) and call the program with gdbus and dbus-send.
   libglib2.0-dev libglib2.0-bin dbus dbus-daemon dbus-bin
+  # Line editing and history at a terminal: GNU readline, loaded by name when a line is typed
+  # there; the test types at the program in a tmux pane.
+  libreadline8 tmux
 )
 
 missing=()

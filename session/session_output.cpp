@@ -2,6 +2,8 @@
 
 #include "base/assert.h"
 #include "host/resource/strings.h"
+#include "host/win/dialog.h"
+#include "host/win/edit_control.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/output_state.h"
@@ -105,13 +107,42 @@ const std::string& mGetErrorText() {
     return g_cmErrorText;
 }
 
+namespace {
+
+// The error box's text and its two buttons.
+constexpr uint32_t kErrorBoxText = 101;
+// Set when the error box is left with "Re-edit Last Dialog": the next feed reopens that dialog.
+bool g_bReeditLastDialog = false;
+
+host::LRESULT errorBoxProc(const host::Message& m) {
+    if (m.message == host::WM_COMMAND) {
+        const auto id = static_cast<uint32_t>(m.wParam & 0xFFFF);
+        if (id == host::IDOK || id == host::IDCANCEL)
+            host::endDialog(m.window, id == host::IDOK ? 1 : 0);
+    }
+    return 0;
+}
+
+} // namespace
+
 INT4 mShowErrorBox() {
-    const int answer = host::showMessageBox(host::mainWindow(), g_cmErrorText, "Error",
-                                            host::MB_OKCANCEL | host::MB_ICONEXCLAMATION);
+    const host::WindowId box = host::createDialog(host::mainWindow(), "Errorbox", "Error", errorBoxProc);
+    const host::WindowId text = host::addControl(box, host::ControlKind::Edit, kErrorBoxText, g_cmErrorText);
+    host::setWindowStyle(text, host::windowStyle(text) | host::ES_MULTILINE | host::ES_READONLY);
+    host::addControl(box, host::ControlKind::Button, host::IDOK, "&Re-edit Last Dialog");
+    host::addControl(box, host::ControlKind::Button, host::IDCANCEL, "Cancel");
+    const int answer = host::runModalDialog(box);
     setErrorCollection(0);
     g_szPendingOutput.clear();
-    (void)answer; // reopening the last dialog needs the dialogs, which this program does not have yet
+    if (answer == 1)
+        g_bReeditLastDialog = true;
     return 0;
+}
+
+bool mTakeReeditLastDialog() {
+    const bool reedit = g_bReeditLastDialog;
+    g_bReeditLastDialog = false;
+    return reedit;
 }
 
 void mBeginDialogCommand() {

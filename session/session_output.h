@@ -21,9 +21,12 @@ void mSetFlushEveryLine(bool on);
 // Error text of commands run from dialogs while the session hides commands.
 void mCollectErrorText(const char* text, const INT4& length, const INT4& lineEnd);
 const std::string& mGetErrorText();
-// Shows the collected error text in a message box, stops collecting and throws the pending
-// output away.
+// Shows the collected error text in the error box ("Re-edit Last Dialog", the default, or
+// Cancel), stops collecting and throws the pending output away.
 INT4 mShowErrorBox();
+// True once after the error box was left with "Re-edit Last Dialog": the command feed then
+// reopens the last dialog.
+bool mTakeReeditLastDialog();
 void mBeginDialogCommand();
 INT4 mStopErrorCollect();
 

@@ -20,12 +20,15 @@ check "an unknown option is named" '[[ $err == "ksx13: unknown option '"'"'--bog
 check "an unknown option is followed by the usage" '[[ $err == *"Usage: ksx13"* ]]'
 out=$("$program" --version); status=$?
 check "--version" '[ $status -eq 0 ] && [[ $out == *"Release"* ]]'
-# After "--", "--help" is a file name: the console session starts and reports the missing file
-# (an error: status 3).
+# After "--", "--help" is a file name: the program reports the missing file and does not start
+# (status 1); with the file there, the session opens it.
 dir=$(mktemp -d)
 out=$(cd "$dir" && printf 'STOP\n' | "$program" --console -- --help 2>&1); status=$?
+check "-- ends the options" '[ $status -eq 1 ] && [[ $out != "Usage: ksx13"* ]] && [[ $out == *"cannot open '"'"'--help'"'"'"* ]]'
+printf 'LET K1 = 5\n' > "$dir/--job.ksx"
+out=$(cd "$dir" && printf 'PRINT K1\nSTOP\n' | "$program" --console -- --job.ksx 2>&1); status=$?
 rm -rf "$dir"
-check "-- ends the options" '[ $status -eq 3 ] && [[ $out != "Usage: ksx13"* ]] && [[ $out == *"KSX > "* ]]'
+check "a file after -- may begin with -" '[ $status -eq 0 ] && [[ $out == *"K1    5"* ]]'
 # Piped input answers YESNO only with --replies-in-input; otherwise the answer is its default, Yes,
 # and the reply line is run as a command (an unknown one: the script failed, status 3).
 dir=$(mktemp -d)

@@ -182,9 +182,11 @@ void mFindVarByName(const char* name, INT4 length, INT4& kind, INT4& number) {
     if (g_pCurrentWorksheet == nullptr || name == nullptr || length < 0)
         return;
     const std::string wanted = trimmedRight(std::string(name, static_cast<size_t>(length)));
+    // Every variable that exists, not only those in the used range: a name given to an empty
+    // column (NAME C11 'Height' on a new worksheet) belongs to it too.
     for (INT4 k : {COLUMN_VARIABLE, CONSTANT_VARIABLE, MATRIX_VARIABLE}) {
-        const CmUsedRange& range = g_pCurrentWorksheet->mGetUsedRange(k);
-        for (INT4 n = std::max(range.first, 1); n <= range.last; ++n) {
+        const INT4 slots = g_pCurrentWorksheet->mGetSlotCount(k);
+        for (INT4 n = 1; n <= slots; ++n) {
             const CmVariable* variable = g_pCurrentWorksheet->mFindVariable(n, k);
             if (variable == nullptr)
                 continue;

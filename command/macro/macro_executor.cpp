@@ -983,10 +983,6 @@ bool Executor::step() {
                 mExecMtype(r.lines.front());
             } else if (r.link == MCTL_TSTMNX) {
                 mExecTstmnx(r.lines.front());
-            } else if (r.link == MCTL_INFO || r.link == MCTL_KKSET || r.link == MCTL_MTYPE ||
-                       r.link == MCTL_KKNAME || r.link == MCTL_KKCAT || r.link == MCTL_TSTMNX) {
-                errorText("* NOTE * " + mUpperAscii(mMacroCommandWord(r.lines.front())) +
-                          " is not available in macros yet.");
             } else {
                 internalError("MCEXEC,IVAL", r.link);
                 return false;

@@ -51,6 +51,13 @@ void mMoveMergeEntries(std::vector<CmMergeEntry>& from, std::vector<CmMergeEntry
 
 // Control ids of the three dialogs (templates "15001" main, "15002" Include, "15003" BY).
 enum : UINT4 {
+    // The labels of the lists (the two sub-dialogs use the same numbers for their own labels).
+    IDC_MERGE_LABEL_AVAILABLE = 15046,
+    IDC_MERGE_LABEL_BY = 15048,
+    IDC_MERGE_LABEL_EXCLUDED_A = 15046,
+    IDC_MERGE_LABEL_INCLUDED_A = 15047,
+    IDC_MERGE_LABEL_EXCLUDED_B = 15048,
+    IDC_MERGE_LABEL_INCLUDED_B = 15049,
     IDC_MERGE_TITLE_A = 15051,
     IDC_MERGE_TITLE_B = 15052,
     IDC_MERGE_WORKSHEETS = 15040,

@@ -114,10 +114,16 @@ void byDialog(host::WindowId owner) {
         host::enableWindow(control(d, IDC_MERGE_BY_REMOVE), !a.by.empty() && !b.by.empty());
     };
     auto build = [&](host::WindowId d) {
+        host::addControl(d, host::ControlKind::Static, 0, "Top worksheet:");
         host::addControl(d, host::ControlKind::Static, IDC_MERGE_TITLE_A, a.title);
+        host::addControl(d, host::ControlKind::Static, 0, "Bottom worksheet:");
         host::addControl(d, host::ControlKind::Static, IDC_MERGE_TITLE_B, b.title);
-        for (UINT4 id : {IDC_MERGE_AVAILABLE_A, IDC_MERGE_AVAILABLE_B, IDC_MERGE_BY_A, IDC_MERGE_BY_B})
-            host::addControl(d, host::ControlKind::ListBox, id, "");
+        host::addControl(d, host::ControlKind::Static, IDC_MERGE_LABEL_AVAILABLE, "A&vailable columns:");
+        host::addControl(d, host::ControlKind::ListBox, IDC_MERGE_AVAILABLE_A, "");
+        host::addControl(d, host::ControlKind::ListBox, IDC_MERGE_AVAILABLE_B, "");
+        host::addControl(d, host::ControlKind::Static, IDC_MERGE_LABEL_BY, "&By columns:");
+        host::addControl(d, host::ControlKind::ListBox, IDC_MERGE_BY_A, "");
+        host::addControl(d, host::ControlKind::ListBox, IDC_MERGE_BY_B, "");
         host::addControl(d, host::ControlKind::Button, IDC_MERGE_BY_ADD, ">");
         host::addControl(d, host::ControlKind::Button, IDC_MERGE_BY_REMOVE, "<");
         const std::pair<UINT4, const char*> checks[] = {{IDC_MERGE_MULTIPLE_A, "Include &multiple obs"},
@@ -215,8 +221,16 @@ void includeDialog(host::WindowId owner) {
         host::addControl(d, host::ControlKind::Static, IDC_MERGE_TITLE_A, a.title);
         host::addControl(d, host::ControlKind::Static, IDC_MERGE_TITLE_B, b.title);
         for (const Lists& l : lists) {
-            for (UINT4 id : {l.excluded, l.included}) {
-                const host::WindowId list = host::addControl(d, host::ControlKind::ListBox, id, "");
+            const bool first = &l == &lists[0];
+            const std::pair<UINT4, const char*> listLabels[] = {
+                {first ? IDC_MERGE_LABEL_EXCLUDED_A : IDC_MERGE_LABEL_EXCLUDED_B,
+                 first ? "&Exclude Columns:" : "E&xclude Columns:"},
+                {first ? IDC_MERGE_LABEL_INCLUDED_A : IDC_MERGE_LABEL_INCLUDED_B,
+                 first ? "&Include Columns:" : "I&nclude Columns:"}};
+            const UINT4 ids[] = {l.excluded, l.included};
+            for (int k = 0; k < 2; ++k) {
+                host::addControl(d, host::ControlKind::Static, listLabels[k].first, listLabels[k].second);
+                const host::WindowId list = host::addControl(d, host::ControlKind::ListBox, ids[k], "");
                 host::setWindowStyle(list, host::windowStyle(list) | host::LBS_EXTENDEDSEL);
             }
             const char* labels[] = {">", ">>", "<", "<<"};

@@ -705,7 +705,7 @@ bool CmUserDesignDlg::mOnInitDialog() {
         host::addControl(d, host::ControlKind::RadioButton, kCusTwoLevel, "2-&level factorial");
         host::addControl(d, host::ControlKind::RadioButton, kCusGeneral, "&General full factorial");
     }
-    host::addControl(d, host::ControlKind::Button, kCusLowHigh, "Low/&High...");
+    host::addControl(d, host::ControlKind::Button, kCusLowHigh, surface ? "&Low/High..." : "Low/&High...");
     host::addControl(d, host::ControlKind::Button, kCusDesigns, "&Designs...");
     okCancel(d);
     mFillVarList(kCusFactors);

@@ -598,7 +598,7 @@ bool CmMixDesignDesignsDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::CheckBox, kMixAxial, "&Augment the design with axial points");
     label(d, "Replicates");
     host::addControl(d, host::ControlKind::RadioButton, kMixWholeReps,
-                     "Number of replicates for the &whole design");
+                     "Number of replicates for the &whole design:");
     host::addControl(d, host::ControlKind::RadioButton, kMixTypeReps,
                      "Number of replicates for the &selected types of points");
     label(d, "Replicates of the &whole design:");
@@ -838,8 +838,8 @@ bool CmMixDesignComponentsDlg::mOnInitDialog() {
     const INT4 n = m_design.factorCount;
     m_boundsEdited = false;
     label(d, "Mixture Total");
-    host::addControl(d, host::ControlKind::RadioButton, kMixSingleTotal, "&Single total");
-    host::addControl(d, host::ControlKind::RadioButton, kMixMultipleTotals, "&Multiple totals (up to 5)");
+    host::addControl(d, host::ControlKind::RadioButton, kMixSingleTotal, "&Single total:");
+    host::addControl(d, host::ControlKind::RadioButton, kMixMultipleTotals, "&Multiple totals (up to 5):");
     label(d, "Single &total:");
     host::addControl(d, host::ControlKind::Edit, kMixTotal, "");
     label(d, "Multiple t&otals:");

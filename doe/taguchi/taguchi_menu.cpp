@@ -853,6 +853,7 @@ bool mDoTaguchiDisplay() {
     runDialog(
         "TaguchiDisplay", "Display Design",
         [&design](host::WindowId d) {
+            label(d, "How to display the points in the worksheet");
             label(d, "Units for factors:");
             host::addControl(d, host::ControlKind::RadioButton, kCodedUnits, "&Coded units");
             host::addControl(d, host::ControlKind::RadioButton, kUncodedUnits, "&Uncoded units");

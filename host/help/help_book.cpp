@@ -517,4 +517,122 @@ std::vector<std::string> searchHelp(std::string_view words) {
     return best;
 }
 
+namespace {
+
+// The letters and digits of a text, lower case: "T-Test" and "t test" are both "ttest".
+std::string squeezed(std::string_view text) {
+    std::string out;
+    for (const char c : text)
+        if (std::isalnum(static_cast<unsigned char>(c)))
+            out += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return out;
+}
+
+// True when `word` (squeezed) is one of the words of `text`.
+bool holdsWord(std::string_view text, const std::string& word) {
+    std::string current;
+    for (const char c : std::string(text) + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            current += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+            continue;
+        }
+        if (current == word)
+            return true;
+        current.clear();
+    }
+    return false;
+}
+
+// Levenshtein distance of two short words.
+std::size_t editDistance(const std::string& a, const std::string& b) {
+    std::vector<std::size_t> row(b.size() + 1);
+    for (std::size_t j = 0; j <= b.size(); ++j)
+        row[j] = j;
+    for (std::size_t i = 1; i <= a.size(); ++i) {
+        std::size_t diagonal = row[0];
+        row[0] = i;
+        for (std::size_t j = 1; j <= b.size(); ++j) {
+            const std::size_t above = row[j];
+            row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (a[i - 1] == b[j - 1] ? 0 : 1)});
+            diagonal = above;
+        }
+    }
+    return row[b.size()];
+}
+
+} // namespace
+
+const HelpPage* findHelpPageForWord(std::string_view word, bool* strong) {
+    const std::string wanted = squeezed(word);
+    if (strong != nullptr)
+        *strong = false;
+    if (wanted.empty())
+        return nullptr;
+    const HelpPage* best = nullptr;
+    int bestScore = 0;
+    for (const HelpPage& page : helpPages()) {
+        int score = 0;
+        if (squeezed(page.id) == wanted)
+            score = 100;
+        else if (squeezed(page.title) == wanted)
+            score = 90;
+        else if (std::any_of(page.index.begin(), page.index.end(),
+                             [&](const std::string& entry) { return squeezed(entry) == wanted; }))
+            score = 80;
+        else if (holdsWord(page.id + " " + page.title, wanted))
+            score = 60;
+        else if (std::any_of(page.index.begin(), page.index.end(),
+                             [&](const std::string& entry) { return holdsWord(entry, wanted); }))
+            score = 50;
+        if (score > 0 && page.id.rfind("Dialog ", 0) == 0)
+            score -= 5;
+        if (score > bestScore) {
+            best = &page;
+            bestScore = score;
+        }
+    }
+    if (strong != nullptr)
+        *strong = bestScore >= 75 || (bestScore >= 50 && best->id.rfind("Dialog ", 0) != 0);
+    return best;
+}
+
+bool helpPageAnswersWord(const HelpPage& page, std::string_view word) {
+    const std::string wanted = squeezed(word);
+    if (wanted.empty())
+        return false;
+    if (squeezed(page.id).rfind(wanted, 0) == 0 || holdsWord(page.id + " " + page.title, wanted))
+        return true;
+    return std::any_of(page.index.begin(), page.index.end(),
+                       [&](const std::string& entry) { return holdsWord(entry, wanted); });
+}
+
+std::vector<std::string> closestHelpPages(std::string_view word, std::size_t most) {
+    const std::string wanted = squeezed(word);
+    std::vector<std::pair<std::size_t, std::string>> near;
+    if (wanted.empty())
+        return {};
+    const std::size_t allowed = std::max<std::size_t>(2, wanted.size() / 3);
+    for (const HelpPage& page : helpPages()) {
+        if (page.id.rfind("Dialog ", 0) == 0)
+            continue;
+        std::size_t distance = editDistance(wanted, squeezed(page.id));
+        for (const std::string& entry : page.index)
+            distance = std::min(distance, editDistance(wanted, squeezed(entry)));
+        // A word that begins the page's id is as close as it gets.
+        if (squeezed(page.id).rfind(wanted, 0) == 0)
+            distance = 0;
+        if (distance <= allowed)
+            near.emplace_back(distance, page.id);
+    }
+    std::stable_sort(near.begin(), near.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::vector<std::string> out;
+    for (const auto& [distance, id] : near) {
+        if (out.size() >= most)
+            break;
+        out.push_back(id);
+    }
+    return out;
+}
+
 } // namespace host

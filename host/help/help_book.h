@@ -66,6 +66,20 @@ std::vector<HelpIndexEntry> helpIndex();
 // pages whose id or title holds them, then the others in the order of the book.
 std::vector<std::string> searchHelp(std::string_view words);
 
+// The page that answers a word typed after HELP, null when none: the page whose id is the word
+// (also without its dashes: T-TEST is TTEST), else whose title is, else one of whose index
+// entries is, else whose id, title or an index entry holds it as a word (KAPLAN: "Kaplan-Meier"),
+// command pages before dialog pages and otherwise in the order of the book. `strong`, when given,
+// tells whether the page is named by the word itself (its id, title or an index entry) or is a
+// command's or topic's page that holds it, rather than a dialog's page that holds it.
+const HelpPage* findHelpPageForWord(std::string_view word, bool* strong = nullptr);
+// True when the page answers a word typed after HELP: its id begins with the word's letters, or
+// its id, title or an index entry holds the word.
+bool helpPageAnswersWord(const HelpPage& page, std::string_view word);
+// Up to `most` pages whose ids or index words are closest in spelling to `word` (a few letters
+// apart at most), closest first.
+std::vector<std::string> closestHelpPages(std::string_view word, std::size_t most);
+
 // The syntax line and subcommand lines of a command key from the syntax source, empty when it
 // has none (the help service reads them).
 std::vector<std::string> helpSyntaxLines(std::string_view key);

@@ -125,6 +125,11 @@ HelpTarget resolveHelp(const HelpRequest& request) {
     HelpTarget target;
     const std::string contents = helpContentsPage(request.file);
     const bool guide = ::strcasecmp(contents.c_str(), "Output Guide") == 0;
+    if (!request.page.empty())
+        if (const HelpPage* page = findHelpPage(request.page); page != nullptr) {
+            target.page = page->id;
+            return target;
+        }
     switch (request.command) {
     case HELP_PARTIALKEY:
         // The command help is searched by its words, the others by their text.

@@ -37,6 +37,9 @@ struct HelpRequest {
     std::string key;
     std::string word;  // the command word the topic describes, when it differs from the key
     std::string title; // the title of the window whose help it is (a dialog's caption), if known
+    // A page asked for by its id (a word the page's id, title or index holds): it wins over the
+    // rest of the request when the book has it.
+    std::string page;
 };
 
 // Shows a request in a window; true when it was shown.

@@ -253,16 +253,21 @@ void runAnova() {
         mPutErrorLine("Not enough data for this model.");
         return;
     }
-    // The method is exact only for balanced data: the analysis of covariance refuses unbalanced
-    // data too, as its adjusted sums of squares would be wrong.
-    // More level combinations than rows leave cells empty: the design cannot be balanced (and
-    // the cell tables would not fit in memory).
+    // The method is exact only for balanced data. More level combinations than rows leave cells
+    // empty: the design cannot be balanced (and the cell tables would not fit in memory).
     long double combinations = 1.0L;
     for (INT4 l : d.levels)
         combinations *= l;
-    if (combinations > n || ((nt > 1 || ancova) && !mIsBalanced(d, data.levels, n, false))) {
+    if (combinations > n || (!ancova && nt > 1 && !mIsBalanced(d, data.levels, n, false))) {
         mQueueMessage(MSG_UNBALANCED_DESIGN, ERROR_MSG);
         return;
+    }
+    // The analysis of covariance computes on with unequal cell counts, as if the design were
+    // balanced: it says so at once and notes the unbalance after its tables.
+    if (ancova && !mIsBalanced(d, data.levels, n, true)) {
+        mQueueMessage(MSG_UNBALANCED_DESIGN, NOTE_MSG);
+        mLinePutText("         Make sure your design is orthogonal.");
+        mLineEndAsError();
     }
     const CellSums sums = mComputeCellSums(d, data.levels, data.values, n, q);
     std::vector<INT4> df;

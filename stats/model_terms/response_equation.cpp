@@ -62,6 +62,11 @@ bool mReadResponseEquation(ResponseEquation& out, bool columnRanges) {
                 closeTerm();
                 continue;
             }
+            // A dash where no range of columns may stand (and no term can be removed).
+            if (c == '-') {
+                regline::errorLine("Improper use of -.");
+                return false;
+            }
             return refused();
         }
         const INT4 column = m.scan.value;

@@ -111,6 +111,11 @@ bool readErrorPart(const std::string& text, bool manova, std::vector<INT4>& term
             errorCoef += partSign;
             continue;
         }
+        // The error mean square closes the denominator: no term may follow it.
+        if (withError) {
+            mGlmErrorLine("No term allowed after word error.");
+            return false;
+        }
         double coef = partSign;
         std::string term = body;
         // A leading number or stored constant is a coefficient and must be followed by "*".

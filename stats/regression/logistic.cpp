@@ -870,6 +870,15 @@ bool responseValues(const std::vector<INT4>& usable) {
             successes += s;
             trials += m;
         }
+        // A response that never (or always) happens cannot be fitted.
+        if (!(successes > 0.0)) {
+            lineError("The number of successes for all nonmissing rows equals 0.");
+            return false;
+        }
+        if (!(trials - successes > 0.0)) {
+            lineError("The number of failures for all nonmissing rows equals 0.");
+            return false;
+        }
         L.values = {1.0, 0.0};
         L.counts = {successes, trials - successes};
         return true;

@@ -575,7 +575,8 @@ void putStatisticLine(const std::string& name, std::size_t g, double statistic, 
 // The tests of terms with more than one degree of freedom (BRIEF 3, models with factors).
 // `first` gives the parameter of design column c of block `block`: first(block, c).
 void putMultiDfTests(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
-                     const std::vector<double>& termLr) {
+                     const std::vector<double>& termLr,
+                     const char* heading = "Tests for terms with more than 1 degree of freedom") {
     if (s.brief < 3 || s.maxIterations <= 0 || model.factorLevels.empty())
         return;
     bool any = false;
@@ -583,7 +584,7 @@ void putMultiDfTests(const LogisticSettings& s, const LogisticModel& model, cons
         any = any || df > 1;
     if (!any)
         return;
-    line("Tests for terms with more than 1 degree of freedom");
+    line(heading);
     mLineEnd();
     if (fit.singular || fit.inverse.empty()) {
         mLinePutText("* Note * ");
@@ -976,6 +977,7 @@ void mPutObservedExpectedTable(const LogisticSettings& s, const LogisticModel& m
     putObservedExpected(s, model, groups);
 }
 
-void mPutLogisticMultiDfTests(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit) {
-    putMultiDfTests(s, model, fit, {});
+void mPutLogisticMultiDfTests(const LogisticSettings& s, const LogisticModel& model, const LogisticFit& fit,
+                              const char* heading) {
+    putMultiDfTests(s, model, fit, {}, heading);
 }

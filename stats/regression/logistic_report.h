@@ -60,6 +60,8 @@ void mPutLogisticFactorInformation(const LogisticSettings& settings, const Logis
 void mPutObservedExpectedTable(const LogisticSettings& settings, const LogisticModel& model,
                                const std::vector<HosmerLemeshowGroup>& groups);
 // The Wald tests of the terms with more than one degree of freedom (BRIEF 3, models with
-// factors) of a binary fit given by its coefficients and their covariance (fit.inverse).
+// factors) of a binary fit given by its coefficients and their covariance (fit.inverse), under
+// `heading` (the probit analysis names the table in words of its own).
 void mPutLogisticMultiDfTests(const LogisticSettings& settings, const LogisticModel& model,
-                              const LogisticFit& fit);
+                              const LogisticFit& fit,
+                              const char* heading = "Tests for terms with more than 1 degree of freedom");

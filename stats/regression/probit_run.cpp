@@ -777,7 +777,7 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
             for (INT4 i = 0; i < q; ++i)
                 for (INT4 j = 0; j < q; ++j)
                     wald.inverse.push_back(covarianceAt(fit, i, j));
-            mPutLogisticMultiDfTests(s, model, wald);
+            mPutLogisticMultiDfTests(s, model, wald, "Multiple degree of freedom test");
         }
         if (df < 1) {
             forcedLine("* NOTE * No goodness of fit tests performed. ");

@@ -478,6 +478,7 @@ void readProblemInput(INT4 h, ProblemInput& x) {
     in.censoring.failureCensored = g_DistAnalysisSettings.failureCensored;
     in.censoring.failures = g_DistAnalysisSettings.censorFailures;
     in.candidateRows = p.rows;
+    in.byGroup = g_DistAnalysisSettings.by != 0;
     in.levelsFromAllRows = g_DistAnalysisSettings.by != 0;
 }
 

@@ -624,7 +624,8 @@ void readCommand(bool startEnd) {
         if (m.scan.atEnd != 0)
             break;
         if (m.scan.isVariable == 0) {
-            mPutErrorLine("Illegal term in model.");
+            // The columns are listed one by one: a range (C1-C3) is not a list of terms here.
+            mPutErrorLine(m.scan.value == '-' ? "Improper use of -." : "Illegal term in model.");
             return;
         }
         const INT4 column = m.scan.value;

@@ -145,8 +145,10 @@ bool mSelectLifeRows(const LifeProblemColumns& in, std::vector<INT4>& rows) {
         }
         rows.push_back(r);
     }
+    // The candidate rows of a BY value: the message names the cause for that group.
     if (rows.empty())
-        return fail("Missing values or 0 frequencies in every row.");
+        return fail(in.byGroup ? "Missing values or 0 frequencies in every row for a BY value."
+                               : "Missing values or 0 frequencies in every row.");
     return true;
 }
 

@@ -61,6 +61,7 @@ struct LifeProblemColumns {
     const LifeColumn* frequency = nullptr;
     LifeCensoring censoring;
     std::vector<INT4> candidateRows; // rows (from 1) of the problem; empty for every row
+    bool byGroup = false;            // the candidate rows are those of one BY value
     // The censoring column's levels (which value means censored) come from every usable row of
     // the columns, not from the candidate rows alone: a BY group whose rows hold one value takes
     // the same meaning of it as the whole column.

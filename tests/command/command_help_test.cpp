@@ -69,7 +69,6 @@ TEST_F(HelpTest, SubcommandWithoutWordOpensTheTopicOfHelp) {
     EXPECT_EQ(help("HELP", false, 2), "HELP");
     EXPECT_EQ(mFindHelpTopic("HELPINSU"), kHelpTopicOfHelp);
     EXPECT_EQ(help("HELP", false, 0), "<contents>");
-    EXPECT_EQ(help("HELP ZZZQ", false), "<contents>");
     EXPECT_NE(mFindHelpTopic("GRID"), 0);
     EXPECT_EQ(mFindHelpTopic("QQQQ"), 0);
 }
@@ -129,7 +128,6 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         {"HELP CEILING", "LET"},
         {"HELP PI", "LET"},
         {"HELP ABSOLUTE", "ABSOLUTE"},
-        {"HELP ZZZQ", "Session Commands"}, // no page: the contents
         // A supplied macro by its whole name, though several share their first four letters.
         {"HELP %FFMain", "%FFMain"},
         {"? %ffcube", "%FFCube"},
@@ -164,6 +162,62 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         EXPECT_EQ(target.pane == host::HelpTarget::Contents, std::string(c.page) == "Session Commands")
             << c.line;
     }
+    mClearPendingOutput();
+}
+
+// A word that is not a command's key, or not that command's name, opens the page whose id,
+// title or index holds it; the command a key names stays the answer otherwise.
+TEST_F(HelpTest, WordsOpenThePageThatHoldsThem) {
+    const struct {
+        const char* line;
+        const char* page;
+    } cases[] = {
+        {"HELP LOGISTIC", "BLOGISTIC"}, // an index entry "logistic regression"
+        {"HELP KAPLAN", "LTES"},        // "Kaplan-Meier"
+        {"HELP kaplan-meier", "LTES"},
+        {"HELP CSV", "WOPEN"},
+        {"HELP T-TEST", "TTEST"},       // the id without its dash
+        {"HELP Contents", "Contents"},  // not CONTOUR, whose first four letters these are
+        {"HELP MISSING", "NMISS"},      // not LET (MISS is one of its functions)
+        {"HELP REGRESSION", "REGRESS"}, // the key's own page holds the word
+        {"HELP DESCRIPTIVE", "DESCRIBE"},
+        {"HELP DESCRIB", "DESCRIBE"},
+        {"HELP CONTOUR", "CONTOUR"},
+        {"HELP GAMMA", "LET"}, // a dialog's title alone does not outweigh the key
+    };
+    for (const auto& c : cases) {
+        g_SessionControl.bProfessionalGraphics = 0;
+        line(c.line);
+        host::HelpRequest seen;
+        host::setHelpViewer([&seen](const host::HelpRequest& request) {
+            seen = request;
+            return true;
+        });
+        mShowCommandHelp(0);
+        EXPECT_EQ(host::resolveHelp(seen).page, c.page) << c.line;
+    }
+    mClearPendingOutput();
+}
+
+// A word that no page holds and no command key names lists the pages closest in spelling.
+TEST_F(HelpTest, AnUnknownWordListsTheClosestPages) {
+    const auto shown = [&](const std::string& text) {
+        mClearPendingOutput();
+        line(text);
+        bool opened = false;
+        host::setHelpViewer([&opened](const host::HelpRequest&) { return opened = true; });
+        mShowCommandHelp(0);
+        std::string all;
+        for (const OutputLine& l : mGetPendingOutput())
+            all += l.text + "\n";
+        EXPECT_FALSE(opened) << text;
+        return all;
+    };
+    const std::string frob = shown("HELP FROBNICATE");
+    EXPECT_NE(frob.find("No help page answers FROBNICATE."), std::string::npos) << frob;
+    const std::string typo = shown("HELP REGERSS");
+    EXPECT_NE(typo.find("Closest pages: "), std::string::npos) << typo;
+    EXPECT_NE(typo.find("REGRESS"), std::string::npos) << typo;
     mClearPendingOutput();
 }
 

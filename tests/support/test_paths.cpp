@@ -1,6 +1,21 @@
 #include "support/test_paths.h"
 
+#include <cstdlib>
+
 namespace ksxtest {
+namespace {
+
+// A test program run by hand (not through ctest, which sets it) finds the program's run-time
+// files (texts, dialogs, modules) in this build's folder of them, as the program finds them
+// beside itself.
+const bool g_runtimeFilesFound = [] {
+#ifdef KSX_TEST_RUNTIME_DIR
+    ::setenv("KSX13_RESOURCES", KSX_TEST_RUNTIME_DIR, 0);
+#endif
+    return true;
+}();
+
+} // namespace
 
 const char* testSourceDir() {
     return KSX_TEST_SOURCE_DIR;

@@ -123,8 +123,10 @@ Interval mExactProportionBounds(INT4 x, INT4 n, double confidence, INT4 alternat
     Interval b{M, M};
     if (n < 1 || x < 0 || x > n)
         return b;
+    // At x = 0 (x = n) the lower (upper) bound is 0 (1) only for a two-sided interval: a
+    // one-sided bound there has no exact value and is missing.
     if (x == 0) {
-        b.lower = 0.0;
+        b.lower = alternative == 0 ? 0.0 : M;
     } else {
         const double q = alternative != 0 || x == n ? confidence : (1.0 + confidence) / 2.0;
         const double df1 = 2.0 * x, df2 = 2.0 * (n - x + 1);
@@ -132,7 +134,7 @@ Interval mExactProportionBounds(INT4 x, INT4 n, double confidence, INT4 alternat
         b.lower = missing(f) ? M : df1 * f / (df1 * f + df2);
     }
     if (x == n) {
-        b.upper = 1.0;
+        b.upper = alternative == 0 ? 1.0 : M;
     } else {
         const double r = alternative != 0 || x == 0 ? 1.0 - confidence : (1.0 - confidence) / 2.0;
         const double df1 = 2.0 * x + 2.0, df2 = 2.0 * (n - x);

@@ -190,6 +190,9 @@ bool mSplitBySubscript(CmVariable& response, CmVariable& subscripts, Sample samp
     levels.mLoadValues(&subscripts, rows, false);
     if (levels.mGetValueCt() > 2) {
         fail(MSG_ILLEGAL_SUBSCRIPT);
+        // The cause in words: how many values there are, and what compares more than two.
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_SUBSCRIPT_MORE_THAN_TWO, MSG_TO_SESSION, NOTE_MSG,
+                                {static_cast<INT4>(levels.mGetValueCt())});
         return false;
     }
     if (levels.mGetValueCt() < 2) {

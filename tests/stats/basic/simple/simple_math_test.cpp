@@ -119,10 +119,10 @@ TEST(SimpleMathTest, ExactProportionBoundsAgreeWithR) {
     } cases[] = {
         {7, 10, 0.95, 0, 0.347547149940003, 0.933260488822266},
         {3, 50, 0.90, 0, 0.0165518591892313, 0.147837176364181},
-        {0, 20, 0.95, -1, 0, 0.139108340668265},
-        {20, 20, 0.95, 1, 0.860891659331735, 1},
-        {1, 1, 0.95, 1, 0.05, 1},
-        {45, 50, 0.99, -1, 0, 0.973690205741774},
+        {0, 20, 0.95, -1, M, 0.139108340668265},
+        {20, 20, 0.95, 1, 0.860891659331735, M},
+        {1, 1, 0.95, 1, 0.05, M},
+        {45, 50, 0.99, -1, M, 0.973690205741774},
         // Two-sided at the ends: the fixed bound, and the other at the full confidence.
         {0, 20, 0.95, 0, 0, 0.139108340668265},
         {20, 20, 0.95, 0, 0.860891659331735, 1},
@@ -138,10 +138,13 @@ TEST(SimpleMathTest, ExactProportionBoundsAgreeWithR) {
     }
 }
 
-TEST(SimpleMathTest, OneSidedExactBoundAtTheEndsIsTheTrivialBound) {
-    // No successes: the lower bound is 0; all successes: the upper bound is 1 (never missing).
-    EXPECT_EQ(mExactProportionBounds(0, 20, 0.95, 1).lower, 0.0);
-    EXPECT_EQ(mExactProportionBounds(20, 20, 0.95, -1).upper, 1.0);
+TEST(SimpleMathTest, OneSidedExactBoundAtTheEndsIsMissing) {
+    // No successes: a lower bound has no exact value; all successes: nor has an upper bound. The
+    // two-sided interval has its fixed end there instead.
+    EXPECT_EQ(mExactProportionBounds(0, 20, 0.95, 1).lower, M);
+    EXPECT_EQ(mExactProportionBounds(20, 20, 0.95, -1).upper, M);
+    EXPECT_EQ(mExactProportionBounds(0, 20, 0.95, 0).lower, 0.0);
+    EXPECT_EQ(mExactProportionBounds(20, 20, 0.95, 0).upper, 1.0);
 }
 
 TEST(SimpleMathTest, BinomialPValuesAgreeWithR) {

@@ -1,0 +1,41 @@
+#include "app/runtime_files.h"
+
+#include "app/app_startup.h"
+#include "host/resource/strings.h"
+#include "host/sys/paths.h"
+
+#include <filesystem>
+#include <fstream>
+#include <vector>
+
+bool mRuntimeFilesPresent(std::FILE* err) {
+    const std::filesystem::path folder(host::runtimeFilesDir());
+    std::vector<std::string> names{std::string(kStringTableFile)};
+    for (const char* name : kRequiredSupportFiles)
+        names.emplace_back(name);
+    std::string missing;
+    for (const std::string& name : names) {
+        const std::filesystem::path path = folder / name;
+        std::error_code error;
+        if (std::filesystem::is_regular_file(path, error) && std::ifstream(path, std::ios::binary))
+            continue;
+        missing += (missing.empty() ? "" : ", ") + name;
+    }
+    if (missing.empty())
+        return true;
+    // Said in words of its own: the program's texts may be among the missing files.
+    std::fprintf(err,
+                 "ksx13: cannot start: its run-time files are missing from %s: %s\n"
+                 "They are built beside the program (build/bin) and installed with it; "
+                 "KSX13_RESOURCES may name the folder that holds them.\n",
+                 folder.string().c_str(), missing.c_str());
+    return false;
+}
+
+std::string mCommandLineFileName(const std::string& commandLine) {
+    std::string name = commandLine;
+    if (name.size() >= 2 && name[0] == '/' && (name[1] == 'P' || name[1] == 'p') &&
+        (name.size() == 2 || name[2] == ' '))
+        name = name.size() > 3 ? name.substr(3) : std::string();
+    return name;
+}

@@ -1,0 +1,34 @@
+// Line editing and history at a terminal. The system's line editor library (GNU readline, else
+// libedit) is loaded by name the first time a line is read at a terminal: the arrow keys move in
+// the line, Home and End go to its ends, Up and Down walk the history. Without the library the
+// line is read as the terminal delivers it, with the escape sequences of those keys taken out, so
+// that a key never reaches the session as data.
+#pragma once
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace host {
+
+// True when a line editor library could be loaded (tried once).
+bool lineEditorAvailable();
+
+// Reads one line at the terminal with editing, the prompt `prompt` already written by the caller
+// (and flushed): the editor redraws it as the line changes. The line without its line end;
+// nothing at the end of the input. Only when lineEditorAvailable().
+std::optional<std::string> readEditedLine(const std::string& prompt);
+
+// Adds a line to the history that Up and Down walk (a blank line, or one equal to the last, is
+// not added).
+void addLineToHistory(const std::string& line);
+
+// Reads the history kept in `path` (its last lines) and writes it back there; no-ops without
+// the library. A file that cannot be read or written is left as it is.
+void loadLineHistory(const std::string& path);
+void saveLineHistory(const std::string& path);
+
+// A line typed at a terminal without an editor, with the escape sequences of keys (ESC [ ...
+// final byte, ESC O x, ESC x) removed.
+std::string withoutKeySequences(std::string_view typed);
+
+} // namespace host
