@@ -146,6 +146,8 @@ void onInterrupt(int) {
 
 // Standard input is a terminal: a person is there to answer the program's questions.
 bool g_personAtTerminal = false;
+// The input holds the replies to the questions, written as typed at a terminal.
+bool g_repliesInInput = false;
 // A box's text on one session line: its line breaks become blanks.
 std::string oneLine(const std::string& text) {
     std::string out;
@@ -222,6 +224,12 @@ int askAtTerminal(const std::string& text, unsigned type) {
         std::string reply;
         if (!readBoundedLine(reply))
             return unaskedAnswer(type);
+        if (!reply.empty() && reply.back() == '\r')
+            reply.pop_back();
+        // A terminal shows the reply as it is typed; a reply read from a pipe is shown here.
+        if (!g_terminalShowsTyping)
+            std::fprintf(g_out, "%s\n",
+                         host::terminalText(host::cp1252ToUtf8(host::decodeUserText(reply))).c_str());
         const std::size_t first = reply.find_first_not_of(" \t");
         if (first == std::string::npos)
             return unaskedAnswer(type);
@@ -229,20 +237,24 @@ int askAtTerminal(const std::string& text, unsigned type) {
             if (std::tolower(static_cast<unsigned char>(reply[first])) ==
                 std::tolower(static_cast<unsigned char>(answerWord(b)[0])))
                 return b;
+        // A person types the reply again; a reply line of the input is read once, so that a
+        // line that answers nothing does not let the question read the rest of the input.
+        if (!g_personAtTerminal)
+            return unaskedAnswer(type);
     }
 }
 
 // Message boxes have no window to show in. A message goes into the session (an error line when
-// its icon says so). A question is asked at the terminal when a person is there; otherwise it
-// takes its unasked answer without reading any input line, and the session says so once per
-// question.
+// its icon says so). A question is asked at the terminal when a person is there or the input
+// holds the replies (its next line is the reply); otherwise it takes its unasked answer without
+// reading any input line, and the session says so once per question.
 int answerBox(const host::MessageBoxRequest& box) {
     std::string text = oneLine(box.text);
     if (!box.caption.empty() && box.caption != "Kestrix" && box.caption != "KESTRIX" &&
         box.caption != "Error")
         text = oneLine(box.caption) + ": " + text;
     const bool question = buttonsOf(box.type).size() > 1;
-    if (question && g_personAtTerminal)
+    if (question && (g_personAtTerminal || g_repliesInInput))
         return askAtTerminal(host::terminalText(host::cp1252ToUtf8(text), true), box.type);
     const int answer = question ? unaskedAnswer(box.type) : host::IDOK;
     if (mIsCloseRequested()) {
@@ -252,6 +264,9 @@ int answerBox(const host::MessageBoxRequest& box) {
     }
     if (question) {
         mNoteUnaskedQuestion(text, answerWord(answer));
+        // No or Cancel declines what the command was to do: the script did not get its work done.
+        if (answer == host::IDNO || answer == host::IDCANCEL)
+            mCountReportedError();
         return answer;
     }
     const unsigned icon = box.type & 0xF0;
@@ -259,8 +274,11 @@ int answerBox(const host::MessageBoxRequest& box) {
     // and says by it whether it is an error; another is marked by its icon.
     const bool marked =
         text.starts_with("* ERROR *") || text.starts_with("* WARNING *") || text.starts_with("* NOTE *");
+    // A run-time error (a write that failed, a link that could not be made) is a failure
+    // whatever its box's icon: the command did not do its work.
     const bool failure = marked ? text.starts_with("* ERROR *")
-                                : icon == host::MB_ICONSTOP || icon == host::MB_ICONEXCLAMATION;
+                                : icon == host::MB_ICONSTOP || icon == host::MB_ICONEXCLAMATION ||
+                                      text.starts_with("Run-Time Error");
     if (failure)
         mCountReportedError();
     if (marked)
@@ -320,6 +338,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     mSetWelcomeText(STR_WELCOME_CONSOLE);
     // The questions about unsaved work are put only where a person answers them.
     g_personAtTerminal = host::standardInputIsTerminal();
+    g_repliesInInput = repliesInInput;
     mSetWorkQuestionsAnswered(g_personAtTerminal);
     mSetTypedQuestionsAnswered(g_personAtTerminal || repliesInInput);
 

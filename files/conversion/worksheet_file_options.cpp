@@ -64,7 +64,10 @@ void unknownValue() {
 bool duplicateTitle(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const std::string part = slash == std::string::npos ? path : path.substr(slash + 1);
-    return mGetWorkBook().mFindByTitle(part.c_str()) != 0 || mGetWorkBook().mFindByTitle(path.c_str()) != 0;
+    // The current worksheet saved again under its own name is no clash.
+    const auto other = [](OwnerId owner) { return owner != 0 && !mIsCurrentWorksheet(owner); };
+    return other(mGetWorkBook().mFindByTitle(part.c_str())) ||
+           other(mGetWorkBook().mFindByTitle(path.c_str()));
 }
 
 // The engine's current file name (the statement reader's file-name text). An empty name is the

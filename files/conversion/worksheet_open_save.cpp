@@ -19,9 +19,12 @@
 #include "files/workspace/workspace.h"
 #include "host/sys/file_access.h"
 #include "host/sys/paths.h"
+#include "host/text/cp1252.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/engine_support.h"
 #include "services/output_line.h"
+#include "services/output_state.h"
 #include "services/run_state.h"
 #include "services/session_clock.h"
 #include "worksheet/access.h"
@@ -32,6 +35,7 @@
 #include "worksheet/worksheet.h"
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -335,7 +339,20 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
         break;
     }
     default: {
-        // Anything else is a foreign form, written by the conversion library.
+        // Anything else is a foreign form, written by the conversion library. WSAVE over an
+        // existing file asks a person typing the commands; in a script, an exec file or a macro
+        // it replaces the file and says so, as SAVE does.
+        const std::string onDisk = host::cp1252ToUtf8(path);
+        const bool existed = source != nullptr && host::fileExists(onDisk);
+        std::error_code typeError;
+        if (existed && !std::filesystem::is_regular_file(onDisk, typeError)) {
+            // A device, a pipe or a folder is never written over (the new file would take its
+            // place).
+            mPutErrorLine("File or device cannot be written to");
+            break;
+        }
+        if (existed && mInputAtInteractiveTerminal() && mConfirmReplaceFile(path) == 0)
+            break;
         if (!mConvertFileOut(path, type))
             break;
         ok = true;
@@ -349,7 +366,8 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
             }
         }
         if (direct)
-            mPrintSessionLines(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}));
+            mPrintSessionLines(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}) +
+                               (existed ? "* NOTE  * Existing file replaced." : ""));
         else
             queueComment(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}));
         break;

@@ -60,6 +60,7 @@ protected:
                        "' ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i + 1)); done; sleep 0.5; kill -INT $pid; "
                        "wait $pid";
         const int status = std::system(command.c_str());
+        lastStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return !interruptWhen.empty() || (WIFEXITED(status) && endedAsAScript(WEXITSTATUS(status)));
     }
     // Runs the program on `input` as its own child and returns its peak resident memory in
@@ -98,6 +99,8 @@ protected:
     }
 
     fs::path folder;
+    // The exit status of the last run (-1 when it did not exit).
+    int lastStatus = -1;
 };
 
 TEST_F(ConsolePipeTest, AMillionOutputLinesEndWithOneNoteAndBoundedMemory) {
@@ -120,19 +123,33 @@ TEST_F(ConsolePipeTest, AMillionOutputLinesEndWithOneNoteAndBoundedMemory) {
 
 // A question that risks data is answered No where nobody can answer it; the lines after the
 // command are run as commands, not read as answers, and the session says once what was taken.
+// The command it declined did not do its work: the script ends with status 3.
 TEST_F(ConsolePipeTest, UnaskedQuestionsReadNoInputAndAreNotedOnce) {
-    ASSERT_TRUE(run("SET C1\n1 2 3\nEND\nWRITE 'd' C1\nLET C1(1) = 9\nWRITE 'd' C1\nyes\nWRITE 'd' C1\n"
-                    "READ 'd' C2\nPRINT C2\n"));
+    std::ofstream(folder / "m.mac") << "LET K1 = 5\n";
+    ASSERT_TRUE(run("EXEC 'm.mac'\nyes\nEXEC 'm.mac'\nPRINT K1\nSTOP\n"));
+    EXPECT_EQ(lastStatus, 3);
     const std::string out = output();
-    EXPECT_EQ(count(out, "Replace d.DAT ?"), 1u) << out;
-    EXPECT_NE(out.find("Answer"), std::string::npos) << out;
-    EXPECT_EQ(count(out, "Existing file replaced"), 0u) << out;
-    // "yes" was a command line, not an answer.
+    EXPECT_EQ(count(out, "Do you wish to continue anyway?"), 1u) << out;
+    EXPECT_NE(out.find("Not asked, since no one can answer here"), std::string::npos) << out;
+    // "yes" was a command line, not an answer, and the file was not run.
     EXPECT_NE(out.find("KSX > yes"), std::string::npos) << out;
+    EXPECT_EQ(out.find("K1    5"), std::string::npos) << out;
+}
+
+// A file that a script writes again is replaced, as its command says, with a note: nobody is
+// there to be asked, and the line after the command is the next command.
+TEST_F(ConsolePipeTest, AScriptReplacesTheFilesItWritesAgain) {
+    ASSERT_TRUE(run("SET C1\n1 2 3\nEND\nWRITE 'd' C1\nLET C1(1) = 9\nWRITE 'd' C1\nNOTE next\n"
+                    "READ 'd' C2\nPRINT C2\nSTOP\n"));
+    EXPECT_EQ(lastStatus, 0);
+    const std::string out = output();
+    EXPECT_EQ(count(out, "* NOTE  * Existing file replaced."), 1u) << out;
+    EXPECT_EQ(out.find("Answer taken"), std::string::npos) << out;
+    EXPECT_NE(out.find("KSX > NOTE next"), std::string::npos) << out;
     std::ifstream file(folder / "d.DAT");
     std::string first;
     file >> first;
-    EXPECT_EQ(first, "1");
+    EXPECT_EQ(first, "9");
 }
 
 // Ctrl+C stops a macro that would loop forever at its next statement; the session says so and
