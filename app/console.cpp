@@ -45,6 +45,13 @@ std::FILE* g_out = stdout;
 bool g_inputAbandoned = false;
 // The input ended before a command (STOP) ended the session.
 bool g_inputEnded = false;
+// Ctrl+C came while a script ran: the command running stops at its next check, and the script
+// is given up at its next line.
+volatile std::sig_atomic_t g_scriptInterrupted = 0;
+// Standard input is a terminal: a person is there to answer the program's questions.
+bool g_personAtTerminal = false;
+// The input holds the replies to the questions, written as typed at a terminal.
+bool g_repliesInInput = false;
 
 // Session text on its way to the terminal: control characters from files and data are shown, not
 // obeyed.
@@ -98,6 +105,14 @@ bool readTypedLine() {
         g_printedColumns = current.size();
     }
     std::fflush(g_out);
+    if (g_scriptInterrupted != 0) {
+        // A user who interrupts a script means to stop it: its remaining lines are not run.
+        mWriteMessageArgs(g_MessageCollector, MSG_SCRIPT_INTERRUPTED, MSG_TO_SESSION, NOTE_MSG, {});
+        g_inputAbandoned = true;
+        g_inputEnded = true;
+        mPostCloseRequest();
+        return false;
+    }
     // While the prompt waits, other programs' transactions are taken in; one that leaves work for
     // the exchange (an execute string, data to signal or to store) wakes the pump first.
     if (!mDDEWaitForConsoleInput()) {
@@ -127,7 +142,9 @@ bool readTypedLine() {
 }
 
 // Ctrl+C asks the running command or macro to stop at its next check; a second one within a
-// second ends the program (the command did not stop).
+// second ends the program (the command did not stop). A script is given up after the command;
+// where a person types the commands (or the input is written as typed, with its replies) the
+// session goes on.
 void onInterrupt(int) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -142,12 +159,10 @@ void onInterrupt(int) {
     pressed = true;
     last = now;
     g_bUserBreak = 1;
+    if (!g_personAtTerminal && !g_repliesInInput)
+        g_scriptInterrupted = 1;
 }
 
-// Standard input is a terminal: a person is there to answer the program's questions.
-bool g_personAtTerminal = false;
-// The input holds the replies to the questions, written as typed at a terminal.
-bool g_repliesInInput = false;
 // A box's text on one session line: its line breaks become blanks.
 std::string oneLine(const std::string& text) {
     std::string out;
@@ -333,6 +348,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     host::setFileDialogResponder(answerFileDialog);
     g_inputAbandoned = false;
     g_inputEnded = false;
+    g_scriptInterrupted = 0;
     mClearReportedErrorCount();
     mForgetUnaskedQuestions();
     mSetWelcomeText(STR_WELCOME_CONSOLE);

@@ -44,12 +44,13 @@ protected:
     // (the program has got that far, its handler installed), however slowly it starts.
     // A script's statuses: 0 all went well, 3 a command failed, 4 the input ended without STOP.
     static bool endedAsAScript(int status) { return status == 0 || status == 3 || status == 4; }
-    bool run(const std::string& input, const std::string& interruptWhen = {}) {
+    bool run(const std::string& input, const std::string& interruptWhen = {},
+             const std::string& options = {}) {
         std::ofstream(folder / "in.txt", std::ios::binary) << input;
         const std::string environment =
             "env -u KSX13_RESOURCES XDG_CONFIG_HOME='" + (folder / "config").string() + "' LC_ALL=C ";
-        const std::string program =
-            "'" + std::string(ksxtest::programPath()) + "' --console < in.txt > out.txt 2> err.txt";
+        const std::string program = "'" + std::string(ksxtest::programPath()) + "' --console " + options +
+                                    " < in.txt > out.txt 2> err.txt";
         std::string command = "cd '" + folder.string() + "' || exit 1; " + environment +
                               "timeout --foreground -k 60 600 " + program;
         // In the foreground mode, timeout passes a Ctrl+C on to the program once; otherwise it
@@ -152,22 +153,36 @@ TEST_F(ConsolePipeTest, AScriptReplacesTheFilesItWritesAgain) {
     EXPECT_EQ(first, "9");
 }
 
-// Ctrl+C stops a macro that would loop forever at its next statement; the session says so and
-// goes on with the next command.
-TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacro) {
+// Ctrl+C stops a macro that would loop forever at its next statement and gives the script up:
+// the session says so, the commands after it do not run, and the script ends with status 4.
+TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacroAndGivesTheScriptUp) {
     std::ofstream(folder / "loop.mac") << "GMACRO\nLOOP\nLET K1 = 0\nLET C1(1) = 1\nWRITE 'started' C1\n"
                                           "WHILE 1 = 1\nLET K1 = K1 + 1\nENDWHILE\nENDMACRO\n";
-    run("%loop.mac\nNOTE after\n", "started.DAT");
+    run("%loop.mac\nNOTE after\nSTOP\n", "started.DAT");
+    EXPECT_EQ(lastStatus, 4);
+    const std::string out = output();
+    EXPECT_NE(out.find("* NOTE  * Cancellation by user."), std::string::npos) << out;
+    EXPECT_NE(out.find("The script was interrupted (Ctrl+C)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("KSX > NOTE after"), std::string::npos) << out;
+}
+
+// Input written as typed at a terminal (with its replies) goes on after Ctrl+C, as a person's
+// session does: the macro stops and the next command runs.
+TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacroAndTypedInputGoesOn) {
+    std::ofstream(folder / "loop.mac") << "GMACRO\nLOOP\nLET K1 = 0\nLET C1(1) = 1\nWRITE 'started' C1\n"
+                                          "WHILE 1 = 1\nLET K1 = K1 + 1\nENDWHILE\nENDMACRO\n";
+    run("%loop.mac\nNOTE after\n", "started.DAT", "--replies-in-input");
     const std::string out = output();
     EXPECT_NE(out.find("* NOTE  * Cancellation by user."), std::string::npos) << out;
     EXPECT_NE(out.find("KSX > NOTE after"), std::string::npos) << out;
 }
 
 // Ctrl+C during one long command stops it at its next check: the session says so, the column
-// it was filling keeps its old values, and the next command prints in full.
+// it was filling keeps its old values, and (input typed as at a terminal goes on) the next
+// command prints in full.
 TEST_F(ConsolePipeTest, CtrlCStopsALongRandomAndKeepsTheColumn) {
     run("SET C1\n7 8 9\nEND\nWRITE 'started' C1\nRANDOM 100000000 C1 C2\nINFO C1 C2\nPRINT C1\n",
-        "started.DAT");
+        "started.DAT", "--replies-in-input");
     const std::string out = output();
     const std::size_t cancelled = out.find("* NOTE  * Cancellation by user.");
     ASSERT_NE(cancelled, std::string::npos) << out;
@@ -185,7 +200,7 @@ TEST_F(ConsolePipeTest, CtrlCStopsALongRandomAndKeepsTheColumn) {
 TEST_F(ConsolePipeTest, CtrlCStopsALongClusteringAndStoresNothing) {
     run("BASE 7\nRANDOM 4000 C1-C3\nSET C10\n1 2 3\nEND\nWRITE 'started' C10\nCLUOBS C1-C3;\nNUMBER 3;\n"
         "MEMBERSHIP C4.\nINFO\nNOTE after\nSTOP\n",
-        "started.DAT");
+        "started.DAT", "--replies-in-input");
     const std::string out = output();
     const std::size_t cancelled = out.find("* NOTE  * Cancellation by user.");
     ASSERT_NE(cancelled, std::string::npos) << out;
