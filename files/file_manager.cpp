@@ -1060,6 +1060,26 @@ INT4 mOpenPortableWorksheet(const char* name, const INT4& length, const INT4& mo
     return retrieveWorksheet(Form::Portable, name, length, mode);
 }
 
+bool mRefuseNonRegularFile(const std::string& path) {
+    // Only the file's status is asked for: opening a named pipe would wait for a writer.
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
+        return false;
+    managerErrorLine("Not a file (a folder, a device or a named pipe): " + path);
+    return true;
+}
+
+bool mRefuseNonRegularFile(const char* name, INT4 length, const char* extension) {
+    const std::string path = buildEngineFileName(name, length, extension, false);
+    std::string typed =
+        name != nullptr && length > 0 ? std::string(name, static_cast<std::size_t>(length)) : "";
+    while (!typed.empty() && typed.back() == ' ')
+        typed.pop_back();
+    return (!path.empty() && mRefuseNonRegularFile(path)) ||
+           (!typed.empty() && typed != path && mRefuseNonRegularFile(typed));
+}
+
 INT4 mEngineIsCompoundWorksheet(const char* name, const INT4& length) {
     const std::string path = buildEngineFileName(name, length, "KSW", false);
     return !path.empty() && mDetectWorksheetForm(path) == 1 ? 1 : 0;

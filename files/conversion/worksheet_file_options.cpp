@@ -276,6 +276,9 @@ bool CmOpenFileOptions::mParse(const CDLKSXCommand& command) {
     sFileName = name.str();
     mParseFileType(command, sFileName);
     mParseCommonOptions(command, sFileName);
+    // A named pipe or a device would be read for ever: refused before it is opened.
+    if (mRefuseNonRegularFile(sFileName))
+        return false;
     if (!canOpenForReading(sFileName)) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_NO_SUCH_FILE_OR_DEVICE, MSG_TO_SESSION, ERROR_MSG,
                                 {});

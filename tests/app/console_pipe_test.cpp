@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -151,6 +152,19 @@ TEST_F(ConsolePipeTest, AScriptReplacesTheFilesItWritesAgain) {
     std::string first;
     file >> first;
     EXPECT_EQ(first, "9");
+}
+
+// A named pipe or a folder given to RETRIEVE or WOPEN is refused at once, before it is opened
+// (a pipe would be waited on for ever): each command is an error and the script goes on.
+TEST_F(ConsolePipeTest, FilesThatAreNoRegularFilesAreRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo((folder / "x.KSW").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / "x.csv").c_str(), 0600), 0);
+    fs::create_directories(folder / "d.KSW");
+    ASSERT_TRUE(run("RETRIEVE 'x'\nWOPEN 'x.csv'\nRETRIEVE 'd.KSW'\nWOPEN 'd.KSW'\nNOTE done\nSTOP\n"));
+    EXPECT_EQ(lastStatus, 3);
+    const std::string out = output();
+    EXPECT_EQ(count(out, "* ERROR * Not a file (a folder, a device or a named pipe): "), 4u) << out;
+    EXPECT_NE(out.find("KSX > NOTE done"), std::string::npos) << out;
 }
 
 // Ctrl+C stops a macro that would loop forever at its next statement and gives the script up:
