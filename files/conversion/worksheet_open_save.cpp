@@ -53,9 +53,19 @@ std::time_t modifiedTime(const std::string& path) {
 }
 
 // A comment line for the session, run after the command like a typed line.
+// A typed command (WOPEN) is opening the file: its comment lines belong to its output.
+bool g_openingForCommand = false;
+
+// A comment line about the file: a menu's open queues it as a command comment (so that the
+// history and the journal keep it); a typed command writes it at once, among its output, before
+// the next prompt.
 void queueComment(const std::string& text) {
     if (text.empty())
         return;
+    if (g_openingForCommand) {
+        mPrintSessionLines(text);
+        return;
+    }
     mQueueCommandText(2, text.back() == '\n' ? text : text + '\n');
     mBusyFlag(1);
 }
@@ -272,6 +282,10 @@ bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
         endCommand();
         return ok;
     }
+    struct CommandOpen {
+        CommandOpen() { g_openingForCommand = true; }
+        ~CommandOpen() { g_openingForCommand = false; }
+    } commandOpen;
     // The system's own worksheets are opened by the file manager and take no conversion options.
     const bool portable = lib.IsKestrixPortableWks(source->sFileName.c_str());
     const INT4 worksheetForm = portable ? 0 : lib.IsKestrixWks(source->sFileName.c_str());
