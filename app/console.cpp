@@ -60,7 +60,36 @@ void writeText(const std::string& text) {
     std::fwrite(utf8.data(), 1, utf8.size(), g_out);
 }
 
+// The lines of a "Results for:" banner the session put above the current command: printed after
+// the command's input lines (its SUBC>, CONT> and DATA> lines), before its output, so that the
+// banner never stands between a command and its subcommands.
+std::vector<std::string> g_heldTitleLines;
+
+bool isInputEcho(const std::string& text) {
+    return text.starts_with("SUBC> ") || text.starts_with("CONT> ") || text.starts_with("DATA> ") ||
+           text == "SUBC>" || text == "CONT>" || text == "DATA>";
+}
+
+void writeHeldTitleLines() {
+    if (g_heldTitleLines.empty())
+        return;
+    std::vector<std::string> held;
+    held.swap(g_heldTitleLines);
+    // A line begun on the terminal (a prompt) is ended first (by the banner's first, empty line)
+    // and written again after them.
+    if (g_printedColumns > 0 && !g_lineEndShown && !held.front().empty())
+        std::fputc('\n', g_out);
+    g_printedColumns = 0;
+    g_lineEndShown = false;
+    for (const std::string& line : held) {
+        writeText(line);
+        std::fputc('\n', g_out);
+    }
+}
+
 void lineEnded(const std::string& text) {
+    if (!isInputEcho(text))
+        writeHeldTitleLines();
     if (g_printedColumns < text.size())
         writeText(text.substr(g_printedColumns));
     if (!g_lineEndShown)
@@ -100,6 +129,9 @@ bool readBoundedLine(std::string& typed) {
 bool readTypedLine() {
     CmSession& session = mSessionView();
     const std::string& current = session.line(session.lineCount() - 1).text;
+    // A new command's prompt: what the last command held back comes first.
+    if (g_printedColumns == 0 && !isInputEcho(current))
+        writeHeldTitleLines();
     if (g_printedColumns < current.size()) {
         writeText(current.substr(g_printedColumns));
         g_printedColumns = current.size();
@@ -339,6 +371,8 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
     session.mEnableCommands(1);
     session.mEnterSubmits(prefs.enterSubmits ? 1 : 0);
     session.onLineEnded = lineEnded;
+    g_heldTitleLines.clear();
+    session.onTitleLine = [](const std::string& text) { g_heldTitleLines.push_back(text); };
     mAttachSessionToEngine();
 }
 
@@ -372,8 +406,11 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     CmSession& session = mSessionView();
     session.mFlushPendingOutput();
     const std::string& last = session.line(session.lineCount() - 1).text;
+    if (g_printedColumns == 0)
+        writeHeldTitleLines();
     if (started && (g_printedColumns > 0 || !last.empty()))
         lineEnded(last);
+    writeHeldTitleLines();
     std::fflush(g_out);
     host::setInputSource(nullptr);
     mExitInstance();
