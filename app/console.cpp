@@ -59,6 +59,13 @@ void checkOutput(bool written) {
     if (!written && g_outputError == 0)
         g_outputError = errno != 0 ? errno : EIO;
 }
+// Ctrl+C came while a script ran: the command running stops at its next check, and the script
+// is given up at its next line.
+volatile std::sig_atomic_t g_scriptInterrupted = 0;
+// Standard input is a terminal: a person is there to answer the program's questions.
+bool g_personAtTerminal = false;
+// The input holds the replies to the questions, written as typed at a terminal.
+bool g_repliesInInput = false;
 
 // Session text on its way to the terminal: control characters from files and data are shown, not
 // obeyed.
@@ -67,7 +74,36 @@ void writeText(const std::string& text) {
     checkOutput(std::fwrite(utf8.data(), 1, utf8.size(), g_out) == utf8.size());
 }
 
+// The lines of a "Results for:" banner the session put above the current command: printed after
+// the command's input lines (its SUBC>, CONT> and DATA> lines), before its output, so that the
+// banner never stands between a command and its subcommands.
+std::vector<std::string> g_heldTitleLines;
+
+bool isInputEcho(const std::string& text) {
+    return text.starts_with("SUBC> ") || text.starts_with("CONT> ") || text.starts_with("DATA> ") ||
+           text == "SUBC>" || text == "CONT>" || text == "DATA>";
+}
+
+void writeHeldTitleLines() {
+    if (g_heldTitleLines.empty())
+        return;
+    std::vector<std::string> held;
+    held.swap(g_heldTitleLines);
+    // A line begun on the terminal (a prompt) is ended first (by the banner's first, empty line)
+    // and written again after them.
+    if (g_printedColumns > 0 && !g_lineEndShown && !held.front().empty())
+        std::fputc('\n', g_out);
+    g_printedColumns = 0;
+    g_lineEndShown = false;
+    for (const std::string& line : held) {
+        writeText(line);
+        std::fputc('\n', g_out);
+    }
+}
+
 void lineEnded(const std::string& text) {
+    if (!isInputEcho(text))
+        writeHeldTitleLines();
     if (g_printedColumns < text.size())
         writeText(text.substr(g_printedColumns));
     if (!g_lineEndShown)
@@ -138,6 +174,9 @@ bool readConsoleLine(const std::string& shown, std::string& typed) {
 bool readTypedLine() {
     CmSession& session = mSessionView();
     const std::string& current = session.line(session.lineCount() - 1).text;
+    // A new command's prompt: what the last command held back comes first.
+    if (g_printedColumns == 0 && !isInputEcho(current))
+        writeHeldTitleLines();
     if (g_printedColumns < current.size()) {
         writeText(current.substr(g_printedColumns));
         g_printedColumns = current.size();
@@ -145,6 +184,14 @@ bool readTypedLine() {
     checkOutput(std::fflush(g_out) == 0);
     if (g_outputError != 0) {
         g_inputAbandoned = true;
+        mPostCloseRequest();
+        return false;
+    }
+    if (g_scriptInterrupted != 0) {
+        // A user who interrupts a script means to stop it: its remaining lines are not run.
+        mWriteMessageArgs(g_MessageCollector, MSG_SCRIPT_INTERRUPTED, MSG_TO_SESSION, NOTE_MSG, {});
+        g_inputAbandoned = true;
+        g_inputEnded = true;
         mPostCloseRequest();
         return false;
     }
@@ -177,7 +224,9 @@ bool readTypedLine() {
 }
 
 // Ctrl+C asks the running command or macro to stop at its next check; a second one within a
-// second ends the program (the command did not stop).
+// second ends the program (the command did not stop). A script is given up after the command;
+// where a person types the commands (or the input is written as typed, with its replies) the
+// session goes on.
 void onInterrupt(int) {
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
@@ -192,10 +241,10 @@ void onInterrupt(int) {
     pressed = true;
     last = now;
     g_bUserBreak = 1;
+    if (!g_personAtTerminal && !g_repliesInInput)
+        g_scriptInterrupted = 1;
 }
 
-// Standard input is a terminal: a person is there to answer the program's questions.
-bool g_personAtTerminal = false;
 // A box's text on one session line: its line breaks become blanks.
 std::string oneLine(const std::string& text) {
     std::string out;
@@ -272,6 +321,12 @@ int askAtTerminal(const std::string& text, unsigned type) {
         std::string reply;
         if (!readBoundedLine(reply))
             return unaskedAnswer(type);
+        if (!reply.empty() && reply.back() == '\r')
+            reply.pop_back();
+        // A terminal shows the reply as it is typed; a reply read from a pipe is shown here.
+        if (!g_terminalShowsTyping)
+            std::fprintf(g_out, "%s\n",
+                         host::terminalText(host::cp1252ToUtf8(host::decodeUserText(reply))).c_str());
         const std::size_t first = reply.find_first_not_of(" \t");
         if (first == std::string::npos)
             return unaskedAnswer(type);
@@ -279,20 +334,24 @@ int askAtTerminal(const std::string& text, unsigned type) {
             if (std::tolower(static_cast<unsigned char>(reply[first])) ==
                 std::tolower(static_cast<unsigned char>(answerWord(b)[0])))
                 return b;
+        // A person types the reply again; a reply line of the input is read once, so that a
+        // line that answers nothing does not let the question read the rest of the input.
+        if (!g_personAtTerminal)
+            return unaskedAnswer(type);
     }
 }
 
 // Message boxes have no window to show in. A message goes into the session (an error line when
-// its icon says so). A question is asked at the terminal when a person is there; otherwise it
-// takes its unasked answer without reading any input line, and the session says so once per
-// question.
+// its icon says so). A question is asked at the terminal when a person is there or the input
+// holds the replies (its next line is the reply); otherwise it takes its unasked answer without
+// reading any input line, and the session says so once per question.
 int answerBox(const host::MessageBoxRequest& box) {
     std::string text = oneLine(box.text);
     if (!box.caption.empty() && box.caption != "Kestrix" && box.caption != "KESTRIX" &&
         box.caption != "Error")
         text = oneLine(box.caption) + ": " + text;
     const bool question = buttonsOf(box.type).size() > 1;
-    if (question && g_personAtTerminal)
+    if (question && (g_personAtTerminal || g_repliesInInput))
         return askAtTerminal(host::terminalText(host::cp1252ToUtf8(text), true), box.type);
     const int answer = question ? unaskedAnswer(box.type) : host::IDOK;
     if (mIsCloseRequested()) {
@@ -302,6 +361,9 @@ int answerBox(const host::MessageBoxRequest& box) {
     }
     if (question) {
         mNoteUnaskedQuestion(text, answerWord(answer));
+        // No or Cancel declines what the command was to do: the script did not get its work done.
+        if (answer == host::IDNO || answer == host::IDCANCEL)
+            mCountReportedError();
         return answer;
     }
     const unsigned icon = box.type & 0xF0;
@@ -309,8 +371,11 @@ int answerBox(const host::MessageBoxRequest& box) {
     // and says by it whether it is an error; another is marked by its icon.
     const bool marked =
         text.starts_with("* ERROR *") || text.starts_with("* WARNING *") || text.starts_with("* NOTE *");
+    // A run-time error (a write that failed, a link that could not be made) is a failure
+    // whatever its box's icon: the command did not do its work.
     const bool failure = marked ? text.starts_with("* ERROR *")
-                                : icon == host::MB_ICONSTOP || icon == host::MB_ICONEXCLAMATION;
+                                : icon == host::MB_ICONSTOP || icon == host::MB_ICONEXCLAMATION ||
+                                      text.starts_with("Run-Time Error");
     if (failure)
         mCountReportedError();
     if (marked)
@@ -356,6 +421,8 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
     session.mEnableCommands(1);
     session.mEnterSubmits(prefs.enterSubmits ? 1 : 0);
     session.onLineEnded = lineEnded;
+    g_heldTitleLines.clear();
+    session.onTitleLine = [](const std::string& text) { g_heldTitleLines.push_back(text); };
     mAttachSessionToEngine();
 }
 
@@ -366,11 +433,13 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     g_inputAbandoned = false;
     g_inputEnded = false;
     g_outputError = 0;
+    g_scriptInterrupted = 0;
     mClearReportedErrorCount();
     mForgetUnaskedQuestions();
     mSetWelcomeText(STR_WELCOME_CONSOLE);
     // The questions about unsaved work are put only where a person answers them.
     g_personAtTerminal = host::standardInputIsTerminal();
+    g_repliesInInput = repliesInInput;
     mSetWorkQuestionsAnswered(g_personAtTerminal);
     mSetTypedQuestionsAnswered(g_personAtTerminal || repliesInInput);
 
@@ -391,8 +460,11 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     CmSession& session = mSessionView();
     session.mFlushPendingOutput();
     const std::string& last = session.line(session.lineCount() - 1).text;
+    if (g_printedColumns == 0)
+        writeHeldTitleLines();
     if (started && (g_printedColumns > 0 || !last.empty()))
         lineEnded(last);
+    writeHeldTitleLines();
     checkOutput(std::fflush(g_out) == 0);
     host::setInputSource(nullptr);
     if (g_terminalShowsTyping && host::lineEditorAvailable())

@@ -25,9 +25,10 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input = ConsoleInput::Pip
 //   1  the program could not start (2, an unknown option, is the command line's own);
 //   3  at least one command reported an error (a refused or failed command, an unknown command,
 //      an error line or error box); warnings and notes do not count;
-//   4  the script did not run to its STOP: its input ended without one, or was given up part-way
+//   4  the script did not run to its STOP: its input ended without one, was given up part-way
 //      (a line without end, or output that could not be written: a message on the error
-//      stream says so, and at a terminal too the status is 4); this wins over 3.
+//      stream says so, and at a terminal too the status is 4), or was interrupted with Ctrl+C;
+//      this wins over 3.
 enum ConsoleExitStatus : int {
     kConsoleExitSuccess = 0,
     kConsoleExitStartFailed = 1,
@@ -37,9 +38,10 @@ enum ConsoleExitStatus : int {
 
 // Starts the program at the console, runs the session and shuts down; returns the program's
 // exit status (ConsoleExitStatus). The questions the session types (YESNO, "Continue? ",
-// STEP's "More?", the data-entry questions) are asked when standard input is a terminal; from
-// a pipe or a file they take their defaults without reading a line, unless `repliesInInput`
-// says the input holds their replies. The same switch decides how a refused line is read: a
+// STEP's "More?", the data-entry questions, a message box's question such as "Replace ...?") are
+// asked when standard input is a terminal; from a pipe or a file they take their defaults
+// without reading a line (a default that declines the command counts as an error), unless
+// `repliesInInput` says the input holds their replies. The same switch decides how a refused line is read: a
 // person at a terminal types it again, and so does input written as typed there (the replies
 // in the input); a script's refused subcommand or data line ends its command, and the session
 // goes on with the next command line, as in an exec file.

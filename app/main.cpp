@@ -1,7 +1,8 @@
 // Entry point of the main program ksx13. With a display (and the window module built) the
-// program opens its windows; without one the session runs at the console, and "--console" asks
-// for the console explicitly. The window module is loaded only when windows open. The other
-// arguments form the command line the start-up reads (a file to open, or "/P" and a file to print);
+// program opens its windows; without one, or with a script on standard input (a redirected file
+// or a pipe), the session runs at the console, and "--console" asks for the console explicitly. The window
+// module is loaded only when windows open. The other arguments form the command line the start-up reads (a
+// file to open, or "/P" and a file to print);
 // "--help" prints the usage, an option the program does not know is refused with it (status 2),
 // and "--" ends the options so that a file name may begin with '-'.
 #include "app/console.h"
@@ -78,7 +79,9 @@ int main(int argc, char** argv) {
     try {
         mRegisterAllCommands();
 #ifdef KSX_WITH_WINDOWS
-        if (!console && host::front::displayNamed()) {
+        // A script on standard input (a redirected file, a pipe) runs at the console whatever
+        // the display: its commands are the session's input, its output goes where it was sent.
+        if (!console && !host::standardInputIsScript() && host::front::displayNamed()) {
             // A front end that cannot be loaded or cannot open the display leaves the console.
             std::string why;
             if (host::front::WindowFrontEnd* frontEnd = host::front::loadWindowFrontEnd(argc, argv, why)) {

@@ -600,13 +600,18 @@ void openWrite(INT4 kind, INT4& unit) {
         return;
     }
     const bool existed = found == Presence::Exists;
-    const INT4 policy = mReplacePolicy(kind, nameGiven, o.bInteractive != 0, override);
-    if (existed && host::writeAccessError(onDisk(name)) != 0) {
+    // A person typing the commands is asked; a script, an exec file or a macro replaces the file.
+    const bool interactive = mInputAtInteractiveTerminal();
+    const INT4 policy = mReplacePolicy(kind, nameGiven, interactive, override);
+    // A device, a pipe or a folder under the name is never written over (the new file would
+    // take its place).
+    std::error_code typeError;
+    const bool regular = std::filesystem::is_regular_file(onDisk(name), typeError);
+    if (existed && (!regular || host::writeAccessError(onDisk(name)) != 0)) {
         errorLine("File or device cannot be written to");
         return;
     }
-    if (existed &&
-        (policy == REPLACE_POLICY_REFUSE || (policy == REPLACE_POLICY_ASK && o.bInteractive == 0))) {
+    if (existed && (policy == REPLACE_POLICY_REFUSE || (policy == REPLACE_POLICY_ASK && !interactive))) {
         mQueueMessage(MSG_FILE_EXISTS, ERROR_MSG);
         return;
     }

@@ -515,6 +515,15 @@ void mScanStatementLine(INT4& position, const INT4& lineCount, INT4& wordEnd) {
             refuseCutLine(mode, lineCount, width);
             if (S.bEndOfInput > 0)
                 return;
+            if (mode == READ_COMMAND && lineCount > 1 && !mInputAtInteractiveTerminal()) {
+                // A continuation line refused in a script ends its statement (which fails): the
+                // next line is a new command, never joined to the refused one.
+                std::memset(line(), ' ', static_cast<std::size_t>(width));
+                R.lastNonBlank = 0;
+                R.continuationPending = false;
+                position = 1;
+                return;
+            }
             continue;
         }
         R.continuationPending =

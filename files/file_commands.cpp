@@ -204,6 +204,13 @@ void mExecRetrieveSave() {
         return;
     const bool save = St.mode == MODE_SAVE;
     const INT4 mode = St.replaceOverride;
+    if (!save && mRefuseNonRegularFile(nameText(), nameLength(),
+                                       St.form == FORM_PROJECT    ? "KPJ"
+                                       : St.form == FORM_PORTABLE ? "KSP"
+                                                                  : "KSW")) {
+        cancel();
+        return;
+    }
     switch (St.form) {
     case FORM_CURRENT:
     case FORM_RELEASE_12:

@@ -119,6 +119,16 @@ bool exists(const std::string& path) {
     return host::fileExists(path);
 }
 
+// Something that is not a regular file (a device, a pipe, a folder) stands under the name: a
+// save must not put its file in that place. Says so with an error line.
+bool refusedAsNotAFile(const std::string& path) {
+    std::error_code ec;
+    if (!exists(path) || fs::is_regular_file(path, ec))
+        return false;
+    managerErrorLine("File or device cannot be written to");
+    return true;
+}
+
 // Refuses an empty name and names holding "?" or "*", with error lines in the session.
 bool checkFileName(const std::string& name) {
     if (name.empty()) {
@@ -285,6 +295,14 @@ bool confirmReplace(const std::string& path, UINT4 captionId) {
            host::IDYES;
 }
 
+// Whether a SAVE command may write over an existing file: a person typing the commands (at a
+// terminal, in the session window) is asked; a command of a script, an exec file or a macro
+// replaces the file, and the save says so ("Existing file replaced."), as the command of a
+// scheduled job that runs twice must.
+bool commandMayReplace(const std::string& path, UINT4 captionId) {
+    return !mInputAtInteractiveTerminal() || confirmReplace(path, captionId);
+}
+
 // The common start of the engine's worksheet saves; "" when nothing is to be saved.
 std::string worksheetSavePreamble(const char* name, INT4 length, INT4 mode, const char* extension) {
     std::string path = buildEngineFileName(name, length, extension, false);
@@ -305,12 +323,14 @@ std::string worksheetSavePreamble(const char* name, INT4 length, INT4 mode, cons
         box(format(10127, title), host::MB_OK | host::MB_ICONEXCLAMATION);
         return {};
     }
+    if (refusedAsNotAFile(path))
+        return {};
     if (exists(path)) {
         if (mode == REPLACE_NEVER) {
             printErrorLines(managerText(10087));
             return {};
         }
-        if (mode != REPLACE_ALWAYS && !confirmReplace(path, 10064))
+        if (mode != REPLACE_ALWAYS && !commandMayReplace(path, 10064))
             return {};
     }
     return path;
@@ -416,9 +436,9 @@ bool prepareRetrieveTarget(const std::string& path, bool& reopen, std::unique_pt
         return true;
     if (!reopen) {
         const CmWorksheet* open = mFindWorksheet(same);
-        if (mInputAtInteractiveTerminal() && !mAreWorkQuestionsAnswered() && open != nullptr &&
-            !open->mIsChanged()) {
-            // Nobody to ask, and reopening loses nothing: the worksheet is as it was read or saved.
+        if (!mAreWorkQuestionsAnswered() && open != nullptr && !open->mIsChanged()) {
+            // Nobody to ask (a script that saved, started anew and reads its file back), and
+            // reopening loses nothing: the worksheet is as it was read or saved.
             reopen = true;
         } else if (mInputAtInteractiveTerminal()) {
             // No is the default: where nobody can answer, unsaved changes are kept.
@@ -1002,14 +1022,14 @@ INT4 mEngineRetrieveProject(const char* name, const INT4& length) {
 
 INT4 mEngineSaveProject(const char* name, const INT4& length, const INT4& mode, const INT4& worksheetsOnly) {
     const std::string path = buildEngineFileName(name, length, "KPJ", true);
-    if (path.empty())
+    if (path.empty() || refusedAsNotAFile(path))
         return 1;
     if (exists(path)) {
         if (mode == REPLACE_NEVER) {
             printErrorLines(managerText(10087));
             return 1;
         }
-        if (mode != REPLACE_ALWAYS && !confirmReplace(path, 10154))
+        if (mode != REPLACE_ALWAYS && !commandMayReplace(path, 10154))
             return 1;
     }
     return noteRecentFile(path, saveProjectAs(path, worksheetsOnly == 1) == 0 ? 0 : 1);
@@ -1038,6 +1058,26 @@ INT4 mReadFlatWorksheet(const char* name, const INT4& length, const INT4& mode) 
 
 INT4 mOpenPortableWorksheet(const char* name, const INT4& length, const INT4& mode) {
     return retrieveWorksheet(Form::Portable, name, length, mode);
+}
+
+bool mRefuseNonRegularFile(const std::string& path) {
+    // Only the file's status is asked for: opening a named pipe would wait for a writer.
+    std::error_code ec;
+    const fs::file_status status = fs::status(path, ec);
+    if (ec || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
+        return false;
+    managerErrorLine("Not a file (a folder, a device or a named pipe): " + path);
+    return true;
+}
+
+bool mRefuseNonRegularFile(const char* name, INT4 length, const char* extension) {
+    const std::string path = buildEngineFileName(name, length, extension, false);
+    std::string typed =
+        name != nullptr && length > 0 ? std::string(name, static_cast<std::size_t>(length)) : "";
+    while (!typed.empty() && typed.back() == ' ')
+        typed.pop_back();
+    return (!path.empty() && mRefuseNonRegularFile(path)) ||
+           (!typed.empty() && typed != path && mRefuseNonRegularFile(typed));
 }
 
 INT4 mEngineIsCompoundWorksheet(const char* name, const INT4& length) {

@@ -28,6 +28,11 @@ INT4 mOpenWorksheetFile(const char* name, const INT4& length, const INT4& mode);
 INT4 mReadFlatWorksheet(const char* name, const INT4& length, const INT4& mode);
 INT4 mOpenPortableWorksheet(const char* name, const INT4& length, const INT4& mode);
 INT4 mEngineIsCompoundWorksheet(const char* name, const INT4& length);
+// Whether the file a command is to read (the name, with `extension` added as the reading adds
+// it) is something other than a regular file: a named pipe, a device or a folder, which would
+// make the reading wait for ever or fail part-way. Then the error line says so, and true.
+bool mRefuseNonRegularFile(const char* name, INT4 length, const char* extension);
+bool mRefuseNonRegularFile(const std::string& path);
 // 0 when saved, 1 when not.
 INT4 mEngineSaveWorksheet(const char* name, const INT4& length, const INT4& mode, const INT4& form);
 INT4 mEngineSaveFlatWorksheet(const char* name, const INT4& length, const INT4& mode);

@@ -114,22 +114,30 @@ std::string saveName() {
 }
 
 // Opens the graph file slot for writing: checks the name and whether an existing file may be
-// replaced. False (with the error given) when the file is not to be written.
-bool openGraphFileSlot(std::string& name) {
+// replaced (`replacing` then). False (with the error given) when the file is not to be written.
+bool openGraphFileSlot(std::string& name, bool& replacing) {
     const GraphSaveSettings& s = g_GraphSaveSettings;
+    replacing = false;
     if (s.nameGiven != 0 && !nameUsable(s.name))
         return false;
     name = saveName();
     if (!existsOnDisk(name))
         return true;
+    std::error_code typeError;
+    if (!std::filesystem::is_regular_file(host::cp1252ToUtf8(name), typeError)) {
+        // A device, a pipe or a folder is never written over.
+        mPutErrorLine("File or device cannot be written to");
+        return false;
+    }
     const INT4 policy =
-        mReplacePolicy(CMDFILE_GRAPH_SAVE, s.nameGiven != 0, mSessionIsInteractive(), s.replace);
+        mReplacePolicy(CMDFILE_GRAPH_SAVE, s.nameGiven != 0, mInputAtInteractiveTerminal(), s.replace);
     if (policy == REPLACE_POLICY_REFUSE || (policy == REPLACE_POLICY_ASK && !mInputAtInteractiveTerminal())) {
         mQueueMessage(MSG_FILE_EXISTS, ERROR_MSG);
         return false;
     }
     if (policy == REPLACE_POLICY_ASK && mConfirmReplaceFile(name) == 0)
         return false;
+    replacing = true;
     return true;
 }
 
@@ -230,7 +238,8 @@ void mArchiveGraphFile() {
         return;
     s.archiving = 1;
     std::string name;
-    const bool opened = openGraphFileSlot(name);
+    bool replacing = false;
+    const bool opened = openGraphFileSlot(name, replacing);
     s.replace = 0;
     if (!opened) {
         s.archiving = 0;
@@ -243,7 +252,7 @@ void mArchiveGraphFile() {
     s.archiving = 0;
     if (!fileCommandErrorsPending()) {
         g_GsaveFileName = name;
-        g_GraphFileWritten = 1;
+        g_GraphFileWritten = replacing ? 2 : 1;
     }
 }
 

@@ -524,8 +524,11 @@ void mCreateGraphSegments() {
     if (layoutMode() == 0 && g_OverlayMode == 0) {
         mCloseAllSegments();
         g_GraphWindowOpen = 0;
-        if (g_GraphFileWritten == 1 && !regionErrorsPending() && !g_GsaveFileName.empty())
+        if (g_GraphFileWritten != 0 && !regionErrorsPending() && !g_GsaveFileName.empty()) {
             plainLine("Saving graphics file: " + g_GsaveFileName);
+            if (g_GraphFileWritten == 2)
+                plainLine("* NOTE  * Existing file replaced.");
+        }
         g_GraphFileWritten = 0;
     }
 }

@@ -48,7 +48,7 @@ extern INT4 g_GraphSaveMode;         // 0 no graph file, 1 one graph file, 2 one
 extern INT4 g_LayoutSaveRequested;   // the LAYOUT command had GSAV
 extern std::string g_LayoutSaveName; // its file name (up to 260 characters)
 extern std::string g_GsaveFileName;  // the current graph's GSAV file name
-extern INT4 g_GraphFileWritten;      // 1 when the graph file was written for this graph
+extern INT4 g_GraphFileWritten;      // 1 when the graph file was written for this graph, 2 over an old one
 extern INT4 g_SkipAxisScales;
 
 // Steps that other parts of the graph engine carry out inside the layout; each does nothing

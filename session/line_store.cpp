@@ -167,7 +167,9 @@ void CmSession::mInsertTitleBlock(INT4 at, const std::string& header) {
         }
         if (i == 2)
             l.text = header;
-        if (onLineEnded)
+        if (onTitleLine)
+            onTitleLine(l.text);
+        else if (onLineEnded)
             onLineEnded(l.text);
     }
     if (m_currentLine >= at)

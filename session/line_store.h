@@ -413,6 +413,10 @@ public:
 
     // Called with the text of each line that Enter has ended (the console prints them).
     std::function<void(const std::string&)> onLineEnded;
+    // Called instead for each line of a title block inserted above the current command (the
+    // "Results for:" banner), when set: the console, which cannot insert above what it printed,
+    // holds them until the command's input lines are read.
+    std::function<void(const std::string&)> onTitleLine;
 
 private:
     INT4 setSwitch(bool& flag, INT4 code);

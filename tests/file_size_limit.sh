@@ -25,6 +25,16 @@ status=$(cat status)
 count=$(grep -c "There is no space left on the storage device" out)
 [ "$count" -ge 3 ] || fail "the failed saves are not reported as a full device ($count): $(cat out)"
 grep -q "100000" out || fail "the session did not go on after the failed saves: $(tail -20 out)"
+# A WSAVE of a text file past the limit is an error too (not a note): the script alone ends with
+# status 3, and the command's message is an error line.
+(
+  ulimit -f 1024
+  printf '%s\n' "RANDOM 100000 C1-C4" "WSAVE 'big.csv'" "STOP" |
+    XDG_CONFIG_HOME="$work/config" "$program" --console > wsave.out 2>&1
+  echo $? > wsave.status
+)
+[ "$(cat wsave.status)" = 3 ] || fail "a failed WSAVE ended the script with status $(cat wsave.status): $(cat wsave.out)"
+grep -q '^\* ERROR \* Run-Time Error' wsave.out || fail "the failed WSAVE is not an error line: $(cat wsave.out)"
 # The files saved before the failures are whole: a new process reads them back.
 printf '%s\n' "RETRIEVE 'small'" "PRINT C1" "RETRIEVE 'small';" "PROJECT." "PRINT C1" "STOP" |
   XDG_CONFIG_HOME="$work/config" "$program" --console > back 2>&1

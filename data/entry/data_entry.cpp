@@ -24,6 +24,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/reported_errors.h"
 #include "services/run_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
@@ -1230,6 +1231,7 @@ bool mScanSetData(ColumnData& values, INT4 before) {
     bool ended = false; // the scan ended before END (too many values, or an error kept)
     DataLineSource plain(isPlainSetLine);
     std::string_view quick;
+    INT4 unreadable = 0; // values given as text, stored as missing in their places
     while (!ended) {
         const bool isPlain = plain.next(quick);
         if (!isPlain && !mReadDataLineText(READ_DATA_SCANNED))
@@ -1247,6 +1249,20 @@ bool mScanSetData(ColumnData& values, INT4 before) {
         scannedValues.clear();
         group.stored = count();
         const SetScanResult scanned = mScanSetTokens(line, scannedValues, group);
+        if (scanned.unreadable > 0 && scanned.code == 0) {
+            // The line's text values are missing in their places (as READ makes a row it cannot
+            // read missing): said here for the line, counted at the end. Where nobody can type
+            // the line again, that is an error of the script.
+            unreadable += scanned.unreadable;
+            std::erase_if(g_MessageCollector.queue,
+                          [](const KsxMessageRecord& m) { return m.id == MSG_TEXT_IN_DATA_LINE; });
+            if (interactive) {
+                mDataForcedLine("* NOTE  * Text found in data line: set to missing.");
+            } else {
+                mDataForcedLine("* ERROR * Text found in data line: set to missing.");
+                mCountReportedError();
+            }
+        }
         for (const double v : scannedValues)
             values.pushBlockValue(v);
         if (!scannedValues.empty())
@@ -1305,6 +1321,12 @@ bool mScanSetData(ColumnData& values, INT4 before) {
     if (E.rowLimit > 0 && count() > group.limit) {
         values.flushBlocks();
         values.numbers.resize(group.limit);
+    }
+    if (unreadable > 0 && !failed) {
+        mDataForcedLine("* WARNING * " + std::to_string(unreadable) +
+                        " values were text and could not be read.");
+        mDataForcedLine(std::string(10, ' ') +
+                        "* They have been set to missing (SET stores numbers; TSET stores text).");
     }
     if (!failed && count() == static_cast<std::size_t>(before) && mGetErrorCount() == 0) {
         if (mSessionIsInteractive()) {

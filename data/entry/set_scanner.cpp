@@ -105,6 +105,15 @@ private:
         return digitAt(i) || (i < line_.size() && line_[i] == decimal_ && digitAt(i + 1));
     }
     bool readNumber(double& value);
+    // Makes `token` the missing value that stands for a value the line holds but that cannot be
+    // read, and counts it.
+    void unreadable(SetToken& token) {
+        token.kind = TOKEN_VALUE;
+        token.value = kMissingValue;
+        token.state = STATE_MISSING;
+        token.skipped = true;
+        ++result_.unreadable;
+    }
     bool factorOrValue(SetToken& token);
     bool constantByNumber(double& value, INT4 invalidCode);
     bool constantByName(const std::string& name, double& value);
@@ -381,9 +390,10 @@ SetToken SetLineScanner::mNextSetToken() {
             INT4 kind = 0, number = 0;
             mFindVarByName(name.c_str(), static_cast<INT4>(name.size()), kind, number);
             if (kind != CONSTANT_VARIABLE || number == 0) {
+                // A quoted text that names no constant is a value that cannot be read.
                 pos_ = close + 1;
-                skipped = true;
-                continue;
+                unreadable(t);
+                break;
             }
             if (!constantByName(name, t.value))
                 return error(result_.code, t.start);
@@ -395,9 +405,14 @@ SetToken SetLineScanner::mNextSetToken() {
             if (!constantByNumber(t.value, SET_INVALID_CONSTANT))
                 return error(result_.code, t.start);
         } else {
-            ++pos_;
-            skipped = true;
-            continue;
+            // Text where a value stands ("x", "n/a"): the value cannot be read and is missing
+            // in its place, so that the values after it keep their rows.
+            if ((c == 'C' || c == 'c' || c == 'M' || c == 'm') && digitAt(pos_ + 1))
+                mQueueMessage(MSG_DATA_LINE_HAS_CKM, NOTE_MSG);
+            while (pos_ < line_.size() && !separatorAt(pos_) && line_[pos_] != '(' && line_[pos_] != ')')
+                ++pos_;
+            unreadable(t);
+            break;
         }
         // A stored constant: its value, or the repeat factor of a group when "(" follows.
         if (integerState(t.value) == STATE_MISSING && pos_ < line_.size() && line_[pos_] == '(')
@@ -406,9 +421,9 @@ SetToken SetLineScanner::mNextSetToken() {
             return error(result_.code, t.start);
         break;
     }
-    if (skipped)
+    if (skipped || t.skipped)
         mQueueMessage(MSG_TEXT_IN_DATA_LINE, NOTE_MSG);
-    t.skipped = skipped;
+    t.skipped = skipped || t.skipped;
     return t;
 }
 

@@ -36,9 +36,12 @@ enum : INT4 {
 };
 
 // How a line was scanned: code 0, or the error code and the place (from 1) of the faulty token.
+// `unreadable` counts the values the line holds as text ("x"): each is stored as the missing
+// value in its place.
 struct SetScanResult {
     INT4 code = 0;
     INT4 at = 1;
+    INT4 unreadable = 0;
 };
 
 // Scans one line and appends its values to `values` (the values of a group still open at the

@@ -64,7 +64,10 @@ void unknownValue() {
 bool duplicateTitle(const std::string& path) {
     const size_t slash = path.find_last_of('/');
     const std::string part = slash == std::string::npos ? path : path.substr(slash + 1);
-    return mGetWorkBook().mFindByTitle(part.c_str()) != 0 || mGetWorkBook().mFindByTitle(path.c_str()) != 0;
+    // The current worksheet saved again under its own name is no clash.
+    const auto other = [](OwnerId owner) { return owner != 0 && !mIsCurrentWorksheet(owner); };
+    return other(mGetWorkBook().mFindByTitle(part.c_str())) ||
+           other(mGetWorkBook().mFindByTitle(path.c_str()));
 }
 
 // The engine's current file name (the statement reader's file-name text). An empty name is the
@@ -273,6 +276,9 @@ bool CmOpenFileOptions::mParse(const CDLKSXCommand& command) {
     sFileName = name.str();
     mParseFileType(command, sFileName);
     mParseCommonOptions(command, sFileName);
+    // A named pipe or a device would be read for ever: refused before it is opened.
+    if (mRefuseNonRegularFile(sFileName))
+        return false;
     if (!canOpenForReading(sFileName)) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_NO_SUCH_FILE_OR_DEVICE, MSG_TO_SESSION, ERROR_MSG,
                                 {});

@@ -19,9 +19,12 @@
 #include "files/workspace/workspace.h"
 #include "host/sys/file_access.h"
 #include "host/sys/paths.h"
+#include "host/text/cp1252.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/engine_support.h"
 #include "services/output_line.h"
+#include "services/output_state.h"
 #include "services/run_state.h"
 #include "services/session_clock.h"
 #include "worksheet/access.h"
@@ -32,6 +35,7 @@
 #include "worksheet/worksheet.h"
 
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
@@ -49,9 +53,19 @@ std::time_t modifiedTime(const std::string& path) {
 }
 
 // A comment line for the session, run after the command like a typed line.
+// A typed command (WOPEN) is opening the file: its comment lines belong to its output.
+bool g_openingForCommand = false;
+
+// A comment line about the file: a menu's open queues it as a command comment (so that the
+// history and the journal keep it); a typed command writes it at once, among its output, before
+// the next prompt.
 void queueComment(const std::string& text) {
     if (text.empty())
         return;
+    if (g_openingForCommand) {
+        mPrintSessionLines(text);
+        return;
+    }
     mQueueCommandText(2, text.back() == '\n' ? text : text + '\n');
     mBusyFlag(1);
 }
@@ -268,6 +282,10 @@ bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
         endCommand();
         return ok;
     }
+    struct CommandOpen {
+        CommandOpen() { g_openingForCommand = true; }
+        ~CommandOpen() { g_openingForCommand = false; }
+    } commandOpen;
     // The system's own worksheets are opened by the file manager and take no conversion options.
     const bool portable = lib.IsKestrixPortableWks(source->sFileName.c_str());
     const INT4 worksheetForm = portable ? 0 : lib.IsKestrixWks(source->sFileName.c_str());
@@ -335,7 +353,20 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
         break;
     }
     default: {
-        // Anything else is a foreign form, written by the conversion library.
+        // Anything else is a foreign form, written by the conversion library. WSAVE over an
+        // existing file asks a person typing the commands; in a script, an exec file or a macro
+        // it replaces the file and says so, as SAVE does.
+        const std::string onDisk = host::cp1252ToUtf8(path);
+        const bool existed = source != nullptr && host::fileExists(onDisk);
+        std::error_code typeError;
+        if (existed && !std::filesystem::is_regular_file(onDisk, typeError)) {
+            // A device, a pipe or a folder is never written over (the new file would take its
+            // place).
+            mPutErrorLine("File or device cannot be written to");
+            break;
+        }
+        if (existed && mInputAtInteractiveTerminal() && mConfirmReplaceFile(path) == 0)
+            break;
         if (!mConvertFileOut(path, type))
             break;
         ok = true;
@@ -349,7 +380,8 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
             }
         }
         if (direct)
-            mPrintSessionLines(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}));
+            mPrintSessionLines(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}) +
+                               (existed ? "* NOTE  * Existing file replaced." : ""));
         else
             queueComment(zul::formatPrintf(CmString(MSG_SAVING_WORKSHEET_IN_FILE).str(), {path}));
         break;

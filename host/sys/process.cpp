@@ -2,6 +2,7 @@
 
 #include <csignal>
 #include <cstdio>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -19,6 +20,13 @@ void fatalExit(int code) {
 
 bool standardInputIsTerminal() {
     return ::isatty(STDIN_FILENO) != 0;
+}
+
+bool standardInputIsScript() {
+    struct stat info {};
+    if (::fstat(STDIN_FILENO, &info) != 0)
+        return false;
+    return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
 }
 
 void ignoreFileSizeLimitSignal() {

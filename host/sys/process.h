@@ -14,6 +14,11 @@ uint32_t currentThreadId();
 // false for a file or a pipe.
 bool standardInputIsTerminal();
 
+// True when standard input is a script: a file, a pipe or a socket it was redirected from
+// (`ksx13 < job.ksx`, `make_commands | ksx13`). A terminal or a device such as /dev/null (what a
+// desktop's launcher gives) is none.
+bool standardInputIsScript();
+
 // Makes a write past the process's file-size limit fail with EFBIG (reported like a full device)
 // instead of ending the process with the file-size signal.
 void ignoreFileSizeLimitSignal();

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -45,12 +46,13 @@ protected:
     // (the program has got that far, its handler installed), however slowly it starts.
     // A script's statuses: 0 all went well, 3 a command failed, 4 the input ended without STOP.
     static bool endedAsAScript(int status) { return status == 0 || status == 3 || status == 4; }
-    bool run(const std::string& input, const std::string& interruptWhen = {}) {
+    bool run(const std::string& input, const std::string& interruptWhen = {},
+             const std::string& options = {}) {
         std::ofstream(folder / "in.txt", std::ios::binary) << input;
         const std::string environment =
             "env -u KSX13_RESOURCES XDG_CONFIG_HOME='" + (folder / "config").string() + "' LC_ALL=C ";
-        const std::string program =
-            "'" + std::string(ksxtest::programPath()) + "' --console < in.txt > out.txt 2> err.txt";
+        const std::string program = "'" + std::string(ksxtest::programPath()) + "' --console " + options +
+                                    " < in.txt > out.txt 2> err.txt";
         std::string command = "cd '" + folder.string() + "' || exit 1; " + environment +
                               "timeout --foreground -k 60 600 " + program;
         // In the foreground mode, timeout passes a Ctrl+C on to the program once; otherwise it
@@ -61,6 +63,7 @@ protected:
                        "' ] && [ $i -lt 1200 ]; do sleep 0.1; i=$((i + 1)); done; sleep 0.5; kill -INT $pid; "
                        "wait $pid";
         const int status = std::system(command.c_str());
+        lastStatus = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
         return !interruptWhen.empty() || (WIFEXITED(status) && endedAsAScript(WEXITSTATUS(status)));
     }
     // Runs the program on `input` as its own child and returns its peak resident memory in
@@ -99,6 +102,8 @@ protected:
     }
 
     fs::path folder;
+    // The exit status of the last run (-1 when it did not exit).
+    int lastStatus = -1;
 };
 
 TEST_F(ConsolePipeTest, AMillionOutputLinesEndWithOneNoteAndBoundedMemory) {
@@ -121,37 +126,78 @@ TEST_F(ConsolePipeTest, AMillionOutputLinesEndWithOneNoteAndBoundedMemory) {
 
 // A question that risks data is answered No where nobody can answer it; the lines after the
 // command are run as commands, not read as answers, and the session says once what was taken.
+// The command it declined did not do its work: the script ends with status 3.
 TEST_F(ConsolePipeTest, UnaskedQuestionsReadNoInputAndAreNotedOnce) {
-    ASSERT_TRUE(run("SET C1\n1 2 3\nEND\nWRITE 'd' C1\nLET C1(1) = 9\nWRITE 'd' C1\nyes\nWRITE 'd' C1\n"
-                    "READ 'd' C2\nPRINT C2\n"));
+    std::ofstream(folder / "m.mac") << "LET K1 = 5\n";
+    ASSERT_TRUE(run("EXEC 'm.mac'\nyes\nEXEC 'm.mac'\nPRINT K1\nSTOP\n"));
+    EXPECT_EQ(lastStatus, 3);
     const std::string out = output();
-    EXPECT_EQ(count(out, "Replace d.DAT ?"), 1u) << out;
-    EXPECT_NE(out.find("Answer"), std::string::npos) << out;
-    EXPECT_EQ(count(out, "Existing file replaced"), 0u) << out;
-    // "yes" was a command line, not an answer.
+    EXPECT_EQ(count(out, "Do you wish to continue anyway?"), 1u) << out;
+    EXPECT_NE(out.find("Not asked, since no one can answer here"), std::string::npos) << out;
+    // "yes" was a command line, not an answer, and the file was not run.
     EXPECT_NE(out.find("KSX > yes"), std::string::npos) << out;
+    EXPECT_EQ(out.find("K1    5"), std::string::npos) << out;
+}
+
+// A file that a script writes again is replaced, as its command says, with a note: nobody is
+// there to be asked, and the line after the command is the next command.
+TEST_F(ConsolePipeTest, AScriptReplacesTheFilesItWritesAgain) {
+    ASSERT_TRUE(run("SET C1\n1 2 3\nEND\nWRITE 'd' C1\nLET C1(1) = 9\nWRITE 'd' C1\nNOTE next\n"
+                    "READ 'd' C2\nPRINT C2\nSTOP\n"));
+    EXPECT_EQ(lastStatus, 0);
+    const std::string out = output();
+    EXPECT_EQ(count(out, "* NOTE  * Existing file replaced."), 1u) << out;
+    EXPECT_EQ(out.find("Answer taken"), std::string::npos) << out;
+    EXPECT_NE(out.find("KSX > NOTE next"), std::string::npos) << out;
     std::ifstream file(folder / "d.DAT");
     std::string first;
     file >> first;
-    EXPECT_EQ(first, "1");
+    EXPECT_EQ(first, "9");
 }
 
-// Ctrl+C stops a macro that would loop forever at its next statement; the session says so and
-// goes on with the next command.
-TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacro) {
+// A named pipe or a folder given to RETRIEVE or WOPEN is refused at once, before it is opened
+// (a pipe would be waited on for ever): each command is an error and the script goes on.
+TEST_F(ConsolePipeTest, FilesThatAreNoRegularFilesAreRefusedAtOnce) {
+    ASSERT_EQ(::mkfifo((folder / "x.KSW").c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo((folder / "x.csv").c_str(), 0600), 0);
+    fs::create_directories(folder / "d.KSW");
+    ASSERT_TRUE(run("RETRIEVE 'x'\nWOPEN 'x.csv'\nRETRIEVE 'd.KSW'\nWOPEN 'd.KSW'\nNOTE done\nSTOP\n"));
+    EXPECT_EQ(lastStatus, 3);
+    const std::string out = output();
+    EXPECT_EQ(count(out, "* ERROR * Not a file (a folder, a device or a named pipe): "), 4u) << out;
+    EXPECT_NE(out.find("KSX > NOTE done"), std::string::npos) << out;
+}
+
+// Ctrl+C stops a macro that would loop forever at its next statement and gives the script up:
+// the session says so, the commands after it do not run, and the script ends with status 4.
+TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacroAndGivesTheScriptUp) {
     std::ofstream(folder / "loop.mac") << "GMACRO\nLOOP\nLET K1 = 0\nLET C1(1) = 1\nWRITE 'started' C1\n"
                                           "WHILE 1 = 1\nLET K1 = K1 + 1\nENDWHILE\nENDMACRO\n";
-    run("%loop.mac\nNOTE after\n", "started.DAT");
+    run("%loop.mac\nNOTE after\nSTOP\n", "started.DAT");
+    EXPECT_EQ(lastStatus, 4);
+    const std::string out = output();
+    EXPECT_NE(out.find("* NOTE  * Cancellation by user."), std::string::npos) << out;
+    EXPECT_NE(out.find("The script was interrupted (Ctrl+C)"), std::string::npos) << out;
+    EXPECT_EQ(out.find("KSX > NOTE after"), std::string::npos) << out;
+}
+
+// Input written as typed at a terminal (with its replies) goes on after Ctrl+C, as a person's
+// session does: the macro stops and the next command runs.
+TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacroAndTypedInputGoesOn) {
+    std::ofstream(folder / "loop.mac") << "GMACRO\nLOOP\nLET K1 = 0\nLET C1(1) = 1\nWRITE 'started' C1\n"
+                                          "WHILE 1 = 1\nLET K1 = K1 + 1\nENDWHILE\nENDMACRO\n";
+    run("%loop.mac\nNOTE after\n", "started.DAT", "--replies-in-input");
     const std::string out = output();
     EXPECT_NE(out.find("* NOTE  * Cancellation by user."), std::string::npos) << out;
     EXPECT_NE(out.find("KSX > NOTE after"), std::string::npos) << out;
 }
 
 // Ctrl+C during one long command stops it at its next check: the session says so, the column
-// it was filling keeps its old values, and the next command prints in full.
+// it was filling keeps its old values, and (input typed as at a terminal goes on) the next
+// command prints in full.
 TEST_F(ConsolePipeTest, CtrlCStopsALongRandomAndKeepsTheColumn) {
     run("SET C1\n7 8 9\nEND\nWRITE 'started' C1\nRANDOM 100000000 C1 C2\nINFO C1 C2\nPRINT C1\n",
-        "started.DAT");
+        "started.DAT", "--replies-in-input");
     const std::string out = output();
     const std::size_t cancelled = out.find("* NOTE  * Cancellation by user.");
     ASSERT_NE(cancelled, std::string::npos) << out;
@@ -169,7 +215,7 @@ TEST_F(ConsolePipeTest, CtrlCStopsALongRandomAndKeepsTheColumn) {
 TEST_F(ConsolePipeTest, CtrlCStopsALongClusteringAndStoresNothing) {
     run("BASE 7\nRANDOM 4000 C1-C3\nSET C10\n1 2 3\nEND\nWRITE 'started' C10\nCLUOBS C1-C3;\nNUMBER 3;\n"
         "MEMBERSHIP C4.\nINFO\nNOTE after\nSTOP\n",
-        "started.DAT");
+        "started.DAT", "--replies-in-input");
     const std::string out = output();
     const std::size_t cancelled = out.find("* NOTE  * Cancellation by user.");
     ASSERT_NE(cancelled, std::string::npos) << out;

@@ -200,6 +200,14 @@ tr -s ' \n*' ' ' < out8 | grep -q "Another program on the session bus already ho
   fail "the taken name is not reported: $(cat out8)"
 expect_eq "what the name's owner received" "$(cat squatter.out)" "serving KESTRIX"
 
+# A link to a server that is not on the bus fails its command: the script ends with status 3 and
+# the run-time error is an error line, not a note.
+printf '%s\n' "XDEXECUTE 'NOSUCHSERVER' 'topic';" "COMMAND 'PRINT K1'." "XDGET 'NOSUCHSERVER' 'topic' 'C1';" \
+  "REPLACE C2." "STOP" | XDG_CONFIG_HOME="$work/config" "$program" --console > out9 2>&1
+expect_eq "the status of a script whose links cannot be made" "$?" 3
+expect_eq "the error lines of links that cannot be made" \
+  "$(grep -c '^\* ERROR \* Run-Time Error: DDE Error encountered while trying to connect' out9)" 2
+
 if [ $fails -ne 0 ]; then
   echo "---- session"; cat out; echo "---- peer"; cat peer.out 2>/dev/null
   echo "---- saving and reopening"; cat out1 out2 out4 out5 peer2.out 2>/dev/null

@@ -30,7 +30,7 @@ session() {
   chmod 700 "$work/$1/runtime"
   (cd "$work/$1" && XDG_CONFIG_HOME="$work/$1/config" XDG_RUNTIME_DIR="$work/$1/runtime" LC_ALL=C TZ=UTC \
     KSX13_GUI_SCRIPT="$here/$1.lines" KSX13_GUI_TEXT="$work/$1/window.txt" \
-    KSX13_GUI_WINDOWS="$work/$1/windows.txt" KSX13_GUI_SHOT="$2" "$program" > "$work/$1/stdout.txt" \
+    KSX13_GUI_WINDOWS="$work/$1/windows.txt" KSX13_GUI_SHOT="$2" "$program" < /dev/null > "$work/$1/stdout.txt" \
     2> "$work/$1/stderr.txt")
 }
 

@@ -34,7 +34,7 @@ windows() {
   name=$1
   shift
   (cd "$work" && KSX13_GUI_SCRIPT="$here/graph_editor/$name.lines" KSX13_GUI_TEXT="$work/$name.txt" \
-    KSX13_GUI_WINDOWS="$work/$name.windows" KSX13_GUI_SHOT="$shot.$name.png" "$@" > "$work/$name.out" \
+    KSX13_GUI_WINDOWS="$work/$name.windows" KSX13_GUI_SHOT="$shot.$name.png" "$@" < /dev/null > "$work/$name.out" \
     2> "$work/$name.err")
 }
 

@@ -61,7 +61,7 @@ status=0
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C \
   SOURCE_DATE_EPOCH=1700000000 TZ=UTC KSX13_GUI_STALL=40 KSX13_GUI_SCRIPT="$case.lines" KSX13_GUI_TEXT="$work/window.txt" \
   KSX13_GUI_DIALOGS="$work/dialogs.txt" KSX13_GUI_WINDOWS="$work/windows.txt" \
-  KSX13_GUI_SHOT="$shot" KSX13_GUI_DIALOG_SHOTS="$dialog_shots" "$here/with_virtual_display.sh" "$screen" "$program" > "$work/stdout.txt" \
+  KSX13_GUI_SHOT="$shot" KSX13_GUI_DIALOG_SHOTS="$dialog_shots" "$here/with_virtual_display.sh" "$screen" "$program" < /dev/null > "$work/stdout.txt" \
   2> "$work/stderr.txt") || status=$?
 if [ "$status" -ne 0 ]; then
   echo "--- the program exited with status $status; standard error:"

@@ -15,7 +15,7 @@ printf '%s\n' 'LET K1 = 1' '#wait 30000' 'STOP' > "$work/stuck.lines"
 status=0
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C \
   KSX13_GUI_STALL=2 KSX13_GUI_SCRIPT="$work/stuck.lines" KSX13_GUI_TEXT="$work/window.txt" \
-  "$here/with_virtual_display.sh" 800x600 "$program" > "$work/stdout.txt" 2> "$work/stderr.txt") ||
+  "$here/with_virtual_display.sh" 800x600 "$program" < /dev/null > "$work/stdout.txt" 2> "$work/stderr.txt") ||
   status=$?
 if [ "$status" -ne 3 ]; then
   echo "--- the run ended with status $status, not 3; standard error:"

@@ -153,7 +153,8 @@ TEST(SetLineScanner, GroupsGoOnOverLines) {
 
 TEST_F(DataEntryTest, SetStoresTheValuesOfStoredConstants) {
     // K and digits, or a quoted constant name, stand for the constant's value, or for a repeat
-    // factor before "(" or after ")"; a K without digits is passed over as text.
+    // factor before "(" or after ")"; a K without digits, or a quoted name of no constant, is
+    // text: the missing value in its place.
     mSetConstant(5, 7);
     mSetConstant(6, 2);
     mSetConstant(8, 1.5);
@@ -166,9 +167,9 @@ TEST_F(DataEntryTest, SetStoresTheValuesOfStoredConstants) {
         {"1 K5 3", {1, 7, 3}},           {"k5", {7}},
         {"K6(1 2)", {1, 2, 1, 2}},       {"(1 2)K6", {1, 1, 2, 2}},
         {"'reps' 'reps'(4)", {2, 4, 4}}, {"(4)'reps' 1", {4, 4, 1}},
-        {"'*' 1 *", {M, 1, M}},          {"1 K 2", {1, 2}},
-        {"(1 2)x 3", {1, 2, 3}},         {"(1 2)(3)", {1, 2, 3}},
-        {"1 'nobody' 2", {1, 2}},        {"K8:3", {1.5, 2.5}},
+        {"'*' 1 *", {M, 1, M}},          {"1 K 2", {1, M, 2}},
+        {"(1 2)x 3", {1, 2, M, 3}},      {"(1 2)(3)", {1, 2, 3}},
+        {"1 'nobody' 2", {1, M, 2}},     {"K8:3", {1.5, 2.5}},
     };
     for (const Case& c : cases) {
         std::vector<double> values;

@@ -1,5 +1,7 @@
 // Lines made of the characters the data scanners care about, in random order: no scanner may
 // read outside its line or loop, whatever it is given.
+#include "support/missing.h"
+
 #include "app/engine_reset.h"
 #include "data/entry/data_entry.h"
 #include "data/entry/tab_delimited.h"
@@ -76,8 +78,8 @@ TEST_F(OddInput, NumbersAreDecimalAndEmptyGroupsDoNotSpin) {
         const char* line;
         std::vector<double> values;
     } cases[] = {
-        {"0x10 2", {0, 10, 2}},   // no hexadecimal numbers: "0", a stray x, "10"
-        {"inf 1", {1}},           // nor infinities
+        {"0x10 2", {0, M, 2}},    // no hexadecimal numbers: "0", then the text "x10" (missing)
+        {"inf 1", {M, 1}},        // nor infinities: a text, missing in its place
         {"2000000000( ) 3", {3}}, // an empty group repeated many times gives nothing, at once
         {"(1 2)0x3", {}},         // a repeat factor is decimal too: "0x3" is refused
     };

@@ -1,6 +1,6 @@
 // Opening and merging a foreign file through the worksheet open routine: the session's lines
-// after it (the file's time queued as a comment), and a worksheet that already has the file's
-// name, which is reopened only when the user says so.
+// after it (the file's time, written with the command's output), and a worksheet that already
+// has the file's name, which is reopened only when the user says so.
 #include "command/command_feed.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/foreign_read.h"
@@ -57,18 +57,24 @@ protected:
     ksxtest::BoxRecorder boxes;
 };
 
-TEST_F(WorksheetOpenTest, OpenAndMergeQueueTheFileTimeLine) {
+// The command's open writes the file's time (and a merge its line) among its output at once, so
+// that it stands before the next prompt: nothing is queued to come after it.
+TEST_F(WorksheetOpenTest, OpenAndMergeWriteTheFileTimeLine) {
+    const std::size_t before = sessionText().size();
     ASSERT_TRUE(open(false));
     EXPECT_EQ(mGetCurrentWorksheet()->mGetTitle(), "in.csv");
     EXPECT_EQ(mGetSavedFormat(mGetCurrentWorksheet()->mGetOwner()), 0);
-    EXPECT_EQ(queued().rfind("# File was last modified on ", 0), 0u) << queued();
-    EXPECT_EQ(queued().back(), '\n');
-    mPendingCommandSlot(2).reset();
+    const std::string opened = sessionText().substr(before);
+    EXPECT_NE(opened.find("\n# File was last modified on "), std::string::npos) << opened;
+    EXPECT_TRUE(queued().empty()) << queued();
+    const std::size_t middle = sessionText().size();
     ASSERT_TRUE(open(true));
-    const std::string merged = queued();
+    const std::string merged = sessionText().substr(middle);
     const std::string first = "# Merging worksheet with file: " + path("sub/in.csv") + "\n";
-    ASSERT_EQ(merged.rfind(first, 0), 0u) << merged;
-    EXPECT_EQ(merged.substr(first.size(), 28), "# File was last modified on ") << merged;
+    const std::size_t at = merged.find(first);
+    ASSERT_NE(at, std::string::npos) << merged;
+    EXPECT_EQ(merged.substr(at + first.size(), 28), "# File was last modified on ") << merged;
+    EXPECT_TRUE(queued().empty()) << queued();
     EXPECT_EQ(questions(), 0u);
 }
 
