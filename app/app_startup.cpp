@@ -1,5 +1,7 @@
 #include "app/app_startup.h"
 
+#include "host/sys/disk_names.h"
+
 #include "app/addins.h"
 #include "app/app_object.h"
 #include "app/app_object_fp.h"
@@ -86,8 +88,8 @@ bool mCheckSupportFiles() {
     for (const char* name : kRequiredSupportFiles) {
         const std::string path = mSupportFilePath(name);
         std::error_code error;
-        const bool isFile = std::filesystem::is_regular_file(path, error);
-        if (!isFile || !std::ifstream(path, std::ios::binary)) {
+        const bool isFile = std::filesystem::is_regular_file(host::diskPath(path), error);
+        if (!isFile || !std::ifstream(host::diskPath(path), std::ios::binary)) {
             mMessageBox(startupText(MSG_FILE_NOT_FOUND).c_str(), path.c_str(),
                         host::MB_OK | host::MB_ICONSTOP);
             return false;
@@ -121,11 +123,11 @@ bool mInitEngine(const std::string& /*commandLine*/) {
     mPreloadModules(mPhysicalMemoryBytes());
     if (!mSizeCellStore())
         return true;
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    mSetStartupDirectory(error ? std::string(".") : folder.string());
+    const std::string current = host::currentFolder();
+    const std::string folder = current.empty() ? std::string(".") : current;
+    mSetStartupDirectory(folder);
     // Saves killed part-way in the start-up folder may have left their temporary files behind.
-    mRemoveStaleSaveFiles(error ? std::string(".") : folder.string());
+    mRemoveStaleSaveFiles(folder);
     mLoadPrinterDefaults();
     return false;
 }

@@ -1,5 +1,7 @@
 #include "files/file_manager.h"
 
+#include "host/sys/disk_names.h"
+
 #include "files/conversion/conversion_state.h"
 #include "files/projman/projman_root.h"
 #include "files/projman/related_docs.h"
@@ -111,8 +113,7 @@ std::string folderPart(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos)
         return path.substr(0, slash + 1);
-    std::error_code ec;
-    return fs::current_path(ec).string();
+    return host::currentFolder();
 }
 
 bool exists(const std::string& path) {
@@ -240,7 +241,8 @@ void reportCreateFailure(host::HRESULT hr) {
 // Puts the written file in place of the target in one step: the rename replaces the old file
 // atomically, so the target holds either the old or the new contents at every moment.
 bool putInPlace(const std::string& written, const std::string& target) {
-    if (written != target && std::rename(written.c_str(), target.c_str()) != 0)
+    if (written != target &&
+        std::rename(host::diskPath(written).c_str(), host::diskPath(target).c_str()) != 0)
         return false;
     return host::syncFile(target) == 0;
 }
@@ -293,8 +295,7 @@ std::string worksheetSavePreamble(const char* name, INT4 length, INT4 mode, cons
     if (length <= 0 && mode == REPLACE_ASK)
         mode = REPLACE_ALWAYS;
     if (path.find('/') == std::string::npos) {
-        std::error_code ec;
-        std::string cwd = fs::current_path(ec).string();
+        std::string cwd = host::currentFolder();
         if (cwd.empty() || cwd.back() != '/')
             cwd += '/';
         path = cwd + path;
@@ -318,7 +319,7 @@ std::string worksheetSavePreamble(const char* name, INT4 length, INT4 mode, cons
 
 // The saved time kept in a worksheet file's header, 0 when unknown.
 std::time_t savedTimeOf(const std::string& path, INT2 savedFormat) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(host::diskPath(path), std::ios::binary);
     std::time_t saved = 0;
     if (!in)
         return 0;
@@ -461,19 +462,23 @@ enum class Form { Compound, Flat, Portable };
 // A file opened or saved goes to the top of the recent-file list; gives back `result`.
 INT4 noteRecentFile(const std::string& path, INT4 result) {
     if (result == 0 && !path.empty()) {
-        std::error_code ec;
-        const std::string full = fs::absolute(path, ec).lexically_normal().string();
-        const std::string& name = ec ? path : full;
+        const std::string absolute = host::absolutePath(path);
+        const std::string full = fs::path(absolute).lexically_normal().string();
+        const std::string& name = absolute.empty() ? path : full;
         mAddRecentFile(name.c_str(), static_cast<INT4>(name.size()));
     }
     return result;
 }
 
 INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
-    const std::string path = buildEngineFileName(name, length, form == Form::Portable ? "KSP" : "KSW", false);
+    std::string path = buildEngineFileName(name, length, form == Form::Portable ? "KSP" : "KSW", false);
     if (path.empty())
         return 1;
     bool reopen = mode == REPLACE_ALWAYS;
+    // "x" finds "x.ksw" (as other programs name it) when there is no "x.KSW".
+    if (!exists(path))
+        if (std::string other = host::existingInOtherCase(path); !other.empty())
+            path = std::move(other);
     if (!exists(path)) {
         managerErrorLine(managerText(10081));
         return 1;
@@ -519,7 +524,7 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
         }
         storage->release();
     } else {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(host::diskPath(path), std::ios::binary);
         if (!in) {
             code = 1;
         } else if (form == Form::Flat) {
@@ -631,13 +636,13 @@ bool mReplaceWithSavedFile(const std::string& target, const std::string& written
                            bool replaced) {
     if (code != 0) {
         reportSaveError(code);
-        std::remove(written.c_str());
+        std::remove(host::diskPath(written).c_str());
         return false;
     }
     if (!putInPlace(written, target)) {
         printErrorLines(format(10144, target));
         if (written != target)
-            std::remove(written.c_str());
+            std::remove(host::diskPath(written).c_str());
         return false;
     }
     if (CmWorksheet* w = mGetCurrentWorksheet()) {
@@ -693,14 +698,14 @@ int saveProjectAs(const std::string& path, bool worksheetsOnly) {
     if (result != 0) {
         ws.mFlushErrors();
         reportSaveError(result);
-        std::remove(written.c_str());
+        std::remove(host::diskPath(written).c_str());
         return result;
     }
     if (!putInPlace(written, path)) {
         ws.mFlushErrors();
         printErrorLines(format(10144, path));
         if (written != path)
-            std::remove(written.c_str());
+            std::remove(host::diskPath(written).c_str());
         return 1;
     }
     std::string line = format(10088, path);
@@ -901,7 +906,7 @@ template <class Writer> bool saveTextForm(std::string path, INT2 savedFormat, Wr
     const bool replaced = name.mReplaced();
     INT4 code = 0;
     {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        std::ofstream out(host::diskPath(written), std::ios::binary | std::ios::trunc);
         // A file that cannot be made (a folder that does not exist or refuses writing) is told
         // in the same box as for the compound forms; the save fails.
         if (!out) {
@@ -979,8 +984,7 @@ bool mSaveEmergencyProject() {
         std::_Exit(1);
     }
     s_emergencyGuard = false;
-    std::error_code ec;
-    std::string path = fs::current_path(ec).string();
+    std::string path = host::currentFolder();
     if (path.empty() || path.back() != '/')
         path += '/';
     path += "DODIVOR.KPJ";

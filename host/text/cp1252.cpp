@@ -1,5 +1,6 @@
 #include "host/text/cp1252.h"
 
+#include <atomic>
 #include <cstdint>
 
 namespace host {
@@ -22,6 +23,8 @@ void appendUtf8(std::string& out, uint32_t cp) {
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
 }
+
+std::atomic<int> s_replaced{0};
 
 int byteFor(uint32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
@@ -55,7 +58,12 @@ std::string cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> utf8ToCp1252(std::string_view text, char replacement) {
+int takeReplacedCharacters() {
+    return s_replaced.exchange(0);
+}
+
+std::optional<std::string> utf8ToCp1252(std::string_view text, char replacement, bool counted) {
+    int replaced = 0;
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -83,12 +91,15 @@ std::optional<std::string> utf8ToCp1252(std::string_view text, char replacement)
             if (replacement == 0)
                 return std::nullopt;
             out += replacement;
+            ++replaced;
             i += ok ? len : 1;
             continue;
         }
         out += static_cast<char>(b);
         i += len;
     }
+    if (counted && replaced != 0)
+        s_replaced += replaced;
     return out;
 }
 

@@ -2,6 +2,8 @@
 // copied to a private temporary file and read from there like a plain worksheet; its sheets are
 // put side by side. Formats and cell styles tell dates from numbers.
 #include "base/system.h"
+
+#include "host/sys/disk_names.h"
 #include "host/sys/temp_files.h"
 #include "io/excel/excel_records.h"
 #include "io/excel/excel_workbook.h"
@@ -610,7 +612,7 @@ bool IsExcelWks(const char* path) {
         return false;
     if (kio::plainBiffVersion(path) != kio::BIFF_NONE)
         return true;
-    std::FILE* probe = std::fopen(path, "rb");
+    std::FILE* probe = std::fopen(host::diskPath(path).c_str(), "rb");
     if (!probe)
         return false;
     std::fclose(probe);
@@ -620,7 +622,7 @@ bool IsExcelWks(const char* path) {
 INT2 ReadExcelWks(IoDateTime* time, const char* path, EFILE_READ_FN read, INT4 user) {
     if (!read || !path)
         return EFERR_INVALID_PARAMETERS;
-    std::FILE* probe = std::fopen(path, "rb");
+    std::FILE* probe = std::fopen(host::diskPath(path).c_str(), "rb");
     if (!probe)
         return EFERR_FILE_NOT_FOUND;
     std::fclose(probe);
