@@ -23,6 +23,7 @@
 #include "base/preferences.h"
 #include "base/system_fonts.h"
 #include "command/cdl/cdl_callbacks.h"
+#include "command/dialog/dialog_memory.h"
 #include "command/dialog/table_saved.h"
 #include "command/dialog/table_widget.h"
 #include "command/session_loop.h"
@@ -243,6 +244,8 @@ bool mProgramShutdown() {
     mFreeTrueTypeTable();
     mKeepClipboardAtExit();
     mDeleteSavedTableFiles();
+    // The dialogs' settings of the session go with it (its temporary file).
+    mResetDialogMemory();
     mDeleteWorkBook();
     mResetWorksheetFrames();
     std::fill(std::begin(s_addInTable), std::end(s_addInTable), nullptr);

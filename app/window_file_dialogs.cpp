@@ -111,6 +111,8 @@ public:
     SpooledPrinter(std::string file, std::string printer)
         : PdfPrinter(file), file_(std::move(file)), printer_(std::move(printer)) {}
     ~SpooledPrinter() override { host::removeTemporaryFile(file_); }
+    // The job's file is the spooler's input, not the user's.
+    std::string outputFile() const override { return {}; }
     bool startDoc(const std::string& name) override {
         title_ = name;
         return PdfPrinter::startDoc(name);

@@ -116,6 +116,17 @@ std::string folderPart(const std::string& path) {
     return host::currentFolder();
 }
 
+bool exists(const std::string& path);
+
+// The file a name to read names: itself when it is there, else the one there in another case
+// ("x" finds "x.ksw", as other programs name it, when there is no "x.KSW").
+std::string fileToRead(std::string path) {
+    if (path.empty() || exists(path))
+        return path;
+    std::string other = host::existingInOtherCase(path);
+    return other.empty() ? path : other;
+}
+
 bool exists(const std::string& path) {
     return host::fileExists(path);
 }
@@ -471,14 +482,11 @@ INT4 noteRecentFile(const std::string& path, INT4 result) {
 }
 
 INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
-    std::string path = buildEngineFileName(name, length, form == Form::Portable ? "KSP" : "KSW", false);
+    const std::string path =
+        fileToRead(buildEngineFileName(name, length, form == Form::Portable ? "KSP" : "KSW", false));
     if (path.empty())
         return 1;
     bool reopen = mode == REPLACE_ALWAYS;
-    // "x" finds "x.ksw" (as other programs name it) when there is no "x.KSW".
-    if (!exists(path))
-        if (std::string other = host::existingInOtherCase(path); !other.empty())
-            path = std::move(other);
     if (!exists(path)) {
         managerErrorLine(managerText(10081));
         return 1;
@@ -628,8 +636,8 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target)
 }
 
 void mRemoveStaleTemporaryCopies() {
-    host::removeTemporaryLeftovers(
-        {kRetrieveCopyPrefix, kDialogMemoryPrefix, kPreviewStorePrefix, kReportTempPrefix});
+    host::removeTemporaryLeftovers({kRetrieveCopyPrefix, kDialogMemoryPrefix, kDialogSettingsPrefix,
+                                    kPreviewStorePrefix, kReportTempPrefix});
 }
 
 bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
@@ -1045,7 +1053,7 @@ INT4 mOpenPortableWorksheet(const char* name, const INT4& length, const INT4& mo
 }
 
 INT4 mEngineIsCompoundWorksheet(const char* name, const INT4& length) {
-    const std::string path = buildEngineFileName(name, length, "KSW", false);
+    const std::string path = fileToRead(buildEngineFileName(name, length, "KSW", false));
     return !path.empty() && mDetectWorksheetForm(path) == 1 ? 1 : 0;
 }
 

@@ -296,8 +296,8 @@ bool mPrintGraphOn(size_t window, host::gdi::PrintDevice& printer, INT4 copies) 
     return ged::mMetafileGraphPrint(r->doc, printer, copies);
 }
 
-bool hmPrintGraphWindow() {
+bool hmPrintGraphWindow(std::string* printedFile) {
     if (mGraphWindows().empty())
         return true;
-    return ged::mPrintGraphWithoutAsking(mGraphWindows().back().doc);
+    return ged::mPrintGraphWithoutAsking(mGraphWindows().back().doc, printedFile);
 }

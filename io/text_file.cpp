@@ -498,8 +498,11 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
             return code;
         const bool plain = isPlainAscii(file->data(), file->size());
-        if (!plain)
+        if (!plain) {
+            // The file is read in several passes; what it loses is told once.
+            const host::ReplacedCharacterSource source(path);
             decoded = host::decodeUserText(*file);
+        }
         whole = plain ? file.get() : &decoded;
         return EFERR_NONE;
     };
@@ -660,7 +663,7 @@ INT2 CreateAscFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT
         [&]() -> INT2 {
             if (hasSeparator && !s.empty() && s.back() == sep)
                 s.pop_back();
-            s += "\r\n";
+            s += '\n'; // the line end of this system's text files
             return EFERR_NONE;
         },
         code);

@@ -147,7 +147,7 @@ bool CmHistory::mSaveToFile(const std::vector<INT4>& selected, const std::string
     for (const std::string* line : lines) {
         const std::string utf8 = host::cp1252ToUtf8(*line);
         if (std::fwrite(utf8.data(), 1, utf8.size(), file) != utf8.size() ||
-            std::fwrite("\r\n", 1, 2, file) != 2) {
+            std::fwrite("\n", 1, 1, file) != 1) {
             mQueueMessage(MSG_WRITE_ERROR, ERROR_MSG);
             std::fclose(file);
             return false;

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <set>
 
 namespace host {
 namespace {
@@ -25,6 +26,11 @@ void appendUtf8(std::string& out, uint32_t cp) {
 }
 
 std::atomic<int> s_replaced{0};
+// The sources counted since the count was last taken (engine thread only).
+std::set<std::string>& countedSources() {
+    static std::set<std::string> sources;
+    return sources;
+}
 
 int byteFor(uint32_t cp) {
     if (cp < 0x80 || (cp >= 0xA0 && cp <= 0xFF))
@@ -59,7 +65,17 @@ std::string cp1252ToUtf8(std::string_view text) {
 }
 
 int takeReplacedCharacters() {
+    countedSources().clear();
     return s_replaced.exchange(0);
+}
+
+ReplacedCharacterSource::ReplacedCharacterSource(std::string source)
+    : m_source(std::move(source)), m_before(s_replaced.exchange(0)) {}
+
+ReplacedCharacterSource::~ReplacedCharacterSource() {
+    const int made = s_replaced.exchange(0);
+    const bool first = countedSources().insert(m_source).second;
+    s_replaced += m_before + (first ? made : 0);
 }
 
 std::optional<std::string> utf8ToCp1252(std::string_view text, char replacement, bool counted) {

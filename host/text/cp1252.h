@@ -21,4 +21,19 @@ std::optional<std::string> utf8ToCp1252(std::string_view text, char replacement 
 // utf8ToCp1252, so that the loss is told to the user once per command.
 int takeReplacedCharacters();
 
+// While it lives, the characters replaced are those of one source (a file a reader goes over
+// several times, in passes): they count only the first time the source is read before the count
+// is next taken.
+class ReplacedCharacterSource {
+public:
+    explicit ReplacedCharacterSource(std::string source);
+    ~ReplacedCharacterSource();
+    ReplacedCharacterSource(const ReplacedCharacterSource&) = delete;
+    ReplacedCharacterSource& operator=(const ReplacedCharacterSource&) = delete;
+
+private:
+    std::string m_source;
+    int m_before = 0;
+};
+
 } // namespace host
