@@ -359,17 +359,17 @@ void mExecGprintCommand() {
     std::string printedFile;
     if (ok && !hmPrintGraphWindow(&printedFile))
         ok = false;
-    // A graph printed to a file (the console's printer) says where it went.
-    if (ok && !printedFile.empty()) {
-        const std::string shown = host::absolutePath(printedFile);
-        mLinePutText("* NOTE * Graph printed to file: " + (shown.empty() ? printedFile : shown));
-        mLineEnd();
-    }
     if (g_viewFile.given != 0) {
         mCloseAllSegments();
         g_GraphWindowOpen = 0;
         if (ok && !fileCommandErrorsPending())
             echoGraphFileName(name);
+    }
+    // A graph printed to a file (the console's printer) says where it went.
+    if (ok && !printedFile.empty() && !fileCommandErrorsPending()) {
+        const std::string shown = host::absolutePath(printedFile);
+        mLinePutText("* NOTE * Graph printed to file: " + (shown.empty() ? printedFile : shown));
+        mLineEnd();
     }
     if (!ok || fileCommandErrorsPending())
         mPutErrorLine("Error in printing graphics archive file");
