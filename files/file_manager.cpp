@@ -137,7 +137,10 @@ bool checkFileName(const std::string& name) {
         managerErrorLine(managerText(1425));
         return false;
     }
-    if (name.find_first_of("?*") != std::string::npos) {
+    // A '?' may stand for a character of a file's name that the program's text has not (Łódź.KSW
+    // typed or listed as ?ód?.KSW): a name that finds its file so is that file's.
+    const bool foundByMatch = name.find('*') == std::string::npos && host::fileExists(name);
+    if (name.find_first_of("?*") != std::string::npos && !foundByMatch) {
         managerErrorLine(managerText(13098));
         managerErrorLine(managerText(13099));
         return false;
