@@ -174,7 +174,7 @@ INT4 mGetWheelScrollLines(bool force) {
 
 void mMakeTempPathName(std::string& text) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    std::string folder = tmp && *tmp ? host::programPath(tmp) : "/tmp";
     if (folder.back() != '/')
         folder += '/';
     text = folder + text;

@@ -55,7 +55,7 @@ bool mEditGraphInEditor(std::size_t window) {
         tell(STR_GRAPH_EDITOR_NO_COPY);
         return false;
     }
-    if (!host::startProgram({editor, "--", path})) {
+    if (!host::startProgram({host::diskPath(editor), "--", host::diskPath(path)})) {
         host::removeTemporaryFile(path);
         tell(STR_GRAPH_EDITOR_NOT_STARTED, editor);
         return false;

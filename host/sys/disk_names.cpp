@@ -85,6 +85,13 @@ std::string diskPath(std::string_view path) {
         std::string raw(path);
         if (exists(raw) && !isValidUtf8(raw))
             return raw;
+        // A new file in a folder named before names were converted goes into that folder.
+        const std::size_t slash = path.rfind('/');
+        if (slash != std::string_view::npos && slash > 0) {
+            const std::string rawFolder(path.substr(0, slash));
+            if (!isValidUtf8(rawFolder) && !exists(cp1252ToUtf8(rawFolder)) && exists(rawFolder))
+                return rawFolder + cp1252ToUtf8(path.substr(slash));
+        }
     }
     if (!asked)
         return converted;

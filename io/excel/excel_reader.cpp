@@ -5,6 +5,7 @@
 
 #include "host/sys/disk_names.h"
 #include "host/sys/temp_files.h"
+#include "host/text/cp1252.h"
 #include "io/excel/excel_records.h"
 #include "io/excel/excel_workbook.h"
 #include "io/excel/le_bytes.h"
@@ -622,6 +623,8 @@ bool IsExcelWks(const char* path) {
 INT2 ReadExcelWks(IoDateTime* time, const char* path, EFILE_READ_FN read, INT4 user) {
     if (!read || !path)
         return EFERR_INVALID_PARAMETERS;
+    // The workbook is read in passes; the characters its texts lose are told once.
+    const host::ReplacedCharacterSource source(path);
     std::FILE* probe = std::fopen(host::diskPath(path).c_str(), "rb");
     if (!probe)
         return EFERR_FILE_NOT_FOUND;

@@ -84,6 +84,13 @@ TEST_F(DiskNamesTest, AFileNamedInItsOwnBytesIsStillFound) {
     // When both are there, the UTF-8 name is the one meant.
     make("old\xC3\xA9.KSW");
     EXPECT_EQ(host::diskPath(dir + "/old\xE9.KSW"), dir + "/oldé.KSW");
+    // A new file in such a folder goes into it.
+    fs::create_directory(dir + "/Gr\xF6\xDF"
+                               "e");
+    EXPECT_EQ(host::diskPath(dir + "/Gr\xF6\xDF"
+                                   "e/n\xE9w.KSW"),
+              dir + "/Gr\xF6\xDF"
+                    "e/néw.KSW");
 }
 
 TEST_F(DiskNamesTest, AQuestionMarkStandsForOneCharacterOutsideWindows1252) {
