@@ -1,5 +1,7 @@
 #include "app/addins.h"
 
+#include "host/sys/disk_names.h"
+
 #include "app/addin_interface.h"
 #include "app/app_object.h"
 #include "app/main_frame.h"
@@ -217,7 +219,7 @@ void loadOne(const std::filesystem::path& folder, const std::string& name) {
     }
     const std::filesystem::path path = folder / name;
     std::error_code error;
-    if (!std::filesystem::exists(path, error))
+    if (!std::filesystem::exists(host::diskPath(path.string()), error))
         return; // an add-in that is not installed
     host::LibraryFailure failure = host::LibraryFailure::none;
     std::string why;
@@ -264,7 +266,7 @@ bool mLoadAddIns(const AddInSettings& settings) {
         return false;
     const std::filesystem::path folder(settings.folder);
     std::error_code error;
-    if (!folder.is_absolute() || !std::filesystem::is_directory(folder, error)) {
+    if (!folder.is_absolute() || !std::filesystem::is_directory(host::diskPath(folder.string()), error)) {
         show(MSG_ADDIN_BAD_FOLDER, settings.folder);
         return false;
     }

@@ -1,5 +1,7 @@
 #include "app/app_startup.h"
 
+#include "host/sys/disk_names.h"
+
 #include "app/addins.h"
 #include "app/app_object.h"
 #include "app/app_object_fp.h"
@@ -21,6 +23,7 @@
 #include "base/preferences.h"
 #include "base/system_fonts.h"
 #include "command/cdl/cdl_callbacks.h"
+#include "command/dialog/dialog_memory.h"
 #include "command/dialog/table_saved.h"
 #include "command/dialog/table_widget.h"
 #include "command/session_loop.h"
@@ -86,8 +89,8 @@ bool mCheckSupportFiles() {
     for (const char* name : kRequiredSupportFiles) {
         const std::string path = mSupportFilePath(name);
         std::error_code error;
-        const bool isFile = std::filesystem::is_regular_file(path, error);
-        if (!isFile || !std::ifstream(path, std::ios::binary)) {
+        const bool isFile = std::filesystem::is_regular_file(host::diskPath(path), error);
+        if (!isFile || !std::ifstream(host::diskPath(path), std::ios::binary)) {
             mMessageBox(startupText(MSG_FILE_NOT_FOUND).c_str(), path.c_str(),
                         host::MB_OK | host::MB_ICONSTOP);
             return false;
@@ -121,11 +124,11 @@ bool mInitEngine(const std::string& /*commandLine*/) {
     mPreloadModules(mPhysicalMemoryBytes());
     if (!mSizeCellStore())
         return true;
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    mSetStartupDirectory(error ? std::string(".") : folder.string());
+    const std::string current = host::currentFolder();
+    const std::string folder = current.empty() ? std::string(".") : current;
+    mSetStartupDirectory(folder);
     // Saves killed part-way in the start-up folder may have left their temporary files behind.
-    mRemoveStaleSaveFiles(error ? std::string(".") : folder.string());
+    mRemoveStaleSaveFiles(folder);
     mLoadPrinterDefaults();
     return false;
 }
@@ -241,6 +244,8 @@ bool mProgramShutdown() {
     mFreeTrueTypeTable();
     mKeepClipboardAtExit();
     mDeleteSavedTableFiles();
+    // The dialogs' settings of the session go with it (its temporary file).
+    mResetDialogMemory();
     mDeleteWorkBook();
     mResetWorksheetFrames();
     std::fill(std::begin(s_addInTable), std::end(s_addInTable), nullptr);

@@ -2,6 +2,7 @@
 
 #include "base/system.h"
 #include "host/cursor/cursor.h"
+#include "host/sys/disk_names.h"
 #include "host/sys/file_types.h"
 #include "host/sys/paths.h"
 #include "host/sys/spawn.h"
@@ -33,7 +34,8 @@ bool mLaunchBrowser(const std::string& argument) {
     if (!mFindBrowser(browser))
         return false;
     const host::CursorHandle before = host::setCursor(host::loadSystemCursor(host::SYSTEM_CURSOR_WAIT));
-    const bool started = host::startProgram({browser, argument});
+    // A file or address in the program's text is given to the browser as the system spells it.
+    const bool started = host::startProgram({browser, host::diskPath(argument)});
     host::setCursor(before);
     return started;
 }

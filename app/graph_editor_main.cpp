@@ -12,6 +12,7 @@
 #include "graph/graph_export.h"
 #include "graph/graph_request.h"
 #include "host/front/front_end_loader.h"
+#include "host/sys/disk_names.h"
 #include "host/sys/process.h"
 #include "messages/message_ids.h"
 
@@ -49,7 +50,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", mProgramText(STR_GRAPH_EDITOR_ONE_FILE).c_str());
             return 2;
         }
-        file = arg;
+        file = host::programPath(arg);
     }
     // Only a graph file is handed to the start-up, which opens it in a graph window.
     if (!file.empty() && !IsKestrixGraph(file)) {

@@ -14,6 +14,7 @@
 #include "graph/graph_request.h"
 #include "host/front/front_end_loader.h"
 #include "host/profile/profile.h"
+#include "host/sys/disk_names.h"
 #include "host/sys/process.h"
 #include "messages/message_ids.h"
 
@@ -70,7 +71,8 @@ int main(int argc, char** argv) {
             continue;
         if (!commandLine.empty())
             commandLine += ' ';
-        commandLine += argv[i];
+        // A file named on the command line is named as the system spells it (UTF-8).
+        commandLine += host::programPath(argv[i]);
     }
     if (!mRuntimeFilesPresent(stderr))
         return 1;

@@ -1,5 +1,7 @@
 #include "app/platform_helpers.h"
 
+#include "host/sys/disk_names.h"
+
 #include "app/app_object.h"
 #include "app/main_frame.h"
 #include "app/window_frames.h"
@@ -172,7 +174,7 @@ INT4 mGetWheelScrollLines(bool force) {
 
 void mMakeTempPathName(std::string& text) {
     const char* tmp = std::getenv("TMPDIR");
-    std::string folder = tmp && *tmp ? tmp : "/tmp";
+    std::string folder = tmp && *tmp ? host::programPath(tmp) : "/tmp";
     if (folder.back() != '/')
         folder += '/';
     text = folder + text;
@@ -243,7 +245,7 @@ UINT4 mGetTempFileName(const std::string& prefix, UINT4 unique, std::string& res
             continue;
         const std::string name = nameFor(number);
         // "x": made only when no file of that name exists.
-        if (std::FILE* file = std::fopen(name.c_str(), "wx")) {
+        if (std::FILE* file = std::fopen(host::diskPath(name).c_str(), "wx")) {
             std::fclose(file);
             result = name;
             return number;

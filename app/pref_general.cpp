@@ -12,6 +12,7 @@
 #include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/ini_values.h"
+#include "services/separator_check.h"
 #include "tablewidget/table_control_binding.h"
 #include "worksheet/cell_commit.h"
 #include "worksheet/cell_store_sizing.h"
@@ -59,6 +60,11 @@ void loadGeneralPage(ZHANDLE store) {
     GeneralPrefs& p = s_generalPage.inEffect;
     p.separatorWarnings = section.readBool(STR_PREF_SEPARATOR_WARNINGS_KEY, mSeparatorWarningSwitch(2) != 0);
     mSeparatorWarningSwitch(p.separatorWarnings ? 1 : 0);
+    // The separators numbers are read and written with: the program's own choice, which the
+    // start-up check takes (the desktop's numeric locale is never asked).
+    const std::string decimal = section.readText(STR_PREF_DECIMAL_SEPARATOR_KEY, ".");
+    const std::string list = section.readText(STR_PREF_LIST_SEPARATOR_KEY, ",");
+    mSetSeparatorSetting(list.empty() ? ',' : list[0], decimal.empty() ? '.' : decimal[0]);
     p.moreNumericalErrorInfo = section.readBool(STR_PREF_MORE_NUMERICAL_ERROR_INFO_KEY, false);
     p.memoryMgmt = section.readLong(STR_PREF_MEMORY_MGMT_KEY, 0);
     const GeneralPrefs defaults;

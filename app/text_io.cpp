@@ -1,5 +1,7 @@
 #include "app/text_io.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/engine_text.h"
 #include "base/string_manip.h"
 
@@ -21,7 +23,7 @@ CmTextIO::CmTextIO(const char* path, const char* commentMarker, char continuatio
     : bReadMode(readMode), sCommentMarker(commentMarker != nullptr ? commentMarker : ""),
       cContinuation(continuation) {
     if (path != nullptr && *path != '\0')
-        pFile = std::fopen(path, readMode ? "rb" : "wb");
+        pFile = std::fopen(host::diskPath(path).c_str(), readMode ? "rb" : "wb");
     bOpened = pFile != nullptr;
 }
 

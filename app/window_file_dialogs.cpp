@@ -2,6 +2,7 @@
 
 #include "host/gdi/pdf_printer.h"
 #include "host/gdi/print_dialog.h"
+#include "host/sys/disk_names.h"
 #include "host/sys/spawn.h"
 #include "host/sys/temp_files.h"
 #include "host/text/cp1252.h"
@@ -46,8 +47,9 @@ public:
         dialog_.click(id);
         return controlsOf(dialog_);
     }
-    bool accepted(const std::string& path, int filterIndex) override {
+    bool accepted(const std::string& chosen, int filterIndex) override {
         typeChanged(filterIndex);
+        const std::string path = host::programPath(chosen);
         // The name the user accepted is typed only when it is not the one the dialog holds:
         // typing tells the dialog of a new name, which drops the columns a preview prepared
         // (with the names, types and target columns the user gave them there). Prepared columns
@@ -60,13 +62,15 @@ public:
             dialog_.typeName(name);
         return dialog_.pressOk();
     }
-    std::vector<front::FileDialogControlSpec> fileSelected(const std::string& path) override {
+    std::vector<front::FileDialogControlSpec> fileSelected(const std::string& chosen) override {
+        const std::string path = host::programPath(chosen);
         if (path != dialog_.selectedPath())
             dialog_.selectFile(path);
         return controlsOf(dialog_);
     }
-    std::vector<front::FileDialogControlSpec> nameTyped(const std::string& folder,
-                                                        const std::string& name) override {
+    std::vector<front::FileDialogControlSpec> nameTyped(const std::string& diskFolder,
+                                                        const std::string& typed) override {
+        const std::string folder = host::programPath(diskFolder), name = host::programPath(typed);
         if (!folder.empty())
             dialog_.setFolder(folder);
         if (name != dialog_.nameText())
@@ -88,8 +92,9 @@ void showDialogInWindows(host::FileDialog& dialog) {
     for (const auto& [description, patterns] : dialog.filters())
         spec.filters.emplace_back(dialogUtf8(description), patterns);
     spec.filterIndex = dialog.filterIndex();
-    spec.folder = dialog.folder();
-    spec.fileName = dialog.nameText();
+    // The folder and name as the system and the window toolkit spell them (UTF-8).
+    spec.folder = host::diskPath(dialog.folder());
+    spec.fileName = dialogUtf8(dialog.nameText());
     spec.defaultExtension = request.defaultExtension;
     spec.overwritePrompt = request.overwritePrompt;
     spec.fileMustExist = request.fileMustExist;
@@ -106,6 +111,8 @@ public:
     SpooledPrinter(std::string file, std::string printer)
         : PdfPrinter(file), file_(std::move(file)), printer_(std::move(printer)) {}
     ~SpooledPrinter() override { host::removeTemporaryFile(file_); }
+    // The job's file is the spooler's input, not the user's.
+    std::string outputFile() const override { return {}; }
     bool startDoc(const std::string& name) override {
         title_ = name;
         return PdfPrinter::startDoc(name);
@@ -115,7 +122,8 @@ public:
             return false;
         if (host::findProgramOnPath("lp").empty())
             return false;
-        return host::runProgramAndWait({"lp", "-d", printer_, "-t", title_, "--", file_}) == 0;
+        return host::runProgramAndWait(
+                   {"lp", "-d", printer_, "-t", dialogUtf8(title_), "--", host::diskPath(file_)}) == 0;
     }
 
 private:
@@ -125,7 +133,7 @@ private:
 std::unique_ptr<host::gdi::PrintDevice> printerFor(const front::PrintDialogChoice& choice,
                                                    const std::string& documentName) {
     if (!choice.outputFile.empty())
-        return std::make_unique<host::gdi::PdfPrinter>(choice.outputFile);
+        return std::make_unique<host::gdi::PdfPrinter>(host::programPath(choice.outputFile));
     if (!choice.printer.empty()) {
         const std::string file = host::createTemporaryFile("print");
         if (!file.empty())

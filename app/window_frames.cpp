@@ -26,6 +26,8 @@
 #include "host/win/msgbox.h"
 #include "host/win/window_place.h"
 #include "messages/message_ids.h"
+#include "services/ksx_message.h"
+#include "services/replaced_characters.h"
 #include "services/statement_state.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/window/frame_requests.h"
@@ -198,6 +200,9 @@ public:
         if (worksheet != mGetCurrentWorksheet())
             mGetWorkBook().mSetCurrentWorksheet(worksheet->mGetOwner(), false);
         const bool stored = mPasteDataWindowText(*view, host::decodeUserText(text));
+        // Pasted text that lost characters says so in the session at once.
+        if (mQueueReplacedCharacterNote())
+            mFlushMessagesKeepState();
         inputCame();
         return stored;
     }

@@ -50,6 +50,7 @@
 #include "host/win/window.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/replaced_characters.h"
 #include "services/run_state.h"
 #include "services/statement_state.h"
 #include "session/line_store.h"
@@ -708,6 +709,9 @@ public:
         if (!view->mSetCurrentCell(row, view->mColumnAtPosition(column)))
             return false;
         view->mBeginCellEdit(host::decodeUserText(text));
+        // A typed value that lost characters says so in the session at once.
+        if (mQueueReplacedCharacterNote())
+            mFlushMessagesKeepState();
         const INT4 changed = view->mGetCurrentColumn();
         if (view->mEndCellEdit()) {
             // The column's automatic format follows its new values, as after a command, and a

@@ -1,5 +1,7 @@
 #include "command/command_files.h"
 
+#include "host/sys/disk_names.h"
+
 #include "command/argument_scanner.h"
 #include "host/profile/profile.h"
 #include "host/sys/file_access.h"
@@ -182,7 +184,7 @@ enum class Presence { Exists, NotFound, Unknown };
 // The name as the file system knows it: names are held in the system's text and stored on disk
 // in UTF-8.
 std::string onDisk(const std::string& name) {
-    return host::cp1252ToUtf8(name);
+    return host::diskPath(name);
 }
 
 // Whether the name is on disk; Unknown when the system cannot even tell.
@@ -202,7 +204,7 @@ Presence presence(const std::string& name) {
 // be too long.
 std::string macroPath(const std::string& name) {
     // In the system's text, as the name is (the file system's UTF-8 comes back at the open).
-    std::string folder = host::utf8ToCp1252(host::programDir()).value_or(std::string());
+    std::string folder = host::programDir();
     if (folder.empty())
         return {};
     if (folder.back() != '/')
@@ -226,8 +228,7 @@ std::string sameNameInAnyCase(const std::string& path) {
     const std::string wanted = lower(path.substr(slash + 1));
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(onDisk(path.substr(0, slash)), error)) {
-        const std::string entryName =
-            host::utf8ToCp1252(entry.path().filename().string()).value_or(std::string());
+        const std::string entryName = host::programPath(entry.path().filename().string());
         if (!entryName.empty() && lower(entryName) == wanted)
             return path.substr(0, slash + 1) + entryName;
     }
@@ -275,7 +276,7 @@ bool finishOutput(INT4 unit, const OutputSlot& slot) {
     g_decoders.erase(unit);
     if (slot.newName.empty())
         return ok;
-    if (ok && std::rename(slot.newName.c_str(), onDisk(slot.name).c_str()) == 0) {
+    if (ok && std::rename(onDisk(slot.newName).c_str(), onDisk(slot.name).c_str()) == 0) {
         host::releaseClaim(slot.newName);
         return true;
     }
@@ -360,7 +361,7 @@ bool startupFromWorkingFolder() {
 // The name in the user's settings folder, in the system's text; "" when the folder's name is
 // not one or the path is longer than a file name may be.
 std::string settingsPath(const std::string& name) {
-    std::string folder = host::utf8ToCp1252(host::configFolder(), 0).value_or(std::string());
+    std::string folder = host::configFolder();
     if (folder.empty())
         return {};
     if (folder.back() != '/')
@@ -514,6 +515,13 @@ void openRead(INT4 kind, INT4& unit) {
             found = Presence::Exists;
         }
     }
+    // Else a file whose name differs only in the case of its letters ("SQ.mac" for "%sq").
+    if (found == Presence::NotFound && (kind == CMDFILE_EXEC || kind == CMDFILE_MACRO)) {
+        if (std::string other = host::existingInOtherCase(name); !other.empty()) {
+            name = std::move(other);
+            found = Presence::Exists;
+        }
+    }
     if (found == Presence::Unknown) {
         mQueueMessage(MSG_INVALID_FILE_NAME, ERROR_MSG);
         return;
@@ -607,7 +615,7 @@ void openWrite(INT4 kind, INT4& unit) {
     // take its place).
     std::error_code typeError;
     const bool regular = std::filesystem::is_regular_file(onDisk(name), typeError);
-    if (existed && (!regular || host::writeAccessError(onDisk(name)) != 0)) {
+    if (existed && (!regular || host::writeAccessError(name) != 0)) {
         errorLine("File or device cannot be written to");
         return;
     }
@@ -626,7 +634,7 @@ void openWrite(INT4 kind, INT4& unit) {
     const bool scratch = name.empty();
     std::string fresh;
     if (!append && !scratch) {
-        const std::string target = onDisk(name);
+        const std::string& target = name;
         // A write of this file that was killed part-way left its new file beside it.
         const std::size_t slash = target.rfind('/');
         host::removeSaveLeftovers(slash == std::string::npos ? std::string() : target.substr(0, slash + 1),
@@ -641,7 +649,7 @@ void openWrite(INT4 kind, INT4& unit) {
     OutputSlot opened{0, kind, nameGiven, name, fresh};
     std::FILE* file = scratch  ? std::tmpfile()
                       : append ? std::fopen(onDisk(name).c_str(), "ab")
-                               : std::fopen(fresh.c_str(), "wb");
+                               : std::fopen(onDisk(fresh).c_str(), "wb");
     if (file == nullptr) {
         const INT4 status = errno, direction = CMDFILE_WRITE;
         if (!fresh.empty())

@@ -1,5 +1,7 @@
 #include "command/session_loop.h"
 
+#include "host/sys/disk_names.h"
+
 #include "command/dialog/table_saved.h"
 
 #include "command/command_feed.h"
@@ -16,6 +18,7 @@
 #include "services/macro_state.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "services/replaced_characters.h"
 #include "services/run_state.h"
 #include "services/session_control.h"
 #include "services/statement_state.h"
@@ -236,6 +239,9 @@ void mResetForCommand(const INT4& checkStore) {
     mEndCommandOutput(1);
     if (mTakeFloatingPointError() != 0)
         mQueueMessage(MSG_NUMERICAL_ERROR, ERROR_MSG);
+    // Text that lost characters on its way into the program's text (typed, pasted or read) is
+    // told once, at the end of the command that took it in.
+    mQueueReplacedCharacterNote();
     S.iReaderVerdict = 1;
     O.bOutputStopped = 0;
     if (mHasQueuedMessages() != 0) {
@@ -361,7 +367,7 @@ void mRestartSession() {
     g_SessionControl.iSavedDetailLevel = g_OutputState.iDetailLevel;
     // Back to the folder the program started in (CD may have left it).
     std::error_code ec;
-    std::filesystem::current_path(mStartupDirectory(), ec);
+    std::filesystem::current_path(host::diskPath(mStartupDirectory()), ec);
 }
 
 INT4 mAfterRestart() {

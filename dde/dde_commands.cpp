@@ -1,5 +1,7 @@
 #include "dde/dde_commands.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/plain_text.h"
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
@@ -275,7 +277,7 @@ bool mDDEExecuteFromSession(const std::string& server, const std::string& comman
         return false;
     std::vector<std::string> lines;
     if (const std::size_t marker = command.find("@@@"); marker != std::string::npos) {
-        std::ifstream file(command.substr(marker + 3));
+        std::ifstream file(host::diskPath(command.substr(marker + 3)));
         for (std::string line; std::getline(file, line);) {
             if (!line.empty() && line.back() == '\r')
                 line.pop_back();

@@ -1,5 +1,7 @@
 #include "files/directory_commands.h"
 
+#include "host/sys/disk_names.h"
+
 #include "command/command_files.h"
 #include "command/dispatcher.h"
 #include "command/statement_reader.h"
@@ -60,17 +62,16 @@ std::string withoutQuotes(std::string text) {
 
 // The full path of `text` against the current folder; false when the system cannot make one.
 bool fullPath(const std::string& text, std::string& path) {
-    std::error_code ec;
-    const fs::path full = fs::absolute(fs::path(text), ec);
-    if (ec)
+    const std::string full = host::absolutePath(text);
+    if (full.empty())
         return false;
-    path = full.lexically_normal().string();
+    path = fs::path(full).lexically_normal().string();
     return true;
 }
 
 bool isFolder(const std::string& path) {
     std::error_code ec;
-    return fs::is_directory(path, ec);
+    return fs::is_directory(host::diskPath(path), ec);
 }
 
 bool matchFrom(const std::string& name, std::size_t n, const std::string& pattern, std::size_t p) {
@@ -137,8 +138,8 @@ DirectoryListing mBuildDirectoryListing(const std::string& argument) {
 
     std::vector<std::pair<std::string, std::string>> entries; // name, shown text
     std::error_code ec;
-    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = it->path().filename().string();
+    for (fs::directory_iterator it(host::diskPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = host::programPath(it->path().filename().string());
         if (name.empty() || name[0] == '.' || !mMatchesListPattern(name, pattern))
             continue;
         std::error_code typeError;
@@ -192,7 +193,7 @@ void mChangeDirectory(INT4&) {
     }
     path = withoutQuotes(path);
     std::error_code ec;
-    if (!isFolder(path) || (fs::current_path(path, ec), ec))
+    if (!isFolder(path) || (fs::current_path(host::diskPath(path), ec), ec))
         mPutErrorLine(messageText(MSG_INVALID_DIRECTORY));
 }
 

@@ -1,5 +1,7 @@
 #include "files/file_manager.h"
 
+#include "host/sys/disk_names.h"
+
 #include "files/conversion/conversion_state.h"
 #include "files/projman/projman_root.h"
 #include "files/projman/related_docs.h"
@@ -111,8 +113,18 @@ std::string folderPart(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     if (slash != std::string::npos)
         return path.substr(0, slash + 1);
-    std::error_code ec;
-    return fs::current_path(ec).string();
+    return host::currentFolder();
+}
+
+bool exists(const std::string& path);
+
+// The file a name to read names: itself when it is there, else the one there in another case
+// ("x" finds "x.ksw", as other programs name it, when there is no "x.KSW").
+std::string fileToRead(std::string path) {
+    if (path.empty() || exists(path))
+        return path;
+    std::string other = host::existingInOtherCase(path);
+    return other.empty() ? path : other;
 }
 
 bool exists(const std::string& path) {
@@ -135,7 +147,10 @@ bool checkFileName(const std::string& name) {
         managerErrorLine(managerText(1425));
         return false;
     }
-    if (name.find_first_of("?*") != std::string::npos) {
+    // A '?' may stand for a character of a file's name that the program's text has not (Łódź.KSW
+    // typed or listed as ?ód?.KSW): a name that finds its file so is that file's.
+    const bool foundByMatch = name.find('*') == std::string::npos && host::fileExists(name);
+    if (name.find_first_of("?*") != std::string::npos && !foundByMatch) {
         managerErrorLine(managerText(13098));
         managerErrorLine(managerText(13099));
         return false;
@@ -250,7 +265,8 @@ void reportCreateFailure(host::HRESULT hr) {
 // Puts the written file in place of the target in one step: the rename replaces the old file
 // atomically, so the target holds either the old or the new contents at every moment.
 bool putInPlace(const std::string& written, const std::string& target) {
-    if (written != target && std::rename(written.c_str(), target.c_str()) != 0)
+    if (written != target &&
+        std::rename(host::diskPath(written).c_str(), host::diskPath(target).c_str()) != 0)
         return false;
     return host::syncFile(target) == 0;
 }
@@ -311,8 +327,7 @@ std::string worksheetSavePreamble(const char* name, INT4 length, INT4 mode, cons
     if (length <= 0 && mode == REPLACE_ASK)
         mode = REPLACE_ALWAYS;
     if (path.find('/') == std::string::npos) {
-        std::error_code ec;
-        std::string cwd = fs::current_path(ec).string();
+        std::string cwd = host::currentFolder();
         if (cwd.empty() || cwd.back() != '/')
             cwd += '/';
         path = cwd + path;
@@ -338,7 +353,7 @@ std::string worksheetSavePreamble(const char* name, INT4 length, INT4 mode, cons
 
 // The saved time kept in a worksheet file's header, 0 when unknown.
 std::time_t savedTimeOf(const std::string& path, INT2 savedFormat) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(host::diskPath(path), std::ios::binary);
     std::time_t saved = 0;
     if (!in)
         return 0;
@@ -481,16 +496,17 @@ enum class Form { Compound, Flat, Portable };
 // A file opened or saved goes to the top of the recent-file list; gives back `result`.
 INT4 noteRecentFile(const std::string& path, INT4 result) {
     if (result == 0 && !path.empty()) {
-        std::error_code ec;
-        const std::string full = fs::absolute(path, ec).lexically_normal().string();
-        const std::string& name = ec ? path : full;
+        const std::string absolute = host::absolutePath(path);
+        const std::string full = fs::path(absolute).lexically_normal().string();
+        const std::string& name = absolute.empty() ? path : full;
         mAddRecentFile(name.c_str(), static_cast<INT4>(name.size()));
     }
     return result;
 }
 
 INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
-    const std::string path = buildEngineFileName(name, length, form == Form::Portable ? "KSP" : "KSW", false);
+    const std::string path =
+        fileToRead(buildEngineFileName(name, length, form == Form::Portable ? "KSP" : "KSW", false));
     if (path.empty())
         return 1;
     bool reopen = mode == REPLACE_ALWAYS;
@@ -539,7 +555,7 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
         }
         storage->release();
     } else {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(host::diskPath(path), std::ios::binary);
         if (!in) {
             code = 1;
         } else if (form == Form::Flat) {
@@ -643,21 +659,21 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target)
 }
 
 void mRemoveStaleTemporaryCopies() {
-    host::removeTemporaryLeftovers(
-        {kRetrieveCopyPrefix, kDialogMemoryPrefix, kPreviewStorePrefix, kReportTempPrefix});
+    host::removeTemporaryLeftovers({kRetrieveCopyPrefix, kDialogMemoryPrefix, kDialogSettingsPrefix,
+                                    kPreviewStorePrefix, kReportTempPrefix});
 }
 
 bool mReplaceWithSavedFile(const std::string& target, const std::string& written, INT4 code, INT2 savedFormat,
                            bool replaced) {
     if (code != 0) {
         reportSaveError(code);
-        std::remove(written.c_str());
+        std::remove(host::diskPath(written).c_str());
         return false;
     }
     if (!putInPlace(written, target)) {
         printErrorLines(format(10144, target));
         if (written != target)
-            std::remove(written.c_str());
+            std::remove(host::diskPath(written).c_str());
         return false;
     }
     if (CmWorksheet* w = mGetCurrentWorksheet()) {
@@ -713,14 +729,14 @@ int saveProjectAs(const std::string& path, bool worksheetsOnly) {
     if (result != 0) {
         ws.mFlushErrors();
         reportSaveError(result);
-        std::remove(written.c_str());
+        std::remove(host::diskPath(written).c_str());
         return result;
     }
     if (!putInPlace(written, path)) {
         ws.mFlushErrors();
         printErrorLines(format(10144, path));
         if (written != path)
-            std::remove(written.c_str());
+            std::remove(host::diskPath(written).c_str());
         return 1;
     }
     std::string line = format(10088, path);
@@ -921,7 +937,7 @@ template <class Writer> bool saveTextForm(std::string path, INT2 savedFormat, Wr
     const bool replaced = name.mReplaced();
     INT4 code = 0;
     {
-        std::ofstream out(written, std::ios::binary | std::ios::trunc);
+        std::ofstream out(host::diskPath(written), std::ios::binary | std::ios::trunc);
         // A file that cannot be made (a folder that does not exist or refuses writing) is told
         // in the same box as for the compound forms; the save fails.
         if (!out) {
@@ -999,8 +1015,7 @@ bool mSaveEmergencyProject() {
         std::_Exit(1);
     }
     s_emergencyGuard = false;
-    std::error_code ec;
-    std::string path = fs::current_path(ec).string();
+    std::string path = host::currentFolder();
     if (path.empty() || path.back() != '/')
         path += '/';
     path += "DODIVOR.KPJ";
@@ -1081,7 +1096,7 @@ bool mRefuseNonRegularFile(const char* name, INT4 length, const char* extension)
 }
 
 INT4 mEngineIsCompoundWorksheet(const char* name, const INT4& length) {
-    const std::string path = buildEngineFileName(name, length, "KSW", false);
+    const std::string path = fileToRead(buildEngineFileName(name, length, "KSW", false));
     return !path.empty() && mDetectWorksheetForm(path) == 1 ? 1 : 0;
 }
 

@@ -57,6 +57,8 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target 
 // copy taken before a retrieve, and the dialog settings read from a project.
 inline constexpr const char* kRetrieveCopyPrefix = "ksxretrieve";
 inline constexpr const char* kDialogMemoryPrefix = "ksxdlg";
+// The dialog settings file of a session (command/dialog/dialog_memory).
+inline constexpr const char* kDialogSettingsPrefix = "MDLG";
 // Removes those copies that no running session holds (a session that was killed left them).
 void mRemoveStaleTemporaryCopies();
 // Puts the written file in place of the target (one atomic rename) and finishes the save.

@@ -1,5 +1,7 @@
 #include "files/open_by_name.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/printf_format.h"
 #include "command/dialog/dialog_commands.h"
 #include "command/runtime_error_stack.h"
@@ -74,9 +76,8 @@ bool mOpenFileByName(const std::string& name) {
     }
     if (file.empty())
         return false;
-    std::error_code ec;
-    const std::filesystem::path full = std::filesystem::absolute(file, ec);
-    const std::string path = ec ? file : full.lexically_normal().string();
+    const std::string full = host::absolutePath(file);
+    const std::string path = full.empty() ? file : std::filesystem::path(full).lexically_normal().string();
     const std::string command = mCommandTextForFile(path);
     if (!command.empty() && command.front() == '%')
         return mSubmitMacroFile(path);

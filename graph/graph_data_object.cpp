@@ -1,5 +1,7 @@
 #include "graph/graph_data_object.h"
 
+#include "host/sys/disk_names.h"
+
 #include "graph/graph_transfer.h"
 #include "graph/graph_windows.h"
 #include "graphdoc/user_options.h"
@@ -73,7 +75,7 @@ std::string mGraphEmbedStorage(std::size_t window) {
     }
     std::string bytes;
     if (written) {
-        std::ifstream in(path, std::ios::binary);
+        std::ifstream in(host::diskPath(path), std::ios::binary);
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     host::removeTemporaryFile(path);

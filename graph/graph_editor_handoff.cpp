@@ -1,5 +1,7 @@
 #include "graph/graph_editor_handoff.h"
 
+#include "host/sys/disk_names.h"
+
 #include "graph/graph_export.h"
 #include "graph/graph_windows.h"
 #include "graphdoc/graph_doc.h"
@@ -39,7 +41,7 @@ bool mEditGraphInEditor(std::size_t window) {
         return false;
     const std::string editor = mGraphEditorProgram();
     std::error_code ec;
-    const std::filesystem::file_status status = std::filesystem::status(editor, ec);
+    const std::filesystem::file_status status = std::filesystem::status(host::diskPath(editor), ec);
     if (ec || !std::filesystem::is_regular_file(status) ||
         (status.permissions() & std::filesystem::perms::owner_exec) == std::filesystem::perms::none) {
         tell(STR_GRAPH_EDITOR_MISSING, editor);
@@ -53,7 +55,7 @@ bool mEditGraphInEditor(std::size_t window) {
         tell(STR_GRAPH_EDITOR_NO_COPY);
         return false;
     }
-    if (!host::startProgram({editor, "--", path})) {
+    if (!host::startProgram({host::diskPath(editor), "--", host::diskPath(path)})) {
         host::removeTemporaryFile(path);
         tell(STR_GRAPH_EDITOR_NOT_STARTED, editor);
         return false;

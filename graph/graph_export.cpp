@@ -1,5 +1,7 @@
 #include "graph/graph_export.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "graph/graph_windows.h"
 #include "graph/kit_wrap.h"
@@ -26,11 +28,6 @@ constexpr long kTrueColour = 16777216;
 
 void exportTell(const char* text) {
     mMessageBox(text, kCaption, 0);
-}
-
-// Names are held in the system's text; files on disk are named in UTF-8.
-std::string onDisk(const std::string& path) {
-    return host::cp1252ToUtf8(path);
 }
 
 // Makes a graph the current one (its picture behind "?Picture" and "?Current") while it lives,
@@ -106,7 +103,7 @@ long mDisplayColours(const std::string& picture) {
 bool IsKestrixGraph(const std::string& path) {
     if (path.empty())
         return false;
-    std::ifstream in(onDisk(path), std::ios::binary);
+    std::ifstream in(host::diskPath(path), std::ios::binary);
     if (!in)
         return false;
     char head[7] = {};
@@ -164,7 +161,7 @@ bool mSaveGraphFile(size_t window, const std::string& path) {
         return false;
     // The text of mGraphFileText, written to the file in pieces as it is made: a graph of many
     // points is saved without its whole text in memory.
-    const int error = host::replaceFileWith(onDisk(path), [&](int fd) {
+    const int error = host::replaceFileWith(path, [&](int fd) {
         CurrentGraph current(r->path);
         gfx::setAttributeAt("?Current", "user options", "SessionLine = -1");
         INT4 lights = 0;
@@ -209,7 +206,7 @@ bool mSaveGraphWindow(size_t window, INT4 format, const std::string& path) {
         else
             bytes = host::raster::encodeBmp(image, bits);
     }
-    if (bytes.empty() || host::replaceFile(onDisk(path), bytes) != 0) {
+    if (bytes.empty() || host::replaceFile(path, bytes) != 0) {
         exportTell("Unable to Create New File Format.");
         return false;
     }
@@ -231,7 +228,7 @@ bool mOpenGraphFile(const std::string& path, bool insertTitle) {
         return false;
     const size_t before = mGraphWindows().size();
     bool created = false;
-    bool ok = gfx::readMetafile(onDisk(path), "/Temp", "");
+    bool ok = gfx::readMetafile(path, "/Temp", "");
     if (ok) {
         gfx::openSegment("/Temp");
         OptiPlotCounts counts{6, 4, 6, 4};
@@ -267,7 +264,7 @@ bool mOpenGraphFile(const std::string& path, bool insertTitle) {
         created = made == 1 && mGraphWindows().size() > before;
         if (!created)
             return false;
-        ok = gfx::readMetafile(onDisk(path), "?Picture", "");
+        ok = gfx::readMetafile(path, "?Picture", "");
         if (ok && gfx::segmentKey("?Include Library/kestrix/lights") != 0)
             gfx::renameSegment("?Include Library/kestrix/lights", "?Current/Include/Lights");
         if (ok)
@@ -299,8 +296,8 @@ bool mPrintGraphOn(size_t window, host::gdi::PrintDevice& printer, INT4 copies) 
     return ged::mMetafileGraphPrint(r->doc, printer, copies);
 }
 
-bool hmPrintGraphWindow() {
+bool hmPrintGraphWindow(std::string* printedFile) {
     if (mGraphWindows().empty())
         return true;
-    return ged::mPrintGraphWithoutAsking(mGraphWindows().back().doc);
+    return ged::mPrintGraphWithoutAsking(mGraphWindows().back().doc, printedFile);
 }

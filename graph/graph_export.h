@@ -63,5 +63,6 @@ bool mOpenGraphFile(const std::string& path, bool insertTitle);
 // centred across). False when the printer failed.
 bool mPrintGraphOn(size_t window, host::gdi::PrintDevice& printer, INT4 copies = 1);
 // Prints the newest open graph on the printer used without asking; nothing when no graph is
-// open. False when it could not be printed.
-bool hmPrintGraphWindow();
+// open. False when it could not be printed. `printedFile`, when given, gets the file the graph
+// went to ("" for a printer).
+bool hmPrintGraphWindow(std::string* printedFile = nullptr);

@@ -1,5 +1,7 @@
 #include "graph/graph_file_commands.h"
 
+#include "host/sys/disk_names.h"
+
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
 #include "command/command_files.h"
@@ -81,7 +83,7 @@ bool nameUsable(const std::string& name) {
 
 bool existsOnDisk(const std::string& name) {
     std::error_code error;
-    return std::filesystem::exists(host::cp1252ToUtf8(name), error);
+    return std::filesystem::exists(host::diskPath(name), error);
 }
 
 void twoPartErrorLine(std::string_view a, std::string_view b) {
@@ -303,7 +305,7 @@ bool openViewFile(std::string& name) {
 
 // Reads the graph file into a new window; false when it cannot be read (the window is gone).
 bool viewFile(const std::string& name) {
-    const std::string disk = host::cp1252ToUtf8(name);
+    const std::string& disk = name;
     OptiPlotCounts counts;
     const INT4 opti = mReadOptiPlotInfo(disk, counts);
     if (fileCommandErrorsPending()) {
@@ -363,13 +365,20 @@ void mExecGprintCommand() {
                 mNoteGraphicsPause(1);
         }
     }
-    if (ok && !hmPrintGraphWindow())
+    std::string printedFile;
+    if (ok && !hmPrintGraphWindow(&printedFile))
         ok = false;
     if (g_viewFile.given != 0) {
         mCloseAllSegments();
         g_GraphWindowOpen = 0;
         if (ok && !fileCommandErrorsPending())
             echoGraphFileName(name);
+    }
+    // A graph printed to a file (the console's printer) says where it went.
+    if (ok && !printedFile.empty() && !fileCommandErrorsPending()) {
+        const std::string shown = host::absolutePath(printedFile);
+        mLinePutText("* NOTE * Graph printed to file: " + (shown.empty() ? printedFile : shown));
+        mLineEnd();
     }
     if (!ok || fileCommandErrorsPending())
         mPutErrorLine("Error in printing graphics archive file");

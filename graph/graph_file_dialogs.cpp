@@ -1,5 +1,8 @@
 #include "graph/graph_file_dialogs.h"
 
+#include "host/sys/disk_names.h"
+#include "host/sys/paths.h"
+
 #include "graph/graph_export.h"
 #include "host/win/file_dialog.h"
 #include "host/win/msgbox.h"
@@ -28,9 +31,8 @@ std::string lowerExtension(INT4 format) {
 }
 
 std::string currentFolder() {
-    std::error_code error;
-    const std::filesystem::path folder = std::filesystem::current_path(error);
-    return error ? std::string(".") : folder.string();
+    const std::string folder = host::currentFolder();
+    return folder.empty() ? std::string(".") : folder;
 }
 
 } // namespace
@@ -66,7 +68,7 @@ INT4 mGetSaveGraphFileName(std::size_t window, std::string& path, const std::str
             dialog.setNameText(dialog.nameText() + lowerExtension(chosen));
         const std::string full = dialog.fullPath();
         std::error_code error;
-        if (std::filesystem::exists(full, error) &&
+        if (std::filesystem::exists(host::diskPath(full), error) &&
             host::showMessageBox(host::mainWindow(),
                                  full + "\nThis file already exists.\n\nReplace existing file?",
                                  "Save Graph As", host::MB_YESNO | host::MB_DEFBUTTON2) != host::IDYES) {
@@ -94,8 +96,8 @@ std::string withGraphExtension(const std::string& name) {
     if (hasPeriod(name))
         return name;
     std::error_code error;
-    if (!std::filesystem::is_regular_file(name + ".kgf", error) &&
-        std::filesystem::is_regular_file(name + ".KGF", error))
+    if (!std::filesystem::is_regular_file(host::diskPath(name + ".kgf"), error) &&
+        std::filesystem::is_regular_file(host::diskPath(name + ".KGF"), error))
         return name + ".KGF";
     return name + ".kgf";
 }
@@ -118,7 +120,7 @@ INT4 mGetOpenGraphFileName(std::string& path, const std::string& title) {
             return true;
         const std::string full = withGraphExtension(dialog.fullPath());
         std::error_code error;
-        if (!std::filesystem::is_regular_file(full, error)) {
+        if (!std::filesystem::is_regular_file(host::diskPath(full), error)) {
             host::showMessageBox(host::mainWindow(), "File not found: " + full, kFileDialogCaption,
                                  host::MB_OK);
             return false;
@@ -130,7 +132,7 @@ INT4 mGetOpenGraphFileName(std::string& path, const std::string& title) {
         return 0;
     path = withGraphExtension(*result);
     std::error_code error;
-    std::filesystem::current_path(std::filesystem::path(path).parent_path(), error);
+    std::filesystem::current_path(std::filesystem::path(host::diskPath(path)).parent_path(), error);
     return 1;
 }
 

@@ -38,7 +38,7 @@ void mArchiveGraph(std::string_view name, const INT4& format) {
     if (format == 1) {
         // written to the file in pieces as it is made: a graph of many points is saved without
         // its whole text in memory
-        writeError = host::replaceFileWith(host::cp1252ToUtf8(file), [](int fd) {
+        writeError = host::replaceFileWith(file, [](int fd) {
             int failure = 0;
             std::size_t written = 0;
             const bool whole = host::gfx::streamMetafile("?Picture", "overwrite, follow cross-references",

@@ -259,7 +259,7 @@ bool PrintGraphWindow(CmGraphDoc* doc) {
     return printed;
 }
 
-bool mPrintGraphWithoutAsking(CmGraphDoc* doc) {
+bool mPrintGraphWithoutAsking(CmGraphDoc* doc, std::string* printedFile) {
     if (pictureOf(doc).empty())
         return false;
     std::unique_ptr<host::gdi::PrintDevice> printer = host::gdi::defaultPrinter(kDocumentName);
@@ -268,6 +268,8 @@ bool mPrintGraphWithoutAsking(CmGraphDoc* doc) {
     mStartAbort("Now printing Graph window.");
     const bool printed = mCopyGraphToPrinter(doc, *printer);
     mEndAbort();
+    if (printed && printedFile != nullptr)
+        *printedFile = printer->outputFile();
     return printed;
 }
 

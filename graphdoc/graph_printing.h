@@ -68,7 +68,7 @@ bool mMetafileGraphPrint(CmGraphDoc* doc, host::gdi::PrintDevice& printer, INT4 
 bool PrintGraphWindow(CmGraphDoc* doc);
 // Prints the graph on the printer used without asking, with the host's abort window up ("Now
 // printing Graph window."). False when there is no printer or it failed.
-bool mPrintGraphWithoutAsking(CmGraphDoc* doc);
+bool mPrintGraphWithoutAsking(CmGraphDoc* doc, std::string* printedFile = nullptr);
 // The newest open graph printed without asking; true when no graph is open.
 bool hmPrintGraphWindow();
 

@@ -2,10 +2,12 @@
 // records of text fields. Reading makes a column of each character, date, numeric and logical
 // field; writing makes a field of each column.
 #include "base/assert.h"
+
 #include "base/is_number.h"
 #include "base/missing_value.h"
 #include "base/printf_format.h"
 #include "host/bytes/little_endian.h"
+#include "host/sys/disk_names.h"
 #include "io/io_formats.h"
 #include "io/writer_support.h"
 #include "messages/message_ids.h"
@@ -102,12 +104,13 @@ bool parseTable(const std::string& bytes, unsigned long long fileSize, Table& ta
 // whole file is never held, only a block of records).
 class TableFile {
 public:
-    explicit TableFile(const char* path) : m_file(path ? std::fopen(path, "rb") : nullptr) {
+    explicit TableFile(const char* path)
+        : m_file(path ? std::fopen(host::diskPath(path).c_str(), "rb") : nullptr) {
         if (!m_file)
             return;
         std::setvbuf(m_file, nullptr, _IONBF, 0); // the blocks are large: no second buffer
         std::error_code error;
-        const std::filesystem::path name(path);
+        const std::filesystem::path name(host::diskPath(path));
         const bool regular = std::filesystem::is_regular_file(name, error);
         if (regular)
             m_size = std::filesystem::file_size(name, error);

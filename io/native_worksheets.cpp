@@ -2,8 +2,10 @@
 // the old flat form recognised, and the portable (text) form read cell by cell. The program reads
 // the compound forms itself.
 #include "base/assert.h"
+
 #include "host/bytes/little_endian.h"
 #include "host/storage/storage.h"
+#include "host/sys/disk_names.h"
 #include "io/io_formats.h"
 #include "io/writer_support.h"
 #include "messages/message_ids.h"
@@ -183,7 +185,7 @@ INT4 IsKestrixWks(const char* path) {
     }
     // Only the first line is looked at: the file is not read whole (any kind of file comes here).
     char line[kLine];
-    std::FILE* file = std::fopen(path, "rb");
+    std::FILE* file = std::fopen(host::diskPath(path).c_str(), "rb");
     if (!file)
         return 0;
     const size_t got = std::fread(line, 1, kLine, file);
@@ -438,7 +440,7 @@ bool IsKestrixPortableWks(const char* path) {
     // Only the first line and what ends it are looked at: the file is not read whole (every file
     // opened comes here).
     char head[kLine + 3];
-    std::FILE* file = path ? std::fopen(path, "rb") : nullptr;
+    std::FILE* file = path ? std::fopen(host::diskPath(path).c_str(), "rb") : nullptr;
     if (!file)
         return false;
     const size_t got = std::fread(head, 1, sizeof head, file);

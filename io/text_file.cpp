@@ -1,10 +1,12 @@
 // Text data files: one row a line, fields separated by one character or by white space, texts
 // optionally enclosed in a delimiter. Every field is typed as a number, a date/time or a text.
 #include "base/assert.h"
+
 #include "base/engine_text.h"
 #include "base/is_number.h"
 #include "base/missing_value.h"
 #include "base/printf_format.h"
+#include "host/sys/disk_names.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
 #include "io/io_formats.h"
@@ -364,9 +366,10 @@ PlainFile& plainFile() {
 bool fileIdentity(const char* path, PlainFile& out) {
     std::error_code error;
     out.path = path;
-    out.size = std::filesystem::file_size(path, error);
+    const std::filesystem::path name(host::diskPath(path));
+    out.size = std::filesystem::file_size(name, error);
     if (!error)
-        out.written = std::filesystem::last_write_time(path, error);
+        out.written = std::filesystem::last_write_time(name, error);
     return !error;
 }
 
@@ -383,7 +386,8 @@ enum class Blocks { Done, NotPlain, Stopped, Unreadable };
 // the file is never all in memory. With `checkPlain`, a byte with its high bit set ends the
 // reading before the block that holds it is handed over (NotPlain). `fn` returns false to stop.
 template <class Fn> Blocks forEachBlock(const char* path, bool checkPlain, Fn&& fn) {
-    std::FILE* file = std::fopen(path, "rbe"); // not inherited by programs started meanwhile
+    std::FILE* file =
+        std::fopen(host::diskPath(path).c_str(), "rbe"); // not inherited by programs started meanwhile
     if (!file)
         return Blocks::Unreadable;
     // The buffer is as large as the file needs, up to a block (a small file is read three times
@@ -391,7 +395,7 @@ template <class Fn> Blocks forEachBlock(const char* path, bool checkPlain, Fn&& 
     // not cleared: only bytes read into it are handed on.
     constexpr size_t kBlock = size_t{1} << 20;
     std::error_code sizeError;
-    const std::uintmax_t fileSize = std::filesystem::file_size(path, sizeError);
+    const std::uintmax_t fileSize = std::filesystem::file_size(host::diskPath(path), sizeError);
     size_t capacity =
         sizeError ? kBlock : static_cast<size_t>(std::min<std::uintmax_t>(fileSize + 1, kBlock));
     auto buffer = std::make_unique_for_overwrite<char[]>(capacity);
@@ -494,8 +498,11 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
             return code;
         const bool plain = isPlainAscii(file->data(), file->size());
-        if (!plain)
+        if (!plain) {
+            // The file is read in several passes; what it loses is told once.
+            const host::ReplacedCharacterSource source(path);
             decoded = host::decodeUserText(*file);
+        }
         whole = plain ? file.get() : &decoded;
         return EFERR_NONE;
     };
@@ -656,7 +663,7 @@ INT2 CreateAscFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT
         [&]() -> INT2 {
             if (hasSeparator && !s.empty() && s.back() == sep)
                 s.pop_back();
-            s += "\r\n";
+            s += '\n'; // the line end of this system's text files
             return EFERR_NONE;
         },
         code);

@@ -1,5 +1,7 @@
 #include "io/writer_support.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "host/sys/safe_file.h"
 #include "messages/message_ids.h"
@@ -82,7 +84,7 @@ INT2 mReadInputFile(const char* path, std::shared_ptr<const std::string>& bytes)
     if (!path)
         return EFERR_INVALID_PARAMETERS;
     std::error_code error;
-    const std::filesystem::path name(path);
+    const std::filesystem::path name(host::diskPath(path));
     const std::uintmax_t size = std::filesystem::file_size(name, error);
     const auto written =
         error ? std::filesystem::file_time_type{} : std::filesystem::last_write_time(name, error);

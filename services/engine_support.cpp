@@ -1,5 +1,7 @@
 #include "services/engine_support.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/engine_text.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
@@ -160,18 +162,6 @@ INT4 mSeparatorWarningSwitch(INT4 mode) {
     return g_separatorWarning;
 }
 
-void mLoadLocaleSeparators() {
-    locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-    if (user == static_cast<locale_t>(0))
-        return;
-    const std::string radix = fromLocale(nl_langinfo_l(RADIXCHAR, user));
-    freelocale(user);
-    if (radix.size() == 1) {
-        mSetInputDecimal(radix[0]);
-        mSetOutputDecimal(radix[0]);
-    }
-}
-
 // ---- Text tests ----
 
 INT4 mMatchWordIgnoreBlanks(std::string_view text) {
@@ -262,7 +252,7 @@ void mOpenTextReaderByRef(std::string_view name, TextReader*& handle, INT4& fail
     std::string trimmed = path.substr(0, path.find_last_not_of(' ') + 1);
     handle = nullptr;
     failed = 1;
-    std::FILE* file = trimmed.empty() ? nullptr : std::fopen(host::cp1252ToUtf8(trimmed).c_str(), "rb");
+    std::FILE* file = trimmed.empty() ? nullptr : std::fopen(host::diskPath(trimmed).c_str(), "rb");
     if (file == nullptr)
         return;
     handle = new TextReader{file, {}};

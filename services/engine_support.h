@@ -49,9 +49,6 @@ char mUpperFirstCharByRef(std::string_view text);
 // For n from 1 to 12, the user's locale name of month n into the text, blank padded; any other
 // n leaves the text as it was.
 void mGetMonthNameByRef(const INT4& n, char* text, INT4 length);
-// Takes the decimal point of the user's locale settings as the input and output decimal
-// character. The C library's own locale is not changed: numbers never print through it.
-void mLoadLocaleSeparators();
 // Whether the warning about the system's separators is shown at start-up: 0 off, 1 on, 3
 // toggles, any other mode only asks; returns the state (on when the program starts).
 INT4 mSeparatorWarningSwitch(INT4 mode);

@@ -1,5 +1,7 @@
 #include "services/file_path.h"
 
+#include "host/sys/disk_names.h"
+
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
 #include "host/win/msgbox.h"
@@ -132,7 +134,7 @@ void CmFStream::mOpen(const std::string& path, std::ios::openmode mode) {
         return;
     }
     m_stream.clear();
-    m_stream.open(path, mode);
+    m_stream.open(host::diskPath(path), mode);
     if (!m_stream.is_open())
         m_stream.setstate(std::ios::failbit | std::ios::badbit);
 }

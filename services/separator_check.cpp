@@ -5,14 +5,13 @@
 #include "host/win/msgbox.h"
 #include "services/engine_support.h"
 
-#include <clocale>
-#include <langinfo.h>
-#include <locale.h>
 #include <string>
 
 namespace {
 
 struct SeparatorState {
+    // The separators of the program's own setting: "." and "," unless the user chose others.
+    char settingList = ',', settingDecimal = '.';
     INT4 code = 0;
     char badList = 0, badDecimal = 0;
     bool haveStartup = false;
@@ -101,16 +100,13 @@ INT4 mCheckSeparatorsWith(char list, char decimal, bool atStartup) {
     return s_state.code;
 }
 
+void mSetSeparatorSetting(char list, char decimal) {
+    s_state.settingList = list;
+    s_state.settingDecimal = decimal;
+}
+
 INT4 mCheckSeparators(bool atStartup) {
-    char decimal = '.';
-    if (locale_t user = newlocale(LC_NUMERIC_MASK, "", static_cast<locale_t>(0));
-        user != static_cast<locale_t>(0)) {
-        const char* radix = nl_langinfo_l(RADIXCHAR, user);
-        if (radix != nullptr && radix[0] != '\0')
-            decimal = radix[0];
-        freelocale(user);
-    }
-    return mCheckSeparatorsWith(decimal == ',' ? ';' : ',', decimal, atStartup);
+    return mCheckSeparatorsWith(s_state.settingList, s_state.settingDecimal, atStartup);
 }
 
 INT4 mGetSeparatorWarningCode() {

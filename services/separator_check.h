@@ -1,6 +1,8 @@
-// The check of the system's decimal and list separators against the characters the engine can
-// use, and its warning. The system has no list separator of its own here: it is the semicolon
-// where the decimal separator is a comma, else the comma (what such locales use elsewhere).
+// The check of the decimal and list separators the user chose against the characters the engine
+// can use, and its warning. The separators are the program's own setting (the General
+// preferences' "Decimal Separator" and "List Separator", "." and "," unless set), never the
+// desktop's numeric locale: that is set for every program at once, and the command language and
+// the scripts people exchange keep "." as the decimal point whatever the desktop's language.
 #pragma once
 #include "base/types.h"
 
@@ -23,7 +25,9 @@ SeparatorChoice mChooseSeparators(char list, char decimal);
 // changed decimal separator only gives code 512. The first call remembers the start-up pair.
 // Returns the code, which is kept for mShowSeparatorWarning.
 INT4 mCheckSeparatorsWith(char list, char decimal, bool atStartup);
-// The same with the user's locale.
+// The separators of the program's setting (read with the General preferences).
+void mSetSeparatorSetting(char list, char decimal);
+// The check with the separators of the program's setting.
 INT4 mCheckSeparators(bool atStartup);
 // The kept code.
 INT4 mGetSeparatorWarningCode();

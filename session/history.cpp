@@ -1,5 +1,7 @@
 #include "session/history.h"
 
+#include "host/sys/disk_names.h"
+
 #include "host/text/cp1252.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -137,7 +139,7 @@ bool CmHistory::mSaveToFile(const std::vector<INT4>& selected, const std::string
         mQueueMessage(MSG_NO_LINES_TO_SAVE, ERROR_MSG);
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "wb");
+    std::FILE* file = std::fopen(host::diskPath(path).c_str(), "wb");
     if (file == nullptr) {
         mQueueMessage(MSG_CANNOT_OPEN_FOR_WRITING, ERROR_MSG);
         return false;
@@ -145,7 +147,7 @@ bool CmHistory::mSaveToFile(const std::vector<INT4>& selected, const std::string
     for (const std::string* line : lines) {
         const std::string utf8 = host::cp1252ToUtf8(*line);
         if (std::fwrite(utf8.data(), 1, utf8.size(), file) != utf8.size() ||
-            std::fwrite("\r\n", 1, 2, file) != 2) {
+            std::fwrite("\n", 1, 1, file) != 1) {
             mQueueMessage(MSG_WRITE_ERROR, ERROR_MSG);
             std::fclose(file);
             return false;

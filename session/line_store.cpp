@@ -1,5 +1,7 @@
 #include "session/line_store.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "host/text/cp1252.h"
 #include "host/win/msgbox.h"
@@ -322,7 +324,7 @@ bool CmSession::saveWanted(bool all) {
 
 bool CmSession::saveLines(INT4 first, INT4 last) {
     const bool append = (m_overflowAction & OVERFLOW_APPEND) != 0;
-    std::FILE* file = std::fopen(m_overflowPath.c_str(), append ? "ab" : "wb");
+    std::FILE* file = std::fopen(host::diskPath(m_overflowPath).c_str(), append ? "ab" : "wb");
     if (file == nullptr)
         return false;
     bool ok = true;

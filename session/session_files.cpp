@@ -2,6 +2,7 @@
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
 #include "host/sys/safe_file.h"
+#include "host/text/cp1252.h"
 #include "host/win/file_dialog.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -58,8 +59,15 @@ std::string CmSession::mPlainText() const {
 INT4 CmSession::mSaveTo(const std::string& path) {
     if (isRichTextName(path))
         return mWriteRtf(0, path) ? 1 : 0;
-    // The whole file is made first and then takes the old one's place in one step.
-    const int error = host::replaceFile(path, mPlainText());
+    // The whole file is made first and then takes the old one's place in one step; it is a text
+    // file of this system: UTF-8, each line ended by a line feed.
+    std::string text = mPlainText();
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            text[kept++] = text[i];
+    text.resize(kept);
+    const int error = host::replaceFile(path, host::cp1252ToUtf8(text));
     if (error != 0) {
         // A file that cannot be created is reported as such; anything later as a write error.
         mQueueMessage(error == ENOENT || error == EACCES || error == EROFS || error == EISDIR ||

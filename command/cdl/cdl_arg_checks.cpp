@@ -1,5 +1,7 @@
 #include "command/cdl/cdl_arg_checks.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/plain_text.h"
 #include "command/cdl/cdl_scanner.h"
 #include "command/common_format.h"
@@ -261,7 +263,7 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
                         variable.cmVarData.mSetText(r, c, name, false);
                     }
                     std::error_code error;
-                    if (name.empty() || !std::filesystem::is_regular_file(name, error))
+                    if (name.empty() || !std::filesystem::is_regular_file(host::diskPath(name), error))
                         return check.mFail(MSG_NO_SUCH_FILE_OR_DEVICE);
                 } else if (name.empty() || name.find_first_of("*?\"<>|") != std::string::npos) {
                     return check.mFail(MSG_INVALID_FILE_NAME);

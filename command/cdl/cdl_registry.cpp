@@ -1,5 +1,7 @@
 #include "command/cdl/cdl_registry.h"
 
+#include "host/sys/disk_names.h"
+
 #include "command/cdl/cdl_callbacks.h"
 #include "host/sys/paths.h"
 #include "messages/message_ids.h"
@@ -42,7 +44,7 @@ bool CDLCmndDef::mReadFile(const std::string& path) {
     loaded() = true;
     commands().clear();
     KsxMessage collector;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(host::diskPath(path), std::ios::binary);
     std::vector<uint8_t> image;
     if (in) {
         in.seekg(0, std::ios::end);

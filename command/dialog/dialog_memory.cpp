@@ -1,5 +1,7 @@
 #include "command/dialog/dialog_memory.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "host/bytes/little_endian.h"
@@ -22,7 +24,7 @@ constexpr uint64_t kSlotBytes = 4 * kLastEntrySlots;
 
 uint64_t fileSize(const std::string& path) {
     std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
+    const auto size = std::filesystem::file_size(host::diskPath(path), error);
     return error ? 0 : static_cast<uint64_t>(size);
 }
 
@@ -99,7 +101,7 @@ void mResetDialogMemory() {
 bool mCheckLastValuesFile() {
     if (g_DialogMemoryFile.empty())
         return false;
-    std::fstream file(g_DialogMemoryFile, std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream file(host::diskPath(g_DialogMemoryFile), std::ios::in | std::ios::out | std::ios::binary);
     if (!file)
         return false;
     const uint64_t size = fileSize(g_DialogMemoryFile);
@@ -120,7 +122,7 @@ bool mOpenLastValuesFile() {
     if (path.empty())
         return false;
     g_DialogMemoryFile = path;
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream file(host::diskPath(path), std::ios::in | std::ios::out | std::ios::binary);
     const std::vector<uint8_t> zeros(kSlotBytes, 0);
     if (!file || !writeAt(file, 0, zeros.data(), zeros.size())) {
         forgetFile();
@@ -148,7 +150,7 @@ CmLastEntry mReadLastEntry(INT4 number, const CmDialogRecord& record, std::vecto
     // Numbers outside the slot table have no memory.
     if (number < 0 || number >= kLastEntrySlots)
         return CmLastEntry::Defaults;
-    std::fstream file(g_DialogMemoryFile, std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream file(host::diskPath(g_DialogMemoryFile), std::ios::in | std::ios::out | std::ios::binary);
     if (!file) {
         showNotFound();
         return CmLastEntry::Failed;
@@ -180,7 +182,7 @@ bool mWriteLastEntry(INT4 number, const CmDialogRecord& record, const std::vecto
         forgetFile();
         return false;
     }
-    std::fstream file(g_DialogMemoryFile, std::ios::in | std::ios::out | std::ios::binary);
+    std::fstream file(host::diskPath(g_DialogMemoryFile), std::ios::in | std::ios::out | std::ios::binary);
     if (!file) {
         showNotFound();
         forgetFile();

@@ -1,5 +1,7 @@
 #include "command/dialog/dialog_record.h"
 
+#include "host/sys/disk_names.h"
+
 #include <cctype>
 
 #include "base/assert.h"
@@ -321,9 +323,9 @@ std::string Checker::run() {
 
 bool readWhole(const std::string& path, std::string& bytes) {
     std::error_code error;
-    if (!std::filesystem::is_regular_file(path, error))
+    if (!std::filesystem::is_regular_file(host::diskPath(path), error))
         return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(host::diskPath(path), std::ios::binary);
     if (!in)
         return false;
     bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,5 +1,7 @@
 #include "command/dialog/table_saved.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "command/dialog/table_attributes.h"
 #include "command/dialog/table_book.h"
@@ -584,7 +586,7 @@ bool mWriteSavedTables(int dialog) {
         file = host::createTemporaryFile("ksx");
     if (file.empty())
         return false;
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ofstream out(host::diskPath(file), std::ios::binary | std::ios::trunc);
     const std::string bytes = mSavedBookBytes(book);
     out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
     return out.good();
@@ -594,7 +596,7 @@ bool mReadSavedTables(int dialog) {
     const std::string file = mSavedTableFile(dialog);
     if (file.empty())
         return true;
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(host::diskPath(file), std::ios::binary);
     std::string bytes;
     if (in)
         bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

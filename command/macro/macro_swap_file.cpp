@@ -1,5 +1,7 @@
 #include "command/macro/macro_swap_file.h"
 
+#include "host/sys/disk_names.h"
+
 #include "host/sys/temp_files.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -85,7 +87,7 @@ bool MacroSwapFile::open() {
     close();
     path_ = host::createTemporaryFile("ksx");
     if (!path_.empty())
-        file_.open(path_, std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
+        file_.open(host::diskPath(path_), std::ios::in | std::ios::out | std::ios::binary | std::ios::trunc);
     if (path_.empty() || !file_.is_open()) {
         if (!path_.empty())
             host::removeTemporaryFile(path_);

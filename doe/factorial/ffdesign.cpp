@@ -1,5 +1,7 @@
 #include "doe/factorial/ffdesign.h"
 
+#include "host/sys/disk_names.h"
+
 #include "doe/design_command_flags.h"
 
 #include "command/argument_values.h"
@@ -1211,7 +1213,7 @@ bool storeTermColumn(const std::vector<double>& codes) {
 bool mReadTwoLevelCatalogueLine(INT4 runs, INT4 factors, TwoLevelCatalogueLine& out) {
     out = TwoLevelCatalogueLine{};
     const std::string path = (std::filesystem::path(host::runtimeFilesDir()) / "KSX13FF.DES").string();
-    std::ifstream in(path);
+    std::ifstream in(host::diskPath(path));
     if (!in) {
         errorLine("File not found: " + path);
         return false;

@@ -1,5 +1,7 @@
 #include "doe/factorial/pbdesign.h"
 
+#include "host/sys/disk_names.h"
+
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -169,7 +171,7 @@ void printDesign(const DesignMatrix& m, INT4 centreTotal, bool randomized) {
 
 bool mBuildPlackettBurmanMatrix(INT4 runs, DesignMatrix& out) {
     const std::string path = (std::filesystem::path(host::runtimeFilesDir()) / "KSX13PB.DES").string();
-    std::ifstream in(path);
+    std::ifstream in(host::diskPath(path));
     if (!in) {
         mPutErrorLine("File not found: " + path);
         return false;

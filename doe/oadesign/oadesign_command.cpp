@@ -1,5 +1,7 @@
 #include "doe/oadesign/oadesign_command.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/missing_value.h"
@@ -144,7 +146,7 @@ bool CmOADesignCommand::mOpenCatalogue(std::ifstream& in) {
     CmFilePath file;
     if (!file.mSetAndCheck(path, true))
         return false;
-    in.open(path, std::ios::binary);
+    in.open(host::diskPath(path), std::ios::binary);
     std::string line;
     bool tooLong = false;
     if (!in || !oacat::mGetLine(in, line, tooLong) || line.find(oacat::kTitle) == std::string::npos) {

@@ -1,5 +1,7 @@
 #include "files/conversion/conversion_state.h"
 
+#include "host/sys/disk_names.h"
+
 #include "files/conversion/column_store.h"
 
 #include "base/assert.h"
@@ -175,7 +177,7 @@ bool mCreateDiskStore(UINT4 rows, UINT4 cols) {
         pushErrno();
         return false;
     }
-    std::FILE* file = std::fopen(path.c_str(), "r+b");
+    std::FILE* file = std::fopen(host::diskPath(path).c_str(), "r+b");
     bool reserved = false;
     for (size_t recordSize : {kFullDiskRecord, kCompactDiskRecord}) {
         const unsigned long long bytes = (static_cast<unsigned long long>(rows) + 1) * cols * recordSize;

@@ -1,5 +1,7 @@
 #include "files/conversion/worksheet_file_options.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "base/missing_value.h"
 #include "base/plain_text.h"
@@ -79,7 +81,7 @@ void mSetCurrentFileName(const std::string& name) {
 }
 
 bool canOpenForReading(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(host::diskPath(path), std::ios::binary);
     return in.good() && host::fileExists(path);
 }
 

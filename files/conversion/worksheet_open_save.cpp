@@ -1,5 +1,7 @@
 #include "files/conversion/worksheet_open_save.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "base/printf_format.h"
 #include "command/dialog/dialog_commands.h"
@@ -175,7 +177,7 @@ bool openNativeFile(std::string path, bool direct) {
 bool openPortableFile(std::string path, bool direct) {
     if (filePart(path).find('.') == std::string::npos)
         path += ".";
-    std::ifstream in(host::withoutExtensionMark(path), std::ios::binary);
+    std::ifstream in(host::diskPath(host::withoutExtensionMark(path)), std::ios::binary);
     if (!in) {
         const std::string text = zul::formatPrintf(CmString(10039).str(), {filePart(path)});
         mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);

@@ -1,5 +1,7 @@
 #include "files/dialogs/file_dialogs.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/printf_format.h"
@@ -528,7 +530,7 @@ bool mShowOpenFileDialog(const std::string& title, const std::string& filter, st
     const std::size_t slash = path.find_last_of('/');
     std::error_code error;
     if (slash != std::string::npos && slash > 0)
-        std::filesystem::current_path(path.substr(0, slash), error);
+        std::filesystem::current_path(host::diskPath(path.substr(0, slash)), error);
     return mCheckFileName(fileNamePart(path), NAME_REPORT_BOX, false);
 }
 

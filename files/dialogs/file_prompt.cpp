@@ -1,5 +1,7 @@
 #include "files/dialogs/file_prompt.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/cmstring.h"
 #include "files/dialogs/file_dialogs.h"
 #include "files/dialogs/project_graphs.h"
@@ -105,7 +107,7 @@ bool mPromptFileName(std::string& name, bool open, const std::string& title, boo
             if (note != host::FileDialogNote::FileOk)
                 return true;
             const std::string path = dialog.fullPath();
-            if (!fs::is_regular_file(path))
+            if (!fs::is_regular_file(host::diskPath(path)))
                 return false;
             if (mCheckProjectFile(path) != 6)
                 return true;
@@ -174,9 +176,9 @@ bool mFindFileOnPath(std::string& name) {
         return false;
     std::error_code ec;
     auto found = [&](const fs::path& candidate) {
-        if (!fs::is_regular_file(candidate, ec))
+        if (!fs::is_regular_file(host::diskPath(candidate.string()), ec))
             return false;
-        name = fs::absolute(candidate, ec).lexically_normal().string();
+        name = fs::path(host::absolutePath(candidate.string())).lexically_normal().string();
         return true;
     };
     if (name.find('/') != std::string::npos)

@@ -1,5 +1,8 @@
 #include "files/dialogs/project_worksheets.h"
 
+#include "host/sys/disk_names.h"
+#include "host/sys/paths.h"
+
 #include "base/assert.h"
 #include "base/istream.h"
 #include "base/printf_format.h"
@@ -50,9 +53,8 @@ struct WorksheetStorages {
 
 // The worksheet's file name: the working folder and the file part, or the file part alone.
 std::string fileNameInWorkingFolder(const std::string& part) {
-    std::error_code ec;
-    const std::filesystem::path folder = std::filesystem::current_path(ec);
-    return ec ? part : (folder / part).string();
+    const std::string folder = host::currentFolder();
+    return folder.empty() ? part : (std::filesystem::path(folder) / part).string();
 }
 
 } // namespace

@@ -1,5 +1,7 @@
 #include "files/dialogs/support_files.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "command/command_files.h"
@@ -80,7 +82,7 @@ bool mCanCreateCompoundFile(const std::string& name) {
         return false;
     storage->release();
     std::error_code ec;
-    std::filesystem::remove(path, ec);
+    std::filesystem::remove(host::diskPath(path), ec);
     return true;
 }
 
@@ -102,9 +104,9 @@ void mMakeTempFolderPath(std::string& path) {
 
 bool mCanOpenForReading(const std::string& path) {
     std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec))
+    if (!std::filesystem::is_regular_file(host::diskPath(path), ec))
         return false;
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(host::diskPath(path), std::ios::binary);
     return static_cast<bool>(in);
 }
 
@@ -127,14 +129,14 @@ void mGetEngineTempFileName(char* out, const INT4& capacity, INT4& length) {
 void mDeleteNamedFile(const char* name, const INT4& length) {
     const std::string path = engineText(name, length);
     if (!path.empty())
-        std::remove(path.c_str());
+        std::remove(host::diskPath(path).c_str());
 }
 
 bool mIsFileReadableOrAbsent(const char* name, const INT4& length) {
     const std::string path = engineText(name, length);
     if (path.empty())
         return false;
-    std::FILE* file = std::fopen(path.c_str(), "rb");
+    std::FILE* file = std::fopen(host::diskPath(path).c_str(), "rb");
     if (file != nullptr) {
         std::fclose(file);
         return true;

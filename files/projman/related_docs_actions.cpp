@@ -2,6 +2,8 @@
 // program's current folder and the project), adding one through its dialog and describing one.
 #include "files/projman/related_docs.h"
 
+#include "host/sys/disk_names.h"
+
 #include "command/command_help.h"
 #include "files/projman/projman_notify.h"
 #include "files/projman/report_doc.h"
@@ -48,7 +50,7 @@ bool ask(const std::string& question) {
 
 bool exists(const std::string& path) {
     std::error_code ec;
-    return !path.empty() && fs::is_regular_file(path, ec);
+    return !path.empty() && fs::is_regular_file(host::diskPath(path), ec);
 }
 
 // The known extensions, all documents first; this platform has no registered descriptions, so

@@ -1,5 +1,7 @@
 #include "files/projman/report_doc.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "base/compress.h"
 #include "base/istream.h"
@@ -53,7 +55,7 @@ UINT4 getWord(const unsigned char* at) {
 // Writes the bytes into an existing temporary file (not forced to disk: it lives for one
 // transfer). False on any failure.
 bool writeTempFile(const std::string& path, const std::string& bytes) {
-    File f(std::fopen(path.c_str(), "wb"));
+    File f(std::fopen(host::diskPath(path).c_str(), "wb"));
     if (!f)
         return false;
     if (!bytes.empty() && std::fwrite(bytes.data(), 1, bytes.size(), f.get()) != bytes.size())
@@ -114,7 +116,7 @@ bool CmReportDoc::mOnSaveDocument(const std::string& path) {
 
 bool CmReportDoc::mOnOpenDocument(const std::string& path) {
     // Read in one piece of the file's size, so that a large report is not copied as it grows.
-    File f(std::fopen(path.c_str(), "rb"));
+    File f(std::fopen(host::diskPath(path).c_str(), "rb"));
     if (!f || std::fseek(f.get(), 0, SEEK_END) != 0)
         return false;
     const long size = std::ftell(f.get());
@@ -156,7 +158,7 @@ INT4 CmReportDoc::mWriteRecord(CmIStream& stream) {
     putWord(header + 8, rawSize);
     putWord(header + 12, storedSize);
     stream.Write(header, sizeof header);
-    File f(std::fopen(data->c_str(), "rb"));
+    File f(std::fopen(host::diskPath(*data).c_str(), "rb"));
     if (!f)
         return 1;
     char block[kBlock];
@@ -207,7 +209,7 @@ INT4 CmReportDoc::mReadRecord(CmIStream& stream) {
     if (data.path.empty())
         return 1;
     {
-        File f(std::fopen(data.path.c_str(), "wb"));
+        File f(std::fopen(host::diskPath(data.path).c_str(), "wb"));
         if (!f)
             return 1;
         char block[kBlock];

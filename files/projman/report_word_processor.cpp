@@ -2,6 +2,8 @@
 // project (or where the user chooses) and opened with the desktop's program for it.
 #include "files/projman/report_doc.h"
 
+#include "host/sys/disk_names.h"
+
 #include "files/workspace/workspace.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
@@ -41,16 +43,16 @@ bool isWritableFolder(const std::string& folder) {
         const fs::path probe = fs::path(folder) / ("a" + std::to_string(host::currentThreadId()) + "_" +
                                                    std::to_string(attempt) + ".tmp");
         // "x": made new, never an existing file.
-        std::FILE* f = std::fopen(probe.c_str(), "wx");
+        std::FILE* f = std::fopen(host::diskPath(probe.string()).c_str(), "wx");
         if (f == nullptr) {
             std::error_code ec;
-            if (fs::exists(probe, ec))
+            if (fs::exists(host::diskPath(probe.string()), ec))
                 continue;
             return false;
         }
         std::fclose(f);
         std::error_code ec;
-        fs::remove(probe, ec);
+        fs::remove(host::diskPath(probe.string()), ec);
         return true;
     }
     return false;
@@ -86,7 +88,7 @@ bool CmReportDoc::mCopyToWordProcessor() {
     std::error_code ec;
     for (unsigned long n = 1;; ++n) {
         name = base + std::to_string(n) + ".rtf";
-        if (!fs::exists(fs::path(folder) / name, ec))
+        if (!fs::exists(host::diskPath((fs::path(folder) / name).string()), ec))
             break;
     }
     std::string target = (fs::path(folder) / name).string();
@@ -105,7 +107,7 @@ bool CmReportDoc::mCopyToWordProcessor() {
         target = *chosen;
         folder = fs::path(target).parent_path().string();
         if (!folder.empty())
-            fs::current_path(folder, ec);
+            fs::current_path(host::diskPath(folder), ec);
     }
     if (!mOnSaveDocument(target)) {
         std::string message = wordProcessorText(STR_REPORT_NOT_SAVED);

@@ -1,5 +1,7 @@
 #include "files/worksheet_file/flat_form.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/system.h"
 #include "host/storage/storage.h"
 #include "messages/message_ids.h"
@@ -365,7 +367,7 @@ INT4 CmFlatWorksheetHeader::mRead(std::istream& in, bool& doublePrecision, bool&
 }
 
 bool CmFlatWorksheetHeader::mCheckFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(host::diskPath(path), std::ios::binary);
     bool d, t;
     std::time_t saved;
     return in && mRead(in, d, t, saved) == FLAT_OK;

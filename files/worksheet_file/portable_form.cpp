@@ -1,5 +1,7 @@
 #include "files/worksheet_file/portable_form.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/system.h"
 #include "host/storage/storage.h"
 #include "messages/message_ids.h"
@@ -365,7 +367,7 @@ INT4 CmPortableHeader::mRead(std::istream& in, std::time_t& saved) {
 }
 
 bool CmPortableHeader::mCheckFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
+    std::ifstream in(host::diskPath(path), std::ios::binary);
     std::time_t saved;
     return in && mRead(in, saved) == PORTABLE_OK;
 }

@@ -1,5 +1,7 @@
 #include "files/workspace/part_storage.h"
 
+#include "host/sys/disk_names.h"
+
 #include "files/workspace/stream_words.h"
 
 #include <cstddef>
@@ -11,7 +13,7 @@ constexpr std::size_t kCopyBlock = 1024;
 } // namespace
 
 bool copyFileToStream(const std::string& path, host::Stream& s) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = std::fopen(host::diskPath(path).c_str(), "rb");
     if (f == nullptr)
         return false;
     char block[kCopyBlock];
@@ -24,7 +26,7 @@ bool copyFileToStream(const std::string& path, host::Stream& s) {
 }
 
 bool copyStreamToFile(host::Stream& s, const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "wb");
+    std::FILE* f = std::fopen(host::diskPath(path).c_str(), "wb");
     if (f == nullptr)
         return false;
     char block[kCopyBlock];

@@ -1,5 +1,7 @@
 #include "files/workspace/window_parts.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/cmstring.h"
 #include "base/compress.h"
 #include "command/dialog/dialog_memory.h"
@@ -227,14 +229,14 @@ public:
         const bool ok = copyStreamToFile(*s.p, path);
         const INT4 dialog = m_entry.showCommand;
         if (!ok) {
-            std::remove(path.c_str());
+            std::remove(host::diskPath(path).c_str());
             return 1;
         }
         // The dialog's number comes from the file: one outside the table is ignored.
         if (dialog >= 0 && dialog < kGraphDialogCount)
             g_GraphDialogTable[static_cast<std::size_t>(dialog)] = static_cast<uint16_t>(number);
         else
-            std::remove(path.c_str());
+            std::remove(host::diskPath(path).c_str());
         return 0;
     }
 };

@@ -1,5 +1,8 @@
 #include "files/workspace/workspace.h"
 
+#include "host/sys/disk_names.h"
+#include "host/sys/paths.h"
+
 #include "base/istream.h"
 #include "command/dialog/dialog_memory.h"
 #include "files/projman/projman_browser.h"
@@ -177,8 +180,7 @@ CmWorkSpace::CmWorkSpace() {
 CmWorkSpace::~CmWorkSpace() = default;
 
 void CmWorkSpace::mReset() {
-    std::error_code ec;
-    const std::string cwd = std::filesystem::current_path(ec).string();
+    const std::string cwd = host::currentFolder();
     m_directory.clear();
     mSetDirectory(cwd.c_str());
     m_fileName.clear();

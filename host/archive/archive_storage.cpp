@@ -1,5 +1,7 @@
 #include "host/archive/archive_storage.h"
 
+#include "host/sys/disk_names.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
@@ -99,7 +101,7 @@ FileStorage::~FileStorage() {
 int FileStorage::open(const char* path, Mode mode) {
     if (m_file || !path)
         return STORAGE_OPEN_ERROR;
-    m_file = std::fopen(path, mode == Mode::Read ? "rb" : "wb");
+    m_file = std::fopen(diskPath(path).c_str(), mode == Mode::Read ? "rb" : "wb");
     if (!m_file)
         return STORAGE_OPEN_ERROR;
     std::setvbuf(m_file, m_buffer, _IOFBF, kBufferSize);

@@ -1,9 +1,12 @@
 #include "host/gdi/pdf_printer.h"
 
+#include "host/gdi/paper_size.h"
+
 #include "host/sys/safe_file.h"
 #include "host/text/cp1252.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <zlib.h>
@@ -47,7 +50,11 @@ std::string pdfString(const std::string& text) {
 
 } // namespace
 
-PdfPrinter::PdfPrinter(std::string path) : m_path(std::move(path)) {}
+PdfPrinter::PdfPrinter(std::string path) : m_path(std::move(path)) {
+    const PaperSize paper = systemPaperSize();
+    m_pageWidth = static_cast<int32_t>(std::lround(paper.widthMm / 25.4 * kUnitsPerInch));
+    m_pageHeight = static_cast<int32_t>(std::lround(paper.heightMm / 25.4 * kUnitsPerInch));
+}
 
 FontFamily PdfPrinter::findFontFamily(const std::string&) const {
     return {true, 0, 0x31}; // every face prints in the fixed-pitch face

@@ -55,8 +55,9 @@ public:
 
     int32_t pixelsPerInchX() const override { return kUnitsPerInch; }
     int32_t pixelsPerInchY() const override { return kUnitsPerInch; }
-    int32_t pageWidth() const override { return kUnitsPerInch * 17 / 2; }
-    int32_t pageHeight() const override { return kUnitsPerInch * 11; }
+    // The page is the system's default paper (paper_size.h).
+    int32_t pageWidth() const override { return m_pageWidth; }
+    int32_t pageHeight() const override { return m_pageHeight; }
     int32_t offsetX() const override { return kUnitsPerInch / 4; }
     int32_t offsetY() const override { return kUnitsPerInch / 4; }
 
@@ -72,6 +73,7 @@ public:
     void drawImage(const Rect& r, int32_t width, int32_t height, const std::string& rgb) override;
     bool drawPicture(const Rect& r, int32_t width, int32_t height, PicturePainter paint) override;
 
+    std::string outputFile() const override { return m_path; }
     bool startDoc(const std::string& name) override;
     bool startPage() override;
     bool endPage() override;
@@ -90,6 +92,7 @@ public:
 
 private:
     std::string m_path;
+    int32_t m_pageWidth = 0, m_pageHeight = 0;
     std::string m_title;
     std::map<FontHandle, FontSpec> m_fonts;
     FontHandle m_nextFont = 1;

@@ -94,6 +94,9 @@ public:
     virtual int32_t offsetX() const = 0;
     virtual int32_t offsetY() const = 0;
 
+    // The file the job is written to; "" when it goes to a printer.
+    virtual std::string outputFile() const { return {}; }
+
     virtual bool startDoc(const std::string& name) = 0;
     virtual bool startPage() = 0;
     virtual bool endPage() = 0;

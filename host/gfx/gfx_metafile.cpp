@@ -4,6 +4,7 @@
 // followed by (library "/path" (segment ...)) blocks for the segments it includes from elsewhere
 // when cross-references are followed. Includes inside the written tree are kept relative to it.
 #include "host/gfx/gfx_state.h"
+#include "host/sys/disk_names.h"
 #include "host/text/shortest_float.h"
 
 #include <charconv>
@@ -616,12 +617,12 @@ bool writeMetafile(std::string_view segment, const std::string& file, std::strin
         report(606, 2, "No segment \"" + std::string(segment) + "\" to write");
         return false;
     }
-    if (!overwrite && std::ifstream(file).good()) {
+    if (!overwrite && std::ifstream(host::diskPath(file)).good()) {
         report(607, 2, "The file \"" + file + "\" exists");
         return false;
     }
     std::string text = metafileText(segment, options);
-    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    std::ofstream out(host::diskPath(file), std::ios::binary | std::ios::trunc);
     out << text;
     out.flush();
     if (!out) {
@@ -632,7 +633,7 @@ bool writeMetafile(std::string_view segment, const std::string& file, std::strin
 }
 
 bool readMetafile(const std::string& file, std::string_view segment, std::string_view) {
-    std::ifstream in(file, std::ios::binary);
+    std::ifstream in(host::diskPath(file), std::ios::binary);
     if (!in) {
         report(609, 2, "The file \"" + file + "\" cannot be opened");
         return false;

@@ -1,4 +1,5 @@
 #include "host/help/help_book.h"
+#include "host/sys/disk_names.h"
 
 #include "host/sys/paths.h"
 
@@ -92,7 +93,7 @@ void readHeader(HelpPage& page, const std::string& line) {
 bool loadHelpBook(const std::string& path) {
     g_pages.clear();
     g_loaded = true;
-    std::ifstream in(path);
+    std::ifstream in(diskPath(path));
     if (!in)
         return false;
     std::string line;

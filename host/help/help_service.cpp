@@ -1,4 +1,5 @@
 #include "host/help/help_service.h"
+#include "host/sys/disk_names.h"
 
 #include "host/help/help_book.h"
 #include "host/sys/paths.h"
@@ -37,7 +38,7 @@ std::string upper(std::string_view text) {
 bool loadHelpIndex(const std::string& path) {
     g_index.clear();
     g_indexLoaded = true;
-    std::ifstream in(path);
+    std::ifstream in(diskPath(path));
     if (!in)
         return false;
     std::string line;
@@ -58,7 +59,7 @@ bool loadHelpIndex(const std::string& path) {
 bool loadSyntax(const std::string& path) {
     g_syntax.clear();
     g_syntaxLoaded = true;
-    std::ifstream in(path);
+    std::ifstream in(diskPath(path));
     if (!in)
         return false;
     std::string line;

@@ -1,5 +1,6 @@
 #include "host/profile/profile.h"
 
+#include "host/sys/disk_names.h"
 #include "host/sys/safe_file.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
@@ -56,7 +57,7 @@ struct FileIdentity {
 std::optional<FileIdentity> identityOf(const std::string& path, int& statError) {
     struct stat st {};
     statError = 0;
-    if (::stat(path.c_str(), &st) != 0) {
+    if (::stat(diskPath(path).c_str(), &st) != 0) {
         statError = errno;
         return std::nullopt;
     }
@@ -243,9 +244,9 @@ std::string cut(const std::string& s, size_t maxChars) {
 
 std::string configFolder() {
     if (const char* xdg = std::getenv("XDG_CONFIG_HOME"); xdg && *xdg == '/')
-        return std::string(xdg) + "/kestrix";
+        return programPath(std::string(xdg) + "/kestrix");
     const char* home = std::getenv("HOME");
-    return std::string(home && *home ? home : ".") + "/.config/kestrix";
+    return programPath(std::string(home && *home ? home : ".") + "/.config/kestrix");
 }
 
 std::string profilePath(const std::string& fileName) {

@@ -1,4 +1,5 @@
 #include "host/resource/strings.h"
+#include "host/sys/disk_names.h"
 
 #include "host/bytes/little_endian.h"
 #include "host/resource/string_table_format.h"
@@ -59,7 +60,7 @@ bool loadStringFile(const std::string& path, Table& t) {
     t.text.clear();
     // Read in one piece: every session reads the whole table at start-up (a character at a time
     // it was a tenth of a console session's start).
-    std::ifstream in(path, std::ios::binary | std::ios::ate);
+    std::ifstream in(diskPath(path), std::ios::binary | std::ios::ate);
     if (!in)
         return false;
     const std::streamoff size = in.tellg();

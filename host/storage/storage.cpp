@@ -1,5 +1,7 @@
 #include "host/storage/storage.h"
 
+#include "host/sys/disk_names.h"
+
 #include "host/storage/large_compound_file.h"
 #include "host/storage/storage_tree.h"
 #include "host/sys/safe_file.h"
@@ -511,7 +513,7 @@ HRESULT createStorageFile(const std::string& path, uint32_t mode, Storage** out)
         return STG_E_INVALIDPOINTER;
     *out = nullptr;
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0 && !(mode & STGM_CREATE))
+    if (::stat(diskPath(path).c_str(), &st) == 0 && !(mode & STGM_CREATE))
         return STG_E_FILEALREADYEXISTS;
     auto file = std::make_shared<File>();
     file->path = path;
@@ -530,7 +532,7 @@ HRESULT openStorageFile(const std::string& path, uint32_t mode, Storage** out) {
     *out = nullptr;
     // A file opened for writing is read into memory and closed; one opened for reading keeps its
     // streams' bytes in the file, open until the last object of the file is released.
-    std::FILE* opened = std::fopen(path.c_str(), "rbe"); // e: closed on exec
+    std::FILE* opened = std::fopen(diskPath(path).c_str(), "rbe"); // e: closed on exec
     if (!opened)
         return fromErrno(errno, false);
     const std::shared_ptr<std::FILE> handle(opened, [](std::FILE* f) { std::fclose(f); });
@@ -593,7 +595,7 @@ HRESULT writeStorageFileInOnePass(const std::string& path, const std::function<H
 }
 
 HRESULT isStorageFile(const std::string& path) {
-    std::FILE* f = std::fopen(path.c_str(), "rb");
+    std::FILE* f = std::fopen(diskPath(path).c_str(), "rb");
     if (!f)
         return fromErrno(errno, false);
     unsigned char head[8] = {};

@@ -1,5 +1,7 @@
 #include "host/sys/file_access.h"
 
+#include "host/sys/disk_names.h"
+
 #include <cerrno>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -7,19 +9,21 @@
 namespace host {
 
 bool fileExists(const std::string& path) {
-    return ::access(path.c_str(), F_OK) == 0;
+    return ::access(diskPath(path).c_str(), F_OK) == 0;
 }
 
-bool isExecutableFile(const std::string& path) {
+bool isExecutableFile(const std::string& name) {
+    const std::string path = diskPath(name);
     struct stat info {};
     return ::stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(path.c_str(), X_OK) == 0;
 }
 
 int writeAccessError(const std::string& path) {
-    return ::access(path.c_str(), W_OK) == 0 ? 0 : errno;
+    return ::access(diskPath(path).c_str(), W_OK) == 0 ? 0 : errno;
 }
 
-FileStatus fileStatus(const std::string& path) {
+FileStatus fileStatus(const std::string& name) {
+    const std::string path = diskPath(name);
     FileStatus status;
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0) {

@@ -1,5 +1,6 @@
 #include "host/sys/file_claims.h"
 
+#include "host/sys/disk_names.h"
 #include "host/sys/safe_file.h"
 #include "host/sys/temp_files.h"
 
@@ -32,7 +33,7 @@ std::map<std::string, int>& claims() {
 bool stillNamed(int fd, const std::string& path) {
     struct stat opened {};
     struct stat named {};
-    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(path.c_str(), &named) == 0 &&
+    return ::fstat(fd, &opened) == 0 && opened.st_nlink > 0 && ::lstat(diskPath(path).c_str(), &named) == 0 &&
            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
@@ -81,15 +82,17 @@ std::string marksFolder() {
     if (folder.empty())
         return {};
     const std::string marks = folder + "/claims";
+    const std::string onDisk = diskPath(marks);
     struct stat st {};
-    if (::mkdir(marks.c_str(), 0700) != 0 &&
-        (::lstat(marks.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()))
+    if (::mkdir(onDisk.c_str(), 0700) != 0 &&
+        (::lstat(onDisk.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid()))
         return {};
     return marks;
 }
 
 // `path` with its folder resolved: the same file gives the same text whatever the current folder.
-std::string fullPath(const std::string& path) {
+std::string fullPath(const std::string& name) {
+    const std::string path = diskPath(name);
     const std::size_t slash = path.rfind('/');
     const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
     char resolved[PATH_MAX];
@@ -135,7 +138,8 @@ void writeMark(const std::string& path, int fd) {
     const std::string mark = markPath(full);
     if (mark.empty() || ::fstat(fd, &st) != 0)
         return;
-    const int out = ::open(mark.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
+    const int out =
+        ::open(diskPath(mark).c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0600);
     if (out < 0)
         return;
     const std::string text = markText(full, fd, st);
@@ -155,7 +159,7 @@ std::string readMark(const std::string& full) {
 void dropMark(const std::string& path) {
     const std::string full = fullPath(path);
     if (const std::string mark = markPath(full); !mark.empty() && readMark(full).rfind(full + "\n", 0) == 0)
-        ::unlink(mark.c_str());
+        ::unlink(diskPath(mark).c_str());
 }
 
 // True when the file open as `fd` under `path` carries this program's mark.
@@ -168,14 +172,15 @@ bool isMarked(const std::string& path, int fd) {
 // Removes `path` when it is a regular file of this user that no process holds a lock on and,
 // with `markNeeded`, that carries this program's mark; true when it was removed.
 bool removeUnlocked(const std::string& path, bool markNeeded) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const std::string onDisk = diskPath(path);
+    const int fd = ::open(onDisk.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     struct stat st {};
     bool removed = false;
     if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() && tryLockFile(fd) == 0 &&
         stillNamed(fd, path) && (!markNeeded || isMarked(path, fd)))
-        removed = ::unlink(path.c_str()) == 0; // still locked: no save can take it meanwhile
+        removed = ::unlink(onDisk.c_str()) == 0; // still locked: no save can take it meanwhile
     if (removed)
         dropMark(path);
     ::close(fd);
@@ -185,7 +190,7 @@ bool removeUnlocked(const std::string& path, bool markNeeded) {
 } // namespace
 
 int claimNewFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::open(diskPath(path).c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0)
         return errno;
     if (tryLockFile(fd) != 0 || !stillNamed(fd, path)) {
@@ -227,7 +232,7 @@ void releaseClaim(const std::string& path, bool remove) {
     if (it == claims().end())
         return;
     if (remove && stillNamed(it->second, path))
-        ::unlink(path.c_str());
+        ::unlink(diskPath(path).c_str());
     dropMark(path);
     ::close(it->second);
     claims().erase(it);
@@ -291,14 +296,14 @@ bool isAnyReplaceFileName(std::string_view name) {
 
 int removeSaveLeftovers(const std::string& folder, const std::vector<std::string>& extensions,
                         const std::vector<std::string>& targets, bool anyReplaceFile) {
-    DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
+    DIR* dir = ::opendir(folder.empty() ? "." : diskPath(folder).c_str());
     if (dir == nullptr)
         return 0;
     // A "TMP<digits>" name may be the user's own file: it goes only with this program's mark.
     // A replace file's name carries the program's own mark in itself.
     std::vector<std::pair<std::string, bool>> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string_view name = entry->d_name;
+        const std::string name = programPath(entry->d_name);
         const bool markNeeded = isClaimedName(name, extensions);
         bool isTarget = false, isLeftover = isSaveTemporaryName(name, extensions) ||
                                             (anyReplaceFile && isAnyReplaceFileName(name));

@@ -1,5 +1,7 @@
 #include "host/sys/paths.h"
 
+#include "host/sys/disk_names.h"
+
 #include <cerrno>
 #include <cstdlib>
 #include <filesystem>
@@ -13,7 +15,7 @@ std::string programDir() {
     auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
     if (ec)
         return ".";
-    return exe.parent_path().string();
+    return programPath(exe.parent_path().string());
 }
 
 std::string currentFolder() {
@@ -23,12 +25,12 @@ std::string currentFolder() {
             return {};
         buffer.resize(buffer.size() * 2);
     }
-    return buffer.data();
+    return programPath(buffer.data());
 }
 
 std::string runtimeFilesDir() {
     if (const char* dir = std::getenv("KSX13_RESOURCES"); dir && *dir)
-        return dir;
+        return programPath(dir);
     return programDir();
 }
 

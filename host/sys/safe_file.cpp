@@ -1,5 +1,6 @@
 #include "host/sys/safe_file.h"
 
+#include "host/sys/disk_names.h"
 #include "host/sys/file_claims.h"
 
 #include <cerrno>
@@ -31,7 +32,7 @@ namespace {
 // The permissions a new file gets: those of the file it replaces, else 0666 less the umask.
 mode_t modeFor(const std::string& path) {
     struct stat st;
-    if (::stat(path.c_str(), &st) == 0)
+    if (::stat(diskPath(path).c_str(), &st) == 0)
         return st.st_mode & 07777;
     mode_t mask = ::umask(0);
     ::umask(mask);
@@ -69,7 +70,7 @@ int replaceFileWith(const std::string& path, const std::function<int(int fd)>& w
     // the clean-up of leftovers in another session leaves it alone while it is written. A name that
     // such a clean-up removed between the creation and the lock is given up for a new one.
     for (int attempt = 0; fd < 0; ++attempt) {
-        const std::string temp = path + std::string(kReplaceFileMark) + "XXXXXX";
+        const std::string temp = diskPath(path + std::string(kReplaceFileMark)) + "XXXXXX";
         name.assign(temp.begin(), temp.end());
         name.push_back('\0');
         fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -94,7 +95,7 @@ int replaceFileWith(const std::string& path, const std::function<int(int fd)>& w
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(name.data(), path.c_str()) != 0)
+    if (error == 0 && ::rename(name.data(), diskPath(path).c_str()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(name.data());
@@ -107,7 +108,8 @@ int replaceFileWith(const std::string& path, const std::function<int(int fd)>& w
     return 0;
 }
 
-int syncFile(const std::string& path) {
+int syncFile(const std::string& name) {
+    const std::string path = diskPath(name);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
@@ -125,7 +127,7 @@ int syncFile(const std::string& path) {
 }
 
 int readWholeFile(const std::string& path, std::string& out) {
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    int fd = ::open(diskPath(path).c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
     struct stat st;
@@ -152,7 +154,8 @@ int readWholeFile(const std::string& path, std::string& out) {
     return 0;
 }
 
-int makeFolders(const std::string& path) {
+int makeFolders(const std::string& name) {
+    const std::string path = diskPath(name);
     if (path.empty())
         return 0;
     for (size_t at = 1; at <= path.size(); ++at) {

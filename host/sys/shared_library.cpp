@@ -1,4 +1,5 @@
 #include "host/sys/shared_library.h"
+#include "host/sys/disk_names.h"
 
 #include <dlfcn.h>
 #include <string_view>
@@ -13,7 +14,7 @@ void* openSharedLibrary(const char* name, LibraryFailure& failure) {
 void* openSharedLibrary(const char* name, LibraryFailure& failure, std::string& reason) {
     failure = LibraryFailure::none;
     reason.clear();
-    if (void* module = ::dlopen(name, RTLD_NOW | RTLD_LOCAL))
+    if (void* module = ::dlopen(diskPath(name).c_str(), RTLD_NOW | RTLD_LOCAL))
         return module;
     // The loader explains a failure only in words.
     const char* why = ::dlerror();

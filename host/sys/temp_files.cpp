@@ -1,5 +1,6 @@
 #include "host/sys/temp_files.h"
 
+#include "host/sys/disk_names.h"
 #include "host/sys/file_claims.h"
 
 #include <algorithm>
@@ -15,15 +16,15 @@ namespace host {
 
 std::string temporaryFolder() {
     const char* base = std::getenv("TMPDIR");
-    std::string folder = (base != nullptr && *base != '\0') ? base : "/tmp";
-    folder += "/kestrix-" + std::to_string(static_cast<unsigned long>(::getuid()));
+    std::string onDisk = (base != nullptr && *base != '\0') ? base : "/tmp";
+    onDisk += "/kestrix-" + std::to_string(static_cast<unsigned long>(::getuid()));
     struct stat st {};
-    if (::mkdir(folder.c_str(), 0700) != 0) {
+    if (::mkdir(onDisk.c_str(), 0700) != 0) {
         // An existing folder is used only when it is ours and a real folder, not a link.
-        if (::lstat(folder.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
+        if (::lstat(onDisk.c_str(), &st) != 0 || !S_ISDIR(st.st_mode) || st.st_uid != ::getuid())
             return {};
     }
-    return folder;
+    return programPath(onDisk);
 }
 
 std::string createTemporaryFile(const std::string& prefix) {
@@ -32,7 +33,7 @@ std::string createTemporaryFile(const std::string& prefix) {
         return {};
     const std::string path = claimNewFileWithSuffix(folder + "/" + prefix);
     if (!path.empty())
-        ::chmod(path.c_str(), 0600);
+        ::chmod(diskPath(path).c_str(), 0600);
     return path;
 }
 
@@ -40,7 +41,7 @@ void removeTemporaryFile(const std::string& path) {
     if (isClaimed(path))
         releaseClaim(path, true);
     else
-        ::unlink(path.c_str());
+        ::unlink(diskPath(path).c_str());
 }
 
 int removeTemporaryLeftovers(const std::vector<std::string>& prefixes) {
@@ -48,9 +49,9 @@ int removeTemporaryLeftovers(const std::vector<std::string>& prefixes) {
     if (folder.empty())
         return 0;
     std::vector<std::string> leftovers;
-    if (DIR* dir = ::opendir(folder.c_str())) {
+    if (DIR* dir = ::opendir(diskPath(folder).c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = entry->d_name;
+            const std::string name = programPath(entry->d_name);
             for (const std::string& prefix : prefixes) {
                 const bool suffix =
                     name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&
@@ -69,7 +70,7 @@ int removeTemporaryLeftovers(const std::vector<std::string>& prefixes) {
 }
 
 int createNewFile(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    const int fd = ::open(diskPath(path).c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0)
         return errno;
     ::close(fd);

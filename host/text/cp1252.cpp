@@ -1,6 +1,8 @@
 #include "host/text/cp1252.h"
 
+#include <atomic>
 #include <cstdint>
+#include <set>
 
 namespace host {
 namespace {
@@ -21,6 +23,13 @@ void appendUtf8(std::string& out, uint32_t cp) {
         out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (cp & 0x3F));
     }
+}
+
+std::atomic<int> s_replaced{0};
+// The sources counted since the count was last taken (engine thread only).
+std::set<std::string>& countedSources() {
+    static std::set<std::string> sources;
+    return sources;
 }
 
 int byteFor(uint32_t cp) {
@@ -55,7 +64,22 @@ std::string cp1252ToUtf8(std::string_view text) {
     return out;
 }
 
-std::optional<std::string> utf8ToCp1252(std::string_view text, char replacement) {
+int takeReplacedCharacters() {
+    countedSources().clear();
+    return s_replaced.exchange(0);
+}
+
+ReplacedCharacterSource::ReplacedCharacterSource(std::string source)
+    : m_source(std::move(source)), m_before(s_replaced.exchange(0)) {}
+
+ReplacedCharacterSource::~ReplacedCharacterSource() {
+    const int made = s_replaced.exchange(0);
+    const bool first = countedSources().insert(m_source).second;
+    s_replaced += m_before + (first ? made : 0);
+}
+
+std::optional<std::string> utf8ToCp1252(std::string_view text, char replacement, bool counted) {
+    int replaced = 0;
     std::string out;
     out.reserve(text.size());
     size_t i = 0;
@@ -83,12 +107,15 @@ std::optional<std::string> utf8ToCp1252(std::string_view text, char replacement)
             if (replacement == 0)
                 return std::nullopt;
             out += replacement;
+            ++replaced;
             i += ok ? len : 1;
             continue;
         }
         out += static_cast<char>(b);
         i += len;
     }
+    if (counted && replaced != 0)
+        s_replaced += replaced;
     return out;
 }
 

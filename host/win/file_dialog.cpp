@@ -1,4 +1,5 @@
 #include "host/win/file_dialog.h"
+#include "host/sys/disk_names.h"
 
 #include "host/sys/paths.h"
 
@@ -182,8 +183,8 @@ bool FileDialog::pressOk() {
     // When the file must exist and only the name as typed does, the name stays as it is.
     if (!m_request.defaultExtension.empty() && !fileHasPeriod(path)) {
         const std::string extended = path + "." + m_request.defaultExtension;
-        const bool keep =
-            m_request.fileMustExist && !std::filesystem::exists(extended) && std::filesystem::exists(path);
+        const bool keep = m_request.fileMustExist && !std::filesystem::exists(diskPath(extended)) &&
+                          std::filesystem::exists(diskPath(path));
         if (!keep)
             path = extended;
     }

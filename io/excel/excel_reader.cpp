@@ -2,7 +2,10 @@
 // copied to a private temporary file and read from there like a plain worksheet; its sheets are
 // put side by side. Formats and cell styles tell dates from numbers.
 #include "base/system.h"
+
+#include "host/sys/disk_names.h"
 #include "host/sys/temp_files.h"
+#include "host/text/cp1252.h"
 #include "io/excel/excel_records.h"
 #include "io/excel/excel_workbook.h"
 #include "io/excel/le_bytes.h"
@@ -610,7 +613,7 @@ bool IsExcelWks(const char* path) {
         return false;
     if (kio::plainBiffVersion(path) != kio::BIFF_NONE)
         return true;
-    std::FILE* probe = std::fopen(path, "rb");
+    std::FILE* probe = std::fopen(host::diskPath(path).c_str(), "rb");
     if (!probe)
         return false;
     std::fclose(probe);
@@ -620,7 +623,9 @@ bool IsExcelWks(const char* path) {
 INT2 ReadExcelWks(IoDateTime* time, const char* path, EFILE_READ_FN read, INT4 user) {
     if (!read || !path)
         return EFERR_INVALID_PARAMETERS;
-    std::FILE* probe = std::fopen(path, "rb");
+    // The workbook is read in passes; the characters its texts lose are told once.
+    const host::ReplacedCharacterSource source(path);
+    std::FILE* probe = std::fopen(host::diskPath(path).c_str(), "rb");
     if (!probe)
         return EFERR_FILE_NOT_FOUND;
     std::fclose(probe);

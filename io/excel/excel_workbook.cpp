@@ -1,5 +1,7 @@
 #include "io/excel/excel_workbook.h"
 
+#include "host/sys/disk_names.h"
+
 #include "base/assert.h"
 #include "host/storage/storage.h"
 #include "host/sys/temp_files.h"
@@ -107,7 +109,7 @@ INT2 copyStream(host::Stream* stream, std::string& copy) {
     copy = host::createTemporaryFile("ksxxls");
     if (copy.empty())
         return EFERR_UNKNOWN;
-    std::FILE* out = std::fopen(copy.c_str(), "wb");
+    std::FILE* out = std::fopen(host::diskPath(copy).c_str(), "wb");
     if (!out) {
         host::removeTemporaryFile(copy);
         copy.clear();

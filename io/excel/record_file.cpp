@@ -1,5 +1,7 @@
 #include "io/excel/record_file.h"
 
+#include "host/sys/disk_names.h"
+
 #include "io/excel/le_bytes.h"
 #include "io/io_formats.h"
 
@@ -7,7 +9,7 @@ namespace kio {
 
 RecordFile::RecordFile(const char* path) {
     if (path)
-        m_file = std::fopen(path, "rb");
+        m_file = std::fopen(host::diskPath(path).c_str(), "rb");
 }
 
 RecordFile::~RecordFile() {

@@ -394,7 +394,7 @@ TEST_F(CommandFilesTest, ExecFilesAreLookedUpInTheMacrosFolder) {
 }
 
 // The extension the program adds is upper case; a file saved with it in lower case is found,
-// and the extension is all that is matched without regard to case.
+// and when neither is there, a file whose whole name differs only in case.
 TEST_F(CommandFilesTest, AddedExtensionMatchesALowerCaseFile) {
     write("job.ksx", "NOTE job\n");
     write("mac1.mac", "MACRO\nMAC1\nENDMACRO\n");
@@ -403,10 +403,9 @@ TEST_F(CommandFilesTest, AddedExtensionMatchesALowerCaseFile) {
         std::string given;
         std::string opened; // "" when nothing may open
     } cases[] = {
-        {CMDFILE_EXEC, "job", "job.ksx"},
-        {CMDFILE_MACRO, "mac1", "mac1.mac"},
-        {CMDFILE_EXEC, "JOB", ""}, // the name itself keeps its case
-        {CMDFILE_MACRO, "Mac1", ""},
+        {CMDFILE_EXEC, "job", "job.ksx"}, {CMDFILE_MACRO, "mac1", "mac1.mac"},
+        {CMDFILE_EXEC, "JOB", "job.ksx"}, {CMDFILE_MACRO, "Mac1", "mac1.mac"},
+        {CMDFILE_EXEC, "jobs", ""},
     };
     for (const auto& c : cases) {
         const std::string before = sessionText();

@@ -123,7 +123,7 @@ TEST_F(ConversionTest, WritingDispatchesByType) {
     _EFILEOPTIONS save{};
     ASSERT_TRUE(EFileGetSaveOptionSettings(handle, nullptr, &save, &state));
     ASSERT_TRUE(EFileConvertTo(&mConversionTime(), handle, path.c_str(), FILE_TEXT, giveCell, nullptr));
-    EXPECT_EQ(readFile(path), "1\r\n");
+    EXPECT_EQ(readFile(path), "1\n");
     EXPECT_EQ(EFileGetFileType(handle), FILE_TEXT);
 }
 

@@ -185,10 +185,10 @@ TEST(TextWriter, LayoutOfTheWrittenFile) {
                     {ofKind(DT_EMPTY), number(-2)}};
     const std::string path = scratchFile("out.txt");
     ASSERT_EQ(CreateAscFile(&mConversionTime(), path.c_str(), giveCell, ',', 34, '.'), EFERR_NONE);
-    EXPECT_EQ(readFile(path), "\"name\",\"x\"\r\n\"a\",0.5\r\n,-2\r\n");
+    EXPECT_EQ(readFile(path), "\"name\",\"x\"\n\"a\",0.5\n,-2\n");
 
     ASSERT_EQ(CreateAscFile(&mConversionTime(), path.c_str(), giveCell, '\t', 10, ','), EFERR_NONE);
-    EXPECT_EQ(readFile(path), "name\tx\r\na\t0,5\r\n\t-2\r\n");
+    EXPECT_EQ(readFile(path), "name\tx\na\t0,5\n\t-2\n");
 }
 
 TEST(TextWriter, AFailedWriteKeepsTheOldFile) {
@@ -250,7 +250,7 @@ TEST(TextWriter, NumbersAndTextsComeBackWhole) {
     ASSERT_EQ(CreateAscFile(&mConversionTime(), path.c_str(), giveCell, ',', 34, '.'), EFERR_NONE);
     EXPECT_EQ(readFile(path), "\"a \"\"q\"\" b\",\"caf\xC3\xA9\",0.1,0.3333333333333333,-2.5e-300,"
                               "1.7976931348623157e+308,123456789.12345679,9007199254740994,0,5e-324,"
-                              "6.02214076e+23,1e-07\r\n");
+                              "6.02214076e+23,1e-07\n");
     const std::vector<Field> fields = readFields(readFile(path), ',');
     ASSERT_EQ(fields.size(), 12u) << describe(fields);
     EXPECT_EQ(fields[0].text, "a \"q\" b");

@@ -151,13 +151,13 @@ TEST_F(HistoryTest, SavingWritesTheSelectedOrAllLinesAndReportsFailures) {
 
     mHistory().mSetText("a\r\nb\r\nc");
     ASSERT_TRUE(mHistory().mSaveToFile({}, file));
-    EXPECT_EQ(read(), "a\r\nb\r\nc\r\n");
+    EXPECT_EQ(read(), "a\nb\nc\n");
     ASSERT_TRUE(mHistory().mSaveToFile({2, 0}, file));
-    EXPECT_EQ(read(), "c\r\na\r\n");
+    EXPECT_EQ(read(), "c\na\n");
     // A text file for the user: UTF-8.
     mHistory().mSetText("NOTE caf\xE9 \x80");
     ASSERT_TRUE(mHistory().mSaveToFile({}, file));
-    EXPECT_EQ(read(), "NOTE caf\xC3\xA9 \xE2\x82\xAC\r\n");
+    EXPECT_EQ(read(), "NOTE caf\xC3\xA9 \xE2\x82\xAC\n");
 
     EXPECT_FALSE(mHistory().mSaveToFile({}, (folder / "missing" / "h.txt").string()));
     EXPECT_NE(g_MessageCollector.find(1059), nullptr);

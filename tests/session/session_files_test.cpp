@@ -74,7 +74,7 @@ TEST_F(SessionFilesTest, ExtensionChoosesTheForm) {
         const std::string bytes = read(c.name);
         EXPECT_EQ(bytes.rfind("{\\rtf1", 0) == 0, c.rich) << c.name;
         if (!c.rich) {
-            EXPECT_EQ(bytes, "abcdef\r\nghijkl\r\nmnopqr\r\n");
+            EXPECT_EQ(bytes, "abcdef\nghijkl\nmnopqr\n");
         }
     }
 }
@@ -95,7 +95,7 @@ TEST_F(SessionFilesTest, SaveDialogNamesTheFileAndCancelWritesNothing) {
     EXPECT_EQ(seen.defaultExtension, "TXT");
     EXPECT_TRUE(seen.overwritePrompt);
     EXPECT_EQ(seen.filter.rfind("Kestrix Session (*.TXT)|*.txt|Rich Text Format (*.RTF)|*.rtf|", 0), 0u);
-    EXPECT_EQ(read("chosen.TXT"), "abcdef\r\nghijkl\r\nmnopqr\r\n");
+    EXPECT_EQ(read("chosen.TXT"), "abcdef\nghijkl\nmnopqr\n");
     host::setFileDialogResponder([](const host::FileDialogRequest&) { return std::optional<std::string>(); });
     EXPECT_EQ(session.mSaveAs(), 0);
 }

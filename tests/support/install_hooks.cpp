@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 namespace {
 
 class EngineResetEachTest : public ::testing::EmptyTestEventListener {
@@ -14,6 +16,8 @@ class EngineResetEachTest : public ::testing::EmptyTestEventListener {
 };
 
 const bool g_hooksInstalled = [] {
+    // The printing tests lay their pages out on Letter paper, whatever the machine's default.
+    ::setenv("PAPERSIZE", "letter", 1);
     mInstallLayerHooks();
     ::testing::UnitTest::GetInstance()->listeners().Append(new EngineResetEachTest);
     return true;

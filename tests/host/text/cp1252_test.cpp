@@ -40,3 +40,23 @@ TEST(Cp1252, AsciiRunsAroundOtherBytes) {
 }
 
 } // namespace
+
+namespace {
+
+// Every character replaced on its way into Windows-1252 is counted, once, until the count is
+// taken; a conversion that fails instead, or that is asked not to count, counts nothing.
+TEST(Cp1252, ReplacedCharactersAreCountedUntilTaken) {
+    host::takeReplacedCharacters();
+    EXPECT_EQ(*host::utf8ToCp1252("Łódź Dvořák"), "?\xF3"
+                                                  "d? Dvo?\xE1k");
+    EXPECT_EQ(*host::utf8ToCp1252("Ελλάδα"), "??????");
+    EXPECT_EQ(*host::utf8ToCp1252("café € “x”"), "caf\xE9 \x80 \x93x\x94");
+    EXPECT_EQ(host::takeReplacedCharacters(), 9);
+    EXPECT_EQ(host::takeReplacedCharacters(), 0);
+    EXPECT_FALSE(host::utf8ToCp1252("Łódź", 0));
+    EXPECT_EQ(*host::utf8ToCp1252("Łódź", '?', false), "?\xF3"
+                                                       "d?");
+    EXPECT_EQ(host::takeReplacedCharacters(), 0);
+}
+
+} // namespace
