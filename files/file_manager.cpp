@@ -1078,7 +1078,7 @@ INT4 mOpenPortableWorksheet(const char* name, const INT4& length, const INT4& mo
 bool mRefuseNonRegularFile(const std::string& path) {
     // Only the file's status is asked for: opening a named pipe would wait for a writer.
     std::error_code ec;
-    const fs::file_status status = fs::status(path, ec);
+    const fs::file_status status = fs::status(host::diskPath(path), ec);
     if (ec || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
         return false;
     managerErrorLine("Not a file (a folder, a device or a named pipe): " + path);

@@ -126,7 +126,7 @@ bool openGraphFileSlot(std::string& name, bool& replacing) {
     if (!existsOnDisk(name))
         return true;
     std::error_code typeError;
-    if (!std::filesystem::is_regular_file(host::cp1252ToUtf8(name), typeError)) {
+    if (!std::filesystem::is_regular_file(host::diskPath(name), typeError)) {
         // A device, a pipe or a folder is never written over.
         mPutErrorLine("File or device cannot be written to");
         return false;

@@ -358,10 +358,9 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
         // Anything else is a foreign form, written by the conversion library. WSAVE over an
         // existing file asks a person typing the commands; in a script, an exec file or a macro
         // it replaces the file and says so, as SAVE does.
-        const std::string onDisk = host::cp1252ToUtf8(path);
-        const bool existed = source != nullptr && host::fileExists(onDisk);
+        const bool existed = source != nullptr && host::fileExists(path);
         std::error_code typeError;
-        if (existed && !std::filesystem::is_regular_file(onDisk, typeError)) {
+        if (existed && !std::filesystem::is_regular_file(host::diskPath(path), typeError)) {
             // A device, a pipe or a folder is never written over (the new file would take its
             // place).
             mPutErrorLine("File or device cannot be written to");

@@ -57,7 +57,7 @@ int replaceFile(const std::string& path, std::string_view bytes, bool durable) {
 int replaceFileWith(const std::string& path, const std::function<int(int fd)>& write, bool durable) {
     // A device, a pipe or a folder under the name is never replaced by a file.
     struct stat existing {};
-    if (::stat(path.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+    if (::stat(diskPath(path).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
         return S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
     // A replace of this file that was killed part-way left its new file behind; no process
     // holds it any more (a replace still running keeps its lock), so it goes now.
