@@ -389,6 +389,18 @@ void mEchoInputLine() {
             return;
         }
     }
+    // A line read from a file or a macro whose echo goes neither to the terminal nor to the output
+    // file is cleared as soon as it is built: it is not built (a macro loop's statements pass here
+    // at every turn).
+    const bool echoed = g_SessionControl.bEchoExecLines != 0
+                            ? o.bAlsoTerminal != 0 || g_SessionControl.bOutfileEcho != 0
+                            : o.bCollectErrors != 0;
+    if (!forced && !noteCase && !mInputAtTerminal() && !echoed) {
+        if (start <= last)
+            mLineClearBuffer();
+        o.bEchoToSession = 1;
+        return;
+    }
     // The line as it is shown: a password in it masked.
     const std::string shown =
         mMaskPasswords(std::string_view(line(), static_cast<std::size_t>(std::max<INT4>(last, 0))));
