@@ -195,6 +195,26 @@ double mGetNumericCell(INT4 column, INT4 row) {
     return g_CellStore.real(s.offset + row);
 }
 
+bool mGetNumericCells(INT4 column, INT4 firstRow, INT4 count, double* values) {
+    const CmVariable* variable = findVar(COLUMN_VARIABLE, column);
+    if (variable == nullptr || firstRow < 1 || count < 0 || (count > 0 && values == nullptr))
+        return false;
+    if (mustUseObjects()) {
+        if (variable->cmVarData.mGetTextWidth() > 0 || firstRow - 1 + count > variable->cmVarData.mGetRowCt())
+            return false;
+        for (INT4 i = 0; i < count; ++i)
+            values[i] = variable->cmVarData.mGetNumeric(firstRow + i, 1);
+        return true;
+    }
+    const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
+    if (s.width > 0 || int64_t{firstRow} - 1 + count > rowCountOf(s))
+        return false;
+    if (count > 0)
+        std::memcpy(values, g_CellStore.at(s.offset + firstRow),
+                    static_cast<std::size_t>(count) * sizeof(double));
+    return true;
+}
+
 double mGetNumericMatrixCell(INT4 matrix, INT4 row, INT4 col) {
     const CmVariable* variable = findVar(MATRIX_VARIABLE, matrix);
     if (variable == nullptr)

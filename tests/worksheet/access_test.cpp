@@ -203,6 +203,21 @@ TEST_F(AccessTest, OneCellWritesKeepAKnownMissingCount) {
     EXPECT_EQ(mGetRCMissingCt(COLUMN_VARIABLE, 1), -1);
 }
 
+TEST_F(AccessTest, BlockReadsOfNumericCells) {
+    for (INT4 r = 1; r <= 5; ++r)
+        mSetNumericCell(1, r, 10.0 * r);
+    double values[5] = {};
+    ASSERT_TRUE(mGetNumericCells(1, 2, 3, values));
+    EXPECT_EQ(values[0], 20.0);
+    EXPECT_EQ(values[2], 40.0);
+    EXPECT_TRUE(mGetNumericCells(1, 1, 0, nullptr));
+    EXPECT_FALSE(mGetNumericCells(1, 4, 3, values)); // past the end
+    EXPECT_FALSE(mGetNumericCells(1, 0, 1, values));
+    EXPECT_FALSE(mGetNumericCells(7, 1, 1, values)); // no such column
+    ASSERT_TRUE(mSetAlphaCell(2, 1, "abc"));
+    EXPECT_FALSE(mGetNumericCells(2, 1, 1, values)); // a text column
+}
+
 TEST_F(AccessTest, Constants) {
     double v = 0;
     EXPECT_EQ(mGetConstant(5, &v), 0);
