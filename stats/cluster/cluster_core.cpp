@@ -196,7 +196,7 @@ void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT
         const double* row = D.data() + mLowerPackedIndex(i, 1);
         for (INT4 j = 1; j < i; ++j) {
             const double d = row[j - 1];
-            if (d >= 0.0 && (best < 0.0 || d <= best)) {
+            if (d >= 0.0 && sizes[static_cast<std::size_t>(j - 1)] != 0 && (best < 0.0 || d <= best)) {
                 best = d;
                 column = j;
             }
@@ -254,9 +254,9 @@ void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT
             }
             entry(J, c) = d;
         }
-        for (INT4 c = 1; c <= m; ++c)
-            if (c != I)
-                entry(I, c) = -1.0;
+        // Row and column I are dead: the scans pass the columns of absorbed clusters by.
+        sizes[static_cast<std::size_t>(J - 1)] = static_cast<INT4>(nI + nJ);
+        sizes[static_cast<std::size_t>(I - 1)] = 0;
         rowBest[static_cast<std::size_t>(I)] = -1.0;
         rowColumn[static_cast<std::size_t>(I)] = 0;
         scanRow(J);
@@ -268,7 +268,7 @@ void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT
                 scanRow(c);
                 continue;
             }
-            // Only the pair (c, J) changed in this row; (c, I) was not its smallest.
+            // Only the pair (c, J) changed in this row; (c, I), now dead, was not its smallest.
             const double d = entry(c, J);
             const double held = rowBest[static_cast<std::size_t>(c)];
             if (d >= 0.0 && (column == 0 || d < held || (d <= held && J > column))) {
@@ -281,8 +281,6 @@ void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT
         a.absorbed[t] = I;
         a.level[t] = dIJ;
         a.size[t] = static_cast<INT4>(nI + nJ);
-        sizes[static_cast<std::size_t>(J - 1)] = static_cast<INT4>(nI + nJ);
-        sizes[static_cast<std::size_t>(I - 1)] = 0;
         const double similarity = 100.0 * (1.0 - dIJ / dmax);
         if (k == m - s + 1 && level <= similarity && finalCount <= m - s) {
             for (INT4& member : a.membership)
