@@ -15,7 +15,8 @@ shows medians.
 Columns: the job at its large size, our time and the best peer's, their ratio (ours / peer, below
 1 is faster), the memory ratio, and the growth of our time from the small size to the large one
 against what n log n allows (12 for 10^5 -> 10^6, 11.7 for 10^6 -> 10^7; hierarchical clustering
-needs its n^2 distances, so its bound there is the square, 4 for 2500 -> 5000).
+needs its n^2 distances, so its bound there is the square, 4 for 2500 -> 5000; the first macro
+loop grows with its turns on a column of fixed length, 10^4 -> 10^5, bound 12.5).
 
 The data are written once into the work folder (--work, default a folder under /tmp) by R.
 """
@@ -42,7 +43,7 @@ def run(argv, text, cwd):
         _, status, usage = os.wait4(process.pid, 0)
         process.returncode = os.waitstatus_to_exitcode(status)
     if process.returncode != 0:
-        raise RuntimeError("failed: " + " ".join(argv))
+        raise RuntimeError("exit status %d: %s %r" % (process.returncode, " ".join(argv), text[:200]))
     return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
 
 
@@ -101,7 +102,7 @@ def jobs(program, numpy):
     add("cluobs", "CLUOBS, 3 columns, average linkage", (2500, 5000), 4,
         lambda n: [ours(program, retrieve("clu%d" % n), "CLUOBS C1-C3;\nAVERAGE;\nNUMBER 4.\n"),
                    r_peer("cluobs", "clu%d" % n)])
-    add("kmeans", "KMEANS 10 columns, k = 5", (10**5, 10**6), 12 * 5,  # passes grow with n
+    add("kmeans", "KMEANS 10 columns, k = 5", (10**5, 10**6), 12,
         lambda n: [ours(program, retrieve("km%d" % round(math.log10(n))), "KMEANS C1-C10;\nNUMBER 5.\n"),
                    r_peer("kmeans", "km%d" % round(math.log10(n)))])
     life_km = "LTES C1;\nCENS C2;\nNOPA;\nKM;\nBRIEF 1.\n"
@@ -200,9 +201,15 @@ def main():
         best = min(peers, key=lambda name: median(key, large, name))
         peer_t, peer_mb = median(key, large, best), mb(key, large, best)
         growth = ours_t / max(median(key, small, "ours"), 1e-3)
-        print("| %s, %s | %.2f s, %.0f MB | %s %.2f s, %.0f MB | %.2f | %.2f | %.1f (%.1f) |" % (
-            label, size_text(large), ours_t, ours_mb, best, peer_t, peer_mb, ours_t / max(peer_t, 1e-3),
+        ratio = "%.2f" % (ours_t / peer_t) if peer_t >= 0.005 else "above %.0f" % (ours_t / 0.005)
+        print("| %s, %s | %s s, %.0f MB | %s %s s, %.0f MB | %s | %.2f | %.1f (%.1f) |" % (
+            label, size_text(large), seconds(ours_t), ours_mb, best, seconds(peer_t), peer_mb, ratio,
             ours_mb / peer_mb, growth, bound))
+
+
+def seconds(t):
+    """Below 5 ms a time is within the processes' own noise."""
+    return "%.2f" % t if t >= 0.005 else "< 0.005"
 
 
 def size_text(n):

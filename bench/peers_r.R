@@ -21,7 +21,7 @@ if (mode == "prepare") {
     saveRDS(km, paste0("km", tag, ".rds"), compress = FALSE)
     t <- round(rweibull(n, 1.5, 100), 2)
     c <- round(runif(n, 0, 200), 2)
-    life <- cbind(time = pmin(t, c), status = as.integer(t <= c))
+    life <- cbind(time = pmax(pmin(t, c), 0.01), status = as.integer(t <= c))
     write_text(life, paste0("life", tag, ".txt"))
     saveRDS(life, paste0("life", tag, ".rds"), compress = FALSE)
     x <- matrix(round(rnorm(n * 5), 6), ncol = 5)
