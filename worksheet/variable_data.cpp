@@ -1075,9 +1075,19 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
     if (n < 0 || (n > 0 && values == nullptr))
         return mAssert("i4Rows >= 0 && i4Cols >= 0 && pdValues", __FILE__, __LINE__);
     if (mOwnsBuffers()) {
-        mFreeBuffers();
-        if (!mAllocateOwn(NUMERIC_DATA, rows, cols, false))
-            return false;
+        if (eDataType == NUMERIC_DATA && n > 0 && i4CellCt == n && i4ColCt == cols &&
+            vdNumeric.size() == static_cast<size_t>(n) && i4TextWidth == 0 &&
+            !(isConstant() && i4StoreTextWidth != 0)) {
+            // Numbers of the same shape (a constant set again and again): what freeing and
+            // allocating the buffers would leave, without either.
+            forgetKnownExtremes();
+            i4MissingCt = 0;
+            bAttrCopied = bDataCopied = false;
+        } else {
+            mFreeBuffers();
+            if (!mAllocateOwn(NUMERIC_DATA, rows, cols, false))
+                return false;
+        }
         std::copy_n(values, n, vdNumeric.begin());
         bModified = true;
     } else {
