@@ -378,6 +378,19 @@ void mEchoInputLine() {
         const INT4 keep = mode == READ_COMMAND ? 5 : 2;
         mLinePageControl(keep);
     }
+    // A line read from a file or a macro whose echo goes neither to the terminal nor to the output
+    // file is cleared as soon as it is built: it is not built (a macro loop's statements pass here
+    // at every turn), only its buffer cleared when it has anything to show.
+    const bool echoed = g_SessionControl.bEchoExecLines != 0
+                            ? o.bAlsoTerminal != 0 || g_SessionControl.bOutfileEcho != 0
+                            : o.bCollectErrors != 0;
+    if (!forced && !noteCase && !mInputAtTerminal() && !echoed) {
+        const INT4 length = std::clamp<INT4>(R.lineLength, 0, sizeof R.lineBuffer);
+        if (std::any_of(line(), line() + length, [](char c) { return c != ' '; }))
+            mLineClearBuffer();
+        o.bEchoToSession = 1;
+        return;
+    }
     INT4 start = 1;
     INT4 last = lastNonBlankOf(line(), std::min<INT4>(R.lineLength, sizeof R.lineBuffer));
     if (noteCase) {

@@ -151,8 +151,27 @@ std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts, const s
                                         INT4& placed) {
     std::vector<INT4> counts(cuts.size() < 2 ? 0 : cuts.size() - 1, 0);
     placed = 0;
+    // With the cut points in order, a value's interval is the last whose lower cut it reaches (the
+    // one mFindHistogramInterval finds first), found by halving.
+    const bool ordered = std::is_sorted(cuts.begin(), cuts.end());
+    const auto find = [&](double x) -> INT4 {
+        if (!ordered)
+            return mFindHistogramInterval(cuts, x);
+        if (cuts.size() < 2 || mIsMissingValue(x))
+            return -1;
+        const std::size_t n = cuts.size() - 1;
+        const double e = 1e-14 * std::max(-cuts.front(), cuts.back()) + 1e-12 * std::fabs(x);
+        const auto reached = std::partition_point(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(n),
+                                                  [&](double cut) { return cut - e <= x; });
+        const std::size_t j = static_cast<std::size_t>(reached - cuts.begin());
+        if (j == 0)
+            return -1;
+        if (j < n)
+            return static_cast<INT4>(j - 1);
+        return x <= cuts[n] + e ? static_cast<INT4>(n - 1) : -1;
+    };
     for (const double x : values) {
-        const INT4 i = mFindHistogramInterval(cuts, x);
+        const INT4 i = find(x);
         if (i >= 0) {
             ++counts[static_cast<std::size_t>(i)];
             ++placed;

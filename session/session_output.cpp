@@ -202,23 +202,25 @@ void mWriteResultsHeader(const INT4& plain) {
         g_szLastResultsHeader = header;
         g_bResyncResultsHeader = false;
     }
-    CmSession& session = mSessionView();
     flushPending();
-    const INT4 previousFont = session.mSetTextFont(1);
     const auto sameIgnoringCase = [](const std::string& a, const std::string& b) {
-        return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-                   return (x >= 'A' && x <= 'Z' ? x | 0x20 : x) == (y >= 'A' && y <= 'Z' ? y | 0x20 : y);
-               });
+        return a == b ||
+               (a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+                    return (x >= 'A' && x <= 'Z' ? x | 0x20 : x) == (y >= 'A' && y <= 'Z' ? y | 0x20 : y);
+                }));
     };
-    if (!sameIgnoringCase(header, g_szLastResultsHeader)) {
-        if (plain != 0) {
-            mAppendPendingOutput("\n", 0, 1);
-            mAppendPendingOutput(header.data(), static_cast<INT4>(header.size()), 1);
-        } else {
-            session.mInsertTitleBlock(session.mFindOutputMark(), header);
-        }
-        g_szLastResultsHeader = header;
+    // The same header as the last one (every statement of a macro loop) writes nothing.
+    if (sameIgnoringCase(header, g_szLastResultsHeader))
+        return;
+    CmSession& session = mSessionView();
+    const INT4 previousFont = session.mSetTextFont(1);
+    if (plain != 0) {
+        mAppendPendingOutput("\n", 0, 1);
+        mAppendPendingOutput(header.data(), static_cast<INT4>(header.size()), 1);
+    } else {
+        session.mInsertTitleBlock(session.mFindOutputMark(), header);
     }
+    g_szLastResultsHeader = header;
     flushPending();
     session.mSetTextFont(previousFont);
 }

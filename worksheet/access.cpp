@@ -109,6 +109,27 @@ void noteColumnWritten(INT4 column) {
         variable->cmVarData.mSetMissingCt(-1);
 }
 
+// After a write of one cell: as above, but a missing count already known stays known, moved by
+// the one cell's change, so that a statement that sets one row of a long column does not have the
+// whole column counted again at its end. A value too large for the data (which the end of the
+// command turns into the missing value, with a note) leaves the count to be counted then.
+void noteCellWritten(INT4 column, double before, double after) {
+    mNoteVarChanged(COLUMN_VARIABLE, column);
+    g_pCurrentWorksheet->mNoteColumnDataChanged(column);
+    CmVariable* variable = findVar(COLUMN_VARIABLE, column);
+    if (variable == nullptr)
+        return;
+    CmVariableData& data = variable->cmVarData;
+    const INT4 missing = data.mGetMissingCt(false);
+    if (missing < 0)
+        return;
+    if (mIsTooLargeForData(before) || mIsTooLargeForData(after)) {
+        data.mSetMissingCt(-1);
+        return;
+    }
+    data.mSetMissingCt(missing + (after == kMissingValue ? 1 : 0) - (before == kMissingValue ? 1 : 0));
+}
+
 // A resize that moved a block compacts the store to reclaim the old one, but only while the store
 // held nothing but settled blocks: a compaction would discard the work areas and quoted texts of
 // a running command. Otherwise the old block stays garbage until the end of the command. A block
@@ -174,6 +195,26 @@ double mGetNumericCell(INT4 column, INT4 row) {
     return g_CellStore.real(s.offset + row);
 }
 
+bool mGetNumericCells(INT4 column, INT4 firstRow, INT4 count, double* values) {
+    const CmVariable* variable = findVar(COLUMN_VARIABLE, column);
+    if (variable == nullptr || firstRow < 1 || count < 0 || (count > 0 && values == nullptr))
+        return false;
+    if (mustUseObjects()) {
+        if (variable->cmVarData.mGetTextWidth() > 0 || firstRow - 1 + count > variable->cmVarData.mGetRowCt())
+            return false;
+        for (INT4 i = 0; i < count; ++i)
+            values[i] = variable->cmVarData.mGetNumeric(firstRow + i, 1);
+        return true;
+    }
+    const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
+    if (s.width > 0 || int64_t{firstRow} - 1 + count > rowCountOf(s))
+        return false;
+    if (count > 0)
+        std::memcpy(values, g_CellStore.at(s.offset + firstRow),
+                    static_cast<std::size_t>(count) * sizeof(double));
+    return true;
+}
+
 double mGetNumericMatrixCell(INT4 matrix, INT4 row, INT4 col) {
     const CmVariable* variable = findVar(MATRIX_VARIABLE, matrix);
     if (variable == nullptr)
@@ -232,8 +273,9 @@ bool mSetNumericCell(INT4 column, INT4 row, double value) {
             return false;
         s = mGetVarStorage(COLUMN_VARIABLE, column);
     }
+    const double before = g_CellStore.real(s.offset + row);
     g_CellStore.setReal(s.offset + row, value);
-    noteColumnWritten(column);
+    noteCellWritten(column, before, value);
     return true;
 }
 

@@ -26,6 +26,9 @@ bool mSetAlphaCell(INT4 column, INT4 row, const char* text);
 // Sets `count` rows from `firstRow` on at once (the column grows when they pass its end): the
 // same as that many mSetNumericCell calls, with one check and one change notice.
 bool mSetNumericCells(INT4 column, INT4 firstRow, INT4 count, const double* values);
+// Rows firstRow .. firstRow + count - 1 of a numeric column into `values` in one copy; false (and
+// nothing read) for a text column or rows past its end.
+bool mGetNumericCells(INT4 column, INT4 firstRow, INT4 count, double* values);
 
 // ---- storage ----
 // Reuse flags bit 2 lets the present block be kept; notice flags as the column allocation flags.

@@ -299,6 +299,22 @@ struct PrecisionSearch {
 // that does not fit is gone through one by one. fitted (null: none) holds for each run a place
 // p at which all its values are known to fit exactly with a tolerance no larger than the
 // search's, or kNoFittedPlace: such a run is passed without being read when the search is at p.
+// Whether each of the n cells from `cells` (but those the statistics skip) is so large that any
+// nearest multiple of `step` lies within its tolerance: half a step, with a bound of the rounding
+// of PrecisionSearch::fits, is within max(|x| 1E-12, tolerance). fits would pass each of them,
+// so they need not go through it one by one (values of full precision, far above the
+// precision's step, as computed results are).
+bool allFitAnyMultiple(const double* cells, INT4 n, double step, double tolerance) {
+    const double half = 0.5 * step * (1.0 + 0x1p-50);
+    bool all = true;
+    for (INT4 r = 0; r < n; ++r) {
+        const double x = cells[r], a = std::fabs(x);
+        all &= skippedByStatistics(x) || (a <= std::numeric_limits<double>::max() &&
+                                          half + a * 0x1p-50 <= std::max(a * 1E-12, tolerance));
+    }
+    return all;
+}
+
 INT4 precisionOfCells(const double* cells, INT4 n, double min, double max, const INT4* fitted) {
     PrecisionSearch search(min, max);
     INT4 run = 0;
@@ -306,7 +322,8 @@ INT4 precisionOfCells(const double* cells, INT4 n, double min, double max, const
         const INT4 end = std::min(n, start + kPrecisionRun);
         if (fitted != nullptr && fitted[run] == search.p)
             continue;
-        if (allFitStep(cells + start, end - start, search.step, search.tolerance))
+        if (allFitStep(cells + start, end - start, search.step, search.tolerance) ||
+            allFitAnyMultiple(cells + start, end - start, search.step, search.tolerance))
             continue;
         for (INT4 r = start; r < end; ++r)
             if (!skippedByStatistics(cells[r]))
@@ -1075,9 +1092,19 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
     if (n < 0 || (n > 0 && values == nullptr))
         return mAssert("i4Rows >= 0 && i4Cols >= 0 && pdValues", __FILE__, __LINE__);
     if (mOwnsBuffers()) {
-        mFreeBuffers();
-        if (!mAllocateOwn(NUMERIC_DATA, rows, cols, false))
-            return false;
+        if (eDataType == NUMERIC_DATA && n > 0 && i4CellCt == n && i4ColCt == cols &&
+            vdNumeric.size() == static_cast<size_t>(n) && i4TextWidth == 0 &&
+            !(isConstant() && i4StoreTextWidth != 0)) {
+            // Numbers of the same shape (a constant set again and again): what freeing and
+            // allocating the buffers would leave, without either.
+            forgetKnownExtremes();
+            i4MissingCt = 0;
+            bAttrCopied = bDataCopied = false;
+        } else {
+            mFreeBuffers();
+            if (!mAllocateOwn(NUMERIC_DATA, rows, cols, false))
+                return false;
+        }
         std::copy_n(values, n, vdNumeric.begin());
         bModified = true;
     } else {

@@ -20,7 +20,7 @@ bool mRunLetText(const LetSource& source, LetWorkspace& workspace, const LetRepo
     if (!mScanLetStatement(source, workspace, program, errors))
         return false;
     if (errors.fatal == 0 && !program.tokens.empty() && program.tokens.front().kind == LET_COLUMN)
-        workspace.noteColumnChanged(static_cast<INT4>(program.tokens.front().value));
+        workspace.noteColumnTargeted(static_cast<INT4>(program.tokens.front().value));
     if (errors.fatal == 0)
         mParseLetStatement(program, errors);
     if (errors.fatal == 0 && !program.postfix.empty() && mGetErrorCount() == 0) {

@@ -309,6 +309,14 @@ void LetWorksheetWorkspace::noteColumnChanged(INT4 n) {
     g_pCurrentWorksheet->mNoteColumnDataChanged(n);
 }
 
+// Every way a statement writes a column (a whole column stored, a block prepared, one cell set)
+// settles its missing-value count itself, so a statement that sets one cell of a long column
+// keeps the count known and the end of the command has nothing to count again.
+void LetWorksheetWorkspace::noteColumnTargeted(INT4 n) {
+    if (n >= 1 && n <= 4000 && g_pCurrentWorksheet != nullptr)
+        g_pCurrentWorksheet->mNoteColumnDataChanged(n);
+}
+
 INT4 LetWorksheetWorkspace::compareText(std::string_view a, std::string_view b) const {
     const std::string x = mTrimmedRight(a);
     const std::string y = mTrimmedRight(b);

@@ -33,6 +33,7 @@ public:
     void setColumnFormat(INT4 n, INT4 format) override;
     void copyColumnFormat(INT4 from, INT4 to) override;
     void noteColumnChanged(INT4 n) override;
+    void noteColumnTargeted(INT4 n) override;
     INT4 compareText(std::string_view a, std::string_view b) const override;
 
 private:

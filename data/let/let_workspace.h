@@ -65,6 +65,10 @@ public:
     virtual void copyColumnFormat(INT4 from, INT4 to) = 0;
     // Marks the column's missing-value count unknown and tells the worksheet it changed.
     virtual void noteColumnChanged(INT4 n) = 0;
+    // Before a statement that assigns to column n runs: by default as noteColumnChanged; a
+    // workspace whose every write keeps the missing-value count true itself only tells of the
+    // change.
+    virtual void noteColumnTargeted(INT4 n) { noteColumnChanged(n); }
     // Compares two texts as the worksheet orders them: negative, 0 or positive.
     virtual INT4 compareText(std::string_view a, std::string_view b) const = 0;
 };

@@ -48,6 +48,8 @@ void mProjManBroadcast(const CmProjManHint& hint) {
         ++s_hints[static_cast<std::size_t>(hint.m_i4Hint)];
     if (mProjManTreeExists())
         mProjManTree().mOnUpdate(hint);
+    if (s_panes.empty())
+        return;
     // A pane may leave the list while it handles the hint.
     const std::vector<CmProjManPane*> panes = s_panes;
     for (CmProjManPane* pane : panes)

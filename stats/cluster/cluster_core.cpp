@@ -182,22 +182,43 @@ void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT
     auto entry = [&](INT4 x, INT4 y) -> double& {
         return D[mLowerPackedIndex(std::max(x, y), std::min(x, y))];
     };
-    for (INT4 s = 1; s <= m - 1; ++s) {
-        // The smallest live distance; among equals the pair scanned last.
+    // The smallest live distance of each row i (over j < i) and its column, among equals the last
+    // column: the step's pair is the smallest of the rows' minima, among equals the last row's, the
+    // pair a scan of the whole triangle in its stored order would take last. A step changes only
+    // row J, and column J and column I of the rows below; a row is scanned again only when the
+    // pair it held changed, so the steps cost about m each instead of m^2 / 2.
+    std::vector<double> rowBest(static_cast<std::size_t>(m) + 1, -1.0);
+    std::vector<INT4> rowColumn(static_cast<std::size_t>(m) + 1, 0);
+    const auto scanRow = [&](INT4 i) {
+        mBreakPoint(i);
         double best = -1.0;
-        INT4 I = 0, J = 0;
-        std::size_t at = 0;
-        for (INT4 i = 2; i <= m; ++i) {
-            mBreakPoint(i);
-            for (INT4 j = 1; j < i; ++j, ++at) {
-                const double d = D[at];
-                if (d >= 0.0 && (best < 0.0 || d <= best)) {
-                    best = d;
-                    I = i;
-                    J = j;
-                }
+        INT4 column = 0;
+        const double* row = D.data() + mLowerPackedIndex(i, 1);
+        for (INT4 j = 1; j < i; ++j) {
+            const double d = row[j - 1];
+            if (d >= 0.0 && sizes[static_cast<std::size_t>(j - 1)] != 0 && (best < 0.0 || d <= best)) {
+                best = d;
+                column = j;
             }
         }
+        rowBest[static_cast<std::size_t>(i)] = best;
+        rowColumn[static_cast<std::size_t>(i)] = column;
+    };
+    for (INT4 i = 2; i <= m; ++i)
+        scanRow(i);
+    for (INT4 s = 1; s <= m - 1; ++s) {
+        double best = -1.0;
+        INT4 I = 0, J = 0;
+        for (INT4 i = 2; i <= m; ++i) {
+            const INT4 column = rowColumn[static_cast<std::size_t>(i)];
+            const double d = rowBest[static_cast<std::size_t>(i)];
+            if (column != 0 && (best < 0.0 || d <= best)) {
+                best = d;
+                I = i;
+                J = column;
+            }
+        }
+        mBreakPoint(m);
         if (I == 0)
             break; // no pair left (refused distance matrices cannot get here)
         const double dIJ = best;
@@ -233,16 +254,33 @@ void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT
             }
             entry(J, c) = d;
         }
-        for (INT4 c = 1; c <= m; ++c)
-            if (c != I)
-                entry(I, c) = -1.0;
+        // Row and column I are dead: the scans pass the columns of absorbed clusters by.
+        sizes[static_cast<std::size_t>(J - 1)] = static_cast<INT4>(nI + nJ);
+        sizes[static_cast<std::size_t>(I - 1)] = 0;
+        rowBest[static_cast<std::size_t>(I)] = -1.0;
+        rowColumn[static_cast<std::size_t>(I)] = 0;
+        scanRow(J);
+        for (INT4 c = J + 1; c <= m; ++c) {
+            const INT4 column = rowColumn[static_cast<std::size_t>(c)];
+            if (c == I || (column == 0 && sizes[static_cast<std::size_t>(c - 1)] == 0))
+                continue;
+            if (column == J || column == I) {
+                scanRow(c);
+                continue;
+            }
+            // Only the pair (c, J) changed in this row; (c, I), now dead, was not its smallest.
+            const double d = entry(c, J);
+            const double held = rowBest[static_cast<std::size_t>(c)];
+            if (d >= 0.0 && (column == 0 || d < held || (d <= held && J > column))) {
+                rowBest[static_cast<std::size_t>(c)] = d;
+                rowColumn[static_cast<std::size_t>(c)] = J;
+            }
+        }
         const std::size_t t = static_cast<std::size_t>(s - 1);
         a.survivor[t] = J;
         a.absorbed[t] = I;
         a.level[t] = dIJ;
         a.size[t] = static_cast<INT4>(nI + nJ);
-        sizes[static_cast<std::size_t>(J - 1)] = static_cast<INT4>(nI + nJ);
-        sizes[static_cast<std::size_t>(I - 1)] = 0;
         const double similarity = 100.0 * (1.0 - dIJ / dmax);
         if (k == m - s + 1 && level <= similarity && finalCount <= m - s) {
             for (INT4& member : a.membership)

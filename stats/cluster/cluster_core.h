@@ -87,8 +87,8 @@ struct Agglomeration {
     std::vector<INT4> membership; // final cluster (1..k) of each object
     INT4 k = 0;
 };
-// Agglomerates m objects from the distances D (changed in place) with the linkage, cutting the
-// tree at `finalCount` clusters or at the similarity level.
+// Agglomerates m objects from the distances D (changed in place, left undefined) with the linkage, cutting
+// the tree at `finalCount` clusters or at the similarity level.
 void mAgglomerate(INT4 linkage, INT4 m, std::vector<double>& D, double dmax, INT4 finalCount, double level,
                   Agglomeration& result);
 // The heading lines and the amalgamation table.

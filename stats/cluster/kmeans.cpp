@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -194,6 +195,112 @@ INT4 nearestCentroid(const double* x, const double* centroids, INT4 k, INT4 p) {
     }
 }
 
+// The squared distance from x to the centroid m, summed in column order as nearestCentroid sums
+// it (the same number).
+double squaredDistance(const double* x, const double* m, INT4 p) {
+    double q = 0.0;
+    for (INT4 v = 0; v < p; ++v) {
+        const double d = x[v] - m[v];
+        q += d * d;
+    }
+    return q;
+}
+
+// Bounds that let a moving pass skip the distances that cannot change a point's centroid. For each
+// point: an upper bound of its distance to its own centroid and a lower bound of its distance to
+// each other one, set when that distance was last computed, and each centroid's total movement
+// since the start (summed rounding upwards). A centroid that moved by d since a bound was set is
+// at most d nearer or farther. When the upper bound is below another centroid's lower bound by
+// more than the rounding of the squared distances and of the bounds' sums, that centroid's
+// computed distance would be larger than the own one's, so it is not computed; a point all of whose
+// other centroids are so stays without a distance computed. The rounding is bounded from the
+// data's diameter (every centroid lies among the points, so no distance exceeds it). Each bound is
+// kept less the movement total it starts from. The bounds take k + 1 numbers a point, so they are
+// kept for up to kMaxBoundedClusters clusters.
+class MoveBounds {
+public:
+    static constexpr INT4 kMaxBoundedClusters = 16;
+
+    MoveBounds(const ClusterData& data, INT4 k)
+        : enabled_(k <= kMaxBoundedClusters), k_(k),
+          upper_(enabled_ ? static_cast<std::size_t>(data.n) : 0, kInfinity),
+          lower_(enabled_ ? static_cast<std::size_t>(data.n) * static_cast<std::size_t>(k) : 0, -kInfinity),
+          moved_(static_cast<std::size_t>(k), 0.0) {
+        const INT4 p = data.p;
+        relative_ = 4.0 * (p + 10) * std::numeric_limits<double>::epsilon();
+        double q = 0.0;
+        for (INT4 v = 0; v < p && enabled_; ++v) {
+            double low = kInfinity, high = -kInfinity;
+            for (INT4 i = 0; i < data.n; ++i) {
+                low = std::min(low, data.at(i, v));
+                high = std::max(high, data.at(i, v));
+            }
+            q += (high - low) * (high - low);
+        }
+        diameter_ = 1.01 * std::sqrt(q) + kTiny;
+        // No bounds on data too large to square.
+        enabled_ = enabled_ && diameter_ < 1e150;
+        margin();
+    }
+
+    bool enabled() const { return enabled_; }
+
+    // What point i's distance to its centroid c, computed, may reach at most, plus the margin.
+    double upper(INT4 i, INT4 c) const {
+        return upper_[static_cast<std::size_t>(i)] + moved_[static_cast<std::size_t>(c)] + margin_;
+    }
+    // Whether the computed distance to centroid c certainly exceeds `own`, from upper().
+    bool farther(INT4 i, INT4 c, double own) const {
+        return own + moved_[static_cast<std::size_t>(c)] < lower_[index(i, c)];
+    }
+    // From the computed squared distance q to centroid c, now point i's own; returns upper(i, c).
+    double setUpper(INT4 i, INT4 c, double q) {
+        upper_[static_cast<std::size_t>(i)] = std::sqrt(q) - moved_[static_cast<std::size_t>(c)];
+        return upper(i, c);
+    }
+    void setLower(INT4 i, INT4 c, double q) {
+        lower_[index(i, c)] = std::sqrt(q) + moved_[static_cast<std::size_t>(c)];
+    }
+
+    // Centroid c moved from `before` to `after`.
+    void moved(INT4 c, const double* before, const double* after, INT4 p) {
+        double q = 0.0;
+        for (INT4 v = 0; v < p; ++v)
+            q += (after[v] - before[v]) * (after[v] - before[v]);
+        double& total = moved_[static_cast<std::size_t>(c)];
+        total = std::nextafter(total + std::sqrt(q) * (1.0 + relative_) + kTiny, kInfinity);
+        if (total > largestMoved_) {
+            largestMoved_ = total;
+            margin();
+        }
+    }
+
+private:
+    static constexpr double kInfinity = std::numeric_limits<double>::infinity();
+    // Distances below this are not bounded relatively: their squares may have lost digits below
+    // the smallest normal number.
+    static constexpr double kTiny = 1e-140;
+
+    std::size_t index(INT4 i, INT4 c) const {
+        return static_cast<std::size_t>(i) * static_cast<std::size_t>(k_) + static_cast<std::size_t>(c);
+    }
+    // Twice the error of a computed distance against the true one (at the bound's start and now),
+    // on both sides, and the rounding of the bounds' sums, whose terms are below the diameter plus
+    // the largest movement.
+    void margin() {
+        margin_ = 4.0 * (relative_ * diameter_ + kTiny) +
+                  32.0 * std::numeric_limits<double>::epsilon() * (diameter_ + largestMoved_);
+    }
+
+    bool enabled_;
+    INT4 k_;
+    double relative_ = 0.0;
+    double diameter_ = 0.0;
+    double largestMoved_ = 0.0;
+    double margin_ = 0.0;
+    std::vector<double> upper_, lower_, moved_;
+};
+
 } // namespace
 
 bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& initial,
@@ -254,28 +361,73 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
             for (INT4 v = 0; v < p; ++v)
                 centroid[static_cast<std::size_t>(c) * P + v] /= count[static_cast<std::size_t>(c)];
     // Moving passes, each move updating the two centroids concerned.
+    MoveBounds bounds(data, k);
+    std::vector<double> before(P);
+    // The nearest centroid to point i, which is in `from`: the first in number order among equal
+    // distances, as nearestCentroid finds it, computing only the distances the bounds leave.
+    const auto nearestBounded = [&](INT4 i, INT4 from, const double* x) {
+        double own = bounds.upper(i, from);
+        INT4 c = 0;
+        while (c < k && (c == from || bounds.farther(i, c, own)))
+            ++c;
+        if (c == k) {
+            mBreakPoint(1);
+            return from;
+        }
+        mBreakPoint(int64_t{k} * p);
+        const double qOwn = squaredDistance(x, &centroid[static_cast<std::size_t>(from) * P], p);
+        own = bounds.setUpper(i, from, qOwn);
+        INT4 best = from;
+        double bestQ = qOwn;
+        for (; c < k; ++c) {
+            if (c == from || bounds.farther(i, c, own))
+                continue;
+            const double q = squaredDistance(x, &centroid[static_cast<std::size_t>(c) * P], p);
+            bounds.setLower(i, c, q);
+            if (q < bestQ || (q == bestQ && c < best)) {
+                best = c;
+                bestQ = q;
+            }
+        }
+        if (best != from) {
+            bounds.setLower(i, from, qOwn);
+            bounds.setUpper(i, best, bestQ);
+        }
+        return best;
+    };
     bool changed = true;
     while (changed && passes < kMaxKMeansPasses) {
         changed = false;
         ++passes;
         for (INT4 i = 0; i < n; ++i) {
-            mBreakPoint(int64_t{k} * p);
-            const INT4 to = nearest(i);
             const INT4 from = membership[static_cast<std::size_t>(i)] - 1;
+            const double* x = &data.values[static_cast<std::size_t>(i) * P];
+            INT4 to = from;
+            if (bounds.enabled()) {
+                to = nearestBounded(i, from, x);
+            } else {
+                mBreakPoint(int64_t{k} * p);
+                to = nearest(i);
+            }
             if (to == from)
                 continue;
-            const double* x = &data.values[static_cast<std::size_t>(i) * P];
             const double na = count[static_cast<std::size_t>(from)];
             const double m = na - 1.0;
             double* a = &centroid[static_cast<std::size_t>(from) * P];
+            std::copy(a, a + p, before.begin());
             if (m != 0.0)
                 for (INT4 v = 0; v < p; ++v)
                     a[v] = (na * a[v] - x[v]) / m;
+            if (bounds.enabled())
+                bounds.moved(from, before.data(), a, p);
             count[static_cast<std::size_t>(from)] -= 1;
             const double nb = count[static_cast<std::size_t>(to)];
             double* b = &centroid[static_cast<std::size_t>(to) * P];
+            std::copy(b, b + p, before.begin());
             for (INT4 v = 0; v < p; ++v)
                 b[v] = (nb * b[v] + x[v]) / (nb + 1.0);
+            if (bounds.enabled())
+                bounds.moved(to, before.data(), b, p);
             count[static_cast<std::size_t>(to)] += 1;
             membership[static_cast<std::size_t>(i)] = to + 1;
             changed = true;

@@ -970,6 +970,11 @@ bool applyReferences(const std::vector<INT4>& usable) {
 // The design columns of term t for row r: the products of covariate values and of factor
 // indicators of the non-reference levels.
 void termColumns(const std::vector<INT4>& term, INT4 row, std::vector<double>& out) {
+    // A covariate alone is its value (1 times it).
+    if (term.size() == 1 && !isFactor(term.front())) {
+        out.push_back(1.0 * cell(term.front(), row));
+        return;
+    }
     std::vector<double> part{1.0};
     for (INT4 c : term) {
         const double v = cell(c, row);

@@ -77,11 +77,11 @@ LifeColumn mReadLifeColumn(INT4 column) {
             c.texts.push_back(rightTrimmed(buffer.data()));
         }
     } else {
-        // a cell read through the worksheet costs about as much as reading 32 values
-        for (INT4 r = 1; r <= rows; ++r) {
-            mBreakPoint(32);
-            c.numbers.push_back(mGetNumericCell(column, r));
-        }
+        c.numbers.resize(static_cast<std::size_t>(std::max(rows, 0)));
+        mBreakPoint(rows);
+        if (!mGetNumericCells(column, 1, rows, c.numbers.data()))
+            for (INT4 r = 1; r <= rows; ++r)
+                c.numbers[static_cast<std::size_t>(r - 1)] = mGetNumericCell(column, r);
     }
     return c;
 }
@@ -217,21 +217,22 @@ bool mMatchCensorValue(const LifeCensoring& censoring, LifeLevels& levels) {
     return true;
 }
 
-bool mBuildLifeCases(const LifeProblemColumns& in, const LifeLevels* levels, const std::vector<INT4>& rows,
-                     std::vector<LifeCase>& cases, bool merge) {
+namespace {
+
+// Consecutive equal rows form one case. `values` gives the i-th row's start and end times,
+// frequency and censoring level (0 without a censoring column's levels), in the rows' order.
+template <class RowValues>
+bool buildLifeCases(const LifeProblemColumns& in, const std::vector<INT4>& rows, const RowValues& values,
+                    std::vector<LifeCase>& cases, bool merge) {
     cases.clear();
     if (!merge)
         cases.reserve(rows.size());
     const double startTolerance = columnTolerance(in.start);
     const double endTolerance = columnTolerance(in.end);
-    const auto levelAt = [&](INT4 r) {
-        return levels != nullptr && in.censoring.column != nullptr ? levels->levelOf(*in.censoring.column, r)
-                                                                   : 0;
-    };
-    const auto sameRow = [&](INT4 a, INT4 b) {
-        return sameTime(numberAt(in.start, a), numberAt(in.start, b), startTolerance) &&
-               (in.end == nullptr || sameTime(numberAt(in.end, a), numberAt(in.end, b), endTolerance)) &&
-               levelAt(a) == levelAt(b);
+    const auto sameRow = [&](std::size_t a, std::size_t b) {
+        return sameTime(values.start(a), values.start(b), startTolerance) &&
+               (in.end == nullptr || sameTime(values.end(a), values.end(b), endTolerance)) &&
+               values.level(a) == values.level(b);
     };
     double total = 0.0;
     bool open = false;
@@ -240,7 +241,7 @@ bool mBuildLifeCases(const LifeProblemColumns& in, const LifeLevels* levels, con
         const INT4 r = rows[i];
         double frequency = 1.0;
         if (in.frequency != nullptr)
-            frequency = numberAt(in.frequency, r);
+            frequency = values.frequency(i);
         total += frequency;
         if (!mCheckObservationTotal(total))
             return false;
@@ -248,18 +249,66 @@ bool mBuildLifeCases(const LifeProblemColumns& in, const LifeLevels* levels, con
             LifeCase c;
             c.count = 0;
             c.row = r;
-            c.start = numberAt(in.start, r);
-            c.end = in.end != nullptr ? numberAt(in.end, r) : c.start;
-            c.censorLevel = levelAt(r);
+            c.start = values.start(i);
+            c.end = in.end != nullptr ? values.end(i) : c.start;
+            c.censorLevel = values.level(i);
             cases.push_back(c);
             open = true;
         }
         LifeCase& current = cases.back();
         current.count += static_cast<INT4>(std::lround(frequency));
         current.row = std::min(current.row, r);
-        if (!merge || i + 1 == rows.size() || !sameRow(r, rows[i + 1]))
+        if (!merge || i + 1 == rows.size() || !sameRow(i, i + 1))
             open = false;
     }
+    return true;
+}
+
+// The values of the rows read from their columns.
+struct ColumnRowValues {
+    const LifeProblemColumns& in;
+    const LifeLevels* levels;
+    const std::vector<INT4>& rows;
+    double start(std::size_t i) const { return numberAt(in.start, rows[i]); }
+    double end(std::size_t i) const { return numberAt(in.end, rows[i]); }
+    double frequency(std::size_t i) const { return numberAt(in.frequency, rows[i]); }
+    INT4 level(std::size_t i) const {
+        return levels != nullptr && in.censoring.column != nullptr
+                   ? levels->levelOf(*in.censoring.column, rows[i])
+                   : 0;
+    }
+};
+
+// A row's sort keys: its start time and its place among the rows before the sort, by which its
+// end time and level are found.
+struct LifeSortKey {
+    double start;
+    INT4 place;
+};
+
+// The values of the sorted rows from their sort keys.
+struct SortedRowValues {
+    const LifeProblemColumns& in;
+    const std::vector<LifeSortKey>& keys;
+    const std::vector<double>& ends;
+    const std::vector<INT4>& levels; // empty without levels
+    const std::vector<INT4>& rows;
+    std::size_t place(std::size_t i) const { return static_cast<std::size_t>(keys[i].place); }
+    double start(std::size_t i) const { return keys[i].start; }
+    double end(std::size_t i) const { return ends.empty() ? kMissingValue : ends[place(i)]; }
+    double frequency(std::size_t i) const { return numberAt(in.frequency, rows[i]); }
+    INT4 level(std::size_t i) const { return levels.empty() ? 0 : levels[place(i)]; }
+};
+
+} // namespace
+
+bool mBuildLifeCases(const LifeProblemColumns& in, const LifeLevels* levels, const std::vector<INT4>& rows,
+                     std::vector<LifeCase>& cases, bool merge) {
+    return buildLifeCases(in, rows, ColumnRowValues{in, levels, rows}, cases, merge) &&
+           mSplitFailureCensoredCase(in, cases);
+}
+
+bool mSplitFailureCensoredCase(const LifeProblemColumns& in, std::vector<LifeCase>& cases) {
     if (in.censoring.failureCensored) {
         // split the case in which the running count passes D - 1
         const double keep = in.censoring.failures - 1.0;
@@ -415,21 +464,41 @@ bool mReadLifeProblem(const LifeProblemColumns& in, INT4 distribution, bool nonp
             for (const LifeColumn* c : {in.start, in.end})
                 if (c != nullptr && !c->missingAt(r) && numberAt(c, r) < 0.0)
                     return fail("Data must be >= 0 for this distribution.");
-    // order the rows so that equal rows are adjacent and failure censoring sees time order
-    std::vector<INT4> rows = out.usableRows;
-    std::stable_sort(rows.begin(), rows.end(), [&](INT4 a, INT4 b) {
+    // order the rows so that equal rows are adjacent and failure censoring sees time order; the
+    // keys are read once into arrays (the start time beside its row's place, the end times and
+    // censoring levels by place), not at every comparison
+    const std::vector<INT4>& usable = out.usableRows;
+    std::vector<LifeSortKey> keys(usable.size());
+    std::vector<double> ends(in.end != nullptr ? usable.size() : 0);
+    std::vector<INT4> levelKeys(levels != nullptr ? usable.size() : 0);
+    for (std::size_t k = 0; k < usable.size(); ++k) {
         mBreakPoint(2);
-        const double sa = numberAt(in.start, a), sb = numberAt(in.start, b);
-        if (sa != sb)
-            return sa < sb;
-        const double ea = numberAt(in.end, a), eb = numberAt(in.end, b);
-        if (ea != eb)
-            return ea < eb;
+        const INT4 r = usable[k];
+        keys[k] = {numberAt(in.start, r), static_cast<INT4>(k)};
+        if (in.end != nullptr)
+            ends[k] = numberAt(in.end, r);
+        if (levels != nullptr)
+            levelKeys[k] = levels->levelOf(*in.censoring.column, r);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&](const LifeSortKey& a, const LifeSortKey& b) {
+        mBreakPoint(2);
+        if (a.start != b.start)
+            return a.start < b.start;
+        if (in.end != nullptr) {
+            const double ea = ends[static_cast<std::size_t>(a.place)],
+                         eb = ends[static_cast<std::size_t>(b.place)];
+            if (ea != eb)
+                return ea < eb;
+        }
         return levels != nullptr &&
-               levels->levelOf(*in.censoring.column, a) < levels->levelOf(*in.censoring.column, b);
+               levelKeys[static_cast<std::size_t>(a.place)] < levelKeys[static_cast<std::size_t>(b.place)];
     });
+    std::vector<INT4> rows(usable.size());
+    for (std::size_t k = 0; k < keys.size(); ++k)
+        rows[k] = usable[static_cast<std::size_t>(keys[k].place)];
     std::vector<LifeCase>& cases = out.fit.cases;
-    if (!mBuildLifeCases(in, levels, rows, cases))
+    if (!buildLifeCases(in, rows, SortedRowValues{in, keys, ends, levelKeys, rows}, cases, true) ||
+        !mSplitFailureCensoredCase(in, cases))
         return false;
     if (levels != nullptr && levels->singleLevel)
         for (LifeCase& c : cases)

@@ -89,6 +89,9 @@ bool mMatchCensorValue(const LifeCensoring& censoring, LifeLevels& levels);
 // regression's, whose rows keep their design rows).
 bool mBuildLifeCases(const LifeProblemColumns& in, const LifeLevels* levels, const std::vector<INT4>& rows,
                      std::vector<LifeCase>& cases, bool merge = true);
+// Under failure censoring, splits the case in which the running count passes the number of
+// failures less one (mBuildLifeCases does it).
+bool mSplitFailureCensoredCase(const LifeProblemColumns& in, std::vector<LifeCase>& cases);
 bool mClassifyLifeCases(const LifeProblemColumns& in, INT4 distribution, bool nonparametric,
                         std::vector<LifeCase>& cases, LifeCensorCounts& counts);
 bool mTransformLifeTimes(INT4 distribution, bool nonparametric, std::vector<LifeCase>& cases);

@@ -104,6 +104,31 @@ TEST(HistogramIntervalsTest, ValuesOnCutpointsAndOutside) {
         EXPECT_EQ(mFindHistogramInterval(cuts, x), i) << x;
 }
 
+// The counts, found by halving the ordered cut points, are those of each value's interval as
+// mFindHistogramInterval finds it by scanning: values on and next to the cuts, outside them,
+// missing, with zero-width and unordered intervals.
+TEST(HistogramIntervalsTest, CountsAgreeWithTheIntervalOfEachValue) {
+    const std::vector<std::vector<double>> cutLists = {
+        {0, 1, 2, 3}, {-5, -2.5, 0, 2.5, 5, 7.5}, {0, 1, 1, 2}, {0.1, 0.2, 0.3, 0.4}, {0, 2, 1, 3}, {4, 8}};
+    for (const std::vector<double>& cuts : cutLists) {
+        std::vector<double> values = {kMissingValue, -1e300, 1e300};
+        for (const double c : cuts)
+            for (const double d : {-1e-9, -1e-14, 0.0, 1e-14, 1e-9, 0.5})
+                values.push_back(c + d);
+        std::vector<INT4> expected(cuts.size() - 1, 0);
+        INT4 expectedPlaced = 0;
+        for (const double x : values)
+            if (const INT4 i = mFindHistogramInterval(cuts, x); i >= 0) {
+                ++expected[static_cast<std::size_t>(i)];
+                ++expectedPlaced;
+            }
+        INT4 placed = 0;
+        EXPECT_EQ(mCountHistogramValues(cuts, values, placed), expected)
+            << cuts.front() << " " << cuts.size();
+        EXPECT_EQ(placed, expectedPlaced);
+    }
+}
+
 TEST(HistogramIntervalsTest, Midpoints) {
     const HistogramIntervals r = mIntervalsFromMidpoints({2, 4, 6});
     EXPECT_EQ(r.n, 3);

@@ -170,6 +170,54 @@ TEST_F(AccessTest, CountsOfAbsentAndPresentVariables) {
     EXPECT_EQ(mGetRCCellsPerRow(COLUMN_VARIABLE, 9), 1);
 }
 
+// A write of one cell inside the column keeps a counted missing count true without counting the
+// column again; a value too large for the data, written or overwritten, leaves it to be counted.
+TEST_F(AccessTest, OneCellWritesKeepAKnownMissingCount) {
+    struct Case {
+        INT4 row;
+        double value;
+        INT4 missingAfter;
+    };
+    const double tooLarge = 2 * kBigValue;
+    const Case cases[] = {
+        {1, 5.0, 1},  {1, kMissingValue, 2}, {2, 7.0, 0},        {2, kMissingValue, 1},
+        {3, -4.0, 1}, {1, tooLarge, -1},     {2, -tooLarge, -1}, {4, 1.0, -1}, // past the end
+    };
+    for (const Case& c : cases) {
+        reset();
+        mSetNumericCell(1, 1, 1.0);
+        mSetNumericCell(1, 2, kMissingValue);
+        mSetNumericCell(1, 3, 3.0);
+        ASSERT_EQ(UpdateMissing(1), 0);
+        ASSERT_EQ(mGetRCMissingCt(COLUMN_VARIABLE, 1), 1);
+        ASSERT_TRUE(mSetNumericCell(1, c.row, c.value));
+        EXPECT_EQ(mGetRCMissingCt(COLUMN_VARIABLE, 1), c.missingAfter) << c.row << " " << c.value;
+        EXPECT_TRUE(g_pCurrentWorksheet->mGetChangeMark(COLUMN_VARIABLE, 1));
+    }
+    // A too large value already in a cell, overwritten, leaves the count to be counted too.
+    reset();
+    mSetNumericCell(1, 1, 1.0);
+    ASSERT_EQ(UpdateMissing(1), 0);
+    g_CellStore.setReal(mGetVarOffset(COLUMN_VARIABLE, 1) + 1, tooLarge);
+    mSetNumericCell(1, 1, 2.0);
+    EXPECT_EQ(mGetRCMissingCt(COLUMN_VARIABLE, 1), -1);
+}
+
+TEST_F(AccessTest, BlockReadsOfNumericCells) {
+    for (INT4 r = 1; r <= 5; ++r)
+        mSetNumericCell(1, r, 10.0 * r);
+    double values[5] = {};
+    ASSERT_TRUE(mGetNumericCells(1, 2, 3, values));
+    EXPECT_EQ(values[0], 20.0);
+    EXPECT_EQ(values[2], 40.0);
+    EXPECT_TRUE(mGetNumericCells(1, 1, 0, nullptr));
+    EXPECT_FALSE(mGetNumericCells(1, 4, 3, values)); // past the end
+    EXPECT_FALSE(mGetNumericCells(1, 0, 1, values));
+    EXPECT_FALSE(mGetNumericCells(7, 1, 1, values)); // no such column
+    ASSERT_TRUE(mSetAlphaCell(2, 1, "abc"));
+    EXPECT_FALSE(mGetNumericCells(2, 1, 1, values)); // a text column
+}
+
 TEST_F(AccessTest, Constants) {
     double v = 0;
     EXPECT_EQ(mGetConstant(5, &v), 0);

@@ -1,0 +1,221 @@
+#!/usr/bin/env python3
+"""Every job of the performance table against its best peer, in one interleaved run.
+
+    python3 bench/peers.py [--rounds 3] [--jobs kmeans,sort] [--program build/bin/ksx13]
+
+Each job is a whole console session of the program (`ksx13 --console`, the commands on its
+standard input) and a whole process of each peer (R through Rscript with bench/peers_r.R; a Python
+loop for the macro loops; numpy, when it is installed, for the jobs it does). A job's time is the
+processor time (user and system) of its process less that of the same kind of process that only
+loads the data (the session's RETRIEVE or SET, R's readRDS, the Python list), so start-up and
+loading are counted for neither side. Memory is the job process's peak resident size. The rounds
+run every process of every job in turn, so that the machine's load falls on all alike; the table
+shows medians.
+
+Columns: the job at its large size, our time and the best peer's, their ratio (ours / peer, below
+1 is faster), the memory ratio, and the growth of our time from the small size to the large one
+against what n log n allows (12 for 10^5 -> 10^6, 11.7 for 10^6 -> 10^7; hierarchical clustering
+needs its n^2 distances, so its bound there is the square, 4 for 2500 -> 5000; the first macro
+loop grows with its turns on a column of fixed length, 10^4 -> 10^5, bound 12.5).
+
+The data are written once into the work folder (--work, default a folder under /tmp) by R.
+"""
+import argparse
+import math
+import os
+import shutil
+import statistics
+import subprocess
+import sys
+import tempfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+R_SCRIPT = os.path.join(HERE, "peers_r.R")
+
+
+def run(argv, text, cwd):
+    """Runs argv with `text` on its standard input; returns (processor seconds, peak MB)."""
+    with tempfile.TemporaryFile("w+") as feed:
+        feed.write(text)
+        feed.seek(0)
+        process = subprocess.Popen(argv, stdin=feed, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                                   cwd=cwd)
+        _, status, usage = os.wait4(process.pid, 0)
+        process.returncode = os.waitstatus_to_exitcode(status)
+    if process.returncode != 0:
+        raise RuntimeError("exit status %d: %s %r" % (process.returncode, " ".join(argv), text[:200]))
+    return usage.ru_utime + usage.ru_stime, usage.ru_maxrss / 1024.0
+
+
+class Side:
+    """One program's way of doing a job: the job's process and the process that only loads."""
+
+    def __init__(self, name, job, base):
+        self.name, self.job, self.base = name, job, base  # each (argv, input text)
+
+
+def ours(program, load, commands):
+    session = lambda body: ([program, "--console"], "NOECHO\n" + load + body + "STOP\n")
+    return Side("ours", session(commands), session(""))
+
+
+def r_peer(job, name, n=0, base=None):
+    argv = lambda mode, data: ["Rscript", R_SCRIPT, mode, data] + ([str(n)] if n else [])
+    return Side("R", (argv(job, name), ""), (argv(*(base or ("load", name))), ""))
+
+
+def python_peer(job, base, label="Python loop"):
+    return Side(label, ([sys.executable, "-c", job], ""), ([sys.executable, "-c", base], ""))
+
+
+def has_numpy():
+    return subprocess.run([sys.executable, "-c", "import numpy"], capture_output=True).returncode == 0
+
+
+def numpy_peer(name, code):
+    """numpy loading the R data's text copy is not comparable; numpy jobs make their own data."""
+    setup = "import numpy as np\nrng = np.random.default_rng(1)\n"
+    return python_peer(setup + name + "\n" + code, setup + name, "numpy")
+
+
+def retrieve(name):
+    return "RETRIEVE '%s'\n" % name
+
+
+def jobs(program, numpy):
+    """(job, label, size exponent text, growth bound, {size: [sides]}) for each job."""
+    set_column = "SET C1\n1000000(0)\nEND\n"
+    table = []
+
+    def add(key, label, sizes, bound, make):
+        table.append((key, label, sizes, bound, {s: make(s) for s in sizes}))
+
+    add("setloop", "macro DO loop of LET C1(K2) = K2 on a 10^6-row column", (10**4, 10**5), 10 * 1.25,
+        lambda n: [ours(program, set_column, "%%MSET%d\n" % round(math.log10(n))),
+                   r_peer("setloop", "none", n, ("setloopbase", "none")),
+                   python_peer("v = [0.0] * 10**6\nfor k in range(%d): v[k] = float(k + 1)\nprint(sum(v))" % n,
+                               "v = [0.0] * 10**6\nprint(sum(v))")])
+    add("addloop", "macro DO loop of LET K1 = K1 + K2", (10**5, 10**6), 12,
+        lambda n: [ours(program, "LET K1 = 0\n", "%%MADD%d\n" % round(math.log10(n))),
+                   r_peer("addloop", "none", n, ("load", "none")),
+                   python_peer("k1 = 0\nfor k2 in range(1, %d): k1 = k1 + k2\nprint(k1)" % (n + 1), "k1 = 0")])
+    add("cluobs", "CLUOBS, 3 columns, average linkage", (2500, 5000), 4,
+        lambda n: [ours(program, retrieve("clu%d" % n), "CLUOBS C1-C3;\nAVERAGE;\nNUMBER 4.\n"),
+                   r_peer("cluobs", "clu%d" % n)])
+    add("kmeans", "KMEANS 10 columns, k = 5", (10**5, 10**6), 12,
+        lambda n: [ours(program, retrieve("km%d" % round(math.log10(n))), "KMEANS C1-C10;\nNUMBER 5.\n"),
+                   r_peer("kmeans", "km%d" % round(math.log10(n)))])
+    life_km = "LTES C1;\nCENS C2;\nNOPA;\nKM;\nBRIEF 1.\n"
+    add("km", "LTES Kaplan-Meier (BRIEF 1)", (10**5, 10**6), 12,
+        lambda n: [ours(program, retrieve("life%d" % round(math.log10(n))), life_km),
+                   r_peer("km", "life%d" % round(math.log10(n)))])
+    add("weibull", "LTES Weibull (BRIEF 1)", (10**5, 10**6), 12,
+        lambda n: [ours(program, retrieve("life%d" % round(math.log10(n))), "LTES C1;\nCENS C2;\nWEIBULL;\nBRIEF 1.\n"),
+                   r_peer("weibull", "life%d" % round(math.log10(n)))])
+    add("blog", "BLOG, 5 covariates", (10**5, 10**6), 12,
+        lambda n: [ours(program, retrieve("blog%d" % round(math.log10(n))), "BLOG C1 = C2-C6\n"),
+                   r_peer("blog", "blog%d" % round(math.log10(n)))])
+    add("histogram", "HISTOGRAM, drawn", (10**5, 10**6), 12,
+        lambda n: [ours(program, retrieve("norm%d" % round(math.log10(n))), "HISTOGRAM C1\n"),
+                   r_peer("histogram", "norm%d" % round(math.log10(n)))])
+    add("sort", "SORT", (10**6, 10**7), 11.7,
+        lambda n: [ours(program, retrieve("norm%d" % round(math.log10(n))), "SORT C1 C2\n"),
+                   r_peer("sort", "norm%d" % round(math.log10(n)))]
+        + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print(np.sort(x)[0])")] if numpy else []))
+    add("let", "LET C2 = C1**3 + 2*C1 - 1", (10**6, 10**7), 11.7,
+        lambda n: [ours(program, retrieve("norm%d" % round(math.log10(n))), "LET C2 = C1**3 + 2*C1 - 1\n"),
+                   r_peer("let", "norm%d" % round(math.log10(n)))]
+        + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print((x**3 + 2*x - 1)[0])")] if numpy else []))
+    add("retrieve", "RETRIEVE a worksheet of 10 columns", (10**5, 10**6), 12,
+        lambda n: [Side("ours", ([program, "--console"], retrieve("wide%d" % round(math.log10(n))) + "STOP\n"),
+                        ([program, "--console"], "STOP\n")),
+                   r_peer("retrieve", "wide%d" % round(math.log10(n)), 0, ("load", "none"))])
+    return table
+
+
+def prepare(work, program):
+    """The data files, R's copies, the worksheets the sessions retrieve and the macros."""
+    stamp = os.path.join(work, "prepared")
+    if os.path.exists(stamp):
+        return
+    subprocess.run(["Rscript", R_SCRIPT, "prepare"], cwd=work, check=True)
+    for name in os.listdir(work):
+        if name.upper().endswith(".KSW"):
+            os.remove(os.path.join(work, name))
+    session = ["NOECHO\n"]
+    for tag in ("5", "6"):
+        for name, columns in (("km", "C1-C10"), ("life", "C1-C2"), ("blog", "C1-C6")):
+            session.append("ERASE C1-C20\nREAD '%s%s.txt' %s\nSAVE '%s%s'\n" % (name, tag, columns, name, tag))
+    for n in (2500, 5000):
+        session.append("ERASE C1-C20\nREAD 'clu%d.txt' C1-C3\nSAVE 'clu%d'\n" % (n, n))
+    for e in (5, 6, 7):
+        session.append("ERASE C1-C20\nBASE 1\nRANDOM %d C1\nSAVE 'norm%d'\n" % (10**e, e))
+    for e in (5, 6):
+        session.append("ERASE C1-C20\nBASE 2\nRANDOM %d C1-C10\nSAVE 'wide%d'\n" % (10**e, e))
+    session.append("STOP\n")
+    run([program, "--console"], "".join(session), work)
+    for e in (4, 5):
+        with open(os.path.join(work, "MSET%d.MAC" % e), "w") as f:
+            f.write("GMACRO\nMSET%d\nDO K2 = 1:%d\nLET C1(K2) = K2\nENDDO\nENDMACRO\n" % (e, 10**e))
+    for e in (5, 6):
+        with open(os.path.join(work, "MADD%d.MAC" % e), "w") as f:
+            f.write("GMACRO\nMADD%d\nDO K2 = 1:%d\nLET K1 = K1 + K2\nENDDO\nENDMACRO\n" % (e, 10**e))
+    open(stamp, "w").close()
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--rounds", type=int, default=3)
+    parser.add_argument("--jobs", default="", help="comma-separated job keys (default: all)")
+    parser.add_argument("--program", default=os.path.join(HERE, "..", "build", "bin", "ksx13"))
+    parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "ksx-peers"))
+    args = parser.parse_args()
+    program = os.path.abspath(args.program)
+    os.makedirs(args.work, exist_ok=True)
+    # the program's settings go to the work folder, not the user's
+    os.environ["XDG_CONFIG_HOME"] = args.work
+    prepare(args.work, program)
+    wanted = set(filter(None, args.jobs.split(",")))
+    table = [j for j in jobs(program, has_numpy()) if not wanted or j[0] in wanted]
+    times = {}  # (job, size, side name) -> [seconds], [MB]
+    for round_ in range(args.rounds):
+        for key, _, sizes, _, sides_by_size in table:
+            for size in sizes:
+                for side in sides_by_size[size]:
+                    if side.name != "ours" and size != sizes[-1]:
+                        continue  # peers at the large size only
+                    job_seconds, job_mb = run(side.job[0], side.job[1], args.work)
+                    base_seconds, _ = run(side.base[0], side.base[1], args.work)
+                    entry = times.setdefault((key, size, side.name), ([], []))
+                    entry[0].append(max(job_seconds - base_seconds, 0.0))
+                    entry[1].append(job_mb)
+        print("round %d of %d done" % (round_ + 1, args.rounds), file=sys.stderr)
+    print("| job | ours | best peer | time ratio | memory ratio | growth (bound) |")
+    print("|---|---|---|---|---|---|")
+    for key, label, sizes, bound, sides_by_size in table:
+        small, large = sizes
+        median = lambda k, s, n: statistics.median(times[(k, s, n)][0])
+        mb = lambda k, s, n: statistics.median(times[(k, s, n)][1])
+        ours_t, ours_mb = median(key, large, "ours"), mb(key, large, "ours")
+        peers = [s.name for s in sides_by_size[large] if s.name != "ours"]
+        best = min(peers, key=lambda name: median(key, large, name))
+        peer_t, peer_mb = median(key, large, best), mb(key, large, best)
+        growth = ours_t / max(median(key, small, "ours"), 1e-3)
+        ratio = "%.2f" % (ours_t / peer_t) if peer_t >= 0.005 else "above %.0f" % (ours_t / 0.005)
+        print("| %s, %s | %s s, %.0f MB | %s %s s, %.0f MB | %s | %.2f | %.1f (%.1f) |" % (
+            label, size_text(large), seconds(ours_t), ours_mb, best, seconds(peer_t), peer_mb, ratio,
+            ours_mb / peer_mb, growth, bound))
+
+
+def seconds(t):
+    """Below 5 ms a time is within the processes' own noise."""
+    return "%.2f" % t if t >= 0.005 else "< 0.005"
+
+
+def size_text(n):
+    e = round(math.log10(n))
+    return "10^%d" % e if 10**e == n else str(n)
+
+
+if __name__ == "__main__":
+    main()
