@@ -300,8 +300,9 @@ void CmWorkSpace::buildSaveParts(bool worksheetsOnly) {
             m_parts.push_back(std::move(window));
         m_parts.push_back(mMakeProjManSettingsPart(*this));
         m_parts.push_back(mMakeHistoryPart(*this, 0));
-        if (mGetReportDoc().mHasText())
-            m_parts.push_back(mMakeReportPart(*this, 0));
+        // The report is kept whether or not it holds text (only the related documents are left
+        // out when there are none), so that every project has the same parts.
+        m_parts.push_back(mMakeReportPart(*this, 0));
         if (mGetRelatedDocs().mGetCount() > 0)
             m_parts.push_back(mMakeDocumentsPart(*this, 0));
     }

@@ -256,12 +256,12 @@ TEST_F(ProjectFileTest, AProjectKeepsItsPartsThroughSaveAndOpen) {
     EXPECT_TRUE(ws.mIsSaved());
     const auto types = indexTypes(path("first.KPJ"));
     // Current worksheet first, then the others, the session, the project manager's settings, the
-    // history, and the project's own parts.
-    const std::vector<std::string> want = {
-        "3:Costs",   "3:Sales",       "4:Session",         "25:",
-        "6:History", "2:Description", "10:StateVariables", "11:GlobalAttributes"};
+    // history, the report (kept though empty), and the project's own parts.
+    const std::vector<std::string> want = {"3:Costs",       "3:Sales",           "4:Session",
+                                           "25:",           "6:History",         "27:Report",
+                                           "2:Description", "10:StateVariables", "11:GlobalAttributes"};
     ASSERT_GE(types.size(), want.size());
-    EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 8), want);
+    EXPECT_EQ(std::vector<std::string>(types.begin(), types.begin() + 9), want);
     EXPECT_TRUE(CmWorkSpace::mIsProjectFile(path("first.KPJ")));
     EXPECT_EQ(mCheckProjectFile(path("first.KPJ")), 6);
 
