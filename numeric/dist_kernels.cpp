@@ -5,9 +5,11 @@
 #include "numeric/dist_kernels.h"
 
 #include "base/missing_value.h"
+#include "numeric/cdf_support.h"
 #include "numeric/special_functions.h"
 #include "services/output_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -19,6 +21,8 @@ namespace {
 constexpr double kMaxFTerms = 1.0E7;
 // Terms of each sum of the noncentral chi-square.
 constexpr int kMaxChiSquareTerms = 1000;
+// A Poisson mixture sum ends when its terms have fallen below this part of the sum.
+constexpr double kSeriesRelativeEnd = 1.0E-17;
 // Iterations of the chi-square quantile's Newton start and Taylor steps.
 constexpr int kMaxChiSquareSteps = 1000;
 
@@ -51,6 +55,23 @@ double mNormalTail(const double& x, const INT4& upper) {
         tail = 0.0;
     }
     return up ? tail : 1.0 - tail;
+}
+
+double mNormalTailExact(const double& x, const INT4& upper) {
+    if (std::isnan(x))
+        return x;
+    // z: the point whose upper tail is asked for
+    const double z = upper != 0 ? x : -x;
+    if (z < 0.0)
+        return 1.0 - mNormalTailExact(-z, 1);
+    if (z <= 5.0)
+        return 0.5 * std::erfc(z * std::numbers::sqrt2 / 2.0);
+    if (z > 40.0)
+        return 0.0;
+    // e^(-z*z/2) as e^(-h*h/2) e^(-(z - h)(z + h)/2), h = z to 1/16: both factors exact to rounding
+    const double h = std::floor(z * 16.0) / 16.0;
+    const double e = std::exp(-h * h / 2.0) * std::exp(-(z - h) * (z + h) / 2.0);
+    return 0.5 * e * cdf::erfcScaled(1, z * std::numbers::sqrt2 / 2.0);
 }
 
 double mIncompleteBetaLower(const double& x, const double& a, const double& b, const double&, INT4&) {
@@ -98,7 +119,7 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     double icent = std::trunc(xnonc);
     if (icent == 0.0)
         icent = 1.0;
-    const double centwt = std::exp(-xnonc + icent * std::log(xnonc) - mLogGamma(icent + 1.0));
+    const double centwt = mPoissonMassRaw(icent, xnonc);
 
     const double prod = dfn * f;
     const double dsum = dfd + prod;
@@ -110,6 +131,9 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     } else {
         xx = 1.0 - yy;
     }
+    // The Poisson mixture sum over i of w(i) I_xx(dfn/2 + i, dfd/2), from the Poisson mode both
+    // ways, each until its terms fall and no longer change the result relative to it (as the
+    // noncentral chi-square).
     double adn = dfn / 2.0 + icent;
     double aup = adn;
     const double b = dfd / 2.0;
@@ -121,13 +145,12 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     double betup = betdn;
     double sum = centwt * betdn;
 
-    // backward from the central term
+    // backward from the central term: I_x(a - 1, b) = I_x(a, b) + x^(a-1) y^b / ((a - 1) B(a - 1, b))
     double xmult = centwt;
     double i = icent;
-    double dnterm = std::exp(mLogGamma(adn + b) - mLogGamma(adn + 1.0) - mLogGamma(b) + adn * std::log(xx) +
-                             b * std::log(yy));
-    double terms = 0.0;
-    while (!(sum < 1.0E-20 || xmult * betdn < 1.0E-15 * sum) && i > 0.0) {
+    double dnterm = mBetaPowerTerm(adn, b, xx, yy) / adn;
+    double terms = 0.0, last = sum;
+    while (i > 0.0) {
         if (++terms > kMaxFTerms)
             return kMissingValue;
         xmult = xmult * i / xnonc;
@@ -135,20 +158,19 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
         adn = adn - 1.0;
         dnterm = (adn + 1.0) / ((adn + b) * xx) * dnterm;
         betdn = betdn + dnterm;
-        sum = sum + xmult * betdn;
+        const double term = xmult * betdn;
+        sum = sum + term;
+        if (term <= last && term <= kSeriesRelativeEnd * sum)
+            break;
+        last = term;
     }
 
-    // forward from the central term
+    // forward from the central term: the terms fall from the mode on
     i = icent + 1.0;
     xmult = centwt;
-    double upterm;
-    if (aup - 1.0 + b == 0.0)
-        upterm = std::exp(-mLogGamma(aup) - mLogGamma(b) + (aup - 1.0) * std::log(xx) + b * std::log(yy));
-    else
-        upterm = std::exp(mLogGamma(aup - 1.0 + b) - mLogGamma(aup) - mLogGamma(b) +
-                          (aup - 1.0) * std::log(xx) + b * std::log(yy));
+    double upterm = mBetaPowerTerm(aup - 1.0, b, xx, yy) / (aup - 1.0); // aup > 1: icent >= 1
     terms = 0.0;
-    do {
+    for (;;) {
         if (++terms > kMaxFTerms)
             return kMissingValue;
         xmult = xmult * xnonc / i;
@@ -156,9 +178,14 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
         aup = aup + 1.0;
         upterm = (aup + b - 2.0) * xx / (aup - 1.0) * upterm;
         betup = betup - upterm;
-        sum = sum + xmult * betup;
-    } while (!(sum < 1.0E-20 || xmult * betup < 1.0E-15 * sum));
-    return sum;
+        if (!(betup > 0.0))
+            break;
+        const double term = xmult * betup;
+        sum = sum + term;
+        if (term <= kSeriesRelativeEnd * sum)
+            break;
+    }
+    return std::min(sum, 1.0);
 }
 
 double mGammaCdf(const double& x, const double& a) {
@@ -176,21 +203,28 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
         return 0.0;
     if (pnonc <= 1.0E-10)
         return mGammaCdf(x / 2.0, df / 2.0);
+    // The Poisson mixture sum over i of w(i) P(x/2, df/2 + i), from the Poisson mode both ways.
+    // Each sum goes on until its terms fall and no longer change the result relative to it: in a
+    // far lower tail the terms of the lower indices are the whole result, however small the
+    // central one.
     const double xnonc = pnonc / 2.0;
     double icent = std::trunc(xnonc);
     if (icent == 0.0)
         icent = 1.0;
     const double chid2 = x / 2.0;
-    const double centwt = std::exp(-xnonc + icent * std::log(xnonc) - mLogGamma(icent + 1.0));
+    const double centwt = mPoissonMassRaw(icent, xnonc);
     const double pcent = mGammaCdf(chid2, (df + 2.0 * icent) / 2.0);
+    if (pcent == 2.0)
+        return kMissingValue;
     double dfd2 = (df + 2.0 * icent) / 2.0;
-    const double centaj = std::exp(dfd2 * std::log(chid2) - chid2 - mLogGamma(1.0 + dfd2));
+    // chid2^dfd2 e^-chid2 / Gamma(dfd2 + 1): P(chid2, dfd2) - P(chid2, dfd2 + 1)
+    const double centaj = mPoissonMassRaw(dfd2, chid2);
     double sum = centwt * pcent;
 
-    // backward
-    double sumadj = 0.0, adj = centaj, wt = centwt, i = icent;
+    // backward: P(chid2, dfd2 - 1) = P(chid2, dfd2) + the next adjustment
+    double sumadj = 0.0, adj = centaj, wt = centwt, i = icent, last = sum;
     int terms = 0;
-    for (;;) {
+    while (i > 0.0) {
         dfd2 = (df + 2.0 * i) / 2.0;
         adj = adj * dfd2 / chid2;
         sumadj = sumadj + adj;
@@ -198,13 +232,14 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
         const double term = wt * (pcent + sumadj);
         sum = sum + term;
         i = i - 1.0;
-        if (sum < 1.0E-20 || term < 1.0E-15 * sum || i == 0.0)
+        if (term <= last && term <= kSeriesRelativeEnd * sum)
             break;
+        last = term;
         if (++terms > kMaxChiSquareTerms)
             return kMissingValue;
     }
 
-    // forward
+    // forward: the terms fall from the mode on
     sumadj = centaj;
     adj = centaj;
     wt = centwt;
@@ -212,18 +247,23 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
     terms = 0;
     for (;;) {
         wt = wt * xnonc / (i + 1.0);
-        const double term = wt * (pcent - sumadj);
+        // P(chid2, dfd2 + k) as P at the mode less the adjustments: where it has cancelled to
+        // nothing the terms are below the rounding of the sum
+        const double rest = pcent - sumadj;
+        if (!(rest > 0.0))
+            break;
+        const double term = wt * rest;
         sum = sum + term;
         i = i + 1.0;
         dfd2 = (df + 2.0 * i) / 2.0;
         adj = adj * chid2 / dfd2;
         sumadj = sumadj + adj;
-        if (sum < 1.0E-20 || term < 1.0E-15 * sum)
+        if (term <= kSeriesRelativeEnd * sum)
             break;
         if (++terms > kMaxChiSquareTerms)
             return kMissingValue;
     }
-    return sum;
+    return std::min(sum, 1.0);
 }
 
 double mNoncentralTCdf(const double& t, const double& df, const double& delta, INT4& ifault) {
@@ -317,7 +357,7 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
     if (negdel)
         sum = 1.0 - (sum + 0.5 * std::erfc(del / std::numbers::sqrt2));
     else
-        sum = sum + mNormalTail(del, 1);
+        sum = sum + mNormalTailExact(del, 1);
     if (en > itrmax)
         ifault = 1;
     else if (!(errbd <= 1.0E-13))

@@ -1,6 +1,6 @@
 // Probability helpers of the continuous distributions: normal, t, F and chi-square probabilities,
 // P values by alternative, critical values, and the noncentral forms with their inverses (root
-// searches over the cumulative functions).
+// searches on the tail that holds the probability).
 #include "numeric/prob_helpers.h"
 
 #include "base/assert.h"
@@ -39,27 +39,67 @@ bool checkAlternative(INT4 alternative) {
 }
 
 struct Target {
-    double df1, df2, noncentrality, p;
+    double df1, df2, noncentrality;
 };
 
-double noncentralTMinusP(double x, void* data) {
+// The tails of the t: the central one from the incomplete beta ratio, each to its own digits
+// (the upper tail at t is the lower one at -t); the noncentral upper tail as 1 less the lower.
+double noncentralTTail(double x, bool upper, void* data) {
     const auto& t = *static_cast<Target*>(data);
     INT4 fault = 0;
+    if (t.noncentrality == 0.0 && upper)
+        x = -x;
     const double c = mNoncentralTCdf(x, t.df1, t.noncentrality, fault);
-    return fault != 0 || mIsMissingOrAbove(c) ? kMissingValue : c - t.p;
+    if (fault != 0 || mIsMissingOrAbove(c))
+        return kMissingValue;
+    return upper && t.noncentrality != 0.0 ? 1.0 - c : c;
 }
 
-double noncentralFMinusP(double x, void* data) {
+// The tails of the F: the central one from the incomplete beta ratio and its complement.
+double noncentralFTail(double x, bool upper, void* data) {
     const auto& t = *static_cast<Target*>(data);
+    if (x <= 0.0)
+        return upper ? 1.0 : 0.0;
+    if (t.noncentrality == 0.0) {
+        const double prod = t.df1 * x;
+        const double dsum = t.df2 + prod;
+        double xx = t.df2 / dsum, yy;
+        if (xx > 0.5) {
+            yy = prod / dsum;
+            xx = 1.0 - yy;
+        } else {
+            yy = 1.0 - xx;
+        }
+        double w = 0.0, w1 = 0.0;
+        INT4 ierr = 0;
+        mIncompleteBetaRatio(t.df2 / 2.0, t.df1 / 2.0, xx, yy, w, w1, ierr);
+        if (ierr != 0)
+            return kMissingValue;
+        return upper ? w : w1;
+    }
     const double c = mNoncentralFCdf(x, t.df1, t.df2, t.noncentrality);
-    return mIsMissingOrAbove(c) ? kMissingValue : c - t.p;
+    if (mIsMissingOrAbove(c))
+        return kMissingValue;
+    return upper ? 1.0 - c : c;
 }
 
-double noncentralChiSqMinusP(double x, void* data) {
+// The tails of the chi-square: the central one from the gamma ratios P and Q.
+double noncentralChiSqTail(double x, bool upper, void* data) {
     const auto& t = *static_cast<Target*>(data);
+    if (x <= 0.0)
+        return upper ? 1.0 : 0.0;
+    if (t.noncentrality == 0.0) {
+        double P = 0.0, Q = 0.0;
+        mIncompleteGammaPair(t.df1 / 2.0, x / 2.0, P, Q, 0);
+        if (P == 2.0)
+            return kMissingValue;
+        return upper ? Q : P;
+    }
     const double c = mNoncentralChiSqCdf(x, t.df1, t.noncentrality);
     // 2 is the error value of the central path's gamma ratio
-    return mIsMissingOrAbove(c) || c == 2.0 ? kMissingValue : c - t.p;
+    if (mIsMissingOrAbove(c) || c == 2.0)
+        return kMissingValue;
+    return upper ? 1.0 - c : c;
 }
 
 } // namespace
@@ -131,19 +171,8 @@ double mNoncentralTInverse(double p, double df, double noncentrality) {
     // own digits, a rounding apart, and the search would land that far beside it.
     if (noncentrality == 0.0 && p == 0.5)
         return 0.0;
-    Target target{df, 0.0, noncentrality, p};
-    // Narrow [-1E30, 1E30] to a bracket of ratio 16 first: the secant steps then need tens of
-    // evaluations instead of the thousand or more that the flat tails of the whole range cost.
-    double lo = -1.0, hi = 1.0;
-    while (lo > -kSearchLimit && noncentralTMinusP(lo, &target) > 0.0) {
-        hi = lo;
-        lo = std::max(lo * 16.0, -kSearchLimit);
-    }
-    while (hi < kSearchLimit && noncentralTMinusP(hi, &target) < 0.0) {
-        lo = hi;
-        hi = std::min(hi * 16.0, kSearchLimit);
-    }
-    return mFindRoot(lo, hi, noncentralTMinusP, &target, false, 0.0);
+    Target target{df, 0.0, noncentrality};
+    return mTailQuantile(p, noncentralTTail, &target, -kSearchLimit, kSearchLimit, noncentrality);
 }
 
 double mNoncentralFCdfC(double x, double df1, double df2, double noncentrality) {
@@ -173,8 +202,8 @@ double mNoncentralFInverse(double p, double df1, double df2, double noncentralit
     if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df1) || mIsMissingOrAbove(df2) ||
         !(noncentrality <= kNoncentralityLimit) || !(p > 0.0 && p < 1.0))
         return kMissingValue;
-    Target target{df1, df2, noncentrality, p};
-    return mFindRoot(0.0, kSearchLimit, noncentralFMinusP, &target, false, 0.0);
+    Target target{df1, df2, noncentrality};
+    return mTailQuantile(p, noncentralFTail, &target, 0.0, kSearchLimit, 1.0);
 }
 
 double mFPValue(double x, INT4 df1, INT4 df2, INT4 alternative) {
@@ -217,8 +246,8 @@ double mNoncentralChiSqInverse(double p, double df, double noncentrality) {
     if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df) || !(noncentrality <= kNoncentralityLimit) ||
         !(p > 0.0 && p < 1.0))
         return kMissingValue;
-    Target target{df, 0.0, noncentrality, p};
-    return mFindRoot(0.0, kSearchLimit, noncentralChiSqMinusP, &target, false, 0.0);
+    Target target{df, 0.0, noncentrality};
+    return mTailQuantile(p, noncentralChiSqTail, &target, 0.0, kSearchLimit, df + noncentrality);
 }
 
 void mNoncentralTInverseRef(const double& p, const double& df, const double& noncentrality, double& result) {
