@@ -81,9 +81,9 @@ double mIncompleteBetaLower(const double& x, const double& a, const double& b, c
     return w;
 }
 
-double mCentralFCdf(const double& f, const double& dfn, const double& dfd) {
+double mCentralFCdf(const double& f, const double& dfn, const double& dfd, bool upper) {
     if (f <= 0.0)
-        return 0.0;
+        return upper ? 1.0 : 0.0;
     const double prod = dfn * f;
     const double dsum = dfd + prod;
     double xx = dfd / dsum;
@@ -99,18 +99,26 @@ double mCentralFCdf(const double& f, const double& dfn, const double& dfd) {
     mIncompleteBetaRatio(dfd / 2.0, dfn / 2.0, xx, yy, w, w1, ierr);
     if (ierr != 0)
         return kMissingValue;
-    return w1;
+    return upper ? w : w1;
 }
 
 double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, const double& pnonc) {
+    return mNoncentralFTail(f, dfn, dfd, pnonc, false);
+}
+
+double mNoncentralFTail(const double& f, const double& dfn, const double& dfd, const double& pnonc,
+                        bool upper) {
     if (std::isnan(f) || std::isnan(dfn) || std::isnan(dfd) || std::isnan(pnonc))
         return kMissingValue;
     if (pnonc < 0.0)
         mPutInternalError("CDFLIB  ", "010750");
     if (f <= 0.0)
-        return 0.0;
-    if (pnonc < 1.0E-10)
-        return mCentralFCdf(f, dfn, dfd);
+        return upper ? 1.0 : 0.0;
+    if (pnonc < 1.0E-10) {
+        if (!upper)
+            return mCentralFCdf(f, dfn, dfd);
+        return mCentralFCdf(f, dfn, dfd, true);
+    }
     const double xnonc = pnonc / 2.0;
     if (xnonc > 2147000000.0)
         mPutInternalError("CDFLIB  ", "012450");
@@ -131,21 +139,25 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     } else {
         xx = 1.0 - yy;
     }
-    // The Poisson mixture sum over i of w(i) I_xx(dfn/2 + i, dfd/2), from the Poisson mode both
-    // ways, each until its terms fall and no longer change the result relative to it (as the
-    // noncentral chi-square).
+    // The Poisson mixture sum over i of w(i) I_xx(dfn/2 + i, dfd/2) (or of the complements), from
+    // the Poisson mode both ways, each until its terms fall and no longer change the result
+    // relative to it (as the noncentral chi-square).
     double adn = dfn / 2.0 + icent;
     double aup = adn;
     const double b = dfd / 2.0;
-    double betdn, w1;
+    double betcent, betcent1;
     INT4 ierr;
-    mIncompleteBetaRatio(adn, b, xx, yy, betdn, w1, ierr);
+    mIncompleteBetaRatio(adn, b, xx, yy, betcent, betcent1, ierr);
     if (ierr != 0)
         return kMissingValue;
+    // I_x(a - 1, b) = I_x(a, b) + T(a - 1) and I_x(a + 1, b) = I_x(a, b) - T(a), with
+    // T(a) = x^a y^b / (a B(a, b)); the complements move the other way
+    const double sign = upper ? -1.0 : 1.0;
+    double betdn = upper ? betcent1 : betcent;
     double betup = betdn;
     double sum = centwt * betdn;
 
-    // backward from the central term: I_x(a - 1, b) = I_x(a, b) + x^(a-1) y^b / ((a - 1) B(a - 1, b))
+    // backward from the central term
     double xmult = centwt;
     double i = icent;
     double dnterm = mBetaPowerTerm(adn, b, xx, yy) / adn;
@@ -157,7 +169,10 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
         i = i - 1.0;
         adn = adn - 1.0;
         dnterm = (adn + 1.0) / ((adn + b) * xx) * dnterm;
-        betdn = betdn + dnterm;
+        betdn = betdn + sign * dnterm;
+        // a complement that has cancelled to nothing: the terms are below the rounding of the sum
+        if (!(betdn > 0.0))
+            break;
         const double term = xmult * betdn;
         sum = sum + term;
         if (term <= last && term <= kSeriesRelativeEnd * sum)
@@ -165,9 +180,10 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
         last = term;
     }
 
-    // forward from the central term: the terms fall from the mode on
+    // forward from the central term
     i = icent + 1.0;
     xmult = centwt;
+    last = centwt * betup;
     double upterm = mBetaPowerTerm(aup - 1.0, b, xx, yy) / (aup - 1.0); // aup > 1: icent >= 1
     terms = 0.0;
     for (;;) {
@@ -177,13 +193,14 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
         i = i + 1.0;
         aup = aup + 1.0;
         upterm = (aup + b - 2.0) * xx / (aup - 1.0) * upterm;
-        betup = betup - upterm;
+        betup = betup - sign * upterm;
         if (!(betup > 0.0))
             break;
         const double term = xmult * betup;
         sum = sum + term;
-        if (term <= kSeriesRelativeEnd * sum)
+        if (term <= last && term <= kSeriesRelativeEnd * sum)
             break;
+        last = term;
     }
     return std::min(sum, 1.0);
 }
@@ -197,31 +214,42 @@ double mGammaCdf(const double& x, const double& a) {
 }
 
 double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnonc) {
+    return mNoncentralChiSqTail(x, df, pnonc, false);
+}
+
+double mNoncentralChiSqTail(const double& x, const double& df, const double& pnonc, bool upper) {
     if (std::isnan(x) || std::isnan(df) || std::isnan(pnonc))
         return kMissingValue;
     if (x <= 0.0)
-        return 0.0;
-    if (pnonc <= 1.0E-10)
-        return mGammaCdf(x / 2.0, df / 2.0);
-    // The Poisson mixture sum over i of w(i) P(x/2, df/2 + i), from the Poisson mode both ways.
-    // Each sum goes on until its terms fall and no longer change the result relative to it: in a
-    // far lower tail the terms of the lower indices are the whole result, however small the
-    // central one.
+        return upper ? 1.0 : 0.0;
+    if (pnonc <= 1.0E-10) {
+        double P = 0.0, Q = 0.0;
+        mIncompleteGammaPair(df / 2.0, x / 2.0, P, Q, 0);
+        return upper && P != 2.0 ? Q : P;
+    }
+    // The Poisson mixture sum over i of w(i) P(x/2, df/2 + i) (or of the complements Q), from the
+    // Poisson mode both ways. Each sum goes on until its terms fall and no longer change the
+    // result relative to it: in a far lower tail the terms of the lower indices are the whole
+    // result, however small the central one, and in a far upper tail those of the higher ones.
     const double xnonc = pnonc / 2.0;
     double icent = std::trunc(xnonc);
     if (icent == 0.0)
         icent = 1.0;
     const double chid2 = x / 2.0;
     const double centwt = mPoissonMassRaw(icent, xnonc);
-    const double pcent = mGammaCdf(chid2, (df + 2.0 * icent) / 2.0);
+    double pcent = 0.0, qcent = 0.0;
+    mIncompleteGammaPair((df + 2.0 * icent) / 2.0, chid2, pcent, qcent, 0);
     if (pcent == 2.0)
         return kMissingValue;
     double dfd2 = (df + 2.0 * icent) / 2.0;
-    // chid2^dfd2 e^-chid2 / Gamma(dfd2 + 1): P(chid2, dfd2) - P(chid2, dfd2 + 1)
+    // adj = chid2^dfd2 e^-chid2 / Gamma(dfd2 + 1) = P(chid2, dfd2) - P(chid2, dfd2 + 1), which
+    // Q(chid2, dfd2 + 1) - Q(chid2, dfd2) is as well
     const double centaj = mPoissonMassRaw(dfd2, chid2);
-    double sum = centwt * pcent;
+    const double sign = upper ? -1.0 : 1.0;
+    const double cent = upper ? qcent : pcent;
+    double sum = centwt * cent;
 
-    // backward: P(chid2, dfd2 - 1) = P(chid2, dfd2) + the next adjustment
+    // backward
     double sumadj = 0.0, adj = centaj, wt = centwt, i = icent, last = sum;
     int terms = 0;
     while (i > 0.0) {
@@ -229,7 +257,11 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
         adj = adj * dfd2 / chid2;
         sumadj = sumadj + adj;
         wt = wt * i / xnonc;
-        const double term = wt * (pcent + sumadj);
+        // a complement that has cancelled to nothing: the terms are below the rounding of the sum
+        const double rest = cent + sign * sumadj;
+        if (!(rest > 0.0))
+            break;
+        const double term = wt * rest;
         sum = sum + term;
         i = i - 1.0;
         if (term <= last && term <= kSeriesRelativeEnd * sum)
@@ -239,17 +271,16 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
             return kMissingValue;
     }
 
-    // forward: the terms fall from the mode on
+    // forward
     sumadj = centaj;
     adj = centaj;
     wt = centwt;
     i = icent;
+    last = centwt * cent;
     terms = 0;
     for (;;) {
         wt = wt * xnonc / (i + 1.0);
-        // P(chid2, dfd2 + k) as P at the mode less the adjustments: where it has cancelled to
-        // nothing the terms are below the rounding of the sum
-        const double rest = pcent - sumadj;
+        const double rest = cent - sign * sumadj;
         if (!(rest > 0.0))
             break;
         const double term = wt * rest;
@@ -258,8 +289,9 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
         dfd2 = (df + 2.0 * i) / 2.0;
         adj = adj * chid2 / dfd2;
         sumadj = sumadj + adj;
-        if (term <= kSeriesRelativeEnd * sum)
+        if (term <= last && term <= kSeriesRelativeEnd * sum)
             break;
+        last = term;
         if (++terms > kMaxChiSquareTerms)
             return kMissingValue;
     }
@@ -330,6 +362,37 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
             // (pt(-30, 200) is 2.9E-76, pt(-1E4, 3) 1.1E-12 to all digits).
             const double tail = 0.5 * xoddComplement;
             return negdel ? tail : 1.0 - tail;
+        }
+        if (negdel && betaFault == 0) {
+            // P(T' > |t|) for del (the lower tail at t < 0 of -del): the same mixture over the
+            // complements 1 - I_x(j + 1/2, b) and 1 - I_x(j + 1, b), which grow with j by
+            // additions only from I_y(b, 1/2) and y^b; the normal part cancels exactly, since the
+            // q weights add up to erf(del / sqrt 2). Its rounding is that of terms as small as the
+            // complements, so a far tail keeps its digits, where 1 less the lower sum kept none
+            // below 1E-16 (for del < 0 the q terms are negative and cost a few digits).
+            double codd = xoddComplement, ceven = rxb;
+            double gOdd = 2.0 * mBetaPowerTerm(a, b, x, y), gEven = b * x * rxb;
+            double tail = p * codd + q * ceven, last = std::fabs(tail);
+            for (double j = 1.0; j <= itrmax; j += 1.0) {
+                a = a + 1.0;
+                codd = codd + gOdd;
+                ceven = ceven + gEven;
+                gOdd = gOdd * x * (a + b - 1.0) / a;
+                gEven = gEven * x * (a + b - 0.5) / (a + 0.5);
+                p = p * lambda / (2.0 * j);
+                q = q * lambda / (2.0 * j + 1.0);
+                const double term = p * codd + q * ceven;
+                tail = tail + term;
+                // past the Poisson mode the weights fall geometrically and the complements are
+                // at most 1
+                const double size = std::fabs(term);
+                if ((size <= last && size <= 1.0E-17 * std::fabs(tail) && j > lambda / 2.0) ||
+                    (p == 0.0 && q == 0.0))
+                    return std::clamp(tail / s, 0.0, 1.0);
+                last = size;
+            }
+            ifault = 1;
+            return missing;
         }
         double godd = 2.0 * rxb * std::exp(a * std::log(x) - albeta);
         double xeven = 1.0 - rxb;

@@ -52,14 +52,19 @@ double mNormalTailExact(const double& x, const INT4& upper);
 double mIncompleteBetaLower(const double& x, const double& a, const double& b, const double& lnBeta,
                             INT4& ifault);
 
-// P(F <= f) with dfn and dfd degrees of freedom; the missing value when the incomplete beta
-// ratio rejects its arguments.
-double mCentralFCdf(const double& f, const double& dfn, const double& dfd);
+// P(F <= f) with dfn and dfd degrees of freedom, or P(F > f) when upper; the missing value when
+// the incomplete beta ratio rejects its arguments.
+double mCentralFCdf(const double& f, const double& dfn, const double& dfd, bool upper = false);
 
 // P(F' <= f) with noncentrality pnonc (Poisson-mixture sums from the mode until their terms fall
 // below 1E-17 of the sum); the missing value for an argument that is not a number or when either
 // sum reaches its limit of 1E7 terms.
 double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, const double& pnonc);
+
+// P(F' > f) when upper, else P(F' <= f): the same sums over the complements of the incomplete
+// beta ratios, so that an upper tail keeps its own digits.
+double mNoncentralFTail(const double& f, const double& dfn, const double& dfd, const double& pnonc,
+                        bool upper);
 
 // P(a, x) of the gamma distribution with shape a and scale 1; 2 on error (as mIncompleteGammaPair).
 double mGammaCdf(const double& x, const double& a);
@@ -70,6 +75,10 @@ double mGammaCdf(const double& x, const double& a);
 // noncentrality above about 1E5, whose Poisson weights spread wider than that, or a far lower
 // tail of a noncentrality above 2000, whose sum runs down to the index 0).
 double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnonc);
+
+// P(chi-square' > x) when upper, else P(chi-square' <= x): the same sums over Q(x/2, df/2 + i),
+// so that an upper tail keeps its own digits.
+double mNoncentralChiSqTail(const double& x, const double& df, const double& pnonc, bool upper);
 
 // P(T' <= t) with df degrees of freedom and noncentrality delta. ifault 1: the series reached its
 // 2000 terms; 2: df <= 0, an argument is not a number, or the error bound stayed above 1E-13. The

@@ -42,64 +42,30 @@ struct Target {
     double df1, df2, noncentrality;
 };
 
-// The tails of the t: the central one from the incomplete beta ratio, each to its own digits
-// (the upper tail at t is the lower one at -t); the noncentral upper tail as 1 less the lower.
+// The tails of the t, each to its own digits: the upper tail at t is the lower one at -t of the
+// opposite noncentrality.
 double noncentralTTail(double x, bool upper, void* data) {
     const auto& t = *static_cast<Target*>(data);
     INT4 fault = 0;
-    if (t.noncentrality == 0.0 && upper)
-        x = -x;
-    const double c = mNoncentralTCdf(x, t.df1, t.noncentrality, fault);
-    if (fault != 0 || mIsMissingOrAbove(c))
-        return kMissingValue;
-    return upper && t.noncentrality != 0.0 ? 1.0 - c : c;
+    const double c = upper ? mNoncentralTCdf(-x, t.df1, -t.noncentrality, fault)
+                           : mNoncentralTCdf(x, t.df1, t.noncentrality, fault);
+    return fault != 0 || mIsMissingOrAbove(c) ? kMissingValue : c;
 }
 
-// The tails of the F: the central one from the incomplete beta ratio and its complement.
+// The tails of the F: the incomplete beta ratio and its complement, or their Poisson mixtures.
 double noncentralFTail(double x, bool upper, void* data) {
     const auto& t = *static_cast<Target*>(data);
     if (x <= 0.0)
         return upper ? 1.0 : 0.0;
-    if (t.noncentrality == 0.0) {
-        const double prod = t.df1 * x;
-        const double dsum = t.df2 + prod;
-        double xx = t.df2 / dsum, yy;
-        if (xx > 0.5) {
-            yy = prod / dsum;
-            xx = 1.0 - yy;
-        } else {
-            yy = 1.0 - xx;
-        }
-        double w = 0.0, w1 = 0.0;
-        INT4 ierr = 0;
-        mIncompleteBetaRatio(t.df2 / 2.0, t.df1 / 2.0, xx, yy, w, w1, ierr);
-        if (ierr != 0)
-            return kMissingValue;
-        return upper ? w : w1;
-    }
-    const double c = mNoncentralFCdf(x, t.df1, t.df2, t.noncentrality);
-    if (mIsMissingOrAbove(c))
-        return kMissingValue;
-    return upper ? 1.0 - c : c;
+    return mNoncentralFTail(x, t.df1, t.df2, t.noncentrality, upper);
 }
 
-// The tails of the chi-square: the central one from the gamma ratios P and Q.
+// The tails of the chi-square: the gamma ratios P and Q, or their Poisson mixtures.
 double noncentralChiSqTail(double x, bool upper, void* data) {
     const auto& t = *static_cast<Target*>(data);
-    if (x <= 0.0)
-        return upper ? 1.0 : 0.0;
-    if (t.noncentrality == 0.0) {
-        double P = 0.0, Q = 0.0;
-        mIncompleteGammaPair(t.df1 / 2.0, x / 2.0, P, Q, 0);
-        if (P == 2.0)
-            return kMissingValue;
-        return upper ? Q : P;
-    }
-    const double c = mNoncentralChiSqCdf(x, t.df1, t.noncentrality);
+    const double c = mNoncentralChiSqTail(x, t.df1, t.noncentrality, upper);
     // 2 is the error value of the central path's gamma ratio
-    if (mIsMissingOrAbove(c) || c == 2.0)
-        return kMissingValue;
-    return upper ? 1.0 - c : c;
+    return mIsMissingOrAbove(c) || c == 2.0 ? kMissingValue : c;
 }
 
 } // namespace

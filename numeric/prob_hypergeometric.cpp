@@ -42,10 +42,10 @@ double lnMass(INT4 x, INT4 N, INT4 M, INT4 n) {
 // binomial masses b(x; M, p) b(n - x; N - M, p) / b(n; N, p).
 double mass(double x, double N, double M, double n) {
     const double p = n / N, q = (N - n) / N;
-    const double p1 = mBinomialMassRaw(x, M, p, q);
-    const double p2 = mBinomialMassRaw(n - x, N - M, p, q);
-    const double p3 = mBinomialMassRaw(n, N, p, q);
-    return p1 * p2 / p3;
+    // in logarithms: a factor may underflow where the mass does not, or the mass itself to a
+    // subnormal number that keeps what digits it can
+    return std::exp(mLogBinomialMassRaw(x, M, p, q) + mLogBinomialMassRaw(n - x, N - M, p, q) -
+                    mLogBinomialMassRaw(n, N, p, q));
 }
 
 // P(X <= x), or P(X > x) when upper, for any x. The tail away from the mean is summed from x

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -432,22 +433,27 @@ double mPoissonMassRaw(double x, double lambda) {
     return std::exp(-mStirlingError(x) - mDeviancePart(x, lambda)) / std::sqrt(2.0 * std::numbers::pi * x);
 }
 
-double mBinomialMassRaw(double x, double n, double p, double q) {
+double mLogBinomialMassRaw(double x, double n, double p, double q) {
+    constexpr double none = -std::numeric_limits<double>::infinity();
     if (p == 0.0)
-        return x == 0.0 ? 1.0 : 0.0;
+        return x == 0.0 ? 0.0 : none;
     if (q == 0.0)
-        return x == n ? 1.0 : 0.0;
+        return x == n ? 0.0 : none;
     if (x == 0.0) {
         if (n == 0.0)
-            return 1.0;
-        return std::exp(p < 0.1 ? -mDeviancePart(n, n * q) - n * p : n * std::log(q));
+            return 0.0;
+        return p < 0.1 ? -mDeviancePart(n, n * q) - n * p : n * std::log(q);
     }
     if (x == n)
-        return std::exp(q < 0.1 ? -mDeviancePart(n, n * p) - n * q : n * std::log(p));
+        return q < 0.1 ? -mDeviancePart(n, n * p) - n * q : n * std::log(p);
     if (x < 0.0 || x > n)
-        return 0.0;
+        return none;
     const double lc = mStirlingError(n) - mStirlingError(x) - mStirlingError(n - x) -
                       mDeviancePart(x, n * p) - mDeviancePart(n - x, n * q);
     const double lf = kLnTwoPi + std::log(x) + std::log1p(-x / n);
-    return std::exp(lc - 0.5 * lf);
+    return lc - 0.5 * lf;
+}
+
+double mBinomialMassRaw(double x, double n, double p, double q) {
+    return std::exp(mLogBinomialMassRaw(x, n, p, q));
 }

@@ -47,5 +47,7 @@ double mStirlingError(double x);
 double mDeviancePart(double x, double m);
 // lambda^x e^-lambda / Gamma(x + 1) for real x >= 0 and lambda >= 0.
 double mPoissonMassRaw(double x, double lambda);
-// C(n, x) p^x q^(n-x) for real 0 <= x <= n, with q = 1 - p given.
+// C(n, x) p^x q^(n-x) for real 0 <= x <= n, with q = 1 - p given, and its logarithm (minus
+// infinity outside the support), which stays finite where the mass underflows.
 double mBinomialMassRaw(double x, double n, double p, double q);
+double mLogBinomialMassRaw(double x, double n, double p, double q);
