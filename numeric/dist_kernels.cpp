@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -298,6 +299,84 @@ double mNoncentralChiSqTail(const double& x, const double& df, const double& pno
     return std::min(sum, 1.0);
 }
 
+namespace {
+
+// Gauss-Kronrod 15-point nodes on [-1, 1] (the positive half and 0) with their weights, and the
+// weights of the embedded 7-point Gauss rule at the odd-numbered nodes.
+constexpr double kKronrodNodes[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                                     0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                                     0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                                     0.207784955007898467600689403773245, 0.0};
+constexpr double kKronrodWeights[8] = {
+    0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+    0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+    0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+    0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+constexpr double kGaussWeights[4] = {0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+                                     0.381830050505118944950369775488975,
+                                     0.417959183673469387755102040816327};
+
+// P(T' > s) for s > 0 and a negative noncentrality d, where the Poisson-mixture terms alternate in
+// sign and cancel: T' > s needs Z + d > 0, so with w = Z + d the tail is the integral over w > 0
+// of phi(w - d) P(df/2, df w^2 / (2 s^2)), every part of it positive. Adaptive Gauss-Kronrod
+// panels until each panel's error estimate is below 1E-16 of the whole; M when they run out.
+double negativeNoncentralityUpperTail(double s, double df, double d) {
+    constexpr double rootTwoPiInv = 0.398942280401432677939946059934;
+    constexpr int kMaxPanels = 4000;
+    // phi(w - d) is below the smallest double beyond w - d = 38.6
+    const double top = 38.6 + d;
+    if (!(top > 0.0))
+        return 0.0;
+    const double shape = df / 2.0, scale = df / (2.0 * s * s);
+    bool failed = false;
+    auto f = [&](double w) {
+        double P = 0.0, Q = 0.0;
+        mIncompleteGammaPair(shape, scale * w * w, P, Q, 0);
+        if (P == 2.0)
+            failed = true;
+        const double z = w - d;
+        return rootTwoPiInv * std::exp(-0.5 * z * z) * P;
+    };
+    struct Panel {
+        double a, b, value, error;
+    };
+    auto integrate = [&](double a, double b) {
+        const double half = (b - a) / 2.0, mid = (a + b) / 2.0;
+        double kronrod = kKronrodWeights[7] * f(mid), gauss = kGaussWeights[3] * f(mid);
+        for (int i = 0; i < 7; ++i) {
+            const double pair = f(mid - half * kKronrodNodes[i]) + f(mid + half * kKronrodNodes[i]);
+            kronrod += kKronrodWeights[i] * pair;
+            if (i % 2 == 1)
+                gauss += kGaussWeights[i / 2] * pair;
+        }
+        return Panel{a, b, kronrod * half, std::fabs(kronrod - gauss) * half};
+    };
+    std::vector<Panel> panels;
+    constexpr int kStartPanels = 16;
+    for (int i = 0; i < kStartPanels; ++i)
+        panels.push_back(integrate(top * i / kStartPanels, top * (i + 1) / kStartPanels));
+    for (int round = 0; round < kMaxPanels; ++round) {
+        double total = 0.0;
+        std::size_t worst = 0;
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            total += panels[i].value;
+            if (panels[i].error > panels[worst].error)
+                worst = i;
+        }
+        if (failed)
+            return kMissingValue;
+        if (panels[worst].error <= 1.0E-16 * total || total == 0.0)
+            return total;
+        const Panel p = panels[worst];
+        const double mid = (p.a + p.b) / 2.0;
+        panels[worst] = integrate(p.a, mid);
+        panels.push_back(integrate(mid, p.b));
+    }
+    return kMissingValue;
+}
+
+} // namespace
+
 double mNoncentralTCdf(const double& t, const double& df, const double& delta, INT4& ifault) {
     const double missing = kMissingValue;
     if (!(df > 0.0) || std::isnan(t) || std::isnan(delta)) {
@@ -363,13 +442,21 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
             const double tail = 0.5 * xoddComplement;
             return negdel ? tail : 1.0 - tail;
         }
+        if (negdel && del < 0.0) {
+            const double r = negativeNoncentralityUpperTail(std::fabs(t), df, del);
+            if (r == missing) {
+                ifault = 2;
+                return missing;
+            }
+            return std::min(r, 1.0);
+        }
         if (negdel && betaFault == 0) {
-            // P(T' > |t|) for del (the lower tail at t < 0 of -del): the same mixture over the
+            // P(T' > |t|) for del >= 0 (the lower tail at t < 0 of -del): the same mixture over the
             // complements 1 - I_x(j + 1/2, b) and 1 - I_x(j + 1, b), which grow with j by
             // additions only from I_y(b, 1/2) and y^b; the normal part cancels exactly, since the
             // q weights add up to erf(del / sqrt 2). Its rounding is that of terms as small as the
             // complements, so a far tail keeps its digits, where 1 less the lower sum kept none
-            // below 1E-16 (for del < 0 the q terms are negative and cost a few digits).
+            // below 1E-16.
             double codd = xoddComplement, ceven = rxb;
             double gOdd = 2.0 * mBetaPowerTerm(a, b, x, y), gEven = b * x * rxb;
             double tail = p * codd + q * ceven, last = std::fabs(tail);
