@@ -1,8 +1,10 @@
-// The tails of the distributions against exact references computed once in 40-digit arithmetic
-// (tests/numeric/reference/dist_tails.py and discrete_tails.py: regularized incomplete gamma and beta
-// functions, the noncentral distributions as their Poisson mixtures summed in full, quantiles by root finding
-// on the tail that holds p; the hypergeometric distribution from exact binomial coefficients). R's own
-// noncentral routines and some of its quantiles are off in the far tails, so they are not the reference here.
+// The tails of the distributions against exact references computed once in 40- to 60-digit
+// arithmetic (tests/numeric/reference/dist_tails.py and discrete_tails.py: regularized incomplete
+// gamma and beta functions, the noncentral chi-square and F as their Poisson mixtures summed in
+// full, the noncentral t by quadrature, quantiles by root finding on the tail that holds p; the
+// hypergeometric distribution from exact binomial coefficients, the binomial and Poisson from
+// their masses). R's own noncentral routines and some of its quantiles are off in the far tails,
+// so they are not the reference here.
 //
 // Over p from 1E-12 to 1 - 1E-12 the quantile, the cumulative probability at it and the upper
 // tail there agree with the reference to 1E-12 relative (1E-10 for a parameter above 1E6 or a
