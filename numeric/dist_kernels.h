@@ -80,9 +80,12 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
 // so that an upper tail keeps its own digits.
 double mNoncentralChiSqTail(const double& x, const double& df, const double& pnonc, bool upper);
 
-// P(T' <= t) with df degrees of freedom and noncentrality delta. ifault 1: the series reached its
-// 2000 terms; 2: df <= 0, an argument is not a number, or the error bound stayed above 1E-13. The
-// result is the missing value whenever ifault is not 0.
+// P(T' <= t) with df degrees of freedom and noncentrality delta (AS 243 for t >= 0). For t < 0 the
+// lower tail keeps its own digits: for delta <= 0 as the same mixture over the complements of the
+// incomplete beta ratios, for delta > 0 as an integral over the normal of the chi-square
+// probability, so that the upper tail at t is this at -t and -delta. ifault 1: the series reached
+// its 2000 terms; 2: df <= 0, an argument is not a number, the error bound stayed above 1E-13 or
+// the integral did not settle. The result is the missing value whenever ifault is not 0.
 double mNoncentralTCdf(const double& t, const double& df, const double& delta, INT4& ifault);
 
 // P(a, x) with status 0; 0 with status 1 (a <= 0), 2 (x < 0) or 3 (the gamma ratio failed).
