@@ -215,12 +215,20 @@ void mBetaFDistribution(const double& x, const INT4& mode, const INT4& code, con
             }
             g_DistOnceValues.betaLnB = la + lb - lab;
         }
-        if (x <= 0.0)
+        if (x <= 0.0) {
             result = 0.0;
-        else if (x >= 1.0)
+        } else if (x >= 1.0) {
             result = 1.0;
-        else
-            mIncompleteBetaAS63(A, B, x, g_DistOnceValues.betaLnB, result);
+        } else {
+            // the incomplete beta ratio to full double precision (AS 63 stops at 1E-7)
+            double w = 0.0, w1 = 0.0;
+            INT4 ierr = 0;
+            mIncompleteBetaRatio(A, B, x, 1.0 - x, w, w1, ierr);
+            if (ierr == 0)
+                result = w;
+            else
+                noteOutOfBounds();
+        }
         return;
     }
     if (code == DIST_F) {
@@ -429,7 +437,7 @@ void mNormalFamilyCdfPdf(const double& z, double& result, const double& A, const
         return;
     }
     case DIST_NORMAL:
-        result = cumulative ? mNormalTail(z, 0) : std::exp(-z * z / 2.0) / (kCdfRootTwoPi * D);
+        result = cumulative ? mNormalTailExact(z, 0) : std::exp(-z * z / 2.0) / (kCdfRootTwoPi * D);
         return;
     case DIST_LOGNORMAL: {
         if (z <= 0.0) {
@@ -439,7 +447,7 @@ void mNormalFamilyCdfPdf(const double& z, double& result, const double& A, const
         const double w = (std::log(z) - A) / B;
         if (std::isnan(w))
             return;
-        result = cumulative ? mNormalTail(w, 0) : std::exp(-w * w / 2.0) / (kCdfRootTwoPi * B * z);
+        result = cumulative ? mNormalTailExact(w, 0) : std::exp(-w * w / 2.0) / (kCdfRootTwoPi * B * z);
         return;
     }
     default:

@@ -5,11 +5,14 @@
 #include "numeric/dist_kernels.h"
 
 #include "base/missing_value.h"
+#include "numeric/cdf_support.h"
 #include "numeric/special_functions.h"
 #include "services/output_line.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 namespace {
 
@@ -19,6 +22,8 @@ namespace {
 constexpr double kMaxFTerms = 1.0E7;
 // Terms of each sum of the noncentral chi-square.
 constexpr int kMaxChiSquareTerms = 1000;
+// A Poisson mixture sum ends when its terms have fallen below this part of the sum.
+constexpr double kSeriesRelativeEnd = 1.0E-17;
 // Iterations of the chi-square quantile's Newton start and Taylor steps.
 constexpr int kMaxChiSquareSteps = 1000;
 
@@ -53,6 +58,23 @@ double mNormalTail(const double& x, const INT4& upper) {
     return up ? tail : 1.0 - tail;
 }
 
+double mNormalTailExact(const double& x, const INT4& upper) {
+    if (std::isnan(x))
+        return x;
+    // z: the point whose upper tail is asked for
+    const double z = upper != 0 ? x : -x;
+    if (z < 0.0)
+        return 1.0 - mNormalTailExact(-z, 1);
+    if (z <= 5.0)
+        return 0.5 * std::erfc(z * std::numbers::sqrt2 / 2.0);
+    if (z > 40.0)
+        return 0.0;
+    // e^(-z*z/2) as e^(-h*h/2) e^(-(z - h)(z + h)/2), h = z to 1/16: both factors exact to rounding
+    const double h = std::floor(z * 16.0) / 16.0;
+    const double e = std::exp(-h * h / 2.0) * std::exp(-(z - h) * (z + h) / 2.0);
+    return 0.5 * e * cdf::erfcScaled(1, z * std::numbers::sqrt2 / 2.0);
+}
+
 double mIncompleteBetaLower(const double& x, const double& a, const double& b, const double&, INT4&) {
     double w, w1;
     INT4 ierr;
@@ -60,9 +82,9 @@ double mIncompleteBetaLower(const double& x, const double& a, const double& b, c
     return w;
 }
 
-double mCentralFCdf(const double& f, const double& dfn, const double& dfd) {
+double mCentralFCdf(const double& f, const double& dfn, const double& dfd, bool upper) {
     if (f <= 0.0)
-        return 0.0;
+        return upper ? 1.0 : 0.0;
     const double prod = dfn * f;
     const double dsum = dfd + prod;
     double xx = dfd / dsum;
@@ -78,18 +100,26 @@ double mCentralFCdf(const double& f, const double& dfn, const double& dfd) {
     mIncompleteBetaRatio(dfd / 2.0, dfn / 2.0, xx, yy, w, w1, ierr);
     if (ierr != 0)
         return kMissingValue;
-    return w1;
+    return upper ? w : w1;
 }
 
 double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, const double& pnonc) {
+    return mNoncentralFTail(f, dfn, dfd, pnonc, false);
+}
+
+double mNoncentralFTail(const double& f, const double& dfn, const double& dfd, const double& pnonc,
+                        bool upper) {
     if (std::isnan(f) || std::isnan(dfn) || std::isnan(dfd) || std::isnan(pnonc))
         return kMissingValue;
     if (pnonc < 0.0)
         mPutInternalError("CDFLIB  ", "010750");
     if (f <= 0.0)
-        return 0.0;
-    if (pnonc < 1.0E-10)
-        return mCentralFCdf(f, dfn, dfd);
+        return upper ? 1.0 : 0.0;
+    if (pnonc < 1.0E-10) {
+        if (!upper)
+            return mCentralFCdf(f, dfn, dfd);
+        return mCentralFCdf(f, dfn, dfd, true);
+    }
     const double xnonc = pnonc / 2.0;
     if (xnonc > 2147000000.0)
         mPutInternalError("CDFLIB  ", "012450");
@@ -98,7 +128,7 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     double icent = std::trunc(xnonc);
     if (icent == 0.0)
         icent = 1.0;
-    const double centwt = std::exp(-xnonc + icent * std::log(xnonc) - mLogGamma(icent + 1.0));
+    const double centwt = mPoissonMassRaw(icent, xnonc);
 
     const double prod = dfn * f;
     const double dsum = dfd + prod;
@@ -110,55 +140,70 @@ double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, co
     } else {
         xx = 1.0 - yy;
     }
+    // The Poisson mixture sum over i of w(i) I_xx(dfn/2 + i, dfd/2) (or of the complements), from
+    // the Poisson mode both ways, each until its terms fall and no longer change the result
+    // relative to it (as the noncentral chi-square).
     double adn = dfn / 2.0 + icent;
     double aup = adn;
     const double b = dfd / 2.0;
-    double betdn, w1;
+    double betcent, betcent1;
     INT4 ierr;
-    mIncompleteBetaRatio(adn, b, xx, yy, betdn, w1, ierr);
+    mIncompleteBetaRatio(adn, b, xx, yy, betcent, betcent1, ierr);
     if (ierr != 0)
         return kMissingValue;
+    // I_x(a - 1, b) = I_x(a, b) + T(a - 1) and I_x(a + 1, b) = I_x(a, b) - T(a), with
+    // T(a) = x^a y^b / (a B(a, b)); the complements move the other way
+    const double sign = upper ? -1.0 : 1.0;
+    double betdn = upper ? betcent1 : betcent;
     double betup = betdn;
     double sum = centwt * betdn;
 
     // backward from the central term
     double xmult = centwt;
     double i = icent;
-    double dnterm = std::exp(mLogGamma(adn + b) - mLogGamma(adn + 1.0) - mLogGamma(b) + adn * std::log(xx) +
-                             b * std::log(yy));
-    double terms = 0.0;
-    while (!(sum < 1.0E-20 || xmult * betdn < 1.0E-15 * sum) && i > 0.0) {
+    double dnterm = mBetaPowerTerm(adn, b, xx, yy) / adn;
+    double terms = 0.0, last = sum;
+    while (i > 0.0) {
         if (++terms > kMaxFTerms)
             return kMissingValue;
         xmult = xmult * i / xnonc;
         i = i - 1.0;
         adn = adn - 1.0;
         dnterm = (adn + 1.0) / ((adn + b) * xx) * dnterm;
-        betdn = betdn + dnterm;
-        sum = sum + xmult * betdn;
+        betdn = betdn + sign * dnterm;
+        // a complement that has cancelled to nothing: the terms are below the rounding of the sum
+        if (!(betdn > 0.0))
+            break;
+        const double term = xmult * betdn;
+        sum = sum + term;
+        if (term <= last && term <= kSeriesRelativeEnd * sum)
+            break;
+        last = term;
     }
 
     // forward from the central term
     i = icent + 1.0;
     xmult = centwt;
-    double upterm;
-    if (aup - 1.0 + b == 0.0)
-        upterm = std::exp(-mLogGamma(aup) - mLogGamma(b) + (aup - 1.0) * std::log(xx) + b * std::log(yy));
-    else
-        upterm = std::exp(mLogGamma(aup - 1.0 + b) - mLogGamma(aup) - mLogGamma(b) +
-                          (aup - 1.0) * std::log(xx) + b * std::log(yy));
+    last = centwt * betup;
+    double upterm = mBetaPowerTerm(aup - 1.0, b, xx, yy) / (aup - 1.0); // aup > 1: icent >= 1
     terms = 0.0;
-    do {
+    for (;;) {
         if (++terms > kMaxFTerms)
             return kMissingValue;
         xmult = xmult * xnonc / i;
         i = i + 1.0;
         aup = aup + 1.0;
         upterm = (aup + b - 2.0) * xx / (aup - 1.0) * upterm;
-        betup = betup - upterm;
-        sum = sum + xmult * betup;
-    } while (!(sum < 1.0E-20 || xmult * betup < 1.0E-15 * sum));
-    return sum;
+        betup = betup - sign * upterm;
+        if (!(betup > 0.0))
+            break;
+        const double term = xmult * betup;
+        sum = sum + term;
+        if (term <= last && term <= kSeriesRelativeEnd * sum)
+            break;
+        last = term;
+    }
+    return std::min(sum, 1.0);
 }
 
 double mGammaCdf(const double& x, const double& a) {
@@ -170,36 +215,59 @@ double mGammaCdf(const double& x, const double& a) {
 }
 
 double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnonc) {
+    return mNoncentralChiSqTail(x, df, pnonc, false);
+}
+
+double mNoncentralChiSqTail(const double& x, const double& df, const double& pnonc, bool upper) {
     if (std::isnan(x) || std::isnan(df) || std::isnan(pnonc))
         return kMissingValue;
     if (x <= 0.0)
-        return 0.0;
-    if (pnonc <= 1.0E-10)
-        return mGammaCdf(x / 2.0, df / 2.0);
+        return upper ? 1.0 : 0.0;
+    if (pnonc <= 1.0E-10) {
+        double P = 0.0, Q = 0.0;
+        mIncompleteGammaPair(df / 2.0, x / 2.0, P, Q, 0);
+        return upper && P != 2.0 ? Q : P;
+    }
+    // The Poisson mixture sum over i of w(i) P(x/2, df/2 + i) (or of the complements Q), from the
+    // Poisson mode both ways. Each sum goes on until its terms fall and no longer change the
+    // result relative to it: in a far lower tail the terms of the lower indices are the whole
+    // result, however small the central one, and in a far upper tail those of the higher ones.
     const double xnonc = pnonc / 2.0;
     double icent = std::trunc(xnonc);
     if (icent == 0.0)
         icent = 1.0;
     const double chid2 = x / 2.0;
-    const double centwt = std::exp(-xnonc + icent * std::log(xnonc) - mLogGamma(icent + 1.0));
-    const double pcent = mGammaCdf(chid2, (df + 2.0 * icent) / 2.0);
+    const double centwt = mPoissonMassRaw(icent, xnonc);
+    double pcent = 0.0, qcent = 0.0;
+    mIncompleteGammaPair((df + 2.0 * icent) / 2.0, chid2, pcent, qcent, 0);
+    if (pcent == 2.0)
+        return kMissingValue;
     double dfd2 = (df + 2.0 * icent) / 2.0;
-    const double centaj = std::exp(dfd2 * std::log(chid2) - chid2 - mLogGamma(1.0 + dfd2));
-    double sum = centwt * pcent;
+    // adj = chid2^dfd2 e^-chid2 / Gamma(dfd2 + 1) = P(chid2, dfd2) - P(chid2, dfd2 + 1), which
+    // Q(chid2, dfd2 + 1) - Q(chid2, dfd2) is as well
+    const double centaj = mPoissonMassRaw(dfd2, chid2);
+    const double sign = upper ? -1.0 : 1.0;
+    const double cent = upper ? qcent : pcent;
+    double sum = centwt * cent;
 
     // backward
-    double sumadj = 0.0, adj = centaj, wt = centwt, i = icent;
+    double sumadj = 0.0, adj = centaj, wt = centwt, i = icent, last = sum;
     int terms = 0;
-    for (;;) {
+    while (i > 0.0) {
         dfd2 = (df + 2.0 * i) / 2.0;
         adj = adj * dfd2 / chid2;
         sumadj = sumadj + adj;
         wt = wt * i / xnonc;
-        const double term = wt * (pcent + sumadj);
+        // a complement that has cancelled to nothing: the terms are below the rounding of the sum
+        const double rest = cent + sign * sumadj;
+        if (!(rest > 0.0))
+            break;
+        const double term = wt * rest;
         sum = sum + term;
         i = i - 1.0;
-        if (sum < 1.0E-20 || term < 1.0E-15 * sum || i == 0.0)
+        if (term <= last && term <= kSeriesRelativeEnd * sum)
             break;
+        last = term;
         if (++terms > kMaxChiSquareTerms)
             return kMissingValue;
     }
@@ -209,22 +277,105 @@ double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnon
     adj = centaj;
     wt = centwt;
     i = icent;
+    last = centwt * cent;
     terms = 0;
     for (;;) {
         wt = wt * xnonc / (i + 1.0);
-        const double term = wt * (pcent - sumadj);
+        const double rest = cent - sign * sumadj;
+        if (!(rest > 0.0))
+            break;
+        const double term = wt * rest;
         sum = sum + term;
         i = i + 1.0;
         dfd2 = (df + 2.0 * i) / 2.0;
         adj = adj * chid2 / dfd2;
         sumadj = sumadj + adj;
-        if (sum < 1.0E-20 || term < 1.0E-15 * sum)
+        if (term <= last && term <= kSeriesRelativeEnd * sum)
             break;
+        last = term;
         if (++terms > kMaxChiSquareTerms)
             return kMissingValue;
     }
-    return sum;
+    return std::min(sum, 1.0);
 }
+
+namespace {
+
+// Gauss-Kronrod 15-point nodes on [-1, 1] (the positive half and 0) with their weights, and the
+// weights of the embedded 7-point Gauss rule at the odd-numbered nodes.
+constexpr double kKronrodNodes[8] = {0.991455371120812639206854697526329, 0.949107912342758524526189684047851,
+                                     0.864864423359769072789712788640926, 0.741531185599394439863864773280788,
+                                     0.586087235467691130294144845693013, 0.405845151377397166906606412076961,
+                                     0.207784955007898467600689403773245, 0.0};
+constexpr double kKronrodWeights[8] = {
+    0.022935322010529224963732008058970, 0.063092092629978553290700663189204,
+    0.104790010322250183839876322541518, 0.140653259715525918745189590510238,
+    0.169004726639267902826583426598550, 0.190350578064785409913256402421014,
+    0.204432940075298892414161999234649, 0.209482141084727828012999174891714};
+constexpr double kGaussWeights[4] = {0.129484966168869693270611432679082, 0.279705391489276667901467771423780,
+                                     0.381830050505118944950369775488975,
+                                     0.417959183673469387755102040816327};
+
+// P(T' > s) for s > 0 and a negative noncentrality d, where the Poisson-mixture terms alternate in
+// sign and cancel: T' > s needs Z + d > 0, so with w = Z + d the tail is the integral over w > 0
+// of phi(w - d) P(df/2, df w^2 / (2 s^2)), every part of it positive. Adaptive Gauss-Kronrod
+// panels until each panel's error estimate is below 1E-16 of the whole; M when they run out.
+double negativeNoncentralityUpperTail(double s, double df, double d) {
+    constexpr double rootTwoPiInv = 0.398942280401432677939946059934;
+    constexpr int kMaxPanels = 4000;
+    // phi(w - d) is below the smallest double beyond w - d = 38.6
+    const double top = 38.6 + d;
+    if (!(top > 0.0))
+        return 0.0;
+    const double shape = df / 2.0, scale = df / (2.0 * s * s);
+    bool failed = false;
+    auto f = [&](double w) {
+        double P = 0.0, Q = 0.0;
+        mIncompleteGammaPair(shape, scale * w * w, P, Q, 0);
+        if (P == 2.0)
+            failed = true;
+        const double z = w - d;
+        return rootTwoPiInv * std::exp(-0.5 * z * z) * P;
+    };
+    struct Panel {
+        double a, b, value, error;
+    };
+    auto integrate = [&](double a, double b) {
+        const double half = (b - a) / 2.0, mid = (a + b) / 2.0;
+        double kronrod = kKronrodWeights[7] * f(mid), gauss = kGaussWeights[3] * f(mid);
+        for (int i = 0; i < 7; ++i) {
+            const double pair = f(mid - half * kKronrodNodes[i]) + f(mid + half * kKronrodNodes[i]);
+            kronrod += kKronrodWeights[i] * pair;
+            if (i % 2 == 1)
+                gauss += kGaussWeights[i / 2] * pair;
+        }
+        return Panel{a, b, kronrod * half, std::fabs(kronrod - gauss) * half};
+    };
+    std::vector<Panel> panels;
+    constexpr int kStartPanels = 16;
+    for (int i = 0; i < kStartPanels; ++i)
+        panels.push_back(integrate(top * i / kStartPanels, top * (i + 1) / kStartPanels));
+    for (int round = 0; round < kMaxPanels; ++round) {
+        double total = 0.0;
+        std::size_t worst = 0;
+        for (std::size_t i = 0; i < panels.size(); ++i) {
+            total += panels[i].value;
+            if (panels[i].error > panels[worst].error)
+                worst = i;
+        }
+        if (failed)
+            return kMissingValue;
+        if (panels[worst].error <= 1.0E-16 * total || total == 0.0)
+            return total;
+        const Panel p = panels[worst];
+        const double mid = (p.a + p.b) / 2.0;
+        panels[worst] = integrate(p.a, mid);
+        panels.push_back(integrate(mid, p.b));
+    }
+    return kMissingValue;
+}
+
+} // namespace
 
 double mNoncentralTCdf(const double& t, const double& df, const double& delta, INT4& ifault) {
     const double missing = kMissingValue;
@@ -291,6 +442,45 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
             const double tail = 0.5 * xoddComplement;
             return negdel ? tail : 1.0 - tail;
         }
+        if (negdel && del < 0.0) {
+            const double r = negativeNoncentralityUpperTail(std::fabs(t), df, del);
+            if (r == missing) {
+                ifault = 2;
+                return missing;
+            }
+            return std::min(r, 1.0);
+        }
+        if (negdel && betaFault == 0) {
+            // P(T' > |t|) for del >= 0 (the lower tail at t < 0 of -del): the same mixture over the
+            // complements 1 - I_x(j + 1/2, b) and 1 - I_x(j + 1, b), which grow with j by
+            // additions only from I_y(b, 1/2) and y^b; the normal part cancels exactly, since the
+            // q weights add up to erf(del / sqrt 2). Its rounding is that of terms as small as the
+            // complements, so a far tail keeps its digits, where 1 less the lower sum kept none
+            // below 1E-16.
+            double codd = xoddComplement, ceven = rxb;
+            double gOdd = 2.0 * mBetaPowerTerm(a, b, x, y), gEven = b * x * rxb;
+            double tail = p * codd + q * ceven, last = std::fabs(tail);
+            for (double j = 1.0; j <= itrmax; j += 1.0) {
+                a = a + 1.0;
+                codd = codd + gOdd;
+                ceven = ceven + gEven;
+                gOdd = gOdd * x * (a + b - 1.0) / a;
+                gEven = gEven * x * (a + b - 0.5) / (a + 0.5);
+                p = p * lambda / (2.0 * j);
+                q = q * lambda / (2.0 * j + 1.0);
+                const double term = p * codd + q * ceven;
+                tail = tail + term;
+                // past the Poisson mode the weights fall geometrically and the complements are
+                // at most 1
+                const double size = std::fabs(term);
+                if ((size <= last && size <= 1.0E-17 * std::fabs(tail) && j > lambda / 2.0) ||
+                    (p == 0.0 && q == 0.0))
+                    return std::clamp(tail / s, 0.0, 1.0);
+                last = size;
+            }
+            ifault = 1;
+            return missing;
+        }
         double godd = 2.0 * rxb * std::exp(a * std::log(x) - albeta);
         double xeven = 1.0 - rxb;
         double geven = b * x * rxb;
@@ -317,7 +507,7 @@ double mNoncentralTCdf(const double& t, const double& df, const double& delta, I
     if (negdel)
         sum = 1.0 - (sum + 0.5 * std::erfc(del / std::numbers::sqrt2));
     else
-        sum = sum + mNormalTail(del, 1);
+        sum = sum + mNormalTailExact(del, 1);
     if (en > itrmax)
         ifault = 1;
     else if (!(errbd <= 1.0E-13))

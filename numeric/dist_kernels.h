@@ -33,6 +33,9 @@ enum : INT4 {
 void mIncompleteBetaRatio(const double& a, const double& b, const double& x, const double& y, double& w,
                           double& w1, INT4& ierr);
 
+// x^a y^b / Beta(a, b) for a, b > 0 and y = 1 - x, to full relative precision.
+double mBetaPowerTerm(const double& a, const double& b, const double& x, const double& y);
+
 // ans = P(a, x) and qans = Q(a, x). ind 0 asks for about 14 significant digits, 1 for 6, any
 // other value for 3. ans = qans = 2 signals an error: a or x negative or not a number, both 0,
 // an indeterminate result, or a series that reached its term limit.
@@ -40,30 +43,49 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
 
 // Phi(x) when upper is 0, else 1 - Phi(x); absolute accuracy about 1E-9 (1E-15 in the far tails).
 double mNormalTail(const double& x, const INT4& upper);
+// Phi(x) when upper is 0, else 1 - Phi(x), from the complementary error function: full relative
+// precision in both tails (the tail beyond 5 standard deviations from e^(x*x/2) erfc(x/sqrt 2)
+// times e^(-x*x/2) formed without the rounding of x*x).
+double mNormalTailExact(const double& x, const INT4& upper);
 
 // I_x(a, b) through mIncompleteBetaRatio; lnBeta and ifault are not read.
 double mIncompleteBetaLower(const double& x, const double& a, const double& b, const double& lnBeta,
                             INT4& ifault);
 
-// P(F <= f) with dfn and dfd degrees of freedom; the missing value when the incomplete beta
-// ratio rejects its arguments.
-double mCentralFCdf(const double& f, const double& dfn, const double& dfd);
+// P(F <= f) with dfn and dfd degrees of freedom, or P(F > f) when upper; the missing value when
+// the incomplete beta ratio rejects its arguments.
+double mCentralFCdf(const double& f, const double& dfn, const double& dfd, bool upper = false);
 
-// P(F' <= f) with noncentrality pnonc; the missing value for an argument that is not a number or
-// when either sum reaches its limit of 1E7 terms.
+// P(F' <= f) with noncentrality pnonc (Poisson-mixture sums from the mode until their terms fall
+// below 1E-17 of the sum); the missing value for an argument that is not a number or when either
+// sum reaches its limit of 1E7 terms.
 double mNoncentralFCdf(const double& f, const double& dfn, const double& dfd, const double& pnonc);
+
+// P(F' > f) when upper, else P(F' <= f): the same sums over the complements of the incomplete
+// beta ratios, so that an upper tail keeps its own digits.
+double mNoncentralFTail(const double& f, const double& dfn, const double& dfd, const double& pnonc,
+                        bool upper);
 
 // P(a, x) of the gamma distribution with shape a and scale 1; 2 on error (as mIncompleteGammaPair).
 double mGammaCdf(const double& x, const double& a);
 
-// P(chi-square' <= x) with df degrees of freedom and noncentrality pnonc; the missing value for
+// P(chi-square' <= x) with df degrees of freedom and noncentrality pnonc, each Poisson-mixture
+// sum running from the mode until its terms fall below 1E-17 of the sum; the missing value for
 // an argument that is not a number or when either sum has not converged after 1000 terms (a
-// noncentrality above about 1E5, whose Poisson weights spread wider than that).
+// noncentrality above about 1E5, whose Poisson weights spread wider than that, or a far lower
+// tail of a noncentrality above 2000, whose sum runs down to the index 0).
 double mNoncentralChiSqCdf(const double& x, const double& df, const double& pnonc);
 
-// P(T' <= t) with df degrees of freedom and noncentrality delta. ifault 1: the series reached its
-// 2000 terms; 2: df <= 0, an argument is not a number, or the error bound stayed above 1E-13. The
-// result is the missing value whenever ifault is not 0.
+// P(chi-square' > x) when upper, else P(chi-square' <= x): the same sums over Q(x/2, df/2 + i),
+// so that an upper tail keeps its own digits.
+double mNoncentralChiSqTail(const double& x, const double& df, const double& pnonc, bool upper);
+
+// P(T' <= t) with df degrees of freedom and noncentrality delta (AS 243 for t >= 0). For t < 0 the
+// lower tail keeps its own digits: for delta <= 0 as the same mixture over the complements of the
+// incomplete beta ratios, for delta > 0 as an integral over the normal of the chi-square
+// probability, so that the upper tail at t is this at -t and -delta. ifault 1: the series reached
+// its 2000 terms; 2: df <= 0, an argument is not a number, the error bound stayed above 1E-13 or
+// the integral did not settle. The result is the missing value whenever ifault is not 0.
 double mNoncentralTCdf(const double& t, const double& df, const double& delta, INT4& ifault);
 
 // P(a, x) with status 0; 0 with status 1 (a <= 0), 2 (x < 0) or 3 (the gamma ratio failed).

@@ -1,33 +1,26 @@
 // Quantiles of the continuous distributions of the distribution commands: closed forms for the
-// location-scale families, root searches for beta, F, t and chi-square, a bracketing search for
-// the gamma, and the standard normal quantile of AS 241.
+// location-scale families, root searches on the tail that holds p for beta, gamma, F, t and
+// chi-square, and the standard normal quantile of AS 241.
 #include "numeric/dist_eval.h"
 
 #include "base/missing_value.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_command_state.h"
+#include "numeric/dist_kernels.h"
 #include "numeric/guarded.h"
 #include "numeric/missing_checks.h"
+#include "numeric/numeric_helpers.h"
 #include "numeric/prob_helpers.h"
 #include "numeric/special_functions.h"
 #include "services/ksx_message.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
 namespace {
 
 constexpr double kQuantileEps = 1.0E-12;
-constexpr int kBetaSteps = 400;
-constexpr int kGammaBracketPoints = 30000;
-constexpr int kGammaHalvings = 100;
-// Terms of the series of P(a, x): it needs about x + a few sqrt(x) terms, and the bracket keeps
-// x near the quantile.
-constexpr int kGammaSeriesTerms = 10000000;
-// The series ends when a term is this small relative to the sum: full double precision, since
-// the bisection compares P(a, x) with p and a coarser sum would move the quantile with it.
-constexpr double kGammaSeriesAccuracy = 1.0E-16;
-
 void note(INT4 id) {
     mQueueMessage(id, NOTE_MSG);
 }
@@ -52,83 +45,51 @@ double lambdaQuantile(double p, double lambda) {
     return mIsMissingOrAbove(a) || mIsMissingOrAbove(b) ? kMissingValue : (a - b) / lambda;
 }
 
-// P(a, x) by the series exp(a ln x - ln Gamma(a + 1) - x) (1 + x/(a + 1) + ...); M (with note 26)
-// when it cannot be formed. A factor below e^-709 means x lies far out in a tail, where the sum
-// stays moderate below the mean a and P is 0, and P is 1 above it.
-double gammaSeries(double a, double lnGammaA1, double x) {
-    const double e = a * std::log(x) - lnGammaA1 - x;
-    if (e < -709.0 && x > 0.0)
-        return x < a ? 0.0 : 1.0;
-    if (x == 0.0 || !(std::fabs(e) <= 709.0)) {
-        note(MSG_OUT_OF_BOUNDS);
+struct Shapes {
+    double a, b;
+};
+
+// I_x(a, b) or its complement, both to full precision.
+double betaTail(double x, bool upper, void* data) {
+    const auto& s = *static_cast<Shapes*>(data);
+    if (x <= 0.0)
+        return upper ? 1.0 : 0.0;
+    if (x >= 1.0)
+        return upper ? 0.0 : 1.0;
+    double w = 0.0, w1 = 0.0;
+    INT4 ierr = 0;
+    mIncompleteBetaRatio(s.a, s.b, x, 1.0 - x, w, w1, ierr);
+    if (ierr != 0)
         return kMissingValue;
-    }
-    const double front = std::exp(e);
-    if (front == 0.0) {
-        note(MSG_OUT_OF_BOUNDS);
-        return kMissingValue;
-    }
-    double term = 1.0, sum = 1.0;
-    for (int i = 1;; ++i) {
-        if (i > kGammaSeriesTerms || !std::isfinite(sum)) {
-            note(MSG_OUT_OF_BOUNDS);
-            return kMissingValue;
-        }
-        term *= x / (a + i);
-        sum += term;
-        if (term <= kGammaSeriesAccuracy * sum)
-            break;
-    }
-    return front * sum;
+    return upper ? w1 : w;
 }
 
-// Beta quantile by regula falsi with the Illinois modification on [0, 1].
-double betaQuantile(double p, double a, double b, double lnB) {
+// P(a, x) or Q(a, x).
+double gammaTail(double x, bool upper, void* data) {
+    const auto& s = *static_cast<Shapes*>(data);
+    if (x <= 0.0)
+        return upper ? 1.0 : 0.0;
+    double P = 0.0, Q = 0.0;
+    mIncompleteGammaPair(s.a, x, P, Q, 0);
+    if (P == 2.0)
+        return kMissingValue;
+    return upper ? Q : P;
+}
+
+// Beta quantile on the tail that holds p (note 26 and M when the search fails).
+double betaQuantile(double p, double a, double b) {
     if (std::fabs(a - 1.0) <= kQuantileEps && std::fabs(b - 1.0) <= kQuantileEps)
         return p;
     if (std::fabs(a - 1.0) <= kQuantileEps && std::fabs(b - 2.0) <= kQuantileEps)
         return 1.0 - std::sqrt(1.0 - p);
     if (std::fabs(a - 2.0) <= kQuantileEps && std::fabs(b - 1.0) <= kQuantileEps)
         return std::sqrt(p);
-    double x0 = 0.0, g0 = -p, x1 = 1.0, g1 = 1.0 - p;
-    int kept = 0; // +1 while the left end was kept in a row, -1 for the right end
-    for (int step = 0; step < kBetaSteps; ++step) {
-        const double x = x0 - g0 * (x1 - x0) / (g1 - g0);
-        double ix;
-        mIncompleteBetaAS63(a, b, x, lnB, ix);
-        if (mIsMissingOrAbove(ix))
-            return kMissingValue;
-        const double d = ix - p;
-        const double ad = std::fabs(d);
-        // Converged when the probability is within 1E-9 of the nearer tail, min(p, 1 - p): within
-        // 1E-5 of p alone, an upper quantile stopped short (0.93607 for 0.93596 at p = 0.999 with
-        // a = 2, b = 3) and a lower one was off in its fifth digit (8.98599E-18 for 8.98508E-18 at
-        // p = 1E-5 with a = 0.3, b = 2). Where rounding leaves no closer point, the search stops at
-        // an end below.
-        const double tail = std::min(p, 1.0 - p);
-        if (ad <= 1.0E-9 * tail)
-            return x;
-        if (x == x0 || x == x1) {
-            if (ad / tail >= 0.001)
-                note(MSG_ILL_CONDITIONED);
-            return x;
-        }
-        if (d < 0.0) {
-            x0 = x;
-            g0 = d;
-            if (kept == -1)
-                g1 /= 2.0;
-            kept = -1;
-        } else {
-            x1 = x;
-            g1 = d;
-            if (kept == 1)
-                g0 /= 2.0;
-            kept = 1;
-        }
-    }
-    note(MSG_OUT_OF_BOUNDS);
-    return kMissingValue;
+    if (p <= 0.0)
+        return 0.0;
+    if (p >= 1.0)
+        return 1.0;
+    Shapes shapes{a, b};
+    return mTailQuantile(p, betaTail, &shapes, 0.0, 1.0, a / (a + b));
 }
 
 } // namespace
@@ -229,8 +190,7 @@ void mBetaFTQuantile(const double& p, double& result, const double& A, const dou
     }
     if (std::isnan(p))
         return;
-    result =
-        betaQuantile(p, g_DistOnceValues.quantileA, g_DistOnceValues.quantileB, g_DistOnceValues.quantileLnB);
+    result = betaQuantile(p, g_DistOnceValues.quantileA, g_DistOnceValues.quantileB);
 }
 
 void mGammaNormalQuantile(const double& p, double& result, const double& A, const double& B, const double& E,
@@ -342,56 +302,23 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
         return;
     }
     result = kMissingValue;
-    if (!(p >= kQuantileEps) || !(1.0 - p >= kQuantileEps) || !(a >= kQuantileEps) ||
+    // p up to 1 - 1E-12 as the command accepts it: 1 - p itself may round below 1E-12
+    if (!(p >= kQuantileEps) || !(p <= 1.0 - kQuantileEps) || !(a >= kQuantileEps) ||
         mIsMissingOrAbove(std::fabs(lnGammaA))) {
         note(MSG_OUT_OF_BOUNDS);
         return;
     }
-    const double lnGammaA1 = lnGammaA + std::log(a); // ln Gamma(a + 1)
     const double e = (std::log(p * a) + lnGammaA) / a;
     if (!(std::fabs(e) <= 709.0)) {
         note(MSG_OUT_OF_BOUNDS);
         return;
     }
+    // Solved on the tail that holds p: P(a, x) = p, or Q(a, x) = 1 - p above the median, whose
+    // digits a far upper quantile needs; from the mean, or from g = (p Gamma(a + 1))^(1/a), which
+    // lies below the quantile, when that is above the mean.
     const double g = std::exp(e);
-    // Bracket [(i - 1) g, i g]: P(a, g) < p always, since P(a, x) < x^a / Gamma(a + 1).
-    double lo = 0.0, hi = 0.0;
-    bool bracketed = false;
-    for (int i = 1; i <= kGammaBracketPoints; ++i) {
-        hi = i * g;
-        const double v = gammaSeries(a, lnGammaA1, hi);
-        if (mIsMissingOrAbove(v))
-            return;
-        if (v >= p) {
-            lo = (i - 1) * g;
-            bracketed = true;
-            break;
-        }
-    }
-    if (!bracketed) {
-        note(MSG_OUT_OF_BOUNDS);
-        return;
-    }
-    // Bisection until the half-width is below 1E-12 relative to the point: an absolute width
-    // would lose small quantiles and could never be reached where doubles are spaced wider.
-    // The bracket's lower end is at least g, so 100 halvings always suffice.
-    for (int i = 0; i < kGammaHalvings; ++i) {
-        const double mid = (lo + hi) / 2.0;
-        const double v = gammaSeries(a, lnGammaA1, mid);
-        if (mIsMissingOrAbove(v))
-            return;
-        if (v == p) {
-            result = mid;
-            return;
-        }
-        if (v < p)
-            lo = mid;
-        else
-            hi = mid;
-        if ((hi - lo) / 2.0 < kQuantileEps * mid) {
-            result = (lo + hi) / 2.0;
-            return;
-        }
-    }
-    note(MSG_OUT_OF_BOUNDS);
+    Shapes shapes{a, 0.0};
+    const double x = mTailQuantile(p, gammaTail, &shapes, 0.0, HUGE_VAL, std::max(a, g));
+    if (!mIsMissingOrAbove(x))
+        result = x;
 }

@@ -654,3 +654,7 @@ void mIncompleteBetaRatio(const double& a, const double& b, const double& x, con
     if (swapped)
         std::swap(w, w1);
 }
+
+double mBetaPowerTerm(const double& a, const double& b, const double& x, const double& y) {
+    return betaTerm(a, b, x, y);
+}

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <vector>
 
 namespace {
@@ -62,7 +63,141 @@ double firstIntegerOnRightSide(double lo, double fR, RootFunction f, void* data)
     return hi;
 }
 
+struct TailTarget {
+    TailFunction tail;
+    void* data;
+    bool upper;
+    double target;
+};
+
+// P(X <= x) - p, or 1 - p - P(X > x): increasing in x. Not a number when the tail fails.
+double tailGap(const TailTarget& t, double x) {
+    const double v = t.tail(x, t.upper, t.data);
+    if (mIsMissingMagnitude(v) || std::isnan(v))
+        return std::numeric_limits<double>::quiet_NaN();
+    return t.upper ? t.target - v : v - t.target;
+}
+
+// The root x = s y, 0 < y <= highest, of the gap above, with s = +1 or -1 and the gap at 0 below 0
+// (s = +1) or above it (s = -1) already known; M when it lies beyond highest, below the smallest
+// double, or a value fails.
+double halfLineRoot(const TailTarget& t, double sign, double highest, double start) {
+    constexpr int kMaxSteps = 4000;
+    // h(y) = g(sign y), increasing in y when sign is +1; for sign -1 it is decreasing, so its
+    // negative is used
+    auto h = [&](double y) { return sign * tailGap(t, sign * y); };
+    double lo = 0.0, hi = 0.0, hlo = 0.0, hhi = 0.0;
+    double y = std::min(start, highest);
+    double hy = h(y);
+    if (std::isnan(hy))
+        return rootFailure();
+    if (hy == 0.0)
+        return sign * y;
+    int steps = 0;
+    if (hy < 0.0) {
+        lo = y;
+        hlo = hy;
+        for (;;) {
+            if (lo >= highest || ++steps > kMaxSteps)
+                return rootFailure();
+            hi = std::min(lo * 4.0, highest);
+            hhi = h(hi);
+            if (std::isnan(hhi))
+                return rootFailure();
+            if (hhi >= 0.0)
+                break;
+            lo = hi;
+            hlo = hhi;
+        }
+    } else {
+        hi = y;
+        hhi = hy;
+        for (;;) {
+            lo = hi / 4.0;
+            if (lo == 0.0)
+                return rootFailure(); // below the smallest double
+            hlo = h(lo);
+            if (std::isnan(hlo))
+                return rootFailure();
+            if (hlo <= 0.0)
+                break;
+            hi = lo;
+            hhi = hlo;
+        }
+    }
+    if (hlo == 0.0)
+        return sign * lo;
+    if (hhi == 0.0)
+        return sign * hi;
+    // geometric halving while the ends are more than a factor 2 apart
+    while (hi > 2.0 * lo) {
+        const double mid = std::sqrt(lo) * std::sqrt(hi);
+        const double hm = h(mid);
+        if (std::isnan(hm))
+            return rootFailure();
+        if (hm == 0.0)
+            return sign * mid;
+        if (hm < 0.0) {
+            lo = mid;
+            hlo = hm;
+        } else {
+            hi = mid;
+            hhi = hm;
+        }
+    }
+    // secant steps with the Illinois halving; a bisection after two steps that did not halve the
+    // bracket
+    int side = 0, slow = 0;
+    for (steps = 0; steps < kMaxSteps; ++steps) {
+        const double width = hi - lo;
+        if (width <= 2.0 * std::numeric_limits<double>::epsilon() * hi)
+            break;
+        double x = slow >= 2 ? lo + width / 2.0 : lo - hlo * width / (hhi - hlo);
+        if (!(x > lo && x < hi))
+            x = lo + width / 2.0;
+        if (x <= lo || x >= hi)
+            break;
+        const double hx = h(x);
+        if (std::isnan(hx))
+            return rootFailure();
+        if (hx == 0.0)
+            return sign * x;
+        if (hx < 0.0) {
+            lo = x;
+            hlo = hx;
+            if (side == -1)
+                hhi /= 2.0;
+            side = -1;
+        } else {
+            hi = x;
+            hhi = hx;
+            if (side == 1)
+                hlo /= 2.0;
+            side = 1;
+        }
+        slow = hi - lo > width / 2.0 ? slow + 1 : 0;
+    }
+    // the end nearer the root by the values of h
+    return sign * (-hlo <= hhi ? lo : hi);
+}
+
 } // namespace
+
+double mTailQuantile(double p, TailFunction tail, void* data, double lowest, double highest, double start) {
+    if (!(p > 0.0 && p < 1.0) || !(highest > 0.0) || !(lowest <= 0.0))
+        return rootFailure();
+    TailTarget t{tail, data, p > 0.5, p > 0.5 ? 1.0 - p : p};
+    if (lowest == 0.0)
+        return halfLineRoot(t, 1.0, highest, start > 0.0 ? start : 1.0);
+    const double g0 = tailGap(t, 0.0);
+    if (std::isnan(g0))
+        return rootFailure();
+    if (g0 == 0.0)
+        return 0.0;
+    if (g0 < 0.0)
+        return halfLineRoot(t, 1.0, highest, start > 0.0 ? start : 1.0);
+    return halfLineRoot(t, -1.0, -lowest, start < 0.0 ? -start : 1.0);
+}
 
 bool mAreNearlyEqual(double a, double b, double dMagnitude) {
     if (!(dMagnitude >= 0.0))

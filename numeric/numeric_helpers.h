@@ -28,6 +28,19 @@ using RootFunction = double (*)(double x, void* data);
 // within its step limit.
 double mFindRoot(double xL, double xR, RootFunction f, void* data, bool bInteger, double dTol);
 
+// A tail probability of a continuous distribution: P(X <= x), or P(X > x) when upper; the missing
+// value (or not a number) when it cannot be formed.
+using TailFunction = double (*)(double x, bool upper, void* data);
+
+// The quantile x with P(X <= x) = p, 0 < p < 1, of a continuous distribution on [lowest,
+// highest] (lowest is 0 or below, highest above 0) from its tails: it solves P(X <= x) = p for
+// p <= 1/2 and P(X > x) = 1 - p above, so that a p near 1 keeps the digits of its small
+// complement. The root is bracketed from `start` by factors of 4 in magnitude, narrowed by
+// geometric halving to a factor 2, then by secant steps with the Illinois halving (bisection
+// where they stall) to the spacing of doubles. The missing value with note 26 when a tail cannot
+// be formed or no root lies in the range.
+double mTailQuantile(double p, TailFunction tail, void* data, double lowest, double highest, double start);
+
 // I_x(a, b), or 1 - I_x(a, b) when bUpper; the missing value when the kernel rejects the
 // arguments.
 double mIncompleteBetaC(double x, double a, double b, bool bUpper);

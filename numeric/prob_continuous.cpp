@@ -1,6 +1,6 @@
 // Probability helpers of the continuous distributions: normal, t, F and chi-square probabilities,
 // P values by alternative, critical values, and the noncentral forms with their inverses (root
-// searches over the cumulative functions).
+// searches on the tail that holds the probability).
 #include "numeric/prob_helpers.h"
 
 #include "base/assert.h"
@@ -39,27 +39,33 @@ bool checkAlternative(INT4 alternative) {
 }
 
 struct Target {
-    double df1, df2, noncentrality, p;
+    double df1, df2, noncentrality;
 };
 
-double noncentralTMinusP(double x, void* data) {
+// The tails of the t, each to its own digits: the upper tail at t is the lower one at -t of the
+// opposite noncentrality.
+double noncentralTTail(double x, bool upper, void* data) {
     const auto& t = *static_cast<Target*>(data);
     INT4 fault = 0;
-    const double c = mNoncentralTCdf(x, t.df1, t.noncentrality, fault);
-    return fault != 0 || mIsMissingOrAbove(c) ? kMissingValue : c - t.p;
+    const double c = upper ? mNoncentralTCdf(-x, t.df1, -t.noncentrality, fault)
+                           : mNoncentralTCdf(x, t.df1, t.noncentrality, fault);
+    return fault != 0 || mIsMissingOrAbove(c) ? kMissingValue : c;
 }
 
-double noncentralFMinusP(double x, void* data) {
+// The tails of the F: the incomplete beta ratio and its complement, or their Poisson mixtures.
+double noncentralFTail(double x, bool upper, void* data) {
     const auto& t = *static_cast<Target*>(data);
-    const double c = mNoncentralFCdf(x, t.df1, t.df2, t.noncentrality);
-    return mIsMissingOrAbove(c) ? kMissingValue : c - t.p;
+    if (x <= 0.0)
+        return upper ? 1.0 : 0.0;
+    return mNoncentralFTail(x, t.df1, t.df2, t.noncentrality, upper);
 }
 
-double noncentralChiSqMinusP(double x, void* data) {
+// The tails of the chi-square: the gamma ratios P and Q, or their Poisson mixtures.
+double noncentralChiSqTail(double x, bool upper, void* data) {
     const auto& t = *static_cast<Target*>(data);
-    const double c = mNoncentralChiSqCdf(x, t.df1, t.noncentrality);
+    const double c = mNoncentralChiSqTail(x, t.df1, t.noncentrality, upper);
     // 2 is the error value of the central path's gamma ratio
-    return mIsMissingOrAbove(c) || c == 2.0 ? kMissingValue : c - t.p;
+    return mIsMissingOrAbove(c) || c == 2.0 ? kMissingValue : c;
 }
 
 } // namespace
@@ -131,19 +137,8 @@ double mNoncentralTInverse(double p, double df, double noncentrality) {
     // own digits, a rounding apart, and the search would land that far beside it.
     if (noncentrality == 0.0 && p == 0.5)
         return 0.0;
-    Target target{df, 0.0, noncentrality, p};
-    // Narrow [-1E30, 1E30] to a bracket of ratio 16 first: the secant steps then need tens of
-    // evaluations instead of the thousand or more that the flat tails of the whole range cost.
-    double lo = -1.0, hi = 1.0;
-    while (lo > -kSearchLimit && noncentralTMinusP(lo, &target) > 0.0) {
-        hi = lo;
-        lo = std::max(lo * 16.0, -kSearchLimit);
-    }
-    while (hi < kSearchLimit && noncentralTMinusP(hi, &target) < 0.0) {
-        lo = hi;
-        hi = std::min(hi * 16.0, kSearchLimit);
-    }
-    return mFindRoot(lo, hi, noncentralTMinusP, &target, false, 0.0);
+    Target target{df, 0.0, noncentrality};
+    return mTailQuantile(p, noncentralTTail, &target, -kSearchLimit, kSearchLimit, noncentrality);
 }
 
 double mNoncentralFCdfC(double x, double df1, double df2, double noncentrality) {
@@ -173,8 +168,8 @@ double mNoncentralFInverse(double p, double df1, double df2, double noncentralit
     if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df1) || mIsMissingOrAbove(df2) ||
         !(noncentrality <= kNoncentralityLimit) || !(p > 0.0 && p < 1.0))
         return kMissingValue;
-    Target target{df1, df2, noncentrality, p};
-    return mFindRoot(0.0, kSearchLimit, noncentralFMinusP, &target, false, 0.0);
+    Target target{df1, df2, noncentrality};
+    return mTailQuantile(p, noncentralFTail, &target, 0.0, kSearchLimit, 1.0);
 }
 
 double mFPValue(double x, INT4 df1, INT4 df2, INT4 alternative) {
@@ -217,8 +212,8 @@ double mNoncentralChiSqInverse(double p, double df, double noncentrality) {
     if (mIsMissingOrAbove(p) || mIsMissingOrAbove(df) || !(noncentrality <= kNoncentralityLimit) ||
         !(p > 0.0 && p < 1.0))
         return kMissingValue;
-    Target target{df, 0.0, noncentrality, p};
-    return mFindRoot(0.0, kSearchLimit, noncentralChiSqMinusP, &target, false, 0.0);
+    Target target{df, 0.0, noncentrality};
+    return mTailQuantile(p, noncentralChiSqTail, &target, 0.0, kSearchLimit, df + noncentrality);
 }
 
 void mNoncentralTInverseRef(const double& p, const double& df, const double& noncentrality, double& result) {

@@ -55,11 +55,13 @@ double mHypergeometricPmf(INT4 x, INT4 N, INT4 M, INT4 n);
 // The working support: max(0, M + n - N) .. min(n, M), the lower end raised past the values
 // whose mass is below exp(-709). False when N, M, n are not a valid population and sample.
 bool mHypergeometricRange(INT4 N, INT4 M, INT4 n, INT4& lower, INT4& upper);
-// Cumulative probabilities or masses of count values (one walk of the mass recursion).
+// Cumulative probabilities or masses of count values, each to full relative precision (a
+// cumulative probability from the smaller of its two tails).
 void mHypergeometricCdf(const double* values, INT4 count, INT4 N, INT4 M, INT4 n, double* results);
 void mHypergeometricPdf(const double* values, INT4 count, INT4 N, INT4 M, INT4 n, double* results);
-// For each probability: the smallest value x with P(X <= x) >= p, and when bracket is set,
-// P(X <= x) and P(X <= x - 1) (0 at the lower end).
+// For each probability: the smallest value x with P(X <= x) >= p (judged on P(X > x) <= 1 - p
+// above 1/2, each within 64 roundings), and when bracket is set, P(X <= x) and P(X <= x - 1) (0 at
+// the lower end).
 void mHypergeometricInverse(const double* probs, INT4 count, INT4 N, INT4 M, INT4 n, double* values,
                             double* upperProbs, double* lowerProbs, bool bracket);
 

@@ -1,18 +1,21 @@
 // The hypergeometric distribution: masses, cumulative probabilities and inverses of a whole
-// vector of values in one pass. The requested values go into an ordered map, and one walk of the
-// mass recursion P(x + 1) = P(x) (n - x)(M - x) / ((x + 1)(x + N - M - n + 1)) from the lower end
-// of the support fills it.
+// vector of values. Masses come from the saddle-point form of three binomial masses (Loader),
+// full relative precision where differences of ln Gamma values near 1E6 keep about 1E-10; each
+// cumulative probability sums the smaller of its two tails directly, from the value outwards
+// (the terms fall geometrically there), so that a probability near 1 keeps the digits of its
+// complement.
 #include "numeric/prob_helpers.h"
 
 #include "base/assert.h"
 #include "base/missing_value.h"
 #include "numeric/missing_checks.h"
 #include "numeric/numeric_helpers.h"
+#include "numeric/special_functions.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <map>
+#include <limits>
 #include <utility>
 
 namespace {
@@ -35,9 +38,39 @@ double lnMass(INT4 x, INT4 N, INT4 M, INT4 n) {
     return mLogChoose(N - M, n - x) + mLogChoose(M, x) - mLogChoose(N, n);
 }
 
-// P(X = x + 1) from P(X = x).
-double nextMass(double px, double x, INT4 N, INT4 M, INT4 n) {
-    return px * (n - x) * (M - x) / ((x + 1.0) * (x + static_cast<double>(N) - M - n + 1.0));
+// P(X = x) for x inside the support: with p = n/N, C(M, x) C(N - M, n - x) / C(N, n) as the
+// binomial masses b(x; M, p) b(n - x; N - M, p) / b(n; N, p).
+double mass(double x, double N, double M, double n) {
+    const double p = n / N, q = (N - n) / N;
+    // in logarithms: a factor may underflow where the mass does not, or the mass itself to a
+    // subnormal number that keeps what digits it can
+    return std::exp(mLogBinomialMassRaw(x, M, p, q) + mLogBinomialMassRaw(n - x, N - M, p, q) -
+                    mLogBinomialMassRaw(n, N, p, q));
+}
+
+// P(X <= x), or P(X > x) when upper, for any x. The tail away from the mean is summed from x
+// outwards as P(x) (1 + the ratios P(x - k) / P(x)); the other as its complement.
+double tail(double x, double N, double M, double n, bool upper) {
+    double nr = M, nb = N - M;
+    x = std::floor(x);
+    if (x * N > n * nr) {
+        // x above the mean: P(X <= x) = 1 - P(Y <= n - x - 1), Y drawing the other kind
+        std::swap(nr, nb);
+        x = n - x - 1.0;
+        upper = !upper;
+    }
+    if (x < 0.0 || x < n - nb)
+        return upper ? 1.0 : 0.0;
+    if (x >= nr || x >= n)
+        return upper ? 0.0 : 1.0;
+    const double d = mass(x, N, nr, n);
+    double sum = 0.0, term = 1.0;
+    for (double k = x; k > 0.0 && term >= std::numeric_limits<double>::epsilon() * sum; k -= 1.0) {
+        term *= k * (nb - n + k) / (n + 1.0 - k) / (nr + 1.0 - k);
+        sum += term;
+    }
+    const double lower = d * (1.0 + sum);
+    return upper ? 0.5 - lower + 0.5 : lower;
 }
 
 struct RangeTarget {
@@ -49,26 +82,6 @@ double lnMassAboveLimit(double x, void* data) {
     return lnMass(static_cast<INT4>(std::trunc(x)), t.N, t.M, t.n) - kLowestLnMass;
 }
 
-// Walks the support from `lower` and stores at each key of `map` its mass (cumulative false) or
-// P(X <= key) (cumulative true).
-void fillMap(std::map<INT4, double>& map, INT4 lower, INT4 upper, INT4 N, INT4 M, INT4 n, bool cumulative) {
-    double x = lower;
-    double px = std::exp(lnMass(lower, N, M, n));
-    double sum = px;
-    for (auto& [key, prob] : map) {
-        if (key < lower || key > upper) {
-            mAssert("false", kHypergeometricFile, __LINE__);
-            continue;
-        }
-        while (x < key) {
-            px = nextMass(px, x, N, M, n);
-            x += 1.0;
-            sum += px;
-        }
-        prob = cumulative ? std::min(sum, 1.0) : px;
-    }
-}
-
 } // namespace
 
 double mHypergeometricPmf(INT4 x, INT4 N, INT4 M, INT4 n) {
@@ -76,7 +89,7 @@ double mHypergeometricPmf(INT4 x, INT4 N, INT4 M, INT4 n) {
         return kMissingValue;
     if (x < supportLow(N, M, n) || x > std::min(n, M))
         return 0.0;
-    return std::exp(lnMass(x, N, M, n));
+    return mass(x, N, M, n);
 }
 
 bool mHypergeometricRange(INT4 N, INT4 M, INT4 n, INT4& lower, INT4& upper) {
@@ -101,60 +114,34 @@ bool mHypergeometricRange(INT4 N, INT4 M, INT4 n, INT4& lower, INT4& upper) {
 void mHypergeometricCdf(const double* values, INT4 count, INT4 N, INT4 M, INT4 n, double* results) {
     INT4 lower = 0, upper = 0;
     const bool valid = mHypergeometricRange(N, M, n, lower, upper);
-    std::map<INT4, double> mapProb;
-    if (valid)
-        for (INT4 i = 0; i < count; ++i)
-            if (values[i] >= lower && values[i] < upper)
-                mapProb.emplace(static_cast<INT4>(std::trunc(values[i])), 0.0);
-    if (!mapProb.empty())
-        fillMap(mapProb, lower, upper, N, M, n, true);
+    const INT4 low = valid ? supportLow(N, M, n) : 0;
     for (INT4 i = 0; i < count; ++i) {
         const double v = values[i];
-        if (!valid || mIsMissingMagnitude(v)) {
+        if (!valid || mIsMissingMagnitude(v))
             results[i] = kMissingValue;
-        } else if (v < lower) {
+        else if (v < low)
             results[i] = 0.0;
-        } else if (v >= upper) {
+        else if (v >= upper)
             results[i] = 1.0;
-        } else {
-            const auto map_iter = mapProb.find(static_cast<INT4>(std::trunc(v)));
-            if (map_iter != mapProb.end()) {
-                results[i] = map_iter->second;
-            } else {
-                mAssert("map_iter != mapProb.end()", kHypergeometricFile, __LINE__);
-                results[i] = kMissingValue;
-            }
-        }
+        else
+            results[i] = tail(std::trunc(v), N, M, n, false);
     }
 }
 
 void mHypergeometricPdf(const double* values, INT4 count, INT4 N, INT4 M, INT4 n, double* results) {
     INT4 lower = 0, upper = 0;
     const bool valid = mHypergeometricRange(N, M, n, lower, upper);
-    // The integer a value stands for, when it lies within x 1E-12 of one inside the support.
-    auto keyOf = [&](double v, INT4& key) {
-        const double r = std::nearbyint(v);
-        if (!(std::fabs(v - r) <= kHypergeometricEps * std::fabs(v)) || r < lower || r > upper)
-            return false;
-        key = static_cast<INT4>(r);
-        return true;
-    };
-    std::map<INT4, double> mapProb;
-    INT4 key = 0;
-    if (valid)
-        for (INT4 i = 0; i < count; ++i)
-            if (!mIsMissingMagnitude(values[i]) && keyOf(values[i], key))
-                mapProb.emplace(key, 0.0);
-    if (!mapProb.empty())
-        fillMap(mapProb, lower, upper, N, M, n, false);
+    const INT4 low = valid ? supportLow(N, M, n) : 0;
     for (INT4 i = 0; i < count; ++i) {
         const double v = values[i];
+        // the integer a value stands for, when it lies within x 1E-12 of one inside the support
+        const double r = std::nearbyint(v);
         if (!valid || mIsMissingMagnitude(v))
             results[i] = kMissingValue;
-        else if (!keyOf(v, key))
+        else if (!(std::fabs(v - r) <= kHypergeometricEps * std::fabs(v)) || r < low || r > upper)
             results[i] = 0.0;
         else
-            results[i] = mapProb[key];
+            results[i] = mass(r, N, M, n);
     }
 }
 
@@ -162,36 +149,43 @@ void mHypergeometricInverse(const double* probs, INT4 count, INT4 N, INT4 M, INT
                             double* upperProbs, double* lowerProbs, bool bracket) {
     INT4 lower = 0, upper = 0;
     const bool valid = mHypergeometricRange(N, M, n, lower, upper);
-    std::multimap<double, INT4> order;
+    const INT4 low = valid ? supportLow(N, M, n) : 0;
+    // A probability within this part of itself counts as reached: the tails are computed each
+    // with its own rounding.
+    constexpr double fuzz = 64.0 * std::numeric_limits<double>::epsilon();
     for (INT4 i = 0; i < count; ++i) {
         const double p = probs[i];
-        if (valid && p >= 0.0 && p <= 1.0) {
-            order.emplace(p, i);
-        } else {
+        if (!valid || !(p >= 0.0 && p <= 1.0)) {
             values[i] = kMissingValue;
             if (bracket) {
                 upperProbs[i] = kMissingValue;
                 lowerProbs[i] = kMissingValue;
             }
+            continue;
         }
-    }
-    if (order.empty())
-        return;
-    double x = lower;
-    double px = std::exp(lnMass(lower, N, M, n));
-    double sum = px;
-    double sumBefore = 0.0; // P(X <= x - 1); 0 at the lower end
-    for (const auto& [p, i] : order) {
-        while (sum < p) {
-            sumBefore = sum;
-            px = nextMass(px, x, N, M, n);
-            x += 1.0;
-            sum = x >= upper ? 1.0 : sum + px;
+        // P(X <= x) >= p, judged on the tail that holds p: P(X > x) <= 1 - p above 1/2
+        const double q = 1.0 - p;
+        auto reached = [&](double x) {
+            if (x >= upper)
+                return true;
+            return p <= 0.5 ? tail(x, N, M, n, false) >= p * (1.0 - fuzz)
+                            : tail(x, N, M, n, true) <= q + fuzz * p;
+        };
+        // the smallest x in [low, upper] that reaches p, by bisection on the integers
+        double lo = low - 1.0, hi = upper; // reached(hi) holds, reached(lo) does not
+        if (reached(low))
+            hi = low;
+        while (hi - lo > 1.0) {
+            const double mid = std::floor(lo + (hi - lo) / 2.0);
+            if (reached(mid))
+                hi = mid;
+            else
+                lo = mid;
         }
-        values[i] = x;
+        values[i] = hi;
         if (bracket) {
-            upperProbs[i] = std::min(sum, 1.0);
-            lowerProbs[i] = sumBefore;
+            upperProbs[i] = hi >= upper ? 1.0 : tail(hi, N, M, n, false);
+            lowerProbs[i] = hi <= low ? 0.0 : tail(hi - 1.0, N, M, n, false);
         }
     }
 }

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 namespace {
@@ -340,4 +341,119 @@ double mDoubledHalfBinomial(const INT4& n, const INT4& k) {
         r = r * 2.0;
     }
     return r;
+}
+
+namespace {
+
+// The Stirling error at 0, 0.5, 1, ..., 15.
+constexpr double kStirlingErrorHalves[31] = {
+    0.0,
+    0.1534264097200273452913839,
+    0.08106146679532725821967026,
+    0.0548141210519176538961387,
+    0.04134069595540929409382208,
+    0.03316287351993628748511051,
+    0.02767792568499833914878929,
+    0.02374616365629749597133028,
+    0.02079067210376509311152277,
+    0.01848845053267318523077936,
+    0.01664469118982119216319487,
+    0.01513497322191737887351384,
+    0.01387612882307074799874573,
+    0.01281046524292022692425066,
+    0.01189670994589177009505572,
+    0.01110455975820691732663076,
+    0.01041126526197209649747857,
+    0.009799416126158803298390373,
+    0.009255462182712732917728637,
+    0.008768700134139385462955047,
+    0.008330563433362871256469319,
+    0.007934114564314020547249562,
+    0.007573675487951840794972024,
+    0.007244554301320383179546197,
+    0.006942840107209529865664153,
+    0.006665247032707682442356181,
+    0.006408994188004207068439631,
+    0.006171712263039457647534605,
+    0.005951370112758847735624416,
+    0.005746216513010115682026102,
+    0.00555473355196280137103869,
+};
+
+constexpr double kLnTwoPi = 1.837877066409345483560659;
+
+} // namespace
+
+double mStirlingError(double x) {
+    if (x <= 15.0) {
+        const double twice = x + x;
+        if (twice == std::trunc(twice))
+            return kStirlingErrorHalves[static_cast<int>(twice)];
+        return std::lgamma(x + 1.0) - (x + 0.5) * std::log(x) + x - kLnSqrtTwoPi;
+    }
+    // the asymptotic series, to as many terms as double precision needs at x
+    constexpr double s0 = 1.0 / 12.0, s1 = 1.0 / 360.0, s2 = 1.0 / 1260.0, s3 = 1.0 / 1680.0,
+                     s4 = 1.0 / 1188.0;
+    const double xx = x * x;
+    if (x > 500.0)
+        return (s0 - s1 / xx) / x;
+    if (x > 80.0)
+        return (s0 - (s1 - s2 / xx) / xx) / x;
+    if (x > 35.0)
+        return (s0 - (s1 - (s2 - s3 / xx) / xx) / xx) / x;
+    return (s0 - (s1 - (s2 - (s3 - s4 / xx) / xx) / xx) / xx) / x;
+}
+
+double mDeviancePart(double x, double m) {
+    if (std::fabs(x - m) < 0.1 * (x + m)) {
+        // the series in v = (x - m)/(x + m), which keeps the digits that the closed form cancels
+        double v = (x - m) / (x + m);
+        double s = (x - m) * v;
+        double ej = 2.0 * x * v;
+        v *= v;
+        for (int j = 1; j < 1000; ++j) {
+            ej *= v;
+            const double next = s + ej / (2 * j + 1);
+            if (next == s)
+                return next;
+            s = next;
+        }
+        return s;
+    }
+    return x * std::log(x / m) + m - x;
+}
+
+double mPoissonMassRaw(double x, double lambda) {
+    if (lambda == 0.0)
+        return x == 0.0 ? 1.0 : 0.0;
+    if (x == 0.0)
+        return std::exp(-lambda);
+    if (x < 1.0)
+        return std::exp(x * std::log(lambda) - lambda - std::lgamma(x + 1.0));
+    return std::exp(-mStirlingError(x) - mDeviancePart(x, lambda)) / std::sqrt(2.0 * std::numbers::pi * x);
+}
+
+double mLogBinomialMassRaw(double x, double n, double p, double q) {
+    constexpr double none = -std::numeric_limits<double>::infinity();
+    if (p == 0.0)
+        return x == 0.0 ? 0.0 : none;
+    if (q == 0.0)
+        return x == n ? 0.0 : none;
+    if (x == 0.0) {
+        if (n == 0.0)
+            return 0.0;
+        return p < 0.1 ? -mDeviancePart(n, n * q) - n * p : n * std::log(q);
+    }
+    if (x == n)
+        return q < 0.1 ? -mDeviancePart(n, n * p) - n * q : n * std::log(p);
+    if (x < 0.0 || x > n)
+        return none;
+    const double lc = mStirlingError(n) - mStirlingError(x) - mStirlingError(n - x) -
+                      mDeviancePart(x, n * p) - mDeviancePart(n - x, n * q);
+    const double lf = kLnTwoPi + std::log(x) + std::log1p(-x / n);
+    return lc - 0.5 * lf;
+}
+
+double mBinomialMassRaw(double x, double n, double p, double q) {
+    return std::exp(mLogBinomialMassRaw(x, n, p, q));
 }

@@ -38,3 +38,16 @@ inline double mLogGammaOrMissing(double x) {
     const double v = mLogGamma(x);
     return std::isfinite(v) ? v : kMissingValue;
 }
+
+// The pieces of the saddle-point forms of the Poisson, binomial and hypergeometric masses
+// (Loader, 2000), which keep full relative precision where differences of ln Gamma values near
+// 1E6 keep only about 1E-10: the Stirling error ln(x!) - ln(sqrt(2 pi x) (x/e)^x) for x >= 0, and
+// the deviance part x ln(x/m) + m - x for x >= 0, m > 0.
+double mStirlingError(double x);
+double mDeviancePart(double x, double m);
+// lambda^x e^-lambda / Gamma(x + 1) for real x >= 0 and lambda >= 0.
+double mPoissonMassRaw(double x, double lambda);
+// C(n, x) p^x q^(n-x) for real 0 <= x <= n, with q = 1 - p given, and its logarithm (minus
+// infinity outside the support), which stays finite where the mass underflows.
+double mBinomialMassRaw(double x, double n, double p, double q);
+double mLogBinomialMassRaw(double x, double n, double p, double q);

@@ -278,7 +278,8 @@ TEST_F(DistKernelsTest, NoncentralTMatchesPoissonMixture) {
     }
     INT4 ifault = -1;
     EXPECT_NEAR(mNoncentralTCdf(2.228, 10, 0, ifault), 0.975, 1e-4);
-    EXPECT_EQ(mNoncentralTCdf(0.0, 10, 1.0, ifault), mNormalTail(1.0, 1));
+    // at t = 0 the probability is the normal tail beyond delta, from the error function
+    EXPECT_EQ(mNoncentralTCdf(0.0, 10, 1.0, ifault), mNormalTailExact(1.0, 1));
     EXPECT_EQ(mNoncentralTCdf(INFINITY, 10, 1.0, ifault), 1.0);
     EXPECT_EQ(mNoncentralTCdf(-INFINITY, 10, 1.0, ifault), 0.0);
 }
