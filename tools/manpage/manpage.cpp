@@ -1,8 +1,8 @@
 // The manual page of ksx13 (section 1), made from the program's own usage text (the text that
-// `ksx13 --help` prints, in the string sources) and the README's section on scripts, so that the
-// page says what the program and its README say.
+// `ksx13 --help` prints, in the string sources) and the section on scripts of docs/scripts.md, so that the
+// page says what the program and its pages say.
 //
-//   ksx_manpage -o ksx13.1 --strings FILE.str --usage STR_USAGE --readme README.md --release 13.20
+//   ksx_manpage -o ksx13.1 --strings FILE.str --usage STR_USAGE --readme docs/scripts.md --release 13.20
 #include <fstream>
 #include <iostream>
 #include <regex>
@@ -166,7 +166,7 @@ void writeUsage(std::ostream& out, const std::string& usage) {
     }
 }
 
-// The README's section `heading` ("## Scripts") up to the next heading of its level: paragraphs,
+// The section `heading` of a Markdown page ("## Scripts") up to the next heading of its level: paragraphs,
 // "- " lists and tables.
 bool writeReadmeSection(std::ostream& out, const std::string& path, const std::string& heading) {
     std::ifstream in(path);
