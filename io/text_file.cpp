@@ -63,10 +63,19 @@ public:
     }
 
     // The next bytes of the file, whole lines: the rows go on counting from the bytes before.
-    void mSetBytes(const char* begin, const char* end) {
+    // `last` says that no bytes follow them: a delimited text still open at their end ends
+    // there; otherwise the reader stops before it (mPending) and takes it again with more bytes.
+    void mSetBytes(const char* begin, const char* end, bool last = true) {
         m_p = begin;
         m_end = end;
+        m_last = last;
+        m_pending = false;
     }
+
+    // Where the reading stopped: the end of the bytes, or the start of a delimited text that
+    // runs on past them.
+    const char* mPosition() const { return m_p; }
+    bool mPending() const { return m_pending; }
 
     // True when the reading ended before the end of the bytes (the end-of-file character or
     // the row limit): the bytes after them are not read.
@@ -106,13 +115,21 @@ public:
         }
         row = m_row;
         column = m_free ? m_fieldsOnLine : m_column;
-        ++m_fieldsOnLine;
         const char first = *m_p;
         if (m_delimiter >= 0 && static_cast<unsigned char>(first) == m_delimiter) {
-            readDelimited();
+            const char* const start = m_p;
+            if (!readDelimited()) {
+                m_p = start;
+                m_pending = true;
+                return false;
+            }
+            ++m_fieldsOnLine;
             kind = DT_TEXT;
-        } else if ((first >= '0' && first <= '9') || first == m_decimal || first == '*' || first == '+' ||
-                   first == '-') {
+            return true;
+        }
+        ++m_fieldsOnLine;
+        if ((first >= '0' && first <= '9') || first == m_decimal || first == '*' || first == '+' ||
+            first == '-') {
             kind = readNumber(value);
         } else {
             readPlain();
@@ -149,25 +166,45 @@ private:
             m_text[m_length++] = c;
     }
 
-    void readDelimited() {
+    // Inside a delimited text tabs and line ends are part of the text (a CR LF or a lone CR kept
+    // as one line feed), as in the comma-separated files other programs write.
+    void keepQuoted(char c) {
+        if ((static_cast<unsigned char>(c) >= 32 || c == '\t' || c == '\n') && m_length < kFieldChars)
+            m_text[m_length++] = c;
+    }
+
+    // False when the bytes end inside the text and more of them follow (nothing is kept then).
+    bool readDelimited() {
         m_length = 0;
         ++m_p; // the opening delimiter
         for (;;) {
-            while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != '\n' &&
-                   *m_p != '\r' && *m_p != 26)
-                keep(*m_p++);
+            while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != 26) {
+                if (*m_p == '\r') {
+                    ++m_p;
+                    if (m_p != m_end && *m_p == '\n')
+                        ++m_p;
+                    keepQuoted('\n');
+                } else {
+                    keepQuoted(*m_p++);
+                }
+            }
             if (m_p == m_end || static_cast<unsigned char>(*m_p) != m_delimiter)
                 break;
             ++m_p;
             // A doubled delimiter inside the text stands for the delimiter itself.
             if (m_p == m_end || static_cast<unsigned char>(*m_p) != m_delimiter)
                 break;
-            keep(*m_p++);
+            keepQuoted(*m_p++);
         }
+        // The bytes ended inside the text (or right after its closing delimiter, where a doubled
+        // one may follow): the text is read again when more bytes are there.
+        if (!m_last && m_p == m_end)
+            return false;
         // Whatever follows the closing delimiter up to the end of the field is dropped.
         while (m_p != m_end && !endsField(*m_p))
             ++m_p;
         m_text[m_length] = '\0';
+        return true;
     }
 
     void readPlain() {
@@ -290,6 +327,8 @@ private:
     INT4 m_fieldsOnLine = 0;
     bool m_rowOverflow = false;
     bool m_stopped = false;
+    bool m_last = true;
+    bool m_pending = false;
     char m_text[kFieldChars + 1] = {};
     size_t m_length = 0;
 };
@@ -381,7 +420,9 @@ enum class Blocks { Done, NotPlain, Stopped, Unreadable };
 
 // Hands the file to `fn` in blocks of whole lines (about a megabyte, one buffer used again), so
 // the file is never all in memory. With `checkPlain`, a byte with its high bit set ends the
-// reading before the block that holds it is handed over (NotPlain). `fn` returns false to stop.
+// reading before the block that holds it is handed over (NotPlain). `fn(begin, end, last)`
+// returns where it stopped (the bytes from there come again at the start of the next block, so
+// that a delimited text holding line ends is read whole), or null to stop.
 template <class Fn> Blocks forEachBlock(const char* path, bool checkPlain, Fn&& fn) {
     std::FILE* file = std::fopen(path, "rbe"); // not inherited by programs started meanwhile
     if (!file)
@@ -422,12 +463,14 @@ template <class Fn> Blocks forEachBlock(const char* path, bool checkPlain, Fn&& 
             if (cut == 0)
                 continue; // a line longer than the buffer: read more of it
         }
-        if (!fn(buffer.get(), buffer.get() + cut)) {
+        const char* const stopped = fn(buffer.get(), buffer.get() + cut, atEnd);
+        if (!stopped) {
             result = Blocks::Stopped;
             break;
         }
-        std::memmove(buffer.get(), buffer.get() + cut, have - cut);
-        have -= cut;
+        const size_t used = static_cast<size_t>(stopped - buffer.get());
+        std::memmove(buffer.get(), buffer.get() + used, have - used);
+        have -= used;
         if (atEnd)
             break;
     }
@@ -501,17 +544,17 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     };
     const auto eachBlock = [&](auto&& fn) -> Blocks {
         if (whole)
-            return fn(whole->data(), whole->data() + whole->size()) ? Blocks::Done : Blocks::Stopped;
+            return fn(whole->data(), whole->data() + whole->size(), true) ? Blocks::Done : Blocks::Stopped;
         return forEachBlock(path, false, fn);
     };
     // Sends the fields before row `rowLimit`; false when the callback refused one.
     const auto sendAll = [&](_DATATYPE& cell, INT4 rowLimit, INT2& code) {
         FieldReader reader(separator, delimiter, decimalChar, freeFormat);
         Sent sent = Sent::More;
-        const Blocks blocks = eachBlock([&](const char* begin, const char* end) {
-            reader.mSetBytes(begin, end);
+        const Blocks blocks = eachBlock([&](const char* begin, const char* end, bool last) -> const char* {
+            reader.mSetBytes(begin, end, last);
             sent = sendFields(time, reader, read, cell, rowLimit);
-            return sent == Sent::More;
+            return sent == Sent::More ? reader.mPosition() : nullptr;
         });
         code = sent == Sent::Refused ? EFERR_OUT_OF_MEMORY
                                      : (blocks == Blocks::Unreadable ? EFERR_FILE_NOT_FOUND : EFERR_NONE);
@@ -524,8 +567,8 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         const auto scan = [&](auto&& each) -> Blocks {
             FieldReader reader(separator, delimiter, decimalChar, freeFormat, true);
             lowRow = highRow = lowColumn = highColumn = -1;
-            const Blocks blocks = each([&](const char* begin, const char* end) {
-                reader.mSetBytes(begin, end);
+            const Blocks blocks = each([&](const char* begin, const char* end, bool last) -> const char* {
+                reader.mSetBytes(begin, end, last);
                 INT4 row = 0, column = 0, kind = 0;
                 double value = 0;
                 while (reader.mNext(row, column, kind, value)) {
@@ -540,7 +583,7 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
                     if (column > highColumn)
                         highColumn = column;
                 }
-                return !reader.mStopped();
+                return reader.mStopped() ? nullptr : reader.mPosition();
             });
             overflow = reader.mRowOverflow();
             return blocks;
@@ -585,7 +628,8 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     }
     // The loading pass reads in blocks a file its scan saw plain; another is looked at first.
     if (!knownPlain(path)) {
-        const Blocks blocks = forEachBlock(path, true, [](const char*, const char*) { return true; });
+        const Blocks blocks =
+            forEachBlock(path, true, [](const char*, const char* end, bool) { return end; });
         if (blocks == Blocks::Unreadable)
             return EFERR_FILE_NOT_FOUND;
         if (blocks == Blocks::NotPlain)
