@@ -13,9 +13,11 @@
 #include "messages/message_ids.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -128,14 +130,25 @@ public:
             return true;
         }
         ++m_fieldsOnLine;
-        if ((first >= '0' && first <= '9') || first == m_decimal || first == '*' || first == '+' ||
-            first == '-') {
+        if (mTextColumn(column)) {
+            readPlain();
+            kind = DT_TEXT;
+        } else if ((first >= '0' && first <= '9') || first == m_decimal || first == '*' || first == '+' ||
+                   first == '-') {
             kind = readNumber(value);
         } else {
             readPlain();
             kind = DT_TEXT;
         }
         return true;
+    }
+
+    // The columns that are texts (from 0): their fields are sent as written, numbers and dates
+    // included (null: none known).
+    void mSetTextColumns(const std::vector<char>* columns) { m_textColumns = columns; }
+    bool mTextColumn(INT4 column) const {
+        return m_textColumns && column >= 0 && static_cast<size_t>(column) < m_textColumns->size() &&
+               (*m_textColumns)[static_cast<size_t>(column)] != 0;
     }
 
     const char* mText() const { return m_text; }
@@ -278,7 +291,17 @@ private:
         }
         const char* from = *start == '+' ? start + 1 : start;
         const auto [end, error] = std::from_chars(from, p, value);
-        kind = error == std::errc() && end == p ? DT_REAL : DT_EMPTY;
+        kind = end == p && (error == std::errc() || outOfRange(error, from, p, value)) ? DT_REAL : DT_EMPTY;
+        return true;
+    }
+
+    // A number too large or too small for a double: too large becomes an infinity (beyond the
+    // worksheet's limit, it is told when it is stored), too small zero, as other programs read them.
+    static bool outOfRange(std::errc error, const char* from, const char* end, double& value) {
+        if (error != std::errc::result_out_of_range)
+            return false;
+        const std::string text(from, end);
+        value = std::strtod(text.c_str(), nullptr);
         return true;
     }
 
@@ -310,9 +333,7 @@ private:
         if (n > 0 && buffer[0] == '+')
             ++from;
         const auto [end, error] = std::from_chars(from, buffer + n, value);
-        if (error != std::errc() || end != buffer + n)
-            return false;
-        return true;
+        return end == buffer + n && (error == std::errc() || outOfRange(error, from, buffer + n, value));
     }
 
     const char* m_p;
@@ -329,6 +350,7 @@ private:
     bool m_stopped = false;
     bool m_last = true;
     bool m_pending = false;
+    const std::vector<char>* m_textColumns = nullptr;
     char m_text[kFieldChars + 1] = {};
     size_t m_length = 0;
 };
@@ -375,7 +397,7 @@ Sent sendFields(IoDateTime* time, FieldReader& reader, EFILE_READ_FN read, _DATA
         if (kind == DT_REAL) {
             cell.iType = DT_REAL;
             cell.u.dValue = value;
-        } else if (readsAsDate(time, reader.mText(), column, value)) {
+        } else if (!reader.mTextColumn(column) && readsAsDate(time, reader.mText(), column, value)) {
             cell.iType = DT_DATETIME;
             cell.u.dValue = value;
         } else {
@@ -515,6 +537,80 @@ void appendText(std::string& out, const char* text, bool hasDelimiter, char deli
 
 } // namespace
 
+TextFileForm mGuessTextFileForm(const char* path) {
+    TextFileForm form;
+    std::FILE* file = path ? std::fopen(path, "rbe") : nullptr;
+    if (!file)
+        return form;
+    std::string head(64 * 1024, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    // Per line (at most 100 whole ones), outside double quotes: the semicolons, tabs and commas,
+    // and the fields written as numbers with a decimal comma or a decimal point.
+    INT4 lines = 0, semicolonsPerLine = -1, commaDecimals = 0, pointDecimals = 0;
+    bool sameSemicolons = true, tabs = false, inQuotes = false, sameCommas = true;
+    INT4 semicolons = 0, commas = 0, commasPerLine = -1;
+    size_t fieldStart = 0;
+    const auto endField = [&](size_t end) {
+        // digits, one comma or point, digits (a sign first), and nothing else
+        size_t i = fieldStart;
+        while (i < end && head[i] == ' ')
+            ++i;
+        if (i < end && (head[i] == '-' || head[i] == '+'))
+            ++i;
+        const size_t intStart = i;
+        while (i < end && std::isdigit(static_cast<unsigned char>(head[i])))
+            ++i;
+        if (i == intStart || i >= end || (head[i] != ',' && head[i] != '.'))
+            return;
+        const char mark = head[i++];
+        const size_t fracStart = i;
+        while (i < end && std::isdigit(static_cast<unsigned char>(head[i])))
+            ++i;
+        while (i < end && (head[i] == ' ' || head[i] == '\r'))
+            ++i;
+        if (i != end || i == fracStart)
+            return;
+        ++(mark == ',' ? commaDecimals : pointDecimals);
+    };
+    for (size_t i = 0; i < head.size() && lines < 100; ++i) {
+        const char c = head[i];
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (inQuotes) {
+            continue;
+        } else if (c == ';') {
+            endField(i);
+            fieldStart = i + 1;
+            ++semicolons;
+        } else if (c == '\t') {
+            tabs = true;
+        } else if (c == ',') {
+            ++commas;
+        } else if (c == '\n') {
+            endField(i);
+            fieldStart = i + 1;
+            if (semicolonsPerLine < 0)
+                semicolonsPerLine = semicolons;
+            else if (semicolons != 0 && semicolons != semicolonsPerLine)
+                sameSemicolons = false;
+            if (commasPerLine < 0)
+                commasPerLine = commas;
+            else if (commas != commasPerLine)
+                sameCommas = false;
+            semicolons = 0;
+            commas = 0;
+            ++lines;
+        }
+    }
+    // Commas in the same number on every line may separate the fields themselves, unless the
+    // fields between the semicolons are numbers with a decimal comma.
+    const bool commaFields = commasPerLine > 0 && sameCommas && commaDecimals == 0;
+    form.semicolons = lines >= 1 && semicolonsPerLine > 0 && sameSemicolons && !tabs && !commaFields;
+    form.decimalComma = form.semicolons && commaDecimals > 0 && pointDecimals == 0;
+    return form;
+}
+
 extern "C" {
 
 INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 separator, INT2 delimiter,
@@ -547,9 +643,15 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
             return fn(whole->data(), whole->data() + whole->size(), true) ? Blocks::Done : Blocks::Stopped;
         return forEachBlock(path, false, fn);
     };
+    // The loading pass of prepared columns sends the fields of the text columns as written.
+    std::vector<char> textColumns;
+    if (!firstPass && state && state->pCInfo)
+        for (UINT4 c = 0; c < state->u4Cols; ++c)
+            textColumns.push_back(state->pCInfo[c].iType == DT_TEXT ? 1 : 0);
     // Sends the fields before row `rowLimit`; false when the callback refused one.
     const auto sendAll = [&](_DATATYPE& cell, INT4 rowLimit, INT2& code) {
         FieldReader reader(separator, delimiter, decimalChar, freeFormat);
+        reader.mSetTextColumns(&textColumns);
         Sent sent = Sent::More;
         const Blocks blocks = eachBlock([&](const char* begin, const char* end, bool last) -> const char* {
             reader.mSetBytes(begin, end, last);

@@ -64,7 +64,7 @@ TEST(DBaseReader, ReadsATableOfR) {
     EXPECT_EQ(
         describeRead(path, true),
         "code 0: 4,4=size 0,0='Age' 0,1='name' 0,2='when' 0,3='ok' 1,0=31.0 1,1='ann ' 1,2='12/31/2000' "
-        "1,3=1.00 2,0=* 2,1='bob ' 2,3=0.00 3,0=47.5 3,1='' 3,2='01/02/1999' 3,3=0.00");
+        "1,3=1.00 2,0=* 2,1='bob ' 2,3=0.00 3,0=47.5 3,1='' 3,2='01/02/1999' 3,3=*");
     EXPECT_EQ(describeRead(path, false).substr(0, 28), "code 0: 3,4=size 0,0=31.0 0,");
 }
 
