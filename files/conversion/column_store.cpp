@@ -415,6 +415,17 @@ void mApplyMissingConversion(const _CINFO& d, _DATATYPE& cell) {
 }
 
 bool mStoreConvertedCell(_CINFO& d, _DATATYPE& cell, INT4 column, INT4 row) {
+    // Most cells of a text file are numbers of a numeric column that no missing-value code
+    // names: stored as they are, without the general conversion.
+    if (cell.iType == DT_REAL && d.iType == DT_REAL && mWorkingOpenOptions().i4NumMissFromKind != 1 &&
+        cell.u.dValue < kLargest && cell.u.dValue > -kLargest) {
+        const _PREVIEWINFO& state = mPreviewInfo();
+        if (state.pCInfo && &d >= state.pCInfo && &d < state.pCInfo + mColumnInfoCount())
+            queueNumber(static_cast<UINT4>(&d - state.pCInfo), column, row, cell.u.dValue);
+        else
+            mSetNumericCell(column, row, cell.u.dValue);
+        return true;
+    }
     mApplyMissingConversion(d, cell);
     const ConversionLibrary& lib = mIOLibrary();
     if (d.iType == DT_REAL || d.iType == DT_DATETIME) {
