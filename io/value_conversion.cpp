@@ -237,6 +237,10 @@ bool ConvertDataToString(IoDateTime* time, const _DATATYPE* cell, TYPE columnKin
     default:
         return mAssert("false", __FILE__, __LINE__);
     }
+    // A number too wide for its column's format (1e171 with decimals) is shown in exponent form.
+    if (size > 0 && static_cast<INT2>(text.size()) >= size &&
+        (cell->iType == DT_REAL || cell->iType == DT_DATETIME) && columnKind == DT_REAL)
+        text = formatDouble("%g", cell->u.dValue);
     if (size <= 0 || static_cast<INT2>(text.size()) >= size)
         return mAssert("(INT2)sText.GetLength() < iSizeOfResultStr", __FILE__, __LINE__);
     std::memcpy(result, text.c_str(), text.size() + 1);

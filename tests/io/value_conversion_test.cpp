@@ -131,6 +131,11 @@ TEST(ConvertDataToString, TextOfEachKind) {
     EXPECT_FALSE(ConvertDataToString(&mConversionTime(), &wide, DT_TEXT, buffer, 5, "%g"));
     EXPECT_STREQ(buffer, "keep");
     EXPECT_EQ(boxes.assertions().size(), 1u);
+    // A number too wide for its column's format is shown in exponent form, with no assertion.
+    _DATATYPE huge = real(1e171);
+    ASSERT_TRUE(ConvertDataToString(&mConversionTime(), &huge, DT_REAL, buffer, sizeof buffer, "%.2f"));
+    EXPECT_STREQ(buffer, "1e+171");
+    EXPECT_EQ(boxes.assertions().size(), 1u);
 }
 
 TEST(FileTypeFromName, TheLastExtensionDecides) {
