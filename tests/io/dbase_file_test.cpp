@@ -172,7 +172,8 @@ TEST(DBaseWriter, WrittenTableReadsBack) {
     const std::string bytes = readFile(path);
     ASSERT_GE(bytes.size(), 32u);
     EXPECT_EQ(bytes[0], 3);
-    EXPECT_EQ(bytes[4], 3); // three records: the left-out row does not count
+    EXPECT_EQ(bytes[4], 3);  // three records: the left-out row does not count
+    EXPECT_EQ(bytes[29], 3); // the code page of its texts: Windows-1252
     EXPECT_EQ(bytes.back(), '\x1a');
     // R: read.dbf("back.dbf") gives X = 1.5, NA, -2; LABEL = "abcde", "b", NA; DAY = 2000-12-31, NA, NA.
     EXPECT_EQ(describeRead(path, true),
