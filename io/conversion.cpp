@@ -187,8 +187,8 @@ bool EFileConvertFrom(IoDateTime* time, void* handle, void*, char* path, EFILE_R
         // A file of a form no reader takes (an xlsx workbook, a compressed file, UTF-16 text...)
         // is refused with its form named, never read as text, even when text was asked for.
         const std::string text = zul::formatPrintf(CmString(refusal).str(), {std::string(path)});
+        // The box says all (it counts as the command's error): no error code adds a second text.
         mMessageBox(text.c_str(), caption().c_str(), host::MB_OK | host::MB_ICONEXCLAMATION);
-        info->lastError = EFERR_INVALID_FILE_TYPE;
         return false;
     } else {
         const bool textNamed = state != nullptr && state->bTextNamed;
