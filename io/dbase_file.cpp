@@ -7,6 +7,7 @@
 #include "base/printf_format.h"
 #include "host/bytes/little_endian.h"
 #include "host/text/cp1252.h"
+#include "io/dbase_code_pages.h"
 #include "io/io_formats.h"
 #include "io/writer_support.h"
 #include "messages/message_ids.h"
@@ -49,6 +50,8 @@ struct Table {
     unsigned char languageDriver = 0;
     // The texts are UTF-8 (a ".cpg" file beside the table says so), as R writes them.
     bool utf8 = false;
+    // The characters of its code page that Windows-1252 lacks, read as "?" (told once).
+    mutable UINT4 replaced = 0;
     UINT4 records = 0;
     size_t headerLength = 0;
     size_t recordLength = 0;
@@ -130,15 +133,31 @@ bool utf8Beyond(std::string_view bytes) {
     return beyond;
 }
 
+const DBaseCodePage* codePageOf(unsigned char driver) {
+    for (const DBaseCodePage& page : kDBaseCodePages)
+        if (page.driver == driver)
+            return &page;
+    return nullptr;
+}
+
 // A text field in the internal text: UTF-8 (a ".cpg" beside the table names it, or valid UTF-8
 // beyond ASCII where the language driver gives Windows-1252 or nothing, as R's write.dbf leaves
-// it) converted; Windows-1252 as it is. Other code pages are taken as they are.
+// it) converted; Windows-1252 as it is; the DOS and other Windows code pages the language driver
+// names converted, a character Windows-1252 lacks read as "?".
 std::string tableText(const Table& table, const char* bytes, size_t length) {
     const std::string_view field(bytes, strnlen(bytes, length));
     if ((table.utf8 || windowsText(table.languageDriver)) && utf8Beyond(field))
         if (auto text = host::utf8ToCp1252(field))
             return *text;
-    return std::string(field);
+    std::string text(field);
+    if (const DBaseCodePage* page = table.utf8 ? nullptr : codePageOf(table.languageDriver))
+        for (char& c : text)
+            if (const auto u = static_cast<unsigned char>(c); u >= 0x80) {
+                const unsigned char to = page->toWindows1252[u - 0x80];
+                table.replaced += to == 0 ? 1 : 0;
+                c = to == 0 ? '?' : static_cast<char>(to);
+            }
+    return text;
 }
 
 // True when a ".cpg" file beside the table names UTF-8 as its code page.
@@ -395,6 +414,13 @@ void noteWhatIsNotPlain(UINT4 deleted, const Table& table) {
     }
     if (!skipped.empty()) {
         const std::string text = zul::formatPrintf(CmString(MSG_IO_DBASE_FIELDS_SKIPPED).str(), {skipped});
+        mMessageBox(text.c_str(), "KESTRIX", 0x40);
+    }
+    if (table.replaced > 0) {
+        const DBaseCodePage* page = codePageOf(table.languageDriver);
+        const std::string text =
+            zul::formatPrintf(CmString(MSG_IO_DBASE_CHARACTERS_REPLACED).str(),
+                              {static_cast<uint64_t>(table.replaced), std::string(page ? page->name : "")});
         mMessageBox(text.c_str(), "KESTRIX", 0x40);
     }
 }

@@ -58,6 +58,29 @@ std::string describeRead(const std::string& path, bool names) {
     return s;
 }
 
+// The texts of a table are read in the code page its language driver (byte 29) names: "ann" with
+// its first byte 0x82 is "\xe9nn" (é) in code page 850, and in code page 866 (Cyrillic) a letter
+// Windows-1252 lacks, read as "?" and told.
+TEST(DBaseReader, TextsInTheCodePageOfTheLanguageDriver) {
+    const struct {
+        unsigned char driver;
+        const char* name;
+        size_t boxes;
+    } cases[] = {{0x02, "\xe9nn ", 0}, {0x65, "?nn ", 1}, {0x57, "\x82nn ", 0}, {0x00, "\x82nn ", 0}};
+    for (const auto& c : cases) {
+        std::string bytes = kFromR;
+        bytes[29] = static_cast<char>(c.driver);
+        const size_t at = bytes.find("ann ");
+        ASSERT_NE(at, std::string::npos);
+        bytes[at] = '\x82';
+        const std::string path = writeFile("page.dbf", bytes);
+        ksxtest::BoxRecorder boxes;
+        const std::string read = describeRead(path, true);
+        EXPECT_NE(read.find(std::string("1,1='") + c.name + "'"), std::string::npos) << read;
+        EXPECT_EQ(boxes.boxes.size(), c.boxes) << int(c.driver);
+    }
+}
+
 TEST(DBaseReader, ReadsATableOfR) {
     const std::string path = writeFile("r.dbf", kFromR);
     ASSERT_TRUE(IsDBaseFile(path.c_str()));
