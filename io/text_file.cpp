@@ -154,6 +154,8 @@ public:
     const char* mText() const { return m_text; }
     size_t mTextLength() const { return m_length; }
     bool mRowOverflow() const { return m_rowOverflow; }
+    // The row (from 0) of a delimited text that the end of the file ended, or -1.
+    INT4 mUnclosedRow() const { return m_unclosedRow; }
 
 private:
     void newLine() {
@@ -190,6 +192,7 @@ private:
     bool readDelimited() {
         m_length = 0;
         ++m_p; // the opening delimiter
+        bool closed = false;
         for (;;) {
             while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != 26) {
                 if (*m_p == '\r') {
@@ -205,14 +208,19 @@ private:
                 break;
             ++m_p;
             // A doubled delimiter inside the text stands for the delimiter itself.
-            if (m_p == m_end || static_cast<unsigned char>(*m_p) != m_delimiter)
+            if (m_p == m_end || static_cast<unsigned char>(*m_p) != m_delimiter) {
+                closed = true;
                 break;
+            }
             keepQuoted(*m_p++);
         }
         // The bytes ended inside the text (or right after its closing delimiter, where a doubled
         // one may follow): the text is read again when more bytes are there.
         if (!m_last && m_p == m_end)
             return false;
+        // A text never closed took the rest of the file: the first such row is told.
+        if (!closed && m_p == m_end && m_unclosedRow < 0)
+            m_unclosedRow = m_row;
         // Whatever follows the closing delimiter up to the end of the field is dropped.
         while (m_p != m_end && !endsField(*m_p))
             ++m_p;
@@ -350,6 +358,7 @@ private:
     bool m_stopped = false;
     bool m_last = true;
     bool m_pending = false;
+    INT4 m_unclosedRow = -1;
     const std::vector<char>* m_textColumns = nullptr;
     char m_text[kFieldChars + 1] = {};
     size_t m_length = 0;
@@ -666,6 +675,7 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     if (firstPass) {
         INT4 lowRow = -1, highRow = -1, lowColumn = -1, highColumn = -1;
         bool overflow = false;
+        INT4 unclosedRow = -1;
         const auto scan = [&](auto&& each) -> Blocks {
             FieldReader reader(separator, delimiter, decimalChar, freeFormat, true);
             lowRow = highRow = lowColumn = highColumn = -1;
@@ -688,6 +698,7 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
                 return reader.mStopped() ? nullptr : reader.mPosition();
             });
             overflow = reader.mRowOverflow();
+            unclosedRow = reader.mUnclosedRow();
             return blocks;
         };
         PlainFile identity;
@@ -704,6 +715,11 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         }
         if (overflow)
             showRowLimit();
+        if (unclosedRow >= 0) {
+            const std::string text = zul::formatPrintf(CmString(MSG_IO_TEXT_NOT_CLOSED).str(),
+                                                       {static_cast<int64_t>(unclosedRow) + 1});
+            mMessageBox(text.c_str(), "KESTRIX", 0x40);
+        }
         cell.iType = DT_SIZE;
         cell.i4Row = highRow + 1;
         cell.i4Col = highColumn + 1;

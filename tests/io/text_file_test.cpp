@@ -3,6 +3,7 @@
 #include "files/conversion/io_binding.h"
 #include "io/io_formats.h"
 #include "io_test_support.h"
+#include "support/box_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -160,6 +161,28 @@ TEST(TextReader, FirstPassReportsSizeAndFirstData) {
                           true, nullptr, &state),
               EFERR_NONE);
     EXPECT_EQ(received().cells.size(), 6u);
+}
+
+TEST(TextReader, AQuoteNeverClosedIsTold) {
+    const struct {
+        const char* bytes;
+        const char* told; // the line named, "" for no box
+    } cases[] = {{"a,b\n1,\"open\n2,x\n", "line 2 "}, {"a,b\n1,\"two\nlines\",2\n", ""}, {"a\n1\n", ""}};
+    for (const auto& c : cases) {
+        const std::string path = writeFile("quotes.txt", c.bytes);
+        _PREVIEWINFO state{};
+        received() = Received{};
+        ksxtest::BoxRecorder boxes;
+        ASSERT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.',
+                              FIELD_SINGLE_CHARACTER, true, nullptr, &state),
+                  EFERR_NONE);
+        if (*c.told == '\0') {
+            EXPECT_TRUE(boxes.boxes.empty()) << c.bytes;
+        } else {
+            ASSERT_EQ(boxes.boxes.size(), 1u) << c.bytes;
+            EXPECT_NE(boxes.boxes[0].text.find(c.told), std::string::npos) << boxes.boxes[0].text;
+        }
+    }
 }
 
 TEST(TextReader, ErrorsEndTheRead) {
