@@ -1,7 +1,8 @@
 // Whole-program time of WOPEN on a comma-separated text file of 10^6 rows of 10 numbers (with a
 // line of names) against pandas.read_csv on the same file (bench/wopen_text_pandas.py, run with
 // /usr/bin/python3), each as its own process, timed from start to end with its peak resident
-// memory. The ratio is the program's time over the peer's. The file is made once in the folder
+// memory (and the program's time with WOPEN's default settings, which find the file's form from its
+// first lines). The ratio is the program's time over the peer's. The file is made once in the folder
 // given as the first argument (default: a folder in the temporary folder).
 //
 // usage: bench_wopen_text [FOLDER [KSX13 [PEER_SCRIPT]]]
@@ -49,7 +50,11 @@ int main(int argc, char** argv) {
     const fs::path data = folder / "numbers.csv";
     makeFile(data);
     const fs::path script = folder / "wopen.ksx";
-    std::ofstream(script) << "WOPEN \"numbers.csv\";\nFTYPE;\nTEXT;\nFIELD;\nCOMMA.\nINFO\n";
+    std::ofstream(script) << "WOPEN \"numbers.csv\";\nFTYPE;\nTEXT;\nFIELD;\nCOMMA.\nINFO\nSTOP\n";
+    // The same file opened with the defaults, as a user types it: the form of the file is
+    // found from its first lines.
+    const fs::path plain = folder / "wopen_defaults.ksx";
+    std::ofstream(plain) << "WOPEN \"numbers.csv\".\nINFO\nSTOP\n";
     // Twice each: the first run also brings the file into the page cache.
     Run ours, theirs;
     for (int i = 0; i < 2; ++i) {
@@ -60,6 +65,11 @@ int main(int argc, char** argv) {
     }
     std::printf("WOPEN of 10^6 x 10 numbers (comma-separated): %.3f s, %ld MB peak\n", ours.seconds,
                 ours.peakKb / 1024);
+    const Run defaults = runTimed("sh -c \"cd '" + folder.string() + "' && '" + ksx13 + "' --console < '" +
+                                      plain.string() + "'\"",
+                                  folder / "wopen_defaults.log");
+    std::printf("the same WOPEN with the default settings:     %.3f s, %ld MB peak\n", defaults.seconds,
+                defaults.peakKb / 1024);
     // a peer that failed (pandas not installed) has no time to compare with
     if (!theirs.ok) {
         std::printf("pandas.read_csv of the same file:            failed (see %s), no ratio\n",

@@ -5,6 +5,7 @@
 #include "base/printf_format.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
+#include "io/file_signature.h"
 #include "io/io_formats.h"
 #include "io/options_dialog.h"
 #include "io/value_conversion.h"
@@ -78,14 +79,13 @@ bool isCommaSeparatedName(const char* path) {
     return ext == ".CSV";
 }
 
-// Asks whether a file that no reader recognises is to be read as text.
+// Asks whether a file that no reader recognises is to be read as text. The name is shown as it
+// is: on this system two names that differ in letter case are two files.
 bool askReadAsText(const char* path) {
-    std::string upper(path);
-    for (char& c : upper)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     CmString typeName;
     GetFileTypeNameFromFileType(FileTypeFromName(path), &typeName);
-    const std::string text = zul::formatPrintf(CmString(MSG_IO_READ_AS_TEXT).str(), {upper, typeName.str()});
+    const std::string text =
+        zul::formatPrintf(CmString(MSG_IO_READ_AS_TEXT).str(), {std::string(path), typeName.str()});
     return mMessageBox(text.c_str(), caption().c_str(), host::MB_YESNO | host::MB_ICONQUESTION) ==
            host::IDYES;
 }
@@ -183,6 +183,13 @@ bool EFileConvertFrom(IoDateTime* time, void* handle, void*, char* path, EFILE_R
     } else if (native == 2 || native == 1) {
         // The program reads its compound worksheets itself.
         type = native == 2 ? FILE_KSW12 : FILE_KSW;
+    } else if (const int refusal = firstPass ? mForeignFileMessage(path) : 0; refusal != 0) {
+        // A file of a form no reader takes (an xlsx workbook, a compressed file, UTF-16 text...)
+        // is refused with its form named, never read as text, even when text was asked for.
+        const std::string text = zul::formatPrintf(CmString(refusal).str(), {std::string(path)});
+        // The box says all (it counts as the command's error): no error code adds a second text.
+        mMessageBox(text.c_str(), caption().c_str(), host::MB_OK | host::MB_ICONEXCLAMATION);
+        return false;
     } else {
         const bool textNamed = state != nullptr && state->bTextNamed;
         if (FileTypeFromName(path) != FILE_TEXT && firstPass && !textNamed && !askReadAsText(path))
@@ -191,13 +198,30 @@ bool EFileConvertFrom(IoDateTime* time, void* handle, void*, char* path, EFILE_R
             info->lastError = EFERR_INVALID_PARAMETERS;
             return false;
         }
-        // A comma-separated file (named .csv) read with the default field settings (single
-        // character, tab) takes the comma as its separator.
+        // Read with the default field settings (single character, tab), a file whose lines hold
+        // semicolons and no tabs (as spreadsheets write CSV where the comma is the decimal
+        // character) takes the semicolon, and the decimal comma when its numbers show one; it
+        // is told. Another comma-separated file (named .csv) takes the comma.
         INT2 separator = options->i2Separator;
-        if (isCommaSeparatedName(path) && options->enFieldDefinition == FIELD_SINGLE_CHARACTER &&
-            separator == '\t')
-            separator = ',';
-        code = ReadAscFile(time, path, read, separator, options->i2Delimiter, options->i2Decimal,
+        INT2 decimal = options->i2Decimal;
+        if (options->enFieldDefinition == FIELD_SINGLE_CHARACTER && separator == '\t') {
+            const TextFileForm form = mGuessTextFileForm(path);
+            if (form.semicolons) {
+                separator = ';';
+                const bool comma = form.decimalComma && decimal == '.';
+                if (comma)
+                    decimal = ',';
+                if (firstPass) {
+                    const std::string text = zul::formatPrintf(
+                        CmString(comma ? MSG_IO_SEMICOLONS_DECIMAL_COMMA : MSG_IO_SEMICOLONS).str(),
+                        {std::string(path)});
+                    mMessageBox(text.c_str(), caption().c_str(), host::MB_OK | host::MB_ICONINFORMATION);
+                }
+            } else if (isCommaSeparatedName(path)) {
+                separator = ',';
+            }
+        }
+        code = ReadAscFile(time, path, read, separator, options->i2Delimiter, decimal,
                            options->enFieldDefinition, firstPass, options, state);
         type = FILE_TEXT;
     }

@@ -8,6 +8,8 @@
 #include "base/printf_format.h"
 #include "host/bytes/little_endian.h"
 #include "host/sys/disk_names.h"
+#include "host/text/cp1252.h"
+#include "io/dbase_code_pages.h"
 #include "io/io_formats.h"
 #include "io/writer_support.h"
 #include "messages/message_ids.h"
@@ -46,6 +48,12 @@ struct FieldInfo {
 };
 
 struct Table {
+    // The language driver (byte 29): the code page of the texts.
+    unsigned char languageDriver = 0;
+    // The texts are UTF-8 (a ".cpg" file beside the table says so), as R writes them.
+    bool utf8 = false;
+    // The characters of its code page that Windows-1252 lacks, read as "?" (told once).
+    mutable UINT4 replaced = 0;
     UINT4 records = 0;
     size_t headerLength = 0;
     size_t recordLength = 0;
@@ -66,6 +74,7 @@ bool parseTable(const std::string& bytes, unsigned long long fileSize, Table& ta
     const unsigned char version = p[0];
     if (version != 0xF5 && (version & 3) != 3)
         return false;
+    table.languageDriver = p[29];
     table.records = getU32(p + 4);
     table.headerLength = getU16(p + 8);
     table.recordLength = getU16(p + 10);
@@ -98,6 +107,82 @@ bool parseTable(const std::string& bytes, unsigned long long fileSize, Table& ta
     const unsigned long long needed =
         table.headerLength + static_cast<unsigned long long>(table.records) * table.recordLength;
     return needed <= fileSize;
+}
+
+// A language driver of Windows-1252 (ANSI) text, or none given.
+bool windowsText(unsigned char driver) {
+    return driver == 0x00 || driver == 0x03 || driver == 0x57 || driver == 0x58 || driver == 0x59;
+}
+
+// True when the bytes hold a character beyond ASCII and are valid UTF-8 throughout.
+bool utf8Beyond(std::string_view bytes) {
+    bool beyond = false;
+    for (size_t i = 0; i < bytes.size();) {
+        const auto c = static_cast<unsigned char>(bytes[i]);
+        if (c < 0x80) {
+            ++i;
+            continue;
+        }
+        const size_t n = c >= 0xF0 && c <= 0xF4 ? 4 : c >= 0xE0 ? 3 : c >= 0xC2 && c <= 0xDF ? 2 : 0;
+        if (n == 0 || (n == 3 && c > 0xEF) || i + n > bytes.size())
+            return false;
+        for (size_t k = 1; k < n; ++k)
+            if ((static_cast<unsigned char>(bytes[i + k]) & 0xC0) != 0x80)
+                return false;
+        beyond = true;
+        i += n;
+    }
+    return beyond;
+}
+
+const DBaseCodePage* codePageOf(unsigned char driver) {
+    for (const DBaseCodePage& page : kDBaseCodePages)
+        if (page.driver == driver)
+            return &page;
+    return nullptr;
+}
+
+// A text field in the internal text: UTF-8 (a ".cpg" beside the table names it, or valid UTF-8
+// beyond ASCII where the language driver gives Windows-1252 or nothing, as R's write.dbf leaves
+// it) converted; Windows-1252 as it is; the DOS and other Windows code pages the language driver
+// names converted, a character Windows-1252 lacks read as "?".
+std::string tableText(const Table& table, const char* bytes, size_t length) {
+    const std::string_view field(bytes, strnlen(bytes, length));
+    if ((table.utf8 || windowsText(table.languageDriver)) && utf8Beyond(field))
+        if (auto text = host::utf8ToCp1252(field))
+            return *text;
+    std::string text(field);
+    if (const DBaseCodePage* page = table.utf8 ? nullptr : codePageOf(table.languageDriver))
+        for (char& c : text)
+            if (const auto u = static_cast<unsigned char>(c); u >= 0x80) {
+                const unsigned char to = page->toWindows1252[u - 0x80];
+                table.replaced += to == 0 ? 1 : 0;
+                c = to == 0 ? '?' : static_cast<char>(to);
+            }
+    return text;
+}
+
+// True when a ".cpg" file beside the table names UTF-8 as its code page.
+bool cpgSaysUtf8(const char* path) {
+    std::string name(path ? path : "");
+    const size_t dot = name.find_last_of('.');
+    const size_t slash = name.find_last_of('/');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return false;
+    for (const char* ext : {".cpg", ".CPG"}) {
+        std::FILE* file = std::fopen((name.substr(0, dot) + ext).c_str(), "rbe");
+        if (!file)
+            continue;
+        char text[32] = {};
+        std::fread(text, 1, sizeof text - 1, file);
+        std::fclose(file);
+        std::string word(text);
+        for (char& c : word)
+            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return word.find("UTF-8") != std::string::npos || word.find("UTF8") != std::string::npos ||
+               word.find("65001") != std::string::npos;
+    }
+    return false;
 }
 
 // The open table file, read from its start: the header, then the records a block at a time (the
@@ -334,6 +419,13 @@ void noteWhatIsNotPlain(UINT4 deleted, const Table& table) {
         const std::string text = zul::formatPrintf(CmString(MSG_IO_DBASE_FIELDS_SKIPPED).str(), {skipped});
         mMessageBox(text.c_str(), "KESTRIX", 0x40);
     }
+    if (table.replaced > 0) {
+        const DBaseCodePage* page = codePageOf(table.languageDriver);
+        const std::string text =
+            zul::formatPrintf(CmString(MSG_IO_DBASE_CHARACTERS_REPLACED).str(),
+                              {static_cast<uint64_t>(table.replaced), std::string(page ? page->name : "")});
+        mMessageBox(text.c_str(), "KESTRIX", 0x40);
+    }
 }
 
 } // namespace
@@ -355,6 +447,7 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
     Table table;
     if (!file.readTable(table))
         return EFERR_INVALID_FILE_TYPE;
+    table.utf8 = cpgSaysUtf8(path);
     const bool names = options && options->bVarNames;
     const INT4 offset = names ? 1 : 0;
     _DATATYPE cell;
@@ -401,9 +494,11 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
             cell.i4Row = static_cast<INT4>(i) + offset;
             cell.i4Col = f.column;
             switch (f.type) {
-            case 'C':
-                mSetCellText(cell, here, std::min<size_t>(f.length, 254), DT_TEXT);
+            case 'C': {
+                const std::string text = tableText(table, here, std::min<size_t>(f.length, 254));
+                mSetCellText(cell, text.data(), text.size(), DT_TEXT);
                 break;
+            }
             case 'D': {
                 // Blank months, and the zeros some writers put for a missing date, give no cell.
                 if (f.length < 8 || (here[4] == ' ' && here[5] == ' ') ||
@@ -425,8 +520,11 @@ INT2 ReadDBaseFile(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTION
                 break;
             }
             case 'L':
+                // True and false; "?" or a blank (unknown) is missing.
                 cell.iType = DT_REAL;
-                cell.u.dValue = std::strchr("TtYy", here[0]) != nullptr && here[0] != '\0' ? 1.0 : 0.0;
+                cell.u.dValue = here[0] != '\0' && std::strchr("TtYy", here[0])   ? 1.0
+                                : here[0] != '\0' && std::strchr("FfNn", here[0]) ? 0.0
+                                                                                  : kMissingValue;
                 break;
             default:
                 break;
@@ -588,6 +686,8 @@ INT2 CreateDBaseFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, I
     gmtime_r(&now, &utc);
     const int year = utc.tm_year + 1900;
     s[0] = 3;
+    // The code page of the texts: Windows-1252 (language driver 3), which the texts are.
+    s[29] = 0x03;
     s[1] = static_cast<char>(year < 2000 ? year - 1900 : year - 2000);
     s[2] = static_cast<char>(utc.tm_mon + 1);
     s[3] = static_cast<char>(utc.tm_mday);

@@ -47,6 +47,15 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
 INT2 CreateAscFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT2 separator, INT2 delimiter,
                    INT2 decimal);
 
+// What the first lines of a text file show of its form: every line holds the same number of
+// semicolons (outside quotes) and no tab, so the fields are separated by semicolons; and its
+// numbers are written with a decimal comma (3,25) and none with a decimal point.
+struct TextFileForm {
+    bool semicolons = false;
+    bool decimalComma = false;
+};
+TextFileForm mGuessTextFileForm(const char* path);
+
 // ---- the system's own portable and older worksheets ----
 bool IsKestrixPortableWks(const char* path);
 INT2 ReadKestrixPortableWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options,

@@ -15,9 +15,11 @@
 #include "messages/message_ids.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <limits>
@@ -65,10 +67,19 @@ public:
     }
 
     // The next bytes of the file, whole lines: the rows go on counting from the bytes before.
-    void mSetBytes(const char* begin, const char* end) {
+    // `last` says that no bytes follow them: a delimited text still open at their end ends
+    // there; otherwise the reader stops before it (mPending) and takes it again with more bytes.
+    void mSetBytes(const char* begin, const char* end, bool last = true) {
         m_p = begin;
         m_end = end;
+        m_last = last;
+        m_pending = false;
     }
+
+    // Where the reading stopped: the end of the bytes, or the start of a delimited text that
+    // runs on past them.
+    const char* mPosition() const { return m_p; }
+    bool mPending() const { return m_pending; }
 
     // True when the reading ended before the end of the bytes (the end-of-file character or
     // the row limit): the bytes after them are not read.
@@ -108,10 +119,21 @@ public:
         }
         row = m_row;
         column = m_free ? m_fieldsOnLine : m_column;
-        ++m_fieldsOnLine;
         const char first = *m_p;
         if (m_delimiter >= 0 && static_cast<unsigned char>(first) == m_delimiter) {
-            readDelimited();
+            const char* const start = m_p;
+            if (!readDelimited()) {
+                m_p = start;
+                m_pending = true;
+                return false;
+            }
+            ++m_fieldsOnLine;
+            kind = DT_TEXT;
+            return true;
+        }
+        ++m_fieldsOnLine;
+        if (mTextColumn(column)) {
+            readPlain();
             kind = DT_TEXT;
         } else if ((first >= '0' && first <= '9') || first == m_decimal || first == '*' || first == '+' ||
                    first == '-') {
@@ -123,9 +145,19 @@ public:
         return true;
     }
 
+    // The columns that are texts (from 0): their fields are sent as written, numbers and dates
+    // included (null: none known).
+    void mSetTextColumns(const std::vector<char>* columns) { m_textColumns = columns; }
+    bool mTextColumn(INT4 column) const {
+        return m_textColumns && column >= 0 && static_cast<size_t>(column) < m_textColumns->size() &&
+               (*m_textColumns)[static_cast<size_t>(column)] != 0;
+    }
+
     const char* mText() const { return m_text; }
     size_t mTextLength() const { return m_length; }
     bool mRowOverflow() const { return m_rowOverflow; }
+    // The row (from 0) of a delimited text that the end of the file ended, or -1.
+    INT4 mUnclosedRow() const { return m_unclosedRow; }
 
 private:
     void newLine() {
@@ -151,25 +183,51 @@ private:
             m_text[m_length++] = c;
     }
 
-    void readDelimited() {
+    // Inside a delimited text tabs and line ends are part of the text (a CR LF or a lone CR kept
+    // as one line feed), as in the comma-separated files other programs write.
+    void keepQuoted(char c) {
+        if ((static_cast<unsigned char>(c) >= 32 || c == '\t' || c == '\n') && m_length < kFieldChars)
+            m_text[m_length++] = c;
+    }
+
+    // False when the bytes end inside the text and more of them follow (nothing is kept then).
+    bool readDelimited() {
         m_length = 0;
         ++m_p; // the opening delimiter
+        bool closed = false;
         for (;;) {
-            while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != '\n' &&
-                   *m_p != '\r' && *m_p != 26)
-                keep(*m_p++);
+            while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != 26) {
+                if (*m_p == '\r') {
+                    ++m_p;
+                    if (m_p != m_end && *m_p == '\n')
+                        ++m_p;
+                    keepQuoted('\n');
+                } else {
+                    keepQuoted(*m_p++);
+                }
+            }
             if (m_p == m_end || static_cast<unsigned char>(*m_p) != m_delimiter)
                 break;
             ++m_p;
             // A doubled delimiter inside the text stands for the delimiter itself.
-            if (m_p == m_end || static_cast<unsigned char>(*m_p) != m_delimiter)
+            if (m_p == m_end || static_cast<unsigned char>(*m_p) != m_delimiter) {
+                closed = true;
                 break;
-            keep(*m_p++);
+            }
+            keepQuoted(*m_p++);
         }
+        // The bytes ended inside the text (or right after its closing delimiter, where a doubled
+        // one may follow): the text is read again when more bytes are there.
+        if (!m_last && m_p == m_end)
+            return false;
+        // A text never closed took the rest of the file: the first such row is told.
+        if (!closed && m_p == m_end && m_unclosedRow < 0)
+            m_unclosedRow = m_row;
         // Whatever follows the closing delimiter up to the end of the field is dropped.
         while (m_p != m_end && !endsField(*m_p))
             ++m_p;
         m_text[m_length] = '\0';
+        return true;
     }
 
     void readPlain() {
@@ -243,7 +301,17 @@ private:
         }
         const char* from = *start == '+' ? start + 1 : start;
         const auto [end, error] = std::from_chars(from, p, value);
-        kind = error == std::errc() && end == p ? DT_REAL : DT_EMPTY;
+        kind = end == p && (error == std::errc() || outOfRange(error, from, p, value)) ? DT_REAL : DT_EMPTY;
+        return true;
+    }
+
+    // A number too large or too small for a double: too large becomes an infinity (beyond the
+    // worksheet's limit, it is told when it is stored), too small zero, as other programs read them.
+    static bool outOfRange(std::errc error, const char* from, const char* end, double& value) {
+        if (error != std::errc::result_out_of_range)
+            return false;
+        const std::string text(from, end);
+        value = std::strtod(text.c_str(), nullptr);
         return true;
     }
 
@@ -275,9 +343,7 @@ private:
         if (n > 0 && buffer[0] == '+')
             ++from;
         const auto [end, error] = std::from_chars(from, buffer + n, value);
-        if (error != std::errc() || end != buffer + n)
-            return false;
-        return true;
+        return end == buffer + n && (error == std::errc() || outOfRange(error, from, buffer + n, value));
     }
 
     const char* m_p;
@@ -292,6 +358,10 @@ private:
     INT4 m_fieldsOnLine = 0;
     bool m_rowOverflow = false;
     bool m_stopped = false;
+    bool m_last = true;
+    bool m_pending = false;
+    INT4 m_unclosedRow = -1;
+    const std::vector<char>* m_textColumns = nullptr;
     char m_text[kFieldChars + 1] = {};
     size_t m_length = 0;
 };
@@ -338,7 +408,7 @@ Sent sendFields(IoDateTime* time, FieldReader& reader, EFILE_READ_FN read, _DATA
         if (kind == DT_REAL) {
             cell.iType = DT_REAL;
             cell.u.dValue = value;
-        } else if (readsAsDate(time, reader.mText(), column, value)) {
+        } else if (!reader.mTextColumn(column) && readsAsDate(time, reader.mText(), column, value)) {
             cell.iType = DT_DATETIME;
             cell.u.dValue = value;
         } else {
@@ -384,7 +454,9 @@ enum class Blocks { Done, NotPlain, Stopped, Unreadable };
 
 // Hands the file to `fn` in blocks of whole lines (about a megabyte, one buffer used again), so
 // the file is never all in memory. With `checkPlain`, a byte with its high bit set ends the
-// reading before the block that holds it is handed over (NotPlain). `fn` returns false to stop.
+// reading before the block that holds it is handed over (NotPlain). `fn(begin, end, last)`
+// returns where it stopped (the bytes from there come again at the start of the next block, so
+// that a delimited text holding line ends is read whole), or null to stop.
 template <class Fn> Blocks forEachBlock(const char* path, bool checkPlain, Fn&& fn) {
     std::FILE* file =
         std::fopen(host::diskPath(path).c_str(), "rbe"); // not inherited by programs started meanwhile
@@ -426,12 +498,14 @@ template <class Fn> Blocks forEachBlock(const char* path, bool checkPlain, Fn&& 
             if (cut == 0)
                 continue; // a line longer than the buffer: read more of it
         }
-        if (!fn(buffer.get(), buffer.get() + cut)) {
+        const char* const stopped = fn(buffer.get(), buffer.get() + cut, atEnd);
+        if (!stopped) {
             result = Blocks::Stopped;
             break;
         }
-        std::memmove(buffer.get(), buffer.get() + cut, have - cut);
-        have -= cut;
+        const size_t used = static_cast<size_t>(stopped - buffer.get());
+        std::memmove(buffer.get(), buffer.get() + used, have - used);
+        have -= used;
         if (atEnd)
             break;
     }
@@ -476,6 +550,80 @@ void appendText(std::string& out, const char* text, bool hasDelimiter, char deli
 
 } // namespace
 
+TextFileForm mGuessTextFileForm(const char* path) {
+    TextFileForm form;
+    std::FILE* file = path ? std::fopen(path, "rbe") : nullptr;
+    if (!file)
+        return form;
+    std::string head(64 * 1024, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    std::fclose(file);
+    // Per line (at most 100 whole ones), outside double quotes: the semicolons, tabs and commas,
+    // and the fields written as numbers with a decimal comma or a decimal point.
+    INT4 lines = 0, semicolonsPerLine = -1, commaDecimals = 0, pointDecimals = 0;
+    bool sameSemicolons = true, tabs = false, inQuotes = false, sameCommas = true;
+    INT4 semicolons = 0, commas = 0, commasPerLine = -1;
+    size_t fieldStart = 0;
+    const auto endField = [&](size_t end) {
+        // digits, one comma or point, digits (a sign first), and nothing else
+        size_t i = fieldStart;
+        while (i < end && head[i] == ' ')
+            ++i;
+        if (i < end && (head[i] == '-' || head[i] == '+'))
+            ++i;
+        const size_t intStart = i;
+        while (i < end && std::isdigit(static_cast<unsigned char>(head[i])))
+            ++i;
+        if (i == intStart || i >= end || (head[i] != ',' && head[i] != '.'))
+            return;
+        const char mark = head[i++];
+        const size_t fracStart = i;
+        while (i < end && std::isdigit(static_cast<unsigned char>(head[i])))
+            ++i;
+        while (i < end && (head[i] == ' ' || head[i] == '\r'))
+            ++i;
+        if (i != end || i == fracStart)
+            return;
+        ++(mark == ',' ? commaDecimals : pointDecimals);
+    };
+    for (size_t i = 0; i < head.size() && lines < 100; ++i) {
+        const char c = head[i];
+        if (c == '"') {
+            inQuotes = !inQuotes;
+        } else if (inQuotes) {
+            continue;
+        } else if (c == ';') {
+            endField(i);
+            fieldStart = i + 1;
+            ++semicolons;
+        } else if (c == '\t') {
+            tabs = true;
+        } else if (c == ',') {
+            ++commas;
+        } else if (c == '\n') {
+            endField(i);
+            fieldStart = i + 1;
+            if (semicolonsPerLine < 0)
+                semicolonsPerLine = semicolons;
+            else if (semicolons != 0 && semicolons != semicolonsPerLine)
+                sameSemicolons = false;
+            if (commasPerLine < 0)
+                commasPerLine = commas;
+            else if (commas != commasPerLine)
+                sameCommas = false;
+            semicolons = 0;
+            commas = 0;
+            ++lines;
+        }
+    }
+    // Commas in the same number on every line may separate the fields themselves, unless the
+    // fields between the semicolons are numbers with a decimal comma.
+    const bool commaFields = commasPerLine > 0 && sameCommas && commaDecimals == 0;
+    form.semicolons = lines >= 1 && semicolonsPerLine > 0 && sameSemicolons && !tabs && !commaFields;
+    form.decimalComma = form.semicolons && commaDecimals > 0 && pointDecimals == 0;
+    return form;
+}
+
 extern "C" {
 
 INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 separator, INT2 delimiter,
@@ -508,17 +656,23 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     };
     const auto eachBlock = [&](auto&& fn) -> Blocks {
         if (whole)
-            return fn(whole->data(), whole->data() + whole->size()) ? Blocks::Done : Blocks::Stopped;
+            return fn(whole->data(), whole->data() + whole->size(), true) ? Blocks::Done : Blocks::Stopped;
         return forEachBlock(path, false, fn);
     };
+    // The loading pass of prepared columns sends the fields of the text columns as written.
+    std::vector<char> textColumns;
+    if (!firstPass && state && state->pCInfo)
+        for (UINT4 c = 0; c < state->u4Cols; ++c)
+            textColumns.push_back(state->pCInfo[c].iType == DT_TEXT ? 1 : 0);
     // Sends the fields before row `rowLimit`; false when the callback refused one.
     const auto sendAll = [&](_DATATYPE& cell, INT4 rowLimit, INT2& code) {
         FieldReader reader(separator, delimiter, decimalChar, freeFormat);
+        reader.mSetTextColumns(&textColumns);
         Sent sent = Sent::More;
-        const Blocks blocks = eachBlock([&](const char* begin, const char* end) {
-            reader.mSetBytes(begin, end);
+        const Blocks blocks = eachBlock([&](const char* begin, const char* end, bool last) -> const char* {
+            reader.mSetBytes(begin, end, last);
             sent = sendFields(time, reader, read, cell, rowLimit);
-            return sent == Sent::More;
+            return sent == Sent::More ? reader.mPosition() : nullptr;
         });
         code = sent == Sent::Refused ? EFERR_OUT_OF_MEMORY
                                      : (blocks == Blocks::Unreadable ? EFERR_FILE_NOT_FOUND : EFERR_NONE);
@@ -528,11 +682,12 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     if (firstPass) {
         INT4 lowRow = -1, highRow = -1, lowColumn = -1, highColumn = -1;
         bool overflow = false;
+        INT4 unclosedRow = -1;
         const auto scan = [&](auto&& each) -> Blocks {
             FieldReader reader(separator, delimiter, decimalChar, freeFormat, true);
             lowRow = highRow = lowColumn = highColumn = -1;
-            const Blocks blocks = each([&](const char* begin, const char* end) {
-                reader.mSetBytes(begin, end);
+            const Blocks blocks = each([&](const char* begin, const char* end, bool last) -> const char* {
+                reader.mSetBytes(begin, end, last);
                 INT4 row = 0, column = 0, kind = 0;
                 double value = 0;
                 while (reader.mNext(row, column, kind, value)) {
@@ -547,9 +702,10 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
                     if (column > highColumn)
                         highColumn = column;
                 }
-                return !reader.mStopped();
+                return reader.mStopped() ? nullptr : reader.mPosition();
             });
             overflow = reader.mRowOverflow();
+            unclosedRow = reader.mUnclosedRow();
             return blocks;
         };
         PlainFile identity;
@@ -566,6 +722,11 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         }
         if (overflow)
             showRowLimit();
+        if (unclosedRow >= 0) {
+            const std::string text = zul::formatPrintf(CmString(MSG_IO_TEXT_NOT_CLOSED).str(),
+                                                       {static_cast<int64_t>(unclosedRow) + 1});
+            mMessageBox(text.c_str(), "KESTRIX", 0x40);
+        }
         cell.iType = DT_SIZE;
         cell.i4Row = highRow + 1;
         cell.i4Col = highColumn + 1;
@@ -592,7 +753,8 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     }
     // The loading pass reads in blocks a file its scan saw plain; another is looked at first.
     if (!knownPlain(path)) {
-        const Blocks blocks = forEachBlock(path, true, [](const char*, const char*) { return true; });
+        const Blocks blocks =
+            forEachBlock(path, true, [](const char*, const char* end, bool) { return end; });
         if (blocks == Blocks::Unreadable)
             return EFERR_FILE_NOT_FOUND;
         if (blocks == Blocks::NotPlain)

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -211,14 +212,14 @@ bool ConvertDataToString(IoDateTime* time, const _DATATYPE* cell, TYPE columnKin
             choosePatternByValue(*time, cell->u.dValue);
             time->mFormat(cell->u.dValue, text);
         } else {
-            text = formatDouble("%16.9f", cell->u.dValue);
-            const char d = mGetInputDecimal();
-            if (text.find(d) != std::string::npos) {
-                while (!text.empty() && text.back() == '0')
-                    text.pop_back();
-                if (!text.empty() && text.back() == d)
-                    text.pop_back();
-            }
+            // In a text column a number keeps every digit it has and no more (0.1 stays 0.1,
+            // 1.2345678901234 and 1e-300 keep theirs), with the input decimal character.
+            char buffer[64];
+            const double v = cell->u.dValue == 0 ? 0.0 : cell->u.dValue;
+            const auto written = std::to_chars(buffer, buffer + sizeof buffer, v);
+            text.assign(buffer, written.ptr);
+            if (const size_t point = text.find('.'); point != std::string::npos)
+                text[point] = mGetInputDecimal();
         }
         break;
     case DT_TEXT:
@@ -236,6 +237,10 @@ bool ConvertDataToString(IoDateTime* time, const _DATATYPE* cell, TYPE columnKin
     default:
         return mAssert("false", __FILE__, __LINE__);
     }
+    // A number too wide for its column's format (1e171 with decimals) is shown in exponent form.
+    if (size > 0 && static_cast<INT2>(text.size()) >= size &&
+        (cell->iType == DT_REAL || cell->iType == DT_DATETIME) && columnKind == DT_REAL)
+        text = formatDouble("%g", cell->u.dValue);
     if (size <= 0 || static_cast<INT2>(text.size()) >= size)
         return mAssert("(INT2)sText.GetLength() < iSizeOfResultStr", __FILE__, __LINE__);
     std::memcpy(result, text.c_str(), text.size() + 1);

@@ -4,6 +4,7 @@
 #include "base/engine_text.h"
 #include "base/plain_text.h"
 #include "host/resource/strings.h"
+#include "worksheet/date_text_forms.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/time_locale.h"
 
@@ -893,6 +894,16 @@ bool mTimeCls::mParseValue(const char* text, double& value) {
     std::string s = mTrimmed(text, " \t");
     if (s.empty() || s == "*")
         return true;
+    // The forms other programs write (ISO 8601 above all) read in any current pattern; the
+    // pattern that shows them as written becomes the current one.
+    if (mDateTextForm form; mReadDateTextForm(s, form)) {
+        const INT4 day = mDayNumberFromDate(form.year, form.month, form.day);
+        const INT4 hundredths = form.hour * 360000 + form.minute * 6000 + form.second * 100 + form.hundredths;
+        value = mJoinTimeValue(day, hundredths);
+        if (mTimePattern p; mParsePattern(form.pattern.c_str(), p))
+            applyPattern(p, form.pattern);
+        return true;
+    }
     if (s[0] == '+' || s[0] == '-') {
         if (parseRelative(s, value))
             return true;

@@ -11,6 +11,7 @@
 #include "files/conversion/io_binding.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
@@ -102,7 +103,90 @@ bool isMissingNumber(double v) {
     return v == kMissingValue;
 }
 
+// What the loading pass changed in one column, for its note: texts a numeric or date/time
+// column could not read, numbers beyond the worksheet's limit, texts cut to the text limit.
+struct ColumnChanges {
+    INT4 unread = 0, unreadRow = 0;
+    std::string unreadText;
+    INT4 large = 0, largeRow = 0;
+    double largeValue = 0;
+    INT4 cut = 0, cutRow = 0;
+};
+
+std::vector<ColumnChanges>& columnChanges() {
+    static std::vector<ColumnChanges> changes;
+    return changes;
+}
+
+ColumnChanges* changesOf(const _CINFO& d) {
+    const _PREVIEWINFO& state = mPreviewInfo();
+    if (!state.pCInfo || &d < state.pCInfo || &d >= state.pCInfo + mColumnInfoCount())
+        return nullptr;
+    const auto index = static_cast<size_t>(&d - state.pCInfo);
+    auto& all = columnChanges();
+    if (index >= all.size())
+        all.resize(index + 1);
+    return &all[index];
+}
+
+// The shortest text that reads back to the number.
+std::string shortestText(double value) {
+    char buffer[64];
+    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+    return std::string(buffer, result.ptr);
+}
+
 } // namespace
+
+bool mIsMissingText(const char* text) {
+    std::string t(text ? text : "");
+    trim(t);
+    if (t.empty() || t == "NA" || t == "*")
+        return true;
+    const _EFILEOPTIONS& o = mWorkingOpenOptions();
+    if (o.szTextMissFrom[0] != '\0' && t == o.szTextMissFrom)
+        return true;
+    return o.i4NumMissFromKind == 2 && o.uNumMissFrom.szText[0] != '\0' && t == o.uNumMissFrom.szText;
+}
+
+void mForgetColumnChanges() {
+    columnChanges().clear();
+}
+
+void mNoteColumnChanges() {
+    const _PREVIEWINFO& state = mPreviewInfo();
+    auto& all = columnChanges();
+    for (size_t i = 0; i < all.size() && state.pCInfo && i < mColumnInfoCount(); ++i) {
+        const ColumnChanges& c = all[i];
+        const _CINFO& d = state.pCInfo[i];
+        std::string name = d.szName;
+        trim(name);
+        const auto number = static_cast<int64_t>(d.i4ColNumber);
+        if (c.unread > 0 || c.large > 0) {
+            CmString part;
+            std::string parts;
+            if (c.unread > 0) {
+                mFormatMessageText(
+                    g_MessageCollector,
+                    d.iType == DT_DATETIME ? MSG_PART_TEXTS_NO_DATE : MSG_PART_TEXTS_NO_NUMBER, part,
+                    {static_cast<int64_t>(c.unread), c.unreadText, static_cast<int64_t>(c.unreadRow)});
+                parts = part.str();
+            }
+            if (c.large > 0) {
+                mFormatMessageText(g_MessageCollector, MSG_PART_NUMBERS_TOO_LARGE, part,
+                                   {static_cast<int64_t>(c.large), shortestText(c.largeValue),
+                                    static_cast<int64_t>(c.largeRow)});
+                parts += (parts.empty() ? "" : " and ") + part.str();
+            }
+            mWriteMessageArgs(g_MessageCollector, MSG_NOTE_COLUMN_MADE_MISSING, MSG_TO_SESSION, NOTE_MSG,
+                              {number, name, parts});
+        }
+        if (c.cut > 0)
+            mWriteMessageArgs(g_MessageCollector, MSG_NOTE_COLUMN_TEXTS_CUT, MSG_TO_SESSION, NOTE_MSG,
+                              {number, name, static_cast<int64_t>(c.cut), static_cast<int64_t>(c.cutRow)});
+    }
+    all.clear();
+}
 
 void mSetColumnInfo(UINT4 index, TYPE type, const char* name) {
     _CINFO* d = descriptorAt(index);
@@ -293,6 +377,11 @@ char* mCellToText(const _DATATYPE& cell, char* buffer) {
 void mApplyMissingConversion(const _CINFO& d, _DATATYPE& cell) {
     const _EFILEOPTIONS& o = mWorkingOpenOptions();
     if (d.iType == DT_REAL || d.iType == DT_DATETIME) {
+        // A text that stands for a missing value ("NA", an empty text) is one, unless the
+        // options name that very text.
+        if (cell.iType == DT_TEXT && mIsMissingText(cell.u.szValue) &&
+            !(o.i4NumMissFromKind == 2 && std::strcmp(cell.u.szValue, o.uNumMissFrom.szText) == 0))
+            cell.iType = DT_EMPTY;
         if (cell.iType == DT_EMPTY) {
             if (o.i4NumMissFromKind == 0 && o.i4NumMissToKind == 1) {
                 cell.iType = DT_REAL;
@@ -326,6 +415,17 @@ void mApplyMissingConversion(const _CINFO& d, _DATATYPE& cell) {
 }
 
 bool mStoreConvertedCell(_CINFO& d, _DATATYPE& cell, INT4 column, INT4 row) {
+    // Most cells of a text file are numbers of a numeric column that no missing-value code
+    // names: stored as they are, without the general conversion.
+    if (cell.iType == DT_REAL && d.iType == DT_REAL && mWorkingOpenOptions().i4NumMissFromKind != 1 &&
+        cell.u.dValue < kLargest && cell.u.dValue > -kLargest) {
+        const _PREVIEWINFO& state = mPreviewInfo();
+        if (state.pCInfo && &d >= state.pCInfo && &d < state.pCInfo + mColumnInfoCount())
+            queueNumber(static_cast<UINT4>(&d - state.pCInfo), column, row, cell.u.dValue);
+        else
+            mSetNumericCell(column, row, cell.u.dValue);
+        return true;
+    }
     mApplyMissingConversion(d, cell);
     const ConversionLibrary& lib = mIOLibrary();
     if (d.iType == DT_REAL || d.iType == DT_DATETIME) {
@@ -333,12 +433,26 @@ bool mStoreConvertedCell(_CINFO& d, _DATATYPE& cell, INT4 column, INT4 row) {
         if (cell.iType != DT_EMPTY) {
             if (cell.iType == d.iType && (d.iType == DT_REAL || d.iType == DT_DATETIME)) {
                 value = cell.u.dValue; // already the column's kind: no conversion to ask for
-            } else if (lib.CastToType && lib.CastToType(&mConversionTime(), d.iType, &cell, " ")) {
-                value = cell.u.dValue;
+            } else {
+                const bool text = cell.iType == DT_TEXT || cell.iType == DT_DATETIME_TEXT;
+                const std::string written = text ? std::string(cell.u.szValue) : std::string();
+                if (lib.CastToType && lib.CastToType(&mConversionTime(), d.iType, &cell, " "))
+                    value = cell.u.dValue;
+                // A text that reads as nothing is told, unless it stands for a missing value.
+                if (text && value == kMissingValue && !mIsMissingText(written.c_str()))
+                    if (ColumnChanges* changes = changesOf(d); changes && changes->unread++ == 0) {
+                        changes->unreadRow = row;
+                        changes->unreadText = written;
+                    }
             }
         }
-        if (value >= kLargest || value <= -kLargest)
+        if ((value >= kLargest || value <= -kLargest) && value != kMissingValue) {
+            if (ColumnChanges* changes = changesOf(d); changes && changes->large++ == 0) {
+                changes->largeRow = row;
+                changes->largeValue = value;
+            }
             value = kMissingValue;
+        }
         if (isMissingNumber(value))
             ++d.i4Missing;
         const _PREVIEWINFO& state = mPreviewInfo();
@@ -356,8 +470,14 @@ bool mStoreConvertedCell(_CINFO& d, _DATATYPE& cell, INT4 column, INT4 row) {
     if (cell.iType == DT_EMPTY ||
         ((cell.iType == DT_REAL || cell.iType == DT_DATETIME) && isMissingNumber(cell.u.dValue)))
         return storeBlank();
+    // "NA", as R writes a missing value, is missing in a text column too.
+    if (cell.iType == DT_TEXT && std::strcmp(cell.u.szValue, "NA") == 0)
+        return storeBlank();
     if (!lib.CastToType || !lib.CastToType(&mConversionTime(), d.iType, &cell, " "))
         return storeBlank();
+    if (std::strlen(cell.u.szValue) > kStoredText)
+        if (ColumnChanges* changes = changesOf(d); changes && changes->cut++ == 0)
+            changes->cutRow = row;
     cell.u.szValue[kStoredText] = '\0';
     const INT4 length = static_cast<INT4>(std::strlen(cell.u.szValue));
     if (length == 0)
@@ -399,7 +519,11 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
             std::strncpy(d->szName, name.c_str(), kNameChars);
             d->szName[kNameChars] = '\0';
         } else {
+            // The kind the preview decided stays (see below).
+            const TYPE preparedKind = d->iType;
             mSetColumnInfo(index, DT_TEXT, name.c_str());
+            if (state.bColumnsPrepared)
+                d->iType = preparedKind;
         }
         name = d->szName;
         mSanitiseColumnName(name);
@@ -415,11 +539,14 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
         return true;
     if (!d->bCreated) {
         if (!prepared) {
+            // The kind the preview decided from all its rows (a column whose first value is
+            // missing, "NA", is still numeric); without a preview the first value's kind.
+            const TYPE kind = state.bColumnsPrepared && d->iType != 0 ? d->iType : tag;
             const bool named = d->bNamed;
             if (!named)
-                mSetColumnInfo(index, tag, "        ");
+                mSetColumnInfo(index, kind, "        ");
             else
-                d->iType = tag;
+                d->iType = kind;
         }
         d->bCreated = true;
         const INT4 rows = std::max<INT4>(static_cast<INT4>(state.u4Rows) - o.i4FirstDataRow, 1);

@@ -25,6 +25,14 @@ void mForgetColumnName(const char* name, UINT4 index);
 char* mCellToText(const _DATATYPE& cell, char* buffer);
 // Stores a cell of the loading pass; false when a column could not be allocated or grown.
 bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index);
+// True when a text stands for a missing value: empty or blank, "NA", "*", or a text the MISSING
+// options name.
+bool mIsMissingText(const char* text);
+// The loading pass counts per column the texts it could not read as the column's kind, the
+// numbers beyond the worksheet's limit and the texts it cut; mNoteColumnChanges writes one note
+// per column that changed and forgets the counts, mForgetColumnChanges forgets them.
+void mNoteColumnChanges();
+void mForgetColumnChanges();
 bool mStoreConvertedCell(_CINFO& descriptor, _DATATYPE& cell, INT4 column, INT4 row);
 void mApplyMissingConversion(const _CINFO& descriptor, _DATATYPE& cell);
 bool mConvertPreviewCell(const _CINFO& descriptor, _DATATYPE& cell);

@@ -170,6 +170,25 @@ bool mLimitPreviewRows() {
     return true;
 }
 
+INT4 mColumnKindOfPreview(UINT4 column) {
+    bool numbers = false, dates = false, texts = false;
+    for (UINT4 r = firstDataRow(); r < storeRows() && !texts; ++r) {
+        _DATATYPE cell;
+        mGetPreviewCell(cell, r, column, true);
+        if (cell.iType == DT_REAL)
+            numbers = true;
+        else if (cell.iType == DT_DATETIME || cell.iType == DT_DATETIME_TEXT)
+            dates = true;
+        else if (cell.iType == DT_TEXT && !mIsMissingText(cell.u.szValue))
+            texts = true;
+    }
+    if (texts || (numbers && dates))
+        return DT_TEXT;
+    if (dates)
+        return DT_DATETIME;
+    return numbers ? DT_REAL : 0;
+}
+
 bool mPrepareConvertedColumns() {
     _PREVIEWINFO& state = mPreviewInfo();
     const _EFILEOPTIONS& o = mWorkingOpenOptions();
@@ -183,12 +202,7 @@ bool mPrepareConvertedColumns() {
         _CINFO* d = nullptr;
         if (!mGetColumnInfo(c, &d))
             break;
-        TYPE type = 0;
-        for (UINT4 r = firstDataRow(); r < state.u4Rows && type == 0; ++r) {
-            const INT4 t = previewTag(r, c);
-            if (isData(t))
-                type = t;
-        }
+        TYPE type = mColumnKindOfPreview(c);
         if (type == 0)
             type = nativeForm() && d->i4SourceRows != 0 ? DT_REAL : DT_TEXT;
         char name[64] = "        ";
@@ -322,5 +336,6 @@ bool mFinishConvertedColumns() {
         if (d.bCreated || d.i4Rows > 0)
             mSetRCMissingCt(COLUMN_VARIABLE, d.i4ColNumber, d.i4Missing);
     }
+    mNoteColumnChanges();
     return true;
 }

@@ -6,6 +6,11 @@
 #include "base/types.h"
 
 bool mPrepareConvertedColumns();
+// The kind of a column by the preview's data rows, as R's read.csv decides it: texts that stand
+// for missing values (mIsMissingText) are passed over; any other text, or numbers beside dates,
+// make a text column (5); dates alone a date/time column (9); numbers alone a numeric one (4);
+// nothing but missing values 0.
+INT4 mColumnKindOfPreview(UINT4 column);
 bool mMarkBlankPreviewRows();
 bool mLimitPreviewRows();
 bool mInferDisplayFormat(UINT4 index);

@@ -276,6 +276,7 @@ extern "C" bool KsxEFileConvertFrom(IoDateTime* time, void* handle, void* owner,
 
 bool mConvertFileIn(const char* path, bool previewOnly) {
     ReadState& s = rs();
+    mForgetColumnChanges();
     _PREVIEWINFO& state = mPreviewInfo();
     mFreePreviewStore();
     state.bColumnsPrepared = false;
@@ -357,6 +358,7 @@ bool mConvertProjectWorksheet(const std::string& path, const std::string& item, 
 
 bool mConvertPreparedFile(const char* path) {
     _PREVIEWINFO& state = mPreviewInfo();
+    mForgetColumnChanges();
     rs().sizeRefused = false;
     state.u4Rows = static_cast<UINT4>(rs().announcedRows < 0 ? 0 : rs().announcedRows);
     const bool ok = convertPass(path);

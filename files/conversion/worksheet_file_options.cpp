@@ -226,10 +226,19 @@ bool CmFileCommandOptions::mParseCommonOptions(const CDLCommandBase& command, co
                         bFromIsNumber = true;
                         dFromValue = realArg(*value, 0);
                         dToValue = kMissingValue;
+                    } else if (pattern == "NUM_ONE") {
+                        // One number: the code that stands for a missing value.
+                        bFromIsNumber = true;
+                        dFromValue = realArg(*value, 0);
+                        dToValue = kMissingValue;
                     } else {
                         bFromIsNumber = true;
                         dFromValue = realArg(*value, 0);
                         dToValue = realArg(*value, 1);
+                        // The same number twice names the missing-value code as well: a number
+                        // turned into itself would change nothing.
+                        if (dToValue == dFromValue)
+                            dToValue = kMissingValue;
                     }
                 } else {
                     unknownValue();
@@ -392,8 +401,12 @@ bool CmOpenFileOptions::mFillOpenOptions(_EFILEOPTIONS& o, std::string& path, _P
     state.bMerge = bMerge;
     // Text named by the command (FTYPE; TEXT.) needs no question whether to read the file so.
     state.bTextNamed = enFileType == FILE_TEXT;
-    mConvertFileIn(path.c_str(), true);
+    const bool scanned = mConvertFileIn(path.c_str(), true);
     state.bTextNamed = false;
+    // A file refused or not read (its form cannot be read, No to reading it as text) ends the
+    // open here: its columns would be those of the file before.
+    if (!scanned)
+        return false;
     mPrepareConvertedColumns();
     state.bPreviewOnly = false;
     if (!columns.empty()) {

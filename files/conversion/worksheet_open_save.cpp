@@ -79,10 +79,19 @@ void endCommand() {
 }
 
 bool convertInto(const std::string& path) {
-    const _PREVIEWINFO& state = mPreviewInfo();
-    const bool ok =
-        state.bColumnsPrepared ? mConvertPreparedFile(path.c_str()) : mConvertFileIn(path.c_str(), false);
-    if (!ok)
+    _PREVIEWINFO& state = mPreviewInfo();
+    // Columns not prepared yet (the Open dialog without its preview) are prepared as WOPEN
+    // prepares them: each column's kind from the rows of the preview, not from its first value.
+    if (!state.bColumnsPrepared) {
+        const bool merge = state.bMerge;
+        if (!mConvertFileIn(path.c_str(), true))
+            return false;
+        mPrepareConvertedColumns();
+        state.bPreviewOnly = false;
+        state.bColumnsPrepared = true;
+        state.bMerge = merge;
+    }
+    if (!mConvertPreparedFile(path.c_str()))
         return false;
     if (!mFinishConvertedColumns()) {
         mMessageBox(MSG_UNABLE_TO_LOAD_WORKSHEET, CmString(MSG_LOAD_WORKSHEET_CAPTION).c_str(),

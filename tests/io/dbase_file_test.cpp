@@ -58,13 +58,36 @@ std::string describeRead(const std::string& path, bool names) {
     return s;
 }
 
+// The texts of a table are read in the code page its language driver (byte 29) names: "ann" with
+// its first byte 0x82 is "\xe9nn" (é) in code page 850, and in code page 866 (Cyrillic) a letter
+// Windows-1252 lacks, read as "?" and told.
+TEST(DBaseReader, TextsInTheCodePageOfTheLanguageDriver) {
+    const struct {
+        unsigned char driver;
+        const char* name;
+        size_t boxes;
+    } cases[] = {{0x02, "\xe9nn ", 0}, {0x65, "?nn ", 1}, {0x57, "\x82nn ", 0}, {0x00, "\x82nn ", 0}};
+    for (const auto& c : cases) {
+        std::string bytes = kFromR;
+        bytes[29] = static_cast<char>(c.driver);
+        const size_t at = bytes.find("ann ");
+        ASSERT_NE(at, std::string::npos);
+        bytes[at] = '\x82';
+        const std::string path = writeFile("page.dbf", bytes);
+        ksxtest::BoxRecorder boxes;
+        const std::string read = describeRead(path, true);
+        EXPECT_NE(read.find(std::string("1,1='") + c.name + "'"), std::string::npos) << read;
+        EXPECT_EQ(boxes.boxes.size(), c.boxes) << int(c.driver);
+    }
+}
+
 TEST(DBaseReader, ReadsATableOfR) {
     const std::string path = writeFile("r.dbf", kFromR);
     ASSERT_TRUE(IsDBaseFile(path.c_str()));
     EXPECT_EQ(
         describeRead(path, true),
         "code 0: 4,4=size 0,0='Age' 0,1='name' 0,2='when' 0,3='ok' 1,0=31.0 1,1='ann ' 1,2='12/31/2000' "
-        "1,3=1.00 2,0=* 2,1='bob ' 2,3=0.00 3,0=47.5 3,1='' 3,2='01/02/1999' 3,3=0.00");
+        "1,3=1.00 2,0=* 2,1='bob ' 2,3=0.00 3,0=47.5 3,1='' 3,2='01/02/1999' 3,3=*");
     EXPECT_EQ(describeRead(path, false).substr(0, 28), "code 0: 3,4=size 0,0=31.0 0,");
 }
 
@@ -172,7 +195,8 @@ TEST(DBaseWriter, WrittenTableReadsBack) {
     const std::string bytes = readFile(path);
     ASSERT_GE(bytes.size(), 32u);
     EXPECT_EQ(bytes[0], 3);
-    EXPECT_EQ(bytes[4], 3); // three records: the left-out row does not count
+    EXPECT_EQ(bytes[4], 3);  // three records: the left-out row does not count
+    EXPECT_EQ(bytes[29], 3); // the code page of its texts: Windows-1252
     EXPECT_EQ(bytes.back(), '\x1a');
     // R: read.dbf("back.dbf") gives X = 1.5, NA, -2; LABEL = "abcde", "b", NA; DAY = 2000-12-31, NA, NA.
     EXPECT_EQ(describeRead(path, true),

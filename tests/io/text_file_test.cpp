@@ -3,6 +3,7 @@
 #include "files/conversion/io_binding.h"
 #include "io/io_formats.h"
 #include "io_test_support.h"
+#include "support/box_recorder.h"
 
 #include <gtest/gtest.h>
 
@@ -79,6 +80,14 @@ TEST(TextReader, FieldsByTheSettings) {
         {"a b,c\n", ',', 10, '.', FIELD_SINGLE_CHARACTER, "0,0:'a b' 0,1:'c' "},
         {"-1.5e-3 +2 1D2\n", 10, 34, '.', FIELD_FREE_FORMAT, "0,0:-0.0015 0,1:2 0,2:100 "},
         {"\xff\xfe,1\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:'\xff\xfe' 0,1:1 "},
+        // Line ends and tabs inside a delimited text belong to it; the row goes on after it.
+        {"1,\"first line\nsecond line\"\n2,x\n", ',', 34, '.', FIELD_SINGLE_CHARACTER,
+         "0,0:1 0,1:'first line\nsecond line' 1,0:2 1,1:'x' "},
+        {"1,\"a\r\nb\rc\"\r\n2\r\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:1 0,1:'a\nb\nc' 1,0:2 "},
+        {"\"tab\tin\",3\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:'tab\tin' 0,1:3 "},
+        {"\"tab\tin\"\t3\n", '\t', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:'tab\tin' 0,1:3 "},
+        {"\"x \"\"y\"\"\n z\",1\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:'x \"y\"\n z' 0,1:1 "},
+        {"1,\"open\n2\n", ',', 34, '.', FIELD_SINGLE_CHARACTER, "0,0:1 0,1:'open\n2\n' "},
     };
     for (const auto& c : cases)
         EXPECT_EQ(describe(readFields(c.bytes, c.separator, c.delimiter, c.decimal, c.definition)),
@@ -152,6 +161,28 @@ TEST(TextReader, FirstPassReportsSizeAndFirstData) {
                           true, nullptr, &state),
               EFERR_NONE);
     EXPECT_EQ(received().cells.size(), 6u);
+}
+
+TEST(TextReader, AQuoteNeverClosedIsTold) {
+    const struct {
+        const char* bytes;
+        const char* told; // the line named, "" for no box
+    } cases[] = {{"a,b\n1,\"open\n2,x\n", "line 2 "}, {"a,b\n1,\"two\nlines\",2\n", ""}, {"a\n1\n", ""}};
+    for (const auto& c : cases) {
+        const std::string path = writeFile("quotes.txt", c.bytes);
+        _PREVIEWINFO state{};
+        received() = Received{};
+        ksxtest::BoxRecorder boxes;
+        ASSERT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.',
+                              FIELD_SINGLE_CHARACTER, true, nullptr, &state),
+                  EFERR_NONE);
+        if (*c.told == '\0') {
+            EXPECT_TRUE(boxes.boxes.empty()) << c.bytes;
+        } else {
+            ASSERT_EQ(boxes.boxes.size(), 1u) << c.bytes;
+            EXPECT_NE(boxes.boxes[0].text.find(c.told), std::string::npos) << boxes.boxes[0].text;
+        }
+    }
 }
 
 TEST(TextReader, ErrorsEndTheRead) {
@@ -336,6 +367,7 @@ TEST(TextReader, FilesLargerThanOneBlockReadAsOne) {
         {"utf8", "\xC3\xA9t\xC3\xA9\n", kLines + 1u, "\xE9t\xE9"},
         {"end of file character", "5\x1a,6\n7\n", kLines + 1u, ""},
         {"long line", std::string(1500000, 'a') + ",zz", kLines + 2u, "zz"},
+        {"line ends in a delimited text", "\"" + std::string(1500000, '\n') + "\",zz", kLines + 2u, "zz"},
     };
     for (const auto& c : cases) {
         const std::string path = writeFile("large.txt", numbers + c.tail);

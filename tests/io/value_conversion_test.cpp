@@ -98,9 +98,16 @@ TEST(ConvertDataToString, TextOfEachKind) {
         _DATATYPE cell;
         TYPE column;
         const char* expected;
-    } cases[] = {{real(2.5), DT_TEXT, "     2.5"},
-                 {real(3.0), DT_TEXT, "     3"},
-                 {real(-0.125), DT_TEXT, "    -0.125"},
+    } cases[] = {{real(2.5), DT_TEXT, "2.5"},
+                 {real(3.0), DT_TEXT, "3"},
+                 {real(-0.125), DT_TEXT, "-0.125"},
+                 // A number in a text column keeps every digit it has, and no more.
+                 {real(0.1), DT_TEXT, "0.1"},
+                 {real(1.2345678901234), DT_TEXT, "1.2345678901234"},
+                 {real(1e-300), DT_TEXT, "1e-300"},
+                 {real(1e40), DT_TEXT, "1e+40"},
+                 {real(1e171), DT_TEXT, "1e+171"},
+                 {real(-0.0), DT_TEXT, "0"},
                  {real(2.5), DT_REAL, "2.50"},
                  {textCell("abc"), DT_REAL, "abc"},
                  {_DATATYPE{}, DT_REAL, "           *"},
@@ -113,13 +120,21 @@ TEST(ConvertDataToString, TextOfEachKind) {
     DecimalGuard comma(',');
     ASSERT_TRUE(
         ConvertDataToString(&mConversionTime(), &cases[1].cell, DT_TEXT, buffer, sizeof buffer, "%g"));
-    EXPECT_STREQ(buffer, "     3.000000000"); // the decimal character is not in the text: nothing cut
+    EXPECT_STREQ(buffer, "3");
+    ASSERT_TRUE(
+        ConvertDataToString(&mConversionTime(), &cases[0].cell, DT_TEXT, buffer, sizeof buffer, "%g"));
+    EXPECT_STREQ(buffer, "2,5"); // the input decimal character
     // A text that does not fit the buffer is refused and the buffer stays.
     ksxtest::BoxRecorder boxes;
     std::strcpy(buffer, "keep");
     _DATATYPE wide = textCell("a long text");
     EXPECT_FALSE(ConvertDataToString(&mConversionTime(), &wide, DT_TEXT, buffer, 5, "%g"));
     EXPECT_STREQ(buffer, "keep");
+    EXPECT_EQ(boxes.assertions().size(), 1u);
+    // A number too wide for its column's format is shown in exponent form, with no assertion.
+    _DATATYPE huge = real(1e171);
+    ASSERT_TRUE(ConvertDataToString(&mConversionTime(), &huge, DT_REAL, buffer, sizeof buffer, "%.2f"));
+    EXPECT_STREQ(buffer, "1e+171");
     EXPECT_EQ(boxes.assertions().size(), 1u);
 }
 

@@ -257,6 +257,63 @@ TEST_F(TimeValueTest, ParsesTypedText) {
     }
 }
 
+// The forms R, Python and spreadsheets write read whatever the current pattern is; the values
+// are R's: as.numeric(difftime(as.POSIXct(x, tz = "UTC"), as.POSIXct("1899-12-30", tz = "UTC"),
+// units = "days")).
+struct WrittenDateCase {
+    const char* text;
+    bool ok;
+    double value;
+    const char* patternAfter;
+};
+
+const WrittenDateCase kWrittenDates[] = {
+    {"1973-05-01", true, 26785.0, "yyyy-mm-dd"},
+    {"1973-05-01 14:30:00", true, 26785.6041666667, "yyyy-mm-dd hh:mm:ss"},
+    {"1973-05-01T14:30:00", true, 26785.6041666667, "yyyy-mm-dd hh:mm:ss"},
+    {"1973-05-01T14:30:00Z", true, 26785.6041666667, nullptr},
+    {"1973-05-01 14:30", true, 26785.6041666667, "yyyy-mm-dd hh:mm"},
+    {"2000-02-29 23:59:59.25", true, 36585.9999913194, nullptr},
+    {"1973/05/01", true, 26785.0, "yyyy/mm/dd"},
+    {"  1999-12-31 ", true, 36525.0, nullptr},
+    {"May 1, 1973", true, 26785.0, nullptr},
+    {"May 1 1973", true, 26785.0, nullptr},
+    {"1 May 1973", true, 26785.0, nullptr},
+    {"december 31, 1999", true, 36525.0, nullptr},
+    {"May 1, 1973 2:30 PM", true, 26785.6041666667, nullptr},
+    {"1973-02-29", false, 0, nullptr},
+    {"1973-13-01", false, 0, nullptr},
+    {"1973-05-01 25:00", false, 0, nullptr},
+    {"1973-05/01", false, 0, nullptr},
+    {"Mai 1, 1973", false, 0, nullptr},
+    {"1973-05-01x", false, 0, nullptr},
+};
+
+TEST_F(TimeValueTest, ReadsTheDateFormsOtherProgramsWrite) {
+    for (const char* current : {"m/d/yy", "dd.mm.yyyy", "h:mm:ss"}) {
+        for (const WrittenDateCase& c : kWrittenDates) {
+            mResetTimeState();
+            ASSERT_TRUE(t.mSetPattern(current));
+            double v = 0;
+            EXPECT_EQ(t.mParseValue(c.text, v), c.ok) << current << " / " << c.text;
+            if (!c.ok) {
+                EXPECT_EQ(v, kMissing) << c.text;
+                continue;
+            }
+            EXPECT_NEAR(v, c.value, 1e-9) << c.text;
+            if (c.patternAfter) {
+                EXPECT_EQ(t.mGetPatternText(), c.patternAfter) << c.text;
+            }
+            // Shown again in the pattern it set, the text reads back to the same value.
+            std::string shown;
+            t.mFormatValue(v, false, shown);
+            double again = 0;
+            EXPECT_TRUE(t.mParseValue(shown.c_str(), again)) << c.text << " shown as " << shown;
+            EXPECT_NEAR(again, v, 1e-9) << c.text << " shown as " << shown;
+        }
+    }
+}
+
 TEST_F(TimeValueTest, EmptyAndStarAreTheMissingValue) {
     double v = 0;
     EXPECT_TRUE(t.mParseValue("", v));
