@@ -170,7 +170,7 @@ bool cpgSaysUtf8(const char* path) {
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return false;
     for (const char* ext : {".cpg", ".CPG"}) {
-        std::FILE* file = std::fopen((name.substr(0, dot) + ext).c_str(), "rbe");
+        std::FILE* file = std::fopen(host::diskPath(name.substr(0, dot) + ext).c_str(), "rbe");
         if (!file)
             continue;
         char text[32] = {};

@@ -1,5 +1,7 @@
 #include "io/file_signature.h"
 
+#include "host/sys/disk_names.h"
+
 #include "messages/message_ids.h"
 
 #include <cstdio>
@@ -91,7 +93,7 @@ int mForeignFormatMessage(const std::string& head, const std::string& tail) {
 }
 
 int mForeignFileMessage(const char* path) {
-    std::FILE* file = path ? std::fopen(path, "rbe") : nullptr;
+    std::FILE* file = path ? std::fopen(host::diskPath(path).c_str(), "rbe") : nullptr;
     if (!file)
         return 0;
     std::string head(kHeadBytes, '\0');

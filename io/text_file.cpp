@@ -552,7 +552,7 @@ void appendText(std::string& out, const char* text, bool hasDelimiter, char deli
 
 TextFileForm mGuessTextFileForm(const char* path) {
     TextFileForm form;
-    std::FILE* file = path ? std::fopen(path, "rbe") : nullptr;
+    std::FILE* file = path ? std::fopen(host::diskPath(path).c_str(), "rbe") : nullptr;
     if (!file)
         return form;
     std::string head(64 * 1024, '\0');
