@@ -112,6 +112,11 @@ case $program in
 esac
 programdir=$(cd "${programdir:-/}" && pwd)
 sed -e "s#$work#WORK#g" -e "s#$programdir/#PROGRAM/#g" "$work/raw.out" > "$work/actual.out"
+# KSX_UPDATE_TRANSCRIPTS=1 writes the output as the expected one (after a deliberate change:
+# read the diff that git shows before committing it).
+if [ "${KSX_UPDATE_TRANSCRIPTS:-}" = 1 ]; then
+  cp "$work/actual.out" "$transcript.out"
+fi
 if ! diff -u "$transcript.out" "$work/actual.out"; then
   echo "--- standard error:"
   cat "$work/stderr.txt"
