@@ -98,7 +98,7 @@ int main(int argc, char** argv) {
         // At the console a file named on the command line that is not there ends the program
         // before its session starts, as a script that cannot be read does.
         if (const std::string file = mCommandLineFileName(commandLine);
-            !file.empty() && !std::filesystem::exists(std::filesystem::path(file))) {
+            !file.empty() && !std::filesystem::exists(std::filesystem::path(host::diskPath(file)))) {
             std::fprintf(stderr, "%s\n", mProgramText(STR_FILE_ARGUMENT_MISSING, file).c_str());
             return 1;
         }

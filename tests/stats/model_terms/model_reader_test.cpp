@@ -1,10 +1,10 @@
 // The model-term language under the general linear model's rules: factor lists, bar groups,
 // removals, covariate powers, repeated terms, nesting and the hierarchy check.
-#include "support/box_recorder.h"
 #include "support/storage_fixture.h"
 
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
+#include "host/win/dialog.h"
 #include "services/ksx_message.h"
 #include "services/output_state.h"
 #include "services/session_link.h"
@@ -231,11 +231,16 @@ TEST_F(GlmModelTerms, RepeatedTermIsMarkedAndKeptOnce) {
 // in the error box; a typed one does not.
 TEST_F(GlmModelTerms, MarkedEchoOfADialogCommandGoesToTheErrorBox) {
     for (const INT4 collecting : {0, 1}) {
-        BoxRecorder boxes;
+        std::size_t shown = 0;
+        host::setDialogResponder([&shown](host::WindowId box) {
+            shown += host::dialogTemplate(box) == "Errorbox" ? 1 : 0;
+            host::endDialog(box, 0);
+        });
         ASSERT_TRUE(model("C2 C3 C2"));
         g_OutputState.bCollectErrors = collecting;
         mEchoModelStatement(g_CellStore);
-        EXPECT_EQ(boxes.boxes.size(), static_cast<std::size_t>(collecting)) << collecting;
+        host::setDialogResponder({});
+        EXPECT_EQ(shown, static_cast<std::size_t>(collecting)) << collecting;
         EXPECT_EQ(g_OutputState.bCollectErrors, 0);
     }
 }

@@ -173,14 +173,16 @@ TEST_F(SimpleCommandsTest, TwoSampleWithOneSubscriptReportsTheEmptySample) {
     EXPECT_EQ(text.find("Two-sample T for"), std::string::npos) << text;
 }
 
-TEST_F(SimpleCommandsTest, ExactOneSidedBoundAtTheEndsIsPrinted) {
-    // All successes with an upper bound, none with a lower bound: the bounds 1 and 0.
+TEST_F(SimpleCommandsTest, ExactOneSidedBoundAtTheEndsIsMissing) {
+    // All successes with an upper bound, none with a lower bound: no exact bound, printed "*";
+    // the other side of the data keeps its bound.
     struct Case {
         std::vector<std::string> lines;
         std::string bound;
     } cases[] = {
-        {{"PONE 20 20;", "ALTERNATIVE -1."}, "1.000000"},
-        {{"PONE 20 0;", "ALTERNATIVE 1."}, "0.000000"},
+        {{"PONE 20 20;", "ALTERNATIVE -1."}, "*"},
+        {{"PONE 20 0;", "ALTERNATIVE 1."}, "*"},
+        {{"PONE 20 0;", "ALTERNATIVE -1."}, "0.139108"},
     };
     for (const Case& c : cases) {
         const std::vector<std::string> lines = run(c.lines);
@@ -188,7 +190,6 @@ TEST_F(SimpleCommandsTest, ExactOneSidedBoundAtTheEndsIsPrinted) {
         ASSERT_EQ(row.size(), 1u) << joined(lines);
         const std::string bound = row[0].substr(35, 20);
         EXPECT_NE(bound.find(c.bound), std::string::npos) << row[0];
-        EXPECT_EQ(bound.find('*'), std::string::npos) << row[0];
     }
 }
 
