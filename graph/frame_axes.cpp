@@ -18,6 +18,7 @@
 #include "graph/subcommand_args.h"
 #include "graph/tick_labels.h"
 #include "graph/tick_marks.h"
+#include "graph/ts_plot.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -250,6 +251,11 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
     if (source[0] != 0) {
         INT4 trimmed = 0;
         mGetLabelText(source[0], 1, 0, text.data(), kFrameAxisLabelWidth, trimmed, g_CellStore);
+    } else if (g_FrameGraph.timeSeries != 0 && axis == categoryAxis && g_TimeSeriesPlot.stampColumn > 0) {
+        // a stamp column names the time axis, whose labels are its values
+        INT4 used = 0;
+        mGetVarNameField(COLUMN_VARIABLE, g_TimeSeriesPlot.stampColumn, text.data(), kFrameAxisLabelWidth, 1,
+                         0, used);
     } else if (g_FrameGraph.timeSeries != 0 && axis == categoryAxis) {
         fixed = timeScaleText(g_FrameGraph.timeScaleKind);
     } else if (g_FrameGraph.histogram != 0 && axis == 3 - categoryAxis) {

@@ -1,0 +1,106 @@
+// Graphs whose texts read true: the labels of a time series plot's stamp axis begin with the first
+// stamp and its caption is the stamp column's name. Each picture is written to "pictures/" of the
+// test's working folder to be looked at and is checked for texts that cover one another.
+#include "support/readable_graphs.h"
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace ksxtest {
+namespace {
+
+namespace gfx = host::gfx;
+
+// The texts of graph window `window`, left to right (by the left end of each text's box).
+std::vector<gfx::TextBox> textsLeftToRight(std::size_t window) {
+    const std::string& path = mGraphWindows()[window].path;
+    const gfx::PixelSize size = gfx::driverWindowSize(path);
+    std::vector<gfx::TextBox> texts = gfx::renderedTextBoxes(path, size.width, size.height);
+    std::erase_if(texts,
+                  [](const gfx::TextBox& b) { return b.text.find_first_not_of(' ') == std::string::npos; });
+    std::stable_sort(texts.begin(), texts.end(), [](const gfx::TextBox& a, const gfx::TextBox& b) {
+        return *std::min_element(a.x, a.x + 4) < *std::min_element(b.x, b.x + 4);
+    });
+    return texts;
+}
+
+// The texts of the window's lowest row of texts (the time axis's labels and caption), left to
+// right, trimmed.
+std::vector<std::string> bottomRow(std::size_t window) {
+    const std::vector<gfx::TextBox> texts = textsLeftToRight(window);
+    const auto middle = [](const gfx::TextBox& b) {
+        return (*std::min_element(b.y, b.y + 4) + *std::max_element(b.y, b.y + 4)) / 2;
+    };
+    double lowest = 0;
+    for (const gfx::TextBox& b : texts)
+        lowest = std::max(lowest, middle(b));
+    std::vector<std::string> row;
+    for (const gfx::TextBox& b : texts)
+        if (middle(b) > lowest - 4) {
+            std::string t = b.text;
+            t.erase(t.find_last_not_of(' ') + 1);
+            row.push_back(t.substr(t.find_first_not_of(' ')));
+        }
+    return row;
+}
+
+std::string joinedRow(const std::vector<std::string>& row) {
+    std::string out;
+    for (const std::string& t : row)
+        out += (out.empty() ? "" : " ") + t;
+    return out;
+}
+
+class GraphsReadTrueTest : public ReadableGraphsTest {};
+
+// Stamps 2001 to 2010 (and R's Nile years, 1871 to 1970) label the ticks from the first stamp on,
+// in order, under the stamp column's name; no tick stands before the first row.
+TEST_F(GraphsReadTrueTest, StampAxisBeginsWithTheFirstStampUnderItsColumnsName) {
+    std::vector<double> years, values;
+    for (int y = 2001; y <= 2010; ++y) {
+        years.push_back(y);
+        values.push_back((y * 7) % 11);
+    }
+    setColumn(1, years);
+    setColumn(2, values);
+    run({"NAME C1 'Year' C2 'Sales'"});
+    const std::vector<std::size_t> w = drawn("ts_stamp_years", {"TSPLOT C2;", "STAMP C1."});
+    ASSERT_EQ(w.size(), 1u);
+    EXPECT_EQ(joinedRow(bottomRow(w[0])), "Year 2001 2003 2005 2007 2009");
+
+    std::vector<double> nile, flow;
+    for (int y = 1871; y <= 1970; ++y) {
+        nile.push_back(y);
+        flow.push_back(1000 - (y % 13) * 30);
+    }
+    setColumn(3, nile);
+    setColumn(4, flow);
+    run({"NAME C3 'Years' C4 'Flow'"});
+    const std::vector<std::size_t> n = drawn("ts_stamp_nile", {"TSPLOT C4;", "STAMP C3."});
+    ASSERT_EQ(n.size(), 1u);
+    const std::vector<std::string> row = bottomRow(n[0]);
+    ASSERT_GE(row.size(), 4u) << joinedRow(row);
+    EXPECT_EQ(row[0], "Years");
+    EXPECT_EQ(row[1], "1871") << joinedRow(row);
+    EXPECT_TRUE(std::is_sorted(row.begin() + 1, row.end())) << joinedRow(row);
+}
+
+// A date stamp's first label is the first row's date, not a day before it.
+TEST_F(GraphsReadTrueTest, DateStampBeginsWithTheFirstRowsDate) {
+    std::vector<double> values;
+    for (int i = 1; i <= 20; ++i)
+        values.push_back((i * 5) % 7);
+    setColumn(1, values);
+    run({"DSET C12;", "DSTART '5/1/1973';", "DEND '5/20/1973';", "DAY 1."});
+    run({"NAME C12 'Day'"});
+    const std::vector<std::size_t> w = drawn("ts_stamp_first_date", {"TSPLOT C1;", "STAMP C12."});
+    ASSERT_EQ(w.size(), 1u);
+    const std::vector<std::string> row = bottomRow(w[0]);
+    ASSERT_GE(row.size(), 3u) << joinedRow(row);
+    EXPECT_EQ(row[0], "Day") << joinedRow(row);
+    EXPECT_EQ(row[1], "5/1/1973") << joinedRow(row);
+}
+
+} // namespace
+} // namespace ksxtest
