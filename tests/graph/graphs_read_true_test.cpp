@@ -4,6 +4,7 @@
 #include "support/readable_graphs.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -100,6 +101,40 @@ TEST_F(GraphsReadTrueTest, DateStampBeginsWithTheFirstRowsDate) {
     ASSERT_GE(row.size(), 3u) << joinedRow(row);
     EXPECT_EQ(row[0], "Day") << joinedRow(row);
     EXPECT_EQ(row[1], "5/1/1973") << joinedRow(row);
+}
+
+// A dendrogram of 50 observations labels every leaf, and no tick strikes a leaf's number
+// (the fixture's checks fail on a frame line through a text and on texts that cover others).
+TEST_F(GraphsReadTrueTest, DendrogramOfFiftyObservationsLabelsEveryLeaf) {
+    std::vector<double> a, b;
+    for (int i = 1; i <= 50; ++i) {
+        a.push_back(std::round(100 * std::sin(i * 1.7)) / 10);
+        b.push_back(std::round(100 * std::cos(i * 0.9)) / 10);
+    }
+    setColumn(1, a);
+    setColumn(2, b);
+    const std::vector<std::size_t> w =
+        drawn("dendrogram_fifty", {"CLUOBS C1 C2;", "NUMBER 3;", "DENDROGRAM."});
+    ASSERT_EQ(w.size(), 1u);
+    std::vector<int> leaves;
+    double lastRight = -1e9;
+    for (const gfx::TextBox& t : textsLeftToRight(w[0])) {
+        const std::string text = t.text.substr(t.text.find_first_not_of(' '));
+        if (text.find_first_not_of("0123456789 ") != std::string::npos)
+            continue;
+        leaves.push_back(std::stoi(text));
+        // the numbers stand apart, not run together into one long number
+        const double left = *std::min_element(t.x, t.x + 4), right = *std::max_element(t.x, t.x + 4);
+        if (*std::max_element(t.y, t.y + 4) > 300) { // under the frame (the height labels are left of it)
+            EXPECT_GT(left, lastRight + 0.5) << text;
+            lastRight = right;
+        }
+    }
+    std::sort(leaves.begin(), leaves.end());
+    std::vector<int> all(50);
+    for (int i = 0; i < 50; ++i)
+        all[static_cast<std::size_t>(i)] = i + 1;
+    EXPECT_EQ(leaves, all);
 }
 
 } // namespace
