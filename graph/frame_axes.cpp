@@ -97,6 +97,10 @@ void fitMatrixName(const std::string& text, INT4 length, INT4 axis, double panel
 }
 
 // The room an axis's name has: a quarter more than the axis is long, within the figure.
+// The room between the first axis's tick labels and its name (figure units): a clear blank line's
+// share, so that the name does not read as one more row of labels.
+constexpr double kNameGap = 0.018;
+
 double nameRoom(double axisLength) {
     return std::min(1.0, 1.25 * axisLength);
 }
@@ -144,7 +148,7 @@ void firstAxis(const FrameEdges& r) {
                     y -= o + std::max(e1, mMatrixLabelReach()) + g + kMatrixNameGap;
                     fitMatrixName(text, length, 1, r.x2 - r.x1);
                 } else {
-                    y -= o + e1 + g + 0.005;
+                    y -= o + e1 + g + kNameGap;
                 }
                 // a name much longer than its axis is written smaller, so that it ends inside
                 // the picture and keeps clear of the other axis's name

@@ -103,6 +103,31 @@ TEST_F(GraphsReadTrueTest, DateStampBeginsWithTheFirstRowsDate) {
     EXPECT_EQ(row[1], "5/1/1973") << joinedRow(row);
 }
 
+// The first axis's name stands a clear gap under its tick labels (not right against them, where
+// it reads as one more row of labels): at least half a label's height.
+TEST_F(GraphsReadTrueTest, FirstAxisNameStandsClearOfTheTickLabels) {
+    setColumn(1, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+    setColumn(2, {2.1, 3.9, 6.2, 7.8, 10.1, 12.2, 13.8, 16.1, 18.3, 19.7});
+    run({"NAME C1 'Weight' C2 'Height'"});
+    const std::vector<std::size_t> w = drawn("plot_axis_name_gap", {"PLOT C2*C1."});
+    ASSERT_EQ(w.size(), 1u);
+    double nameTop = 0, labelsBottom = 0, labelHeight = 0;
+    for (const gfx::TextBox& t : textsLeftToRight(w[0])) {
+        const double top = *std::min_element(t.y, t.y + 4), bottom = *std::max_element(t.y, t.y + 4);
+        if (t.text.find("Weight") != std::string::npos)
+            nameTop = top;
+        else if (t.text.find_first_not_of("0123456789. ") == std::string::npos && bottom > labelsBottom &&
+                 bottom - top < 30 &&
+                 *std::max_element(t.x, t.x + 4) - *std::min_element(t.x, t.x + 4) < 40) {
+            labelsBottom = bottom;
+            labelHeight = bottom - top;
+        }
+    }
+    ASSERT_GT(nameTop, 0);
+    ASSERT_GT(labelHeight, 0);
+    EXPECT_GE(nameTop - labelsBottom, 0.5 * labelHeight) << nameTop << " " << labelsBottom;
+}
+
 // A dendrogram of 50 observations labels every leaf, and no tick strikes a leaf's number
 // (the fixture's checks fail on a frame line through a text and on texts that cover others).
 TEST_F(GraphsReadTrueTest, DendrogramOfFiftyObservationsLabelsEveryLeaf) {
