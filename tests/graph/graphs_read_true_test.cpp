@@ -128,6 +128,21 @@ TEST_F(GraphsReadTrueTest, FirstAxisNameStandsClearOfTheTickLabels) {
     EXPECT_GE(nameTop - labelsBottom, 0.5 * labelHeight) << nameTop << " " << labelsBottom;
 }
 
+// A one-sample test's "Ho" and the mean's label stand apart when the test value lies at the mean:
+// "Ho" goes under its mark (the fixture fails on texts that cover each other).
+TEST_F(GraphsReadTrueTest, TestValueLabelKeepsClearOfTheMeansLabel) {
+    setColumn(1, {5.1, 4.9, 5.3, 5.0, 5.2, 4.8, 5.1, 5.05});
+    for (const char* graph : {"GDOTPLOT.", "GBOXPLOT."}) {
+        const std::vector<std::size_t> w =
+            drawn("ttest_ho_" + std::string(graph).substr(1, 3), {"TTEST 5.05 C1;", graph});
+        ASSERT_EQ(w.size(), 1u);
+        bool ho = false;
+        for (const gfx::TextBox& t : textsLeftToRight(w[0]))
+            ho = ho || t.text == "Ho";
+        EXPECT_TRUE(ho) << graph;
+    }
+}
+
 // A dendrogram of 50 observations labels every leaf, and no tick strikes a leaf's number
 // (the fixture's checks fail on a frame line through a text and on texts that cover others).
 TEST_F(GraphsReadTrueTest, DendrogramOfFiftyObservationsLabelsEveryLeaf) {
