@@ -143,6 +143,32 @@ TEST_F(GraphsReadTrueTest, TestValueLabelKeepsClearOfTheMeansLabel) {
     }
 }
 
+// The test marks of neighbouring failed points of a P chart do not run together into one number:
+// two marks closer than two digits' widths stand at different heights.
+TEST_F(GraphsReadTrueTest, TestMarksOfNeighbouringPointsStandApart) {
+    setColumn(
+        1, {5, 6, 4, 5, 7, 5, 6, 5, 4, 6, 5, 5, 20, 22, 21, 23, 19, 5, 6, 5, 4, 6, 5, 5, 6, 4, 5, 6, 5, 5});
+    const std::vector<std::size_t> w = drawn("pchart_marks", {"PCHART C1 100;", "TEST 1:4."});
+    ASSERT_EQ(w.size(), 1u);
+    std::vector<gfx::TextBox> marks;
+    for (const gfx::TextBox& t : textsLeftToRight(w[0]))
+        if (t.text == "1" || t.text == "2")
+            marks.push_back(t);
+    ASSERT_GE(marks.size(), 10u);
+    const auto low = [](const double* v) { return *std::min_element(v, v + 4); };
+    const auto high = [](const double* v) { return *std::max_element(v, v + 4); };
+    for (std::size_t i = 0; i < marks.size(); ++i)
+        for (std::size_t j = i + 1; j < marks.size(); ++j) {
+            const gfx::TextBox &a = marks[i], &b = marks[j];
+            const double width = high(a.x) - low(a.x);
+            if (std::fabs((low(b.x) + high(b.x)) / 2 - (low(a.x) + high(a.x)) / 2) >= 2 * width)
+                continue;
+            EXPECT_TRUE(high(a.y) <= low(b.y) || high(b.y) <= low(a.y))
+                << a.text << " at " << low(a.x) << "," << low(a.y) << " beside " << b.text << " at "
+                << low(b.x) << "," << low(b.y);
+        }
+}
+
 // A dendrogram of 50 observations labels every leaf, and no tick strikes a leaf's number
 // (the fixture's checks fail on a frame line through a text and on texts that cover others).
 TEST_F(GraphsReadTrueTest, DendrogramOfFiftyObservationsLabelsEveryLeaf) {
