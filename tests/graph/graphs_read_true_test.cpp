@@ -1,6 +1,7 @@
 // Graphs whose texts read true: the labels of a time series plot's stamp axis begin with the first
 // stamp and its caption is the stamp column's name. Each picture is written to "pictures/" of the
 // test's working folder to be looked at and is checked for texts that cover one another.
+#include "graph/graph_request.h"
 #include "support/readable_graphs.h"
 
 #include <algorithm>
@@ -167,6 +168,22 @@ TEST_F(GraphsReadTrueTest, TestMarksOfNeighbouringPointsStandApart) {
                 << a.text << " at " << low(a.x) << "," << low(a.y) << " beside " << b.text << " at "
                 << low(b.x) << "," << low(b.y);
         }
+}
+
+// The first graph of a session (the graph state as the program starts with it, no limit set)
+// scales a one-sample dotplot over its data, not over 0 to 0.
+TEST_F(GraphsReadTrueTest, FirstOneSampleGraphOfASessionShowsItsData) {
+    g_GraphState = GraphState{};
+    setColumn(1, {5.1, 4.9, 5.3, 5.0, 5.2, 4.8, 5.1, 5.05});
+    const std::vector<std::size_t> w = drawn("ttest_first", {"TTEST 5.0 C1;", "GDOTPLOT."});
+    ASSERT_EQ(w.size(), 1u);
+    bool data = false, empty = false;
+    for (const gfx::TextBox& t : textsLeftToRight(w[0])) {
+        data = data || t.text == "5.0" || t.text == "5.1";
+        empty = empty || t.text == "-0.5";
+    }
+    EXPECT_TRUE(data);
+    EXPECT_FALSE(empty);
 }
 
 // A dendrogram of 50 observations labels every leaf, and no tick strikes a leaf's number
