@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -217,6 +218,44 @@ void mPutFormattedValue(const INT4& column, const INT4& entry, const INT4& base,
     writeNumber(element, w, format.decimals, field + start);
     if (rejustify == 1)
         rejustifyField(field, fieldLength, justification);
+}
+
+INT4 mDistinctTextWidth(std::vector<std::string> texts, INT4 width) {
+    INT4 widest = 0;
+    for (std::string& t : texts) {
+        t.erase(t.find_last_not_of(' ') + 1);
+        widest = std::max(widest, static_cast<INT4>(t.size()));
+    }
+    if (widest <= width)
+        return width;
+    // sorted, two labels that print alike at a width stand next to each other
+    std::sort(texts.begin(), texts.end());
+    INT4 needed = width;
+    for (size_t i = 1; i < texts.size(); ++i) {
+        const std::string& a = texts[i - 1];
+        const std::string& b = texts[i];
+        if (a == b)
+            continue; // one label, at every width
+        size_t common = 0;
+        while (common < a.size() && common < b.size() && a[common] == b[common])
+            ++common;
+        needed = std::max(needed, static_cast<INT4>(common) + 1);
+    }
+    return std::min(needed, widest);
+}
+
+INT4 mDistinctFieldWidth(const INT4& column, const INT4& count, const INT4& base, const INT4& width,
+                         const CmFieldFormat& format, CellStore& store) {
+    constexpr INT4 kWidest = 80;
+    if (count < 2 || width >= kWidest)
+        return width;
+    std::vector<std::string> texts;
+    for (INT4 entry = 1; entry <= count; ++entry) {
+        char field[kWidest];
+        mPutFormattedValue(column, entry, base, field, kWidest, JUSTIFY_LEFT, 0, format, store);
+        texts.emplace_back(field, static_cast<size_t>(mTrimmedLength(field, kWidest)));
+    }
+    return mDistinctTextWidth(std::move(texts), width);
 }
 
 INT4 mDigitCount(const INT4& n) {

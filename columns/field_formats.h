@@ -7,7 +7,9 @@
 #pragma once
 #include "base/types.h"
 
+#include <string>
 #include <string_view>
+#include <vector>
 
 class CellStore;
 
@@ -56,6 +58,14 @@ void mFormatValueText(const INT4& column, const INT4& row, char* field, const IN
 void mPutFormattedValue(const INT4& column, const INT4& entry, const INT4& base, char* field,
                         const INT4& fieldLength, const INT4& justification, const INT4& rejustify,
                         const CmFieldFormat& format, CellStore& store);
+// The width of a field in which entries 1..count of the array at cells base+1.. (a level table's
+// levels, as mPutFormattedValue writes them) all print apart: `width` when no two of them cut to
+// it print alike, else the shortest wider width at which none do (at most the widest text, 80).
+INT4 mDistinctFieldWidth(const INT4& column, const INT4& count, const INT4& base, const INT4& width,
+                         const CmFieldFormat& format, CellStore& store);
+// The same for labels already written (trailing blanks are not part of a label): `width`, or the
+// shortest wider width at which no two different labels print alike (at most the widest label).
+INT4 mDistinctTextWidth(std::vector<std::string> texts, INT4 width);
 
 // ---- fixed-length text helpers ----
 // Decimal digits of n, plus 1 when negative.

@@ -283,6 +283,7 @@ const SpecialWord kSpecialWords[kSpecialWordCount] = {
     {"TTES", 7, 79, 11, 111, 0, GraphMode::Any},
     {"ZINT", 7, 79, 11, 112, 0, GraphMode::Any},
     {"ZTES", 7, 79, 11, 112, 0, GraphMode::Any},
+    {"GSAV", 7, 80, 9, 0, 0, GraphMode::Any},
     {"NEST", 7, 0, 11, 99, 3300, GraphMode::Any},
     {"MTIT", 7, 0, 11, 0, 0, GraphMode::Any},
     {"DTYP", 1, 72, 9, 0, 0, GraphMode::Any}, // column statistic, class 2 number 11

@@ -36,7 +36,7 @@ inline constexpr int kSessionWordCount = 137;
 inline constexpr int kDirectoryWordCount = 5;
 inline constexpr int kProGraphWordCount = 25;
 inline constexpr int kCharGraphWordCount = 19;
-inline constexpr int kSpecialWordCount = 99;
+inline constexpr int kSpecialWordCount = 100;
 inline constexpr int kDesignWordCount = 6;
 
 extern const ArithmeticWord kArithmeticWords[kArithmeticWordCount];

@@ -531,10 +531,9 @@ void mDrawChart(const GraphDimensionResult[3]) {
     const INT4 codes[] = {GREC_FRAME,           GREC_AREA,    GREC_PROJECT,
                           GREC_CONNECT_ELEMENT, GREC_CONNECT, GREC_SYMBOL_ELEMENT};
     const std::vector<FoundRecord> elements = mFindRecordsByCode(codes, 6, g_CellStore);
-    const bool barRecord = std::any_of(elements.begin(), elements.end(), [&](const FoundRecord& f) {
-        return codes[f.which - 1] == GREC_FRAME;
-    });
-    if (!barRecord)
+    // the bars are the chart's default element: shown when no element is given, and with other
+    // elements only when BAR is among them
+    if (elements.empty())
         drawBarSegments(b, false);
     for (const FoundRecord& f : elements) {
         const INT4 code = codes[f.which - 1];

@@ -226,9 +226,56 @@ void drawContourLegend(bool area, const std::vector<double>& levels, std::size_t
         mSetLineColorIndex(1);
 }
 
+// The mesh's values (x varying fastest, nx of them) with the nodes of a plateau at a level (a node
+// and a neighbour along the mesh both equal to the level: integer data at an integer level)
+// raised by a quarter of the data's resolution: the level then crosses between the plateau and
+// its lower neighbours rather than outlining the plateau's flat cells in stair-step boxes.
+std::vector<double> offLevels(const std::vector<double>& z, std::size_t nx,
+                              const std::vector<double>& levels) {
+    std::vector<double> values;
+    for (const double v : z)
+        if (v != kMissingValue && std::isfinite(v))
+            values.push_back(v);
+    std::vector<double> out = z;
+    if (values.size() < 2 || nx == 0)
+        return out;
+    std::sort(values.begin(), values.end());
+    const double range = values.back() - values.front();
+    if (!(range > 0))
+        return out;
+    const double tolerance = 1e-9 * range;
+    double step = range;
+    for (std::size_t i = 1; i < values.size(); ++i)
+        if (values[i] - values[i - 1] > tolerance)
+            step = std::min(step, values[i] - values[i - 1]);
+    std::vector<double> sorted = levels;
+    std::sort(sorted.begin(), sorted.end());
+    const auto levelOf = [&](double v) -> const double* {
+        if (v == kMissingValue || !std::isfinite(v))
+            return nullptr;
+        const auto at = std::lower_bound(sorted.begin(), sorted.end(), v - tolerance);
+        return at != sorted.end() && std::fabs(*at - v) <= tolerance ? &*at : nullptr;
+    };
+    const std::size_t ny = z.size() / nx;
+    for (std::size_t j = 0; j < ny; ++j)
+        for (std::size_t i = 0; i < nx; ++i) {
+            const std::size_t k = j * nx + i;
+            const double* level = levelOf(z[k]);
+            if (level == nullptr)
+                continue;
+            const auto same = [&](std::size_t n) { return levelOf(z[n]) == level; };
+            const bool plateau = (i > 0 && same(k - 1)) || (i + 1 < nx && same(k + 1)) ||
+                                 (j > 0 && same(k - nx)) || (j + 1 < ny && same(k + nx));
+            if (plateau)
+                out[k] = *level + 0.25 * step;
+        }
+    return out;
+}
+
 void drawContourData(const GraphDimensionResult*) {
     const ContourGraphMesh& m = g_mesh;
-    const ContourGrid grid{m.x.data(), m.y.data(), m.z.data(), static_cast<INT4>(m.x.size()),
+    const std::vector<double> z = offLevels(m.z, m.x.size(), m.levels);
+    const ContourGrid grid{m.x.data(), m.y.data(), z.data(), static_cast<INT4>(m.x.size()),
                            static_cast<INT4>(m.y.size())};
     // the last level only closes the top band: lines are drawn for the others
     const std::size_t drawn = m.levels.empty() ? 0 : m.levels.size() - 1;

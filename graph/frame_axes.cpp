@@ -18,6 +18,7 @@
 #include "graph/subcommand_args.h"
 #include "graph/tick_labels.h"
 #include "graph/tick_marks.h"
+#include "graph/ts_plot.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -96,6 +97,10 @@ void fitMatrixName(const std::string& text, INT4 length, INT4 axis, double panel
 }
 
 // The room an axis's name has: a quarter more than the axis is long, within the figure.
+// The room between the first axis's tick labels and its name (figure units): a clear blank line's
+// share, so that the name does not read as one more row of labels.
+constexpr double kNameGap = 0.018;
+
 double nameRoom(double axisLength) {
     return std::min(1.0, 1.25 * axisLength);
 }
@@ -143,7 +148,7 @@ void firstAxis(const FrameEdges& r) {
                     y -= o + std::max(e1, mMatrixLabelReach()) + g + kMatrixNameGap;
                     fitMatrixName(text, length, 1, r.x2 - r.x1);
                 } else {
-                    y -= o + e1 + g + 0.005;
+                    y -= o + e1 + g + kNameGap;
                 }
                 // a name much longer than its axis is written smaller, so that it ends inside
                 // the picture and keeps clear of the other axis's name
@@ -250,6 +255,11 @@ void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text) {
     if (source[0] != 0) {
         INT4 trimmed = 0;
         mGetLabelText(source[0], 1, 0, text.data(), kFrameAxisLabelWidth, trimmed, g_CellStore);
+    } else if (g_FrameGraph.timeSeries != 0 && axis == categoryAxis && g_TimeSeriesPlot.stampColumn > 0) {
+        // a stamp column names the time axis, whose labels are its values
+        INT4 used = 0;
+        mGetVarNameField(COLUMN_VARIABLE, g_TimeSeriesPlot.stampColumn, text.data(), kFrameAxisLabelWidth, 1,
+                         0, used);
     } else if (g_FrameGraph.timeSeries != 0 && axis == categoryAxis) {
         fixed = timeScaleText(g_FrameGraph.timeScaleKind);
     } else if (g_FrameGraph.histogram != 0 && axis == 3 - categoryAxis) {

@@ -112,6 +112,26 @@ bool IsKestrixGraph(const std::string& path) {
     return first.substr(0, first.find('\n')).find(";; HMF") != std::string::npos;
 }
 
+INT4 mGraphFormatOfName(const std::string& name) {
+    const size_t start = name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1;
+    const size_t dot = name.rfind('.');
+    if (dot == std::string::npos || dot < start)
+        return FORMAT_KGF;
+    std::string extension = name.substr(dot + 1);
+    for (char& c : extension)
+        c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+    static constexpr struct {
+        const char* extension;
+        INT4 format;
+    } kPictures[] = {{"png", FORMAT_PNG_HIGH},   {"jpg", FORMAT_JPEG},        {"jpeg", FORMAT_JPEG},
+                     {"tif", FORMAT_TIFF_COLOR}, {"tiff", FORMAT_TIFF_COLOR}, {"bmp", FORMAT_BMP_HIGH},
+                     {"svg", FORMAT_SVG},        {"pdf", FORMAT_PDF}};
+    for (const auto& picture : kPictures)
+        if (extension == picture.extension)
+            return picture.format;
+    return FORMAT_KGF;
+}
+
 void hmGetGraphFileExtension(INT4 format, std::string& extension) {
     switch (format) {
     case FORMAT_KGF:
@@ -133,6 +153,12 @@ void hmGetGraphFileExtension(INT4 format, std::string& extension) {
     case FORMAT_BMP_COLOR:
     case FORMAT_BMP_HIGH:
         extension = ".BMP";
+        break;
+    case FORMAT_SVG:
+        extension = ".SVG";
+        break;
+    case FORMAT_PDF:
+        extension = ".PDF";
         break;
     default:
         extension.clear();
@@ -194,7 +220,12 @@ bool mSaveGraphWindow(size_t window, INT4 format, const std::string& path) {
         return false;
     const INT4 bits = mGraphFormatBits(format, mDisplayColours(r->path));
     std::string bytes;
-    if (bits > 0) {
+    if (format == FORMAT_SVG || format == FORMAT_PDF) {
+        const gfx::PixelSize size = gfx::driverWindowSize(r->path);
+        if (size.width > 0 && size.height > 0)
+            bytes = format == FORMAT_SVG ? gfx::renderToSvg(r->path, size.width, size.height)
+                                         : gfx::renderToPdf(r->path, size.width, size.height);
+    } else if (bits > 0) {
         const gfx::PixelSize size = gfx::driverWindowSize(r->path);
         const host::raster::Raster image = pictureOf(*r, size.width, size.height, bits);
         if (format == FORMAT_JPEG)

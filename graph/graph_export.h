@@ -24,7 +24,15 @@ enum EGraphFileFormat : INT4 {
     FORMAT_BMP_BW = 8,
     FORMAT_BMP_COLOR = 9,
     FORMAT_BMP_HIGH = 10,
+    // vector pictures, chosen only by a file name's extension (".svg", ".pdf")
+    FORMAT_SVG = 11,
+    FORMAT_PDF = 12,
 };
+
+// The picture format a file name's extension names, case ignored: ".png" high colour PNG,
+// ".jpg"/".jpeg" JPEG, ".tif"/".tiff" colour TIFF, ".bmp" high colour BMP, ".svg", ".pdf";
+// FORMAT_KGF for any other extension or none.
+INT4 mGraphFormatOfName(const std::string& name);
 
 // Bits per pixel of a picture format on a display of `colours` colours (the "high colour" kinds
 // follow the display); 0 for the graph file and unknown formats.
@@ -41,7 +49,8 @@ std::string mGraphFileText(size_t window);
 // Writes the graph file of open graph `window` (an index into mGraphWindows()); false, after
 // telling the user, when it could not be written.
 bool mSaveGraphFile(size_t window, const std::string& path);
-// Exports graph `window` as a picture of `format` (not FORMAT_KGF); false, after telling the
+// Exports graph `window` as a picture of `format` (not FORMAT_KGF; SVG and PDF at the window's
+// size); false, after telling the
 // user, when it could not be made.
 bool mSaveGraphWindow(size_t window, INT4 format, const std::string& path);
 // The same for the newest open graph; nothing when no graph is open.

@@ -36,6 +36,12 @@ INT4 g_GraphicsPause = 0;
 namespace {
 constexpr size_t kNameLimit = 260;
 
+// The format words of GSAVE: NOREPLACE, REPLACE, then the formats 2 to 10 in order; after them
+// the words a user may try for a picture type, which are refused with the words to use.
+constexpr char kSaveWords[] = "NOREREPLJPEGPNGBPNGCPNGHTIFBTIFCBMPBBMPCBMPHPNG TIF TIFFBMP JPG ";
+constexpr INT4 kSaveWordCount = 16;
+constexpr INT4 kSaveCodes[kSaveWordCount] = {};
+
 // The file argument of GVIEW and GPRINT.
 struct ViewFile {
     INT4 given = 0;
@@ -92,16 +98,21 @@ void twoPartErrorLine(std::string_view a, std::string_view b) {
     mLineEndAsError();
 }
 
-// The name a graph file or picture of the current graph is written under: the GSAV name or the
-// default, numbered when the command saves several graphs; a name without an extension takes
-// the format's.
-std::string saveName() {
-    const GraphSaveSettings& s = g_GraphSaveSettings;
-    const INT4 number = g_GraphSaveMode == 2 ? g_GraphNumber : 0;
+// The format a graph is saved in: the one a format word asked for, else the picture type the
+// given name's extension names (a graph file for any other name).
+INT4 savedFormat(const GraphSaveSettings& s) {
+    return s.format == FORMAT_KGF && s.nameGiven != 0 ? mGraphFormatOfName(s.name) : s.format;
+}
+
+// The name a graph file or picture is written under: the given name or the default, numbered
+// when `number` is not 0 (one of several graphs saved at once); a name without an extension
+// takes the format's.
+std::string saveName(const GraphSaveSettings& s, INT4 number) {
     std::string name = mBuildCommandFileName(CMDFILE_GRAPH_SAVE, s.name, s.nameGiven != 0, number).name;
-    if (s.format != FORMAT_KGF) {
+    const INT4 format = savedFormat(s);
+    if (format != FORMAT_KGF) {
         std::string extension;
-        hmGetGraphFileExtension(s.format, extension);
+        hmGetGraphFileExtension(format, extension);
         const size_t start = name.find_last_of("/\\") == std::string::npos ? 0 : name.find_last_of("/\\") + 1;
         const bool givenExtension =
             s.nameGiven != 0 && s.name.find('.', s.name.find_last_of("/\\") == std::string::npos
@@ -117,12 +128,11 @@ std::string saveName() {
 
 // Opens the graph file slot for writing: checks the name and whether an existing file may be
 // replaced (`replacing` then). False (with the error given) when the file is not to be written.
-bool openGraphFileSlot(std::string& name, bool& replacing) {
-    const GraphSaveSettings& s = g_GraphSaveSettings;
+bool openGraphFileSlot(const GraphSaveSettings& s, INT4 number, std::string& name, bool& replacing) {
     replacing = false;
     if (s.nameGiven != 0 && !nameUsable(s.name))
         return false;
-    name = saveName();
+    name = saveName(s, number);
     if (!existsOnDisk(name))
         return true;
     std::error_code typeError;
@@ -143,12 +153,39 @@ bool openGraphFileSlot(std::string& name, bool& replacing) {
     return true;
 }
 
+// Takes the format or replace word at `position` of kSaveWords into `s`; false, after the error
+// line, for a word that is no format of its own.
+bool takeSaveWord(INT4 position, GraphSaveSettings& s) {
+    if (position == 1)
+        s.replace = 3;
+    else if (position == 2)
+        s.replace = 2;
+    else if (position >= 3 && position <= 11)
+        s.format = position - 1;
+    else if (position >= 12 && position <= kSaveWordCount) {
+        static constexpr const char* kInstead[] = {
+            "PNGB, PNGC or PNGH (black and white, colour, high colour), or a name ending in .png",
+            "TIFB or TIFC (black and white, colour), or a name ending in .tif",
+            "TIFB or TIFC (black and white, colour), or a name ending in .tif",
+            "BMPB, BMPC or BMPH (black and white, colour, high colour), or a name ending in .bmp",
+            "JPEG, or a name ending in .jpg"};
+        const std::string word(kSaveWords + 4 * (position - 1), 4);
+        mPutErrorLine("Unknown GSAVE format:  " + word.substr(0, word.find_last_not_of(' ') + 1));
+        const std::string instead = std::string("       * Use ") + kInstead[position - 12] + ".";
+        mLinePutString(static_cast<INT4>(instead.size()), instead);
+        mLineEndAsError();
+        return false;
+    } else {
+        mPutInternalError("GIO     ", "273000");
+        s.replace = 3;
+    }
+    return true;
+}
+
 // Reads GSAV's sub-subcommands: each line is offered to GSAV's own table, then to the dummy
 // table of the level, which hands a keyword of the enclosing list back to it.
 // Returns true when ABORT ended the level: the whole command is abandoned.
 bool readGsaveLevel() {
-    static constexpr char kWords[] = "NOREREPLJPEGPNGBPNGCPNGHTIFBTIFCBMPBBMPCBMPH";
-    static constexpr INT4 kCodes[11] = {};
     GraphSaveSettings& s = g_GraphSaveSettings;
     const bool ownOuter = mKeywordListDepth() == 0;
     if (ownOuter) {
@@ -161,29 +198,20 @@ bool readGsaveLevel() {
             mAddKeywordGroup(words[i].c_str(), 1);
     }
     mBeginKeywordList(2, "@@@@", 1);
-    mAddKeywordGroup(kWords, 11);
+    mAddKeywordGroup(kSaveWords, kSaveWordCount);
     s.subcommandsOver = 0;
     bool lastKeywordLine = false;
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = 11,
+        .words = kSaveWords,
+        .codes = kSaveCodes,
+        .count = kSaveWordCount,
         .maxLines = 30000,
         .bypassToOuterList = true,
         .beforeLine = [] { mResetKeywordList(); },
         .onKeyword =
             [&](SubcommandLine& line) {
-                const INT4 position = line.entry();
-                if (position == 1)
-                    s.replace = 3;
-                else if (position == 2)
-                    s.replace = 2;
-                else if (position >= 3 && position <= 11)
-                    s.format = position - 1;
-                else {
-                    mPutInternalError("GIO     ", "273000");
-                    s.replace = 3;
-                }
+                if (!takeSaveWord(line.entry(), s))
+                    return SubcommandStep::Stop;
                 lastKeywordLine = line.last != 0;
                 return SubcommandStep::Next;
             },
@@ -196,6 +224,7 @@ bool readGsaveLevel() {
         break;
     case SubcommandEnd::Aborted:
     case SubcommandEnd::Refused:
+    case SubcommandEnd::Stopped:
         s.subcommandsOver = 1;
         break;
     default:
@@ -204,7 +233,7 @@ bool readGsaveLevel() {
     mEndKeywordList();
     if (ownOuter)
         mEndKeywordList();
-    return end == SubcommandEnd::Aborted;
+    return end == SubcommandEnd::Aborted || end == SubcommandEnd::Stopped;
 }
 } // namespace
 
@@ -241,7 +270,7 @@ void mArchiveGraphFile() {
     s.archiving = 1;
     std::string name;
     bool replacing = false;
-    const bool opened = openGraphFileSlot(name, replacing);
+    const bool opened = openGraphFileSlot(s, g_GraphSaveMode == 2 ? g_GraphNumber : 0, name, replacing);
     s.replace = 0;
     if (!opened) {
         s.archiving = 0;
@@ -250,7 +279,7 @@ void mArchiveGraphFile() {
         mPutErrorLine("Error in archiving graphics file ");
         return;
     }
-    mArchiveGraph(name, s.format);
+    mArchiveGraph(name, savedFormat(s));
     s.archiving = 0;
     if (!fileCommandErrorsPending()) {
         g_GsaveFileName = name;
@@ -408,6 +437,107 @@ void mExecGpauseCommand() {
 }
 
 namespace {
+// What the GSAVE command asked for: the name and format of its files, and how many of the
+// newest graphs it saves.
+struct SaveCommand {
+    GraphSaveSettings settings;
+    INT4 count = 1;
+    bool failed = false;
+};
+SaveCommand g_saveCommand;
+
+bool readSaveCommandWords() {
+    GraphSaveSettings& s = g_saveCommand.settings;
+    const SubcommandEnd end = mRunSubcommandLoop({
+        .words = kSaveWords,
+        .codes = kSaveCodes,
+        .count = kSaveWordCount,
+        .maxLines = 30000,
+        .stopRequested = [] { return fileCommandErrorsPending(); },
+        .onKeyword =
+            [&](SubcommandLine& line) {
+                return takeSaveWord(line.entry(), s) ? SubcommandStep::Next : SubcommandStep::Stop;
+            },
+    });
+    return end == SubcommandEnd::Finished;
+}
+} // namespace
+
+void mReadGsaveCommand() {
+    g_saveCommand = SaveCommand{};
+    SaveCommand& c = g_saveCommand;
+    c.failed = true;
+    if (layoutOn()) {
+        mPutErrorLine("GSAVE not allowed while in LAYOUT mode.");
+        return;
+    }
+    if (fileCommandErrorsPending())
+        return;
+    const INT4 count = g_StatementState.iArgCount;
+    if (count > 2) {
+        mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+        return;
+    }
+    if (count >= 1) {
+        if (!textArgument(1, c.settings.name)) {
+            mQueueMessage(MSG_TEXT_EXPECTED, ERROR_MSG);
+            return;
+        }
+        c.settings.nameGiven = 1;
+    }
+    if (count == 2) {
+        const double graphs = mGetArgReal(2);
+        if (fileCommandErrorsPending())
+            return;
+        if (!(graphs >= 1 && graphs <= 999 && graphs == std::floor(graphs))) {
+            mPutErrorLine("The number of graphs to save must be a whole number from 1 to 999.");
+            return;
+        }
+        c.count = static_cast<INT4>(graphs);
+    }
+    if (mLastNonBlankCharacter() == ';' && !readSaveCommandWords())
+        return;
+    c.failed = fileCommandErrorsPending();
+}
+
+void mExecGsaveCommand() {
+    SaveCommand& c = g_saveCommand;
+    if (c.failed || fileCommandErrorsPending() || layoutOn())
+        return;
+    const std::vector<GraphWindowRecord>& windows = mGraphWindows();
+    if (windows.empty()) {
+        mPutErrorLine("No graph to save: draw one first.");
+        return;
+    }
+    if (static_cast<size_t>(c.count) > windows.size()) {
+        mPutErrorLine("Only " + std::to_string(windows.size()) + " graphs are open.");
+        return;
+    }
+    const GraphSaveSettings& s = c.settings;
+    const INT4 format = savedFormat(s);
+    const size_t first = windows.size() - static_cast<size_t>(c.count);
+    for (size_t window = first; window < windows.size(); ++window) {
+        const INT4 number = c.count > 1 ? static_cast<INT4>(window - first + 1) : 0;
+        std::string name;
+        bool replacing = false;
+        if (!openGraphFileSlot(s, number, name, replacing))
+            return;
+        const bool saved =
+            format == FORMAT_KGF ? mSaveGraphFile(window, name) : mSaveGraphWindow(window, format, name);
+        if (!saved) {
+            mPutErrorLine("Error in archiving graphics file " + name);
+            return;
+        }
+        mLinePutText("Saving graphics file: " + name);
+        mLineEnd();
+        if (replacing) {
+            mLinePutText("* NOTE  * Existing file replaced.");
+            mLineEnd();
+        }
+    }
+}
+
+namespace {
 void notSupported(std::initializer_list<std::string_view> instead) {
     twoPartErrorLine("* NOTE * Command not supported in ", "this version of Kestrix.");
     for (std::string_view line : instead) {
@@ -437,4 +567,5 @@ void mResetGraphFileCommands() {
     g_GraphSaveSettings = GraphSaveSettings{};
     g_GraphicsPause = 0;
     g_viewFile = ViewFile{};
+    g_saveCommand = SaveCommand{};
 }

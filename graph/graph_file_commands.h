@@ -1,7 +1,8 @@
 // The graph commands that deal with graph files and output devices: the GSAV subcommand (each
 // graph of a command saved as a graph file or a picture), writing that file when a graph is
-// finished, GVIEW (show a graph file), GPRINT (print a graph file or the newest graph), GPAUSE
-// and the pause after each graph, and GEXP and HARDCOPY, which this version answers with a note.
+// finished, the GSAVE command (save open graphs), GVIEW (show a graph file), GPRINT (print a graph file or
+// the newest graph), GPAUSE and the pause after each graph, and GEXP and HARDCOPY, which this version answers
+// with a note.
 #pragma once
 #include "base/types.h"
 
@@ -33,6 +34,12 @@ INT4 mGsaveEndedSubcommands();
 void mArchiveGraphFile();
 // The pause after a graph (interactive sessions only).
 void mPauseAfterGraph();
+
+// GSAVE ["file" [K]] as a command: saves the graph drawn last (or the K drawn last, numbered in
+// the order they were drawn) as a graph file, or as the picture a format word or the name's
+// extension asks for; the same format and replace words as the subcommand.
+void mReadGsaveCommand();
+void mExecGsaveCommand();
 
 void mReadGviewCommand();
 void mExecGviewCommand();

@@ -18,6 +18,7 @@
 // Runs are kept as finished graphs in run order, decoded back from the cell store, so that
 // callers and tests can read what was drawn.
 #pragma once
+#include "base/missing_value.h"
 #include "base/types.h"
 #include "graph/graph_regions.h" // g_GraphCount, g_GraphNumber, g_GraphDimension, g_OverlayMode
 #include "worksheet/cell_store.h"
@@ -113,8 +114,10 @@ struct GraphState {
     INT4 valueCount = 0;
     INT4 regionSwitch1 = 0;
     INT4 regionSwitch2 = 0;
-    // axis limits; the missing value when not set
-    double xMinimum = 0.0, xMaximum = 0.0, yMinimum = 0.0, yMaximum = 0.0;
+    // axis limits; the missing value when not set (also before the first graph of a session: a
+    // limit of 0 squeezed the first one-sample graph's axis to nothing)
+    double xMinimum = kMissingValue, xMaximum = kMissingValue, yMinimum = kMissingValue,
+           yMaximum = kMissingValue;
     // histogram options: 1 frequency scale, 1 cut points at midpoints, user intervals given
     INT4 histogramScale = 1;
     INT4 histogramMidpoints = 1;

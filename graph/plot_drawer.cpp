@@ -455,11 +455,6 @@ void drawElementsOf(const PlotData& d, const LabelValues& labelValues) {
     }
 }
 
-void drawElements(const GraphDimensionResult* dims) {
-    const PlotData d = plotData(dims);
-    drawElementsOf(d, [&] { return responseValues(d, dims); });
-}
-
 // A plot without elements shows its points as the default symbols: the same point segments as a
 // SYMBOL element's, one per row, so that the plot can be brushed.
 void drawDefaultSymbols(const GraphDimensionResult* dims) {
@@ -470,6 +465,22 @@ void drawDefaultSymbols(const GraphDimensionResult* dims) {
     points.y = std::move(d.y);
     points.rows = std::move(d.rows);
     mDrawSymbolsOnTheScales(1, points);
+}
+
+// Whether every element of the plot is a LOWESS curve: the curve is then added to the points,
+// which keep their default symbols.
+bool onlySmoothers() {
+    const std::vector<FoundRecord> found = mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore);
+    return !found.empty() && std::all_of(found.begin(), found.end(), [](const FoundRecord& f) {
+        return kElementCodes[f.which - 1] == kLowessRecord;
+    });
+}
+
+void drawElements(const GraphDimensionResult* dims) {
+    if (onlySmoothers())
+        drawDefaultSymbols(dims);
+    const PlotData d = plotData(dims);
+    drawElementsOf(d, [&] { return responseValues(d, dims); });
 }
 
 bool jitterWanted() {

@@ -206,7 +206,13 @@ void addIntervalRecords(const std::vector<double>& values, const SampleIntervalM
     mAddValueListItem(1072, {0.9});
     if (m.test) {
         addMark(m.testValue, y, 4.0);
-        addLabel("Ho<", m.testValue, y + 0.0375, 4.0, 0, 1);
+        // "Ho" stands over its mark, or under it where it would cover the mean's label (the two
+        // labels need about a twentieth of the axis between them)
+        const bool apart = !(r > 0) || std::fabs(m.testValue - mean) >= 0.06 * r;
+        if (apart)
+            addLabel("Ho<", m.testValue, y + 0.0375, 4.0, 0, 1);
+        else
+            addLabel("Ho<", m.testValue, y - 0.0375, 4.0, 0, -1);
     }
 }
 

@@ -18,6 +18,8 @@
 #include "graph/time_series_ticks.h"
 #include "graph/ts_plot.h"
 #include "services/ksx_message.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/time_value.h"
 
@@ -131,6 +133,38 @@ std::vector<double> categoryValues(INT4 count, const std::vector<double>& user, 
     return v;
 }
 
+// Whether `axis` is the time axis of a time series plot labelled by a stamp column.
+bool stampTimeAxis(INT4 axis) {
+    return axis == timeAxis() && g_TsTimeScale.kind == TS_SCALE_STAMP && g_TsTimeScale.stampColumn > 0;
+}
+
+// The ticks of a stamp axis stand on rows 1, 1 + step, ... up to the stamp column's last row: the
+// first tick shows the first stamp (a tick at row 0 would show the last stamp, taken cyclically,
+// or a date before the first), and none shows a stamp again. A step that leaves fewer than three
+// ticks there gives way to the next smaller one of 1, 2, 5 times a power of ten.
+void startAtFirstRow(ScaleResult& r) {
+    const double rows = mGetRCRowCtByRef(COLUMN_VARIABLE, g_TsTimeScale.stampColumn);
+    const double last = std::min(r.SMAX, rows);
+    // a tick between two rows would show the stamp of the row before it
+    double step = std::max(1.0, std::round(r.TINC));
+    const auto ticks = [&](double inc, double& first) {
+        first = 1.0 + std::max(0.0, std::ceil((r.SMIN - 1.0) / inc - 1e-9)) * inc;
+        return first > last + 1e-9 ? 0 : static_cast<INT4>(std::floor((last - first) / inc + 1e-9)) + 1;
+    };
+    double first = 1.0;
+    INT4 count = ticks(step, first);
+    while (count < 3 && step > 1.0) {
+        const double power = std::pow(10.0, std::floor(std::log10(step) + 1e-9));
+        const double mantissa = std::round(step / power);
+        step = mantissa > 5 ? 5 * power : mantissa > 2 ? 2 * power : mantissa > 1 ? power : power / 2;
+        step = std::max(1.0, step);
+        count = ticks(step, first);
+    }
+    r.TINC = step;
+    r.TMIN = first;
+    r.NTIC = count;
+}
+
 // The automatic tick values of a numeric axis; the axis's scale ends are set from them.
 std::vector<double> automaticValues(INT4 axis, double& increment) {
     const TickElementState& t = g_GraphDraw.tick;
@@ -201,6 +235,8 @@ std::vector<double> automaticValues(INT4 axis, double& increment) {
                               s.closeness, r.NTIC, r.SMIN, r.SMAX, r.TMIN, r.TMAX, r.TINC, axis);
     else
         r = mComputeAxisScale(s, lo, hi);
+    if (stampTimeAxis(axis) && r.TINC > 0)
+        startAtFirstRow(r);
     for (INT4 k = 0; k < r.NTIC; ++k) {
         double v = r.TMIN + k * r.TINC;
         if (std::fabs(v) < 1e-12 * r.TINC)

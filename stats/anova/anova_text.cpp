@@ -57,17 +57,37 @@ std::string name8(INT4 column) {
     return mColumnNameField(column, 0);
 }
 
+std::string fullName(INT4 column, bool field8) {
+    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, PUTVAR_LONG);
+    name.erase(name.find_last_not_of(' ') + 1);
+    if (field8 && name.size() < 8)
+        name.resize(8, ' ');
+    return name;
+}
+
 LevelLabels::LevelLabels(INT4 factor, INT4 levelTable) : factor_(factor), levelTable_(levelTable) {
-    if (levelTable != 0)
+    if (levelTable != 0) {
         mGetVariableFormat(factor, format_, g_CellStore);
+        measure();
+    }
+}
+
+LevelLabels::LevelLabels(INT4 factor, INT4 levelTable, const CmFieldFormat& format)
+    : factor_(factor), levelTable_(levelTable), format_(format) {
+    if (levelTable != 0)
+        measure();
+}
+
+void LevelLabels::measure() {
+    const INT4 count = static_cast<INT4>(g_CellStore.real(levelTable_ - 1));
+    width_ = mDistinctFieldWidth(factor_, count, levelTable_ - 1, 8, format_, g_CellStore);
 }
 
 std::string LevelLabels::operator()(INT4 code, INT4 justification, INT4 rejustify) const {
-    char field[8];
-    std::fill(std::begin(field), std::end(field), ' ');
-    mPutFormattedValue(factor_, code, levelTable_ - 1, field, 8, justification, rejustify, format_,
-                       g_CellStore);
-    return std::string(field, 8);
+    std::string field(static_cast<std::size_t>(width_), ' ');
+    mPutFormattedValue(factor_, code, levelTable_ - 1, field.data(), width_, justification, rejustify,
+                       format_, g_CellStore);
+    return field;
 }
 
 void padTo(std::string& line, INT4 column) {

@@ -23,21 +23,30 @@ std::string integer(INT4 n, INT4 w);
 std::string labelAndCount(std::string label, INT4 n, INT4 w);
 // The column's name (or C and its number) left-justified in 8 characters.
 std::string name8(INT4 column);
-// The labels of the levels of a factor: level `code` (from 1) of the level table in 8
-// characters with the factor's display format (fetched once): justification -1 left, 1 right;
+// The column's whole name (or C and its number), for a heading, which is not cut; with
+// `field8`, blank-padded to 8 characters as the name's field was.
+std::string fullName(INT4 column, bool field8 = false);
+// The labels of the levels of a factor: level `code` (from 1) of the level table in a field of
+// 8 characters, wider when levels cut to 8 would print alike (the shortest width that tells
+// them apart), with the factor's display format (fetched once): justification -1 left, 1 right;
 // rejustify 1 moves the text to the place its own length gives.
 class LevelLabels {
 public:
     LevelLabels(INT4 factor, INT4 levelTable);
     // With the factor's display format already made.
-    LevelLabels(INT4 factor, INT4 levelTable, const CmFieldFormat& format)
-        : factor_(factor), levelTable_(levelTable), format_(format) {}
+    LevelLabels(INT4 factor, INT4 levelTable, const CmFieldFormat& format);
     std::string operator()(INT4 code, INT4 justification, INT4 rejustify) const;
+    // The labels' field width: 8, or more.
+    INT4 width() const { return width_; }
+    // The columns the labels take beyond 8.
+    INT4 extra() const { return width_ - 8; }
 
 private:
+    void measure();
     INT4 factor_;
     INT4 levelTable_;
     CmFieldFormat format_;
+    INT4 width_ = 8;
 };
 // Pads `line` with blanks so that the next character appended lands in column `column`.
 void padTo(std::string& line, INT4 column);

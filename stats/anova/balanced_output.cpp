@@ -180,7 +180,7 @@ INT4 mPutBalancedAnovaTable(const BalancedModelView& v, const std::vector<INT4>&
     mLinePageControl(nt + 7);
     const bool covariates = v.covariateCount > 0;
     writeLine((covariates ? "Analysis of Covariance for " : "Analysis of Variance for ") +
-              name8(v.responseColumns[mSizeIndex(h - 1)]));
+              fullName(v.responseColumns[mSizeIndex(h - 1)]));
     emptyLine();
     std::string head = "Source";
     padTo(head, W + 3);

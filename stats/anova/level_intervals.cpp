@@ -149,13 +149,16 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
                 meanWidth = w;
                 break;
             }
-    const INT4 extra = meanWidth - 8;
+    // level labels wider than 8 (levels that print alike in 8) move the rest of the line right
+    const INT4 labelExtra = mode != 0 && levelTable != 0 ? labels.extra() : 0;
+    const INT4 extra = meanWidth - 8 + labelExtra;
     const INT4 chartAt = 35 + extra;
     mLinePageControl(k + 5);
     const std::string margin(static_cast<std::size_t>(chartAt), ' ');
     writeLine(margin + "Individual 95% CIs " + (outputWidth > 65 ? "For Mean" : ""));
     writeLine(margin + "Based on Pooled StDev");
-    writeLine("Level       N    " + std::string(static_cast<std::size_t>(extra), ' ') + "  Mean     StDev  " +
+    writeLine("Level" + std::string(static_cast<std::size_t>(labelExtra), ' ') + "       N    " +
+              std::string(static_cast<std::size_t>(meanWidth - 8), ' ') + "  Mean     StDev  " +
               scale.axis());
     for (INT4 i = 0; i < k; ++i) {
         std::string line;

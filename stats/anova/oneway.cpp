@@ -1300,7 +1300,7 @@ void mPrintOneWayTable(double& SSE, double& SSB, double& SST, double grandMean, 
     for (INT4 i = 0; i < k; ++i)
         N += counts[i];
     mLinePageControl(k + 10);
-    writeLine(response != 0 ? "Analysis of Variance for " + name8(response)
+    writeLine(response != 0 ? "Analysis of Variance for " + fullName(response)
                             : std::string("Analysis of Variance"));
     const INT4 dfB = k - 1, dfE = N - k, dfT = N - 1;
     // The degrees of freedom take 5 places, and more for more rows: the heading and the other

@@ -160,7 +160,7 @@ struct Layout {
 void printTable(double SSE, double SSA, double SSB, double SST, double SSAB, Layout& L) {
     const INT4 a = L.a, b = L.b, n = L.n;
     // one empty line after the title (the title's own), as elsewhere
-    writeLine("Analysis of Variance for " + name8(g_TwoWayState.i4Response));
+    writeLine("Analysis of Variance for " + fullName(g_TwoWayState.i4Response));
     writeLine("Source        DF        SS        MS        F        P");
     const INT4 dfA = a - 1, dfB = b - 1, dfAB = (a - 1) * (b - 1);
     const bool pooled = g_TwoWayState.bAdditive != 0 || n == 1;
@@ -209,9 +209,14 @@ void printMeans(const std::vector<double>& sums, INT4 m, INT4 table, INT4 factor
     const INT4 W = std::clamp(g_OutputState.iOutputWidth - 25, 25, 42);
     const ChartScale scale = ChartScale::choose(lo, hi, W);
     const LevelLabels labels(factor, table);
+    // labels wider than 8 (levels that print alike in 8) move the means and the chart right
+    const INT4 extra = labels.extra();
+    const INT4 chartAt = 23 + extra;
+    const std::string margin(static_cast<std::size_t>(chartAt), ' ');
     mLinePageControl(k + 4);
-    writeLine(std::string(23, ' ') + "Individual 95% CI");
-    writeLine(name8(factor) + "        Mean   " + scale.axis());
+    writeLine(margin + "Individual 95% CI");
+    writeLine(name8(factor) + std::string(static_cast<std::size_t>(extra), ' ') + "        Mean   " +
+              scale.axis());
     for (INT4 i = 0; i < k; ++i) {
         const double mean = sums[static_cast<std::size_t>(i)] / m + g;
         const double lower = mean - t * sm, upper = mean + t * sm;
@@ -220,13 +225,13 @@ void printMeans(const std::vector<double>& sums, INT4 m, INT4 table, INT4 factor
             return;
         }
         std::string line = labels(i + 1, -1, 0) + "  " + fixed(mean, 10, dec);
-        mDrawChartInterval(line, 23, scale.position(lower), scale.position(mean), scale.position(upper));
+        mDrawChartInterval(line, chartAt, scale.position(lower), scale.position(mean), scale.position(upper));
         writeLine(line);
     }
-    writeLine(std::string(23, ' ') + scale.axis());
+    writeLine(margin + scale.axis());
     std::string ticks;
     const INT4 decimals = decimalsAt(10.0 * scale.step, 2);
-    padTo(ticks, scale.offset + 15);
+    padTo(ticks, scale.offset + 15 + extra);
     for (INT4 i = 0; i < scale.labelCount(); ++i)
         ticks += "  " + fixed(mChartTickValue(scale.first, 10.0 * scale.step, i), 8, decimals);
     writeLine(ticks);

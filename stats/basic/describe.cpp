@@ -299,19 +299,29 @@ bool shown(INT4 place) {
     return place != DESC_N_MISSING || D.anyMissing;
 }
 
-void putGroupValue(const Groups& g, double code, CellStore& store) {
+// The width of the groups' labels: 8, or as many more as tell the BY column's levels apart.
+INT4 groupLabelWidth(const Groups& g, CellStore& store) {
+    if (!D.byInUse || g.levelTable == 0)
+        return 8;
+    CmFieldFormat format;
+    mGetVariableFormat(D.byColumn, format, store);
+    const INT4 levels = static_cast<INT4>(store.real(g.levelTable - 1));
+    return mDistinctFieldWidth(D.byColumn, levels, g.levelTable - 1, 8, format, store);
+}
+
+void putGroupValue(const Groups& g, double code, INT4 width, CellStore& store) {
     if (code == kMissingGroup) {
-        mLineSkip(7);
+        mLineSkip(width - 1);
         mLinePutChar('*');
         return;
     }
     CmFieldFormat format;
     mGetVariableFormat(D.byColumn, format, store);
-    char field[8];
-    std::memset(field, ' ', sizeof field);
+    std::string field(static_cast<std::size_t>(width), ' ');
     const INT4 entry = static_cast<INT4>(code);
-    mPutFormattedValue(D.byColumn, entry, g.levelTable - 1, field, 8, JUSTIFY_RIGHT, 0, format, store);
-    mLinePutString(8, std::string_view(field, 8));
+    mPutFormattedValue(D.byColumn, entry, g.levelTable - 1, field.data(), width, JUSTIFY_RIGHT, 0, format,
+                       store);
+    mLinePutString(width, field);
 }
 
 void printTable(const std::vector<DescribeRecord>& records, INT4 columnsInBatch, const Groups& g,
@@ -319,14 +329,17 @@ void printTable(const std::vector<DescribeRecord>& records, INT4 columnsInBatch,
     if (D.blockCount == 0)
         chooseLayout();
     const INT4 lines = columnsInBatch * g.count;
+    const INT4 labelWidth = groupLabelWidth(g, store);
     mLinePageControl((lines + 2) * D.blockCount);
     for (INT4 b = 0; b < D.blockCount; ++b) {
         mLineEnd();
         if (b > 0)
             mLinePageControl(lines + 1);
         mLinePutString(11, "Variable   ");
-        if (D.byInUse)
+        if (D.byInUse) {
             mLinePutVarName(COLUMN_VARIABLE, D.byColumn, 0, 8, 0);
+            mLineSkip(labelWidth - 8);
+        }
         const INT4 first = D.blockFirst[static_cast<std::size_t>(b)];
         const INT4 last = D.blockLast[static_cast<std::size_t>(b)];
         for (INT4 k = first; k <= last; ++k)
@@ -342,7 +355,7 @@ void printTable(const std::vector<DescribeRecord>& records, INT4 columnsInBatch,
                     mLineSkip(8);
                 mLineSkip(3);
                 if (D.byInUse)
-                    putGroupValue(g, r[DESC_GROUP - 1], store);
+                    putGroupValue(g, r[DESC_GROUP - 1], labelWidth, store);
                 const INT4 decimals = D.decimals >= 0 ? D.decimals : static_cast<INT4>(r[DESC_DECIMALS - 1]);
                 for (INT4 k = first; k <= last; ++k) {
                     if (!shown(k))

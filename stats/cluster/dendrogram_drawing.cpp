@@ -26,6 +26,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <numbers>
 
 namespace {
 
@@ -160,6 +161,18 @@ double fittedLeafSize(const Drawing& d, const std::vector<std::string>& texts, d
                                             : size;
 }
 
+// The size of leaf numbers turned to read upwards: the style's, made smaller where a number's
+// height would not fit between two leaves.
+double turnedLeafSize(const Drawing& d, double size) {
+    const double span = d.graph->xHigh - d.graph->xLow;
+    if (!(span > 0.0))
+        return size;
+    const double spacing = (g_DataArea[2] - g_DataArea[0]) / 2.0 / span;
+    double width = 0.0, height = 0.0;
+    textBox("0", 1.0, width, height);
+    return height > 0.0 ? std::min(size, 0.8 * spacing / height) : size;
+}
+
 double drawLeafLabels(const Drawing& d, INT4 first, INT4 last, INT4 m) {
     const bool names = d.kind == 2 && !d.columns.empty();
     const LeafLabelStyle style = mLeafLabelStyle(d.kind, m, names);
@@ -186,9 +199,26 @@ double drawLeafLabels(const Drawing& d, INT4 first, INT4 last, INT4 m) {
         attrs.offset[1] = style.offset * g_GraphDraw.defaults.textHeight;
     }
     const INT4 modeH = g_KitState.textModeH, modeV = g_KitState.textModeV;
+    const double size = style.names ? style.size : fittedLeafSize(d, texts, style.size);
+    const double turned = style.names ? 0.0 : turnedLeafSize(d, style.size);
+    if (turned > size) {
+        // leaves too close for their numbers side by side: the numbers read upwards, each ending
+        // under its leaf, every leaf keeping its own
+        mResetTextAttrs();
+        const double angle = g_KitState.textAngle * std::numbers::pi / 180.0;
+        attrs.direction[0] = 0.0;
+        attrs.direction[1] = 1.0;
+        attrs.alignment[0] = 1;
+        attrs.alignment[1] = 0;
+        drawLabelledTicks(1, positions, texts, turned);
+        mSetTextAngle(-std::sin(angle), std::cos(angle));
+        mSetPendingTextMode(modeH, modeV);
+        mResetTextAttrs();
+        return style.titleY;
+    }
     if (style.pendingMode)
         mSetPendingTextMode(1, 0);
-    drawLabelledTicks(1, positions, texts, style.names ? style.size : fittedLeafSize(d, texts, style.size));
+    drawLabelledTicks(1, positions, texts, size);
     mSetPendingTextMode(modeH, modeV);
     mResetTextAttrs();
     return style.titleY;

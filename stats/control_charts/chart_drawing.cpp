@@ -291,6 +291,20 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         if (mIsPresentValue(y2))
             yHigh = y2;
     }
+    auto below = [&](std::size_t u) {
+        const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
+        return mIsPresentValue(centre) && stat(u) < centre;
+    };
+    auto marked = [&](INT4 i) {
+        const auto u = static_cast<std::size_t>(i);
+        return u < flags.size() && flags[u] != 0 && mIsPresentValue(stat(u));
+    };
+    // a failed point whose neighbour before it failed on the same side of the centre line may
+    // need its mark further from its point (markY below): the value axis keeps more room there
+    std::vector<char> further(flags.size(), 0);
+    for (std::size_t u = 1; u < flags.size(); ++u)
+        further[u] =
+            marked(static_cast<INT4>(u)) && marked(static_cast<INT4>(u) - 1) && below(u) == below(u - 1);
     // a failed test's number stands above its point (below it when the point lies under the
     // centre line): the value axis makes room for it inside the frame, unless MINIMUM or MAXIMUM
     // fixed that end
@@ -304,7 +318,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
                 if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(stat(u)))
                     continue;
                 const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-                const double v = stat(u), room = 0.13 * (yHigh - yLow);
+                const double v = stat(u), room = (further[u] != 0 ? 0.22 : 0.13) * (yHigh - yLow);
                 if (mIsPresentValue(centre) && v < centre) {
                     if (!mIsPresentValue(y1))
                         yLow = std::min(yLow, v - room);
@@ -538,18 +552,22 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     // the test marks: the lowest failed test above (or below) its point, and with TEST's
     // STORE the point numbers and tests in two columns
     const double d = 0.05 * (yHigh - yLow);
-    auto markY = [&](std::size_t u) {
-        const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-        const double v = stat(u);
-        return mIsPresentValue(centre) && v < centre ? v - d : v + d;
-    };
+    // each mark a little beyond its point; one that would stand beside its neighbour's mark at
+    // the same height (the two digits would read as one number) goes on past that mark
+    std::vector<double> markAt(flags.size(), kMissingValue);
+    for (std::size_t u = 0; u < flags.size(); ++u) {
+        if (!marked(static_cast<INT4>(u)))
+            continue;
+        const double side = below(u) ? -1.0 : 1.0;
+        double y = stat(u) + side * d;
+        if (further[u] != 0 && std::fabs(y - markAt[u - 1]) < 1.2 * d)
+            y = markAt[u - 1] + side * 1.2 * d;
+        markAt[u] = y;
+    }
+    auto markY = [&](std::size_t u) { return markAt[u]; };
     std::vector<double> storedPoints, storedTests;
     // as many marks as a plot's points that go into a marker list are one record of numbered
     // labels, written in place, rather than a record each
-    auto marked = [&](INT4 i) {
-        const auto u = static_cast<std::size_t>(i);
-        return u < flags.size() && flags[u] != 0 && mIsPresentValue(stat(u));
-    };
     INT4 markCount = 0;
     for (INT4 i = 0; i < K && !flags.empty(); ++i)
         markCount += marked(i) ? 1 : 0;

@@ -5,6 +5,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
+#include "stats/anova/anova_text.h"
 #include "stats/glm/glm_tables.h"
 #include "worksheet/engine_names.h"
 
@@ -212,7 +213,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         W = std::max(W, n);
     }
     if (r == 1)
-        mLinePutText("Least Squares Means for " + mColumnNameField(model.responses[0], -1));
+        mLinePutText("Least Squares Means for " + aovtext::fullName(model.responses[0], true));
     else
         mLinePutText("Least Squares Means");
     mLineEnd();

@@ -1,4 +1,5 @@
 #include "stats/glm/glm_tables.h"
+#include "stats/anova/anova_text.h"
 #include "stats/anova/usable_denominator.h"
 
 #include "base/missing_value.h"
@@ -281,7 +282,7 @@ INT4 mPutGlmAnovaTable(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 ss
         dfWidth = std::max(dfWidth,
                            static_cast<INT4>(std::to_string(fit.df[static_cast<std::size_t>(row)]).size()));
     mLinePageControl(T + 7);
-    put("Analysis of Variance for " + displayName(model.responses[static_cast<std::size_t>(r - 1)]));
+    put("Analysis of Variance for " + aovtext::fullName(model.responses[static_cast<std::size_t>(r - 1)]));
     put(ssType == 1 ? ", using Sequential SS for Tests" : ", using Adjusted SS for Tests");
     mLineEnd();
     mLineEnd();

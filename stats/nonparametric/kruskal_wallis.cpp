@@ -3,6 +3,7 @@
 #include "base/cmstring.h"
 #include "base/missing_value.h"
 #include "base/string_manip.h"
+#include "columns/field_formats.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
@@ -12,6 +13,7 @@
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
+#include "stats/anova/anova_text.h"
 #include "stats/basic/basic_support.h"
 #include "stats/nonparametric/nonparametric_support.h"
 #include "worksheet/access.h"
@@ -201,13 +203,21 @@ void mRunKruskalWallis() {
         mLinePageControl(k + 5);
     }
     mLinePutText("Kruskal-Wallis Test on ");
-    mLinePutText(mVariableName(COLUMN_VARIABLE, response));
+    mLinePutText(aovtext::fullName(response));
     mLineEnd();
     mLineEnd();
+    // the groups' labels: 8 characters, or as many more as tell them apart
+    std::vector<std::string> labels;
+    for (INT4 g = 0; g < k; ++g) {
+        CmString label;
+        levels.mFormatValue(groupLevels[static_cast<std::size_t>(g)], 80, FMT_LEFT, false, label);
+        labels.push_back(label.str());
+    }
+    const INT4 labelWidth = mDistinctTextWidth(labels, 8);
     // the N column widens for counts of more than 4 digits
     const INT4 nw = std::max<INT4>(4, static_cast<INT4>(std::to_string(used).size()));
     mLinePutText(nameField(factor));
-    mLineSkip(nw - 4);
+    mLineSkip(nw - 4 + labelWidth - 8);
     mLinePutText("    N    Median    Ave Rank         Z");
     mLineEnd();
     double S = 0.0;
@@ -217,12 +227,12 @@ void mRunKruskalWallis() {
         const double dev = meanRank - (N + 1.0) / 2.0;
         const double z = dev * std::sqrt(12.0 / (N + 1.0)) / std::sqrt(N / ng - 1.0);
         S += ng * dev * dev;
-        CmString label;
-        levels.mFormatValue(groupLevels[static_cast<std::size_t>(g)], 8, textFactor ? FMT_LEFT : FMT_RIGHT,
-                            false, label);
-        std::string text = label.str().substr(0, 8);
-        text =
-            textFactor ? text + std::string(8 - text.size(), ' ') : std::string(8 - text.size(), ' ') + text;
+        const std::size_t width = static_cast<std::size_t>(labelWidth);
+        std::string text = labels[static_cast<std::size_t>(g)];
+        text.erase(text.find_last_not_of(' ') + 1);
+        text = text.substr(0, width);
+        text = textFactor ? text + std::string(width - text.size(), ' ')
+                          : std::string(width - text.size(), ' ') + text;
         mLinePutText(text);
         mLineSkip(1);
         mLinePutCount(static_cast<INT4>(ng), nw);
@@ -235,7 +245,7 @@ void mRunKruskalWallis() {
         mLineEnd();
     }
     mLinePutText("Overall");
-    mLineSkip(1);
+    mLineSkip(1 + labelWidth - 8);
     mLinePutCount(used, nw + 1);
     mLineSkip(14);
     mLinePutFixed((N + 1.0) / 2.0, 8, 1);

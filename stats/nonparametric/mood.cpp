@@ -1,6 +1,7 @@
 #include "stats/nonparametric/mood.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "columns/levels.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
@@ -17,6 +18,7 @@
 #include "services/statement_state.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
+#include "stats/anova/anova_text.h"
 #include "stats/anova/level_intervals.h"
 #include "stats/basic/basic_support.h"
 #include "stats/nonparametric/nonparametric_support.h"
@@ -532,12 +534,20 @@ void mPrintMedianIntervals(INT4 mode, double confidence) {
         for (INT4 k = 0; k < levels; ++k)
             order.push_back(k);
     }
-    mLineSkip(40);
+    // the labels: 8 characters, or as many more as tell the levels apart; the rest of each line
+    // moves right by as much
+    std::vector<std::string> labels;
+    for (INT4 k = 0; k < levels; ++k)
+        labels.push_back(mLevelLabel(k));
+    const INT4 labelWidth = std::max(kLabelWidth, mDistinctTextWidth(labels, kLabelWidth));
+    const INT4 extra = labelWidth - kLabelWidth;
+    mLineSkip(40 + extra);
     mLinePutText("Individual ");
     mLinePutFixed(confidence * 100.0, 0, 1);
     mLinePutText("% CIs");
     mLineEnd();
     mLinePutText(nameField(M.i4FactorColumn));
+    mLineSkip(extra);
     mLinePutText(M.bTiesHigh == 0 ? "   N<=    N>" : "    N<   N>=");
     mLinePutText("   Median    Q3-Q1");
     mLineSkip(2);
@@ -546,7 +556,7 @@ void mPrintMedianIntervals(INT4 mode, double confidence) {
     for (INT4 k : order) {
         const std::size_t kk = static_cast<std::size_t>(k);
         const INT4 n = M.levelSizes[kk];
-        mLinePutText(fitField(mLevelLabel(k), kLabelWidth, false));
+        mLinePutText(fitField(mLevelLabel(k), labelWidth, false));
         putCountApart(M.lowCounts[kk], 6);
         putCountApart(n - M.lowCounts[kk], 6);
         mLineSkip(1);
@@ -577,11 +587,11 @@ void mPrintMedianIntervals(INT4 mode, double confidence) {
         mLinePutText(chart);
         mLineEnd();
     }
-    mLineSkip(40);
+    mLineSkip(40 + extra);
     putRuler(s);
     mLineEnd();
     const INT4 marks = (s.width - s.offset) / 10 + ((s.width - s.offset) % 10 > 0 ? 1 : 0);
-    mLineSkip(s.offset + 33);
+    mLineSkip(s.offset + 33 + extra);
     // a tick that the decimals would label 0 (a chart of data near 1E-6) gets digits of its own
     mLinePutNonzero(mChartTickValue(s.firstLabel, 10.0 * s.step, 0), 8, axisDecimals);
     for (INT4 i = 1; i < marks; ++i) {
@@ -683,7 +693,7 @@ void mExecMood() {
     mLinePageControl(M.i4LevelCount + 10);
     mLineEnd();
     mLinePutText("Mood median test for ");
-    mLinePutText(nameField(M.i4ResponseColumn));
+    mLinePutText(aovtext::fullName(M.i4ResponseColumn, true));
     mLineEnd();
     mLineEnd();
     mLinePutText("Chi-Square = ");

@@ -1358,7 +1358,9 @@ void putEquation() {
     mLineEnd();
     mLinePutText("The regression equation is");
     mLineEnd();
-    const std::string response = mTrimmedRight(mColumnNameField(g_rankCommand.response, 0));
+    // the equation names its columns whole, as the least-squares equation does
+    const std::string response =
+        mTrimmedRight(mFormatVarNameText(COLUMN_VARIABLE, g_rankCommand.response, PUTVAR_LONG));
     mLinePutText(response);
     mLinePutText(" =");
     INT4 L = static_cast<INT4>(response.size()) + 2;
@@ -1382,8 +1384,8 @@ void putEquation() {
         }
         std::string name;
         if (j > 0) {
-            name =
-                mTrimmedRight(mColumnNameField(g_rankCommand.predictors[static_cast<std::size_t>(j) - 1], 0));
+            name = mTrimmedRight(mFormatVarNameText(
+                COLUMN_VARIABLE, g_rankCommand.predictors[static_cast<std::size_t>(j) - 1], PUTVAR_LONG));
             if (L + static_cast<INT4>(name.size()) + width + 3 > W) {
                 mLineEnd();
                 mLineSkip(10);

@@ -261,3 +261,27 @@ TEST_F(CellData, TooManyGroupsStopsTheBuild) {
 }
 
 } // namespace
+
+// Labels cut to a field print apart: the field stays as it is while they do, else it widens to
+// the first character that tells the closest two apart, never past the widest label.
+TEST(DistinctTextWidth, WidensOnlyAsFarAsTellsTheLabelsApart) {
+    struct Case {
+        std::vector<std::string> labels;
+        INT4 width, expected;
+    };
+    const Case cases[] = {
+        {{"Treatment A", "Treatment B"}, 8, 11},
+        {{"Dose level one", "Dose level two"}, 8, 12},
+        {{"Short", "Also short"}, 8, 8},
+        {{"Sepal.Length", "Sepal.Width", "Petal.Length"}, 8, 8},
+        {{"Sepal.Length", "Sepal.Width"}, 6, 7},
+        {{"Treat", "Treatment"}, 4, 6},
+        {{"Same name", "Same name"}, 8, 8},
+        {{"Control    ", "Controlled"}, 8, 8},
+        {{"abcdefghijX", "abcdefghijY", "k"}, 8, 11},
+        {{"one"}, 2, 2},
+        {{}, 8, 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mDistinctTextWidth(c.labels, c.width), c.expected) << c.labels.size();
+}

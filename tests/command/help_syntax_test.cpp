@@ -272,6 +272,7 @@ const std::map<std::string, std::vector<std::string>> kReaders = {
     {"PLTX", {"graph/three_d_plots.cpp", "graph/graph_keywords.cpp"}},
     {"SURF", {"graph/three_d_plots.cpp", "graph/graph_keywords.cpp"}},
     {"GSCA", {"graph/scale_command.cpp"}},
+    {"GSAV", {"graph/graph_file_commands.cpp"}},
     {"LAYO", {"graph/graph_regions.cpp"}},
     // control charts
     {"XBAR", {"stats/control_charts/chart_commands.cpp"}},

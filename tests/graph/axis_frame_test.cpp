@@ -225,7 +225,7 @@ TEST_F(GraphFrameTest, AxisLabelStaysWhenTheLineIsOutsideTheScale) {
     label("Weight<");
     g_GraphKeywordSettings.frameDefaultsOff = 1;
     mDrawGraphFrame();
-    EXPECT_EQ(axisSet(1), (std::vector<std::string>{"text: (0 -0.639968 0) \"Weight\""}));
+    EXPECT_EQ(axisSet(1), (std::vector<std::string>{"text: (0 -0.665967 0) \"Weight\""}));
 }
 
 TEST_F(GraphFrameTest, SecondAxisLabelsOnBothSidesSitOutsideTheTickLabels) {

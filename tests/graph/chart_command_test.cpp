@@ -147,10 +147,23 @@ TEST_F(ChartCommandTest, LegendShowsOneEntryPerLevel) {
     }
 }
 
+// A chart's bars are its default element: SYMBOL (or CONNECT) alone draws the values without
+// them, as a plot of the statistic at each category.
+TEST_F(ChartCommandTest, SymbolsAloneDrawNoBars) {
+    for (const char* element : {"SYMBOL.", "CONNECT."}) {
+        const std::size_t before = mGraphWindows().size();
+        const std::string text = joined(run({"CHART C3;", element}));
+        ASSERT_EQ(mGraphWindows().size(), before + 1) << text;
+        const std::string dump =
+            gfx::dumpTree("/driver/msw/kestrix" + std::to_string(before) + "/Figure1/Object/Data");
+        EXPECT_EQ(dump.find("polygon 5: "), std::string::npos) << element << "\n" << dump;
+    }
+}
+
 TEST_F(ChartCommandTest, SymbolsSitOnTheBarsTops) {
     // the symbols drawer places values on the same scales as the bars (not on the data region's
     // edges, which lie a margin beyond them)
-    const std::string text = joined(run({"CHART C3;", "SYMBOL."}));
+    const std::string text = joined(run({"CHART C3;", "BAR;", "SYMBOL."}));
     ASSERT_EQ(mGraphWindows().size(), 1u) << text;
     const std::string dump = gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data");
     std::vector<std::pair<double, double>> tops, marks;

@@ -343,6 +343,36 @@ TEST_F(GraphExportTest, PicturesHaveTheWindowsSizeAndTheFormatsDepth) {
     EXPECT_EQ(boxes.boxes[0].text, "Unable to Create New File Format.");
 }
 
+TEST(GraphFormats, AFileNamesExtensionNamesItsPicture) {
+    const std::pair<const char*, INT4> cases[] = {
+        {"fits.png", FORMAT_PNG_HIGH},
+        {"FITS.PNG", FORMAT_PNG_HIGH},
+        {"a.jpg", FORMAT_JPEG},
+        {"a.JPEG", FORMAT_JPEG},
+        {"a.tif", FORMAT_TIFF_COLOR},
+        {"a.tiff", FORMAT_TIFF_COLOR},
+        {"a.bmp", FORMAT_BMP_HIGH},
+        {"a.svg", FORMAT_SVG},
+        {"a.pdf", FORMAT_PDF},
+        {"a.kgf", FORMAT_KGF},
+        {"a", FORMAT_KGF},
+        {"a.gif", FORMAT_KGF},
+        {"dir.png/graph", FORMAT_KGF},
+        {"dir.x\\graph.bmp", FORMAT_BMP_HIGH},
+        {"a.png.kgf", FORMAT_KGF},
+    };
+    for (const auto& [name, format] : cases)
+        EXPECT_EQ(mGraphFormatOfName(name), format) << name;
+}
+
+TEST_F(GraphExportTest, VectorPicturesAreWrittenAsSvgAndPdf) {
+    drawGraph();
+    ASSERT_TRUE(mSaveGraphWindow(0, FORMAT_SVG, path("p.svg")));
+    EXPECT_NE(contents(path("p.svg")).find("<svg"), std::string::npos);
+    ASSERT_TRUE(mSaveGraphWindow(0, FORMAT_PDF, path("p.pdf")));
+    EXPECT_EQ(contents(path("p.pdf")).substr(0, 5), "%PDF-");
+}
+
 TEST_F(GraphExportTest, PrintingPlacesThePictureOnThePage) {
     drawGraph();
     const std::string file = path("g.pdf");
