@@ -585,8 +585,11 @@ const HelpPage* findHelpPageForWord(std::string_view word, bool* strong) {
         else if (std::any_of(page.index.begin(), page.index.end(),
                              [&](const std::string& entry) { return holdsWord(entry, wanted); }))
             score = 50;
+        // A command's page before a topic's or a dialog's that holds the word as well.
         if (score > 0 && page.id.rfind("Dialog ", 0) == 0)
             score -= 5;
+        else if (score > 0 && isCommandWord(page.id))
+            score += 2;
         if (score > bestScore) {
             best = &page;
             bestScore = score;

@@ -176,6 +176,7 @@ TEST_F(HelpTest, WordsOpenThePageThatHoldsThem) {
         {"HELP KAPLAN", "LTES"},        // "Kaplan-Meier"
         {"HELP kaplan-meier", "LTES"},
         {"HELP CSV", "WOPEN"},
+        {"HELP PNG", "GSAVE"},          // a command's page before the Save Graph As topic
         {"HELP T-TEST", "TTEST"},       // the id without its dash
         {"HELP Contents", "Contents"},  // not CONTOUR, whose first four letters these are
         {"HELP MISSING", "NMISS"},      // not LET (MISS is one of its functions)
