@@ -29,6 +29,7 @@
 #include "services/output_state.h"
 #include "services/recent_files.h"
 #include "services/reported_errors.h"
+#include "worksheet/variable.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
@@ -480,8 +481,9 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
     }
     if ((form == Form::Flat && !CmFlatWorksheetHeader::mCheckFile(path)) ||
         (form == Form::Portable && !CmPortableHeader::mCheckFile(path))) {
+        // An error, not a note: nothing was retrieved, and a script goes on with the old data.
         mQueueMessageArgsUnique(g_MessageCollector, MSG_UNSUPPORTED_WORKSHEET_FORMAT, MSG_TO_SESSION,
-                                NOTE_MSG, {});
+                                ERROR_MSG, {});
         return 1;
     }
     const bool reopenAsked = reopen;
@@ -925,6 +927,19 @@ template <class Writer> bool saveTextForm(std::string path, INT2 savedFormat, Wr
 } // namespace
 
 bool mSavePortableWorksheet(std::string path) {
+    // A column or matrix of more values than a record's header can count is refused before
+    // anything is written: the file saved before stays as it was.
+    if (const CmWorksheet* w = mGetCurrentWorksheet()) {
+        int64_t values = 0;
+        if (const CmVariable* variable = mFindPortableOverflow(*w, values)) {
+            CmString name;
+            variable->mFormatName(31, name, 0, 0);
+            mWriteMessageArgs(g_MessageCollector, MSG_PORTABLE_TOO_MANY_VALUES, MSG_TO_SESSION, ERROR_MSG,
+                              {name.str(), mDigitsWithCommas(static_cast<uint64_t>(values)),
+                               mDigitsWithCommas(kPortableMostValues)});
+            return false;
+        }
+    }
     return saveTextForm(std::move(path), SAVED_PORTABLE,
                         [](CmWorksheet& w, std::ostream& out) { return mWritePortableForm(w, out); });
 }
