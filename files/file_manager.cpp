@@ -149,6 +149,14 @@ std::string buildEngineFileName(const char* name, INT4 length, const char* exten
             path.pop_back();
         if (path.empty())
             path = fallback;
+        // A name that ends in a folder ("/", "data/", "..") names no file: an extension added to
+        // it would make a hidden file of the folder's (SAVE '/' would write "/.KSW").
+        const std::string last =
+            path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+        if (last.empty() || last == "." || last == "..") {
+            managerErrorLine(managerText(10083));
+            return std::string();
+        }
     }
     mAddDefaultExtension(path, extension);
     path = host::withoutExtensionMark(path);
@@ -620,7 +628,9 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target)
     std::vector<std::string> targets;
     if (!target.empty())
         targets.push_back(target);
-    // Without a target (at start-up) the replace files of any name are leftovers too.
+    // Without a target (at start-up) the replace files of any name beside a file this program
+    // claimed are leftovers too; one beside another file ("notes.txt.ksxnew-aaaaaa") may be the
+    // user's, and the next save of its target removes it when it is a leftover.
     host::removeSaveLeftovers(folder, {"KSW", "KPJ", "KSP"}, targets, target.empty());
 }
 
