@@ -52,6 +52,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -86,13 +87,26 @@ std::string mSupportFilePath(const std::string& name) {
 }
 
 bool mCheckSupportFiles() {
+    // The string table first: every other message's text comes from it, so its own is built in.
+    // It is said on standard error as well, since a console session that cannot start has no
+    // session to say it in.
+    const std::string table = mSupportFilePath(std::string(host::kStringTableFile));
+    if (!host::openStringTable(table)) {
+        const std::string text =
+            "The program's string file " + table +
+            " is missing or damaged; the program cannot start. Install the program again.";
+        std::fprintf(stderr, "%s\n", text.c_str());
+        mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONSTOP);
+        return false;
+    }
     for (const char* name : kRequiredSupportFiles) {
         const std::string path = mSupportFilePath(name);
         std::error_code error;
         const bool isFile = std::filesystem::is_regular_file(host::diskPath(path), error);
         if (!isFile || !std::ifstream(host::diskPath(path), std::ios::binary)) {
-            mMessageBox(startupText(MSG_FILE_NOT_FOUND).c_str(), path.c_str(),
-                        host::MB_OK | host::MB_ICONSTOP);
+            const std::string text = startupText(MSG_FILE_NOT_FOUND);
+            std::fprintf(stderr, "%s: %s\n", path.c_str(), text.c_str());
+            mMessageBox(text.c_str(), path.c_str(), host::MB_OK | host::MB_ICONSTOP);
             return false;
         }
     }

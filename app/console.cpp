@@ -418,7 +418,7 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
     prefs.commandsEnabled = true;
     mResetSessionView(prefs.lines);
     CmSession& session = mSessionView();
-    session.mEnableCommands(1);
+    session.mKeepCommandsEnabled(true);
     session.mEnterSubmits(prefs.enterSubmits ? 1 : 0);
     session.onLineEnded = lineEnded;
     g_heldTitleLines.clear();

@@ -25,6 +25,8 @@ LONG32 CmIStreamReadException::mHandleException() {
         return showStreamMessage(MSG_STREAM_NO_READ_PERMISSION);
     case kMediumFull:
         return showStreamMessage(MSG_STREAM_MEDIUM_FULL);
+    case kStreamDamaged:
+        return showStreamMessage(MSG_STREAM_DAMAGED);
     default:
         return showStreamMessage(MSG_STREAM_READ_FAULT);
     }

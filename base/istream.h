@@ -12,6 +12,10 @@ class Stream;
 // Seek origins.
 enum : UINT4 { ZSTREAM_SEEK_SET = 0, ZSTREAM_SEEK_CUR = 1, ZSTREAM_SEEK_END = 2 };
 
+// The code of a read exception for a file whose records contradict themselves (a record that
+// holds other data than its length says): the file is damaged, not the disk.
+inline constexpr INT4 kStreamDamaged = static_cast<INT4>(0x80030109);
+
 class CmIStreamException {
 public:
     CmIStreamException() = default;

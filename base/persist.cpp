@@ -60,17 +60,15 @@ void CmPersist::mBeginCheckedRead(CmIStream* stream, uint64_t minBody) {
     stream->Seek(0, ZSTREAM_SEEK_END, &end);
     stream->Seek(static_cast<int64_t>(body), ZSTREAM_SEEK_SET);
     if (m_streamPosEnd < body + minBody || m_streamPosEnd > end)
-        throw CmIStreamReadException(1);
+        throw CmIStreamReadException(kStreamDamaged);
 }
 
 void CmPersist::mEndRead(CmIStream* stream) {
-    if (m_streamPosEnd == 0)
-        mAssert("m_uliStreamPosEnd.QuadPart > 0", __FILE__, __LINE__);
-    uint64_t at = position(stream);
-    if (m_streamPosEnd < at) {
-        mAssert("liBegOfData.QuadPart >= 0", __FILE__, __LINE__);
-        return;
-    }
+    // A record whose reader went past the end its length gives (or whose length does not even
+    // cover its header) is damaged: the reading stops there.
+    const uint64_t at = position(stream);
+    if (m_streamPosEnd < m_streamPosStart + kHeaderSize || m_streamPosEnd < at)
+        throw CmIStreamReadException(kStreamDamaged);
     if (m_streamPosEnd != at)
         stream->Seek(static_cast<int64_t>(m_streamPosEnd - at), ZSTREAM_SEEK_CUR);
 }

@@ -490,6 +490,12 @@ void openRead(INT4 kind, INT4& unit) {
     std::string name;
     if (!fileNameOfKind(kind, given, nameGiven, name))
         return;
+    // A name holding a control character (a NUL, which would cut the name short for the system,
+    // or a line break) names no file the user meant.
+    if (std::any_of(name.begin(), name.end(), [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
+        mQueueMessage(MSG_INVALID_FILE_NAME, ERROR_MSG);
+        return;
+    }
     Presence found = presence(name);
     if (found == Presence::NotFound && (kind == CMDFILE_EXEC || kind == CMDFILE_MACRO) &&
         name.find_first_of("/\\") == std::string::npos) {

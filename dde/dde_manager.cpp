@@ -365,7 +365,8 @@ bool parsePokeRange(std::string item, _MROWCOL& first, _MROWCOL& last) {
 // The cells a poke may reach: the worksheet's 4000 columns, and rows down to where one column
 // holds 10,000,000 values (80 MB); a poke holds at most 1,000,000 cells. A poke beyond them is
 // not processed (a busy answer would have the peer try again): one cell far down a column would
-// otherwise make the program take the memory of every row above it.
+// otherwise make the program take the memory of every row above it. The worksheet itself then
+// checks its own room (DNOTIFY_QUERYROOM): pokes together fill no more than its limit.
 constexpr int64_t kMaxPokeColumn = 4000;
 constexpr int64_t kMaxPokeRow = 10000000;
 constexpr int64_t kMaxPokeCells = 1000000;
@@ -404,7 +405,8 @@ Status servePoke(const std::string& topic, const std::string& item, const std::s
     if (!parsePokeRange(item, first, last))
         return Status::Busy;
     const _MROWCOL size = mGetDataSize(data.c_str());
-    if (!pokeFits(first, size))
+    if (!pokeFits(first, size) || !m.notify(DNOTIFY_QUERYROOM, service, topic.c_str(), item.c_str(), nullptr,
+                                            &size, &first, &last, nullptr, kTextFormat))
         return Status::NotProcessed;
     _MROWCOL position;
     if (!m.notify(DNOTIFY_BEGINDATA, service, topic.c_str(), item.c_str(), &position, &size, &first, &last,

@@ -18,6 +18,9 @@ enum DNOTIFY : INT4 {
     DNOTIFY_COMMANDS = 6,
     DNOTIFY_DISCONNECTED = 7,
     DNOTIFY_QUERYFORMAT = 8,
+    // Before a poke's data: whether the worksheet has room for the block (`first`, `size`); a
+    // poke it has no room for is not processed.
+    DNOTIFY_QUERYROOM = 9,
 };
 enum IPCSERVICETYPE : INT4 {
     IPC_CONNECT = 0,

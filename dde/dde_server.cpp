@@ -21,6 +21,7 @@
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
+#include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -852,8 +853,27 @@ bool endIncomingData(Exchange& e, const CmWorksheet* worksheet) {
 
 } // namespace
 
+bool mDDEPokeFitsWorksheet(const CmWorksheet& worksheet, const _MROWCOL& first, const _MROWCOL& size) {
+    // The cells the worksheet's columns hold, and what they hold once the block is in: each
+    // column of the block reaches at least its last row.
+    const int64_t firstColumn = std::max<int32_t>(first.col, 1);
+    const int64_t lastColumn = firstColumn + std::max<int32_t>(size.col, 1) - 1;
+    const int64_t lastRow =
+        static_cast<int64_t>(std::max<int32_t>(first.row, 1)) + std::max<int32_t>(size.row, 1) - 1;
+    int64_t cells = 0;
+    for (INT4 n = 1; n <= worksheet.mGetSlotCount(COLUMN_VARIABLE); ++n) {
+        const CmVariable* column = worksheet.mFindVariable(n, COLUMN_VARIABLE);
+        const int64_t rows = column != nullptr ? column->cmVarData.mGetRowCt() : 0;
+        cells += n >= firstColumn && n <= lastColumn ? std::max(rows, lastRow) : rows;
+    }
+    for (int64_t n = std::max<int64_t>(firstColumn, worksheet.mGetSlotCount(COLUMN_VARIABLE) + 1);
+         n <= lastColumn; ++n)
+        cells += lastRow;
+    return cells <= kDDEWorksheetPokeCells;
+}
+
 bool mDDENotify(INT4 code, const char*, const char* topicText, const char*, const _MROWCOL* position,
-                const _MROWCOL*, const _MROWCOL* first, const _MROWCOL*, const _DATAITEM* field,
+                const _MROWCOL* size, const _MROWCOL* first, const _MROWCOL*, const _DATAITEM* field,
                 unsigned long format) {
     Exchange& e = ex();
     if (mDDEGetPrefs().ClientUpdateMode == 1)
@@ -871,6 +891,8 @@ bool mDDENotify(INT4 code, const char*, const char* topicText, const char*, cons
     switch (code) {
     case DNOTIFY_QUERYREADY:
         return e.ownOperation || !mDDEIsBusy(worksheet);
+    case DNOTIFY_QUERYROOM:
+        return first == nullptr || size == nullptr || mDDEPokeFitsWorksheet(*worksheet, *first, *size);
     case DNOTIFY_BEGINDATA:
         if (!e.ownOperation && mDDEIsBusy(worksheet))
             return false;

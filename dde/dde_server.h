@@ -59,6 +59,13 @@ std::string mDDEOwnDataTopic();
 const std::string& mDDEServiceName();
 
 // ---- incoming data ----
+// The cells pokes may fill in one worksheet, all its columns together (80 MB of numbers): each
+// poke is bounded by itself, and many pokes far down new columns would otherwise take memory
+// without end.
+inline constexpr int64_t kDDEWorksheetPokeCells = 10000000;
+// Whether the worksheet, with the block of `size` cells from `first` poked into it, holds no
+// more than kDDEWorksheetPokeCells cells in its columns.
+bool mDDEPokeFitsWorksheet(const CmWorksheet& worksheet, const _MROWCOL& first, const _MROWCOL& size);
 bool mDDENotify(INT4 code, const char* service, const char* topic, const char* item, const _MROWCOL* position,
                 const _MROWCOL* size, const _MROWCOL* first, const _MROWCOL* last, const _DATAITEM* field,
                 unsigned long format);

@@ -31,6 +31,7 @@
 #include "services/output_state.h"
 #include "services/recent_files.h"
 #include "services/reported_errors.h"
+#include "worksheet/variable.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
@@ -173,6 +174,14 @@ std::string buildEngineFileName(const char* name, INT4 length, const char* exten
             path.pop_back();
         if (path.empty())
             path = fallback;
+        // A name that ends in a folder ("/", "data/", "..") names no file: an extension added to
+        // it would make a hidden file of the folder's (SAVE '/' would write "/.KSW").
+        const std::string last =
+            path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1);
+        if (last.empty() || last == "." || last == "..") {
+            managerErrorLine(managerText(10083));
+            return std::string();
+        }
     }
     mAddDefaultExtension(path, extension);
     path = host::withoutExtensionMark(path);
@@ -516,8 +525,9 @@ INT4 retrieveWorksheet(Form form, const char* name, INT4 length, INT4 mode) {
     }
     if ((form == Form::Flat && !CmFlatWorksheetHeader::mCheckFile(path)) ||
         (form == Form::Portable && !CmPortableHeader::mCheckFile(path))) {
+        // An error, not a note: nothing was retrieved, and a script goes on with the old data.
         mQueueMessageArgsUnique(g_MessageCollector, MSG_UNSUPPORTED_WORKSHEET_FORMAT, MSG_TO_SESSION,
-                                NOTE_MSG, {});
+                                ERROR_MSG, {});
         return 1;
     }
     const bool reopenAsked = reopen;
@@ -654,7 +664,9 @@ void mRemoveStaleSaveFiles(const std::string& folder, const std::string& target)
     std::vector<std::string> targets;
     if (!target.empty())
         targets.push_back(target);
-    // Without a target (at start-up) the replace files of any name are leftovers too.
+    // Without a target (at start-up) the replace files of any name beside a file this program
+    // claimed are leftovers too; one beside another file ("notes.txt.ksxnew-aaaaaa") may be the
+    // user's, and the next save of its target removes it when it is a leftover.
     host::removeSaveLeftovers(folder, {"KSW", "KPJ", "KSP"}, targets, target.empty());
 }
 
@@ -961,6 +973,19 @@ template <class Writer> bool saveTextForm(std::string path, INT2 savedFormat, Wr
 } // namespace
 
 bool mSavePortableWorksheet(std::string path) {
+    // A column or matrix of more values than a record's header can count is refused before
+    // anything is written: the file saved before stays as it was.
+    if (const CmWorksheet* w = mGetCurrentWorksheet()) {
+        int64_t values = 0;
+        if (const CmVariable* variable = mFindPortableOverflow(*w, values)) {
+            CmString name;
+            variable->mFormatName(31, name, 0, 0);
+            mWriteMessageArgs(g_MessageCollector, MSG_PORTABLE_TOO_MANY_VALUES, MSG_TO_SESSION, ERROR_MSG,
+                              {name.str(), mDigitsWithCommas(static_cast<uint64_t>(values)),
+                               mDigitsWithCommas(kPortableMostValues)});
+            return false;
+        }
+    }
     return saveTextForm(std::move(path), SAVED_PORTABLE,
                         [](CmWorksheet& w, std::ostream& out) { return mWritePortableForm(w, out); });
 }

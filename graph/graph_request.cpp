@@ -8,6 +8,7 @@
 #include "graph/plot_drawer.h"
 #include "graph/request_drawers.h"
 #include "graph/request_words.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
@@ -47,6 +48,12 @@ GraphState defaultState() {
 
 void requestInternalError(std::string_view label) {
     mPutInternalError("CAUTL", label);
+}
+
+// The request's list of data columns is full: more graphs (or data of graphs) than one command
+// draws. An error of the command, said once; the graphs drawn so far stay.
+void requestFull() {
+    mQueueMessageArgsUnique(g_MessageCollector, MSG_GRAPH_REQUEST_FULL, MSG_TO_SESSION, ERROR_MSG, {});
 }
 
 // The data of a graph's dimension: `rows` values from cell offset + 1.
@@ -360,7 +367,7 @@ INT4 listedTempColumn(INT4 n, INT4& offset) {
         return 0;
     const INT4 listed = g_CellStore.integer(list);
     if (listed >= g_GraphRequest.tempCapacity) {
-        requestInternalError("109400");
+        requestFull();
         return 0;
     }
     INT4 column = 0;
@@ -409,7 +416,7 @@ INT4 mAllocTempTextColumn(const INT4& rows, const INT4& width, INT4& offset) {
         return 0;
     const INT4 listed = g_CellStore.integer(list);
     if (listed >= g_GraphRequest.tempCapacity) {
-        requestInternalError("124200");
+        requestFull();
         return 0;
     }
     INT4 column = 0;

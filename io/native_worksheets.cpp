@@ -105,6 +105,12 @@ PortableRecord parseRecord(std::string_view line) {
     if (r.type == 3 && r.width < 0) {
         const long w = -r.width;
         r.dataLines = static_cast<size_t>(ceilDiv(r.count, std::max(1L, 80 / (w + 1))));
+    } else if (r.type == 5) {
+        // One line, whether it holds the long number field or a text (whose count is in groups).
+        r.dataLines = 1;
+    } else if (r.type == 4 && r.width < 0) {
+        // A text matrix is written as its header line alone.
+        r.dataLines = 0;
     } else if (r.type >= 100 && r.type <= 102) {
         r.dataLines = static_cast<size_t>(std::max(0L, r.width));
     } else {
@@ -248,8 +254,11 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
             name.pop_back();
         return name;
     };
-    // The record heads, every length checked against the file.
+    // The record heads, every length checked against the file. Every writer ends the file with
+    // the data window's records, the worksheet-wide one first: a file without it was cut short
+    // and is refused rather than read in part.
     std::vector<Head> heads;
+    bool settings = false;
     for (size_t at = kLine; at < bytes.size();) {
         if (bytes.size() - at < headSize)
             return EFERR_INVALID_FILE_TYPE;
@@ -274,9 +283,12 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
             bytesOfData = h.number != 0 ? 12 : 48;
         if (bytesOfData > bytes.size() - h.data)
             return EFERR_INVALID_FILE_TYPE;
+        settings = settings || (h.type == 128 && h.number == 0);
         heads.push_back(h);
         at = h.data + bytesOfData;
     }
+    if (!settings)
+        return EFERR_INVALID_FILE_TYPE;
     // Columns, their counts, names and the date/time columns of the data window settings.
     INT4 columns = 0, rows = 0;
     bool names = false, constants = false, matrices = false;
@@ -460,14 +472,20 @@ INT2 ReadKestrixPortableWks(const char* path, EFILE_READ_FN read, INT4 user, _EF
     if (!splitPortable(*file, split))
         return EFERR_INVALID_FILE_TYPE;
     const auto& lines = split.lines;
-    // First scan: the columns, their counts and whether any has a name.
+    // First scan: the columns, their counts and whether any has a name. Every line is whole, and
+    // the file ends with a description record, which every writer puts after all the data: a
+    // file cut short is refused rather than read in part.
     long columns = 0, columnRecords = 0, rows = 0;
-    bool names = false, constants = false, matrices = false;
+    bool names = false, constants = false, matrices = false, ended = false;
     std::vector<long> counts;
+    for (const std::string_view line : lines)
+        if (line.size() != kLine)
+            return EFERR_INVALID_FILE_TYPE;
     for (size_t i = 1; i < lines.size();) {
         if (!headerLine(lines[i]))
             return EFERR_INVALID_FILE_TYPE;
         const PortableRecord r = parseRecord(lines[i]);
+        ended = r.type >= 100 && r.type <= 102;
         if (!(r.type >= 2 && r.type <= 5) && !(r.type >= 100 && r.type <= 102))
             return EFERR_INVALID_FILE_TYPE;
         if (r.type == 3) {
@@ -490,6 +508,8 @@ INT2 ReadKestrixPortableWks(const char* path, EFILE_READ_FN read, INT4 user, _EF
             return EFERR_INVALID_FILE_TYPE;
         i += 1 + r.dataLines;
     }
+    if (!ended)
+        return EFERR_INVALID_FILE_TYPE;
     columns = std::max(columns, columnRecords);
     if (!announceLayout(FILE_KSP, names, rows, columns, counts, read, user, options, state))
         return EFERR_OUT_OF_MEMORY;

@@ -48,7 +48,15 @@ INT4 CmSession::mCommandReady(INT4 code) {
     return setSwitch(m_commandReady, code);
 }
 
+void CmSession::mKeepCommandsEnabled(bool keep) {
+    m_commandsKept = keep;
+    if (keep)
+        mEnableCommands(1);
+}
+
 INT4 CmSession::mEnableCommands(INT4 code) {
+    if (m_commandsKept && (code == 0 || code == 3))
+        code = 1;
     const INT4 on = setSwitch(m_commandsEnabled, code);
     if (code == 2) // a query changes nothing
         return on;

@@ -111,6 +111,9 @@ public:
     // Switches: 0 off, 1 on, 3 toggle, any other value only reads; the state after the call.
     INT4 mCommandReady(INT4 code);
     INT4 mEnableCommands(INT4 code);
+    // Where commands are the only input (the console), they stay enabled: a project saved with
+    // them off, or any later request, cannot leave a session that runs nothing.
+    void mKeepCommandsEnabled(bool keep);
     INT4 mOutputReadOnly(INT4 code);
     INT4 mEnterSubmits(INT4 code);
 
@@ -441,6 +444,7 @@ private:
     INT4 m_defaultFont = 0;
     bool m_commandReady = false;
     bool m_commandsEnabled = false;
+    bool m_commandsKept = false;
     bool m_outputReadOnly = false;
     bool m_enterSubmits = true;
     UINT4 m_overflowAction = OVERFLOW_ASK | OVERFLOW_APPEND;

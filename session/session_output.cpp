@@ -57,8 +57,9 @@ bool sessionShowsCommands() {
 
 void mAppendPendingOutput(const char* text, const INT4& length, const INT4& lineEnd) {
     std::string scratch = takeText(text, length);
-    if (scratch.empty() && lineEnd != 1)
-        mAssert("*cr == 1", "CommandEd", __LINE__);
+    // An empty piece that ends no line (the empty title of MTITLE "") adds nothing.
+    if (scratch.empty() && lineEnd == 0)
+        return;
     if (lineEnd != 0 && lineEnd != 1)
         mAssert("false", "CommandEd", __LINE__);
     if (scratch.empty() || lineEnd == 1)

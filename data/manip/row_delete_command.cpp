@@ -59,7 +59,9 @@ bool scanItems(std::vector<Item>& items) {
         const FreeReadState& r = g_FreeReadState;
         Item item;
         item.kind = type == TOKEN_MISSING ? ARG_NUMBER : r.tokenKind;
-        item.id = static_cast<INT4>(r.tokenValue);
+        // The number of a variable; a row number may lie beyond what an INT4 holds (it is kept
+        // as its value).
+        item.id = std::fabs(r.tokenValue) < 2147483647.0 ? static_cast<INT4>(r.tokenValue) : 0;
         item.value = type == TOKEN_MISSING ? kMissingValue : r.tokenValue;
         if (item.kind == kTextTokenKind || item.kind < ARG_NUMBER || item.kind > ARG_MATRIX ||
             (colon && item.kind > ARG_CONSTANT)) {

@@ -370,10 +370,17 @@ struct Run {
 
     void printSelectedRows(const std::vector<INT4>& list) {
         line("Row number of selected design points:");
+        // Fields of five characters, fifteen to a line; wider ones when the rows run to five
+        // digits or more, so that a blank always parts two numbers, as many as fit the line.
+        INT4 largest = 0;
+        for (INT4 row : list)
+            largest = std::max(largest, row + 1);
+        const INT4 width = std::max<INT4>(5, static_cast<INT4>(std::to_string(largest).size()) + 1);
+        const INT4 perLine = std::max<INT4>(1, 75 / width);
         INT4 onLine = 0;
         for (INT4 row : list) {
-            mPutInteger(row + 1, 5);
-            if (++onLine == 15) {
+            mPutInteger(row + 1, width);
+            if (++onLine == perLine) {
                 mPutLine();
                 onLine = 0;
             }

@@ -90,28 +90,53 @@ bool sourceDriver(const std::string& name, const std::vector<std::pair<std::stri
     return false;
 }
 
+// A file data source names its own driver, perhaps as a file; SAVEFILE makes the driver
+// manager write a file; the others make the driver or the manager load a library or append to
+// a file.
+constexpr const char* kFileKeys[] = {"FILEDSN",        "SAVEFILE", "LOADEXT", "TRACEFILE", "TRACEDLL",
+                                     "TRANSLATIONDLL", "SETUP",    "SETUP64", "DRIVER64"};
+
+// Whether the attribute `key` (in capitals) with `value` makes the driver or the driver manager
+// load a library or write a file: a key above, or tracing turned on.
+bool namesFile(const std::string& key, const std::string& value) {
+    if (std::any_of(std::begin(kFileKeys), std::end(kFileKeys), [&key](const char* k) { return key == k; }))
+        return true;
+    const std::string on = mUpperAscii(mConnectionValue(value));
+    return key == "TRACE" && (on == "1" || on == "YES" || on == "ON" || on == "TRUE");
+}
+
+// The first key of the entry of data source `source` that names a file, as "<source> (key <KEY>)";
+// "" when none does.
+std::string entryFileKey(const std::string& source, const SourceEntryReader& entryOf) {
+    if (!entryOf)
+        return {};
+    for (const auto& [key, entryValue] : entryOf(mTrimmed(source, " \t"))) {
+        const std::string upper = mUpperAscii(mTrimmed(key, " \t"));
+        if (namesFile(upper, entryValue))
+            return mTrimmed(source, " \t") + " (key " + upper + ")";
+    }
+    return {};
+}
+
 } // namespace
 
 ConnectionRefusal mCheckConnection(const std::string& connection, const std::vector<std::string>& registered,
                                    std::string& value,
-                                   const std::vector<std::pair<std::string, std::string>>& sources) {
+                                   const std::vector<std::pair<std::string, std::string>>& sources,
+                                   const SourceEntryReader& entryOf) {
     // Connecting by a data source's name alone.
     if (std::string driver; sourceDriver(connection, sources, driver)) {
         value = driver;
         if (const ConnectionRefusal refusal = checkDriver(driver, registered);
             refusal != ConnectionRefusal::Allowed)
             return refusal;
+        value = entryFileKey(connection, entryOf);
+        if (!value.empty())
+            return ConnectionRefusal::SourceAttribute;
     }
-    static const char* const kFileKeys[] = {"FILEDSN",        "SAVEFILE", "LOADEXT", "TRACEFILE", "TRACEDLL",
-                                            "TRANSLATIONDLL", "SETUP",    "SETUP64", "DRIVER64"};
     for (const auto& [key, raw] : mConnectionAttributes(connection)) {
         value = mConnectionValue(raw);
-        // A file data source names its own driver, perhaps as a file; SAVEFILE makes the driver
-        // manager write a file; the others make the driver or the manager load a library or
-        // append to a file.
-        const std::string& name = key; // a lambda takes a plain name, not a structured binding
-        if (std::any_of(std::begin(kFileKeys), std::end(kFileKeys),
-                        [&name](const char* k) { return name == k; })) {
+        if (namesFile(key, raw)) {
             value = key;
             return ConnectionRefusal::FileAttribute;
         }
@@ -119,10 +144,14 @@ ConnectionRefusal mCheckConnection(const std::string& connection, const std::vec
             std::string driver;
             if (!sourceDriver(value, sources, driver))
                 continue;
+            const std::string source = value;
             value = driver;
             if (const ConnectionRefusal refusal = checkDriver(driver, registered);
                 refusal != ConnectionRefusal::Allowed)
                 return refusal;
+            value = entryFileKey(source, entryOf);
+            if (!value.empty())
+                return ConnectionRefusal::SourceAttribute;
             continue;
         }
         if (key != "DRIVER")

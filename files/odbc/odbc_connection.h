@@ -5,6 +5,7 @@
 // driver given as a file, a file data source or a file the manager is to write.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -25,7 +26,13 @@ std::string mConnectionValue(const std::string& value);
 // taken only when that driver is a registered one. Attributes that name a library the driver
 // is to load (LoadExt of the SQLite driver, a translation or trace library) or a file it is to
 // write (a trace file) are refused with their key.
-enum class ConnectionRefusal { Allowed, DriverFile, DriverNotRegistered, FileAttribute };
+// The entry of a data source is checked as well (`entryOf` gives its keys and values, as the
+// driver manager and the driver read them): a key of the same kinds there, or tracing turned on
+// (which writes the manager's trace file), refuses the connection with SourceAttribute and the
+// value "<source> (key <KEY>)".
+enum class ConnectionRefusal { Allowed, DriverFile, DriverNotRegistered, FileAttribute, SourceAttribute };
+using SourceEntryReader = std::function<std::vector<std::pair<std::string, std::string>>(const std::string&)>;
 ConnectionRefusal mCheckConnection(const std::string& connection, const std::vector<std::string>& registered,
                                    std::string& value,
-                                   const std::vector<std::pair<std::string, std::string>>& sources = {});
+                                   const std::vector<std::pair<std::string, std::string>>& sources = {},
+                                   const SourceEntryReader& entryOf = {});

@@ -297,11 +297,17 @@ const std::string& mODBCCompletedConnection() {
     return st().completed;
 }
 
+namespace {
+bool connectionAllowed(const char* connection);
+} // namespace
+
 bool mODBCConnectPrompt(std::string& completed) {
     std::string chosen;
     if (st().connectionDialog == nullptr || !st().connectionDialog(chosen))
         return false;
-    if (!mODBCConnect(chosen.c_str()))
+    // The menu's connection is checked as the command's is: a data source chosen in the dialog
+    // may name a library in its entry.
+    if (!connectionAllowed(chosen.c_str()) || !mODBCConnect(chosen.c_str()))
         return false;
     completed = st().completed;
     return true;
@@ -889,7 +895,9 @@ std::vector<std::string> registeredDrivers() {
 // and data sources; else the refusal is in the session.
 bool connectionAllowed(const char* connection) {
     std::string value;
-    switch (mCheckConnection(connection, registeredDrivers(), value, mODBCDataSources())) {
+    switch (mCheckConnection(
+        connection, registeredDrivers(), value, mODBCDataSources(),
+        [](const std::string& source) { return host::odbc::sourceEntry(host::cp1252ToUtf8(source)); })) {
     case ConnectionRefusal::Allowed:
         return true;
     case ConnectionRefusal::DriverFile:
@@ -900,6 +908,9 @@ bool connectionAllowed(const char* connection) {
         break;
     case ConnectionRefusal::FileAttribute:
         sessionError(MSG_ODBC_FILE_ATTRIBUTE, value);
+        break;
+    case ConnectionRefusal::SourceAttribute:
+        sessionError(MSG_ODBC_SOURCE_ATTRIBUTE, value);
         break;
     }
     return false;

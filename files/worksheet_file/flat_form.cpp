@@ -425,8 +425,14 @@ INT4 mReadFlatForm(CmWorksheet& worksheet, std::istream& in) {
         return FLAT_UNSUPPORTED;
     }
     worksheet.mSetFileTime(saved);
+    // Every writer ends the file with the data window's records, after all the data: a file that
+    // ends before the worksheet-wide one, or inside a record's header, was cut short and is
+    // refused rather than opened in part.
+    bool settingsRead = false;
     char raw[24];
-    while (in.read(raw, 24)) {
+    while (true) {
+        if (!in.read(raw, 24))
+            return in.gcount() == 0 && settingsRead ? FLAT_OK : FLAT_MALFORMED;
         FlatHead head{static_cast<INT4>(getU4(raw)), static_cast<INT4>(getU4(raw + 4)),
                       static_cast<INT4>(getU4(raw + 8)), static_cast<INT4>(getU4(raw + 12)),
                       decodeName(raw + 16, textNames)};
@@ -478,6 +484,7 @@ INT4 mReadFlatForm(CmWorksheet& worksheet, std::istream& in) {
         } else if (head.type == F_SETTINGS) {
             if (head.length != 15)
                 return FLAT_MALFORMED;
+            settingsRead = settingsRead || head.number == 0;
             if (head.number >= 1 && head.number <= kColumnLimit)
                 applyColumnSettings(worksheet, head.number, body);
         } else if (head.type != F_HEADER_ONLY && head.type != F_SKIPPED) {
@@ -485,5 +492,4 @@ INT4 mReadFlatForm(CmWorksheet& worksheet, std::istream& in) {
                                     NOTE_MSG, {});
         }
     }
-    return FLAT_OK;
 }

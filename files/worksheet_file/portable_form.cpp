@@ -25,7 +25,9 @@
 namespace {
 
 constexpr size_t kLine = 80;
-constexpr INT4 kWidestText = 79; // a text value and its separating blank fill at most one line
+// The widest text cell, a whole line. Narrower values are followed by a separating blank; the
+// widest fill their line alone.
+constexpr INT4 kWidestText = kMaxTextWidth;
 constexpr double kMissingLimit = kMissingValue * (1 - 1e-12);
 
 enum : INT4 { REC_SHORT_CONSTANT = 2, REC_COLUMN = 3, REC_MATRIX = 4, REC_LONG_CONSTANT = 5 };
@@ -37,6 +39,11 @@ bool isMissing(double value) {
 
 // The value in `width` characters: a sign (blank or "-"), one digit, the point, the digits and a
 // signed exponent. A three-digit exponent takes the place of the last digit.
+// The characters a text value of `width` takes in its line, with its separating blank.
+size_t textField(INT4 width) {
+    return std::min(static_cast<size_t>(width) + 1, kLine);
+}
+
 std::string numberField(double value, int digits, size_t width) {
     if (isMissing(value))
         return std::string(width - 1, ' ') + "*";
@@ -86,7 +93,7 @@ void writeShortFields(std::ostream& out, const std::vector<double>& values) {
 }
 
 void writeTexts(std::ostream& out, const std::vector<std::string>& texts, INT4 width) {
-    const size_t field = static_cast<size_t>(width) + 1;
+    const size_t field = textField(width);
     const size_t perLine = kLine / field;
     std::string content;
     for (size_t i = 0; i < texts.size(); ++i) {
@@ -203,7 +210,7 @@ bool readShortFields(std::istream& in, INT4 count, std::vector<double>& values) 
 }
 
 bool readTexts(std::istream& in, INT4 count, INT4 width, std::vector<CmString>& texts) {
-    const size_t field = static_cast<size_t>(width) + 1;
+    const size_t field = textField(width);
     const INT4 perLine = static_cast<INT4>(kLine / field);
     std::string line;
     texts.clear();
@@ -431,9 +438,33 @@ INT4 CmVariable::mWritePortable(std::ostream& out, INT4 recordType) {
     return mWritePortableRecord(*this, out, recordType);
 }
 
+const CmVariable* mFindPortableOverflow(const CmWorksheet& worksheet, int64_t& values, int64_t most) {
+    values = 0;
+    for (const INT4 kind : {COLUMN_VARIABLE, MATRIX_VARIABLE}) {
+        for (INT4 n = 1; n <= worksheet.mGetSlotCount(kind); ++n) {
+            const CmVariable* variable = worksheet.mFindVariable(n, kind);
+            if (variable == nullptr || (kind == COLUMN_VARIABLE && !variable->mIsInUse()))
+                continue;
+            const CmVariableData& data = variable->cmVarData;
+            const int64_t count = kind == COLUMN_VARIABLE ? static_cast<int64_t>(data.mGetRowCt())
+                                                          : static_cast<int64_t>(data.mGetRowCt()) *
+                                                                static_cast<int64_t>(data.mGetColCt());
+            if (count > most) {
+                values = count;
+                return variable;
+            }
+        }
+    }
+    return nullptr;
+}
+
 INT4 mWritePortableFormDated(CmWorksheet& worksheet, std::ostream& out, const std::tm& date) {
     if (!worksheet.mMoveOutOfStore())
         return host::STG_E_MEDIUMFULL;
+    // A count of eight digits would run into the number before it, and no reader could tell
+    // the two apart: such a worksheet is not written at all.
+    if (int64_t values = 0; mFindPortableOverflow(worksheet, values) != nullptr)
+        return host::STG_E_WRITEFAULT;
     writeLine(out, CmPortableHeader::mMakeLine(date));
     struct Pass {
         INT4 kind, recordType;
@@ -470,12 +501,16 @@ INT4 mReadPortableForm(CmWorksheet& worksheet, std::istream& in) {
         return PORTABLE_MALFORMED;
     worksheet.mSetFileTime(saved);
     std::string line;
+    // Every writer ends the file with the description records, after all the data: a file that
+    // ends on any other record was cut short, and is refused rather than opened in part.
+    bool ended = false;
     while (true) {
         if (!readLine(in, line))
-            return PORTABLE_OK;
+            return ended ? PORTABLE_OK : PORTABLE_MALFORMED;
         RecordHead head;
         if (!parseHead(line, head))
             return PORTABLE_MALFORMED;
+        ended = head.type >= REC_CREATOR && head.type <= REC_COMMENTS;
         if (head.type >= REC_CREATOR && head.type <= REC_COMMENTS) {
             if (const INT4 result = readDescription(in, head, worksheet))
                 return result;
@@ -492,7 +527,7 @@ INT4 mReadPortableForm(CmWorksheet& worksheet, std::istream& in) {
                                     NOTE_MSG, {});
             for (int64_t i = 0; i < (static_cast<int64_t>(std::max(head.count, 0)) + 4) / 5; ++i)
                 if (!readLine(in, line))
-                    return PORTABLE_OK;
+                    return PORTABLE_MALFORMED;
             continue;
         }
         if (head.number < 1 || head.number > limitOf(kind))

@@ -5,6 +5,7 @@
 #include "base/cmstring.h"
 #include "base/types.h"
 
+#include <cstdint>
 #include <ctime>
 #include <iosfwd>
 #include <string>
@@ -26,12 +27,22 @@ public:
     static bool mCheckFile(const std::string& path);
 };
 
+// The most values one column or matrix record holds: the count field of a record's header line
+// has seven digits.
+inline constexpr INT4 kPortableMostValues = 9999999;
+
+// The first column or matrix (in the writer's order) holding more values than a record holds
+// (`most`); null when every one fits. `values` receives its count of values.
+const CmVariable* mFindPortableOverflow(const CmWorksheet& worksheet, int64_t& values,
+                                        int64_t most = kPortableMostValues);
+
 // The 16-character short and 32-character long number fields.
 std::string mPortableShortField(double value);
 std::string mPortableLongField(double value);
 
 // Writes the worksheet in the portable form: 0 done, STG_E_MEDIUMFULL when the variables could
-// not be brought up to date.
+// not be brought up to date, STG_E_WRITEFAULT (and nothing written) when a column or matrix holds
+// more values than a record holds (mFindPortableOverflow).
 INT4 mWritePortableForm(CmWorksheet& worksheet, std::ostream& out);
 // The same with the date of the header line given.
 INT4 mWritePortableFormDated(CmWorksheet& worksheet, std::ostream& out, const std::tm& date);

@@ -25,8 +25,24 @@
 namespace host::storage_detail {
 namespace {
 
+// The library checks its own arguments and logs what it finds wrong in a damaged file
+// ("ole_dirent_new: assertion ... failed") on standard error, before its call fails; the failure
+// itself reaches the program, which says in the session that the file is damaged. The library's
+// lines are not the user's to read: they are dropped.
+void dropLibraryLine(const gchar*, GLogLevelFlags, const gchar*, gpointer) {}
+
 void initialise() {
-    static bool done = (gsf_init(), true);
+    static bool done = [] {
+        gsf_init();
+        constexpr GLogLevelFlags kLevels =
+            static_cast<GLogLevelFlags>(G_LOG_LEVEL_MASK | G_LOG_FLAG_FATAL | G_LOG_FLAG_RECURSION);
+        for (const char* domain : {"libgsf", "libgsf:msole", "libgsf:utils", "libgsf:input", "libgsf:output",
+                                   "libgsf:zip", "libgsf:infile", "libgsf:outfile"})
+            g_log_set_handler(domain, kLevels, dropLibraryLine, nullptr);
+        // Some of its lines carry no domain at all ("Unable to get child[0] for infile ...").
+        g_log_set_handler(nullptr, kLevels, dropLibraryLine, nullptr);
+        return true;
+    }();
     (void)done;
 }
 

@@ -2,9 +2,11 @@
 
 #include "host/sys/shared_library.h"
 
+#include <algorithm>
 #include <array>
 #include <cstring>
 #include <map>
+#include <vector>
 
 namespace host::odbc {
 
@@ -23,20 +25,24 @@ template <class F> void store(F& slot, void* address) {
     std::memcpy(&slot, &address, sizeof slot);
 }
 
+// The installer library that drivers load for themselves at each connection to read a data
+// source's settings, and unload at its end, keeps a cache of those settings that it never
+// frees; held here, it stays loaded and its cache is kept and used again.
+void* installerLibrary() {
+    static void* installer = [] {
+        LibraryFailure ignored = LibraryFailure::none;
+        return openSharedLibrary("libodbcinst.so.2", ignored);
+    }();
+    return installer;
+}
+
 // The driver manager stays loaded once it has been loaded: unloading it after each import threw
 // away the state it keeps for the process (its module loader's initialisation, its cache of the
 // configuration files), which it allocates again at each load and never frees, so every import
 // lost several kilobytes. Each library named (a test names another) is loaded once and kept.
 void* loadHeld(LibraryFailure& failure) {
     static std::map<std::string, void*> held;
-    // The installer library that drivers load for themselves at each connection to read a data
-    // source's settings, and unload at its end, keeps a cache of those settings that it never
-    // frees; held here, it stays loaded and its cache is kept and used again.
-    static void* installer = [] {
-        LibraryFailure ignored = LibraryFailure::none;
-        return openSharedLibrary("libodbcinst.so.2", ignored);
-    }();
-    (void)installer;
+    (void)installerLibrary();
     void*& module = held[nameSlot()];
     if (module == nullptr)
         module = openSharedLibrary(nameSlot().c_str(), failure);
@@ -44,6 +50,36 @@ void* loadHeld(LibraryFailure& failure) {
 }
 
 } // namespace
+
+std::vector<std::pair<std::string, std::string>> sourceEntry(const std::string& name) {
+    std::vector<std::pair<std::string, std::string>> out;
+    void* installer = installerLibrary();
+    if (installer == nullptr || name.empty())
+        return out;
+    using ProfileString = int (*)(const char* section, const char* entry, const char* fallback, char* value,
+                                  int size, const char* file);
+    ProfileString read = nullptr;
+    store(read, findSharedLibrarySymbol(installer, "SQLGetPrivateProfileString"));
+    if (read == nullptr)
+        return out;
+    // Without an entry the installer gives the section's keys, each ended by a NUL.
+    std::vector<char> keys(16384, '\0');
+    const int got =
+        read(name.c_str(), nullptr, "", keys.data(), static_cast<int>(keys.size()) - 1, "odbc.ini");
+    if (got <= 0)
+        return out;
+    const std::size_t end = std::min(static_cast<std::size_t>(got), keys.size() - 1);
+    for (std::size_t at = 0; at < end;) {
+        const std::string key(keys.data() + at);
+        at += key.size() + 1;
+        if (key.empty())
+            break;
+        std::vector<char> value(4096, '\0');
+        read(name.c_str(), key.c_str(), "", value.data(), static_cast<int>(value.size()) - 1, "odbc.ini");
+        out.emplace_back(key, std::string(value.data()));
+    }
+    return out;
+}
 
 std::string libraryName() {
     return nameSlot();

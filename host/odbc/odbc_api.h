@@ -6,6 +6,8 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace host::odbc {
 
@@ -98,6 +100,11 @@ enum class BindResult { bound, noLibrary, missingEntry };
 // empty.
 BindResult bindLibrary(Api& api, void*& module);
 void unloadLibrary(Api& api, void*& module);
+
+// The settings of the data source `name` as the driver manager and its driver read them from
+// the data source's entry (the user's and the system's odbc.ini, through the installer
+// library): each key with its value. Empty when the installer library or the entry is missing.
+std::vector<std::pair<std::string, std::string>> sourceEntry(const std::string& name);
 
 // The file name of the driver manager library (tests name a missing one).
 std::string libraryName();

@@ -169,6 +169,16 @@ bool isMarked(const std::string& path, int fd) {
     return !full.empty() && ::fstat(fd, &st) == 0 && readMark(full) == markText(full, fd, st);
 }
 
+// True when `path` is a file that carries this program's mark.
+bool carriesMark(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool marked = isMarked(path, fd);
+    ::close(fd);
+    return marked;
+}
+
 // Removes `path` when it is a regular file of this user that no process holds a lock on and,
 // with `markNeeded`, that carries this program's mark; true when it was removed.
 bool removeUnlocked(const std::string& path, bool markNeeded) {
@@ -300,13 +310,20 @@ int removeSaveLeftovers(const std::string& folder, const std::vector<std::string
     if (dir == nullptr)
         return 0;
     // A "TMP<digits>" name may be the user's own file: it goes only with this program's mark.
-    // A replace file's name carries the program's own mark in itself.
+    // So may a replace file of any name ("notes.txt.ksxnew-aaaaaa"): it goes only beside the
+    // file of a save this program claimed and marked. A replace file of a target named goes.
+    std::string prefix = folder.empty() ? std::string() : folder;
+    if (!prefix.empty() && prefix.back() != '/')
+        prefix += '/';
+    const std::size_t suffix = kReplaceFileMark.size() + 6;
     std::vector<std::pair<std::string, bool>> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
         const std::string name = programPath(entry->d_name);
         const bool markNeeded = isClaimedName(name, extensions);
-        bool isTarget = false, isLeftover = isSaveTemporaryName(name, extensions) ||
-                                            (anyReplaceFile && isAnyReplaceFileName(name));
+        bool isTarget = false,
+             isLeftover = isSaveTemporaryName(name, extensions) ||
+                          (anyReplaceFile && isAnyReplaceFileName(name) &&
+                           carriesMark(prefix + std::string(name.substr(0, name.size() - suffix))));
         for (const std::string& target : targets) {
             isTarget = isTarget || name == target;
             isLeftover = isLeftover || isReplaceFileName(name, target);
@@ -315,9 +332,6 @@ int removeSaveLeftovers(const std::string& folder, const std::vector<std::string
             leftovers.emplace_back(name, markNeeded);
     }
     ::closedir(dir);
-    std::string prefix = folder.empty() ? std::string() : folder;
-    if (!prefix.empty() && prefix.back() != '/')
-        prefix += '/';
     int removed = 0;
     for (const auto& [name, markNeeded] : leftovers)
         removed += removeUnlocked(prefix + name, markNeeded) ? 1 : 0;

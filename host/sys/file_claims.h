@@ -49,8 +49,9 @@ bool isReplaceFileName(std::string_view name, std::string_view target);
 bool isAnyReplaceFileName(std::string_view name);
 
 // Removes from `folder` the leftovers of interrupted saves: files of the names above (the
-// replace files of each name of `targets`, or with `anyReplaceFile` those of every name) that
-// removeUnlockedFile may remove; a "TMP<digits>" file only when it carries the mark of a claim.
+// replace files of each name of `targets`, or with `anyReplaceFile` those of every name whose
+// target file carries the mark of a claim) that removeUnlockedFile may remove; a "TMP<digits>"
+// file only when it carries the mark of a claim.
 // Files named in `targets` are never removed. Returns the number removed.
 int removeSaveLeftovers(const std::string& folder, const std::vector<std::string>& extensions,
                         const std::vector<std::string>& targets = {}, bool anyReplaceFile = false);

@@ -1,5 +1,5 @@
-// Writing one range of cells as a 1-2-3 WKS file. Dates keep their day (with a date format);
-// pure times keep their fraction (with a time format).
+// Writing one range of cells as a 1-2-3 WKS file. Dates keep their day and time of day (with a
+// date format); pure times keep their fraction (with a time format).
 #include "io/excel/le_bytes.h"
 #include "io/excel/wks_family_writer.h"
 #include "io/io_formats.h"
@@ -41,11 +41,13 @@ bool lotusCell(std::string& out, const _DATATYPE& cell) {
         return true;
     }
     case DT_DATETIME: {
+        // A date keeps its time of day: the date format shows the day, and the value read back
+        // is the whole date and time.
         const double value = cell.u.dValue;
         const double whole = std::trunc(value);
         if (whole != 0 || whole == value) {
             cellHead(out, 0x000E, 13, 0xF9, cell); // protected, a date
-            putF64(out, whole);
+            putF64(out, value);
         } else {
             cellHead(out, 0x000E, 13, 0xFB, cell); // protected, a time
             putF64(out, value);

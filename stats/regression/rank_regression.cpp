@@ -30,6 +30,7 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/var_storage.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <cmath>
@@ -1915,7 +1916,10 @@ void mRankRegressReadCommand(INT4&) {
         g_rankCommand.done = true;
         return;
     }
-    const INT4 k = static_cast<INT4>(std::lround(mGetArgNumber(2)));
+    // More predictors than the worksheet has columns cannot be named (and the count is taken
+    // as an INT4 only once it is known to fit).
+    const double given = std::round(mGetArgNumber(2));
+    const INT4 k = given >= 1 && given <= kColumnLimit ? static_cast<INT4>(given) : 0;
     if (k < 1) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT, ERROR_MSG);
         g_rankCommand.done = true;

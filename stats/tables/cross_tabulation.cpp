@@ -29,6 +29,7 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
+#include <cstdio>
 #include <functional>
 #include <limits>
 #include <map>
@@ -48,6 +49,9 @@ using namespace nonparametric;
 CmTableCommand g_TableCommand;
 
 namespace {
+
+// The most cells (combinations of the classification variables' levels) one table prints.
+constexpr double kMostTableCells = 1000000;
 
 CmTableCommand& T = g_TableCommand;
 
@@ -2306,6 +2310,18 @@ void mRunTableCommand() {
     }
     if (!levelsChecked)
         return;
+    // Every combination of the levels is a cell of the printed table: columns of continuous data
+    // crossed (200 rows, four columns: 1.6 x 10^9 cells) would print for hours.
+    double cells = 1;
+    for (const CmTableClassVar& v : T.ClassVars)
+        cells *= static_cast<double>(std::max<std::size_t>(v.labels.size(), 1));
+    if (cells > kMostTableCells) {
+        char count[64];
+        std::snprintf(count, sizeof count, "%.0f", cells);
+        mQueueMessageArgsUnique(g_MessageCollector, MSG_TABLE_TOO_MANY_CELLS, MSG_TO_SESSION, ERROR_MSG,
+                                {std::string_view(count)});
+        return;
+    }
     // the rows outside the row mask and the rows in no cell take no part
     const bool everyRow = mCountRowsInMask(T.i4RowCount) == T.i4RowCount;
     double total = 0.0;

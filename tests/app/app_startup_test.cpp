@@ -25,6 +25,8 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include "host/resource/strings.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -132,6 +134,25 @@ TEST_F(StartupTest, MissingSupportFileFailsWithItsFullPath) {
     boxes.boxes.clear();
     EXPECT_FALSE(mInitEngine(""));
     EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A string table cut short (or missing) is named at start-up, in a text of its own: no other
+// text can be read then.
+TEST_F(StartupTest, ADamagedStringTableIsNamedAndTheStartFails) {
+    useRuntimeFiles({"KSX13.DLG", "KSX13.INX", "KSX13RD.CMD"});
+    const fs::path table = dir / "bin" / "KSX13.STR";
+    for (const bool missing : {false, true}) {
+        if (missing)
+            fs::remove(table);
+        else
+            fs::resize_file(table, fs::file_size(table) / 2);
+        boxes.boxes.clear();
+        EXPECT_FALSE(mCheckSupportFiles());
+        ASSERT_EQ(boxes.boxes.size(), 1u);
+        EXPECT_NE(boxes.boxes[0].text.find(table.string() + " is missing or damaged"), std::string::npos)
+            << boxes.boxes[0].text;
+    }
+    host::openStringTable((fs::path(binDir) / "KSX13.STR").string());
 }
 
 // A folder of the same name is not a file.

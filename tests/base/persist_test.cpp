@@ -213,7 +213,7 @@ TEST_F(PersistTest, UnknownRecordsAreSkippedWhole) {
     EXPECT_EQ(boxes.boxes.size(), 1u);
 }
 
-TEST_F(PersistTest, AReaderThatReadsPastTheRecordIsReported) {
+TEST_F(PersistTest, AReaderThatReadsPastTheRecordFindsTheFileDamaged) {
     {
         CmIStream s = create();
         Point a;
@@ -229,11 +229,19 @@ TEST_F(PersistTest, AReaderThatReadsPastTheRecordIsReported) {
             mEndRead(s);
         }
     } greedy;
+    // The file is damaged (not the disk, and not the program): a read exception that says so.
     ksxtest::BoxRecorder boxes;
     CmIStream s = open();
-    greedy.mRead(&s);
+    try {
+        greedy.mRead(&s);
+        FAIL();
+    } catch (CmIStreamReadException& e) {
+        EXPECT_EQ(e.mGetErrorCode(), kStreamDamaged);
+        EXPECT_EQ(e.mHandleException(), 1);
+    }
     ASSERT_EQ(boxes.boxes.size(), 1u);
-    EXPECT_NE(boxes.boxes[0].text.find("liBegOfData.QuadPart >= 0"), std::string::npos);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "* ERROR * The file is damaged: a part of it holds other data than its length says.");
     uint64_t at = 0;
     s.Seek(0, ZSTREAM_SEEK_CUR, &at);
     EXPECT_EQ(at, 24u); // left where the reader stopped

@@ -184,6 +184,30 @@ TEST_F(DDEServerTest, PokesAreStoredAsTypedValues) {
     EXPECT_DOUBLE_EQ(mGetNumericCell(3, 2), 1.5);
 }
 
+// Each poke is bounded by itself; the worksheet bounds what they fill together: a cell far down
+// a new column counts every row above it.
+TEST_F(DDEServerTest, PokesTogetherFillNoMoreThanTheWorksheetsLimit) {
+    setColumn(1, {1, 2, 3});
+    setColumn(2, {4, 5, 6});
+    const INT4 most = static_cast<INT4>(kDDEWorksheetPokeCells);
+    const struct {
+        _MROWCOL first, size;
+        bool fits;
+    } cases[] = {
+        {{most - 6, 3}, {1, 1}, true},  // 3 + 3 + (most - 6)
+        {{most - 5, 3}, {1, 1}, false}, // one cell more
+        {{most - 3, 2}, {1, 1}, true},  // C2 grows to most - 3
+        {{most - 7, 3}, {2, 2}, false}, // C3 and C4 down to most - 6
+        {{1, 5}, {1000, 1000}, true},   // a block of a million cells near the top
+    };
+    _MROWCOL position{};
+    for (const auto& c : cases)
+        EXPECT_EQ(mDDENotify(DNOTIFY_QUERYROOM, "KESTRIX", topic_.c_str(), "R1C1", &position, &c.size,
+                             &c.first, nullptr, nullptr, 1),
+                  c.fits)
+            << c.first.row << " " << c.first.col;
+}
+
 TEST_F(DDEServerTest, ExecuteStringsAreQueuedForThePrompt) {
     EXPECT_TRUE(served(IPC_EXECUTE, "LET K1 = 1"));
     EXPECT_TRUE(served(IPC_EXECUTE, "LET K1 = K1 + 1"));

@@ -138,7 +138,8 @@ TEST_F(SaveLeftoversTest, AKilledFirstSaveLeavesNoFileUnderItsNameAndStartUpRemo
     killedSave(path("TMP0.KSW"));
     write("fresh.KSW.ksxnew-Ab12Cd", std::string(1 << 20, 'p'));
     killedSave(path("graph.png"));
-    for (const char* mine : {"notes.txt", "fresh.KSW.ksxnew-", "fresh.KSW.ksxnew-toolong1", "TMPA.KSW"})
+    for (const char* mine : {"notes.txt", "fresh.KSW.ksxnew-", "fresh.KSW.ksxnew-toolong1", "TMPA.KSW",
+                             "notes.txt.ksxnew-aaaaaa"})
         write(mine);
     // A save running elsewhere holds its replace file: it stays.
     ASSERT_EQ(host::claimNewFile(path("busy.KSW")), 0);
@@ -148,13 +149,25 @@ TEST_F(SaveLeftoversTest, AKilledFirstSaveLeavesNoFileUnderItsNameAndStartUpRemo
     ASSERT_GE(fd, 0);
     ASSERT_EQ(host::tryLockFile(fd), 0);
 
+    // Start-up removes only what it can tell is its own: the replace files beside a file a save
+    // claimed. Another may be the user's own (notes.txt.ksxnew-aaaaaa); a leftover of a first
+    // save (fresh.KSW.ksxnew-Ab12Cd) goes with the next save of its name.
     mRemoveStaleSaveFiles(folder.string());
-    std::set<std::string> expected = {
-        "notes.txt", "fresh.KSW.ksxnew-", "fresh.KSW.ksxnew-toolong1",          "TMPA.KSW",
-        "graph.png", "busy.KSW",          fs::path(pattern).filename().string()};
+    std::set<std::string> expected = {"notes.txt",
+                                      "fresh.KSW.ksxnew-",
+                                      "fresh.KSW.ksxnew-toolong1",
+                                      "TMPA.KSW",
+                                      "notes.txt.ksxnew-aaaaaa",
+                                      "fresh.KSW.ksxnew-Ab12Cd",
+                                      "graph.png",
+                                      "busy.KSW",
+                                      fs::path(pattern).filename().string()};
     EXPECT_EQ(names(), expected);
     ::close(fd);
     host::releaseClaim(path("busy.KSW"), true);
+    ASSERT_EQ(mSaveWorksheetFile(path("fresh.KSW"), 13), 0);
+    EXPECT_FALSE(fs::exists(path("fresh.KSW.ksxnew-Ab12Cd")));
+    EXPECT_TRUE(fs::exists(path("notes.txt.ksxnew-aaaaaa")));
 }
 
 // Files of the user's own that happen to have the save's temporary naming are no leftovers: no

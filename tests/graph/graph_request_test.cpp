@@ -6,6 +6,7 @@
 #include "graph/graph_state.h"
 #include "graph/record_loader.h"
 #include "graph/request_words.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/output_titles.h"
 #include "support/command_session.h"
@@ -292,6 +293,20 @@ TEST_F(GraphRequestTest, CloseErasesTheListedColumnsAndFreesTheWorkStack) {
     EXPECT_LE(after, std::max({before, g_CellStoreState.mark, keptEnd}));
     mFreeTempColumn(kept);
     EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+TEST_F(GraphRequestTest, AFullListOfTemporaryColumnsIsTheCommandsErrorNotAFault) {
+    mOpenGraphRequest(10);
+    const double values[] = {1, 2};
+    for (INT4 i = 0; i < g_GraphRequest.tempCapacity; ++i)
+        ASSERT_GT(mStoreTempColumn(values, 2), 0) << i;
+    EXPECT_EQ(mStoreTempColumn(values, 2), 0);
+    INT4 offset = 0;
+    EXPECT_EQ(mAllocTempTextColumn(2, 4, offset), 0);
+    const KsxMessageRecord* full = g_MessageCollector.find(MSG_GRAPH_REQUEST_FULL);
+    ASSERT_NE(full, nullptr);
+    EXPECT_EQ(full->severity, ERROR_MSG);
+    mCloseGraphRequest();
 }
 
 TEST_F(GraphRequestTest, CloseKeepsColumnDataPlacedWhileTheRequestWasOpen) {

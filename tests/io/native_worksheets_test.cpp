@@ -79,6 +79,27 @@ TEST(PortableReader, DescriptionsAndDamage) {
               EFERR_INVALID_FILE_TYPE);
 }
 
+TEST(PortableReader, AFileCutShortIsRefusedWhereverItEnds) {
+    const std::string full = portable("\n");
+    _EFILEOPTIONS options{};
+    ksxtest::BoxRecorder boxes;
+    const auto readText = [&](const char* name, const std::string& text) {
+        received() = Received{};
+        return ReadKestrixPortableWks(writeFile(name, text).c_str(), keepCell, 0, &options, nullptr, true);
+    };
+    // Cut at a record's end before the descriptions, or inside the last line.
+    const size_t descriptions = full.find(header(100, 0, 1, 1, ""));
+    ASSERT_NE(descriptions, std::string::npos);
+    EXPECT_EQ(readText("c1.KSP", full.substr(0, descriptions)), EFERR_INVALID_FILE_TYPE);
+    EXPECT_EQ(readText("c2.KSP", full.substr(0, full.size() - 20)), EFERR_INVALID_FILE_TYPE);
+    // A text constant wider than seventeen characters counts its groups, yet takes one line; a
+    // text matrix is its header line alone.
+    std::string wide = full;
+    wide.insert(descriptions, header(5, 2, 15, -60, "") + "\n" + line80(std::string(60, 't')) + "\n" +
+                                  header(4, 1, 6, -2, "") + "\n");
+    EXPECT_EQ(readText("c3.KSP", wide), EFERR_NONE);
+}
+
 std::string le4(UINT4 v) {
     std::string s(4, '\0');
     for (int i = 0; i < 4; ++i)
@@ -123,6 +144,27 @@ TEST(NativeDetectors, FlatDescriptions) {
     EXPECT_EQ(mIOGetWKSDescription(writeFile("narrow.KSW", narrow).c_str(), &untouched),
               EFERR_NO_DESCRIPTION);
     EXPECT_EQ(untouched.creator.str(), "kept");
+}
+
+TEST(NativeDetectors, AFlatFileCutBeforeItsWindowSettingsIsRefused) {
+    std::string header = "WORKSHEET STORED BY KESTRIX VERSION";
+    header.resize(80, ' ');
+    header[64] = 'E';
+    header[65] = 'A';
+    const auto record = [](UINT4 type, UINT4 number, UINT4 words) {
+        return le4(type) + le4(number) + le4(words) + le4(0) + std::string(8, ' ') +
+               std::string(4 * words, '\0');
+    };
+    const std::string data = header + record(3, 1, 2) + record(3, 2, 3);
+    _EFILEOPTIONS options{};
+    ksxtest::BoxRecorder boxes;
+    received() = Received{};
+    EXPECT_EQ(ReadKestrixWks(writeFile("cut.KSW", data).c_str(), keepCell, 0, &options, nullptr, true),
+              EFERR_INVALID_FILE_TYPE);
+    received() = Received{};
+    EXPECT_EQ(ReadKestrixWks(writeFile("whole.KSW", data + record(128, 0, 15)).c_str(), keepCell, 0, &options,
+                             nullptr, true),
+              EFERR_NONE);
 }
 
 TEST(NativeDetectors, FlatHeaderAndOthers) {

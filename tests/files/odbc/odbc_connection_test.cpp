@@ -74,4 +74,42 @@ TEST(OdbcConnection, LibrariesTraceFilesAndDataSourcesOfUnregisteredDriversAreRe
     }
 }
 
+// What the driver manager reads from a data source's entry is checked as the connection
+// string is: an entry that loads a library or turns tracing on refuses the source, by its name
+// alone or as DSN=.
+TEST(OdbcConnection, DataSourcesWhoseEntryLoadsALibraryOrTracesAreRefused) {
+    const std::vector<std::string> registered{"SQLite3"};
+    const std::vector<std::pair<std::string, std::string>> sources{
+        {"Plain", "SQLite3"}, {"Ext", "SQLite3"}, {"Traced", "SQLite3"}, {"Quiet", "SQLite3"}};
+    const SourceEntryReader entryOf = [](const std::string& source) {
+        std::vector<std::pair<std::string, std::string>> keys{{"Driver", "SQLite3"}, {"Database", "x.db"}};
+        if (source == "Ext")
+            keys.emplace_back("LoadExt", "/tmp/x.so");
+        if (source == "Traced")
+            keys.insert(keys.end(), {{"Trace", "Yes"}, {"TraceFile", "/tmp/t"}});
+        if (source == "Quiet")
+            keys.emplace_back("trace", "No");
+        return keys;
+    };
+    const struct {
+        const char* connection;
+        ConnectionRefusal refusal;
+        const char* value;
+    } cases[] = {
+        {"Ext", ConnectionRefusal::SourceAttribute, "Ext (key LOADEXT)"},
+        {"DSN=Ext;Database=y.db", ConnectionRefusal::SourceAttribute, "Ext (key LOADEXT)"},
+        {"DSN={Traced}", ConnectionRefusal::SourceAttribute, "Traced (key TRACE)"},
+        {"Plain", ConnectionRefusal::Allowed, ""},
+        {"DSN=Quiet", ConnectionRefusal::Allowed, ""},
+        {"DRIVER=SQLite3;Trace=on", ConnectionRefusal::FileAttribute, "TRACE"},
+        {"DRIVER=SQLite3;Trace=0", ConnectionRefusal::Allowed, ""},
+    };
+    for (const auto& c : cases) {
+        std::string value = "?";
+        EXPECT_EQ(mCheckConnection(c.connection, registered, value, sources, entryOf), c.refusal)
+            << c.connection;
+        EXPECT_EQ(value, c.value) << c.connection;
+    }
+}
+
 } // namespace

@@ -1,6 +1,7 @@
 // The old flat worksheet form in both precisions: round trips, long names, the header check and
 // records whose lengths lie.
 #include "files/worksheet_file/flat_form.h"
+#include "host/bytes/little_endian.h"
 #include "services/ksx_message.h"
 #include "support/records_fixture.h"
 #include "worksheet/cell_store.h"
@@ -10,6 +11,10 @@
 using namespace ksxtest;
 
 namespace {
+
+uint32_t flatWord(const std::string& bytes, size_t at) {
+    return host::le::getU32(reinterpret_cast<const unsigned char*>(bytes.data() + at));
+}
 
 class FlatFormTest : public RecordsTest {
 protected:
@@ -92,6 +97,31 @@ TEST_F(FlatFormTest, SinglePrecisionRoundTrip) {
     CmString text;
     target->mFindVariable(2, COLUMN_VARIABLE)->cmVarData.mGetTextString(1, 1, text);
     EXPECT_EQ(text, "ab");
+}
+
+TEST_F(FlatFormTest, AFileCutBeforeItsWindowSettingsIsRefused) {
+    // Cut at each record's start (where the file would read well but for the records that are
+    // gone) and inside each record's header, up to the worksheet-wide window record: refused.
+    for (const INT4 form : {0, 1}) {
+        const std::string bytes = write(form);
+        size_t at = 80;
+        bool settingsWhole = false;
+        while (at + 24 <= bytes.size() && !settingsWhole) {
+            const INT4 type = static_cast<INT4>(flatWord(bytes, at));
+            const size_t length = 4 * flatWord(bytes, at + 8);
+            for (const size_t cut : {at, at + 10}) {
+                EXPECT_EQ(read(bytes.substr(0, cut)), FLAT_MALFORMED)
+                    << "form " << form << ", cut at " << cut;
+                mRemoveWorksheet(3);
+            }
+            settingsWhole = type == 128;
+            at += 24 + length;
+        }
+        ASSERT_TRUE(settingsWhole);
+        // From the worksheet-wide window record on, only column display settings could be missing.
+        EXPECT_EQ(read(bytes.substr(0, at)), FLAT_OK) << "form " << form;
+        mRemoveWorksheet(3);
+    }
 }
 
 TEST_F(FlatFormTest, HeaderCheckAndLyingRecords) {

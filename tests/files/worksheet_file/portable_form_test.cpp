@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 using namespace ksxtest;
 
@@ -139,6 +140,68 @@ TEST_F(PortableFormTest, MalformedAndLyingFiles) {
         EXPECT_EQ(target->mFindVariable(1, CONSTANT_VARIABLE) != nullptr, c.keepsK1) << c.what;
         mRemoveWorksheet(3);
     }
+}
+
+TEST_F(PortableFormTest, AFileCutBeforeItsDescriptionsIsRefused) {
+    // Cut at the end of each line up to the first description record: at a record's end the
+    // file would read well but for the records that are gone.
+    const std::string good = golden("sample.ksp");
+    for (size_t lines = 1; lines <= 13; ++lines) {
+        EXPECT_EQ(read(good.substr(0, 81 * lines)), PORTABLE_MALFORMED) << lines << " lines";
+        mRemoveWorksheet(3);
+    }
+    // Cut without the last line end, or with the three descriptions whole: all of it is there.
+    EXPECT_EQ(read(good.substr(0, good.size() - 1)), PORTABLE_OK);
+    mRemoveWorksheet(3);
+    EXPECT_EQ(read(good.substr(0, 81 * 14 + 81)), PORTABLE_OK);
+}
+
+TEST_F(PortableFormTest, TextsOfTheWidestCellRoundTripWhole) {
+    const std::string widest(kMaxTextWidth, 'w');
+    const std::string narrower = std::string(kMaxTextWidth - 2, 'n') + "!";
+    const CmString texts[] = {CmString(widest), CmString(narrower), CmString("x")};
+    variable(1, COLUMN_VARIABLE)->cmVarData.mSetTextValues(3, 1, texts, kMaxTextWidth, true);
+    variable(1, CONSTANT_VARIABLE)->cmVarData.mSetText(1, 1, CmString(widest), true);
+    std::ostringstream out;
+    ASSERT_EQ(mWritePortableForm(*sheet, out), 0);
+    ASSERT_EQ(read(out.str()), PORTABLE_OK);
+    CmString text;
+    const CmVariableData& c1 = target->mFindVariable(1, COLUMN_VARIABLE)->cmVarData;
+    ASSERT_EQ(c1.mGetRowCt(), 3);
+    c1.mGetTextString(1, 1, text);
+    EXPECT_EQ(text.str(), widest);
+    c1.mGetTextString(2, 1, text);
+    EXPECT_EQ(text.str(), narrower);
+    c1.mGetTextString(3, 1, text);
+    EXPECT_EQ(text.str(), "x");
+    target->mFindVariable(1, CONSTANT_VARIABLE)->cmVarData.mGetTextString(1, 1, text);
+    EXPECT_EQ(text.str(), widest);
+}
+
+TEST_F(PortableFormTest, AColumnOrMatrixBeyondTheCountFieldIsNeverWritten) {
+    // The count field holds seven digits: the largest count is written in full and read back.
+    fillSample();
+    std::ostringstream out;
+    ASSERT_EQ(mWritePortableForm(*sheet, out), 0);
+    std::string text = out.str();
+    const size_t c1 = text.find("%      3      1      7");
+    ASSERT_NE(c1, std::string::npos);
+    text.replace(c1 + 15, 7, std::to_string(kPortableMostValues));
+    EXPECT_EQ(text.substr(c1, 22), "%      3      1" + std::to_string(kPortableMostValues));
+    // (The file now lies about its count: the reader takes the field whole and finds it short.)
+    EXPECT_EQ(read(text), PORTABLE_MALFORMED);
+    // The finder names the first column or matrix over the limit, with its count.
+    int64_t values = 0;
+    EXPECT_EQ(mFindPortableOverflow(*sheet, values), nullptr);
+    EXPECT_EQ(mFindPortableOverflow(*sheet, values, 9), nullptr);
+    EXPECT_EQ(mFindPortableOverflow(*sheet, values, 8), variable(2, COLUMN_VARIABLE));
+    EXPECT_EQ(values, 9);
+    EXPECT_EQ(mFindPortableOverflow(*sheet, values, 6), variable(1, COLUMN_VARIABLE));
+    EXPECT_EQ(values, 7);
+    variable(1, COLUMN_VARIABLE)->cmVarData.mSetNumericValues(2, 1, std::vector<double>{1, 2}.data(), true);
+    variable(2, COLUMN_VARIABLE)->cmVarData.mSetNumericValues(2, 1, std::vector<double>{1, 2}.data(), true);
+    EXPECT_EQ(mFindPortableOverflow(*sheet, values, 3), variable(1, MATRIX_VARIABLE));
+    EXPECT_EQ(values, 4);
 }
 
 TEST_F(PortableFormTest, UnknownRecordsAreSkippedWithOneNote) {

@@ -1,4 +1,5 @@
 #include "host/storage/storage.h"
+#include "support/test_paths.h"
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,9 @@
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -178,6 +182,32 @@ TEST_F(StorageTest, ErrorsByTheirCodes) {
 // damage, and no room is made for the size claimed. A file opened for writing (read into memory)
 // is refused or the stream left out; in one opened for reading the stream is left out or the read
 // that reaches past its blocks fails.
+// The compound-file library's own complaints about a damaged file (its directory's chains cut)
+// never reach standard error: the program's error says the file is damaged.
+TEST_F(StorageTest, TheLibrarysLinesAboutADamagedFileAreNotWritten) {
+    const std::string damaged =
+        std::string(ksxtest::testSourceDir()) + "/sessions/data/damaged/directory.KPJ";
+    const std::string caught = path("stderr.txt");
+    std::fflush(stderr);
+    const int saved = ::dup(2);
+    const int file = ::open(caught.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    ASSERT_GE(file, 0);
+    ::dup2(file, 2);
+    host::Storage* root = nullptr;
+    if (host::openStorageFile(damaged, host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &root) == host::S_OK) {
+        host::Storage* ui = nullptr;
+        if (root->openStorage("UI", host::STGM_READ | host::STGM_SHARE_EXCLUSIVE, &ui) == host::S_OK)
+            ui->release();
+        root->release();
+    }
+    std::fflush(stderr);
+    ::dup2(saved, 2);
+    ::close(saved);
+    ::close(file);
+    std::ifstream in(caught);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "");
+}
+
 TEST_F(StorageTest, StreamClaimingMoreThanItHoldsIsRefused) {
     host::Storage* root = nullptr;
     ASSERT_EQ(host::createStorageFile(path("s.ksw"), host::STGM_READWRITE, &root), host::S_OK);

@@ -213,14 +213,15 @@ TEST_F(LotusTest, WksWriterIsReadBack) {
         ASSERT_EQ(CreateLotusWks(path.c_str(), &CellSource::callback, 0), EFERR_NONE);
     }
     const std::string bytes = readBytes(path);
-    // BOF 0x0404 and a RANGE of columns 0-2 and rows 0-1; the date keeps its day with format 0xF9.
+    // BOF 0x0404 and a RANGE of columns 0-2 and rows 0-1; the date keeps its day and its time of
+    // day with format 0xF9.
     EXPECT_EQ(bytes.substr(0, 18), std::string("\0\0\x02\0\x04\x04\x06\0\x08\0\0\0\0\0\x02\0\x01\0", 18));
-    EXPECT_NE(bytes.find(std::string("\x0E\0\x0D\0\xF9\0\0\x01\0", 9) + f64(36526)), std::string::npos);
+    EXPECT_NE(bytes.find(std::string("\x0E\0\x0D\0\xF9\0\0\x01\0", 9) + f64(36526.75)), std::string::npos);
     EXPECT_NE(bytes.find(std::string("\x0E\0\x0D\0\xFB\x01\0\x01\0", 9) + f64(0.75)), std::string::npos);
     ASSERT_EQ(read(path), EFERR_NONE);
     const std::vector<Cell> expected = {
-        size(2, 3),        text(0, 0, "Name"), real(0, 1, 1.5),       real(0, 2, 7),
-        date(1, 0, 36526), date(1, 1, 0.75),   text(1, 2, "1/1/2000")};
+        size(2, 3),           text(0, 0, "Name"), real(0, 1, 1.5),       real(0, 2, 7),
+        date(1, 0, 36526.75), date(1, 1, 0.75),   text(1, 2, "1/1/2000")};
     EXPECT_EQ(sink.cells, expected);
 }
 
