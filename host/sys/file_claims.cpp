@@ -171,7 +171,7 @@ bool isMarked(const std::string& path, int fd) {
 
 // True when `path` is a file that carries this program's mark.
 bool carriesMark(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    const int fd = ::open(diskPath(path).c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0)
         return false;
     const bool marked = isMarked(path, fd);
