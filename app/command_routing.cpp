@@ -447,6 +447,7 @@ void CMainFrame::mSetupCommands() {
                      44045u, 47000u, 47001u, 47501u, 57669u, 57680u, 57681u, 48704u})
         onUpdate(id, allowed);
     onUpdateRange(41030, 41029 + kRecentFileSlots, allowed);
+    onCommandRange(41030, 41029 + kRecentFileSlots, [](uint32_t id) { mOpenRecentFile(id); });
     for (UINT4 id : {41072u, 44050u, 40602u, 40706u})
         onUpdate(id, always);
     onUpdateRange(43005, 43040, always);

@@ -43,9 +43,8 @@ bool mConfirmGivingUpSession(const char* title) {
         g_exitConfirmed = false;
         return true;
     }
-    // Where nobody answers, leaving goes on unasked; a restart, which would empty the
-    // worksheets, keeps unsaved ones instead (the console's message boxes and the project's
-    // question say so in the session).
+    // Where nobody answers, leaving goes on unasked; a restart, which empties the worksheets,
+    // goes on too, the session noting the save question it did not ask.
     if (!someoneAnswers())
         return leaving || mAskSaveProjectBeforeClosing(true);
     if (!mAskSaveProjectBeforeClosing())

@@ -5,13 +5,19 @@
 #include "app/menu_resources.h"
 #include "app/platform_helpers.h"
 #include "app/shell_links.h"
+#include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/resource_text.h"
+#include "files/open_by_name.h"
+#include "host/sys/file_access.h"
 #include "host/win/window.h"
+#include "services/recent_files.h"
+#include "services/run_state.h"
 #include "services/yield_loop.h"
 #include "worksheet/engine_words.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 using namespace host;
 
@@ -110,6 +116,30 @@ bool mIsRecentFileCommand(UINT4 id) {
     return id >= 41030 && id <= 41029u + kRecentFileSlots;
 }
 
+INT4 mOpenRecentFile(UINT4 id) {
+    MenuHandle owner;
+    int position;
+    if (!findMenuItem(mGetMainMenu(), id, owner, position))
+        return mBusyFlag(2);
+    const std::string text = menuItem(owner, static_cast<uint32_t>(position), MF_BYPOSITION)->text;
+    const std::size_t mark = text.find('&');
+    // an item without its number is a fault of the menu
+    KSX_CHECK(mark != std::string::npos);
+    const INT4 number = mark == std::string::npos ? 0 : std::atoi(text.c_str() + mark + 1);
+    std::string path;
+    if (number >= 1 && number <= kRecentFileSlots && mGetRecentFile(number - 1, path, true) &&
+        !path.empty()) {
+        if (!host::fileExists(path)) {
+            const std::string message = mStringText(5013) + ": " + path;
+            mMessageBox(message.c_str(), mStringText(9998).c_str(), MB_OK | MB_ICONINFORMATION);
+        } else if (const std::string command = mCommandTextForFile(path);
+                   !command.empty() && command.front() != '%') {
+            mOpenFileByName(path);
+        }
+    }
+    return mBusyFlag(2);
+}
+
 void mUpdateRecentFileItems(MenuHandle popup, bool enabled) {
     for (UINT4 id = 41030; id <= 41029u + kRecentFileSlots; ++id) {
         MenuHandle owner;
@@ -141,7 +171,12 @@ void mUpdateRecentFileItems(MenuHandle popup, bool enabled) {
         std::string item = "&";
         item += std::to_string(number);
         item += ' ';
-        item += path;
+        // an "&" of the path is shown, not taken for an access key
+        for (const char c : path) {
+            item += c;
+            if (c == '&')
+                item += '&';
+        }
         appendMenuItem(popup,
                        {41029u + static_cast<uint32_t>(number), item, enabled ? 0u : uint32_t{MF_GRAYED}, 0});
     }
@@ -154,7 +189,10 @@ void mShortenPathForMenu(std::string& path, size_t limit) {
         drive = path.substr(0, 2);
         start = 2;
     }
-    size_t lastSep = path.find_last_of('\\');
+    // Folders are split at "/" (and at "\\" in a path written with it); the shortened text
+    // uses the path's own separator.
+    const size_t lastSep = path.find_last_of("/\\");
+    const char sep = lastSep != std::string::npos ? path[lastSep] : '/';
     std::string folder =
         lastSep == std::string::npos || lastSep < start ? "" : path.substr(start, lastSep + 1 - start);
     std::string file = path.substr(start + folder.size());
@@ -162,15 +200,16 @@ void mShortenPathForMenu(std::string& path, size_t limit) {
         path = file;
         return;
     }
-    size_t seps = static_cast<size_t>(std::count(folder.begin(), folder.end(), '\\'));
+    const auto isSep = [](char c) { return c == '/' || c == '\\'; };
+    size_t seps = static_cast<size_t>(std::count_if(folder.begin(), folder.end(), isSep));
     if (seps <= 1)
         return;
     if (seps <= 3) {
-        path = drive + "\\...\\" + file;
+        path = drive + sep + "..." + sep + file;
         return;
     }
-    size_t second = folder.find('\\', folder.find('\\') + 1);
-    size_t secondLast = folder.find_last_of('\\', folder.size() - 2);
+    size_t second = folder.find_first_of("/\\", folder.find_first_of("/\\") + 1);
+    size_t secondLast = folder.find_last_of("/\\", folder.size() - 2);
     path = drive + folder.substr(0, second + 1) + "..." + folder.substr(secondLast) + file;
 }
 

@@ -28,6 +28,10 @@ constexpr INT4 kRecentFileSlots = 4;
 // Rebuilds the recent-file items (41030 on) at the end of `popup`, greyed unless `enabled`.
 void mUpdateRecentFileItems(host::MenuHandle popup, bool enabled);
 bool mIsRecentFileCommand(UINT4 id);
+// Opens the recent file of a recent-file item (the number after the "&" of its text) by
+// submitting the command that opens it; a file no longer there is reported in a message box.
+// Gives the command-pending flag.
+INT4 mOpenRecentFile(UINT4 id);
 // Shortens a path for display in a menu.
 void mShortenPathForMenu(std::string& path, size_t limit);
 // Removes separators that follow separators, then one at the top and one at the bottom.

@@ -205,13 +205,13 @@ void mResetFindState() {
     mCloseFindDialog();
 }
 
-bool mAskSaveProjectBeforeClosing(bool keepWhenUnanswered) {
-    // A session that cannot answer questions closes without one. With `keepWhenUnanswered` the
+bool mAskSaveProjectBeforeClosing(bool noteWhenUnanswered) {
+    // A session that cannot answer questions closes without one. With `noteWhenUnanswered` the
     // question is put wherever a person answers the questions about unsaved work (the windows,
-    // a terminal), even while an exec file runs; where nobody does, worksheets with unsaved
-    // changes are kept rather than dropped unasked.
-    const bool answered = keepWhenUnanswered ? mAreWorkQuestionsAnswered() : mInputAtInteractiveTerminal();
-    if (!answered && !keepWhenUnanswered)
+    // a terminal), even while an exec file runs; where nobody does (a script), closing goes on
+    // unsaved and the session notes the question it did not ask.
+    const bool answered = noteWhenUnanswered ? mAreWorkQuestionsAnswered() : mInputAtInteractiveTerminal();
+    if (!answered && !noteWhenUnanswered)
         return true;
     if (!answered && !mGetWorkBook().mIsAnyChanged())
         return true;
@@ -228,8 +228,8 @@ bool mAskSaveProjectBeforeClosing(bool keepWhenUnanswered) {
                                      ? CmString(10152).str()
                                      : zul::formatPrintf(CmString(10098).str(), {space.mGetFileName()});
     if (!answered) {
-        mNoteUnaskedQuestion(question, "Cancel", true);
-        return false;
+        mNoteUnaskedQuestion(question, "No", true);
+        return true;
     }
     const int answer =
         mMessageBox(question.c_str(), "KESTRIX", host::MB_YESNOCANCEL | host::MB_ICONEXCLAMATION);

@@ -29,7 +29,7 @@ int mSaveThroughEngine(const std::string& path, FILETYPES type);
 // Empties the data window's find and replace texts and options.
 void mResetFindState();
 // The question before the project is closed: true when closing may go on. When the session
-// cannot answer it, closing goes on without a question, unless `keepWhenUnanswered` is set
-// (RESTART): then worksheets with unsaved changes are kept (false), and the session notes the
-// question it did not ask and its answer, Cancel.
-bool mAskSaveProjectBeforeClosing(bool keepWhenUnanswered = false);
+// cannot answer it, closing goes on without a question and nothing is saved; with
+// `noteWhenUnanswered` (RESTART) the session notes, when unsaved changes are dropped, the question
+// it did not ask and its answer, No.
+bool mAskSaveProjectBeforeClosing(bool noteWhenUnanswered = false);

@@ -175,6 +175,7 @@ bool CmProjManBrowser::mBrowse(CmProjManTreeView* tree, CmProjManItem* item, boo
     CmProjManItem* previous = m_pcmProjManItemBrowsed;
     const bool hadBrowsed = previous != nullptr;
     UINT4 restoreWindow = 0;
+    OwnerId restoreSheet = 0;
     bool restoreProjMan = false, arrange = false, sameItem = false, ended = false;
 
     const auto end = [&] {
@@ -186,6 +187,8 @@ bool CmProjManBrowser::mBrowse(CmProjManTreeView* tree, CmProjManItem* item, boo
         }
         m_pcmProjManItemBrowsed = nullptr;
         m_hWndBrowsed = 0;
+        restoreSheet = m_browsedSheet;
+        m_browsedSheet = 0;
         restoreProjMan = true;
     };
 
@@ -210,6 +213,10 @@ bool CmProjManBrowser::mBrowse(CmProjManTreeView* tree, CmProjManItem* item, boo
     }
     if (!host::isWindow(m_hWndBrowsed))
         m_hWndBrowsed = 0;
+    // An item without a window of its own may show a worksheet's data window beside the manager.
+    const OwnerId sheet = arrange && m_hWndBrowsed == 0 && m_pcmProjManItemBrowsed != nullptr
+                              ? m_pcmProjManItemBrowsed->mBrowsedWorksheet()
+                              : 0;
 
     // Each item remembers how wide the project manager was left while it was browsed.
     if (ended && previous != nullptr && frameWindow != 0)
@@ -230,7 +237,7 @@ bool CmProjManBrowser::mBrowse(CmProjManTreeView* tree, CmProjManItem* item, boo
             host::splitterColumnInfo(splitter, 0, current, minimum);
             m_i4TreeWidth = current;
         }
-        if (m_hWndBrowsed != 0) {
+        if (m_hWndBrowsed != 0 || sheet != 0) {
             mRestoreMaximizedChild();
             host::splitterSetColumnInfo(splitter, 0, 0, 0);
             host::setShowState(frameWindow, host::ShowState::Normal);
@@ -245,6 +252,22 @@ bool CmProjManBrowser::mBrowse(CmProjManTreeView* tree, CmProjManItem* item, boo
 
     if (restoreWindow != 0)
         host::setWindowPlacement(restoreWindow, toHost(m_wpBrowsed));
+    if (restoreSheet != 0 && restoreSheet != sheet && m_sheetRectKept)
+        mRequestFrameRect(restoreSheet, m_sheetRect);
+
+    if (sheet != 0) {
+        // the data window beside the narrowed manager, its rectangle kept for the end of browsing
+        if (m_browsedSheet != sheet && restoreSheet != sheet)
+            m_sheetRectKept = mGetFrameRect(sheet, m_sheetRect);
+        if (mIsFrameIconic(sheet))
+            mRequestFrameShow(sheet, FrameShow::Normal);
+        mRequestFrameRect(sheet, host::Rect{width, 0, area.width(), area.height()});
+        // in front of the other windows, right behind the manager, which stays active
+        mActivateWorksheetFrame(sheet);
+        if (frameWindow != 0)
+            host::activateMdiChild(frameWindow);
+        m_browsedSheet = sheet;
+    }
 
     if (arrange && m_hWndBrowsed != 0) {
         mRestoreMaximizedChild();

@@ -5,7 +5,9 @@
 #pragma once
 #include "base/persist.h"
 #include "base/types.h"
+#include "host/win/window.h"
 #include "services/ini_values.h"
+#include "worksheet/owner_id.h"
 
 class CmProjManItem;
 class CmProjManTreeView;
@@ -58,6 +60,10 @@ private:
 
     CmProjManItem* m_pcmProjManItemBrowsed = nullptr;
     UINT4 m_hWndBrowsed = 0;
+    // The data window placed beside the project manager, and its rectangle before
+    OwnerId m_browsedSheet = 0;
+    host::Rect m_sheetRect{};
+    bool m_sheetRectKept = false;
 };
 
 // Brings a window to the front beside the project manager: placed directly behind the project

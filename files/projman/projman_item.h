@@ -55,6 +55,9 @@ public:
     virtual bool mCanBrowse() const { return true; }
     // Browsing starts (on) or ends; the window to place beside the project manager, 0 for none.
     virtual INT4 mSetBrowsed(bool on);
+    // The worksheet whose data window is placed beside the project manager while this item is
+    // browsed (data windows are not windows of the window model); 0 for none.
+    virtual OwnerId mBrowsedWorksheet() const { return 0; }
     INT4 mGetBrowseWidth() const { return m_i4BrowseWidth; }
     void mSetBrowseWidth(INT4 width) { m_i4BrowseWidth = width; }
     bool mIsBrowsed() const { return m_bBrowsed; }

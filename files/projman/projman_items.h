@@ -229,6 +229,8 @@ public:
     std::string mGetName() const override;
     Kind mGetKind() const { return m_kind; }
     OwnerId mGetOwner() const { return m_owner; }
+    // The Columns folder, browsed, shows its worksheet beside the project manager.
+    OwnerId mBrowsedWorksheet() const override { return m_kind == COLUMNS ? m_owner : 0; }
     // The worksheet's variable kind of the folder: 3 columns, 2 constants, 4 matrices.
     INT4 mVariableKind() const;
     void mLoadSettings() override;
@@ -329,6 +331,8 @@ public:
     void mSaveSettings() override;
 
     // Hints 4, 5, 6 and 8.
+    // Browsed, the folder shows the current worksheet beside the project manager.
+    OwnerId mBrowsedWorksheet() const override;
     void mAddWorksheet(OwnerId owner);
     void mRemoveWorksheet(OwnerId owner);
     void mRenameWorksheet(OwnerId owner);

@@ -119,6 +119,11 @@ void CmProjManWorksheets::mGetListText(INT4 row, INT4 column, std::string& text)
         text = w->mGetTitle().str();
 }
 
+OwnerId CmProjManWorksheets::mBrowsedWorksheet() const {
+    const CmWorksheet* current = mGetCurrentWorksheet();
+    return current != nullptr ? current->mGetOwner() : 0;
+}
+
 INT4 CmProjManWorksheets::mGetListImage(INT4 row) {
     if (!m_pvcmSheets || row < 0 || row >= static_cast<INT4>(m_pvcmSheets->size()))
         return 0;

@@ -180,6 +180,27 @@ void MainWindow::fillMenu(QMenu* menu, const std::vector<front::MenuEntry>& entr
 }
 
 void MainWindow::updateMenuStates(QMenu* menu) {
+    applyMenuStates(menu);
+    // An update handler may change the items of its menu (the File menu lists the recent files
+    // as it opens): a menu of the menu bar then takes the program's items before it shows.
+    const QList<QAction*> tops = menuBar()->actions();
+    for (qsizetype k = 0; k < tops.size(); ++k) {
+        if (tops[k]->menu() != menu)
+            continue;
+        std::vector<front::MenuEntry> menus = model_.menuBar();
+        const std::size_t at = static_cast<std::size_t>(k);
+        if (menus.size() != menus_.size() || at >= menus.size() ||
+            sameMenus(menus[at].items, menus_[at].items))
+            return;
+        menu->clear();
+        fillMenu(menu, menus[at].items);
+        menus_[at] = std::move(menus[at]);
+        applyMenuStates(menu);
+        return;
+    }
+}
+
+void MainWindow::applyMenuStates(QMenu* menu) {
     // The update handlers decide each item's state as the menu opens.
     for (QAction* action : menu->actions()) {
         if (action->isSeparator() || action->menu() != nullptr || !action->data().isValid())

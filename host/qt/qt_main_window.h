@@ -88,6 +88,7 @@ private:
     void buildMenus(const std::vector<front::MenuEntry>& entries);
     void fillMenu(QMenu* menu, const std::vector<front::MenuEntry>& entries);
     void updateMenuStates(QMenu* menu);
+    void applyMenuStates(QMenu* menu);
     void buildToolbars(const std::vector<front::ToolbarSpec>& bars);
 
 public:

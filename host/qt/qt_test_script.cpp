@@ -360,6 +360,12 @@ void TestScript::step(MainWindow& window) {
                 for (QObject* holder : action->associatedObjects())
                     if (auto* menu = qobject_cast<QMenu*>(holder))
                         emit menu->aboutToShow();
+                // opening the menu may have made its items again (the recent files)
+                action = findCommand(window.menuBar()->actions(), words.value(0).toUInt());
+                if (action == nullptr) {
+                    std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
+                    return;
+                }
                 if (!action->isEnabled())
                     std::fprintf(stderr, "disabled menu item: %s\n", line.toLocal8Bit().constData());
                 action->trigger();
@@ -428,9 +434,16 @@ void TestScript::step(MainWindow& window) {
                 std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
                 return;
             }
+            const uint32_t id = line.mid(10).trimmed().toUInt();
             for (QObject* holder : action->associatedObjects())
                 if (auto* menu = qobject_cast<QMenu*>(holder))
                     emit menu->aboutToShow();
+            // opening the menu may have made its items again (the recent files)
+            action = findCommand(window.menuBar()->actions(), id);
+            if (action == nullptr) {
+                std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
+                return;
+            }
             const QString text = (action->isChecked() ? "*" : "") + action->text();
             log_ << "MENU ITEM " + (action->isEnabled() ? text : "(" + text + ")");
             return;

@@ -158,6 +158,7 @@ struct LifeRegSettings {
     bool relationPlot = false, relationFailures = false;  // RPLO, PFAI
     bool fittedModelPlot = false, individualPlot = false; // AFPP, AIPP
     bool printPlots = false;                              // PRTG
+    bool plotLimits = false;                              // CI: limits on the probability plots
     INT4 relationLimits = 0;                              // ONEC 1, ALLC 2
     // AFPP's own switches: limits on the design-value lines (ONEC 1) or on every line (ALLC 2);
     // ONEC and ALLC belong to the list of the last RPLO or AFPP read
@@ -500,6 +501,9 @@ bool applyKeyword(INT4 keyword) {
     case KW_EPPL:
         S.coxSnellPlot = true;
         return true;
+    case KW_CI:
+        S.plotLimits = true;
+        return true;
     default:
         mLinePutText("* NOTE * The ");
         mLinePutText(std::string_view(kWords + 4 * (keyword - 1), 4));
@@ -805,6 +809,18 @@ std::string levelLabel(const ModelColumns& m, INT4 column, double code) {
     char text[32];
     std::snprintf(text, sizeof text, "%.6g", code);
     return text;
+}
+
+// An accelerated-life model: at most one factor, at most two covariates, fewer than four terms
+// (two variables and their interaction) and no covariate raised to a power.
+bool acceleratedModel(const ModelColumns& m) {
+    if (S.factors.size() >= 2 || S.terms.size() >= 4 || m.covariates.size() > 2)
+        return false;
+    for (const auto& term : S.terms)
+        for (std::size_t a = 0; a < term.size(); ++a)
+            if (std::count(term.begin(), term.end(), term[a]) > 1)
+                return false;
+    return true;
 }
 
 // The transforms of the accelerating variables (the model's covariates, at most two), for the
@@ -1620,6 +1636,7 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         level.z = S.z;
         level.arbitrary = S.startEnd;
         level.limits = S.fittedLimits;
+        level.allLimits = S.plotLimits;
         level.confidence = S.confidence;
         level.print = S.printPlots;
         return level;
@@ -1928,6 +1945,16 @@ void mLifeRegression(INT4&) {
     g_pendingRelationPlots.clear();
     g_levelPlots.clear();
     g_levelPlotProblems.clear();
+    if (S.transformSeen && !acceleratedModel(m)) {
+        for (const char* text : {"* ERROR * Specify transformations when the model contains at least one",
+                                 "        * covariate, at most two predictors and only an interaction",
+                                 "        * between the two predictors."}) {
+            mLinePutText(text);
+            mLineEndAsError();
+        }
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
     if ((S.relationPlot || S.fittedModelPlot || S.individualPlot) && !S.transformSeen) {
         for (const char* text : {"* ERROR * Request a relation plot or probability plot at each level of",
                                  "        * accelerating variable when the model contains at least one",

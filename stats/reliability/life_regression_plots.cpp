@@ -379,6 +379,9 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStati
     levels.erase(std::unique(levels.begin(), levels.end()), levels.end());
     const bool byRows = !in.designRows.empty();
     const INT4 d = in.distribution;
+    // limits on the levels' lines (ALLC, CI) and on the design lines (ONEC, ALLC, CI)
+    const bool levelLimits = in.allLimits || (!in.individual && in.limits == 2);
+    const bool designLimits = in.allLimits || (!in.individual && in.limits > 0);
     if (in.print) {
         mLinePutText(in.individual ? "Probability Plot - Individual Fits"
                                    : "Probability Plot - Fitted Model");
@@ -499,7 +502,7 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStati
                 : byRows      ? levelRows[l - from]
                               : std::vector<double>{1.0, mAccelTransform(in.transform, levels[l][0])};
             LifePlotCurve& c = curves[l - from];
-            fittedLine(model, row, grid.grid, in.z, !in.individual && in.limits == 2, c);
+            fittedLine(model, row, grid.grid, in.z, levelLimits, c);
         }
         if (!in.individual && !byRows && !mIsLifeMissing(in.designValue) && in.theta.size() >= 2) {
             // the model at the design value: a line without points
@@ -511,7 +514,7 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStati
             c.location = in.theta[0] + in.theta[1] * row[1];
             c.scale = in.theta.size() >= 3 ? in.theta[2] : 1.0;
             const LifeFittedModel model{d, in.theta, in.covariance, false};
-            fittedLine(model, row, grid.grid, in.z, in.limits > 0, c);
+            fittedLine(model, row, grid.grid, in.z, designLimits, c);
             curves.push_back(c);
         }
         for (std::size_t k = 0; k < in.designLineRows.size() && !in.individual; ++k) {
@@ -524,13 +527,13 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStati
                 c.location += row[j] * in.theta[j];
             c.scale = in.theta.size() > row.size() ? in.theta.back() : 1.0;
             const LifeFittedModel model{d, in.theta, in.covariance, false};
-            fittedLine(model, row, grid.grid, in.z, in.limits > 0, c);
+            fittedLine(model, row, grid.grid, in.z, designLimits, c);
             curves.push_back(c);
         }
         if (in.print)
             for (std::size_t k = 0; k < curves.size(); ++k) {
                 const LifePlotCurve& c = curves[k];
-                const bool limits = !in.individual && (in.limits == 2 || (in.limits == 1 && k >= to - from));
+                const bool limits = k < to - from ? levelLimits : designLimits;
                 if (k < to - from)
                     mPrintPlotColumns("Plotting positions", c.dataX, c.dataY, nullptr, nullptr);
                 if (!c.fitX.empty())
@@ -539,8 +542,8 @@ void mLifeFittedModelPlot(const LifeLevelPlotInput& in, std::vector<LifeFitStati
             }
         s.arbitrary = in.arbitrary;
         s.confidence = in.confidence;
-        s.confidenceText = !in.individual && in.limits == 2;
-        s.confidenceLines = !in.individual && in.limits > 0;
+        s.confidenceText = levelLimits;
+        s.confidenceLines = levelLimits || designLimits;
         if (in.individual)
             s.individualFits = true;
         else

@@ -68,6 +68,9 @@ struct LifeLevelPlotInput {
     // the fitted model's confidence limits (AFPP's ONEC 1: on the design-value lines, ALLC 2: on
     // every line) at `confidence` percent
     INT4 limits = 0;
+    // CI: the confidence limits on every line of the plot, the individual fits' from each level's
+    // own fit
+    bool allLimits = false;
     double confidence = 95.0;
     // the fitted model's line at the design value (the use condition) after the levels' curves
     double designValue = kMissingValue;

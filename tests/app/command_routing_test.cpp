@@ -435,6 +435,19 @@ TEST_F(CommandRoutingTest, RecentFilesAndShortenedPaths) {
     p = "C:\\data\\sub\\file.ksp";
     mShortenPathForMenu(p, 35);
     EXPECT_EQ(p, "C:\\...\\file.ksp");
+    // Linux paths split at "/"
+    const std::pair<std::string, std::string> unix[] = {
+        {"/home/ann/one/two/three/results.KSP", "/home/.../three/results.KSP"},
+        {"/home/ann/projects/results.KSP", "/home/.../projects/results.KSP"},
+        {"/home/ann/results.KSP", "/.../results.KSP"},
+        {"/data/a-file-name-longer-than-the-limit-of-35.KSP", "a-file-name-longer-than-the-limit-of-35.KSP"},
+        {"/results.KSP", "/results.KSP"},
+    };
+    for (const auto& [path, shown] : unix) {
+        p = path;
+        mShortenPathForMenu(p, 35);
+        EXPECT_EQ(p, shown);
+    }
     mShellLinks().recentFiles = [] {
         return std::vector<std::string>{"C:\\a.ksp", "", "C:\\one\\two\\three\\four\\five\\results.ksp", ""};
     };

@@ -245,10 +245,10 @@ TEST_F(LeaveWaysTest, EachWayAsksAtMostOnceAndSavesOnlyOnYes) {
                         break;
                     }
                     const bool asked = person && changed;
-                    // Where nobody answers, a RESTART keeps a changed worksheet rather than
-                    // empty it unasked.
-                    const bool kept = !person && changed && way.way == Way::Restart;
-                    const bool refused = (asked && answer.answer == host::IDCANCEL) || kept;
+                    // Where nobody answers, a RESTART empties a changed worksheet unsaved and
+                    // notes the question it did not ask.
+                    const bool noted = !person && changed && way.way == Way::Restart;
+                    const bool refused = asked && answer.answer == host::IDCANCEL;
                     EXPECT_EQ(boxes.boxes.size(), asked ? 1u : 0u);
                     EXPECT_EQ(goesOn, !refused);
                     EXPECT_EQ(fs::exists(saved()), asked && answer.answer == host::IDYES);
@@ -259,11 +259,12 @@ TEST_F(LeaveWaysTest, EachWayAsksAtMostOnceAndSavesOnlyOnYes) {
                     }
                     // Exit refused keeps the program as it was without a word; the session's
                     // own refusals say so.
-                    const bool noted = sessionText().find("* NOTE * Command canceled.") != std::string::npos;
-                    EXPECT_EQ(noted, refused && way.way != Way::Exit && way.way != Way::CloseBox);
+                    const bool canceled =
+                        sessionText().find("* NOTE * Command canceled.") != std::string::npos;
+                    EXPECT_EQ(canceled, refused && way.way != Way::Exit && way.way != Way::CloseBox);
                     EXPECT_EQ(sessionText().find("Not asked, since no one can answer here: ") !=
                                   std::string::npos,
-                              kept);
+                              noted);
                 }
 }
 

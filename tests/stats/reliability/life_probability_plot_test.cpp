@@ -624,6 +624,8 @@ TEST_F(LifePlotTest, FittedModelPlotsOwnLimitSwitches) {
         // ONEC and ALLC belong to the list they follow: RPLO's, then AFPP's
         {{"RPLO;", "ONEC;", "AFPP;", "DVAL 100."}, false, false, false, 1},
         {{"AFPP;", "ALLC;", "DVAL 100;", "RPLO;", "PTIL 50."}, true, true, true, 0},
+        // CI: the limits on every line of the probability plots
+        {{"AFPP;", "DVAL 100;", "CI."}, true, true, true, -1},
     };
     for (const Case& c : cases) {
         mClearDrawnLifePlots();
@@ -659,6 +661,42 @@ TEST_F(LifePlotTest, FittedModelPlotsOwnLimitSwitches) {
             EXPECT_EQ(gfx::openSegmentCount(), 0);
             keepPicture("lreg_fitted_model_all_limits.png");
         }
+    }
+}
+
+TEST_F(LifePlotTest, CiDrawsTheLimitsOfEachLevelsOwnFitOnTheIndividualFits) {
+    setColumn(1, {1200, 1450, 980, 1710, 1300, 620, 540, 800, 710, 690, 210, 330, 260, 190, 305});
+    setColumn(3, {150, 150, 150, 150, 150, 175, 175, 175, 175, 175, 200, 200, 200, 200, 200});
+    // R (lreg_design_value_r.R): the 95% limits of the percentiles of the Weibull fitted to the
+    // five times at 200 degrees alone
+    const double r[3][3] = {{0.01, 64.25727503, 237.94191835},
+                            {0.50, 218.65198874, 316.81994178},
+                            {0.99, 299.10718021, 455.24284776}};
+    for (const bool ci : {false, true}) {
+        mClearDrawnLifePlots();
+        std::vector<std::string> lines{"LREG C1 = C3;", "ARRH;", "BRIEF 0;", "AIPP;", "AFPP"};
+        lines.back() += ci ? ";" : ".";
+        if (ci)
+            lines.push_back("CI.");
+        const std::string out = joined(run(lines));
+        ASSERT_EQ(mDrawnLifePlots().size(), 2u) << out;
+        const LifePlotDrawn& individual = mDrawnLifePlots()[0];
+        const LifePlotDrawn& fitted = mDrawnLifePlots()[1];
+        ASSERT_TRUE(individual.settings.individualFits);
+        ASSERT_EQ(individual.curves.size(), 3u);
+        for (const LifePlotDrawn* plot : {&individual, &fitted}) {
+            EXPECT_EQ(plot->settings.confidenceLines, ci);
+            EXPECT_EQ(plot->settings.confidenceText, ci);
+            for (const LifePlotCurve& c : plot->curves)
+                EXPECT_EQ(c.lower.size(), ci ? c.fitX.size() : 0u);
+        }
+        if (ci)
+            for (const auto& row : r) {
+                double x = 0, lo = 0, hi = 0;
+                pointAt(individual.curves[2], LIFE_WEIBULL, row[0], x, lo, hi);
+                EXPECT_NEAR(lo / row[1], 1.0, 1e-6) << row[0];
+                EXPECT_NEAR(hi / row[2], 1.0, 1e-6) << row[0];
+            }
     }
 }
 

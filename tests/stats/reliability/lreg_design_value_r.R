@@ -23,3 +23,15 @@ for (q in p) {
   se <- sqrt(drop(t(g) %*% Vs %*% g))
   cat(sprintf("{%.2f, %.8f, %.8f},\n", q, exp(yp - qnorm(0.975) * se), exp(yp + qnorm(0.975) * se)))
 }
+
+# LREG C1 = C3; ARRH; AIPP; CI.: the Weibull fitted to the five times at 200 degrees alone and
+# the 95% limits of its percentiles (life_probability_plot_test.cpp, the individual fits with CI)
+t200 <- c(210, 330, 260, 190, 305)
+f200 <- survreg(Surv(t200, rep(1, 5)) ~ 1, dist = "weibull")
+for (p in c(0.01, 0.5, 0.99)) {
+  w <- log(-log(1 - p))
+  lp <- coef(f200)[1] + w * f200$scale
+  J <- c(1, w * f200$scale)
+  se <- sqrt(c(t(J) %*% vcov(f200) %*% J))
+  cat(sprintf("{%.2f, %.8f, %.8f},\n", p, exp(lp - qnorm(0.975) * se), exp(lp + qnorm(0.975) * se)))
+}
