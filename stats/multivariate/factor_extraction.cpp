@@ -2,7 +2,7 @@
 // loadings, loadings supplied in columns, and the maximum-likelihood fit (a Newton iteration over
 // the logarithms of the unique variances with a line search, expected then exact second
 // derivatives, and the Heywood computation for unique variances at their bound).
-#include "data/solvers/eigen_solver.h"
+#include "numeric/eigen_solver.h"
 #include "numeric/givens.h"
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
