@@ -2,11 +2,13 @@
 // against the tables as they stood when they were written by hand: every word, its number (its
 // place in its group's table), attribute code, title, section kind and graph mode, in the order
 // the lookup searches them. The special table may grow at its end (a new command); nothing
-// before that end may move.
+// before that end may move. The help topics' keys likewise.
 #include "command/command_dictionary_tables.h"
+#include "commands/command_help_keys.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <string>
 #include <tuple>
 
@@ -47,6 +49,13 @@ TEST(GeneratedDictionaryTest, TheWordTablesAreTheOnesTheProgramReliesOn) {
     expectSameWords("character graphs", kCharGraphWords, frozen_dictionary::kCharGraphWords, false);
     expectSameWords("special", kSpecialWords, frozen_dictionary::kSpecialWords, true);
     expectSameWords("designs", kDesignWords, frozen_dictionary::kDesignWords, false);
+}
+
+// A help topic's context number is its key's place: the keys may only grow at the end.
+TEST(GeneratedDictionaryTest, TheHelpTopicsKeepTheirContextNumbers) {
+    ASSERT_GE(std::size(command_help::kHelpKeys), std::size(frozen_dictionary::kHelpKeys));
+    for (size_t i = 0; i < std::size(frozen_dictionary::kHelpKeys); ++i)
+        EXPECT_STREQ(command_help::kHelpKeys[i], frozen_dictionary::kHelpKeys[i]) << "key " << i + 1;
 }
 
 } // namespace

@@ -42,7 +42,8 @@ protected:
         const std::string command =
             std::string("'") + ksx_build::kCommandTableCompiler + "' '" + path + "' --ids '" + ids +
             "' --header '" + header + "' --source '" + source + "'" +
-            (dictionary ? " --dictionary-header '" + sizes + "' --dictionary '" + words + "'"
+            (dictionary ? " --dictionary-header '" + sizes + "' --dictionary '" + words + "' --help-keys '" +
+                              keys + "' --help-index '" + index + "'"
                         : std::string()) +
             " 2> '" + errorFile + "'";
         const int status = std::system(command.c_str());
@@ -56,6 +57,8 @@ protected:
     std::string source = file("command_registration.cpp");
     std::string sizes = file("command_dictionary_sizes.h");
     std::string words = file("command_dictionary_tables.cpp");
+    std::string keys = file("command_help_keys.h");
+    std::string index = file("KSX13HLP.IDX");
     std::string errorFile = file("errors.txt");
     std::string errors;
 };
@@ -190,6 +193,15 @@ word STAC 2 3 -1 0 0 -
 word DTYP 1 72 9 0 0 S3
 arith SUM 4 51 2 1
 arith ABS 4 0 3 15
+topics ABSO %ACF DESC
+index ABS  Absolute values.
+index SUM  Sum of a column.
+index DESC Descriptive statistics; # not a comment here
+index ECHO Shows the commands.
+index STAC Stacks columns.
+index CONT Contour plot.
+index DTYP Data type.
+index RSRE Response surface regression.
 )";
 
 TEST_F(CommandTableCompilerTest, WritesTheDictionaryWordTablesInTheirOrder) {
@@ -214,6 +226,19 @@ TEST_F(CommandTableCompilerTest, WritesTheDictionaryWordTablesInTheirOrder) {
           "    {\"DTYP\", 1, 72, 9, 0, 0, GraphMode::Any}, // group 1 number 72\n};",
           "kDesignWords[kDesignWordCount] = {\n    {\"RSRE\", 7, 0, 11, 43, 19050, GraphMode::Any},"})
         EXPECT_NE(wordText.find(expected), std::string::npos) << expected << "\n" << wordText;
+    // the topics in their order, then the rows' topics they leave out (ECHO; DESC is listed)
+    EXPECT_NE(readFile(keys).find(
+                  "kHelpKeys[] = {\n    \"ABSO\",\n    \"%ACF\",\n    \"DESC\",\n    \"ECHO\",\n};"),
+              std::string::npos)
+        << readFile(keys);
+    // every word once, in the order of the word tables, with its description whole
+    EXPECT_EQ(
+        readFile(index),
+        "# Help index: one line per command word of the dictionary, the word (up to 4 letters) followed\n"
+        "# by the command's one-line description. The console's help service prints it for HELP.\n"
+        "SUM  Sum of a column.\nABS  Absolute values.\nDESC Descriptive statistics; # not a comment here\n"
+        "ECHO Shows the commands.\nSTAC Stacks columns.\nCONT Contour plot.\nDTYP Data type.\n"
+        "RSRE Response surface regression.\n");
 }
 
 TEST_F(CommandTableCompilerTest, RefusesDictionaryEntriesOutOfPlace) {
@@ -255,6 +280,7 @@ TEST_F(CommandTableCompilerTest, ACommandAddedByItsRowReachesEveryGeneratedSourc
     const auto at = text.find(section);
     ASSERT_NE(at, std::string::npos);
     text.insert(at + section.size(), row);
+    text += "index GMEA Geometric mean of each column.\n";
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << text;
     ASSERT_EQ(compileFile(copy, true), 0) << errors;
     EXPECT_NE(readFile(ids).find("    CMD_SPC_GMEA = 80, // GMEA, group 7\n"), std::string::npos);
@@ -269,6 +295,7 @@ TEST_F(CommandTableCompilerTest, ACommandAddedByItsRowReachesEveryGeneratedSourc
                             "    {\"GMEA\", 7, 80, 9, 0, 0, GraphMode::Any}, // group 7 number 80\n};"),
               std::string::npos)
         << wordText;
+    EXPECT_NE(readFile(index).find("\nGMEA Geometric mean of each column.\n"), std::string::npos);
     // a place taken by another word stops the build
     text.replace(text.find("S100\n"), 5, "S98\n");
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << text;

@@ -2,10 +2,12 @@
 // and the routines that register every command's reader and executor with the dispatcher.
 //
 //   ksx_cmdtable TABLE --ids IDS_HEADER --header REGISTRATION_HEADER --source REGISTRATION_SOURCE
-//                [--dictionary-header SIZES_HEADER --dictionary DICTIONARY_SOURCE]
+//                [--dictionary-header SIZES_HEADER --dictionary DICTIONARY_SOURCE
+//                 --help-keys HELP_KEYS_HEADER --help-index HELP_INDEX]
 //
-// With the last two it also writes the command dictionary's word tables (namespace dictionary,
-// declared in command/command_dictionary_tables.h): their sizes, and the tables themselves.
+// With the last four it also writes the command dictionary's word tables (namespace dictionary,
+// declared in command/command_dictionary_tables.h), their sizes, the help topics' keys in the
+// order of their context numbers, and the help index (one line per dictionary word).
 //
 // Table syntax, one statement a line; '#' starts a comment; fields are separated by blanks, so a
 // field holds no blank.
@@ -27,6 +29,12 @@
 //   arith WORD ATTRIBUTE TITLE CLASS OPERATION
 //                      an arithmetic word (group 1): its operation class and the operation
 //                      within it; the table keeps these lines' order
+//   topics KEY...      help topics' keys (up to 4 characters, also '%' and '_'), in the order of
+//                      their context numbers; a row's help topic that no topics line names is
+//                      added after them, in the order of the rows
+//   index WORD TEXT    the help index's description of a dictionary word: the rest of the line
+//                      (every dictionary word has one; the index lists them in the order of the
+//                      word tables, each word once)
 //
 // A dictionary entry: ATTRIBUTE, the attribute code (-1: the word is not a command of its group);
 // TITLE, the output title's number (string 29000 + n, 0 for none); KIND, the section kind of the
@@ -119,6 +127,9 @@ struct Table {
     std::vector<std::string> headers; // every header the routines need, in order of first use
     std::vector<Entry> entries;       // the dictionary's entries of groups 2 to 8
     std::vector<ArithmeticEntry> arithmetic;
+    std::vector<std::string> topics;                  // the topics lines' keys, in order
+    std::vector<std::pair<std::string, int>> indexed; // index lines' words, with their line
+    std::map<std::string, std::string> descriptions;  // index lines: word -> description
 };
 
 std::string g_file;
@@ -405,6 +416,34 @@ bool readTable(const std::string& path, Table& table) {
                 fail(line, "group " + f[2] + " is not a command group (1, 2, 3, 4, 5, 7 or 8)");
             else if (readEntry(&f[4], e, line))
                 table.entries.push_back(e);
+        } else if (f[0] == "topics") {
+            for (size_t i = 1; i < f.size(); ++i) {
+                bool ok = !f[i].empty() && f[i].size() <= 4;
+                for (char c : f[i])
+                    ok = ok && (std::isupper(static_cast<unsigned char>(c)) ||
+                                std::isdigit(static_cast<unsigned char>(c)) || c == '%' || c == '_');
+                if (!ok)
+                    fail(line, "the topic key '" + f[i] +
+                                   "' must be up to 4 upper-case letters, digits, '%' or '_'");
+                table.topics.push_back(f[i]);
+            }
+        } else if (f[0] == "index") {
+            // The description is the rest of the raw line: it may hold blanks and '#'.
+            const auto wordAt = text.find_first_not_of(" \t", text.find("index") + 5);
+            const auto wordEnd = text.find_first_of(" \t", wordAt);
+            const auto textAt =
+                wordEnd == std::string::npos ? std::string::npos : text.find_first_not_of(" \t", wordEnd);
+            std::string description = textAt == std::string::npos ? "" : text.substr(textAt);
+            while (!description.empty() && (description.back() == ' ' || description.back() == '\r'))
+                description.pop_back();
+            if (f.size() < 3 || !isWord(f[1]) || description.empty()) {
+                fail(line, "index WORD DESCRIPTION");
+                continue;
+            }
+            if (table.descriptions.count(f[1]))
+                fail(line, "the word " + f[1] + " has two index lines");
+            table.descriptions[f[1]] = description;
+            table.indexed.push_back({f[1], line});
         } else if (f[0] == "arith") {
             if (f.size() != 6 || !isWord(f[1]) || !isNumber(f[2]) || !isNumber(f[3]) || !isNumber(f[4]) ||
                 !isNumber(f[5]) || std::stoi(f[4]) < 1 || std::stoi(f[4]) > 4) {
@@ -728,6 +767,57 @@ std::string dictionarySource(const Table& table, const WordTables& t) {
     return out.str();
 }
 
+// The help topics' keys: the topics lines', then the rows' topics they leave out.
+std::vector<std::string> helpKeys(const Table& table) {
+    std::vector<std::string> keys = table.topics;
+    std::set<std::string> known(keys.begin(), keys.end());
+    for (const Row& row : table.rows)
+        if (row.help != "-" && known.insert(row.help).second)
+            keys.push_back(row.help);
+    return keys;
+}
+
+std::string helpKeysHeader(const Table& table) {
+    std::ostringstream out;
+    out << "// The help topics' keys, in the order of their context numbers (the first of two equal keys\n"
+        << "// wins).\n// " << kGeneratedNote << "\n"
+        << "#pragma once\n\nnamespace command_help {\n\ninline constexpr const char* kHelpKeys[] = {\n";
+    for (const std::string& key : helpKeys(table))
+        out << "    " << quoted(key) << ",\n";
+    out << "};\n\n} // namespace command_help\n";
+    return out.str();
+}
+
+// The help index: each word of the word tables once, in their order, with its description.
+std::string helpIndex(const Table& table, const WordTables& t) {
+    std::vector<std::string> words;
+    std::set<std::string> seen;
+    auto add = [&](const std::string& w) {
+        if (seen.insert(w).second)
+            words.push_back(w);
+    };
+    for (const ArithmeticEntry& a : table.arithmetic)
+        add(a.word);
+    for (const auto* list : {&t.session, &t.directory, &t.proGraph, &t.charGraph, &t.special, &t.design})
+        for (const Entry* e : *list)
+            add(e->word);
+    std::ostringstream out;
+    out << "# Help index: one line per command word of the dictionary, the word (up to 4 letters) followed\n"
+        << "# by the command's one-line description. The console's help service prints it for HELP.\n";
+    for (const std::string& w : words) {
+        const auto d = table.descriptions.find(w);
+        if (d == table.descriptions.end()) {
+            fail(0, "the dictionary word " + w + " has no index line");
+            continue;
+        }
+        out << padded(w) << " " << d->second << "\n";
+    }
+    for (const auto& [w, line] : table.indexed)
+        if (!seen.count(w))
+            fail(line, "the index line's word " + w + " is no word of the dictionary");
+    return out.str();
+}
+
 // The include path of a generated file: its path below the "generated" folder when it lies
 // there, else its file name.
 std::string includePath(const std::string& path) {
@@ -742,17 +832,20 @@ std::string includePath(const std::string& path) {
 } // namespace
 
 int main(int argc, char** argv) {
-    std::string tablePath, idsPath, headerPath, sourcePath, sizesPath, dictionaryPath;
+    std::string tablePath, idsPath, headerPath, sourcePath, sizesPath, dictionaryPath, helpKeysPath,
+        helpIndexPath;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if ((arg == "--ids" || arg == "--header" || arg == "--source" || arg == "--dictionary-header" ||
-             arg == "--dictionary") &&
+             arg == "--dictionary" || arg == "--help-keys" || arg == "--help-index") &&
             i + 1 < argc) {
             (arg == "--ids"                 ? idsPath
              : arg == "--header"            ? headerPath
              : arg == "--source"            ? sourcePath
              : arg == "--dictionary-header" ? sizesPath
-                                            : dictionaryPath) = argv[++i];
+             : arg == "--dictionary"        ? dictionaryPath
+             : arg == "--help-keys"         ? helpKeysPath
+                                            : helpIndexPath) = argv[++i];
         } else if (!arg.empty() && arg[0] != '-' && tablePath.empty()) {
             tablePath = arg;
         } else {
@@ -761,10 +854,11 @@ int main(int argc, char** argv) {
         }
     }
     if (tablePath.empty() || idsPath.empty() || headerPath.empty() || sourcePath.empty() ||
-        sizesPath.empty() != dictionaryPath.empty()) {
-        std::cerr
-            << "usage: ksx_cmdtable TABLE --ids IDS_HEADER --header REGISTRATION_HEADER --source "
-               "REGISTRATION_SOURCE [--dictionary-header SIZES_HEADER --dictionary DICTIONARY_SOURCE]\n";
+        sizesPath.empty() != dictionaryPath.empty() || sizesPath.empty() != helpKeysPath.empty() ||
+        sizesPath.empty() != helpIndexPath.empty()) {
+        std::cerr << "usage: ksx_cmdtable TABLE --ids IDS_HEADER --header REGISTRATION_HEADER --source "
+                     "REGISTRATION_SOURCE [--dictionary-header SIZES_HEADER --dictionary DICTIONARY_SOURCE "
+                     "--help-keys HELP_KEYS_HEADER --help-index HELP_INDEX]\n";
         return 2;
     }
     g_file = tablePath;
@@ -774,6 +868,7 @@ int main(int argc, char** argv) {
     if (table.rows.empty())
         fail(0, "the table has no command");
     const WordTables words = dictionaryPath.empty() ? WordTables{} : wordTables(table);
+    const std::string index = dictionaryPath.empty() ? std::string() : helpIndex(table, words);
     if (g_errors > 0) {
         std::cerr << g_errors << " error(s) in the command table\n";
         return 1;
@@ -782,7 +877,9 @@ int main(int argc, char** argv) {
         writeIfChanged(idsPath, idsHeader(table)) && writeIfChanged(headerPath, registrationHeader(table)) &&
         writeIfChanged(sourcePath,
                        registrationSource(table, includePath(headerPath), includePath(idsPath))) &&
-        (sizesPath.empty() || (writeIfChanged(sizesPath, dictionarySizes(table, words)) &&
-                               writeIfChanged(dictionaryPath, dictionarySource(table, words))));
+        (sizesPath.empty() ||
+         (writeIfChanged(sizesPath, dictionarySizes(table, words)) &&
+          writeIfChanged(dictionaryPath, dictionarySource(table, words)) &&
+          writeIfChanged(helpKeysPath, helpKeysHeader(table)) && writeIfChanged(helpIndexPath, index)));
     return ok ? 0 : 1;
 }
