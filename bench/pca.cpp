@@ -3,7 +3,7 @@
 // result. Compare with R's eigen(cor(x), symmetric = TRUE) on the same kind of data
 // (bench/pca_eigen.R).
 #include "app/engine_reset.h"
-#include "data/solvers/eigen_solver.h"
+#include "numeric/eigen_solver.h"
 #include "stats/multivariate/correlation_matrix.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

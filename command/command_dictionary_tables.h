@@ -1,6 +1,8 @@
-// The word tables of the command dictionary (data only; the lookup is command_dictionary).
+// The word tables of the command dictionary (data only; the lookup is command_dictionary). The
+// build writes the tables and their sizes from resources/commands/commands.table.
 #pragma once
 #include "base/types.h"
+#include "commands/command_dictionary_sizes.h"
 
 namespace dictionary {
 
@@ -30,14 +32,6 @@ struct SpecialWord {
     INT4 sectionKind;
     GraphMode mode;
 };
-
-inline constexpr int kArithmeticWordCount = 55;
-inline constexpr int kSessionWordCount = 137;
-inline constexpr int kDirectoryWordCount = 5;
-inline constexpr int kProGraphWordCount = 25;
-inline constexpr int kCharGraphWordCount = 19;
-inline constexpr int kSpecialWordCount = 100;
-inline constexpr int kDesignWordCount = 6;
 
 extern const ArithmeticWord kArithmeticWords[kArithmeticWordCount];
 extern const DictionaryWord kSessionWords[kSessionWordCount];

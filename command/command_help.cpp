@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "command/command_dictionary.h"
+#include "commands/command_help_keys.h"
 #include "host/help/help_book.h"
 #include "host/help/help_service.h"
 #include "services/output_line.h"
@@ -18,43 +19,9 @@
 
 namespace {
 
-// The help-topic table, in its order (the first of two equal keys wins).
-constexpr const char* kHelpKeys[] = {
-    "ABOR", "ABSO", "ACF",  "%ACF", "ACOS", "ADD",  "ANCO", "%ANO", "ANOV", "ANTI", "AOVO", "AREA", "ARIM",
-    "ASIN", "ATAN", "ATON", "AXIS", "%BCA", "%BAN", "BAR",  "BASE", "BATC", "BBDE", "BLOG", "BOX",  "%BOX",
-    "BOXP", "BREA", "BREG", "BRIE", "%BWC", "%BWS", "CA",   "CALL", "CCDE", "CCF",  "CCHA", "CD",   "CDF",
-    "CEIL", "CENT", "CHAR", "CHIS", "CLUO", "CLUV", "CODE", "CONC", "CONN", "CONS", "CONT", "_CON", "CONV",
-    "COPY", "CORR", "COS",  "COUN", "COVA", "CPLO", "CTAB", "DATA", "DATE", "DEBU", "%DEC", "DEFA", "DEFI",
-    "DEFT", "DEGR", "DELE", "%DES", "DESC", "DIAG", "DIFF", "DIR",  "DISC", "DIVI", "DO",   "DOTP", "%DOT",
-    "DSET", "DTYP", "E",    "ECHO", "EIGE", "ELSE", "END",  "ENDD", "ENDI", "ENDL", "ENDM", "ENDW", "ERAS",
-    "EVDE", "EWMA", "EXEC", "EXIT", "EXPO", "%FAC", "FACT", "FDES", "FFAC", "%FFC", "FFDE", "%FFI", "%FFM",
-    "FIGU", "%FIS", "%FIT", "FLOO", "FOOT", "%FOR", "FRAM", "FRIE", "%GAG", "GAMM", "%GFI", "%GFM", "GLM",
-    "GMAC", "GOTO", "GPAU", "GPRI", "GPRO", "GRID", "GRID", "GSAV", "GSCA", "GSTD", "GVIE", "HEIG", "HELP",
-    "HIST", "ICHA", "IF",   "IGAM", "%IMR", "INDI", "INFO", "INSE", "%INT", "INTP", "INVC", "INVE", "IW",
-    "JOUR", "KKCA", "KKNA", "KKSE", "KRUS", "KMEA", "LAG",  "LAYO", "%LDI", "%LDO", "LEGE", "LET",  "LIGH",
-    "LINE", "LNGA", "LOGE", "LOGT", "LOWE", "LPLO", "LREG", "LTAB", "LTES", "LVAL", "%MA",  "MACH", "MACR",
-    "%MAI", "MANN", "%MAR", "MARK", "MATR", "MAXI", "MAXI", "MCA",  "MCOL", "MCON", "MEAN", "MEDI", "MERG",
-    "%MES", "MFRE", "MINI", "MINI", "MISS", "%MIX", "MIXC", "MIXR", "MIXS", "MLAB", "MMAT", "MOOD", "MPLO",
-    "MPOL", "MRCH", "MRES", "MROP", "MTIT", "MTSP", "MTYP", "MULT", "%MUL", "N",    "NAME", "NEST", "NEW",
-    "NEWP", "NEXT", "NLOG", "NMIS", "NOBR", "NOCO", "NODE", "NOEC", "NOFR", "NOJO", "NOLE", "NOTI", "NOOU",
-    "NOPL", "%NOR", "NOSW", "NOTE", "NPCH", "NSCO", "NTOA", "NUME", "OADE", "ODBC", "OH",   "OLOG", "ONET",
-    "ONEW", "ONEZ", "OPTD", "OUTF", "%OVE", "OW",   "PACF", "%PAC", "PAIR", "%PAN", "%PAR", "PARP", "PARS",
-    "PAUS", "PBDE", "PCA",  "%PCA", "PCHA", "PDF",  "PI",   "%PIE", "PLOT", "PLUG", "PLTX", "POLY", "PONE",
-    "POWE", "%PRE", "PRIN", "PROB", "PROJ", "PTWO", "%QQP", "RADI", "RAIS", "RAND", "RANG", "RANK", "%RCA",
-    "RCHA", "RCOU", "%RCU", "READ", "REFE", "REGR", "%RES", "REST", "RESU", "RETR", "RETU", "RLIN", "RMAX",
-    "RMEA", "RMED", "RMIN", "RN",   "RNMI", "%ROB", "ROOT", "ROUN", "%ROW", "RRAN", "RREG", "%RRU", "RSCO",
-    "%RSI", "RSMO", "RSRE", "RSSQ", "RSSU", "RSTD", "RSUM", "RUNS", "%RXB", "%RZO", "SAMP", "SAVE", "SCHA",
-    "SCDE", "%SES", "SET",  "SIGN", "SIMP", "SIN",  "SINT", "SLDE", "SORT", "SPLI", "SQRT", "SSQ",  "STAC",
-    "STAT", "STDE", "STEM", "STEP", "STES", "STOP", "SUBS", "SUBT", "SUM",  "SURF", "SWAP", "SYMB", "%SYM",
-    "SYST", "TABL", "TALL", "TAN",  "TEXT", "TICK", "TINT", "TITL", "TPLO", "TRAC", "TRAN", "TRAN", "%TRE",
-    "TSET", "TSHA", "TSPL", "TTES", "TWOS", "TWOT", "TWOW", "TYPE", "UCHA", "UNST", "%VAR", "VASP", "VBOX",
-    "VFIE", "VORD", "VPOS", "VPRO", "VTAR", "VUP",  "%WBC", "%WCA", "WALS", "%WBC", "WDIF", "WHIL", "WIDT",
-    "%WIN", "WINT", "WOPE", "WORK", "WRIT", "WSAV", "%WSI", "WSLO", "WTES", "WTIT", "XBAR", "XDAC", "XDAD",
-    "XDDE", "XDEX", "XDGE", "XDRE", "%XRC", "%XSC", "YESN", "ZINT", "%ZMR", "%ZON", "ZTES", "_BOX", "_CCH",
-    "_EWM", "_HIS", "_ICH", "_MAC", "_MAI", "_MRC", "_NPC", "_PCH", "_PLO", "_RCH", "_SCH", "_TSP", "_UCH",
-    "_XBA",
-};
-static_assert(std::size(kHelpKeys) == 417);
+// The help-topic table, in its order (the first of two equal keys wins), generated from the
+// command table.
+constexpr auto& kHelpKeys = command_help::kHelpKeys;
 
 // The graph subcommand words of the graphics check.
 constexpr const char* kGraphSubcommandWords[] = {

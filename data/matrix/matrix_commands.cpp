@@ -1,9 +1,9 @@
 #include "data/matrix/matrix_commands.h"
 
 #include "command/argument_values.h"
-#include "data/solvers/eigen_solver.h"
-#include "data/solvers/linear_solver.h"
 #include "messages/message_ids.h"
+#include "numeric/eigen_solver.h"
+#include "numeric/linear_solver.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"

@@ -2,9 +2,9 @@
 
 #include "base/missing_value.h"
 #include "base/size_index.h"
-#include "data/solvers/eigen_solver.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
+#include "numeric/eigen_solver.h"
 #include "numeric/vecmat.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"

@@ -2,8 +2,8 @@
 
 #include "base/missing_value.h"
 #include "columns/levels.h"
-#include "data/solvers/eigen_solver.h"
 #include "messages/message_ids.h"
+#include "numeric/eigen_solver.h"
 #include "services/ksx_message.h"
 #include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"

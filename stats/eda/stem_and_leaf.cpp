@@ -18,7 +18,7 @@
 #include "session/output_titles.h"
 #include "stats/eda/eda_support.h"
 #include "stats/eda/hinges.h"
-#include "stats/regression/stem_increment.h"
+#include "stats/eda/stem_increment.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"

@@ -72,13 +72,6 @@ bool mCheckFactorMatrix(const FactorSettings& s, FactorResults& r);
 bool mExtractPCFactors(FactorResults& r);
 bool mReadSuppliedLoadings(const FactorSettings& s, FactorResults& r);
 bool mFitMLFactors(const FactorSettings& s, FactorResults& r);
-// Gill-Murray-Wright modified Cholesky of the upper triangle of the n by n matrix a; returns
-// the number of pivots changed.
-INT4 mModifiedCholesky(double* a, INT4 lda, INT4 n);
-void mInvertUpperTriangular(double* a, INT4 n);
-// The inverse of the p by p symmetric positive matrix R through its modified Cholesky factor, as
-// a full matrix.
-std::vector<double> mSymmetricInverse(const std::vector<double>& R, INT4 p);
 // Exchanges factors so that the variances d come in descending order.
 void mOrderFactors(std::vector<double>& d, std::vector<double>& L, std::vector<double>* T, INT4 p, INT4 m);
 

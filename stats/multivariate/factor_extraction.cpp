@@ -2,8 +2,9 @@
 // loadings, loadings supplied in columns, and the maximum-likelihood fit (a Newton iteration over
 // the logarithms of the unique variances with a line search, expected then exact second
 // derivatives, and the Heywood computation for unique variances at their bound).
-#include "data/solvers/eigen_solver.h"
+#include "numeric/eigen_solver.h"
 #include "numeric/givens.h"
+#include "numeric/matrix_inverses.h"
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -53,80 +54,6 @@ void mPutFactorRowName(const FactorSettings& s, INT4 i) {
     const INT4 digits = i < 10 ? 1 : i < 100 ? 2 : 3;
     mLinePutInteger(i, digits);
     mLineSkip(4 - digits);
-}
-
-std::vector<double> mSymmetricInverse(const std::vector<double>& R, INT4 p) {
-    const auto P = static_cast<std::size_t>(p);
-    std::vector<double> A = R;
-    mModifiedCholesky(A.data(), p, p);
-    for (std::size_t j = 0; j < P; ++j)
-        for (std::size_t i = j + 1; i < P; ++i)
-            A[i + j * P] = 0.0;
-    double det[2] = {0.0, 0.0};
-    mCholeskyDetInverse(A.data(), p, p, det, 1);
-    for (std::size_t j = 0; j < P; ++j)
-        for (std::size_t i = j + 1; i < P; ++i)
-            A[i + j * P] = A[j + i * P];
-    return A;
-}
-
-INT4 mModifiedCholesky(double* a, INT4 lda, INT4 n) {
-    auto at = [&](INT4 i, INT4 j) -> double& { return a[(i - 1) + static_cast<std::size_t>(j - 1) * lda]; };
-    const double epsilon = std::ldexp(1.0, -30), tau = std::ldexp(1.0, -20);
-    const double nu = std::max(1.0, std::sqrt(static_cast<double>(n) * n - 1.0));
-    double gamma = 0.0, xi = 0.0, norm = 0.0;
-    for (INT4 i = 1; i <= n; ++i) {
-        gamma = std::max(gamma, std::fabs(at(i, i)));
-        double row = 0.0;
-        for (INT4 j = 1; j <= n; ++j) {
-            const double v = std::fabs(at(std::min(i, j), std::max(i, j)));
-            row += v;
-            if (j > i)
-                xi = std::max(xi, v);
-        }
-        norm = std::max(norm, row);
-    }
-    // The floor tau is for matrices of about unit size; a smaller matrix (the covariance matrix
-    // of data of tiny values) has it scaled down with the matrix, so that its diagonal is not
-    // raised to 2^-20 and its inverse does not depend on the data's units.
-    const double floor = norm > 0.0 ? tau * std::min(1.0, norm) : tau;
-    const double beta2 = std::max({gamma, xi / nu, floor});
-    const double delta = std::max(norm * epsilon, floor);
-    INT4 changed = 0;
-    for (INT4 j = 1; j <= n; ++j) {
-        for (INT4 k = j; k <= n; ++k) {
-            double c = at(j, k);
-            for (INT4 i = 1; i < j; ++i)
-                c -= at(i, j) * at(i, k);
-            at(j, k) = c;
-        }
-        double theta2 = 0.0;
-        for (INT4 k = j + 1; k <= n; ++k)
-            theta2 = std::max(theta2, at(j, k) * at(j, k));
-        const double d = std::max({std::fabs(at(j, j)), theta2 / beta2, delta});
-        if (at(j, j) < d)
-            ++changed;
-        at(j, j) = std::sqrt(d);
-        for (INT4 k = j + 1; k <= n; ++k)
-            at(j, k) /= at(j, j);
-    }
-    return changed;
-}
-
-void mInvertUpperTriangular(double* a, INT4 n) {
-    auto at = [&](INT4 i, INT4 j) -> double& { return a[(i - 1) + static_cast<std::size_t>(j - 1) * n]; };
-    for (INT4 j = 1; j <= n; ++j) {
-        if (at(j, j) == 0.0)
-            return;
-        at(j, j) = 1.0 / at(j, j);
-        const double minus = -at(j, j);
-        mScaleVector(j - 1, minus, &at(1, j), 1);
-        for (INT4 k = j + 1; k <= n; ++k) {
-            const double t = at(j, k);
-            at(j, k) = 0.0;
-            mAxpy(j, t, &at(1, j), 1, &at(1, k), 1);
-        }
-    }
 }
 
 void mOrderFactors(FactorExtractionVec& d, FactorExtractionVec& L, FactorExtractionVec* T, INT4 p, INT4 m) {

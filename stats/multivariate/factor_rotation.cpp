@@ -1,6 +1,7 @@
 // Orthomax rotation of factor loadings by successive planar rotations of pairs of factors with
 // Kaiser normalisation, the regression score coefficients, the order of the sorted table and
 // the factor scores.
+#include "numeric/matrix_inverses.h"
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"

@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "messages/message_ids.h"
+#include "numeric/matrix_inverses.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -251,83 +252,6 @@ double mArimaSumOfSquares(CmArimaModel& model, const std::vector<double>& beta) 
     for (INT4 t = model.t1; t <= model.nw && sse <= bound; ++t)
         sse += model.at(model.a, t) * model.at(model.a, t);
     return sse;
-}
-
-INT4 mInverseOfScaledMatrix(INT4 n, std::vector<double>& a, double tolerance) {
-    // The parameters' derivatives differ in size by the scale of the series (an AR coefficient
-    // against a constant in the series' units), so the relative pivot test is made on the
-    // matrix with a unit diagonal: a series in thousands is then estimated as the same series
-    // in units is, where the unscaled test took the constant for a dependent parameter.
-    std::vector<double> scale(static_cast<std::size_t>(n), 1.0);
-    for (INT4 i = 0; i < n; ++i) {
-        const double diagonal = a[static_cast<std::size_t>(i * n + i)];
-        if (diagonal > 0.0 && std::isfinite(diagonal))
-            scale[static_cast<std::size_t>(i)] = 1.0 / std::sqrt(diagonal);
-    }
-    auto rescale = [&] {
-        for (INT4 i = 0; i < n; ++i)
-            for (INT4 j = 0; j < n; ++j)
-                a[static_cast<std::size_t>(i * n + j)] *=
-                    scale[static_cast<std::size_t>(i)] * scale[static_cast<std::size_t>(j)];
-    };
-    rescale();
-    const INT4 rank = mGaussJordanInverse(n, a, tolerance);
-    if (rank == n)
-        rescale();
-    return rank;
-}
-
-INT4 mGaussJordanInverse(INT4 n, std::vector<double>& a, double tolerance) {
-    auto A = [&](INT4 i, INT4 j) -> double& { return a[static_cast<std::size_t>(i * n + j)]; };
-    std::vector<INT4> rowOf(static_cast<std::size_t>(n)), colOf(static_cast<std::size_t>(n));
-    std::vector<bool> used(static_cast<std::size_t>(n), false);
-    double threshold = -1.0;
-    for (INT4 step = 0; step < n; ++step) {
-        double big = -1.0;
-        INT4 pr = -1, pc = -1;
-        for (INT4 i = 0; i < n; ++i) {
-            if (used[static_cast<std::size_t>(i)])
-                continue;
-            for (INT4 j = 0; j < n; ++j) {
-                if (used[static_cast<std::size_t>(j)])
-                    continue;
-                if (std::fabs(A(i, j)) > big) {
-                    big = std::fabs(A(i, j));
-                    pr = i;
-                    pc = j;
-                }
-            }
-        }
-        if (step == 0)
-            threshold = big * tolerance;
-        if (!(big > threshold) || big == 0.0)
-            return step;
-        used[static_cast<std::size_t>(pc)] = true;
-        if (pr != pc)
-            for (INT4 j = 0; j < n; ++j)
-                std::swap(A(pr, j), A(pc, j));
-        rowOf[static_cast<std::size_t>(step)] = pr;
-        colOf[static_cast<std::size_t>(step)] = pc;
-        const double pivot = A(pc, pc);
-        A(pc, pc) = 1.0;
-        for (INT4 j = 0; j < n; ++j)
-            A(pc, j) /= pivot;
-        for (INT4 i = 0; i < n; ++i) {
-            if (i == pc)
-                continue;
-            const double f = A(i, pc);
-            A(i, pc) = 0.0;
-            for (INT4 j = 0; j < n; ++j)
-                A(i, j) -= A(pc, j) * f;
-        }
-    }
-    for (INT4 step = n - 1; step >= 0; --step) {
-        const INT4 r = rowOf[static_cast<std::size_t>(step)], c = colOf[static_cast<std::size_t>(step)];
-        if (r != c)
-            for (INT4 i = 0; i < n; ++i)
-                std::swap(A(i, r), A(i, c));
-    }
-    return n;
 }
 
 double mVectorAngle(const std::vector<double>& u, const std::vector<double>& v) {

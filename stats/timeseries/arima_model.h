@@ -62,13 +62,6 @@ struct ArimaEstimation {
 // Marquardt iterations from the model's parameters, with the trace at the detail level; the final
 // derivative cross-product matrix and its inverse. False when the estimation stopped on an error.
 bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimation& result);
-// In-place inverse of the n x n matrix a (row-major) by Gauss-Jordan elimination with complete
-// pivoting; returns the rank (n when the inverse exists).
-INT4 mGaussJordanInverse(INT4 n, std::vector<double>& a, double tolerance);
-// mGaussJordanInverse of the symmetric matrix a scaled to a unit diagonal (zero diagonal entries
-// are left unscaled), the inverse scaled back: the rank no longer depends on the parameters'
-// units.
-INT4 mInverseOfScaledMatrix(INT4 n, std::vector<double>& a, double tolerance);
 // The angle in degrees between u and v.
 double mVectorAngle(const std::vector<double>& u, const std::vector<double>& v);
 // The model constant of the current parameters (0 without a constant).

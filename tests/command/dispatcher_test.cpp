@@ -20,6 +20,11 @@ namespace {
 
 class DispatchTest : public SessionFixture {
 protected:
+    // The registry is the program's, not the engine's: a test elsewhere may leave commands in it.
+    void SetUp() override {
+        SessionFixture::SetUp();
+        mClearCommandRegistry();
+    }
     void TearDown() override {
         mClearCommandRegistry();
         mResetDispatcherState();

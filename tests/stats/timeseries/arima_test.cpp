@@ -6,6 +6,7 @@
 #include "support/lh.h"
 
 #include "numeric/dist_front_ends.h"
+#include "numeric/matrix_inverses.h"
 
 #include <gtest/gtest.h>
 

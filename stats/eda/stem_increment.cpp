@@ -1,4 +1,4 @@
-#include "stats/regression/stem_increment.h"
+#include "stats/eda/stem_increment.h"
 
 #include "base/missing_value.h"
 #include "columns/engine_utilities.h"

@@ -1,4 +1,4 @@
-#include "data/solvers/linear_solver.h"
+#include "numeric/linear_solver.h"
 
 #include "services/ksx_message.h"
 

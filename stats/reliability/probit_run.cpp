@@ -1,4 +1,4 @@
-#include "stats/regression/probit_run.h"
+#include "stats/reliability/probit_run.h"
 
 #include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
@@ -90,7 +90,7 @@ bool invert(std::vector<double>& A, INT4 n) {
     return true;
 }
 
-double linkCdf(INT4 link, double eta) {
+double linkProbability(INT4 link, double eta) {
     return mLogisticProbability(link, eta);
 }
 
@@ -113,7 +113,7 @@ double eventProbability(const LogisticSettings& s, const LogisticPattern& p,
     for (std::size_t j = 0; j < q; ++j)
         eta += p.x[j] * theta[j];
     const double C = theta[q];
-    const double P = C + (1.0 - C) * linkCdf(s.link, eta);
+    const double P = C + (1.0 - C) * linkProbability(s.link, eta);
     return std::clamp(P, 1e-12, 1.0 - 1e-12);
 }
 

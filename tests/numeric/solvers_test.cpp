@@ -1,8 +1,8 @@
 // The symmetric eigen solver and the linear-equation solver against R's eigen(symmetric = TRUE)
 // and solve().
 #include "app/engine_reset.h"
-#include "data/solvers/eigen_solver.h"
-#include "data/solvers/linear_solver.h"
+#include "numeric/eigen_solver.h"
+#include "numeric/linear_solver.h"
 #include "services/ksx_message.h"
 
 #include <gtest/gtest.h>

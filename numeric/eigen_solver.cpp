@@ -1,4 +1,4 @@
-#include "data/solvers/eigen_solver.h"
+#include "numeric/eigen_solver.h"
 
 #include <cmath>
 

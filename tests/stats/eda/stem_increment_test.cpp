@@ -2,7 +2,7 @@
 // given INCREMENT, ranges of no width, trimming, and increments that are too small or not
 // positive.
 #include "stats/basic/basic_support.h"
-#include "stats/regression/stem_increment.h"
+#include "stats/eda/stem_increment.h"
 #include "support/missing.h"
 
 #include "support/dist_session.h"
