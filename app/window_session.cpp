@@ -1104,7 +1104,8 @@ std::optional<host::gdi::Colour> answerColorDialog(host::gdi::ColorDialogRequest
 }
 
 // The attribute palette's menus are owned by the palette or by the current graph's view, and a
-// dialog control's menus by the control, which take their commands themselves: the frame's update handlers know nothing of them.
+// dialog control's menus by the control, which take their commands themselves: the frame's update handlers
+// know nothing of them.
 bool answersItsOwnMenu(host::WindowId owner) {
     if (owner == 0 || owner == host::mainWindow())
         return false;
