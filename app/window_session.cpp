@@ -1107,11 +1107,16 @@ std::optional<host::gdi::Colour> answerColorDialog(host::gdi::ColorDialogRequest
     return chosen;
 }
 
-// The attribute palette's menus are owned by the palette or by the current graph's view, which
-// take their commands themselves: the frame's update handlers know nothing of them.
+// The attribute palette's menus are owned by the palette or by the current graph's view, and a
+// dialog control's menus by the control, which take their commands themselves: the frame's update handlers
+// know nothing of them.
 bool answersItsOwnMenu(host::WindowId owner) {
     if (owner == 0 || owner == host::mainWindow())
         return false;
+    // A control of a dialog (a table's keyword menu) greys its own entries and takes its choice.
+    if (const host::WindowId parent = host::parentWindow(owner);
+        parent != 0 && host::windowKind(parent) == host::WindowKind::Dialog)
+        return true;
     if (const CmAttPalette* palette = CmGraphDoc::mGetAttPalette();
         palette != nullptr && owner == palette->mGetWindow())
         return true;

@@ -1443,7 +1443,7 @@ std::string mGetObjectText(INT4 key) {
     return mKindOfObject(key) == 6 ? rawTextOf(ownerOf(key)) : std::string();
 }
 
-INT4 mRefillText(CmGraphDoc* doc, INT4 key) {
+INT4 mRefillText(CmGraphDoc* doc, INT4 key, bool widen) {
     if (mKindOfObject(key) != 6)
         return key;
     const gfx::Key owner = ownerOf(key);
@@ -1464,9 +1464,32 @@ INT4 mRefillText(CmGraphDoc* doc, INT4 key) {
         right = std::max(right, q.x);
         top = std::max(top, q.y);
     }
+    const std::string raw = rawTextOf(owner);
+    if (widen) {
+        // A text made longer widens its box about its centre until each of its lines (between
+        // hard breaks) fits on one line, as a label keeps its place under an axis.
+        float widest = 0;
+        const std::string path = gfx::segmentPath(owner);
+        for (std::size_t from = 0; from <= raw.size();) {
+            std::size_t to = raw.find('\r', from);
+            if (to == std::string::npos)
+                to = raw.size();
+            float w = 0, h = 0;
+            gfx::computeTextExtent(path, raw.substr(from, to - from), w, h);
+            widest = std::max(widest, 2 * w * 1.001f);
+            from = to + 1;
+            if (from < raw.size() && raw[from] == '\n')
+                ++from;
+        }
+        if (widest > right - left) {
+            const float grow = (widest - (right - left)) / 2;
+            left -= grow;
+            right += grow;
+        }
+    }
     for (const gfx::Key item : itemsOf(owner, "text, polygons"))
         gfx::deleteByKey(item);
-    INT4 made = static_cast<INT4>(layOutText(doc, rawTextOf(owner), left, top, right, frame[0].z));
+    INT4 made = static_cast<INT4>(layOutText(doc, raw, left, top, right, frame[0].z));
     gfx::closeSegment();
     if (angle != 0) {
         // Turned again about the new frame's centre, then moved so that the text starts where
@@ -1555,7 +1578,7 @@ INT4 mReplaceText(CmGraphDoc* doc, INT4 key, std::string text) {
         gfx::deleteByKey(item);
     gfx::insertText({0, 0, 0}, text);
     gfx::closeSegment();
-    return mRefillText(doc, key);
+    return mRefillText(doc, key, true);
 }
 
 bool mEditGeometry(CmGraphDoc* doc) {

@@ -129,9 +129,11 @@ bool mDoAttributeCommand(CmGraphDoc* doc, UINT4 id);
 
 // The text of a text object (its "raw" subsegment); empty for another kind.
 std::string mGetObjectText(INT4 key);
-// Lays the text object whose frame is `key` out again in its frame; the new frame's key.
-INT4 mRefillText(CmGraphDoc* doc, INT4 key);
-// Replaces the text of the text object `key` (an empty text becomes " "); the new frame's key.
+// Lays the text object whose frame is `key` out again in its frame (`widen`: first widened about
+// its centre until each line between hard breaks fits); the new frame's key.
+INT4 mRefillText(CmGraphDoc* doc, INT4 key, bool widen = false);
+// Replaces the text of the text object `key` (an empty text becomes " "), widening its frame
+// for a longer text; the new frame's key.
 INT4 mReplaceText(CmGraphDoc* doc, INT4 key, std::string text);
 // Edits the text of every selected text object with the Text dialog (or the text asker installed
 // for tests, the same one the text tool uses); one Undo for all. False when nothing changed.

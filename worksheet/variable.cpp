@@ -792,6 +792,12 @@ bool CmVariable::mDeriveAutoFormat() {
         if (pcmFormat->mGetAutoWidth())
             pcmFormat->mSetRealWidth(std::max(nameWidth, measuredWidth(*this, sample)));
     }
+    // The data window shows the column's name whole (a read file's long names), as the project
+    // saved with the derived width shows it when opened again; values widen it only when typed.
+    if (pcmFormat->mGetAutoWidth() && !bTemporary)
+        if (CmWorksheetView* view = viewOf(*this);
+            view != nullptr && nameWidth > view->mGetColumnWidth(cmVarId.mGetNumber()))
+            view->mSetColumnWidth(cmVarId.mGetNumber(), nameWidth);
     const INT4 newDecimals = pcmFormat->mGetKind() == FORMAT_NUMERIC ? pcmFormat->mGetDecimals() : -1;
     return mGetFormatClass() != oldClass || newDecimals != oldDecimals;
 }

@@ -830,8 +830,26 @@ void pressOk() {
     // A table cell being edited is written first; a text the table refuses keeps the box open
     // with the wrong part selected in the cell.
     if (const host::WindowId f = host::focusWindow();
-        f != 0 && host::windowClass(host::parentWindow(f)) == kTableWidgetClass && !mCommitEditText(f))
-        return;
+        f != 0 && host::windowClass(host::parentWindow(f)) == kTableWidgetClass) {
+        if (!mCommitEditText(f))
+            return;
+        // The written cell shows its stored text again, should a later check keep the box open.
+        mReloadEditText(f);
+    }
+    // So is a cell left being edited in another table when the focus moved on (a click in the
+    // next table); a refused text takes the focus back to its cell.
+    for (const host::WindowId child : host::childWindows(s.window)) {
+        if (host::windowClass(child) != kTableWidgetClass)
+            continue;
+        const host::WindowId edit = host::childById(child, kTableEditId);
+        if (edit == 0 || edit == host::focusWindow())
+            continue;
+        if (!mCommitEditText(edit)) {
+            host::setFocus(edit);
+            return;
+        }
+        mReloadEditText(edit);
+    }
     if (!leaveTextBox())
         return;
     if (isChooserBox(s.currentBox)) {

@@ -233,7 +233,17 @@ int Scanner::scanLetters(Token& t) {
             ++i;
         t.type = TYPE_NAME;
         t.length = i - pos_;
+        // A name with other characters (Sepal.Length, as files from other programs name their
+        // columns) is taken when it names an existing variable; the command gets it quoted.
+        const std::string whole =
+            text_.substr(static_cast<std::size_t>(pos_), static_cast<std::size_t>(t.length));
         pos_ = i;
+        int kind = 0, number = 0;
+        if (whole.size() <= 31 && mFindName(whole, kind, number)) {
+            t.cls = classOfKind(kind);
+            t.number = number;
+            return 0;
+        }
         return fail(10, t);
     }
     const std::string word = text_.substr(static_cast<std::size_t>(pos_), static_cast<std::size_t>(t.length));

@@ -135,9 +135,14 @@ INT2 displayRows(const CmTable& t, uint32_t rows) {
         const CmDialogTableColumn& itemColumn = table.columns[kDisplayItemColumn];
         const std::string item = mColumnCell(itemColumn, r);
         displayItem(itemColumn, r, sum);
-        if (mTableTextsEqualNoCase(mColumnCell(table.columns[kDisplayTargetColumn], r), "Group")) {
+        // The group variables are written for attributes by group, and also when they are given
+        // while the target is left at its default: a variable typed there asks for the groups.
+        const std::string target = mColumnCell(table.columns[kDisplayTargetColumn], r);
+        const std::string groups = mColumnCell(table.columns[kDisplayGroupsColumn], r);
+        if (mTableTextsEqualNoCase(target, "Group") ||
+            (!isBlankText(groups) && !mTableTextsEqualNoCase(target, "Point"))) {
             add(sum, mEmitCommandText(2, " "));
-            add(sum, argument(mColumnCell(table.columns[kDisplayGroupsColumn], r)));
+            add(sum, argument(groups));
         }
         if (const std::string second = secondSubcommand(item); !second.empty())
             add(sum, mEmitCommandText(2, second));

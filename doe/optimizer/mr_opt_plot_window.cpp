@@ -24,7 +24,8 @@ namespace gfx = host::gfx;
 namespace {
 
 // The page (-1..1 both ways): the response labels left of kLabelRight, the factor labels above
-// kLabelBottom, the panels in between; 6 factor columns and 4 response rows show at a time.
+// kLabelBottom, the panels in between; at most 6 factor columns and 4 response rows show at a
+// time.
 constexpr float kLeft = -0.997f, kLabelRight = -0.7f, kTop = 0.997f, kLabelBottom = 0.7f, kBottom = -1.0f;
 constexpr INT4 kVisibleFactors = 6, kVisibleResponses = 4;
 constexpr int kBlack = 1;
@@ -45,6 +46,15 @@ void partTextSize(float height) {
     gfx::setTextFont("size = " + std::to_string(kTextSize * 2.0 / height) + " sru");
 }
 
+// The factor columns and response rows shown at a time: all of them up to 6 and 4, so that a plot
+// of fewer factors or responses fills the window with its panels.
+INT4 shownFactors(const CmMROptPlot& plot) {
+    return std::clamp<INT4>(plot.mGetColumnCount(), 1, kVisibleFactors);
+}
+INT4 shownResponses(const CmMROptPlot& plot) {
+    return std::clamp<INT4>(plot.mGetRowCount(), 1, kVisibleResponses);
+}
+
 const GraphWindowRecord* windowOf(INT4 number) {
     for (const GraphWindowRecord& r : mGraphWindows())
         if (r.number == number)
@@ -61,7 +71,7 @@ CmGraphDoc* docOf(INT4 number) {
 
 // Draws the whole picture into the open segment: the composite desirability in the corner, and
 // the parts "ylabels" (factor labels), "xlabels" (response labels) and "plot" (the panels), whose
-// cameras show a block of 6 factor columns and 4 response rows; scrolling moves the cameras.
+// cameras show a block of at most 6 factor columns and 4 response rows; scrolling moves them.
 // Panel (i, j) spans x from j to j + 1 and y from rows - i to rows - i + 1.
 static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
     const INT4 columns = std::max<INT4>(plot.mGetColumnCount(), 1);
@@ -74,7 +84,7 @@ static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
     const std::string base = gfx::segmentPath(gfx::openSegments().back());
     if (doc != nullptr) {
         doc->mSetOptiViewSegment(base);
-        doc->mInitOptiView(kVisibleFactors, kVisibleResponses, columns, rows);
+        doc->mInitOptiView(shownFactors(plot), shownResponses(plot), columns, rows);
     }
 
     // The composite desirability.
@@ -86,7 +96,7 @@ static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
     // part's height of 0.297 on the page is the graph's aspect ratio there).
     const float aspect = doc != nullptr && doc->mGetAspectRatio() > 0 ? doc->mGetAspectRatio() : 1.0f;
     const float labelsHigh = kTop - kLabelBottom;
-    const float perPageY = aspect / labelsHigh, perPageX = kVisibleFactors / (1.0f - kLabelRight);
+    const float perPageY = aspect / labelsHigh, perPageX = shownFactors(plot) / (1.0f - kLabelRight);
     gfx::openSegment("ylabels");
     partTextSize(labelsHigh);
     for (INT4 j = 0; j < plot.mGetColumnCount(); ++j) {
@@ -108,8 +118,8 @@ static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
     }
     gfx::closeSegment();
 
-    // Response labels: a row is one high (1.7 / 4 of the page).
-    const float rowPage = (kLabelBottom - kBottom) / kVisibleResponses;
+    // Response labels: a row is one high (1.7 / shown rows of the page).
+    const float rowPage = (kLabelBottom - kBottom) / shownResponses(plot);
     gfx::openSegment("xlabels");
     partTextSize(kLabelBottom - kBottom);
     for (INT4 i = 0; i < plot.mGetResponseCount(); ++i) {
@@ -177,8 +187,8 @@ void CmMROptPlot::mRenderWindow(bool) {
     OptiPlotCounts counts;
     counts.factors = m_i4Columns;
     counts.responses = mGetRowCount();
-    counts.visibleFactors = 6;
-    counts.visibleResponses = 4;
+    counts.visibleFactors = shownFactors(*this);
+    counts.visibleResponses = shownResponses(*this);
     const std::size_t before = mGraphWindows().size();
     mBeginOptiPlot(counts, m_i4SessionLine);
     if (mGraphWindows().size() <= before)
@@ -249,13 +259,13 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
     CmMROptPlot* plot = mFindOptiPlot(window);
     if (plot == nullptr || plot->mGetColumnCount() <= 0)
         return false;
-    // The page runs -1..1 both ways and fills the window; a column is 1.7 / 6 of it wide, and the
-    // view shows the columns from the horizontal scroll bar's position on.
+    // The page runs -1..1 both ways and fills the window; a column is 1.7 / (shown columns) of it wide, and
+    // the view shows the columns from the horizontal scroll bar's position on.
     const double x = -1.0 + 2.0 * fx, y = 1.0 - 2.0 * fy;
-    const double width = (1.0 - kLabelRight) / kVisibleFactors;
+    const double width = (1.0 - kLabelRight) / shownFactors(*plot);
     const CmGraphDoc* doc = docOf(window);
     const INT4 first = doc != nullptr ? doc->mGetOptiScrollPosition(0) : 0;
-    const INT4 shown = std::min<INT4>(plot->mGetColumnCount() - first, kVisibleFactors);
+    const INT4 shown = std::min<INT4>(plot->mGetColumnCount() - first, shownFactors(*plot));
     const double right = kLabelRight + width * std::max<INT4>(shown, 0);
     const INT4 under = x < kLabelRight || x >= right
                            ? -1

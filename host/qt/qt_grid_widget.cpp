@@ -628,6 +628,14 @@ int GridWidget::edgeAt(const QPoint& at) const {
 void GridWidget::mouseMoveEvent(QMouseEvent* event) {
     const QPoint at = event->position().toPoint();
     if (resizing_ == 0) {
+        // A drag from a cell selects the block from it to the cell under the pointer.
+        if (selecting_ && (event->buttons() & Qt::LeftButton) != 0) {
+            const Hit hit = hitTest(at);
+            if (hit.row > 0 && hit.column > 0 &&
+                (hit.row != info_.currentRow || hit.column != info_.currentColumn))
+                selectCell(hit.row, hit.column, true);
+            return;
+        }
         viewport()->setCursor(edgeAt(at) != 0 ? Qt::SplitHCursor : Qt::ArrowCursor);
         return;
     }
@@ -658,6 +666,7 @@ void GridWidget::dragColumnEdge(int column, int dx) {
 
 void GridWidget::mouseReleaseEvent(QMouseEvent*) {
     resizing_ = 0;
+    selecting_ = false;
 }
 
 void GridWidget::mousePressEvent(QMouseEvent* event) {
@@ -690,6 +699,7 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
             return;
     }
     selectCell(hit.row, hit.column, (event->modifiers() & Qt::ShiftModifier) != 0);
+    selecting_ = event->button() == Qt::LeftButton;
 }
 
 QStringList GridWidget::contextEntries() {

@@ -135,11 +135,12 @@ private:
     // The text the editor opened with when it shows the cell's own value or name (Enter without
     // a change stores nothing); unset for an editor opened by typing.
     std::optional<QString> editOriginal_;
-    bool nameRow_ = false; // the name cell of the current column is current
-    bool skipped_ = false; // the last edit ended left a cell unchanged and stored nothing
-    int tabStart_ = 0;     // the display position a row typed across with Tab began at (0: none)
-    int resizing_ = 0;     // the display position whose width is being dragged
-    int resizeLeft_ = 0;   // the left edge of that column
+    bool nameRow_ = false;   // the name cell of the current column is current
+    bool skipped_ = false;   // the last edit ended left a cell unchanged and stored nothing
+    int tabStart_ = 0;       // the display position a row typed across with Tab began at (0: none)
+    int resizing_ = 0;       // the display position whose width is being dragged
+    bool selecting_ = false; // the left button went down on a cell: a drag extends the block
+    int resizeLeft_ = 0;     // the left edge of that column
     int rowHeight_ = 18, headerHeight_ = 36, rowLabelWidth_ = 60, charWidth_ = 7;
 };
 

@@ -903,6 +903,16 @@ void TestScript::realAction(MainWindow& window, const QString& action) {
                 real::click(grid->viewport()->mapToGlobal(cell.center()));
             return;
         }
+        if (words[1] == "drag" && words.size() > 5) {
+            // "#real grid drag R1 C1 R2 C2": the left button pressed on one cell, moved to the
+            // other and released there.
+            const QRect from = grid->dataCellRect(words[2].toInt(), words[3].toInt());
+            const QRect to = grid->dataCellRect(words[4].toInt(), words[5].toInt());
+            if (!from.isEmpty() && !to.isEmpty())
+                real::drag(grid->viewport()->mapToGlobal(from.center()),
+                           grid->viewport()->mapToGlobal(to.center()));
+            return;
+        }
         if (words[1] == "cell" && words.size() > 3) {
             const QRect cell = grid->dataCellRect(words[2].toInt(), words[3].toInt());
             if (!cell.isEmpty())

@@ -391,6 +391,12 @@ TEST_F(GraphEditTest, EveryEditChangesTheObjectsAndUndoRestoresTheTreeExactly) {
          [&] {
              EXPECT_EQ(ged::mGetObjectText(selected(0)),
                        "A new text that is a good deal longer than the old one");
+             // The longer text widens its frame about the old centre and stays on one line.
+             EXPECT_EQ(ownerOption(selected(0), "LineCt"), "1");
+             float l, b, r, t;
+             box(selected(0), 6, l, b, r, t);
+             EXPECT_GT(r - l, right0 - left0);
+             EXPECT_NEAR((l + r) / 2, (left0 + right0) / 2, 1e-4);
          }},
         {"delete",
          {kText, kMarker},

@@ -499,7 +499,13 @@ TEST_F(DialogCatalogueTest, SubDialogsAddTheirSubcommands) {
         const char* names;
         const char* command;
     } cases[] = {
-        {7, {{6, "5"}, {8, "C1"}}, 9, {{13, "1"}}, {}, "", "TTEST 5 C1;\n  ALTERNATIVE 1.\n"},
+        {9,
+         {{6, "90"}, {8, "C1"}, {10, "C3"}},
+         11,
+         {{18, "0.5"}},
+         {},
+         "",
+         "TWOSAMPLE 90 C1 C3;\n  TEST 0.5.\n"},
         {1, {{3, "C1"}}, 8, {}, {11, 14}, "", "DESCRIBE C1;\n  GHISTOGRAM;\n  GBOXPLOT.\n"},
         {2, {{3, "C1"}, {5, "C2"}}, 10, {}, {27, 31}, "", "ONEWAY C1 C2;\n  GDOTPLOT;\n  GNORMAL.\n"},
         {23,
