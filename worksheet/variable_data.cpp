@@ -504,6 +504,10 @@ bool CmVariableData::isConstant() const {
 }
 
 bool CmVariableData::mOwnsBuffers() const {
+    // A constant keeps its value in its own buffers whatever worksheet is current (the first
+    // test, as constants are read and written at every turn of a macro's loop).
+    if (isConstant())
+        return true;
     if (mCIsTempCurrentWorksheet())
         return true;
     const CmWorksheet* current = g_pCurrentWorksheet;
@@ -512,7 +516,7 @@ bool CmVariableData::mOwnsBuffers() const {
         return true;
     if (mInYieldLoop() && mGetWorkBook().mGetDeferredWorksheet() == current)
         return true;
-    return isConstant() || !pcmVarId->mGetAttached();
+    return !pcmVarId->mGetAttached();
 }
 
 bool CmVariableData::writesStoreSide() const {

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -50,6 +52,14 @@ public:
             storeBefore = g_CellStoreState;
         }
         LetWorksheetWorkspace workspace;
+        if (column_ == 0) {
+            double value = 0.0;
+            if (evaluateScalar(workspace, value)) {
+                workspace.storeConstant(target_, value);
+                workspace.finish();
+                return value < kBigValue;
+            }
+        }
         if (column_ != 0)
             workspace.noteColumnTargeted(column_);
         LetErrors errors;
@@ -68,6 +78,59 @@ public:
     }
 
 private:
+    // The value of a constant's statement of sums, differences, products and quotients of
+    // stored numbers, computed as the evaluator computes them; false (and nothing done) when
+    // anything may take the evaluator's other paths: a missing or text operand, a division by
+    // zero, any other operator, a result that is not finite.
+    bool evaluateScalar(const LetWorksheetWorkspace& workspace, double& value) {
+        stack_.clear();
+        const std::vector<LetToken>& postfix = program_.postfix;
+        for (std::size_t i = 1; i < postfix.size(); ++i) {
+            const LetToken& t = postfix[i];
+            switch (t.kind) {
+            case LET_NUMBER:
+                if (t.value == kMissingValue)
+                    return false;
+                stack_.push_back(t.value);
+                break;
+            case LET_CONSTANT: {
+                const LetConstantValue c = workspace.constant(static_cast<INT4>(t.value));
+                if (c.state != LetConstantValue::NUMBER || c.number == kMissingValue)
+                    return false;
+                stack_.push_back(c.number);
+                break;
+            }
+            case LET_ADDITIVE:
+            case LET_MULTIPLICATIVE: {
+                if (stack_.size() < 2)
+                    return false;
+                const double y = stack_.back();
+                stack_.pop_back();
+                double& x = stack_.back();
+                if (t.kind == LET_ADDITIVE)
+                    x = t.value == 1 ? x + y : x - y;
+                else if (t.value == 1)
+                    x = x * y;
+                else if (y == 0.0)
+                    return false;
+                else
+                    x = x / y;
+                if (!std::isfinite(x) || x == kMissingValue)
+                    return false;
+                break;
+            }
+            case LET_ASSIGN:
+                if (stack_.size() != 1 || i + 2 != postfix.size() || postfix[i + 1].kind != LET_END)
+                    return false;
+                value = stack_.back();
+                return true;
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+
     // Whether the store of a row left nothing for the end of the command to do: the column kept
     // its block (no row added, nothing moved, nothing left above the settled blocks), its count
     // of missing values is still known, and no value too large for the data went in.
@@ -84,6 +147,7 @@ private:
     INT4 target_;
     INT4 column_;
     LetEvaluator evaluator_;
+    std::vector<double> stack_;
 };
 
 } // namespace
