@@ -1577,9 +1577,11 @@ bool CmVariableData::copyCellsTo(CmVariableData& target) const {
         } else if (type == NUMERIC_DATA) {
             std::vector<double> values;
             values.reserve(static_cast<size_t>(rows) * cols);
+            // Where the cells lie is asked once, not at every cell.
+            const bool owns = mOwnsBuffers();
             for (INT4 c = 1; c <= cols; ++c)
                 for (INT4 r = 1; r <= rows; ++r)
-                    values.push_back(mGetNumeric(r, c));
+                    values.push_back(numericCell(owns, r, c));
             if (!target.appendNumeric(rows, cols, values.data()))
                 return false;
         }
@@ -1616,9 +1618,10 @@ bool CmVariableData::copyCellsTo(CmVariableData& target) const {
     if (target.i4StoreOffset == 0)
         return rows * cols == 0;
     INT4 cell = target.i4StoreOffset + 1;
+    const bool owns = mOwnsBuffers();
     for (INT4 c = 1; c <= cols; ++c)
         for (INT4 r = 1; r <= rows; ++r)
-            g_CellStore.setReal(cell++, mGetNumeric(r, c));
+            g_CellStore.setReal(cell++, numericCell(owns, r, c));
     return true;
 }
 
