@@ -126,6 +126,9 @@ def jobs(program, numpy):
         lambda n: [ours(program, retrieve("norm%d" % round(math.log10(n))), "LET C2 = C1**3 + 2*C1 - 1\n"),
                    r_peer("let", "norm%d" % round(math.log10(n)))]
         + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print((x**3 + 2*x - 1)[0])")] if numpy else []))
+    add("stack", "STACK of 2 columns with subscripts", (10**5, 10**6), 12,
+        lambda n: [ours(program, retrieve("wide%d" % round(math.log10(n))), "STACK C1 C2 C11;\nSUBS C12.\n"),
+                   r_peer("stack", "wide%d" % round(math.log10(n)))])
     add("retrieve", "RETRIEVE a worksheet of 10 columns", (10**5, 10**6), 12,
         lambda n: [Side("ours", ([program, "--console"], retrieve("wide%d" % round(math.log10(n))) + "STOP\n"),
                         ([program, "--console"], "STOP\n")),

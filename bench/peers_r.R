@@ -84,6 +84,11 @@ if (mode == "kmeans") {
 } else if (mode == "let") {
   y <- x^3 + 2 * x - 1
   print(y[1])
+} else if (mode == "stack") {
+  # two columns one under the other, with the number of each value's column
+  s <- c(x[[1]], x[[2]])
+  g <- rep(1:2, each = nrow(x))
+  print(c(length(s), sum(g)))
 } else if (mode == "setloop") {
   # a loop setting one element of a 10^6-long vector a turn
   v <- numeric(1e6)

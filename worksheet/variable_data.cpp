@@ -504,6 +504,10 @@ bool CmVariableData::isConstant() const {
 }
 
 bool CmVariableData::mOwnsBuffers() const {
+    // A constant keeps its value in its own buffers whatever worksheet is current (the first
+    // test, as constants are read and written at every turn of a macro's loop).
+    if (isConstant())
+        return true;
     if (mCIsTempCurrentWorksheet())
         return true;
     const CmWorksheet* current = g_pCurrentWorksheet;
@@ -512,7 +516,7 @@ bool CmVariableData::mOwnsBuffers() const {
         return true;
     if (mInYieldLoop() && mGetWorkBook().mGetDeferredWorksheet() == current)
         return true;
-    return isConstant() || !pcmVarId->mGetAttached();
+    return !pcmVarId->mGetAttached();
 }
 
 bool CmVariableData::writesStoreSide() const {
@@ -1573,9 +1577,11 @@ bool CmVariableData::copyCellsTo(CmVariableData& target) const {
         } else if (type == NUMERIC_DATA) {
             std::vector<double> values;
             values.reserve(static_cast<size_t>(rows) * cols);
+            // Where the cells lie is asked once, not at every cell.
+            const bool owns = mOwnsBuffers();
             for (INT4 c = 1; c <= cols; ++c)
                 for (INT4 r = 1; r <= rows; ++r)
-                    values.push_back(mGetNumeric(r, c));
+                    values.push_back(numericCell(owns, r, c));
             if (!target.appendNumeric(rows, cols, values.data()))
                 return false;
         }
@@ -1612,9 +1618,10 @@ bool CmVariableData::copyCellsTo(CmVariableData& target) const {
     if (target.i4StoreOffset == 0)
         return rows * cols == 0;
     INT4 cell = target.i4StoreOffset + 1;
+    const bool owns = mOwnsBuffers();
     for (INT4 c = 1; c <= cols; ++c)
         for (INT4 r = 1; r <= rows; ++r)
-            g_CellStore.setReal(cell++, mGetNumeric(r, c));
+            g_CellStore.setReal(cell++, numericCell(owns, r, c));
     return true;
 }
 

@@ -194,8 +194,9 @@ private:
     }
     // A session command of one line that may run compiled; false when it must be read.
     bool runQuickCommand(const MacroRecord& r);
-    // After an ordinary run of `r`: compiles it for the next runs when it can be.
-    void compileQuickCommand(const MacroRecord& r);
+    // After an ordinary run of `r`, begun when the generation of names was `before`: compiles it
+    // for the next runs when it can be.
+    void compileQuickCommand(const MacroRecord& r, INT4 before);
     void internalError(std::string_view name, INT4 value);
     // The input decimal and list separator of the running routine when it set them with
     // DECIMAL, else those of the session.
@@ -701,7 +702,7 @@ bool namesVariableSuffix(std::string_view line) {
 }
 } // namespace
 
-void Executor::compileQuickCommand(const MacroRecord& r) {
+void Executor::compileQuickCommand(const MacroRecord& r, INT4 before) {
     if (g_quickCompiler == nullptr || r.lines.size() != 1 || g_MacroErrors.currentSeverity != 0 ||
         mGetErrorCount() != 0 || mHasQueuedMessages() != 0 || g_OutputState.iInputUnit != kMacroInputUnit)
         return;
@@ -721,6 +722,11 @@ void Executor::compileQuickCommand(const MacroRecord& r) {
         q.generation = -2;
         return;
     }
+    // A statement that compiles assigns values and names nothing, so its ordinary run left the
+    // names in force as they were: the statements compiled before it stay valid (else two of them
+    // in one loop would make each other be read anew at every turn).
+    if (generation_ == before + 1)
+        generation_ = before;
     q.generation = generation_;
     q.statementState = g_StatementState;
     q.lastNonBlank = reader.lastNonBlank;
@@ -939,9 +945,10 @@ bool Executor::step() {
             if (r.link > MCTL_SESSION_COMMAND) {
                 if (runQuickCommand(r))
                     break;
+                const INT4 before = generation_;
                 const INT4 result = runSessionCommand(r);
                 if (result == 0)
-                    compileQuickCommand(r);
+                    compileQuickCommand(r, before);
                 if (result == 1 || result == 3) {
                     g_FreeReadState.needNewLine = false;
                     ended_ = true;

@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <vector>
 
 namespace {
 
@@ -33,14 +35,33 @@ bool plainToken(const LetToken& t) {
     }
 }
 
+// The statement compiled once. `column` is 0 when it assigns the stored constant `target`, else
+// the column whose row the subscript names.
 class QuickLet : public MacroQuickStatement {
 public:
-    QuickLet(LetProgram program, INT4 target) : program_(std::move(program)), target_(target) {}
+    QuickLet(LetProgram program, INT4 target, INT4 column)
+        : program_(std::move(program)), target_(target), column_(column) {}
 
     bool run() override {
         if (mGetErrorCount() > 0)
             return true;
+        VarStorage before;
+        CellStoreState storeBefore;
+        if (column_ != 0) {
+            before = mGetVarStorage(COLUMN_VARIABLE, column_);
+            storeBefore = g_CellStoreState;
+        }
         LetWorksheetWorkspace workspace;
+        if (column_ == 0) {
+            double value = 0.0;
+            if (evaluateScalar(workspace, value)) {
+                workspace.storeConstant(target_, value);
+                workspace.finish();
+                return value < kBigValue;
+            }
+        }
+        if (column_ != 0)
+            workspace.noteColumnTargeted(column_);
         LetErrors errors;
         evaluator_.run(program_, workspace, errors);
         if (errors.total > 0) {
@@ -50,14 +71,83 @@ public:
             mPrintLetReport(errors, context);
         }
         workspace.finish();
+        if (column_ != 0)
+            return errors.total == 0 && mGetErrorCount() == 0 && cellStoredInPlace(before, storeBefore);
         const LetConstantValue value = workspace.constant(target_);
         return value.state != LetConstantValue::NUMBER || value.number < kBigValue;
     }
 
 private:
+    // The value of a constant's statement of sums, differences, products and quotients of
+    // stored numbers, computed as the evaluator computes them; false (and nothing done) when
+    // anything may take the evaluator's other paths: a missing or text operand, a division by
+    // zero, any other operator, a result that is not finite.
+    bool evaluateScalar(const LetWorksheetWorkspace& workspace, double& value) {
+        stack_.clear();
+        const std::vector<LetToken>& postfix = program_.postfix;
+        for (std::size_t i = 1; i < postfix.size(); ++i) {
+            const LetToken& t = postfix[i];
+            switch (t.kind) {
+            case LET_NUMBER:
+                if (t.value == kMissingValue)
+                    return false;
+                stack_.push_back(t.value);
+                break;
+            case LET_CONSTANT: {
+                const LetConstantValue c = workspace.constant(static_cast<INT4>(t.value));
+                if (c.state != LetConstantValue::NUMBER || c.number == kMissingValue)
+                    return false;
+                stack_.push_back(c.number);
+                break;
+            }
+            case LET_ADDITIVE:
+            case LET_MULTIPLICATIVE: {
+                if (stack_.size() < 2)
+                    return false;
+                const double y = stack_.back();
+                stack_.pop_back();
+                double& x = stack_.back();
+                if (t.kind == LET_ADDITIVE)
+                    x = t.value == 1 ? x + y : x - y;
+                else if (t.value == 1)
+                    x = x * y;
+                else if (y == 0.0)
+                    return false;
+                else
+                    x = x / y;
+                if (!std::isfinite(x) || x == kMissingValue)
+                    return false;
+                break;
+            }
+            case LET_ASSIGN:
+                if (stack_.size() != 1 || i + 2 != postfix.size() || postfix[i + 1].kind != LET_END)
+                    return false;
+                value = stack_.back();
+                return true;
+            default:
+                return false;
+            }
+        }
+        return false;
+    }
+
+    // Whether the store of a row left nothing for the end of the command to do: the column kept
+    // its block (no row added, nothing moved, nothing left above the settled blocks), its count
+    // of missing values is still known, and no value too large for the data went in.
+    bool cellStoredInPlace(const VarStorage& before, const CellStoreState& storeBefore) const {
+        const VarStorage after = mGetVarStorage(COLUMN_VARIABLE, column_);
+        if (before.cells <= 0 || before.width != 0 || after.offset != before.offset ||
+            after.cells != before.cells || after.width != 0 || after.missing < 0)
+            return false;
+        const CellStoreState& store = g_CellStoreState;
+        return store.top == storeBefore.top && store.mark == storeBefore.mark && store.mark == store.top;
+    }
+
     LetProgram program_;
     INT4 target_;
+    INT4 column_;
     LetEvaluator evaluator_;
+    std::vector<double> stack_;
 };
 
 } // namespace
@@ -84,15 +174,39 @@ std::unique_ptr<MacroQuickStatement> mCompileMacroQuickLet(const std::string& li
     LetErrors errors;
     if (!mCompileLetStatement(source, workspace, program, errors) || errors.total > 0)
         return nullptr;
-    if (program.tokens.empty() || program.tokens.front().kind != LET_CONSTANT || !program.literals.empty() ||
-        program.conditionColumn != 0)
+    if (program.tokens.empty() || !program.literals.empty() || program.conditionColumn != 0)
         return nullptr;
-    if (!std::all_of(program.tokens.begin(), program.tokens.end(), plainToken))
+    // The target: a stored constant, or a row of a column named by a stored constant or a
+    // number (the column, the subscript in parentheses, then the assignment; the program opens
+    // with the column, the subscript and the subscript operator).
+    INT4 column = 0;
+    std::size_t tokensFirst = 0, first = 0;
+    const LetToken& head = program.tokens.front();
+    if (head.kind == LET_COLUMN) {
+        const auto& t = program.tokens;
+        const auto& p = program.postfix;
+        const auto subscript = [](const LetToken& k) {
+            return (k.kind == LET_CONSTANT && k.value > 0) || k.kind == LET_NUMBER;
+        };
+        if (t.size() < 6 || t[1].kind != LET_OPEN || t[1].value != 1 || !subscript(t[2]) ||
+            t[3].kind != LET_CLOSE || t[4].kind != LET_ASSIGN || p.size() < 3 || p[0].kind != LET_COLUMN ||
+            p[0].value != head.value || !subscript(p[1]) || p[2].kind != LET_OPEN || p[2].value != 1)
+            return nullptr;
+        column = static_cast<INT4>(head.value);
+        if (column < 1 || column > kMaxColumns)
+            return nullptr;
+        tokensFirst = 4;
+        first = 3;
+    } else if (head.kind != LET_CONSTANT) {
+        return nullptr;
+    }
+    if (!std::all_of(program.tokens.begin() + static_cast<std::ptrdiff_t>(tokensFirst), program.tokens.end(),
+                     plainToken))
         return nullptr;
     // A parenthesis that subscripts a variable shows up as an operator of the program.
-    if (std::any_of(program.postfix.begin(), program.postfix.end(),
+    if (std::any_of(program.postfix.begin() + static_cast<std::ptrdiff_t>(first), program.postfix.end(),
                     [](const LetToken& t) { return t.kind == LET_OPEN || !plainToken(t); }))
         return nullptr;
-    const INT4 target = static_cast<INT4>(program.tokens.front().value);
-    return std::make_unique<QuickLet>(std::move(program), target);
+    const INT4 target = column == 0 ? static_cast<INT4>(head.value) : 0;
+    return std::make_unique<QuickLet>(std::move(program), target, column);
 }

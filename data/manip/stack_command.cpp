@@ -189,20 +189,22 @@ bool CmStackColumns::execute() {
                 for (INT4 r = 0; r < v.rows(); ++r)
                     stacked[j].texts.push_back(v.isText() ? v.texts[static_cast<std::size_t>(r)]
                                                           : std::string());
+            } else if (v.isText()) {
+                stacked[j].numbers.insert(stacked[j].numbers.end(), static_cast<std::size_t>(v.rows()),
+                                          kMissingValue);
             } else {
-                for (INT4 r = 0; r < v.rows(); ++r)
-                    stacked[j].numbers.push_back(v.isText() ? kMissingValue
-                                                            : v.numbers[static_cast<std::size_t>(r)]);
+                // A block of numbers at once.
+                stacked[j].numbers.insert(stacked[j].numbers.end(), v.numbers.begin(),
+                                          v.numbers.begin() + v.rows());
             }
         }
         if (!firstHasData)
             continue;
-        for (INT4 r = 0; r < group.front().rows(); ++r) {
-            if (m_bUseNames)
-                subscripts.texts.push_back(names[g]);
-            else
-                subscripts.numbers.push_back(static_cast<double>(g + 1));
-        }
+        const auto rows = static_cast<std::size_t>(group.front().rows());
+        if (m_bUseNames)
+            subscripts.texts.insert(subscripts.texts.end(), rows, names[g]);
+        else
+            subscripts.numbers.insert(subscripts.numbers.end(), rows, static_cast<double>(g + 1));
     }
     if (m_bUseNames) {
         for (const std::string& n : names)

@@ -113,8 +113,16 @@ ColumnValues mVariableValues(const CmVariable& variable) {
         for (std::string& t : texts)
             values.texts.push_back(mPadText(std::move(t), values.width));
     } else {
-        for (INT4 r = 1; r <= rows; ++r)
-            values.numbers.push_back(data.mGetNumeric(r, 1));
+        INT4 held = 0;
+        if (const double* cells = data.mGetColumnCells(1, held); cells != nullptr) {
+            // The column as one block; rows past the held ones read as missing.
+            const INT4 n = std::min(held, rows);
+            values.numbers.assign(cells, cells + n);
+            values.numbers.resize(static_cast<std::size_t>(rows), kMissingValue);
+        } else {
+            for (INT4 r = 1; r <= rows; ++r)
+                values.numbers.push_back(data.mGetNumeric(r, 1));
+        }
     }
     return values;
 }

@@ -7,12 +7,17 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <deque>
 #include <vector>
 
 namespace {
 bool s_exists = false;
 std::array<INT4, 20> s_hints{};
 std::vector<CmProjManPane*> s_panes;
+// The lists of panes a broadcast works through, one a level of broadcasts within broadcasts,
+// kept between broadcasts so that a hint sent at every change allocates nothing.
+std::deque<std::vector<CmProjManPane*>> s_paneLists;
+std::size_t s_broadcastDepth = 0;
 
 // The worksheet notices go out only while the project manager runs.
 void sendSheetHint(INT4 hint, const CmWorksheet* sheet, const CmWorksheet* other = nullptr) {
@@ -50,10 +55,15 @@ void mProjManBroadcast(const CmProjManHint& hint) {
         mProjManTree().mOnUpdate(hint);
     if (s_panes.empty())
         return;
-    // A pane may leave the list while it handles the hint.
-    const std::vector<CmProjManPane*> panes = s_panes;
+    // A pane may leave the list while it handles the hint: the broadcast works through a copy.
+    if (s_paneLists.size() <= s_broadcastDepth)
+        s_paneLists.emplace_back();
+    std::vector<CmProjManPane*>& panes = s_paneLists[s_broadcastDepth];
+    panes.assign(s_panes.begin(), s_panes.end());
+    ++s_broadcastDepth;
     for (CmProjManPane* pane : panes)
         pane->mOnUpdate(hint);
+    --s_broadcastDepth;
 }
 
 void mProjManOnChangeNotice(const CmChangeNotice& notice, void*) {
