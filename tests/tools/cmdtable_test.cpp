@@ -273,8 +273,8 @@ TEST_F(CommandTableCompilerTest, RefusesDictionaryEntriesOutOfPlace) {
 TEST_F(CommandTableCompilerTest, ACommandAddedByItsRowReachesEveryGeneratedSource) {
     const std::string copy = file("scratch_commands.table");
     const std::string row =
-        "GMEA  7  80  CMD_SPC_GMEA  mParseGeometricMean(g_CellStore)  "
-        "mExecGeometricMean(g_CellStore)  -  stats/basic/geometric_mean.h  9  0  0  S100\n";
+        "GMEA  7  81  CMD_SPC_GMEA  mParseGeometricMean(g_CellStore)  "
+        "mExecGeometricMean(g_CellStore)  -  stats/basic/geometric_mean.h  9  0  0  S101\n";
     std::string text = readFile(ksx_build::kCommandTable);
     const std::string section = "section mRegisterBasicStatisticsCommands\n";
     const auto at = text.find(section);
@@ -283,21 +283,21 @@ TEST_F(CommandTableCompilerTest, ACommandAddedByItsRowReachesEveryGeneratedSourc
     text += "index GMEA Geometric mean of each column.\n";
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << text;
     ASSERT_EQ(compileFile(copy, true), 0) << errors;
-    EXPECT_NE(readFile(ids).find("    CMD_SPC_GMEA = 80, // GMEA, group 7\n"), std::string::npos);
+    EXPECT_NE(readFile(ids).find("    CMD_SPC_GMEA = 81, // GMEA, group 7\n"), std::string::npos);
     const std::string code = readFile(source);
     EXPECT_NE(code.find("#include \"stats/basic/geometric_mean.h\"\n"), std::string::npos);
     EXPECT_NE(code.find("mRegisterCommand(GROUP_SPECIAL, CMD_SPC_GMEA, {[]([[maybe_unused]] INT4& result) { "
                         "mParseGeometricMean(g_CellStore); }"),
               std::string::npos);
-    EXPECT_NE(readFile(sizes).find("kSpecialWordCount = 100;"), std::string::npos);
+    EXPECT_NE(readFile(sizes).find("kSpecialWordCount = 101;"), std::string::npos);
     const std::string wordText = readFile(words);
-    EXPECT_NE(wordText.find("    {\"DTYP\", 1, 72, 9, 0, 0, GraphMode::Any}, // group 1 number 72\n"
-                            "    {\"GMEA\", 7, 80, 9, 0, 0, GraphMode::Any}, // group 7 number 80\n};"),
+    EXPECT_NE(wordText.find("    {\"GSAV\", 7, 80, 9, 0, 0, GraphMode::Any}, // group 7 number 80\n"
+                            "    {\"GMEA\", 7, 81, 9, 0, 0, GraphMode::Any}, // group 7 number 81\n};"),
               std::string::npos)
         << wordText;
     EXPECT_NE(readFile(index).find("\nGMEA Geometric mean of each column.\n"), std::string::npos);
     // a place taken by another word stops the build
-    text.replace(text.find("S100\n"), 5, "S98\n");
+    text.replace(text.find("S101\n"), 5, "S98\n");
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << text;
     EXPECT_NE(compileFile(copy, true), 0);
     EXPECT_NE(errors.find("place 98 of the special table is given twice"), std::string::npos) << errors;
