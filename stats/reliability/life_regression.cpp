@@ -46,6 +46,7 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <string>
 #include <vector>
@@ -1945,25 +1946,26 @@ void mLifeRegression(INT4&) {
     g_pendingRelationPlots.clear();
     g_levelPlots.clear();
     g_levelPlotProblems.clear();
-    if (S.transformSeen && !acceleratedModel(m)) {
-        for (const char* text : {"* ERROR * Specify transformations when the model contains at least one",
-                                 "        * covariate, at most two predictors and only an interaction",
+    // The accelerated-model check: its error's first lines, then the model it asks for.
+    const auto acceleratedModelError = [](std::initializer_list<const char*> first) {
+        for (const char* text : first) {
+            mLinePutText(text);
+            mLineEndAsError();
+        }
+        for (const char* text : {"        * covariate, at most two predictors and only an interaction",
                                  "        * between the two predictors."}) {
             mLinePutText(text);
             mLineEndAsError();
         }
         mQueueMessage(0, ERROR_MSG);
+    };
+    if (S.transformSeen && !acceleratedModel(m)) {
+        acceleratedModelError({"* ERROR * Specify transformations when the model contains at least one"});
         return;
     }
     if ((S.relationPlot || S.fittedModelPlot || S.individualPlot) && !S.transformSeen) {
-        for (const char* text : {"* ERROR * Request a relation plot or probability plot at each level of",
-                                 "        * accelerating variable when the model contains at least one",
-                                 "        * covariate, at most two predictors and only an interaction",
-                                 "        * between the two predictors."}) {
-            mLinePutText(text);
-            mLineEndAsError();
-        }
-        mQueueMessage(0, ERROR_MSG);
+        acceleratedModelError({"* ERROR * Request a relation plot or probability plot at each level of",
+                               "        * accelerating variable when the model contains at least one"});
         return;
     }
     if (S.relationPercents.size() > 10) {

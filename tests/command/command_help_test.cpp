@@ -147,31 +147,8 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         {"HELP IF", "MC"},
         {"HELP WHILE", "MC"},
         {"HELP MCOLUMN", "MC"},
-    };
-    for (const auto& c : cases) {
-        g_SessionControl.bProfessionalGraphics = 0;
-        line(c.line);
-        host::HelpRequest seen;
-        host::setHelpViewer([&seen](const host::HelpRequest& request) {
-            seen = request;
-            return true;
-        });
-        mShowCommandHelp(0);
-        const host::HelpTarget target = host::resolveHelp(seen);
-        EXPECT_EQ(target.page, c.page) << c.line;
-        EXPECT_EQ(target.pane == host::HelpTarget::Contents, std::string(c.page) == "Session Commands")
-            << c.line;
-    }
-    mClearPendingOutput();
-}
-
-// A word that is not a command's key, or not that command's name, opens the page whose id,
-// title or index holds it; the command a key names stays the answer otherwise.
-TEST_F(HelpTest, WordsOpenThePageThatHoldsThem) {
-    const struct {
-        const char* line;
-        const char* page;
-    } cases[] = {
+        // A word that is not a command's key, or not that command's name, opens the page whose
+        // id, title or index holds it; the command a key names stays the answer otherwise.
         {"HELP LOGISTIC", "BLOGISTIC"}, // an index entry "logistic regression"
         {"HELP KAPLAN", "LTES"},        // "Kaplan-Meier"
         {"HELP kaplan-meier", "LTES"},
@@ -195,7 +172,10 @@ TEST_F(HelpTest, WordsOpenThePageThatHoldsThem) {
             return true;
         });
         mShowCommandHelp(0);
-        EXPECT_EQ(host::resolveHelp(seen).page, c.page) << c.line;
+        const host::HelpTarget target = host::resolveHelp(seen);
+        EXPECT_EQ(target.page, c.page) << c.line;
+        EXPECT_EQ(target.pane == host::HelpTarget::Contents, std::string(c.page) == "Session Commands")
+            << c.line;
     }
     mClearPendingOutput();
 }
