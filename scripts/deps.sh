@@ -34,7 +34,17 @@ packages=(
   # Line editing and history at a terminal: GNU readline, loaded by name when a line is typed
   # there; the test types at the program in a tmux pane.
   libreadline8 tmux
+  # The locale definitions: a test runs the program under a decimal-comma desktop (de_DE.UTF-8).
+  locales
 )
+
+# The decimal-comma locale the separator test runs under, made once when it is missing.
+ensure_test_locale() {
+  if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+    "${sudo_cmd[@]}" localedef -i de_DE -f UTF-8 de_DE.UTF-8 || echo "de_DE.UTF-8 could not be made" >&2
+  fi
+}
+if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -42,10 +52,13 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -eq 0 ]; then
+  ensure_test_locale
+  exit 0
+fi
 
-if [ "$(id -u)" -eq 0 ]; then sudo_cmd=(); else sudo_cmd=(sudo); fi
 echo "Installing: ${missing[*]}" >&2
 export DEBIAN_FRONTEND=noninteractive
 "${sudo_cmd[@]}" apt-get update -q
 "${sudo_cmd[@]}" apt-get install -y -q --no-install-recommends "${missing[@]}"
+ensure_test_locale
