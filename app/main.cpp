@@ -5,6 +5,7 @@
 // file to open, or "/P" and a file to print);
 // "--help" prints the usage, an option the program does not know is refused with it (status 2),
 // and "--" ends the options so that a file name may begin with '-'.
+#include "app/app_startup.h"
 #include "app/console.h"
 #include "app/program_text.h"
 #include "app/release.h"
@@ -97,8 +98,9 @@ int main(int argc, char** argv) {
 #endif
         // At the console a file named on the command line that is not there ends the program
         // before its session starts, as a script that cannot be read does.
-        if (const std::string file = mCommandLineFileName(commandLine);
-            !file.empty() && !std::filesystem::exists(std::filesystem::path(host::diskPath(file)))) {
+        std::string file = commandLine;
+        mParsePrintCommandLine(file);
+        if (!file.empty() && !std::filesystem::exists(std::filesystem::path(host::diskPath(file)))) {
             std::fprintf(stderr, "%s\n", mProgramText(STR_FILE_ARGUMENT_MISSING, file).c_str());
             return 1;
         }

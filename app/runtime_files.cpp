@@ -31,11 +31,3 @@ bool mRuntimeFilesPresent(std::FILE* err) {
                  folder.string().c_str(), missing.c_str());
     return false;
 }
-
-std::string mCommandLineFileName(const std::string& commandLine) {
-    std::string name = commandLine;
-    if (name.size() >= 2 && name[0] == '/' && (name[1] == 'P' || name[1] == 'p') &&
-        (name.size() == 2 || name[2] == ' '))
-        name = name.size() > 3 ? name.substr(3) : std::string();
-    return name;
-}

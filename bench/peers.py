@@ -90,6 +90,11 @@ def jobs(program, numpy):
     def add(key, label, sizes, bound, make):
         table.append((key, label, sizes, bound, {s: make(s) for s in sizes}))
 
+    def on_data(key, data, commands):
+        """Our session and R's on the data set DATA<exponent of n>, which both read first."""
+        return lambda n: [ours(program, retrieve("%s%d" % (data, round(math.log10(n)))), commands),
+                          r_peer(key, "%s%d" % (data, round(math.log10(n))))]
+
     add("setloop", "macro DO loop of LET C1(K2) = K2 on a 10^6-row column", (10**4, 10**5), 10 * 1.25,
         lambda n: [ours(program, set_column, "%%MSET%d\n" % round(math.log10(n))),
                    r_peer("setloop", "none", n, ("setloopbase", "none")),
@@ -103,32 +108,24 @@ def jobs(program, numpy):
         lambda n: [ours(program, retrieve("clu%d" % n), "CLUOBS C1-C3;\nAVERAGE;\nNUMBER 4.\n"),
                    r_peer("cluobs", "clu%d" % n)])
     add("kmeans", "KMEANS 10 columns, k = 5", (10**5, 10**6), 12,
-        lambda n: [ours(program, retrieve("km%d" % round(math.log10(n))), "KMEANS C1-C10;\nNUMBER 5.\n"),
-                   r_peer("kmeans", "km%d" % round(math.log10(n)))])
+        on_data("kmeans", "km", "KMEANS C1-C10;\nNUMBER 5.\n"))
     life_km = "LTES C1;\nCENS C2;\nNOPA;\nKM;\nBRIEF 1.\n"
     add("km", "LTES Kaplan-Meier (BRIEF 1)", (10**5, 10**6), 12,
-        lambda n: [ours(program, retrieve("life%d" % round(math.log10(n))), life_km),
-                   r_peer("km", "life%d" % round(math.log10(n)))])
+        on_data("km", "life", life_km))
     add("weibull", "LTES Weibull (BRIEF 1)", (10**5, 10**6), 12,
-        lambda n: [ours(program, retrieve("life%d" % round(math.log10(n))), "LTES C1;\nCENS C2;\nWEIBULL;\nBRIEF 1.\n"),
-                   r_peer("weibull", "life%d" % round(math.log10(n)))])
+        on_data("weibull", "life", "LTES C1;\nCENS C2;\nWEIBULL;\nBRIEF 1.\n"))
     add("blog", "BLOG, 5 covariates", (10**5, 10**6), 12,
-        lambda n: [ours(program, retrieve("blog%d" % round(math.log10(n))), "BLOG C1 = C2-C6\n"),
-                   r_peer("blog", "blog%d" % round(math.log10(n)))])
+        on_data("blog", "blog", "BLOG C1 = C2-C6\n"))
     add("histogram", "HISTOGRAM, drawn", (10**5, 10**6), 12,
-        lambda n: [ours(program, retrieve("norm%d" % round(math.log10(n))), "HISTOGRAM C1\n"),
-                   r_peer("histogram", "norm%d" % round(math.log10(n)))])
+        on_data("histogram", "norm", "HISTOGRAM C1\n"))
     add("sort", "SORT", (10**6, 10**7), 11.7,
-        lambda n: [ours(program, retrieve("norm%d" % round(math.log10(n))), "SORT C1 C2\n"),
-                   r_peer("sort", "norm%d" % round(math.log10(n)))]
+        lambda n: on_data("sort", "norm", "SORT C1 C2\n")(n)
         + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print(np.sort(x)[0])")] if numpy else []))
     add("let", "LET C2 = C1**3 + 2*C1 - 1", (10**6, 10**7), 11.7,
-        lambda n: [ours(program, retrieve("norm%d" % round(math.log10(n))), "LET C2 = C1**3 + 2*C1 - 1\n"),
-                   r_peer("let", "norm%d" % round(math.log10(n)))]
+        lambda n: on_data("let", "norm", "LET C2 = C1**3 + 2*C1 - 1\n")(n)
         + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print((x**3 + 2*x - 1)[0])")] if numpy else []))
     add("stack", "STACK of 2 columns with subscripts", (10**5, 10**6), 12,
-        lambda n: [ours(program, retrieve("wide%d" % round(math.log10(n))), "STACK C1 C2 C11;\nSUBS C12.\n"),
-                   r_peer("stack", "wide%d" % round(math.log10(n)))])
+        on_data("stack", "wide", "STACK C1 C2 C11;\nSUBS C12.\n"))
     add("retrieve", "RETRIEVE a worksheet of 10 columns", (10**5, 10**6), 12,
         lambda n: [Side("ours", ([program, "--console"], retrieve("wide%d" % round(math.log10(n))) + "STOP\n"),
                         ([program, "--console"], "STOP\n")),
