@@ -10,7 +10,7 @@
 #include "numeric/guarded.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
 
 #include <algorithm>
 #include <cmath>

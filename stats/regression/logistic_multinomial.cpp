@@ -6,7 +6,7 @@
 #include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
 
 #include <algorithm>
 #include <cmath>

@@ -9,8 +9,8 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
-#include "stats/regression/report_lines.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/report_lines.h"
 #include "worksheet/engine_names.h"
 
 #include <algorithm>

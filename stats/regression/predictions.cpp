@@ -8,8 +8,8 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/regression/regress_state.h"
-#include "stats/regression/report_lines.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 

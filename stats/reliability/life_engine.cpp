@@ -5,9 +5,9 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
-#include "stats/regression/iteration_checks.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/iteration_checks.h"
 #include "stats/reliability/life_headings.h"
-#include "stats/reliability/life_services.h"
 
 #include <algorithm>
 #include <cmath>

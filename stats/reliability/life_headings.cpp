@@ -2,7 +2,7 @@
 
 #include "services/number_format.h"
 #include "services/output_line.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
 #include "stats/reliability/life_utilities.h"
 
 namespace {

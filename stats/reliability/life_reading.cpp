@@ -5,7 +5,7 @@
 #include "services/output_line.h"
 #include "services/user_break.h"
 #include "services/variable_kind.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
 #include "stats/reliability/life_utilities.h"
 #include "worksheet/access.h"
 

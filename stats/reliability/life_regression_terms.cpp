@@ -10,8 +10,8 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
-#include "stats/regression/report_lines.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/report_lines.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include "numeric/vecmat.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
-#include "stats/regression/iteration_checks.h"
+#include "stats/fitting/iteration_checks.h"
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_utilities.h"

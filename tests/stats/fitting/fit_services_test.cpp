@@ -1,6 +1,6 @@
 // The shared services of the reliability analyses that the logistic commands use.
 #include "services/ksx_message.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
 
 #include "services/ksx_message.h"
 #include "services/number_format.h"

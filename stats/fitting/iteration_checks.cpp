@@ -1,10 +1,10 @@
-#include "stats/regression/iteration_checks.h"
+#include "stats/fitting/iteration_checks.h"
 
 #include "base/missing_value.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
 
 #include <cmath>
 

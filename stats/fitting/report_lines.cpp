@@ -1,4 +1,4 @@
-#include "stats/regression/report_lines.h"
+#include "stats/fitting/report_lines.h"
 
 #include "services/number_format.h"
 #include "services/output_line.h"
