@@ -36,16 +36,6 @@ void mPrintFrequencyLine(bool frequency, INT4 column) {
     mLineEnd();
 }
 
-void mLifeAdviseIterationLimit(INT4 iteration) {
-    if (iteration <= 0)
-        return;
-    mLinePutText("        * Set the maximum number of iterations less than ");
-    mLinePutInteger(iteration, 0);
-    mLineEndAsError();
-    mLinePutText("        * to see the last defined solution.");
-    mLineEndAsError();
-}
-
 void mPrintLabelledCount(double statistic, INT4 df, double p) {
     mLinePutFixed(statistic, 11, 3);
     mLineSkip(1);

@@ -4,7 +4,6 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
-#include "stats/fitting/fit_services.h"
 
 #include <cmath>
 
@@ -36,11 +35,25 @@ bool mParametersConverged(bool relative, const std::vector<double>& values,
     return true;
 }
 
+bool mLogLikelihoodConverged(double L, double previous, double criterion) {
+    const double change = std::fabs(L - previous);
+    return std::fabs(previous) < 0.01 ? change < criterion : change / std::fabs(previous) < criterion;
+}
+
+void mAdviseIterationLimit(INT4 iteration) {
+    if (iteration <= 0)
+        return;
+    mLinePutText("        * Set the maximum number of iterations less than ");
+    mLinePutInteger(iteration, 0);
+    mLineEndAsError();
+    mLinePutText("        * to see the last defined solution.");
+    mLineEndAsError();
+}
+
 bool mCheckConvergence(double llCriterion, double L, double previous, const std::vector<double>& theta0,
                        const std::vector<double>& delta, INT4 np, double parameterCriterion, bool& llPart,
                        bool& parameterPart) {
-    const double change = std::fabs(L - previous);
-    llPart = std::fabs(previous) < 0.01 ? change < llCriterion : change / std::fabs(previous) < llCriterion;
+    llPart = mLogLikelihoodConverged(L, previous, llCriterion);
     parameterPart = mParametersConverged(true, theta0, delta, parameterCriterion, np);
     return llPart && parameterPart;
 }
@@ -94,14 +107,14 @@ INT4 mCheckDivergence(const DivergenceContext& ctx, double previous, double L, d
     if (ctx.userStarts > 0) {
         iterationErrorLine(diverging);
         iterationErrorLine("        * Try specifying different starting values.");
-        mLifeAdviseIterationLimit(iteration);
+        mAdviseIterationLimit(iteration);
     } else {
         if (ctx.title)
             ctx.title();
         iterationErrorLine(diverging);
         if (ctx.context == 0) {
             iterationErrorLine("        * Try specifying starting values.");
-            mLifeAdviseIterationLimit(iteration);
+            mAdviseIterationLimit(iteration);
         } else if (ctx.adviseStore) {
             ctx.adviseStore(1);
         }

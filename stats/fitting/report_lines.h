@@ -1,5 +1,8 @@
-// The small output and value helpers that the regression commands share: the missing-value test,
-// whole lines of text in the output or as errors, and the decimals a value prints with.
+// The small output and value helpers that the fitting commands share (regression, logistic
+// regression, probit analysis, life regression, the model reader's response equation): the
+// missing-value test, whole lines of text in the output or as errors, a text padded to a width,
+// the decimals a value prints with, the text of a level value, and the labels of a term's design
+// columns.
 #pragma once
 #include "base/missing_value.h"
 #include "base/types.h"
@@ -20,8 +23,13 @@ void errorLine(std::string_view text);
 void forcedLine(std::string_view text);
 // The text as one output line.
 void line(std::string_view text);
+// The text at the line's position, then blanks up to `width` characters.
+void putPadded(const std::string& text, std::size_t width);
 // The decimals of x shown with `digits` significant digits; 0 for a missing or infinite value.
 INT4 decimalsFor(double x, INT4 digits);
+// v in at most 12 characters with up to 7 significant digits, without leading blanks (a
+// numeric level in a table).
+std::string fittedText(double v);
 // Crosses the labels of a term's design columns so far with the labels of its next column: each
 // label joined by "*" with each of `next`, an empty label joining nothing (a covariate brings one
 // empty label, a factor one label a level).

@@ -614,23 +614,12 @@ bool isFactor(INT4 column) {
     return std::find(S.factors.begin(), S.factors.end(), column) != S.factors.end();
 }
 
-std::string valueText(double v);
-
 // A value of a column as shown: the text of a text column, else the number.
 std::string levelText(INT4 column, double v) {
     const auto at = g_texts.find(column);
     if (at != g_texts.end() && v >= 1.0 && v <= static_cast<double>(at->second.size()))
         return at->second[static_cast<std::size_t>(v) - 1];
-    return valueText(v);
-}
-
-std::string valueText(double v) {
-    char field[16] = {};
-    INT4 width = 0;
-    mFittedField(v, 12, 7, field, width);
-    std::string text(field, static_cast<std::size_t>(std::max<INT4>(width, 0)));
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? text : text.substr(first);
+    return regline::fittedText(v);
 }
 
 std::string columnName(INT4 column) {
@@ -1854,7 +1843,8 @@ void mExecLogistic(INT4&) {
     L.valueTexts.clear();
     L.valueWidth = 1;
     for (double v : L.values) {
-        L.valueTexts.push_back(S.form == FORM_NONE ? levelText(S.responses.front(), v) : valueText(v));
+        L.valueTexts.push_back(S.form == FORM_NONE ? levelText(S.responses.front(), v)
+                                                   : regline::fittedText(v));
         L.valueWidth = std::max<INT4>(L.valueWidth, static_cast<INT4>(L.valueTexts.back().size()));
     }
     L.factorLevels.clear();

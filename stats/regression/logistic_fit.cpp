@@ -6,15 +6,12 @@
 #include "stats/regression/logistic_fit.h"
 
 #include "base/missing_value.h"
-#include "numeric/dist_front_ends.h"
-#include "numeric/guarded.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
-#include "stats/fitting/fit_services.h"
+#include "stats/fitting/iteration_checks.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace {
@@ -114,21 +111,6 @@ std::vector<double> inverseOf(const std::vector<double>& l, INT4 n) {
     return inverse;
 }
 
-bool logLikelihoodMet(double llNew, double llOld, double tolerance) {
-    const double change = std::fabs(llNew - llOld);
-    return std::fabs(llOld) >= 0.01 ? change / std::fabs(llOld) < tolerance : change < tolerance;
-}
-
-bool parametersMet(const std::vector<double>& delta, const std::vector<double>& theta, double tolerance) {
-    for (std::size_t i = 0; i < delta.size(); ++i) {
-        const double change =
-            std::fabs(theta[i]) >= 0.01 ? std::fabs(delta[i] / theta[i]) : std::fabs(delta[i]);
-        if (!(change < tolerance))
-            return false;
-    }
-    return true;
-}
-
 void putNotConverged(INT4 iterations, bool llMet, bool thetaMet) {
     mLinePutText("* NOTE * Algorithm has not converged after ");
     mLinePutInteger(iterations, 0);
@@ -153,52 +135,11 @@ void putDiverging(INT4 t, bool startGiven) {
     logisticFitErrorLine("* ERROR * Algorithm is diverging.");
     logisticFitErrorLine(startGiven ? "        * Try specifying different starting values."
                                     : "        * Try specifying starting values.");
-    mLifeAdviseIterationLimit(t);
+    mAdviseIterationLimit(t);
     logisticFitErrorLine("");
 }
 
 } // namespace
-
-double mLogisticProbability(INT4 link, double eta) {
-    double p = kMissingValue;
-    switch (link) {
-    case LINK_NORMIT:
-        p = mNormalCdf(eta);
-        break;
-    case LINK_GOMPIT: {
-        const double e = mExpOrMissing(eta);
-        p = isMissingValue(e) ? 1.0 : 1.0 - mExpOrMissing(-e);
-        break;
-    }
-    default: {
-        const double e = mExpOrMissing(-eta);
-        p = isMissingValue(e) ? 0.0 : 1.0 / (1.0 + e);
-        break;
-    }
-    }
-    mClampProbability(p);
-    return p;
-}
-
-double mLogisticDensity(INT4 link, double eta) {
-    switch (link) {
-    case LINK_NORMIT:
-        return std::exp(-0.5 * eta * eta) / std::sqrt(2.0 * std::numbers::pi);
-    case LINK_GOMPIT: {
-        const double e = mExpOrMissing(eta);
-        if (isMissingValue(e))
-            return 0.0;
-        return e * mExpOrMissing(-e);
-    }
-    default: {
-        const double e = mExpOrMissing(-eta);
-        if (isMissingValue(e))
-            return 0.0;
-        const double p = 1.0 / (1.0 + e);
-        return p * (1.0 - p);
-    }
-    }
-}
 
 double mLogisticLogLikelihood(const std::vector<LogisticPattern>& patterns, const std::vector<double>& theta,
                               INT4 link) {
@@ -300,8 +241,8 @@ void mFitByScoring(const ScoringModel& model, const std::vector<double>& start,
                 next[i] = fit.theta[i] + 0.5 * delta[i];
             llNew = model.logLikelihood(next);
         } else {
-            llMet = logLikelihoodMet(llNew, llOld, options.llTolerance);
-            thetaMet = parametersMet(delta, fit.theta, options.thetaTolerance);
+            llMet = mLogLikelihoodConverged(llNew, llOld, options.llTolerance);
+            thetaMet = mParametersConverged(true, fit.theta, delta, options.thetaTolerance, n);
         }
         if (!std::isfinite(llNew))
             llNew = kMissingValue;
@@ -358,13 +299,7 @@ void mFitBinaryLogistic(const std::vector<LogisticPattern>& patterns, const Logi
         trials += p.trials;
     }
     const double share = trials > 0.0 ? events / trials : 0.5;
-    double constant = 0.0;
-    if (link == LINK_NORMIT)
-        constant = mNormalQuantileChecked(share);
-    else if (link == LINK_GOMPIT)
-        constant = mSafeLn(-mSafeLn(1.0 - share));
-    else
-        constant = mSafeLn(share / (1.0 - share));
+    const double constant = mLinkQuantile(link, share);
     std::vector<double> start(static_cast<std::size_t>(n), 0.0);
     if (n > 0 && options.constantFirst)
         start[0] = constant;

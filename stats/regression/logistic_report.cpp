@@ -9,6 +9,8 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
+#include "stats/basic/basic_support.h"
+#include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/fit_services.h"
 #include "stats/fitting/report_lines.h"
 #include "worksheet/engine_names.h"
@@ -36,13 +38,6 @@ std::string padded(const std::string& text, std::size_t width, bool right = fals
         return text;
     const std::string fill(width - text.size(), ' ');
     return right ? fill + text : text + fill;
-}
-
-std::string nameOf(INT4 column) {
-    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
 }
 
 using regline::decimalsFor;
@@ -99,7 +94,8 @@ void putResponseInformation(const LogisticSettings& s, const LogisticModel& mode
         const INT4 columns[] = {success[s.form], failure[s.form], total[s.form]};
         const char* const labels[] = {"  Success   ", "  Failure   ", "  Total     "};
         for (int i = 0; i < 3; ++i) {
-            mLinePutText(columns[i] != 0 ? padded(nameOf(columns[i]), 8) : std::string(8, ' '));
+            mLinePutText(columns[i] != 0 ? padded(mVariableName(COLUMN_VARIABLE, columns[i]), 8)
+                                         : std::string(8, ' '));
             mLinePutText(labels[i]);
             mLinePutInteger(static_cast<INT4>(std::lround(counts[i])), 10);
             mLineEnd();
@@ -118,7 +114,7 @@ void putResponseInformation(const LogisticSettings& s, const LogisticModel& mode
     mLineEnd();
     for (std::size_t v = 0; v < model.values.size(); ++v) {
         if (v == 0) {
-            mLinePutText(padded(nameOf(s.responses.front()), 8));
+            mLinePutText(padded(mVariableName(COLUMN_VARIABLE, s.responses.front()), 8));
             blank(2);
         } else {
             blank(10);
@@ -158,7 +154,7 @@ void putNumbers(double b, double s, bool odds, double lr) {
         z = lr;
         p = isMissing(lr) ? kMissingValue : mChiSqUpperTail(1, lr);
     } else if (!isMissing(z)) {
-        p = std::fabs(z) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, z * z);
+        p = mNormalTestP(z);
     }
     mLinePutFixed(z, 8, 2);
     blank(1);
@@ -528,7 +524,7 @@ void putFactorInformation(const LogisticSettings& s, const LogisticModel& model)
     for (std::size_t f = 0; f < model.factorLevels.size(); ++f) {
         const INT4 column = model.factorLevels[f].first;
         const std::vector<std::string>& levels = model.factorLevelTexts[f];
-        mLinePutText(padded(nameOf(column), 10));
+        mLinePutText(padded(mVariableName(COLUMN_VARIABLE, column), 10));
         mLinePutInteger(static_cast<INT4>(levels.size()), 6);
         blank(2);
         for (std::size_t l = 0; l < levels.size(); ++l) {

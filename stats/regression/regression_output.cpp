@@ -9,6 +9,7 @@
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "session/output_functions.h"
+#include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/report_lines.h"
 #include "stats/regression/regress_state.h"
 #include "worksheet/cell_store.h"
@@ -162,7 +163,7 @@ void mPutCoefficientTable() {
         const INT4 wanted = regressionOutputDecimalsOf(v, 4);
         const INT4 d = std::min(wanted, 8);
         const double t = se > 0.0 && !sMissing ? b / se : kMissingValue;
-        const double p = isMissing(t) ? kMissingValue : mFUpperTail(1, g_RegressFit.dfe, t * t);
+        const double p = mTTestP(t, g_RegressFit.dfe);
         // A coefficient and standard error that would need more than 8 decimals (a slope per
         // unit of a predictor on a very large scale) keep their 4 significant digits in the
         // exponent form instead of printing 0.00000001 and 0.00000000 (not the rounding noise

@@ -57,7 +57,7 @@ void reportEstimateFailure(const LifeFitOptions& o, INT4 count) {
     lifeEngineErrorLine("        * cannot be adjusted.  No further computations are performed.");
     if (o.context == 0) {
         mLifeAdviseStartValues(o.startCheck, o.userStarts);
-        mLifeAdviseIterationLimit(count);
+        mAdviseIterationLimit(count);
     } else {
         mLifeAdviseStoreValues(1);
     }

@@ -3,6 +3,7 @@
 // the storage of the coefficients and the log-likelihood, and the printed regression table.
 #include "stats/reliability/life_regression.h"
 #include "services/variable_kind.h"
+#include "stats/fitting/coefficient_tests.h"
 #include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/life_regression_plots.h"
 #include "stats/reliability/life_regression_terms.h"
@@ -563,15 +564,6 @@ double levelCode(const ModelColumns& m, INT4 column, INT4 row) {
     return static_cast<double>(at - texts.begin() + 1);
 }
 
-std::string numberText(double v) {
-    char field[16] = {};
-    INT4 width = 0;
-    mFittedField(v, 12, 7, field, width);
-    std::string text(field, static_cast<std::size_t>(std::max<INT4>(width, 0)));
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? text : text.substr(first);
-}
-
 bool checkModel(ModelColumns& m) {
     if (S.maxIterations == 0 && S.starts.empty()) {
         forcedLine("* ERROR * If you specify 0 iterations, you");
@@ -1049,7 +1041,7 @@ std::vector<TermLabels> termLabels(const ModelColumns& m) {
                 for (std::size_t l = 1; l < levels.size(); ++l)
                     mine.push_back(m.columns.at(c).text
                                        ? m.levelTexts.at(c)[static_cast<std::size_t>(levels[l]) - 1]
-                                       : numberText(levels[l]));
+                                       : regline::fittedText(levels[l]));
             } else {
                 mine.push_back("");
             }
@@ -1099,17 +1091,11 @@ std::vector<LifeFactorLevels> factorLevels(const ModelColumns& m) {
             std::vector<double> values = m.levels.at(f);
             std::sort(values.begin(), values.end());
             for (double v : values)
-                one.levels.push_back(numberText(v));
+                one.levels.push_back(regline::fittedText(v));
         }
         out.push_back(one);
     }
     return out;
-}
-
-void lifeRegressionPadded(const std::string& text, std::size_t width) {
-    mLinePutText(text);
-    if (text.size() < width)
-        mLineSkip(static_cast<INT4>(width - text.size()));
 }
 
 // The regression table of one fit; estimates and standard errors in model order with the last
@@ -1126,12 +1112,12 @@ void putRegressionTable(const std::vector<TermLabels>& terms, const std::vector<
     mLinePageControl(static_cast<INT4>(theta.size()) + 2);
     mPrintRegressionTableHeading(LIFE_TWO_SIDED, 1, S.confidence, static_cast<INT4>(e));
     std::size_t k = 0;
-    lifeRegressionPadded("Intercept ", 10 + e);
+    regline::putPadded("Intercept ", 10 + e);
     mPutLifeRegRow(se[k], theta[k], false, true, S.z);
     ++k;
     for (const TermLabels& t : terms) {
         if (t.levels.empty()) {
-            lifeRegressionPadded(t.name, 10 + e);
+            regline::putPadded(t.name, 10 + e);
             mPutLifeRegRow(se[k], theta[k], false, true, S.z);
             ++k;
             continue;
@@ -1139,13 +1125,13 @@ void putRegressionTable(const std::vector<TermLabels>& terms, const std::vector<
         mLinePutText(t.name);
         mLineEnd();
         for (const std::string& l : t.levels) {
-            lifeRegressionPadded(" " + l, 10 + e);
+            regline::putPadded(" " + l, 10 + e);
             mPutLifeRegRow(se[k], theta[k], false, true, S.z);
             ++k;
         }
     }
     const bool shape = S.distribution == LIFE_WEIBULL || S.distribution == LIFE_EXPONENTIAL;
-    lifeRegressionPadded(shape ? "Shape     " : "Scale     ", 10 + e);
+    regline::putPadded(shape ? "Shape     " : "Scale     ", 10 + e);
     // the exponential's shape is 1; a set shape or scale shows its value alone
     const bool exponential = S.distribution == LIFE_EXPONENTIAL;
     mPutLifeRegRow(hasScale ? se[k] : kMissingValue, exponential ? 1.0 : theta[k], true, hasScale, S.z);
@@ -1740,7 +1726,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     info.counts = counts;
     if (in.censoring.column != nullptr && !levels.singleLevel) {
         info.censorColumn = nameOf(S.censors[static_cast<std::size_t>(h)]);
-        info.censorValue = levels.texts.empty() ? numberText(levels.numbers.front()) : levels.texts.front();
+        info.censorValue =
+            levels.texts.empty() ? regline::fittedText(levels.numbers.front()) : levels.texts.front();
     }
     mPrintResponseInfo(info);
     if (S.brief > 2)
@@ -1801,7 +1788,7 @@ void mPutAndersonDarlingTable(bool individual, const std::vector<LifeFitStatisti
     const std::vector<LifeFitStatistic>& levels = individual ? individualValues : fittedValues;
     // a number as written (right-aligned), a text factor's level (left-aligned)
     const auto shown = [](const LifeFitStatistic& l, std::size_t j) {
-        return j < l.texts.size() && !l.texts[j].empty() ? l.texts[j] : numberText(l.level[j]);
+        return j < l.texts.size() && !l.texts[j].empty() ? l.texts[j] : regline::fittedText(l.level[j]);
     };
     std::vector<std::size_t> widths;
     for (const LifeFitStatistic& l : levels)
@@ -1898,7 +1885,7 @@ void mPutLifeRegRow(double se, double estimate, bool last, bool showSe, double z
         const double zValue = se > 0.0 && !mIsLifeMissing(se) ? estimate / se : kMissingValue;
         double p = kMissingValue;
         if (!mIsLifeMissing(zValue))
-            p = std::fabs(zValue) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, zValue * zValue);
+            p = mNormalTestP(zValue);
         mLinePutFixed(zValue, 8, 2);
         mLineSkip(1);
         mLinePutFixed(p, 5, 3);

@@ -7,6 +7,7 @@
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"
+#include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/fit_services.h"
 #include "stats/fitting/report_lines.h"
 #include "stats/regression/logistic.h"
@@ -35,13 +36,6 @@ namespace {
 
 using regline::forcedLine;
 using regline::line;
-
-std::string probitRunNameOf(INT4 column) {
-    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
-}
 
 bool probitRunIsMissingValue(double x) {
     return !(std::fabs(x) < kMissingValue);
@@ -444,9 +438,7 @@ void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, c
         }
         if (zp && shown) {
             const double z = se > 0.0 ? b / se : kMissingValue;
-            const double p = probitRunIsMissingValue(z) ? kMissingValue
-                             : std::fabs(z) <= 1e-10    ? 1.0
-                                                        : mChiSqUpperTail(1, z * z);
+            const double p = probitRunIsMissingValue(z) ? kMissingValue : mNormalTestP(z);
             mLineSkip(1);
             mLinePutFixed(z, 8, 2);
             mLineSkip(2);
@@ -531,7 +523,7 @@ void drawFittedPlots(const LogisticSettings& s, const LogisticModel& model, cons
     for (INT4 g = 1; g <= groups; ++g) {
         ProbitPlotGroup group;
         group.label = groups > 1 ? factorName + " = " + levelTexts[static_cast<std::size_t>(g - 1)]
-                                 : probitRunNameOf(plots.response);
+                                 : mVariableName(COLUMN_VARIABLE, plots.response);
         group.moments = moments[static_cast<std::size_t>(g - 1)];
         plots.groups.push_back(group);
     }
@@ -740,7 +732,8 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         return;
 
     // the report
-    const std::string factorName = s.factors.empty() ? std::string() : probitRunNameOf(s.factors.front());
+    const std::string factorName =
+        s.factors.empty() ? std::string() : mVariableName(COLUMN_VARIABLE, s.factors.front());
     const std::vector<std::string> levelTexts =
         model.factorLevelTexts.empty() ? std::vector<std::string>() : model.factorLevelTexts.front();
     if (s.brief > 0) {
