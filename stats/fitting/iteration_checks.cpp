@@ -4,15 +4,11 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "stats/fitting/report_lines.h"
 
 #include <cmath>
 
 namespace {
-
-void iterationErrorLine(const char* text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
 
 // A fall from `from` to `to` larger than `absolute` (|from| < 0.01) or `relative` times |from|.
 bool fellBy(double from, double to, double absolute, double relative) {
@@ -89,15 +85,15 @@ INT4 mCheckDivergence(const DivergenceContext& ctx, double previous, double L, d
         mLinePutText(" iterations.");
         mLineEndAsError();
         if (!llPart && !parameterPart) {
-            iterationErrorLine("       * Convergence has not been reached for either the");
-            iterationErrorLine("       * log-likelihood or the parameter estimates criterion.");
+            regline::forcedLine("       * Convergence has not been reached for either the");
+            regline::forcedLine("       * log-likelihood or the parameter estimates criterion.");
         } else {
-            iterationErrorLine("       * Convergence has not been reached for the");
-            iterationErrorLine(!llPart ? "       * log-likelihood criterion."
-                                       : "       * parameter estimates criterion.");
+            regline::forcedLine("       * Convergence has not been reached for the");
+            regline::forcedLine(!llPart ? "       * log-likelihood criterion."
+                                        : "       * parameter estimates criterion.");
         }
-        iterationErrorLine("       * The results may not be reliable.");
-        iterationErrorLine("       * Try increasing the maximum number of iterations.");
+        regline::forcedLine("       * The results may not be reliable.");
+        regline::forcedLine("       * Try increasing the maximum number of iterations.");
         if (ctx.context != 0 && ctx.adviseStore)
             ctx.adviseStore(1);
         return 1;
@@ -105,20 +101,20 @@ INT4 mCheckDivergence(const DivergenceContext& ctx, double previous, double L, d
     const char* diverging = ctx.newtonWording ? "* ERROR * Newton-Raphson algorithm is diverging."
                                               : "* ERROR * Algorithm is diverging.";
     if (ctx.userStarts > 0) {
-        iterationErrorLine(diverging);
-        iterationErrorLine("        * Try specifying different starting values.");
+        regline::forcedLine(diverging);
+        regline::forcedLine("        * Try specifying different starting values.");
         mAdviseIterationLimit(iteration);
     } else {
         if (ctx.title)
             ctx.title();
-        iterationErrorLine(diverging);
+        regline::forcedLine(diverging);
         if (ctx.context == 0) {
-            iterationErrorLine("        * Try specifying starting values.");
+            regline::forcedLine("        * Try specifying starting values.");
             mAdviseIterationLimit(iteration);
         } else if (ctx.adviseStore) {
             ctx.adviseStore(1);
         }
-        iterationErrorLine("");
+        regline::forcedLine("");
     }
     mQueueMessage(0, ERROR_MSG);
     return 2;

@@ -1,5 +1,6 @@
 #include "stats/fitting/link_functions.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
@@ -7,14 +8,6 @@
 
 #include <cmath>
 #include <numbers>
-
-namespace {
-
-bool linkIsMissing(double v) {
-    return v >= kMissingValue;
-}
-
-} // namespace
 
 double mLogisticProbability(INT4 link, double eta) {
     double p = kMissingValue;
@@ -24,12 +17,12 @@ double mLogisticProbability(INT4 link, double eta) {
         break;
     case LINK_GOMPIT: {
         const double e = mExpOrMissing(eta);
-        p = linkIsMissing(e) ? 1.0 : 1.0 - mExpOrMissing(-e);
+        p = mIsMissingValue(e) ? 1.0 : 1.0 - mExpOrMissing(-e);
         break;
     }
     default: {
         const double e = mExpOrMissing(-eta);
-        p = linkIsMissing(e) ? 0.0 : 1.0 / (1.0 + e);
+        p = mIsMissingValue(e) ? 0.0 : 1.0 / (1.0 + e);
         break;
     }
     }
@@ -43,13 +36,13 @@ double mLogisticDensity(INT4 link, double eta) {
         return std::exp(-0.5 * eta * eta) / std::sqrt(2.0 * std::numbers::pi);
     case LINK_GOMPIT: {
         const double e = mExpOrMissing(eta);
-        if (linkIsMissing(e))
+        if (mIsMissingValue(e))
             return 0.0;
         return e * mExpOrMissing(-e);
     }
     default: {
         const double e = mExpOrMissing(-eta);
-        if (linkIsMissing(e))
+        if (mIsMissingValue(e))
             return 0.0;
         const double p = 1.0 / (1.0 + e);
         return p * (1.0 - p);

@@ -4,7 +4,7 @@
 // the decimals a value prints with, the text of a level value, and the labels of a term's design
 // columns.
 #pragma once
-#include "base/missing_value.h"
+#include "base/missing_checks.h"
 #include "base/types.h"
 
 #include <string>
@@ -14,7 +14,7 @@
 namespace regline {
 
 inline bool isMissing(double v) {
-    return v >= kMissingValue;
+    return mIsMissingValue(v);
 }
 
 // An error line of the text (the error state is left to the caller).

@@ -5,10 +5,12 @@
 // against its diagonal marks the information as singular.
 #include "stats/regression/logistic_fit.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/fitting/iteration_checks.h"
+#include "stats/fitting/report_lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -18,14 +20,7 @@ namespace {
 
 constexpr double kPivotTolerance = 1e-16;
 
-bool isMissingValue(double v) {
-    return v >= kMissingValue;
-}
-
-void logisticFitErrorLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
 // Cholesky factor of the n x n matrix a (row-major, lower triangle used) in place; false when a
 // pivot is not above kPivotTolerance times its diagonal.
@@ -83,7 +78,7 @@ void accumulate(const std::vector<LogisticPattern>& patterns, const std::vector<
         const double eta = dot(p.x, theta);
         const double pi = mLogisticProbability(link, eta);
         const double f = mLogisticDensity(link, eta);
-        if (p.trials <= 0.0 || isMissingValue(f))
+        if (p.trials <= 0.0 || mIsMissingValue(f))
             continue;
         // Both cells together: weight m f^2 / (pi (1 - pi)), score (y - m pi) f / (pi (1 - pi)).
         const double w = p.trials * f * f / (pi * (1.0 - pi));
@@ -117,26 +112,26 @@ void putNotConverged(INT4 iterations, bool llMet, bool thetaMet) {
     mLinePutText(" iterations.");
     mLineEndAsError();
     if (!llMet && !thetaMet) {
-        logisticFitErrorLine("       * Convergence has not been reached for either the ");
-        logisticFitErrorLine("       * log-likelihood or the parameter estimates criterion.");
+        forcedLine("       * Convergence has not been reached for either the ");
+        forcedLine("       * log-likelihood or the parameter estimates criterion.");
     } else if (!llMet) {
-        logisticFitErrorLine("       * Convergence has not been reached for the ");
-        logisticFitErrorLine("       * log-likelihood criterion.");
+        forcedLine("       * Convergence has not been reached for the ");
+        forcedLine("       * log-likelihood criterion.");
     } else {
-        logisticFitErrorLine("       * Convergence has not been reached for the ");
-        logisticFitErrorLine("       * parameter estimates criterion.");
+        forcedLine("       * Convergence has not been reached for the ");
+        forcedLine("       * parameter estimates criterion.");
     }
-    logisticFitErrorLine("");
-    logisticFitErrorLine("       * The results may not be reliable. ");
-    logisticFitErrorLine("       * Try increasing the maximum number of iterations.");
+    forcedLine("");
+    forcedLine("       * The results may not be reliable. ");
+    forcedLine("       * Try increasing the maximum number of iterations.");
 }
 
 void putDiverging(INT4 t, bool startGiven) {
-    logisticFitErrorLine("* ERROR * Algorithm is diverging.");
-    logisticFitErrorLine(startGiven ? "        * Try specifying different starting values."
-                                    : "        * Try specifying starting values.");
+    forcedLine("* ERROR * Algorithm is diverging.");
+    forcedLine(startGiven ? "        * Try specifying different starting values."
+                          : "        * Try specifying starting values.");
     mAdviseIterationLimit(t);
-    logisticFitErrorLine("");
+    forcedLine("");
 }
 
 } // namespace
@@ -215,14 +210,14 @@ void mFitByScoring(const ScoringModel& model, const std::vector<double>& start,
             fit.singular = true;
             fit.variance.assign(static_cast<std::size_t>(n), kMissingValue);
             fit.inverse.clear();
-            logisticFitErrorLine("* WARNING * Problems fitting model.");
-            logisticFitErrorLine("          * Variance/Covariance matrix of estimated coefficients");
-            logisticFitErrorLine("          * does not exist at current iteration.");
+            forcedLine("* WARNING * Problems fitting model.");
+            forcedLine("          * Variance/Covariance matrix of estimated coefficients");
+            forcedLine("          * does not exist at current iteration.");
             mLinePutText("          * Try using a different model or ");
             mLinePutText(options.startGiven ? "different starting estimates." : "starting estimates.");
             mLineEndAsError();
-            logisticFitErrorLine("          * The current results are displayed and may not be reliable.");
-            logisticFitErrorLine("");
+            forcedLine("          * The current results are displayed and may not be reliable.");
+            forcedLine("");
             break;
         }
         fit.inverse = inverseOf(factor, n);

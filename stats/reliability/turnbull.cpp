@@ -4,6 +4,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/fitting/iteration_checks.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_utilities.h"
@@ -54,11 +55,6 @@ double startFactor(double x) {
     if (x < 0.9999)
         return 0.9;
     return 0.95;
-}
-
-void turnbullErrorLine(const char* text) {
-    mLinePutText(text);
-    mLineEndAsError();
 }
 
 } // namespace
@@ -238,8 +234,8 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
         mLinePutInteger(kTurnbullIterationLimit, 0);
         mLinePutText(" iterations.");
         mLineEndAsError();
-        turnbullErrorLine("       * The results may not be reliable.");
-        turnbullErrorLine("");
+        regline::forcedLine("       * The results may not be reliable.");
+        regline::forcedLine("");
     }
 
     INT4 column = 0;
@@ -249,9 +245,9 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
     if (column != 0) {
         r.noCovariance = true;
         if (input.plotContext == 0) {
-            turnbullErrorLine("* NOTE * Variance/Covariance matrix for the probabilities");
-            turnbullErrorLine("       * in the Turnbull algorithm does not exist.");
-            turnbullErrorLine("");
+            regline::forcedLine("* NOTE * Variance/Covariance matrix for the probabilities");
+            regline::forcedLine("       * in the Turnbull algorithm does not exist.");
+            regline::forcedLine("");
         }
     } else if (h > 0) {
         mPackedCrossInverse(H.data(), static_cast<INT4>(h), static_cast<INT4>(h));
