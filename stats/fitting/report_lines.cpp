@@ -22,6 +22,13 @@ void line(std::string_view text) {
     mLineEnd();
 }
 
+std::string padded(const std::string& text, std::size_t width, bool right) {
+    if (text.size() >= width)
+        return text;
+    const std::string fill(width - text.size(), ' ');
+    return right ? fill + text : text + fill;
+}
+
 void putPadded(const std::string& text, std::size_t width) {
     mLinePutText(text);
     if (text.size() < width)

@@ -23,7 +23,10 @@ void errorLine(std::string_view text);
 void forcedLine(std::string_view text);
 // The text as one output line.
 void line(std::string_view text);
-// The text at the line's position, then blanks up to `width` characters.
+// The text filled with blanks to `width` characters, on the right (or, with `right`, on the left).
+std::string padded(const std::string& text, std::size_t width, bool right = false);
+// The text at the line's position, and the position moved on to `width` characters (blanks that
+// are not written: a line's end does not carry them, where padded() text does).
 void putPadded(const std::string& text, std::size_t width);
 // The decimals of x shown with `digits` significant digits; 0 for a missing or infinite value.
 INT4 decimalsFor(double x, INT4 digits);

@@ -33,12 +33,7 @@ using regline::line;
 
 using regline::forcedLine;
 
-std::string padded(const std::string& text, std::size_t width, bool right = false) {
-    if (text.size() >= width)
-        return text;
-    const std::string fill(width - text.size(), ' ');
-    return right ? fill + text : text + fill;
-}
+using regline::padded;
 
 using regline::decimalsFor;
 
@@ -183,17 +178,6 @@ INT4 parameterOf(const LogisticFit& fit, INT4 column) {
     return at == fit.map.end() ? -1 : static_cast<INT4>(at - fit.map.begin());
 }
 
-// The width of the label column: the longest term name or indented coefficient label, at least 8.
-std::size_t labelWidth(const LogisticModel& model) {
-    std::size_t g = 8;
-    for (const std::string& name : model.termNames)
-        g = std::max(g, name.size());
-    for (const LogisticCoefficient& c : model.columns)
-        if (!c.label.empty())
-            g = std::max(g, c.label.size() + 1);
-    return g;
-}
-
 // The two heading lines of the coefficient table, the label column d wider than 8: with the
 // likelihood-ratio chi-squares (lrte) or the Z values, and with the odds ratios for the logit.
 void putTableHeading(INT4 d, bool lrte, bool logit) {
@@ -223,7 +207,7 @@ void putTable(const LogisticSettings& s, const LogisticModel& model, const Logis
     putCasesUsed(s, model);
     const INT4 n = static_cast<INT4>(fit.theta.size());
     mLinePageControl(n + 2);
-    const std::size_t g = labelWidth(model);
+    const std::size_t g = mLogisticLabelWidth(model);
     const INT4 d = static_cast<INT4>(g) - 8;
     line("Logistic Regression Table");
     putTableHeading(d, lrte, logit);
@@ -413,6 +397,16 @@ void mPutLogisticIterationLine(INT4 step, double ll) {
     blank(2);
     mLinePutFixed(ll, 14, 3);
     mLineEnd();
+}
+
+std::size_t mLogisticLabelWidth(const LogisticModel& model) {
+    std::size_t g = 8;
+    for (const std::string& name : model.termNames)
+        g = std::max(g, name.size());
+    for (const LogisticCoefficient& c : model.columns)
+        if (!c.label.empty())
+            g = std::max(g, c.label.size() + 1);
+    return g;
 }
 
 void mPutLogisticRankDeficiency(const LogisticSettings&, const LogisticModel& model, INT4 column) {
@@ -833,7 +827,7 @@ void putMultinomialTable(const LogisticSettings& s, const LogisticModel& model, 
     const bool logit = s.link == LINK_LOGIT;
     putCasesUsed(s, model);
     mLinePageControl(static_cast<INT4>(fit.theta.size()) + 2);
-    const std::size_t g = labelWidth(model);
+    const std::size_t g = mLogisticLabelWidth(model);
     const INT4 d = static_cast<INT4>(g) - 8;
     line("Logistic Regression Table");
     if (s.kind == LOGISTIC_ORDINAL) {

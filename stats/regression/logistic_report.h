@@ -6,10 +6,14 @@
 #include "base/types.h"
 #include "stats/regression/logistic_state.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
 void mPutLogisticIterationLine(INT4 step, double ll);
+// The width of a coefficient table's label column: the longest term name or indented coefficient
+// label, at least 8 (BLOG's and PROBIT's tables).
+std::size_t mLogisticLabelWidth(const LogisticModel& model);
 // The rank-deficiency report for design column `column` (from 0); raises the error state.
 void mPutLogisticRankDeficiency(const LogisticSettings& settings, const LogisticModel& model, INT4 column);
 // The link function line and the response information.

@@ -404,20 +404,12 @@ void putFixedAuto(double value, INT4 decimals) {
 void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, const ProbitFitResult& f) {
     const INT4 q = static_cast<INT4>(model.columns.size());
     const bool natural = s.estimateRate || s.rate > 0.0;
-    std::size_t g = 8;
-    for (const std::string& name : model.termNames)
-        g = std::max(g, name.size());
-    for (const LogisticCoefficient& c : model.columns)
-        if (!c.label.empty())
-            g = std::max(g, c.label.size() + 1);
+    std::size_t g = mLogisticLabelWidth(model);
     if (natural)
         g = std::max<std::size_t>(g, 16);
-    auto padded = [](const std::string& text, std::size_t width) {
-        return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-    };
     mLinePageControl(q + 3);
     line("Regression Table");
-    mLinePutText(padded("Predictor", g));
+    mLinePutText(regline::padded("Predictor", g));
     line("       Coef    SE Coef        Z      P");
     auto numbers = [&](INT4 i, bool zp) {
         const double b = f.theta[static_cast<std::size_t>(i)];
@@ -446,7 +438,7 @@ void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, c
         }
         mLineEnd();
     };
-    mLinePutText(padded("Constant", g));
+    mLinePutText(regline::padded("Constant", g));
     numbers(0, true);
     INT4 column = 1;
     for (std::size_t t = 0; t < model.termNames.size(); ++t) {
@@ -455,16 +447,16 @@ void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, c
         if (model.termHasFactor[t]) {
             line(model.termNames[t]);
             for (INT4 c = first; c < column; ++c) {
-                mLinePutText(padded(" " + model.columns[static_cast<std::size_t>(c)].label, g));
+                mLinePutText(regline::padded(" " + model.columns[static_cast<std::size_t>(c)].label, g));
                 numbers(c, true);
             }
         } else {
-            mLinePutText(padded(model.termNames[t], g));
+            mLinePutText(regline::padded(model.termNames[t], g));
             numbers(first, true);
         }
     }
     if (natural) {
-        mLinePutText(padded("Natural Response", g));
+        mLinePutText(regline::padded("Natural Response", g));
         numbers(q, false);
     }
     mLineEnd();
