@@ -24,6 +24,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/fit_services.h"
 #include "stats/fitting/report_lines.h"
 #include "stats/model_terms/model_reader.h"
@@ -1927,8 +1928,7 @@ void mExecLogistic(INT4&) {
         storeMultinomialDiagnostics(fit);
     std::vector<double> se(fit.variance.size(), kMissingValue);
     for (std::size_t i = 0; i < se.size(); ++i)
-        if (!isMissing(fit.variance[i]))
-            se[i] = std::sqrt(std::max(fit.variance[i], 0.0));
+        se[i] = mStandardErrorOrMissing(fit.variance[i]);
     storeColumn(S.storeCoef, fit.theta);
     if (!fit.singular)
         storeColumn(S.storeSeco, se);

@@ -213,8 +213,7 @@ void putTable(const LogisticSettings& s, const LogisticModel& model, const Logis
     putTableHeading(d, lrte, logit);
     auto numbers = [&](INT4 column, bool odds) {
         const INT4 i = parameterOf(fit, column);
-        const double se =
-            isMissing(fit.variance[i]) ? kMissingValue : std::sqrt(std::max(fit.variance[i], 0.0));
+        const double se = mStandardErrorOrMissing(fit.variance[i]);
         putNumbers(fit.theta[i], se, odds, lrte ? lr[i] : -1.0);
     };
     mLinePutText("Constant");
@@ -780,8 +779,7 @@ std::vector<double> g_tableLr;
 void putTermRows(const LogisticModel& model, const LogisticFit& fit, INT4 first, std::size_t g, bool odds) {
     auto numbers = [&](INT4 column) {
         const std::size_t i = static_cast<std::size_t>(first + column - 1);
-        const double se =
-            isMissing(fit.variance[i]) ? kMissingValue : std::sqrt(std::max(fit.variance[i], 0.0));
+        const double se = mStandardErrorOrMissing(fit.variance[i]);
         putNumbers(fit.theta[i], se, odds, g_tableLr.empty() ? -1.0 : g_tableLr[i]);
     };
     INT4 column = 1;
@@ -808,7 +806,7 @@ void putTermRows(const LogisticModel& model, const LogisticFit& fit, INT4 first,
 }
 
 double seOf(const LogisticFit& fit, std::size_t i) {
-    return isMissing(fit.variance[i]) ? kMissingValue : std::sqrt(std::max(fit.variance[i], 0.0));
+    return mStandardErrorOrMissing(fit.variance[i]);
 }
 
 std::string logitLabel(INT4 j, INT4 k) {

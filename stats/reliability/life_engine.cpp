@@ -5,6 +5,7 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
+#include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/fit_services.h"
 #include "stats/fitting/iteration_checks.h"
 #include "stats/fitting/report_lines.h"
@@ -367,7 +368,7 @@ bool mLifeMaxLikelihood(LifeLikelihoodModel& model, const LifeFitOptions& o, Lif
     result.covariance = f;
     result.se.resize(np);
     for (INT4 j = 1; j <= np; ++j)
-        result.se[j - 1] = std::sqrt(std::max(f[mPackedAt(j, j)], 0.0));
+        result.se[j - 1] = mStandardError(f[mPackedAt(j, j)]);
     result.L = L;
     return true;
 }

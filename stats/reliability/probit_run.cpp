@@ -414,7 +414,7 @@ void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, c
     auto numbers = [&](INT4 i, bool zp) {
         const double b = f.theta[static_cast<std::size_t>(i)];
         const bool shown = i < f.free;
-        const double se = shown ? std::sqrt(std::max(covarianceAt(f, i, i), 0.0)) : kMissingValue;
+        const double se = shown ? mStandardError(covarianceAt(f, i, i)) : kMissingValue;
         const double basis = shown ? std::max(se, std::fabs(b) / 100.0) : std::fabs(b) / 100.0;
         INT4 digits = 0, decimals = 0;
         mFormatNumberEngine(basis, 4, digits, decimals);
@@ -656,13 +656,13 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
     // storage
     std::vector<double> coef(fit.theta.begin(), fit.theta.begin() + q), seco;
     for (INT4 i = 0; i < q; ++i)
-        seco.push_back(std::sqrt(std::max(covarianceAt(fit, i, i), 0.0)));
+        seco.push_back(mStandardError(covarianceAt(fit, i, i)));
     storeValues(s.storeCoef, coef);
     storeValues(s.storeSeco, seco);
     mStoreResultConstant(s.storeLogl, fit.ll);
     mStoreResultConstant(s.storeRate, C);
     if (s.estimateRate)
-        mStoreResultConstant(s.storeRateSe, std::sqrt(std::max(covarianceAt(fit, q, q), 0.0)));
+        mStoreResultConstant(s.storeRateSe, mStandardError(covarianceAt(fit, q, q)));
     if (s.storeInverse != 0) {
         const INT4 n = fit.free;
         mAllocMatrixStorage(n, n, s.storeInverse, 0, 1, g_CellStore);

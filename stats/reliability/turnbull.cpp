@@ -3,6 +3,7 @@
 #include "numeric/vecmat.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/iteration_checks.h"
 #include "stats/fitting/report_lines.h"
 #include "stats/reliability/life_distributions.h"
@@ -264,11 +265,11 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
         r.survival[j - 1] = 1.0 - cumulative;
         if (r.noCovariance || j == m)
             continue;
-        r.se[j - 1] = std::sqrt(std::max(V(j, j), 0.0));
+        r.se[j - 1] = mStandardError(V(j, j));
         variance += V(j, j);
         for (std::size_t i = 1; i < j; ++i)
             variance += 2.0 * V(i, j);
-        r.survivalSe[j - 1] = std::sqrt(std::max(variance, 0.0));
+        r.survivalSe[j - 1] = mStandardError(variance);
     }
     return r;
 }

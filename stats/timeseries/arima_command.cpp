@@ -257,7 +257,7 @@ void printResults(CmArimaModel& model, const ArimaEstimation& est, double ms, IN
         const std::size_t u = static_cast<std::size_t>(i);
         if (model.block[u] == ARIMA_CONSTANT)
             continue;
-        const double se = std::sqrt(std::max(var(i), 0.0));
+        const double se = mStandardError(var(i));
         mLinePutText(kTypes[model.block[u]]);
         mLinePutInteger(model.lag[u], 3);
         mLinePutFixed(big(model.beta[u]), 12, 4);

@@ -1,5 +1,6 @@
 // The helpers the fitting families share: the convergence tests, the links and their quantiles,
-// the P values of a coefficient table and a numeric level's text.
+// the standard errors and P values of a coefficient table, padded labels and a numeric level's
+// text.
 #include "base/missing_value.h"
 #include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/iteration_checks.h"
@@ -83,7 +84,17 @@ TEST(FittingCoefficientTests, PValuesOfZAndT) {
     EXPECT_EQ(mTTestP(kMissingValue, 10), kMissingValue);
 }
 
-TEST(FittingReportLines, LevelTextHasNoLeadingBlanks) {
+TEST(FittingCoefficientTests, StandardErrorOfAVarianceRoundedBelowZeroIsZero) {
+    EXPECT_EQ(mStandardError(6.25), 2.5);
+    EXPECT_EQ(mStandardError(-1e-18), 0.0);
+    EXPECT_EQ(mStandardErrorOrMissing(-1e-18), 0.0);
+    EXPECT_EQ(mStandardErrorOrMissing(kMissingValue), kMissingValue);
+}
+
+TEST(FittingReportLines, PaddedTextAndLevelTextWithoutLeadingBlanks) {
+    EXPECT_EQ(regline::padded("Age", 6), "Age   ");
+    EXPECT_EQ(regline::padded("Age", 6, true), "   Age");
+    EXPECT_EQ(regline::padded("Constant", 6), "Constant");
     EXPECT_EQ(regline::fittedText(2.0), "2");
     EXPECT_EQ(regline::fittedText(0.125), "0.125");
     EXPECT_EQ(regline::fittedText(-40.5), "-40.5");
