@@ -25,6 +25,7 @@
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
 #include "stats/fitting/coefficient_tests.h"
+#include "stats/fitting/design_rows.h"
 #include "stats/fitting/fit_services.h"
 #include "stats/fitting/report_lines.h"
 #include "stats/model_terms/model_reader.h"
@@ -960,29 +961,16 @@ bool applyReferences(const std::vector<INT4>& usable) {
 // The design columns of term t for row r: the products of covariate values and of factor
 // indicators of the non-reference levels.
 void termColumns(const std::vector<INT4>& term, INT4 row, std::vector<double>& out) {
-    // A covariate alone is its value (1 times it).
-    if (term.size() == 1 && !isFactor(term.front())) {
-        out.push_back(1.0 * cell(term.front(), row));
-        return;
-    }
-    std::vector<double> part{1.0};
-    for (INT4 c : term) {
-        const double v = cell(c, row);
-        std::vector<double> factor;
-        if (isFactor(c)) {
-            const std::vector<double>& levels = g_levels[c];
-            for (std::size_t l = 1; l < levels.size(); ++l)
-                factor.push_back(v == levels[l] ? 1.0 : 0.0);
-        } else {
-            factor.push_back(v);
-        }
-        std::vector<double> next;
-        for (double a : part)
-            for (double b : factor)
-                next.push_back(a * b);
-        part = std::move(next);
-    }
-    out.insert(out.end(), part.begin(), part.end());
+    mAppendTermColumns(
+        term,
+        [row](INT4 c, std::vector<double>& part) {
+            const double v = cell(c, row);
+            if (isFactor(c))
+                mFactorIndicators(v, g_levels[c], part);
+            else
+                part.push_back(v);
+        },
+        out);
 }
 
 void describeTerms() {

@@ -4,6 +4,7 @@
 #include "stats/reliability/life_regression.h"
 #include "services/variable_kind.h"
 #include "stats/fitting/coefficient_tests.h"
+#include "stats/fitting/design_rows.h"
 #include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/life_regression_plots.h"
 #include "stats/reliability/life_regression_terms.h"
@@ -751,26 +752,17 @@ INT4 transformOf(const ModelColumns& m, INT4 p) {
 // than the first, interactions as products).
 template <class ValueOf> void designRowOf(const ModelColumns& m, ValueOf valueOf, std::vector<double>& out) {
     out.assign(1, 1.0);
-    for (const auto& term : S.terms) {
-        std::vector<double> part{1.0};
-        for (INT4 c : term) {
-            std::vector<double> mine;
-            const double v = valueOf(c);
-            if (isFactor(c)) {
-                const std::vector<double>& levels = m.levels.at(c);
-                for (std::size_t l = 1; l < levels.size(); ++l)
-                    mine.push_back(v == levels[l] ? 1.0 : 0.0);
-            } else {
-                mine.push_back(mAccelTransform(transformOf(m, c), v));
-            }
-            std::vector<double> next;
-            for (double a : part)
-                for (double b : mine)
-                    next.push_back(a * b);
-            part = std::move(next);
-        }
-        out.insert(out.end(), part.begin(), part.end());
-    }
+    for (const auto& term : S.terms)
+        mAppendTermColumns(
+            term,
+            [&m, &valueOf](INT4 c, std::vector<double>& part) {
+                const double v = valueOf(c);
+                if (isFactor(c))
+                    mFactorIndicators(v, m.levels.at(c), part);
+                else
+                    part.push_back(mAccelTransform(transformOf(m, c), v));
+            },
+            out);
 }
 
 void designRow(const ModelColumns& m, INT4 r, std::vector<double>& out) {

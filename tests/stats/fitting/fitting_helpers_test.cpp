@@ -1,8 +1,9 @@
 // The helpers the fitting families share: the convergence tests, the links and their quantiles,
-// the standard errors and P values of a coefficient table, padded labels and a numeric level's
-// text.
+// the design columns of a term, the standard errors and P values of a coefficient table, padded
+// labels and a numeric level's text.
 #include "base/missing_value.h"
 #include "stats/fitting/coefficient_tests.h"
+#include "stats/fitting/design_rows.h"
 #include "stats/fitting/iteration_checks.h"
 #include "stats/fitting/link_functions.h"
 #include "stats/fitting/report_lines.h"
@@ -89,6 +90,29 @@ TEST(FittingCoefficientTests, StandardErrorOfAVarianceRoundedBelowZeroIsZero) {
     EXPECT_EQ(mStandardError(-1e-18), 0.0);
     EXPECT_EQ(mStandardErrorOrMissing(-1e-18), 0.0);
     EXPECT_EQ(mStandardErrorOrMissing(kMissingValue), kMissingValue);
+}
+
+// A row of factor A (levels 1, 2, 3; reference 1) at 2, factor B (levels 10, 20) at 20 and a
+// covariate X at 5: the term A*B*X has A's indicators crossed with B's, the last varying fastest.
+TEST(FittingDesignRows, TermColumnsCrossTheFactorIndicatorsAndCovariates) {
+    const std::vector<double> aLevels = {1, 2, 3}, bLevels = {10, 20};
+    const auto partOf = [&](INT4 column, std::vector<double>& part) {
+        if (column == 1)
+            mFactorIndicators(2.0, aLevels, part);
+        else if (column == 2)
+            mFactorIndicators(20.0, bLevels, part);
+        else
+            part.push_back(5.0);
+    };
+    std::vector<double> row = {1.0};
+    mAppendTermColumns(std::vector<INT4>{3}, partOf, row);
+    mAppendTermColumns(std::vector<INT4>{1}, partOf, row);
+    mAppendTermColumns(std::vector<INT4>{1, 2, 3}, partOf, row);
+    EXPECT_EQ(row, (std::vector<double>{1.0, 5.0, 1.0, 0.0, 5.0, 0.0}));
+    // At the reference levels every indicator is 0.
+    std::vector<double> part;
+    mFactorIndicators(1.0, aLevels, part);
+    EXPECT_EQ(part, (std::vector<double>{0.0, 0.0}));
 }
 
 TEST(FittingReportLines, PaddedTextAndLevelTextWithoutLeadingBlanks) {
