@@ -24,6 +24,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/fitting/binomial_residuals.h"
 #include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/design_rows.h"
 #include "stats/fitting/fit_services.h"
@@ -1270,19 +1271,14 @@ void storeBinaryDiagnostics(const LogisticFit& fit) {
     INT4 hFailed = 0, rsMissing = 0;
     for (std::size_t i = 0; i < P; ++i) {
         const LogisticPattern& p = L.patterns[i];
-        const double mp = p.trials * pi[i];
         e1.push_back(pi[i]);
         e2.push_back(1.0 - pi[i]);
         y1.push_back(p.events);
         y2.push_back(p.trials - p.events);
         m.push_back(p.trials);
-        const double ri = (p.events - mp) / std::sqrt(mp * (1.0 - pi[i]));
-        double A = 0.0;
-        if (p.events > 0.0)
-            A += p.events * std::log(p.events / mp);
-        if (p.trials - p.events > 0.0)
-            A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - pi[i])));
-        const double di = (p.events - mp >= 0.0 ? 1.0 : -1.0) * std::sqrt(2.0 * std::fabs(A));
+        const BinomialResiduals residuals = mBinomialResiduals(p.events, p.trials, pi[i]);
+        const double ri = residuals.pearson;
+        const double di = residuals.deviance;
         r.push_back(ri);
         d.push_back(di);
         if (!covariance)

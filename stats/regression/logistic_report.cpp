@@ -10,6 +10,7 @@
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"
+#include "stats/fitting/binomial_residuals.h"
 #include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/fit_services.h"
 #include "stats/fitting/report_lines.h"
@@ -731,15 +732,9 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
     double pearson = 0.0, deviance = 0.0;
     for (std::size_t i = 0; i < model.patterns.size(); ++i) {
         const LogisticPattern& p = model.patterns[i];
-        const double mp = p.trials * pi[i];
-        const double r = (p.events - mp) / std::sqrt(mp * (1.0 - pi[i]));
-        pearson += r * r;
-        double A = 0.0;
-        if (p.events > 0.0)
-            A += p.events * std::log(p.events / mp);
-        if (p.trials - p.events > 0.0)
-            A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - pi[i])));
-        deviance += 2.0 * std::fabs(A);
+        const BinomialResiduals r = mBinomialResiduals(p.events, p.trials, pi[i]);
+        pearson += r.pearson * r.pearson;
+        deviance += 2.0 * std::fabs(r.half);
     }
     const std::vector<HosmerLemeshowGroup> groups = mHosmerLemeshowGroups(model.patterns, pi, s.groups);
     double hl = 0.0;

@@ -7,6 +7,7 @@
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"
+#include "stats/fitting/binomial_residuals.h"
 #include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/fit_services.h"
 #include "stats/fitting/report_lines.h"
@@ -606,14 +607,9 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
     double chiPearson = 0.0, chiDeviance = 0.0;
     for (const LogisticPattern& p : model.patterns) {
         const double P = eventProbability(s, p, fit.theta);
-        const double mp = p.trials * P;
-        const double r = (p.events - mp) / std::sqrt(mp * (1.0 - P));
-        double A = 0.0;
-        if (p.events > 0.0)
-            A += p.events * std::log(p.events / mp);
-        if (p.trials - p.events > 0.0)
-            A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - P)));
-        const double d = (p.events - mp >= 0.0 ? 1.0 : -1.0) * std::sqrt(2.0 * std::fabs(A));
+        const BinomialResiduals residuals = mBinomialResiduals(p.events, p.trials, P);
+        const double r = residuals.pearson;
+        const double d = residuals.deviance;
         pi.push_back(P);
         pearson.push_back(r);
         deviance.push_back(d);

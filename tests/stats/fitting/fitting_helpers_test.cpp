@@ -1,7 +1,8 @@
 // The helpers the fitting families share: the convergence tests, the links and their quantiles,
-// the design columns of a term, the standard errors and P values of a coefficient table, padded
-// labels and a numeric level's text.
+// the design columns of a term, the residuals of a binomial pattern, the standard errors and P
+// values of a coefficient table, padded labels and a numeric level's text.
 #include "base/missing_value.h"
+#include "stats/fitting/binomial_residuals.h"
 #include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/design_rows.h"
 #include "stats/fitting/iteration_checks.h"
@@ -113,6 +114,24 @@ TEST(FittingDesignRows, TermColumnsCrossTheFactorIndicatorsAndCovariates) {
     std::vector<double> part;
     mFactorIndicators(1.0, aLevels, part);
     EXPECT_EQ(part, (std::vector<double>{0.0, 0.0}));
+}
+
+// R: the deviance residuals of glm(cbind(y, m - y) ~ offset(qlogis(p)) - 1, binomial) and
+// (y - m p) / sqrt(m p (1 - p)); the patterns include a count of 0 events and one of 0 non-events.
+TEST(FittingBinomialResiduals, PearsonAndDevianceResidualsAgainstR) {
+    struct Case {
+        double y, m, p, pearson, deviance;
+    } const cases[] = {
+        {3, 10, 0.5, -1.2649110641, -1.282831856},
+        {0, 4, 0.2, -1.0, -1.336094462},
+        {6, 6, 0.9, 0.8164965809, 1.124422602},
+    };
+    for (const Case& c : cases) {
+        const BinomialResiduals r = mBinomialResiduals(c.y, c.m, c.p);
+        EXPECT_NEAR(r.pearson, c.pearson, 1e-9) << c.y << " of " << c.m;
+        EXPECT_NEAR(r.deviance, c.deviance, 1e-9) << c.y << " of " << c.m;
+        EXPECT_NEAR(2.0 * r.half, r.deviance * r.deviance, 1e-12) << c.y << " of " << c.m;
+    }
 }
 
 TEST(FittingReportLines, PaddedTextAndLevelTextWithoutLeadingBlanks) {
