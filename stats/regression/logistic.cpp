@@ -28,6 +28,7 @@
 #include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/design_rows.h"
 #include "stats/fitting/fit_services.h"
+#include "stats/fitting/iteration_checks.h"
 #include "stats/fitting/report_lines.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
@@ -1897,7 +1898,7 @@ void mExecLogistic(INT4&) {
     }
     // The history lines go out as the fit makes them.
     if (S.brief > 0 && S.history)
-        options.history = [](INT4 step, double ll) { mPutLogisticIterationLine(step, ll); };
+        options.history = mPutIterationLine;
     const bool done = S.kind != LOGISTIC_BINARY                 ? multinomialFit(options, fit)
                       : S.selection == LOGISTIC_SELECT_NONE     ? singleFit(options, fit)
                       : S.selection == LOGISTIC_SELECT_LR_TESTS ? likelihoodRatioTests(options, fit)

@@ -388,17 +388,6 @@ void putAssociation(const LogisticModel& model, const AssociationPairs& a) {
 
 } // namespace
 
-void mPutLogisticIterationLine(INT4 step, double ll) {
-    if (step == 0) {
-        mLineEnd();
-        line("Step  Log-Likelihood");
-    }
-    mLinePutInteger(step, 4);
-    blank(2);
-    mLinePutFixed(ll, 14, 3);
-    mLineEnd();
-}
-
 std::size_t mLogisticLabelWidth(const LogisticModel& model) {
     std::size_t g = 8;
     for (const std::string& name : model.termNames)
