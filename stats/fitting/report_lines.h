@@ -1,8 +1,8 @@
 // The small output and value helpers that the fitting commands share (regression, logistic
-// regression, probit analysis, life regression, GLM, the model reader's response equation): the
-// missing-value test, whole lines of text in the output or as errors, a text padded to a width,
-// the decimals a value prints with, the text of a level value, and the labels of a term's design
-// columns.
+// regression, probit analysis, the reliability commands, GLM, factor analysis, the model reader's
+// response equation): the missing-value test, whole lines of text in the output or as errors, a
+// text padded to a width, the decimals a value prints with, the text of a level value, and the
+// labels of a term's design columns.
 #pragma once
 #include "base/missing_checks.h"
 #include "base/types.h"
