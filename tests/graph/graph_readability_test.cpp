@@ -234,6 +234,14 @@ TEST_F(GraphReadabilityTest, ControlCharts) {
     drawn("xbar_stages", {"XBARCHART C11 2;", "HPROCESS C12;", "TEST 1."});
 }
 
+// The distribution analysis' plots of mileage (a time axis of less than two decades, held at the
+// data's ends): the statistics table beside the frame stands clear of the data and its labels
+// clear of their values, on the log scale of the probability plot as on the survival plot.
+TEST_F(GraphReadabilityTest, LifeDataPlotsKeepTheirTableBesideTheFrame) {
+    drawn("ltes_probability", {"LTES C1;", "PPLOT."});
+    drawn("ltes_survival", {"LTES C1;", "SPLOT."});
+}
+
 // The caption of a time series plot's time scale stands left of the scale's first label, however
 // wide that label is: dates of a stamp column (the first of them, centred on the first tick, reach
 // left of the frame), and the months and years of a calendar.
