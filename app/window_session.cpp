@@ -527,8 +527,9 @@ public:
             std::string title = "Graph " + std::to_string(record.number + 1);
             if (!record.title.empty())
                 title += ": " + record.title;
+            const uint32_t frame = record.frame != 0 && host::isWindow(record.frame) ? record.frame : 0;
             windows.push_back({static_cast<uint32_t>(record.number), utf8(title), record.aspect,
-                               static_cast<uint64_t>(host::gfx::updateCount())});
+                               static_cast<uint64_t>(host::gfx::updateCount()), frame});
         }
         return windows;
     }

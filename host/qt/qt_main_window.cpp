@@ -332,6 +332,9 @@ void MainWindow::syncChildPlacements() {
     }
     for (auto& [id, child] : controls_)
         syncChildPlacement(child.window, id);
+    for (auto& [graph, sub] : graphs_)
+        if (const uint32_t frame = sub->property("frame").toUInt(); frame != 0)
+            syncChildPlacement(sub, frame);
 }
 
 front::FrameModelAccess::ChildPlacement
@@ -371,6 +374,9 @@ void MainWindow::syncChildPlacement(QMdiSubWindow* sub, uint32_t frame) {
         sub->showMinimized();
     else if (wanted.show == 2)
         sub->showMaximized();
+    // A graph the program placed is to be seen there (beside the browsing project manager).
+    if (sub->property("graph").isValid() && wanted.show != 1)
+        sub->raise();
     placing_ = false;
     sync.last = wanted;
 }
@@ -513,6 +519,8 @@ void MainWindow::syncGraphs() {
             ++it;
             continue;
         }
+        if (const uint32_t frame = it->second->property("frame").toUInt(); frame != 0)
+            childSync_.erase(frame);
         mdi_->removeSubWindow(it->second);
         it->second->deleteLater();
         it = graphs_.erase(it);
@@ -539,6 +547,13 @@ void MainWindow::syncGraphs() {
         sub->setWindowIcon(QIcon(":/icons/graphs-folder.svg"));
         sub->setProperty("graph", spec.graph);
         sub->setProperty("version", QVariant::fromValue<qulonglong>(spec.version));
+        // The model's frame of the graph follows the window, and the window the model's
+        // placements (syncChildPlacements).
+        if (spec.frame != 0) {
+            sub->setProperty("frame", spec.frame);
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this, sub](Qt::WindowStates, Qt::WindowStates) { childMoved(sub); });
+        }
         // The close box asks the model, which owns the graph: the window goes when the graph
         // goes (the next refresh).
         sub->installEventFilter(this);
