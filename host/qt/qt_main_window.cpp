@@ -585,11 +585,73 @@ void MainWindow::syncGraphs() {
     }
 }
 
+namespace {
+
+// The smallest graph window placed in the room beside or below the session window: one smaller
+// would not be read, and goes over the session window instead.
+constexpr int kLeastGraphWidth = 320, kLeastGraphHeight = 240;
+constexpr int kCascadeStep = 24;
+
+// A graph window of `aspect` (height over width, without the 30 pixels of its title bar) as wide
+// as `width` at most, inside `room` less an 8-pixel edge and `slack` pixels each way for the
+// windows cascading after it; empty when it would be smaller than the least.
+QSize graphSizeIn(const QRect& room, int width, double aspect, int slack) {
+    width = std::min(width, room.width() - 16 - slack);
+    int height = static_cast<int>(width * aspect) + 30;
+    if (height > room.height() - 16 - slack) {
+        height = room.height() - 16 - slack;
+        width = static_cast<int>((height - 30) / aspect);
+    }
+    if (width < kLeastGraphWidth || height < kLeastGraphHeight)
+        return {};
+    return {width, height};
+}
+
+} // namespace
+
 QRect MainWindow::newGraphPlace(const QSize& area, double aspect, int index) const {
-    // With the session window a graph window is half as wide as the area, at its top right;
-    // without it (the graph editor) two thirds, from the top left. Each later one cascades.
+    // Beside or below the session window when the area has room for a graph there (the larger
+    // place of the two), so that the session's output stays in sight; each later graph cascades
+    // down and to the left inside that room, along its one free side when the room is too tight
+    // for both.
+    const bool session = sessionWindow_ != nullptr && sessionWindow_->isVisible() &&
+                         !sessionWindow_->isMinimized() && !sessionWindow_->isMaximized();
+    if (session) {
+        const QRect s = sessionWindow_->geometry();
+        const int half = std::max(kLeastGraphWidth, area.width() / 2);
+        const QRect rooms[] = {QRect(QPoint(s.right() + 1, 0), QPoint(area.width() - 1, area.height() - 1)),
+                               QRect(QPoint(0, s.bottom() + 1), QPoint(area.width() - 1, area.height() - 1))};
+        QRect best;
+        for (const QRect& room : rooms) {
+            if (room.width() <= 0 || room.height() <= 0)
+                continue;
+            int stepX = kCascadeStep, stepY = kCascadeStep;
+            QSize size = graphSizeIn(room, half, aspect, 2 * kCascadeStep);
+            if (size.isEmpty()) {
+                size = graphSizeIn(room, half, aspect, 0);
+                if (size.isEmpty())
+                    continue;
+                // the room's tight side takes no steps
+                const int slackX = room.width() - 16 - size.width(),
+                          slackY = room.height() - 16 - size.height();
+                (slackX >= slackY ? stepY : stepX) = 0;
+            }
+            const int slackX = room.width() - 16 - size.width(), slackY = room.height() - 16 - size.height();
+            const int fitting = std::min(stepX > 0 ? slackX / stepX : 8, stepY > 0 ? slackY / stepY : 8);
+            const int step = index % std::clamp(fitting + 1, 1, 8);
+            const QRect place(room.right() - 7 - size.width() - step * stepX + 1,
+                              room.top() + 8 + step * stepY, size.width(), size.height());
+            if (place.width() * place.height() > best.width() * best.height())
+                best = place;
+        }
+        if (!best.isEmpty())
+            return best;
+    }
+    // Without room beside the session window a graph window is half as wide as the area, at its
+    // top right; without the session window (the graph editor) two thirds, from the top left.
+    // Each later one cascades.
     const bool editor = sessionWindow_ == nullptr;
-    const int offset = 24 * (index % 8);
+    const int offset = kCascadeStep * (index % 8);
     int width = std::max(240, editor ? area.width() * 2 / 3 : area.width() / 2);
     int height = static_cast<int>(width * aspect) + 30;
     // The window fits the area: a tall graph is made narrower rather than cut off.
