@@ -18,6 +18,7 @@
 #include "base/cmstring.h"
 #include "dde/dde_menu.h"
 #include "dde/dde_server.h"
+#include "doe/optimizer/mr_opt_plot.h"
 #include "files/projman/report_view.h"
 #include "graph/brushed_row_flags.h"
 #include "graph/brushing.h"
@@ -542,7 +543,10 @@ public:
                 continue;
             // The window's size is the graph's size from now on: a picture exported from the
             // window converts the graph at the size it is shown.
+            const host::gfx::PixelSize before = host::gfx::driverWindowSize(record.path);
             host::gfx::setDriverWindowSize(record.path, {width, height});
+            if (before.width != width || before.height != height)
+                mOptiPlotWindowResized(record.number);
             // The selected objects show their handle marks in the picture.
             ged::mWithSelectionMarks(
                 record.path, [&] { rgb = host::gfx::renderToRaster(record.path, width, height).data(); });
