@@ -258,7 +258,8 @@ void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
         std::vector<uint32_t> shown;
         for (QAction* action : bar->actions())
             shown.push_back(action->isSeparator() ? 0 : action->data().toUInt());
-        if (shown != spec.commands) {
+        const bool rebuilt = shown != spec.commands;
+        if (rebuilt) {
             bar->clear();
             for (uint32_t id : spec.commands) {
                 if (id == 0) {
@@ -293,6 +294,13 @@ void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
             }
         }
         bar->setVisible(spec.visible);
+        // The new buttons are laid out now: a bar refilled while it was hidden, or at the size it
+        // had, kept them all hidden (the layout is redone only when asked for).
+        if (rebuilt && spec.visible)
+            if (QLayout* layout = bar->layout()) {
+                layout->invalidate();
+                layout->activate();
+            }
     }
 }
 

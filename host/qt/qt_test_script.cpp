@@ -411,15 +411,22 @@ void TestScript::step(MainWindow& window) {
         }
         if (line == "#toolbar") {
             // Each shown button: its tooltip, "+" when it has a picture, "*" when checked,
-            // "[...]" when disabled.
+            // "[...]" when disabled, " (not shown)" when the bar leaves it out.
             for (QToolBar* bar : window.findChildren<QToolBar*>()) {
                 if (!bar->isVisible())
                     continue;
                 QStringList buttons;
+                const auto* extension = bar->findChild<QWidget*>("qt_toolbar_ext_button");
+                const bool overflowed = extension != nullptr && extension->isVisible();
                 for (QAction* action : bar->actions()) {
                     if (action->isSeparator() || !action->isVisible())
                         continue;
                     QString text = (action->icon().isNull() ? "" : "+") + action->toolTip();
+                    // a button left out of a bar that has room for it (the buttons past the end
+                    // of a bar too short for them go to its extension menu)
+                    if (const QWidget* button = bar->widgetForAction(action);
+                        button != nullptr && !button->isVisible() && !overflowed)
+                        text += " (not shown)";
                     if (action->isChecked())
                         text = "*" + text;
                     buttons << (action->isEnabled() ? text : "[" + text + "]");
