@@ -226,7 +226,7 @@ std::string pageLink(const std::string& id, const std::string& text) {
 // The lines of a body as HTML: "## " headings, indented lines as preformatted blocks, "- " lines
 // as lists, other lines joined into paragraphs.
 void appendHtml(std::string& html, const std::vector<std::string>& body) {
-    enum class Block { None, Paragraph, Pre, List } block = Block::None;
+    enum class Block { None, Paragraph, Pre, List, Steps } block = Block::None;
     auto close = [&] {
         if (block == Block::Paragraph)
             html += "</p>\n";
@@ -234,6 +234,8 @@ void appendHtml(std::string& html, const std::vector<std::string>& body) {
             html += "</pre>\n";
         else if (block == Block::List)
             html += "</li></ul>\n";
+        else if (block == Block::Steps)
+            html += "</li></ol>\n";
         block = Block::None;
     };
     for (std::size_t i = 0; i < body.size(); ++i) {
@@ -260,6 +262,19 @@ void appendHtml(std::string& html, const std::vector<std::string>& body) {
             html += escaped(line.size() >= 4 ? line.substr(4) : std::string()) + "\n";
         } else if (bookTrimmed(line).empty()) {
             close();
+        } else if (const std::size_t dot = line.find(". ");
+                   dot != std::string::npos && dot > 0 && dot <= 2 &&
+                   std::all_of(line.begin(), line.begin() + static_cast<long>(dot),
+                               [](char c) { return c >= '0' && c <= '9'; })) {
+            // "1. " starts a step of a numbered list (the steps of a dialog's task).
+            if (block == Block::Steps)
+                html += "</li><li>";
+            else {
+                close();
+                html += "<ol><li>";
+                block = Block::Steps;
+            }
+            html += escaped(line.substr(dot + 2)) + " ";
         } else if (line.rfind("- ", 0) == 0) {
             if (block == Block::List)
                 html += "</li><li>";
@@ -366,8 +381,15 @@ std::vector<std::pair<std::string, std::vector<std::string>>> helpPageList(const
     return out;
 }
 
+std::string helpPageHeading(const HelpPage& page) {
+    // A generated dialog's page is headed by the dialog's name alone: its id only numbers it.
+    if (page.id == page.title || (page.id.rfind("Dialog ", 0) == 0 && !page.title.empty()))
+        return page.id == page.title ? page.id : page.title;
+    return page.id + ": " + page.title;
+}
+
 std::vector<std::string> helpPageText(const HelpPage& page) {
-    std::vector<std::string> out{page.id == page.title ? page.id : page.id + ": " + page.title};
+    std::vector<std::string> out{helpPageHeading(page)};
     if (!page.subject.empty())
         out.push_back("(" + page.subject + ")");
     out.push_back("");
@@ -407,8 +429,7 @@ std::vector<std::string> helpPageText(const HelpPage& page) {
 }
 
 std::string helpPageHtml(const HelpPage& page) {
-    std::string html =
-        "<h2>" + escaped(page.id == page.title ? page.id : page.id + ": " + page.title) + "</h2>\n";
+    std::string html = "<h2>" + escaped(helpPageHeading(page)) + "</h2>\n";
     if (!page.subject.empty())
         html += "<p><i>" + escaped(page.subject) + "</i></p>\n";
     appendHtml(html, bodyWithSyntax(page));
