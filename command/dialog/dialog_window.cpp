@@ -1145,6 +1145,17 @@ void createTableElement(int e) {
     mCreateTableWidget(s.window, e, scales);
 }
 
+// Whether a box has a field that takes variables from its list: a text box of matrices, columns
+// or stored constants, or a table.
+bool boxTakesVariables(int box) {
+    for (int e = firstOf(box); e <= lastOf(box); ++e) {
+        const int sub = word(e, 1) & 0xFF;
+        if ((kindOf(e) == kElemTextBox && sub >= 1 && sub <= 4) || kindOf(e) == kElemTable)
+            return true;
+    }
+    return false;
+}
+
 void setStyle(host::WindowId w, bool groupStart, bool tabStop) {
     uint32_t style = host::windowStyle(w);
     if (groupStart)
@@ -1188,7 +1199,10 @@ void createElement(int e, bool groupStart, bool tabStop) {
             break;
         }
         // A variable list has its Select button under it, which puts the chosen variables into
-        // the field being filled, as a double click or F2 does.
+        // the field being filled, as a double click or F2 does (a box without such a field has
+        // none).
+        if (!boxTakesVariables(s.currentBox))
+            break;
         host::moveWindow(w, mVariableListRect(*s.record, e));
         setStyle(w, groupStart, tabStop);
         if (const host::WindowId select = host::addControl(s.window, host::ControlKind::Button,

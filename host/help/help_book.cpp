@@ -238,6 +238,17 @@ void appendHtml(std::string& html, const std::vector<std::string>& body) {
             html += "</li></ol>\n";
         block = Block::None;
     };
+    // An item of a list of the kind: the next of the list open, else the first of a new one.
+    auto listItem = [&](Block kind, const char* open, const std::string& text) {
+        if (block == kind) {
+            html += "</li><li>";
+        } else {
+            close();
+            html += open;
+            block = kind;
+        }
+        html += escaped(text) + " ";
+    };
     for (std::size_t i = 0; i < body.size(); ++i) {
         const std::string& line = body[i];
         if (isHeading(line)) {
@@ -267,23 +278,9 @@ void appendHtml(std::string& html, const std::vector<std::string>& body) {
                    std::all_of(line.begin(), line.begin() + static_cast<long>(dot),
                                [](char c) { return c >= '0' && c <= '9'; })) {
             // "1. " starts a step of a numbered list (the steps of a dialog's task).
-            if (block == Block::Steps)
-                html += "</li><li>";
-            else {
-                close();
-                html += "<ol><li>";
-                block = Block::Steps;
-            }
-            html += escaped(line.substr(dot + 2)) + " ";
+            listItem(Block::Steps, "<ol><li>", line.substr(dot + 2));
         } else if (line.rfind("- ", 0) == 0) {
-            if (block == Block::List)
-                html += "</li><li>";
-            else {
-                close();
-                html += "<ul><li>";
-                block = Block::List;
-            }
-            html += escaped(line.substr(2)) + " ";
+            listItem(Block::List, "<ul><li>", line.substr(2));
         } else {
             if (block == Block::None) {
                 html += "<p>";
