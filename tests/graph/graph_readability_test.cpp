@@ -2,7 +2,7 @@
 // data (rows of R's mtcars): each graph's picture is written to "pictures/" of the test's working
 // folder to be looked at, no text in it covers another, runs under a frame line or is cut by the
 // picture's edge, and its data lie where the data say.
-#include "graph/three_d_plots.h"
+#include "graph/surfaces/three_d_plots.h"
 #include "host/sys/paths.h"
 #include "support/golden.h"
 #include "support/readable_graphs.h"
