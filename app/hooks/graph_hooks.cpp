@@ -14,6 +14,7 @@
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_steps.h"
 #include "graph/surfaces/graph_type_drivers.h"
+#include "graph/surfaces/three_d_scene.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_printing.h"
 #include "graphdoc/graph_window_commands.h"
@@ -120,6 +121,7 @@ void mInstallGraphHooks() {
     host::registerExport("mUpdateToolbar", exported(&mUpdateToolbar));
     mInstallGraphRecordSteps();
     mInstallGraphFileSteps();
+    mInstallGraphWindowSceneSteps();
     mSetDesignTempColumnEraser(&mEraseDesignTempColumn);
     g_ChartLineRecordCode = mGetChartLineRecordCode;
     // a control chart's default axis texts, for axes its AXIS subcommands draw

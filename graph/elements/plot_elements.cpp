@@ -5,6 +5,7 @@
 #include "command/subcommand_reader.h"
 #include "graph/elements/plot_lowess.h"
 #include "graph/kit/range_error.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/attribute_readers.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"

@@ -20,7 +20,6 @@
 #include <map>
 
 SymbolSettings g_SymbolSettings;
-INT4 g_MarkerListFrom = 5000;
 
 namespace {
 

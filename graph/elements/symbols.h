@@ -48,10 +48,6 @@ struct SymbolSettings {
     std::string symbolText = "*";                          // their character
 };
 extern SymbolSettings g_SymbolSettings;
-// An element of at least this many points keeps the markers of points that look alike in one
-// marker list (each point with its row) instead of one segment per point; brushing turns the list
-// back into point segments when it starts. Not reset with the settings above.
-extern INT4 g_MarkerListFrom;
 void mResetSymbolSettings();
 
 // The default marker set of the graph being drawn: 2 for time series plots, 4 for matrix plots

@@ -4,7 +4,7 @@
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_state.h"
 #include "graph/kit/kit_wrap.h"
-#include "graph/regions/graph_regions.h"
+#include "graph/kit/region_state.h"
 #include "services/output_line.h"
 
 #include <string>

@@ -1,10 +1,7 @@
 #include "graph/kit/graph_windows.h"
 
 #include "base/memory.h"
-#include "graph/files/brushing.h"
 #include "graph/kit/kit_wrap.h"
-#include "graph/requests/frame_subcommands.h"
-#include "graph/surfaces/three_d_plots.h"
 #include "graphdoc/graph_attributes.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_prefs.h"
@@ -49,6 +46,9 @@ WindowsState& W() {
 // The initial size of a graph window in pixels (its frame's client area).
 constexpr INT4 kSizeX = 682, kSizeY = 468;
 } // namespace
+
+GraphWindowTitle g_GraphWindowTitle;
+GraphWindowSceneSteps g_GraphWindowSceneSteps;
 
 // Drops the windows whose document the library closed (the limit, closing all graphs).
 void forgetClosedWindows() {
@@ -103,7 +103,9 @@ void mTakeUpSavedScenes() {
     WindowsState& w = W();
     if (w.creating && w.underConstruction >= 0 && w.underConstruction < static_cast<INT4>(w.windows.size())) {
         GraphWindowRecord& made = w.windows[static_cast<std::size_t>(w.underConstruction)];
-        made.scenes = mSaved3DScenes(made.path);
+        made.scenes.clear();
+        if (g_GraphWindowSceneSteps.savedScenes != nullptr)
+            made.scenes = g_GraphWindowSceneSteps.savedScenes(made.path);
         made.activeScene = 0;
     }
 }
@@ -116,7 +118,8 @@ bool mChooseGraphScene(const CmGraphDoc* doc, const float& fx, const float& fy) 
     // inside a box may fall between its points and edges)
     for (const float proximity : {0.02f, 0.08f, 0.2f})
         for (std::size_t k = 0; k < record->scenes.size(); ++k)
-            if (m3DSceneUnder(*record->scenes[k], fx, fy, proximity)) {
+            if (g_GraphWindowSceneSteps.sceneUnder != nullptr &&
+                g_GraphWindowSceneSteps.sceneUnder(*record->scenes[k], fx, fy, proximity)) {
                 record->activeScene = k;
                 return true;
             }
@@ -130,10 +133,11 @@ bool mTurnGraphWindow(CmGraphDoc* doc, const INT4& turn) {
     if (scene == nullptr || !CmGraphDoc::mIsOpen(doc) || hmIsCreatingGraph() || doc->mIsEditMode())
         return false;
     CmGraphDoc::mSetCurrentGraph(doc);
-    if (!mTurn3DScene(*scene, turn))
+    if (g_GraphWindowSceneSteps.turnScene == nullptr || !g_GraphWindowSceneSteps.turnScene(*scene, turn))
         return false;
     // in brush mode the points drawn anew show their rows' brushed state and can be picked
-    mTakeUpRedrawnPoints();
+    if (g_GraphWindowSceneSteps.takeUpRedrawnPoints != nullptr)
+        g_GraphWindowSceneSteps.takeUpRedrawnPoints();
     // the graph changed: closing it asks whether to save it, and a saved graph keeps the view; an
     // edit made before cannot be undone any more (its objects may be drawn anew)
     doc->mSetGraphEdited(true);
@@ -336,8 +340,8 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
     r.aspect = height / width;
     // The window's title: the text of the command's WTITLE, else the text of the command that
     // made the graph.
-    if (g_FrameSettings.windowTitleGiven != 0) {
-        const std::string& given = g_FrameSettings.windowTitle;
+    if (g_GraphWindowTitle.given != 0) {
+        const std::string& given = g_GraphWindowTitle.text;
         r.title = given.substr(0, given.find_last_not_of(' ') + 1);
     } else {
         char title[81] = {};

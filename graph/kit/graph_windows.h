@@ -12,6 +12,14 @@
 #include <string_view>
 #include <vector>
 
+// The WTITLE of the graph command being drawn (80 characters, blank-padded, when given): the title
+// of the window that its graph opens.
+struct GraphWindowTitle {
+    std::string text;
+    INT4 given = 0;
+};
+extern GraphWindowTitle g_GraphWindowTitle;
+
 // Starts the kit (its error reports go to the message collector); 1 on success.
 INT4 hmInitializeHoops();
 void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bool insertTitle, bool builtIn);
@@ -83,6 +91,21 @@ bool mChooseGraphScene(const CmGraphDoc* doc, const float& fx, const float& fy);
 // and shows it; the graph is then changed and its last edit can no longer be undone. False when
 // the graph has no scene, is in edit mode, or while a graph is being drawn.
 bool mTurnGraphWindow(CmGraphDoc* doc, const INT4& turn);
+// What the graph windows' turning tools need of the 3-D graphs and of brushing, installed at
+// start-up (mInstallGraphWindowSceneSteps, graph/surfaces/three_d_scene.h); until then a window
+// takes up no saved scenes and turns nothing.
+struct GraphWindowSceneSteps {
+    // The scenes that the figures of the picture at `picture` carry.
+    std::vector<std::shared_ptr<ThreeDScene>> (*savedScenes)(const std::string& picture) = nullptr;
+    // Whether the scene's figure comes within `proximity` of the window point (fx, fy).
+    bool (*sceneUnder)(const ThreeDScene& scene, const float& fx, const float& fy,
+                       const float& proximity) = nullptr;
+    // Changes the scene's view by one step and draws it again; false when it cannot.
+    bool (*turnScene)(ThreeDScene& scene, const INT4& turn) = nullptr;
+    // In brush mode, the points drawn anew take up brushing.
+    void (*takeUpRedrawnPoints)() = nullptr;
+};
+extern GraphWindowSceneSteps g_GraphWindowSceneSteps;
 // Gives open graph `window` (an index into mGraphWindows()) a new title; false when there is none.
 bool mSetGraphWindowTitle(size_t window, const std::string& title);
 // Asks the user for a new title of open graph `window` ("Rename Graph", over `owner`); when one

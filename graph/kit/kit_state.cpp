@@ -12,6 +12,7 @@
 
 KitState g_KitState;
 INT4 g_TextSettingsFlag = 0;
+INT4 g_MarkerListFrom = 5000;
 
 namespace {
 constexpr const char* kStandardFonts[5] = {"Times New Roman", "Arial", "Courier New", "Symbol", "Wingdings"};

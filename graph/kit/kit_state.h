@@ -98,3 +98,8 @@ void mBuildFontMap();
 std::string_view mStandardFontName(INT4 n);
 // Everything back to its start values. For tests and the engine reset.
 void mResetKitState();
+
+// An element of at least this many points keeps the markers of points that look alike in one
+// marker list (each point with its row) instead of one segment per point; brushing turns the list
+// back into point segments when it starts. Not reset with the symbol settings.
+extern INT4 g_MarkerListFrom;

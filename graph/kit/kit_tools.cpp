@@ -1,6 +1,5 @@
 #include "graph/kit/kit_tools.h"
 
-#include "graph/elements/symbols.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_state.h"

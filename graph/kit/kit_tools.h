@@ -5,7 +5,6 @@
 // files for the graph-file commands.
 #pragma once
 #include "base/types.h"
-#include "graph/elements/symbols.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_state.h"
 #include "host/gfx/gfx.h"

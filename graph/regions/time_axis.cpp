@@ -1,6 +1,7 @@
 #include "graph/regions/time_axis.h"
 
 #include "base/missing_value.h"
+#include "graph/kit/region_state.h"
 #include "graph/regions/axis_scale.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/requests/frame_subcommands.h"

@@ -2,7 +2,7 @@
 
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/kit_tools.h"
-#include "graph/regions/graph_regions.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/graph_state.h"
 
 #include <cmath>

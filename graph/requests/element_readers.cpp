@@ -4,7 +4,7 @@
 #include "command/subcommand_reader.h"
 #include "command/token_scanner.h"
 #include "graph/kit/range_error.h"
-#include "graph/regions/graph_regions.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/frame_subcommands.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/keyword_levels.h"

@@ -3,7 +3,7 @@
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/kit/range_error.h"
-#include "graph/regions/graph_regions.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/frame_subcommands.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"

@@ -3,7 +3,8 @@
 #include "command/argument_values.h"
 #include "command/output_section.h"
 #include "command/subcommand_reader.h"
-#include "graph/regions/graph_regions.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/attribute_readers.h"
 #include "graph/requests/graph_keywords.h"
 #include "messages/message_ids.h"
@@ -45,6 +46,7 @@ INT4 limitDirection(double& value) {
 
 void mResetFrameSettings() {
     g_FrameSettings = FrameSettings{};
+    g_GraphWindowTitle = GraphWindowTitle{};
     g_GraphKeywordSettings = GraphKeywordSettings{};
     g_XYLimits = XYLimits{};
 }
@@ -151,8 +153,8 @@ void mReadWindowTitle(INT4& ignored, INT4& abort, CellStore&) {
     std::string title(80, ' ');
     INT4 used = 0;
     mCopyTextRef(ref, 80, title.data(), used);
-    g_FrameSettings.windowTitle = title;
-    g_FrameSettings.windowTitleGiven = 1;
+    g_GraphWindowTitle.text = title;
+    g_GraphWindowTitle.given = 1;
 }
 
 void mCheckAxisEnds(INT4& ignored, INT4& abort) {

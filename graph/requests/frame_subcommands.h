@@ -15,11 +15,9 @@ struct FrameSettings {
     double axisMaximum[3] = {kMissingValue, kMissingValue, kMissingValue};
     INT4 transposed = 0;
     INT4 majorTicks = 0, minorTicks = 0; // the current tick counts of NUMB, NMAJ and NMIN
-    std::string windowTitle;             // 80 characters, blank-padded, when given
-    INT4 windowTitleGiven = 0;
-    INT4 legendClip = 1;             // LEGEND's clipping (0 once a LEGEND region is given)
-    INT4 xySame = 0;                 // XYSAME: both axes get one scale
-    INT4 timeSeriesFrameElement = 0; // a time series plot was given AXIS or TICK
+    INT4 legendClip = 1;                 // LEGEND's clipping (0 once a LEGEND region is given)
+    INT4 xySame = 0;                     // XYSAME: both axes get one scale
+    INT4 timeSeriesFrameElement = 0;     // a time series plot was given AXIS or TICK
     // Categorical axes of directions 1 and 2 and their category columns (charts and boxplots
     // set them before their subcommands are read).
     INT4 categorical[2] = {0, 0};

@@ -1,6 +1,7 @@
 #include "graph/requests/graph_list.h"
 
 #include "command/token_scanner.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/request_words.h"
 #include "messages/message_ids.h"

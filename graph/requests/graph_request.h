@@ -20,7 +20,6 @@
 #pragma once
 #include "base/missing_value.h"
 #include "base/types.h"
-#include "graph/regions/graph_regions.h" // g_GraphCount, g_GraphNumber, g_GraphDimension, g_OverlayMode
 #include "worksheet/cell_store.h"
 
 #include <functional>

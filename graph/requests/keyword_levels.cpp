@@ -2,7 +2,7 @@
 
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
-#include "graph/regions/graph_regions.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/attribute_readers.h"
 #include "graph/requests/graph_keywords.h"
 #include "graph/requests/subcommand_args.h"

@@ -1,6 +1,6 @@
 #include "graph/requests/record_loader.h"
 
-#include "graph/regions/graph_regions.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/graph_state.h"
 #include "graph/requests/request_records.h"
 #include "graph/requests/request_words.h"

@@ -5,6 +5,7 @@
 #include "command/subcommand_reader.h"
 #include "command/token_scanner.h"
 #include "graph/kit/range_error.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
 #include "graph/requests/request_words.h"

@@ -1,7 +1,6 @@
 #include "graph/requests/time_series_ticks.h"
 
 #include "base/missing_value.h"
-#include "graph/regions/axis_scale.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

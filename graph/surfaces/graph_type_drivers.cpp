@@ -25,7 +25,6 @@
 #include <algorithm>
 
 INT4 g_MixturePlotMode = 0;
-INT4 g_DesignPlotMode = 0;
 INT4 g_GraphSubcommandAbort = 0;
 
 namespace {

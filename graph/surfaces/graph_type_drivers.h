@@ -11,8 +11,6 @@
 
 // 1 while a mixture contour, mixture surface or overlaid contour command runs.
 extern INT4 g_MixturePlotMode;
-// 1 while a contour or surface plot of a fitted design model is drawn.
-extern INT4 g_DesignPlotMode;
 // Non-zero when the user abandoned the subcommands (ABORT) or they were refused; set by a reader.
 extern INT4 g_GraphSubcommandAbort;
 

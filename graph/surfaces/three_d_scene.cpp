@@ -7,6 +7,8 @@
 #include "graph/surfaces/three_d_scene.h"
 
 #include "base/compress.h"
+#include "graph/files/brushing.h"
+#include "graph/kit/graph_windows.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -440,4 +442,11 @@ std::shared_ptr<ThreeDScene> mDecode3DScene(std::string_view text, const std::st
     for (DataStep& d : sc->dataSteps)
         keepListsInside(d.draw, sc->cells.size());
     return sc;
+}
+
+void mInstallGraphWindowSceneSteps() {
+    g_GraphWindowSceneSteps.savedScenes = &mSaved3DScenes;
+    g_GraphWindowSceneSteps.sceneUnder = &m3DSceneUnder;
+    g_GraphWindowSceneSteps.turnScene = &mTurn3DScene;
+    g_GraphWindowSceneSteps.takeUpRedrawnPoints = &mTakeUpRedrawnPoints;
 }

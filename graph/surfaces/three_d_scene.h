@@ -136,3 +136,7 @@ std::string mEncode3DScene(const ThreeDScene& scene);
 // The scene of a text made by mEncode3DScene, its segments placed under `picture`; null when the
 // text is damaged, of another form, or names lists outside the scene's own store.
 std::shared_ptr<ThreeDScene> mDecode3DScene(std::string_view text, const std::string& picture);
+
+// Gives the graph windows' turning tools (g_GraphWindowSceneSteps, graph/kit/graph_windows.h) the
+// scenes' steps and brushing's take-up of points drawn anew.
+void mInstallGraphWindowSceneSteps();

@@ -5,6 +5,7 @@
 #include "graph/elements/annotation.h"
 #include "graph/elements/control_chart_axes.h"
 #include "graph/elements/symbols.h"
+#include "graph/kit/kit_state.h"
 #include "graph/regions/axis_scale.h"
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/graph_request.h"

@@ -1,6 +1,7 @@
 // Graph requests in the cell store: the record and graph-record layout, items, request texts,
 // temporary columns and the work stack at the close; record lookup, graph dimensions, the
 // per-group attribute choice and the record loader.
+#include "graph/kit/region_state.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"

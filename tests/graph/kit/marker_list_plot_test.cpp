@@ -6,6 +6,7 @@
 #include "graph/elements/symbols.h"
 #include "graph/files/graph_export.h"
 #include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_state.h"
 #include "graph/requests/graph_request.h"
 #include "graph/surfaces/graph_type_drivers.h"
 #include "graph/types/graph_commands.h"

@@ -4,6 +4,7 @@
 #include "commands/command_registration.h"
 #include "graph/elements/symbols.h"
 #include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_state.h"
 #include "graph/requests/graph_request.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
