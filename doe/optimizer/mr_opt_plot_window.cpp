@@ -10,6 +10,7 @@
 #include "doe/optimizer/mr_optimizer.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/level_dialog.h"

@@ -17,8 +17,6 @@
 #include "graph/requests/record_loader.h"
 #include "graph/requests/request_words.h"
 #include "graph/requests/subcommand_args.h"
-#include "graph/surfaces/design_model_plot.h"
-#include "graph/surfaces/mixture_contour_plot.h"
 #include "host/gfx/gfx.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -34,8 +32,8 @@
 #include <string_view>
 #include <vector>
 
-AnnotationState g_Annotation;
 INT4 g_LevelThinnedLineRecord = 0;
+AnnotationTextSteps g_AnnotationTextSteps;
 
 namespace {
 
@@ -168,8 +166,10 @@ std::string defaultTitle() {
                             : "Simplex Design Plot in Amounts";
     }
     if (g_TracePlotMode != 0)
-        return mLastMixtureTrace().piepel ? "Response Trace in Piepel's Direction"
-                                          : "Response Trace in Cox's Direction";
+        return g_AnnotationTextSteps.traceInPiepelDirection != nullptr &&
+                       g_AnnotationTextSteps.traceInPiepelDirection()
+                   ? "Response Trace in Piepel's Direction"
+                   : "Response Trace in Cox's Direction";
     if (!contourOrSurface() && !mixturePlot())
         return "";
     std::string title = g_MixContourMode != 0   ? "Mixture Contour Plot of "
@@ -571,7 +571,9 @@ void mDrawPlotTitles(const INT4& kind) {
         }
     } else {
         // the held factor settings and covariates of a design model plot, a line each
-        for (const std::string& line : {mDesignPlotHoldNote(), mDesignPlotCovariatesNote()}) {
+        const auto note = [](std::string (*text)()) { return text != nullptr ? text() : std::string(); };
+        for (const std::string& line :
+             {note(g_AnnotationTextSteps.designHoldNote), note(g_AnnotationTextSteps.designCovariatesNote)}) {
             if (line.empty())
                 continue;
             g_Annotation.footnoteLine -= height;

@@ -6,22 +6,12 @@
 #pragma once
 #include "base/missing_value.h"
 #include "base/types.h"
+#include "graph/requests/annotation_state.h"
+
+#include <string>
 
 // Text kinds of mDrawPlotTitles.
 enum : INT4 { ANNOT_TEXT = 1, ANNOT_TITLE = 2, ANNOT_FOOTNOTE = 3, ANNOT_DEFAULT_FOOTNOTE = 4 };
-
-// Where titles and footnotes go and the plot kinds that have default titles.
-struct AnnotationState {
-    double titleLine = 0.0;              // top of the next title line (figure units)
-    double footnoteLine = kMissingValue; // the footnote line; missing until the footnotes are measured
-    double lineGap = 0.01;               // between two lines of one block
-    double annotationScale = 1.0;
-    double defaultOffset[2] = {0.0, 0.0};
-    INT4 simplexDesign = 0; // a simplex design plot
-    INT4 designUnits = 0;   // 3 pseudocomponents, 2 proportions, otherwise amounts
-    INT4 titleSeen = 0, footnoteSeen = 0;
-};
-extern AnnotationState g_Annotation;
 
 // The line record (0: none) drawn without the points in the middle of its stretches of one value
 // (a point whose value is that of the points on either side): a control chart's data line, whose
@@ -29,6 +19,15 @@ extern AnnotationState g_Annotation;
 // its level stretches. The chart sets it while its request runs.
 extern INT4 g_LevelThinnedLineRecord;
 
+// What the default titles and footnotes take from the design and mixture plots, installed at
+// start-up (mInstallAnnotationTextSteps, graph/surfaces/graph_type_drivers.h); while they are not,
+// a response trace is in Cox's direction and a design plot's footnote has no hold or covariate line.
+struct AnnotationTextSteps {
+    bool (*traceInPiepelDirection)() = nullptr; // the last response trace followed Piepel's direction
+    std::string (*designHoldNote)() = nullptr;  // the design plot's held factor settings ("" none)
+    std::string (*designCovariatesNote)() = nullptr;
+};
+extern AnnotationTextSteps g_AnnotationTextSteps;
 // All annotation records of the current graph and the default titles.
 void mDrawAnnotations();
 // The record just loaded into the per-graph state.

@@ -1,5 +1,6 @@
 #include "graph/elements/axis_frame.h"
 
+#include "graph/elements/matrix_panels.h"
 #include "graph/elements/tick_marks.h"
 #include "graph/kit/frame_geometry.h"
 #include "graph/kit/kit_state.h"
@@ -11,7 +12,6 @@
 #include "graph/requests/graph_state.h"
 #include "graph/requests/record_loader.h"
 #include "graph/requests/three_d_state.h"
-#include "graph/types/matrix_plot.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 

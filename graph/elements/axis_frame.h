@@ -37,5 +37,9 @@ void mDrawReferenceLines();
 // The label text of axis 1, 2 or 3 of the current graph (blank-padded to 80 characters in
 // `text`); `length` receives its length without trailing blanks.
 void mGetAxisLabelText(const INT4& axis, INT4& length, std::string& text);
+// The value axis's default label of the current chart: "Percent", "Cumulative Percent", the
+// statistic's name with its column ("Sum of Sales", "Count"), or empty for a plain value column
+// (whose name is then the label). `text` is blank-padded to 80 characters.
+void mGetChartAxisLabel(std::string& text, INT4& length);
 // Back to the start. For tests and the engine reset.
 void mResetGraphFrame();

@@ -2,6 +2,7 @@
 // data area, and the axis label beyond the tick labels; and the label text of an axis.
 #include "graph/elements/axis_frame.h"
 #include "graph/elements/control_chart_axes.h"
+#include "graph/elements/matrix_panels.h"
 #include "graph/elements/tick_labels.h"
 #include "graph/elements/tick_marks.h"
 #include "graph/kit/axis_log.h"
@@ -10,15 +11,16 @@
 #include "graph/kit/kit_state.h"
 #include "graph/kit/kit_tools.h"
 #include "graph/regions/axis_scales_per_graph.h"
+#include "graph/regions/chart_bars.h"
 #include "graph/regions/frame_inputs.h"
 #include "graph/regions/graph_regions.h"
+#include "graph/requests/chart_settings.h"
 #include "graph/requests/frame_subcommands.h"
 #include "graph/requests/graph_keywords.h"
+#include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
 #include "graph/requests/subcommand_args.h"
-#include "graph/types/chart.h"
-#include "graph/types/matrix_plot.h"
-#include "graph/types/ts_plot.h"
+#include "graph/requests/ts_plot_checks.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -432,4 +434,38 @@ void mDrawAxis() {
         axisSegment(axis, r);
     }
     g_AxisLabelScale = savedScale;
+}
+
+void mGetChartAxisLabel(std::string& text, INT4& length) {
+    text.assign(80, ' ');
+    length = 0;
+    std::string label;
+    const bool cumulative = g_GraphDraw.chartSettings[CHART_SET_CUMULATIVE] != 0;
+    if (g_GraphDraw.chartSettings[CHART_SET_PERCENT] != 0) {
+        label = cumulative ? "Cumulative Percent" : "Percent";
+    } else {
+        GraphDimensionResult d[3];
+        mGetRequestGraph(std::max<INT4>(g_GraphNumber, 1), d, g_CellStore);
+        const GraphDimensionResult& value = d[g_FrameSettings.transposed == 0 ? 1 : 0];
+        std::string column;
+        if (value.variable > 0) {
+            char field[81];
+            INT4 used = 0;
+            mGetVarNameField(COLUMN_VARIABLE, value.variable, field, 80, 1, 0, used);
+            column.assign(field, 80);
+            column.erase(column.find_last_not_of(' ') + 1);
+        }
+        const std::string name = mChartFunctionName(value.link);
+        if (value.link == CHART_COUNT)
+            label = name;
+        else if (!name.empty())
+            label = column.empty() ? name : name + " of " + column;
+        else if (cumulative)
+            label = column; // a plain value column is labelled by its name
+        if (cumulative && !label.empty())
+            label = "Cumulative " + label;
+    }
+    label.resize(std::min<std::size_t>(label.size(), 80));
+    std::copy(label.begin(), label.end(), text.begin());
+    length = static_cast<INT4>(label.size());
 }

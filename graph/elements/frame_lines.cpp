@@ -1,6 +1,7 @@
 // GRID and REFERENCE elements: lines across the data region at the tick positions of one side,
 // and lines at given values with their labels.
 #include "graph/elements/axis_frame.h"
+#include "graph/elements/matrix_panels.h"
 #include "graph/elements/tick_marks.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/frame_geometry.h"
@@ -10,7 +11,6 @@
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/graph_state.h"
 #include "graph/requests/subcommand_args.h"
-#include "graph/types/matrix_plot.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 

@@ -17,7 +17,7 @@
 #include "graph/requests/graph_state.h"
 #include "graph/requests/subcommand_args.h"
 #include "graph/requests/time_series_ticks.h"
-#include "graph/types/ts_plot.h"
+#include "graph/requests/ts_plot_checks.h"
 #include "host/gfx/gfx.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"

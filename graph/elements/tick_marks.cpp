@@ -1,6 +1,7 @@
 #include "graph/elements/tick_marks.h"
 
 #include "base/missing_value.h"
+#include "graph/elements/matrix_panels.h"
 #include "graph/elements/tick_labels.h"
 #include "graph/kit/axis_log.h"
 #include "graph/kit/clip_regions.h"
@@ -15,8 +16,7 @@
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
 #include "graph/requests/time_series_ticks.h"
-#include "graph/types/matrix_plot.h"
-#include "graph/types/ts_plot.h"
+#include "graph/requests/ts_plot_checks.h"
 #include "services/ksx_message.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
@@ -26,9 +26,6 @@
 #include <algorithm>
 #include <cmath>
 #include <numeric>
-
-TickSideResult g_TickResults[2][2];
-double g_TickTextHeight = 0.0;
 
 namespace {
 
@@ -438,13 +435,6 @@ void drawOnAxis(INT4 axis) {
 }
 
 } // namespace
-
-void mResetTickResults() {
-    for (auto& axis : g_TickResults)
-        for (TickSideResult& side : axis)
-            side = TickSideResult{};
-    g_TickTextHeight = 0.0;
-}
 
 TickMapping::TickMapping(INT4 axis) {
     const INT4 a = std::clamp<INT4>(axis, 1, 2) - 1;

@@ -1,4 +1,5 @@
 #include "graph/files/graph_file_commands.h"
+#include "graph/files/kit_graph_files.h"
 
 #include "host/sys/disk_names.h"
 
@@ -11,7 +12,7 @@
 #include "graph/files/graph_export.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_tools.h"
-#include "graph/regions/graph_regions.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/graph_keywords.h"
 #include "graph/requests/graph_state.h"
 #include "host/gfx/gfx.h"

@@ -1,12 +1,12 @@
-// The graph files of the graph-file commands: writing the picture, finding out whether a file
-// holds an optimizer plot, and reading one into a new window.
+#include "graph/files/kit_graph_files.h"
+
 #include "graph/files/graph_export.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_state.h"
 #include "graph/kit/kit_tools.h"
 #include "graph/kit/kit_wrap.h"
-#include "graph/regions/graph_regions.h"
+#include "graph/kit/region_state.h"
 #include "host/gfx/gfx.h"
 #include "host/sys/safe_file.h"
 #include "host/text/cp1252.h"
@@ -106,28 +106,4 @@ void mFinishGraphFromFile(std::string_view file, const INT4& optimizer) {
     mLinePutString(static_cast<INT4>(b.size()), b);
     mLineEndAsError();
     hmCancelGraph();
-}
-
-void mBeginOptiPlot(const OptiPlotCounts& counts, const INT4& sessionLine) {
-    if (mGetErrorCount() != 0)
-        return;
-    if (g_KitStarted == 0)
-        mInitGraphicsKit();
-    if (mGetErrorCount() != 0)
-        return;
-    if (g_GraphWindowOpen == 0) {
-        mResetGraphRegions();
-        mCreateOptiPlotWindow(counts, sessionLine);
-        mSetupOptiPlotLayout();
-    }
-}
-
-void mEndOptiPlot() {
-    mGrCloseSegment();
-    hmDoneCreatingOptiplot();
-    hmShowGraphWindow();
-    if (g_GraphLayoutSteps.graphPause)
-        g_GraphLayoutSteps.graphPause();
-    g_GraphWindowOpen = 0;
-    mCloseAllSegments();
 }

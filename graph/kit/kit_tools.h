@@ -292,15 +292,5 @@ struct AttributeLimits {
          colorMax = 15;
 };
 AttributeLimits mGetAttributeLimits();
-// Writes the picture as a graph file (format 1) under name; other formats go to image export.
-void mArchiveGraph(std::string_view name, const INT4& format);
-// 1 when the graph file is an optimizer plot (its counts in `counts`), else 0.
-INT4 mReadOptiPlotInfo(std::string_view file, OptiPlotCounts& counts);
-// Reads a graph file into the picture of the window just created and finishes the graph; a file
-// that cannot be read cancels it with an error line.
-void mFinishGraphFromFile(std::string_view file, const INT4& optimizer);
-// The window of a response-optimizer plot, opened and finished.
-void mBeginOptiPlot(const OptiPlotCounts& counts, const INT4& sessionLine);
-void mEndOptiPlot();
 // Back to the start: kit not started, no window, switches on. For tests and the engine reset.
 void mResetKitTools();

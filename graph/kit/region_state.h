@@ -72,6 +72,10 @@ struct GraphLayoutSteps {
     // The GSAV and ASPECT subcommands of LAYOUT's own loop (the line just read); abort 1 stops.
     void (*readGsave)(INT4& ignored, INT4& abort) = nullptr;
     void (*readAspect)(INT4& ignored, INT4& abort) = nullptr;
+    // A matrix panel placed again in its cell once the figure segment is open.
+    void (*fitMatrixPanel)() = nullptr;
+    // A new figure's legend: it lists no element's groups yet.
+    void (*startFigureLegend)() = nullptr;
 };
 extern GraphLayoutSteps g_GraphLayoutSteps;
 

@@ -1,25 +1,19 @@
 #include "graph/regions/graph_regions.h"
 
-#include "graph/files/brushing.h"
-#include "graph/files/graph_data_object.h"
-
 #include "base/missing_value.h"
 #include "command/command_dictionary.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
-#include "graph/elements/annotation.h"
-#include "graph/elements/symbols.h"
 #include "graph/files/graph_file_commands.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_state.h"
 #include "graph/kit/kit_tools.h"
 #include "graph/kit/kit_wrap.h"
+#include "graph/requests/annotation_state.h"
 #include "graph/requests/attribute_defaults.h"
 #include "graph/requests/graph_state.h"
-#include "graph/requests/layout_subcommands.h"
 #include "graph/requests/three_d_state.h"
-#include "graph/types/matrix_plot.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/engine_support.h"
@@ -256,8 +250,8 @@ void mDrawDataRegionBox() {
     if (regionErrorsPending())
         return;
     // a matrix panel's cell leaves the room below the grid that the labels measure in this figure
-    if (g_MatrixPlotMode != 0)
-        mFitMatrixPanel();
+    if (g_MatrixPlotMode != 0 && g_GraphLayoutSteps.fitMatrixPanel)
+        g_GraphLayoutSteps.fitMatrixPanel();
     mApplyClipping(g_FigureClipRegion);
     resetFillAndLine();
     mSetLineColorIndex(g_KitState.line.color);
@@ -297,7 +291,8 @@ void mSetupLegendPosition() {
     g_LegendExtent[0] = g_LegendExtent[1] = g_LegendExtent[2] = g_LegendAnchor[1];
     g_GraphFigureNumber = ++g_FigureCount;
     // a new figure's legend lists no symbol groups yet
-    g_SymbolLegendGroups = {};
+    if (g_GraphLayoutSteps.startFigureLegend)
+        g_GraphLayoutSteps.startFigureLegend();
 }
 
 void mDrawLegendBox() {
@@ -579,12 +574,26 @@ void mExecEndLayout() {
         plainLine("* NOTE  * Ending LAYOUT mode.");
 }
 
-void mResetGraphKit() {
-    mResetGraphWindows();
-    mResetGraphFileCommands();
-    mResetKitState();
-    mResetKitTools();
-    mResetGraphLayoutState();
-    mResetLayoutSubcommands();
-    mResetBrushingState();
+void mBeginOptiPlot(const OptiPlotCounts& counts, const INT4& sessionLine) {
+    if (mGetErrorCount() != 0)
+        return;
+    if (g_KitStarted == 0)
+        mInitGraphicsKit();
+    if (mGetErrorCount() != 0)
+        return;
+    if (g_GraphWindowOpen == 0) {
+        mResetGraphRegions();
+        mCreateOptiPlotWindow(counts, sessionLine);
+        mSetupOptiPlotLayout();
+    }
+}
+
+void mEndOptiPlot() {
+    mGrCloseSegment();
+    hmDoneCreatingOptiplot();
+    hmShowGraphWindow();
+    if (g_GraphLayoutSteps.graphPause)
+        g_GraphLayoutSteps.graphPause();
+    g_GraphWindowOpen = 0;
+    mCloseAllSegments();
 }

@@ -10,6 +10,10 @@ void mSetupGraphLayout();
 // The layout of a response-optimizer plot's window: the figure segment over the page, without the
 // data region's box, the legend and the axis scales of a data graph (the plot draws its panels).
 void mSetupOptiPlotLayout();
+// The window of a response-optimizer plot, opened and finished.
+struct OptiPlotCounts;
+void mBeginOptiPlot(const OptiPlotCounts& counts, const INT4& sessionLine);
+void mEndOptiPlot();
 void mCreateGraphSegments();
 void mSetupFigureSegment();
 void mDrawDataRegionBox();
@@ -19,5 +23,3 @@ void mReadLayout();
 void mExecLayout();
 void mExecEndLayout();
 void mKeepLayoutSaveName(const INT4& mode);
-// The graph windows, the kit and every kit, region and layout state back to the start.
-void mResetGraphKit();

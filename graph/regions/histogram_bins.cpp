@@ -1,4 +1,7 @@
 #include "graph/regions/histogram_bins.h"
+#include "graph/requests/graph_state.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/row_mask.h"
 
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
@@ -200,4 +203,21 @@ std::vector<double> mHistogramBarHeights(const std::vector<double>& cuts, const 
         heights[i] = cumulative ? running : h;
     }
     return heights;
+}
+
+namespace {
+constexpr INT4 kMaxRequestIntervals = 100;
+} // namespace
+
+void mGetHistogramIntervals(INT4& n, std::vector<double>& cuts) {
+    std::vector<double> values;
+    values.reserve(static_cast<std::size_t>(std::max(0, g_GraphState.rowCount)));
+    for (INT4 r = 1; r <= g_GraphState.rowCount; ++r) {
+        const double x = g_CellStore.real(g_GraphState.dataOffset + r);
+        if (x != kMissingValue && mIsRowInMask(r) != 0)
+            values.push_back(x);
+    }
+    const HistogramIntervals chosen = mChooseHistogramIntervals({values}, 0, 0);
+    n = std::clamp(chosen.n, 1, kMaxRequestIntervals);
+    cuts.assign(chosen.cuts.begin(), chosen.cuts.begin() + std::min<std::size_t>(chosen.cuts.size(), n + 1));
 }

@@ -38,3 +38,8 @@ enum class HistogramScale { Frequency, Percent, Density };
 // `cumulative` the running sums. Intervals without values get the height 0 (or the running sum).
 std::vector<double> mHistogramBarHeights(const std::vector<double>& cuts, const std::vector<INT4>& counts,
                                          HistogramScale scale, bool cumulative);
+
+// The intervals of a histogram of the values at the graph state's column (its rows that the row
+// mask admits): n and the n + 1 cut points, equal widths of 1, 2 or 5 times a power of ten, centred on
+// multiples of the width.
+void mGetHistogramIntervals(INT4& n, std::vector<double>& cuts);

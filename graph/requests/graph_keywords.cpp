@@ -2,9 +2,9 @@
 
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
-#include "graph/elements/annotation.h"
 #include "graph/kit/range_error.h"
 #include "graph/kit/region_state.h"
+#include "graph/requests/annotation_state.h"
 #include "graph/requests/element_readers.h"
 #include "graph/requests/frame_elements.h"
 #include "graph/requests/frame_subcommands.h"

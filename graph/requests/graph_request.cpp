@@ -1,13 +1,9 @@
 #include "graph/requests/graph_request.h"
 
 #include "command/token_scanner.h"
-#include "graph/elements/annotation.h"
-#include "graph/regions/graph_regions.h"
-#include "graph/regions/histogram_bins.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/graph_state.h"
 #include "graph/requests/request_words.h"
-#include "graph/types/plot_drawer.h"
-#include "graph/types/request_drawers.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -27,10 +23,15 @@
 
 GraphRequestState g_GraphRequest;
 GraphState g_GraphState;
+RequestRunSteps g_RequestRunSteps;
 
 namespace {
 
-constexpr INT4 kMaxIntervals = 100;
+void runStep(void (*step)()) {
+    if (step != nullptr)
+        step();
+}
+
 constexpr INT4 kRecordArea = 600;
 constexpr INT4 kRequestTextLength = 80;
 constexpr INT4 kShortGraphRecord = 14;
@@ -99,10 +100,8 @@ void requestRun(INT4 drawer, const char* type) {
             d.state = g_GraphState;
             g_requestDrawn.push_back(std::move(d));
         }
-        if (drawer == DRAWER_PLOT_ELEMENTS)
-            mDrawPlot(1, dims);
-        else
-            mDrawRequestGraph(drawer, dims);
+        if (g_RequestRunSteps.drawGraph != nullptr)
+            g_RequestRunSteps.drawGraph(drawer, dims);
         ++g_GraphNumber;
     }
     std::memcpy(g_StatementState.szCommandWord, saved, 4);
@@ -448,13 +447,13 @@ private:
 void mBeginRequestLayout() {
     const CommandWordAs word("LAYO");
     g_GraphRequest.option = 1;
-    mSetupGraphLayout();
+    runStep(g_RequestRunSteps.setupLayout);
     if (mGetErrorCount() == 0) {
-        mDrawAnnotations();
+        runStep(g_RequestRunSteps.drawAnnotations);
         g_EngineWords.layoutMode = 1;
         g_FiguresShown = g_FigureCount;
     }
-    mCreateGraphSegments();
+    runStep(g_RequestRunSteps.createSegments);
 }
 
 void mEndRequestLayout() {
@@ -469,7 +468,7 @@ void mEndRequestLayout() {
     g_LayoutSaveRequested = 0;
     if (g_FigureCount > 0)
         mClearLayoutReopen();
-    mCreateGraphSegments();
+    runStep(g_RequestRunSteps.createSegments);
 }
 
 void mRunHistogramRequest() {
@@ -506,17 +505,4 @@ void mResetHistogramOptions() {
     g_GraphState.column = keep.column;
     g_GraphState.dataOffset = keep.dataOffset;
     g_GraphState.rowCount = keep.rowCount;
-}
-
-void mGetHistogramIntervals(INT4& n, std::vector<double>& cuts) {
-    std::vector<double> values;
-    values.reserve(static_cast<std::size_t>(std::max(0, g_GraphState.rowCount)));
-    for (INT4 r = 1; r <= g_GraphState.rowCount; ++r) {
-        const double x = g_CellStore.real(g_GraphState.dataOffset + r);
-        if (x != kMissingValue && mIsRowInMask(r) != 0)
-            values.push_back(x);
-    }
-    const HistogramIntervals chosen = mChooseHistogramIntervals({values}, 0, 0);
-    n = std::clamp(chosen.n, 1, kMaxIntervals);
-    cuts.assign(chosen.cuts.begin(), chosen.cuts.begin() + std::min<std::size_t>(chosen.cuts.size(), n + 1));
 }

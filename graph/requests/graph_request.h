@@ -380,6 +380,17 @@ INT4 mStoreTempColumn(const INT4& n, const std::function<double(INT4)>& value);
 INT4 mAllocTempTextColumn(const INT4& rows, const INT4& width, INT4& offset);
 
 // ---- running
+// The steps a run takes through the layout and the drawers above the requests, installed at
+// start-up (mInstallRequestRunSteps, graph/types/request_drawers.h); while they are not, a run
+// lays nothing out and draws nothing.
+struct RequestRunSteps {
+    // Draws the current graph of the run with the drawer given (DRAWER_...).
+    void (*drawGraph)(const INT4& drawer, const GraphDimensionResult dimensions[3]) = nullptr;
+    void (*setupLayout)() = nullptr;     // the page's layout, as LAYOUT sets it up
+    void (*drawAnnotations)() = nullptr; // the page's annotation
+    void (*createSegments)() = nullptr;  // the picture's segments of the figures drawn
+};
+extern RequestRunSteps g_RequestRunSteps;
 void mRunPlotRequest();
 // The same through the plot command's drawer: the request's SYMBOL, CONNECT, PROJECT and AREA
 // element records draw the graph's data (grouped, ordered and stepped as they say).
@@ -395,10 +406,6 @@ void mEndRequestLayout();
 
 // ---- histogram helpers of the statistical commands
 void mResetHistogramOptions();
-// The intervals of a histogram of the values at the graph state's column (its rows that the row
-// mask admits): n and the n + 1 cut points, equal widths of 1, 2 or 5 times a power of ten, centred on
-// multiples of the width.
-void mGetHistogramIntervals(INT4& n, std::vector<double>& cuts);
 
 // Decodes the record chain that follows the header at `header` (at most `count` records).
 std::vector<GraphRecord> mDecodeRequestRecords(const INT4& header, const INT4& count, const CellStore& store);

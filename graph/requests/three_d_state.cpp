@@ -1,5 +1,7 @@
 #include "graph/requests/three_d_state.h"
 
+MixturePlotSettings g_MixturePlotSettings;
+
 ContourSettings g_ContourSettings;
 ThreeDView g_ThreeDView;
 ThreeDSteps g_ThreeDSteps;

@@ -72,3 +72,20 @@ void mDrawSimplexDataRegion();
 void mDrawVertexValueLabels();
 void mDrawComponentNames();
 void mDrawSimplexGridLines();
+
+// The shared settings of the mixture readers, their selection of what each graph shows and the
+// drawers: the plot kind (1 component contour, 2 process-variable contour, 3 component surface,
+// 4 process-variable surface, 5 simplex design plot), how many graphs are drawn, the display
+// units of the components (1 amounts, 2 proportions, 3 pseudocomponents) and the figure aspect by
+// which annotation texts are scaled on mixture contour and simplex design plots.
+struct MixturePlotSettings {
+    INT4 plotKind = 1;
+    INT4 graphMode = 1;
+    INT4 graphCount = 1;
+    INT4 units = 1;
+    INT4 levelsGiven = 0, explicitLevels = 0;
+    INT4 meshCountX = 21, meshCountY = 21;
+    INT4 abortFlag = 0;
+    double figureAspect = 0.75;
+};
+extern MixturePlotSettings g_MixturePlotSettings;

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+TimeSeriesPlotState g_TimeSeriesPlot;
+
 TsPlotScaleState g_TsPlotScale;
 
 namespace {

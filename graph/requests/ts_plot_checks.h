@@ -18,3 +18,13 @@ void mCheckTsPlotDirection(INT4& direction, INT4& message);
 // takes any. `message` 0 when they pass.
 void mCheckTsPlotTickPositions(const INT4& direction, const double* positions, const INT4& count,
                                INT4& message);
+
+// What the ticks and tick labels read of the time series plot being drawn.
+struct TimeSeriesPlotState {
+    INT4 mode = 0;            // a time series plot is drawn
+    INT4 scaleKind = 0;       // 1 index, 2 second, ..., 8 year, 9 date/time
+    INT4 stampColumn = 0;     // the column of the time stamps (0: none)
+    double labelOffset = 0.0; // offset of the time scale's labels (figure units)
+    INT4 monthLetters = 0;    // months labelled by their first letter
+};
+extern TimeSeriesPlotState g_TimeSeriesPlot;

@@ -2,6 +2,7 @@
 
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/frame_subcommands.h"
+#include "graph/requests/graph_command_steps.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
 #include "graph/requests/three_d_state.h"
@@ -10,12 +11,10 @@
 #include "graph/surfaces/graph_type_drivers.h"
 #include "graph/surfaces/mixture_contour_plot.h"
 #include "graph/surfaces/mixture_trace_plot.h"
-#include "graph/types/graph_commands.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 
-MixturePlotSettings g_MixturePlotSettings;
 INT4 g_MixContourAltMode = 0, g_MixSurfaceAltMode = 0;
 DesignPlotMesh g_DesignPlotMesh;
 
@@ -26,7 +25,7 @@ namespace {
 void readSubcommandLines(const INT4& graph, INT4 keywords) {
     if (graph != 1)
         return;
-    if (!mReadGraphCommandSubcommands(keywords))
+    if (!mReadGraphSubcommandsStep(keywords))
         g_GraphSubcommandAbort = 1;
 }
 

@@ -1,7 +1,9 @@
 #include "graph/surfaces/graph_type_drivers.h"
+#include "graph/elements/annotation.h"
 
 #include "command/command_dictionary.h"
 #include "graph/regions/graph_regions.h"
+#include "graph/requests/graph_command_steps.h"
 #include "graph/requests/graph_keywords.h"
 #include "graph/requests/graph_list.h"
 #include "graph/requests/graph_request.h"
@@ -13,7 +15,6 @@
 #include "graph/surfaces/mixture_contour_plot.h"
 #include "graph/surfaces/simplex_design_plot.h"
 #include "graph/surfaces/three_d_plots.h"
-#include "graph/types/graph_commands.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/engine_words.h"
@@ -56,7 +57,7 @@ using DriverReader = void (*)(const INT4&, CellStore&);
 // Graph by graph: read, stop on ABORT, draw. Errors of a reader or a drawer do not keep the next
 // graph from being read and drawn.
 template <class Draw> void runCommonLoop(CellStore& store, DriverReader read, Draw draw) {
-    const INT4 top = mBeginGraphCommand();
+    const INT4 top = mBeginGraphCommandStep();
     g_GraphSubcommandAbort = 0;
     g_GraphTypeRoutines.parseGraphList();
     if (mGetErrorCount() == 0)
@@ -69,7 +70,7 @@ template <class Draw> void runCommonLoop(CellStore& store, DriverReader read, Dr
             draw();
         }
     g_GraphSubcommandAbort = 0;
-    mEndGraphCommand(top);
+    mEndGraphCommandStep(top);
 }
 
 enum class ModelPlot { MixContour, MixSurface, Overlaid, DesignContour, DesignSurface };
@@ -154,7 +155,7 @@ void eraseScratchModelColumn(INT4 column) {
 // Mixture, overlaid contour and design plots: the reader once for graph 1, then each graph
 // selected and drawn from the mesh the selection prepared.
 void runModelPlot(CellStore& store, ModelPlot kind) {
-    const INT4 top = mBeginGraphCommand();
+    const INT4 top = mBeginGraphCommandStep();
     g_GraphSubcommandAbort = 0;
     if (isDesignPlot(kind)) {
         g_DesignPlotMode = 1;
@@ -218,7 +219,7 @@ void runModelPlot(CellStore& store, ModelPlot kind) {
         eraseScratchModelColumn(mDesignPlotModelColumn());
     } else if (mGetMacroLevel() <= 0)
         eraseDesignTempColumn("Error following DOE plot");
-    mEndGraphCommand(top);
+    mEndGraphCommandStep(top);
 }
 
 } // namespace
@@ -269,7 +270,7 @@ void mExecRsSurfaceCommand(CellStore& store) {
 }
 
 void mExecTracePlotCommand(CellStore& store) {
-    const INT4 top = mBeginGraphCommand();
+    const INT4 top = mBeginGraphCommandStep();
     g_GraphSubcommandAbort = 0;
     g_TracePlotMode = 1;
     g_GraphTypeRoutines.parseGraphList();
@@ -283,5 +284,11 @@ void mExecTracePlotCommand(CellStore& store) {
     g_GraphSubcommandAbort = 0;
     if (mGetMacroLevel() <= 0)
         eraseDesignTempColumn("Error following DOE plot");
-    mEndGraphCommand(top);
+    mEndGraphCommandStep(top);
+}
+
+void mInstallAnnotationTextSteps() {
+    g_AnnotationTextSteps.traceInPiepelDirection = [] { return mLastMixtureTrace().piepel; };
+    g_AnnotationTextSteps.designHoldNote = mDesignPlotHoldNote;
+    g_AnnotationTextSteps.designCovariatesNote = mDesignPlotCovariatesNote;
 }

@@ -52,3 +52,7 @@ void mExecOverlaidContourCommand(CellStore& store);
 void mExecTracePlotCommand(CellStore& store);
 void mExecRsContourCommand(CellStore& store);
 void mExecRsSurfaceCommand(CellStore& store);
+
+// Gives the annotation's default texts (g_AnnotationTextSteps, graph/elements/annotation.h) the
+// response trace's direction and the design plot's hold and covariate notes.
+void mInstallAnnotationTextSteps();

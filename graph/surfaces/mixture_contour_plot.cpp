@@ -9,6 +9,7 @@
 #include "graph/kit/kit_tools.h"
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/frame_subcommands.h"
+#include "graph/requests/graph_command_steps.h"
 #include "graph/requests/graph_keywords.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
@@ -22,7 +23,6 @@
 #include "graph/surfaces/graph_type_drivers.h"
 #include "graph/surfaces/simplex_design_plot.h"
 #include "graph/surfaces/three_d_plots.h"
-#include "graph/types/graph_commands.h"
 #include "graph/types/request_drawers.h"
 #include "host/exports/exports.h"
 #include "messages/message_ids.h"
@@ -1895,9 +1895,9 @@ void readMixturePlot(const INT4& graph, CellStore& store, MixtureKind kind) {
     }
     if (trace)
         s.plotKind = 0;
-    const bool read = mReadGraphCommandSubcommands(surface ? GRAPH_KEYWORDS_MIXTURE_SURFACE
-                                                   : trace ? GRAPH_KEYWORDS_MIXTURE_TRACE
-                                                           : GRAPH_KEYWORDS_MIXTURE_CONTOUR);
+    const bool read = mReadGraphSubcommandsStep(surface ? GRAPH_KEYWORDS_MIXTURE_SURFACE
+                                                : trace ? GRAPH_KEYWORDS_MIXTURE_TRACE
+                                                        : GRAPH_KEYWORDS_MIXTURE_CONTOUR);
     if (s.modelMessage != 0) {
         refuse(s.modelMessage);
         return;

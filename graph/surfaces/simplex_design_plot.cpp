@@ -11,6 +11,7 @@
 #include "graph/kit/kit_state.h"
 #include "graph/kit/kit_tools.h"
 #include "graph/regions/graph_regions.h"
+#include "graph/requests/graph_command_steps.h"
 #include "graph/requests/graph_keywords.h"
 #include "graph/requests/graph_list.h"
 #include "graph/requests/graph_request.h"
@@ -19,7 +20,6 @@
 #include "graph/surfaces/design_model_plot.h"
 #include "graph/surfaces/graph_type_drivers.h"
 #include "graph/surfaces/mixture_contour_plot.h"
-#include "graph/types/graph_commands.h"
 #include "graph/types/request_drawers.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
@@ -689,7 +689,7 @@ bool readSimplex() {
         }
     // the graph-level keywords of a mixture plot (GRID and LINEAR are the plot's own)
     g_Annotation.simplexDesign = 1;
-    const bool read = mReadGraphCommandSubcommands(GRAPH_KEYWORDS_SIMPLEX);
+    const bool read = mReadGraphSubcommandsStep(GRAPH_KEYWORDS_SIMPLEX);
     g_Annotation.simplexDesign = 0;
     if (!read || mGetErrorCount() != 0)
         return false;
@@ -1015,7 +1015,7 @@ void mApplySimplexKeyword(const INT4& position, INT4& ignored, INT4& abort) {
 }
 
 void mExecSimplexDesignPlotCommand(CellStore&) {
-    const INT4 top = mBeginGraphCommand();
+    const INT4 top = mBeginGraphCommandStep();
     g_GraphSubcommandAbort = 0;
     if (mGetErrorCount() == 0 && readSimplex()) {
         const INT4 q = static_cast<INT4>(g_settings.components.size());
@@ -1050,5 +1050,5 @@ void mExecSimplexDesignPlotCommand(CellStore&) {
         g_DesignPlotMode = 0;
     }
     g_GraphSubcommandAbort = 0;
-    mEndGraphCommand(top);
+    mEndGraphCommandStep(top);
 }

@@ -15,6 +15,7 @@
 #include "graph/regions/axis_scale.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/regions/graph_regions.h"
+#include "graph/requests/graph_command_steps.h"
 #include "graph/requests/graph_keywords.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
@@ -30,7 +31,6 @@
 #include "graph/surfaces/mixture_contour_plot.h"
 #include "graph/surfaces/prism_faces.h"
 #include "graph/surfaces/three_d_scene.h"
-#include "graph/types/graph_commands.h"
 #include "graph/types/plot_drawer.h"
 #include "host/gfx/gfx.h"
 #include "messages/message_ids.h"
@@ -1194,7 +1194,7 @@ void readGraph(const INT4& graph, bool surface) {
         mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
         return;
     }
-    if (!mReadGraphCommandSubcommands(surface ? GRAPH_KEYWORDS_SURFACE : GRAPH_KEYWORDS_3DPLOT))
+    if (!mReadGraphSubcommandsStep(surface ? GRAPH_KEYWORDS_SURFACE : GRAPH_KEYWORDS_3DPLOT))
         g_GraphSubcommandAbort = 1;
 }
 

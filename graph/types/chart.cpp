@@ -35,8 +35,6 @@
 #include <cstdio>
 #include <cstring>
 
-ChartColumns g_ChartColumns{0, 0, kMissingValue};
-
 const char kChartKeywordWords[kChartKeywordCount][5] = {"CLUS", "STAC", "PERC", "CUMU", "INCR", "DECR",
                                                         "BAR ", "SYMB", "CONN", "AREA", "PROJ"};
 // CLUSTER: a column (text or numbers) and an optional gap; STACK: one column; the rest none.
@@ -445,40 +443,6 @@ void mApplyChartKeyword(const INT4& position, INT4& ignored, INT4& abort, CellSt
     default:
         return;
     }
-}
-
-void mGetChartAxisLabel(std::string& text, INT4& length) {
-    text.assign(80, ' ');
-    length = 0;
-    std::string label;
-    const bool cumulative = flag(CHART_SET_CUMULATIVE);
-    if (flag(CHART_SET_PERCENT)) {
-        label = cumulative ? "Cumulative Percent" : "Percent";
-    } else {
-        GraphDimensionResult d[3];
-        mGetRequestGraph(std::max<INT4>(g_GraphNumber, 1), d, g_CellStore);
-        const GraphDimensionResult& value = d[categoryAxis() == 1 ? 1 : 0];
-        std::string column;
-        if (value.variable > 0) {
-            char field[81];
-            INT4 used = 0;
-            mGetVarNameField(COLUMN_VARIABLE, value.variable, field, 80, 1, 0, used);
-            column.assign(field, 80);
-            column.erase(column.find_last_not_of(' ') + 1);
-        }
-        const std::string name = mChartFunctionName(value.link);
-        if (value.link == CHART_COUNT)
-            label = name;
-        else if (!name.empty())
-            label = column.empty() ? name : name + " of " + column;
-        else if (cumulative)
-            label = column; // a plain value column is labelled by its name
-        if (cumulative && !label.empty())
-            label = "Cumulative " + label;
-    }
-    label.resize(std::min<std::size_t>(label.size(), 80));
-    std::copy(label.begin(), label.end(), text.begin());
-    length = static_cast<INT4>(label.size());
 }
 
 void mDrawChart(const GraphDimensionResult[3]) {

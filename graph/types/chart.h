@@ -5,26 +5,10 @@
 #pragma once
 #include "base/types.h"
 #include "graph/regions/chart_bars.h"
+#include "graph/requests/chart_settings.h"
 #include "graph/requests/graph_request.h"
 
 #include <string>
-
-// Words of g_GraphDraw.chartSettings: PERCENT, CUMULATIVE, INCREASING and DECREASING (1 on).
-enum : INT4 {
-    CHART_SET_PERCENT = 0,
-    CHART_SET_CUMULATIVE = 1,
-    CHART_SET_INCREASING = 2,
-    CHART_SET_DECREASING = 3
-};
-
-// The cluster and stack columns of the command's charts (0 none) and the cluster gap (the
-// missing value when not given).
-struct ChartColumns {
-    INT4 cluster = 0;
-    INT4 stack = 0;
-    double gap = 0.0;
-};
-extern ChartColumns g_ChartColumns;
 
 inline constexpr INT4 kChartKeywordCount = 11;
 extern const char kChartKeywordWords[kChartKeywordCount][5];
@@ -54,10 +38,6 @@ void mReadStackArg(INT4& ignored, INT4& abort, CellStore& store);
 // Draws the current graph (g_GraphNumber) of the request; the first graph computes the bars of
 // every graph of the request.
 void mDrawChart(const GraphDimensionResult dimensions[3]);
-// The value axis's default label of the current chart: "Percent", "Cumulative Percent", the
-// statistic's name with its column ("Sum of Sales", "Count"), or empty for a plain value column
-// (whose name is then the label). `text` is blank-padded to 80 characters.
-void mGetChartAxisLabel(std::string& text, INT4& length);
 
 // The bars the last chart command computed (tests).
 const ChartBarsResult& mLastChartBars();

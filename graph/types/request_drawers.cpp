@@ -1,4 +1,5 @@
 #include "graph/types/request_drawers.h"
+#include "graph/types/plot_drawer.h"
 
 #include "graph/elements/annotation.h"
 #include "graph/elements/axis_frame.h"
@@ -9,7 +10,7 @@
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/graph_state.h"
-#include "graph/surfaces/design_plot_types.h"
+#include "graph/requests/three_d_state.h"
 #include "graph/types/box_dot_drawers.h"
 #include "graph/types/chart.h"
 #include "graph/types/histogram.h"
@@ -120,4 +121,16 @@ void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions
     // the request's marker, line, polygon and text records, in the same scales
     mDrawAnnotations();
     mCreateGraphSegments();
+}
+
+void mInstallRequestRunSteps() {
+    g_RequestRunSteps.drawGraph = [](const INT4& drawer, const GraphDimensionResult dimensions[3]) {
+        if (drawer == DRAWER_PLOT_ELEMENTS)
+            mDrawPlot(1, dimensions);
+        else
+            mDrawRequestGraph(drawer, dimensions);
+    };
+    g_RequestRunSteps.setupLayout = mSetupGraphLayout;
+    g_RequestRunSteps.drawAnnotations = mDrawAnnotations;
+    g_RequestRunSteps.createSegments = mCreateGraphSegments;
 }

@@ -11,3 +11,7 @@
 using GraphDataDrawer = void (*)(const GraphDimensionResult* dimensions);
 void mDrawRequestGraph(const INT4& drawer, const GraphDimensionResult dimensions[3],
                        GraphDataDrawer drawData = nullptr);
+
+// Gives the runs of graph requests (g_RequestRunSteps, graph/requests/graph_request.h) the
+// drawers, the layout of the page and its annotation.
+void mInstallRequestRunSteps();

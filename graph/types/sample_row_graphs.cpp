@@ -15,6 +15,7 @@
 #include "worksheet/variable_id.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>

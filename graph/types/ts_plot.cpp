@@ -6,6 +6,7 @@
 #include "graph/elements/tick_marks.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/kit_tools.h"
+#include "graph/kit/region_state.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/regions/time_axis.h"
 #include "graph/requests/axis_utilities.h"
@@ -21,8 +22,6 @@
 #include <algorithm>
 #include <cmath>
 #include <vector>
-
-TimeSeriesPlotState g_TimeSeriesPlot;
 
 namespace {
 

@@ -2,6 +2,7 @@
 
 #include "columns/field_formats.h"
 #include "columns/levels.h"
+#include "graph/regions/histogram_bins.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/sample_graphs.h"
 #include "messages/message_ids.h"

@@ -3,11 +3,11 @@
 // the graph's mode and tool.
 #include "app/graph_window_input.h"
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/requests/graph_request.h"
 #include "graph/surfaces/graph_type_drivers.h"
 #include "graph/surfaces/three_d_plots.h"
-#include "graph/types/graph_commands.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_mouse.h"
 #include "host/gfx/gfx.h"

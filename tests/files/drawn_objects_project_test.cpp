@@ -4,11 +4,11 @@
 // same places.
 #include "commands/command_registration.h"
 #include "files/file_commands.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/files/graph_data_object.h"
 #include "graph/files/graph_transfer.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/requests/graph_request.h"
-#include "graph/types/graph_commands.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_mouse.h"
 #include "host/gfx/gfx.h"

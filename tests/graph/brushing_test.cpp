@@ -3,6 +3,7 @@
 // lists the rows, the row queries walk the set, and the indicator column follows it. Then the
 // Set ID Variables and Create Indicator Variable dialogs, driven as a user drives them.
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/elements/symbols.h"
 #include "graph/files/brush_palette.h"
 #include "graph/files/brushed_row_flags.h"
@@ -12,7 +13,6 @@
 #include "graph/requests/graph_request.h"
 #include "graph/surfaces/graph_type_drivers.h"
 #include "graph/surfaces/three_d_plots.h"
-#include "graph/types/graph_commands.h"
 #include "graphdoc/graph_doc.h"
 #include "host/gdi/color_dialog.h"
 #include "host/gfx/gfx.h"

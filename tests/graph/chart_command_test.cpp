@@ -3,11 +3,11 @@
 // dump of a chart's segment tree.
 #include "base/missing_value.h"
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/requests/graph_request.h"
 #include "graph/types/chart.h"
-#include "graph/types/graph_commands.h"
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
 #include "support/golden.h"

@@ -2,13 +2,13 @@
 // embeddable compound file that reads back as the same native block, which formats a graph is
 // rendered in; and the checks before a new graph window (drawing resources and memory).
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/files/graph_clipboard.h"
 #include "graph/files/graph_data_object.h"
 #include "graph/files/graph_export.h"
 #include "graph/files/graph_transfer.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/requests/graph_request.h"
-#include "graph/types/graph_commands.h"
 #include "graphdoc/graph_prefs.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gfx/gfx.h"

@@ -4,6 +4,7 @@
 // h$density, 100 * h$counts / sum(h$counts) and their cumsum), whose last interval also takes
 // its upper end.
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/elements/tick_marks.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/regions/axis_scales_per_graph.h"
@@ -11,7 +12,6 @@
 #include "graph/regions/histogram_bins.h"
 #include "graph/requests/graph_keywords.h"
 #include "graph/requests/graph_request.h"
-#include "graph/types/graph_commands.h"
 #include "graph/types/histogram.h"
 #include "host/gfx/gfx.h"
 #include "services/variable_kind.h"

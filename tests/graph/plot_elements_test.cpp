@@ -3,13 +3,13 @@
 // draw (golden dumps of small graphs; KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate
 // change).
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/elements/data_lines.h"
 #include "graph/elements/plot_elements.h"
 #include "graph/elements/plot_lowess.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/requests/graph_request.h"
-#include "graph/types/graph_commands.h"
 #include "host/gfx/gfx.h"
 #include "services/random.h"
 #include "stats/control_charts/chart_line_code.h"

@@ -2,13 +2,13 @@
 // components' proportions, the runs on the slice of a four-component design, all triplets, and
 // the refusals.
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/graph_request.h"
 #include "graph/surfaces/graph_type_drivers.h"
 #include "graph/surfaces/simplex_design_plot.h"
-#include "graph/types/graph_commands.h"
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
 #include "support/golden.h"

@@ -5,6 +5,7 @@
 // front.
 #include "base/missing_value.h"
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/elements/plot_elements.h"
 #include "graph/files/graph_export.h"
 #include "graph/kit/graph_windows.h"
@@ -12,7 +13,6 @@
 #include "graph/requests/graph_request.h"
 #include "graph/surfaces/graph_type_drivers.h"
 #include "graph/surfaces/three_d_plots.h"
-#include "graph/types/graph_commands.h"
 #include "host/gfx/gfx.h"
 #include "services/statement_state.h"
 #include "support/command_session.h"

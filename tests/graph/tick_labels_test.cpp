@@ -2,6 +2,7 @@
 // the places of their values, where a label goes beside its tick, labels left of the figure, and
 // the size and direction of crowded label rows.
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/elements/tick_labels.h"
 #include "graph/elements/tick_marks.h"
 #include "graph/kit/graph_windows.h"
@@ -12,7 +13,6 @@
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
 #include "graph/requests/time_series_ticks.h"
-#include "graph/types/graph_commands.h"
 #include "graph/types/ts_plot.h"
 #include "host/gfx/gfx.h"
 #include "services/statement_state.h"

@@ -2,6 +2,7 @@
 // data area, minor marks on linear, log and category axes, the conversion of ticks to log units,
 // and the record of positions and extents that grids and axis labels line up with.
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/elements/tick_marks.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_tools.h"
@@ -9,7 +10,6 @@
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
-#include "graph/types/graph_commands.h"
 #include "host/gfx/gfx.h"
 #include "support/golden.h"
 #include "support/graph_command_session.h"

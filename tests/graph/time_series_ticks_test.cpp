@@ -2,12 +2,12 @@
 // time index, the ticks of each level (monthly and quarterly series of known spans), the values
 // that stamp scales show, and the TSPLOT subcommands that set the scale and refuse bad ones.
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/time_series_ticks.h"
-#include "graph/types/graph_commands.h"
 #include "graph/types/histogram.h"
 #include "host/gfx/gfx.h"
 #include "services/variable_kind.h"

@@ -2,6 +2,7 @@
 // format, a graph file that reads back into a new window, pictures whose headers give the
 // window's size and the format's depth, a file that cannot be read, and printing to PDF.
 #include "graph/files/graph_export.h"
+#include "graph/files/kit_graph_files.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_tools.h"
 #include "graph/regions/graph_regions.h"

@@ -3,13 +3,13 @@
 // points left out), points that do not look alike keep their own segments, and a graph file of a
 // plot with marker lists opens in a second run of the program with the same picture.
 #include "commands/command_registration.h"
+#include "graph/commands/graph_commands.h"
 #include "graph/elements/symbols.h"
 #include "graph/files/graph_export.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_state.h"
 #include "graph/requests/graph_request.h"
 #include "graph/surfaces/graph_type_drivers.h"
-#include "graph/types/graph_commands.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "support/command_session.h"

@@ -1,4 +1,5 @@
-#include "graph/types/graph_commands.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/kit/region_state.h"
 #include "graph/surfaces/mixture_contour_plot.h"
 
 #include "base/missing_value.h"
@@ -396,4 +397,10 @@ void mEndGraphCommand(const INT4& top) {
 
 const std::vector<GraphRecord>& mGraphCommandRecords() {
     return g_lastRecords;
+}
+
+void mInstallGraphCommandSteps() {
+    g_GraphCommandSteps.begin = mBeginGraphCommand;
+    g_GraphCommandSteps.readSubcommands = mReadGraphCommandSubcommands;
+    g_GraphCommandSteps.end = mEndGraphCommand;
 }

@@ -1,14 +1,21 @@
-#include "graph/requests/graph_steps.h"
+#include "graph/elements/graph_steps.h"
 
 #include "graph/elements/annotation.h"
+#include "graph/elements/layout_subcommands.h"
+#include "graph/elements/matrix_panels.h"
+#include "graph/elements/symbols.h"
 #include "graph/elements/tick_marks.h"
+#include "graph/files/brushing.h"
+#include "graph/files/graph_file_commands.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_state.h"
+#include "graph/kit/kit_tools.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/regions/frame_inputs.h"
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/frame_subcommands.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
-#include "graph/requests/layout_subcommands.h"
 #include "graph/requests/record_loader.h"
 #include "worksheet/cell_store.h"
 
@@ -48,4 +55,16 @@ void mInstallGraphRecordSteps() {
     g_GraphLayoutSteps.resetPerGraphState = mInitGraphState;
     g_GraphLayoutSteps.axisScales = mSetupGraphScales;
     g_FrameSteps.drawTicks = mDrawTicks;
+    g_GraphLayoutSteps.fitMatrixPanel = mFitMatrixPanel;
+    g_GraphLayoutSteps.startFigureLegend = [] { g_SymbolLegendGroups = {}; };
+}
+
+void mResetGraphKit() {
+    mResetGraphWindows();
+    mResetGraphFileCommands();
+    mResetKitState();
+    mResetKitTools();
+    mResetGraphLayoutState();
+    mResetLayoutSubcommands();
+    mResetBrushingState();
 }

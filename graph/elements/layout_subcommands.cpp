@@ -1,4 +1,4 @@
-#include "graph/requests/layout_subcommands.h"
+#include "graph/elements/layout_subcommands.h"
 
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
