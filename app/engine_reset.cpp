@@ -35,7 +35,7 @@
 #include "files/workspace/workspace.h"
 #include "graph/elements/annotation.h"
 #include "graph/elements/axis_frame.h"
-#include "graph/elements/graph_steps.h"
+#include "graph/elements/graph_kit_reset.h"
 #include "graph/elements/legends.h"
 #include "graph/elements/plot_elements.h"
 #include "graph/elements/symbols.h"

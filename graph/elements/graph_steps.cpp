@@ -5,11 +5,6 @@
 #include "graph/elements/matrix_panels.h"
 #include "graph/elements/symbols.h"
 #include "graph/elements/tick_marks.h"
-#include "graph/files/brushing.h"
-#include "graph/files/graph_file_commands.h"
-#include "graph/kit/graph_windows.h"
-#include "graph/kit/kit_state.h"
-#include "graph/kit/kit_tools.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/regions/frame_inputs.h"
 #include "graph/regions/graph_regions.h"
@@ -57,14 +52,4 @@ void mInstallGraphRecordSteps() {
     g_FrameSteps.drawTicks = mDrawTicks;
     g_GraphLayoutSteps.fitMatrixPanel = mFitMatrixPanel;
     g_GraphLayoutSteps.startFigureLegend = [] { g_SymbolLegendGroups = {}; };
-}
-
-void mResetGraphKit() {
-    mResetGraphWindows();
-    mResetGraphFileCommands();
-    mResetKitState();
-    mResetKitTools();
-    mResetGraphLayoutState();
-    mResetLayoutSubcommands();
-    mResetBrushingState();
 }

@@ -5,7 +5,7 @@
 // draws into the next segment "Set" under "Object/Frame/Tick", its marks in "Major" and "Minor".
 #pragma once
 #include "base/types.h"
-#include "graph/regions/frame_inputs.h"
+#include "graph/regions/tick_results.h"
 
 #include <vector>
 

@@ -1,10 +1,9 @@
 #include "graph/regions/frame_inputs.h"
+#include "graph/regions/tick_results.h"
 
 #include "graph/regions/axis_scales_per_graph.h"
 
 FrameSteps g_FrameSteps;
-TickSideResult g_TickResults[2][2];
-double g_TickTextHeight = 0.0;
 
 FrameAxisScale mFrameAxisScale(const INT4& axis) {
     const INT4 a = axis >= 1 && axis <= 3 ? axis - 1 : 0;
@@ -36,11 +35,4 @@ void mClearTickMarks() {
 void mResetFrameInputs() {
     mResetAxisScaleState();
     mResetTickResults();
-}
-
-void mResetTickResults() {
-    for (auto& axis : g_TickResults)
-        for (TickSideResult& side : axis)
-            side = TickSideResult{};
-    g_TickTextHeight = 0.0;
 }
