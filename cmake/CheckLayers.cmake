@@ -5,12 +5,15 @@
 # of a folder above it in cmake/KsxLayers.cmake's order; only host/ includes platform headers.
 # Test folders that link only their own layer (KSX_TESTS_ON_OWN_LAYER) are held to that layer's
 # rules (platform headers allowed); the other tests, bench/, fuzz/ and tools/ stand above every
-# layer. No include anywhere climbs out of its folder with "../": headers are named from the top of
-# the tree (or of tests/). A folder split into rooms (ksx_engine_library's ROOMS, lowest first,
-# each room a subfolder whose CMakeLists.txt calls ksx_engine_room) holds every file in a room; a
-# file includes headers of its own room and of the rooms its room names (ROOMS), never of a room
-# above it, and of the folders its room names (USES, HEADERS). Prints every offending include and
-# fails when there is one.
+# layer. A component of a folder (ksx_engine_component, such as stats/fitting) stands below the
+# rest of its folder: its files include, of their folder, only the component's own headers, and of
+# the other folders only those the component's call names. A folder split into rooms
+# (ksx_engine_library's ROOMS, lowest first, each room a subfolder whose CMakeLists.txt calls
+# ksx_engine_room, such as graph/) holds every file in a room; a file includes headers of its own
+# room and of the rooms its room names (ROOMS), never of a room above it, and of the folders its
+# room names (USES, HEADERS). No include anywhere climbs out of its folder with "../": headers are
+# named from the top of the tree (or of tests/). Prints every offending include and fails when
+# there is one.
 
 cmake_minimum_required(VERSION 3.25)
 include(${CMAKE_CURRENT_LIST_DIR}/KsxLayers.cmake)
@@ -91,6 +94,31 @@ foreach(layer IN LISTS KSX_LAYERS)
   endif()
 endforeach()
 
+# The components of each layer (ksx_engine_component(<layer>/<part> USES ...)): a part of a folder
+# that stands below the rest of it. Its files include, of their own folder, only the part's own
+# headers, and of the other folders only those its call names.
+foreach(layer IN LISTS KSX_LAYERS)
+  set(components_${layer})
+  if(EXISTS ${KSX_ROOT}/${layer}/CMakeLists.txt)
+    file(READ ${KSX_ROOT}/${layer}/CMakeLists.txt text)
+    string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+    string(REGEX MATCHALL "ksx_engine_component\\([ \t\r\n]*${layer}/[a-z_]+([ \t\r\n][^)]*)?\\)" calls "${text}")
+    foreach(call IN LISTS calls)
+      string(REGEX REPLACE "^ksx_engine_component\\([ \t\r\n]*(${layer}/[a-z_]+)(.*)\\)$" "\\1" path "${call}")
+      string(REGEX REPLACE "^ksx_engine_component\\([ \t\r\n]*(${layer}/[a-z_]+)(.*)\\)$" "\\2" rest "${call}")
+      string(MAKE_C_IDENTIFIER ${path} key)
+      list(APPEND components_${layer} ${path})
+      set(component_uses_${key} base host)
+      string(REGEX REPLACE "[ \t\r\n]+" ";" words "${rest}")
+      foreach(word IN LISTS words)
+        if(DEFINED rank_${word})
+          list(APPEND component_uses_${key} ${word})
+        endif()
+      endforeach()
+    endforeach()
+  endif()
+endforeach()
+
 set(failures 0)
 
 # check_file(<source> <layer or ""> <platform headers allowed> <record>): <layer> "" stands above
@@ -114,6 +142,16 @@ function(check_file source layer platform_allowed record)
       math(EXPR count "${count} + 1")
       set(room "")
     endif()
+  endif()
+  # The component the file belongs to, if any.
+  set(component "")
+  if(layer)
+    foreach(path IN LISTS components_${layer})
+      string(FIND "${shown}" "${path}/" at)
+      if(at EQUAL 0)
+        set(component ${path})
+      endif()
+    endforeach()
   endif()
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
@@ -161,7 +199,20 @@ function(check_file source layer platform_allowed record)
           endif()
         endif()
       endif()
-      if(layer AND DEFINED rank_${target})
+      if(component AND DEFINED rank_${target})
+        string(MAKE_C_IDENTIFIER ${component} key)
+        string(FIND "${header}" "${component}/" at)
+        if(rank_${target} GREATER rank_${layer})
+          message("${shown}: includes ${header}: ${target}/ is above ${layer}/")
+          math(EXPR count "${count} + 1")
+        elseif(target STREQUAL layer AND NOT at EQUAL 0)
+          message("${shown}: includes ${header}: ${component}/ stands below the rest of ${layer}/")
+          math(EXPR count "${count} + 1")
+        elseif(NOT target STREQUAL layer AND NOT target IN_LIST component_uses_${key})
+          message("${shown}: includes ${header}: ${layer}/CMakeLists.txt does not name ${target}/ among the folders ${component}/ uses")
+          math(EXPR count "${count} + 1")
+        endif()
+      elseif(layer AND DEFINED rank_${target})
         if(rank_${target} GREATER rank_${layer})
           message("${shown}: includes ${header}: ${target}/ is above ${layer}/")
           math(EXPR count "${count} + 1")

@@ -305,17 +305,38 @@ function(ksx_library_of out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
+# ksx_engine_component(<folder>/<part> USES <folder>...) builds every .cpp below <folder>/<part>
+# into a static library of its own, ksx_<folder>_<part>, linked with the libraries of the folders
+# it uses; the folder's library (ksx_engine_library, called after it) leaves those sources out and
+# links it. The part stands below the rest of its folder: cmake/CheckLayers.cmake holds its files
+# to including, of their own folder, only the part's headers, and of the others only the folders
+# the call names.
+function(ksx_engine_component path)
+  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  string(REGEX REPLACE "/.*$" "" folder ${path})
+  string(MAKE_C_IDENTIFIER ${path} name)
+  ksx_glob_sources(sources ${path})
+  ksx_library_of(uses ${ARG_USES})
+  add_library(ksx_${name} STATIC)
+  ksx_add_batched_sources(ksx_${name} ${path} ${sources})
+  target_include_directories(ksx_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(ksx_${name} PUBLIC ${uses} Ksx13Zul ksx13host)
+  add_dependencies(ksx_${name} ksx_layer_check)
+  set_property(GLOBAL APPEND PROPERTY KSX_COMPONENTS_${folder} ${path})
+endfunction()
+
 # ksx_engine_library(<folder> USES <folder>... [HEADERS <folder>...] [ROOMS <room>...]) builds every
-# .cpp below <folder> (except the programs' main files) into the static library ksx_<folder>, linked
-# with the libraries of the folders it uses. The host layer and the base library stand under every
-# engine library and need not be named. A folder with ROOMS (lowest first) is built room by room:
-# each room is a subfolder whose CMakeLists.txt calls ksx_engine_room, and the library is made of
-# the rooms' objects.
+# .cpp below <folder> (except the programs' main files and the folder's components) into the static
+# library ksx_<folder>, linked with the libraries of the folders it uses and of its components. The
+# host layer and the base library stand under every engine library and need not be named. A folder
+# with ROOMS (lowest first) is built room by room: each room is a subfolder whose CMakeLists.txt
+# calls ksx_engine_room, and the library is made of the rooms' objects.
 function(ksx_engine_library folder)
   ksx_layer_uses(${folder} ${ARGN})
   cmake_parse_arguments(ARG "" "" "USES;HEADERS;ROOMS" ${ARGN})
   ksx_library_of(uses ${ARG_USES})
   add_library(ksx_${folder} STATIC)
+  set(component_libraries)
   if(ARG_ROOMS)
     foreach(room IN LISTS ARG_ROOMS)
       add_subdirectory(${room})
@@ -324,10 +345,16 @@ function(ksx_engine_library folder)
   else()
     ksx_glob_sources(sources ${folder})
     list(FILTER sources EXCLUDE REGEX "/app/(graph_editor_)?main\\.cpp$")
+    get_property(components GLOBAL PROPERTY KSX_COMPONENTS_${folder})
+    foreach(path IN LISTS components)
+      list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${path}/")
+      string(MAKE_C_IDENTIFIER ${path} name)
+      list(APPEND component_libraries ksx_${name})
+    endforeach()
     ksx_add_batched_sources(ksx_${folder} ${folder} ${sources})
   endif()
   target_include_directories(ksx_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(ksx_${folder} PUBLIC ${uses} Ksx13Zul ksx13host)
+  target_link_libraries(ksx_${folder} PUBLIC ${component_libraries} ${uses} Ksx13Zul ksx13host)
   add_dependencies(ksx_${folder} ksx_layer_check)
 endfunction()
 

@@ -174,6 +174,9 @@ std::vector<double> automaticValues(INT4 axis, double& increment) {
         mApplyUserMinMax(axis, lo, hi);
     std::vector<double> values;
     const bool logAxis = mIsLogAxis(axis) != 0;
+    // the ends of the log scale when its decades are too few to tick: the linear steps stand on it
+    bool logEnds = false;
+    double logMin = 0, logMax = 0;
     if (logAxis && t.majorCount <= 0 && lo > 0 && hi > 0 && std::log10(hi) - std::log10(lo) >= 0.5) {
         double smin = 0, smax = 0;
         INT4 decades = 0, first = 0, last = 0;
@@ -208,6 +211,9 @@ std::vector<double> automaticValues(INT4 axis, double& increment) {
             return values;
         }
         values.clear();
+        logEnds = true;
+        logMin = smin;
+        logMax = smax;
     }
     ScaleSettings s;
     s.NMIN = s.NMAX = t.majorCount;
@@ -249,6 +255,13 @@ std::vector<double> automaticValues(INT4 axis, double& increment) {
     double smin = r.SMIN, smax = r.SMAX;
     if (logAxis)
         mConvertTicksToLog(lo, hi, smin, smax, values);
+    // a span of half a decade or more would snap the ends out to whole decades: the log scale's
+    // own ends (held at given ends) stay, as the axis's scale set them
+    if (logEnds) {
+        smin = logMin;
+        smax = logMax;
+        std::erase_if(values, [&](double v) { return v < smin - 1e-12 || v > smax + 1e-12; });
+    }
     g_AxisScaleMin[a] = smin;
     g_AxisScaleMax[a] = smax;
     increment = r.TINC;

@@ -1,4 +1,4 @@
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
 
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -34,16 +34,6 @@ void mPrintFrequencyLine(bool frequency, INT4 column) {
     mLinePutText("Frequency:  ");
     mLinePutText(name);
     mLineEnd();
-}
-
-void mLifeAdviseIterationLimit(INT4 iteration) {
-    if (iteration <= 0)
-        return;
-    mLinePutText("        * Set the maximum number of iterations less than ");
-    mLinePutInteger(iteration, 0);
-    mLineEndAsError();
-    mLinePutText("        * to see the last defined solution.");
-    mLineEndAsError();
 }
 
 void mPrintLabelledCount(double statistic, INT4 df, double p) {

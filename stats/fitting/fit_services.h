@@ -1,7 +1,7 @@
-// Services of the reliability analyses that the logistic regression commands share: the lines
-// on the cases used and the frequency column, the advice after a diverging iteration, a
-// statistic with its degrees of freedom and P value, the clamp of cell probabilities, the check
-// of the running number of observations, and the storage of a result in a stored constant.
+// Services that the fitting commands (logistic regression, probit analysis, the reliability
+// commands) share: the lines on the cases used and the frequency column, a statistic with its
+// degrees of freedom and P value, the clamp of cell probabilities, the check of the running
+// number of observations, and the storage of a result in a stored constant.
 #pragma once
 #include "base/types.h"
 
@@ -11,8 +11,6 @@
 void mPrintCasesUsed(INT4 used, INT4 rows, bool frequency);
 // "Frequency:", 2 blanks and the frequency column's name, when there is one.
 void mPrintFrequencyLine(bool frequency, INT4 column);
-// After a diverging iteration t above 0: the error lines that suggest stopping before it.
-void mLifeAdviseIterationLimit(INT4 iteration);
 // The statistic (width 11, 3 decimals), a blank, df (width 5) and P (width 7, 3 decimals); ends
 // the line.
 void mPrintLabelledCount(double statistic, INT4 df, double p);

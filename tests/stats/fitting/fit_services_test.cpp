@@ -1,12 +1,12 @@
-// The shared services of the reliability analyses that the logistic commands use.
+// The services that logistic regression, probit analysis and the reliability commands share.
 #include "services/ksx_message.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
 
 #include <gtest/gtest.h>
 
 namespace {
 
-TEST(LifeServices, ClampProbabilityKeepsCellsAwayFromZeroAndOne) {
+TEST(FitServices, ClampProbabilityKeepsCellsAwayFromZeroAndOne) {
     const double cases[][2] = {
         {0.0, 1e-12}, {1e-13, 1e-12}, {0.5, 0.5}, {1.0, 1.0 - 1e-12}, {1.0 - 1e-13, 1.0 - 1e-12}};
     for (const auto& c : cases) {
@@ -16,7 +16,7 @@ TEST(LifeServices, ClampProbabilityKeepsCellsAwayFromZeroAndOne) {
     }
 }
 
-TEST(LifeServices, ObservationTotalAboveTheIntegerRangeIsAnError) {
+TEST(FitServices, ObservationTotalAboveTheIntegerRangeIsAnError) {
     mClearMessages();
     EXPECT_TRUE(mCheckObservationTotal(2147483647.0));
     EXPECT_EQ(mGetErrorCount(), 0);

@@ -1,19 +1,14 @@
-#include "stats/regression/iteration_checks.h"
+#include "stats/fitting/iteration_checks.h"
 
 #include "base/missing_value.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/report_lines.h"
 
 #include <cmath>
 
 namespace {
-
-void iterationErrorLine(const char* text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
 
 // A fall from `from` to `to` larger than `absolute` (|from| < 0.01) or `relative` times |from|.
 bool fellBy(double from, double to, double absolute, double relative) {
@@ -36,11 +31,25 @@ bool mParametersConverged(bool relative, const std::vector<double>& values,
     return true;
 }
 
+bool mLogLikelihoodConverged(double L, double previous, double criterion) {
+    const double change = std::fabs(L - previous);
+    return std::fabs(previous) < 0.01 ? change < criterion : change / std::fabs(previous) < criterion;
+}
+
+void mAdviseIterationLimit(INT4 iteration) {
+    if (iteration <= 0)
+        return;
+    mLinePutText("        * Set the maximum number of iterations less than ");
+    mLinePutInteger(iteration, 0);
+    mLineEndAsError();
+    mLinePutText("        * to see the last defined solution.");
+    mLineEndAsError();
+}
+
 bool mCheckConvergence(double llCriterion, double L, double previous, const std::vector<double>& theta0,
                        const std::vector<double>& delta, INT4 np, double parameterCriterion, bool& llPart,
                        bool& parameterPart) {
-    const double change = std::fabs(L - previous);
-    llPart = std::fabs(previous) < 0.01 ? change < llCriterion : change / std::fabs(previous) < llCriterion;
+    llPart = mLogLikelihoodConverged(L, previous, llCriterion);
     parameterPart = mParametersConverged(true, theta0, delta, parameterCriterion, np);
     return llPart && parameterPart;
 }
@@ -76,15 +85,15 @@ INT4 mCheckDivergence(const DivergenceContext& ctx, double previous, double L, d
         mLinePutText(" iterations.");
         mLineEndAsError();
         if (!llPart && !parameterPart) {
-            iterationErrorLine("       * Convergence has not been reached for either the");
-            iterationErrorLine("       * log-likelihood or the parameter estimates criterion.");
+            regline::forcedLine("       * Convergence has not been reached for either the");
+            regline::forcedLine("       * log-likelihood or the parameter estimates criterion.");
         } else {
-            iterationErrorLine("       * Convergence has not been reached for the");
-            iterationErrorLine(!llPart ? "       * log-likelihood criterion."
-                                       : "       * parameter estimates criterion.");
+            regline::forcedLine("       * Convergence has not been reached for the");
+            regline::forcedLine(!llPart ? "       * log-likelihood criterion."
+                                        : "       * parameter estimates criterion.");
         }
-        iterationErrorLine("       * The results may not be reliable.");
-        iterationErrorLine("       * Try increasing the maximum number of iterations.");
+        regline::forcedLine("       * The results may not be reliable.");
+        regline::forcedLine("       * Try increasing the maximum number of iterations.");
         if (ctx.context != 0 && ctx.adviseStore)
             ctx.adviseStore(1);
         return 1;
@@ -92,20 +101,20 @@ INT4 mCheckDivergence(const DivergenceContext& ctx, double previous, double L, d
     const char* diverging = ctx.newtonWording ? "* ERROR * Newton-Raphson algorithm is diverging."
                                               : "* ERROR * Algorithm is diverging.";
     if (ctx.userStarts > 0) {
-        iterationErrorLine(diverging);
-        iterationErrorLine("        * Try specifying different starting values.");
-        mLifeAdviseIterationLimit(iteration);
+        regline::forcedLine(diverging);
+        regline::forcedLine("        * Try specifying different starting values.");
+        mAdviseIterationLimit(iteration);
     } else {
         if (ctx.title)
             ctx.title();
-        iterationErrorLine(diverging);
+        regline::forcedLine(diverging);
         if (ctx.context == 0) {
-            iterationErrorLine("        * Try specifying starting values.");
-            mLifeAdviseIterationLimit(iteration);
+            regline::forcedLine("        * Try specifying starting values.");
+            mAdviseIterationLimit(iteration);
         } else if (ctx.adviseStore) {
             ctx.adviseStore(1);
         }
-        iterationErrorLine("");
+        regline::forcedLine("");
     }
     mQueueMessage(0, ERROR_MSG);
     return 2;

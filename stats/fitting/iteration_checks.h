@@ -1,5 +1,7 @@
-// The convergence test, the divergence check and the iteration history line of the
-// maximum-likelihood fits (the life-data engine and probit analysis use them).
+// The convergence tests, the divergence check, the advice after a diverging iteration and the
+// iteration history line of the maximum-likelihood fits: the life-data engine (reliability
+// commands and probit analysis) uses them all, the Fisher scoring of the logistic models the
+// convergence tests and the advice.
 #pragma once
 #include "base/types.h"
 
@@ -11,6 +13,10 @@
 bool mParametersConverged(bool relative, const std::vector<double>& values,
                           const std::vector<double>& changes, double tolerance, INT4 count);
 
+// The relative change of the log-likelihood from `previous` to L is below the criterion, the
+// absolute change when |previous| < 0.01.
+bool mLogLikelihoodConverged(double L, double previous, double criterion);
+
 // The log-likelihood part (relative change below the criterion, absolute when |previous| < 0.01)
 // and the parameter part (relative test of the steps over the first np parameters); true when
 // both hold.
@@ -21,6 +27,9 @@ bool mCheckConvergence(double llCriterion, double L, double previous, const std:
 // At step 0 an empty line and "Step  Log-Likelihood"; then the step (width 4), 2 blanks and L
 // (width 14, 3 decimals).
 void mPutIterationLine(INT4 step, double L);
+
+// After a diverging iteration above 0: the error lines that suggest stopping before it.
+void mAdviseIterationLimit(INT4 iteration);
 
 // What the divergence check writes around its messages: the fit's title line, and the advice to
 // store the values (skip columns first) for fits inside plots.
