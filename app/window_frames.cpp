@@ -13,7 +13,7 @@
 #include "dde/dde_clipboard.h"
 #include "dde/dde_menu.h"
 #include "files/worksheet_command.h"
-#include "graph/graph_windows.h"
+#include "graph/kit/graph_windows.h"
 #include "graphdoc/graph_window_frame.h"
 #include "host/clipboard/clipboard.h"
 #include "host/help/help_book.h"

@@ -8,8 +8,9 @@
 
 #include "base/missing_value.h"
 #include "doe/optimizer/mr_optimizer.h"
-#include "graph/graph_windows.h"
-#include "graph/kit_tools.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/level_dialog.h"

@@ -4,7 +4,7 @@
 #include "base/cmstring.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
-#include "graph/multivariate_graphs.h"
+#include "graph/types/multivariate_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/linear_model.h"
 #include "services/command_args.h"

@@ -3,7 +3,7 @@
 // folder to be looked at, no text in it covers another, runs under a frame line or is cut by the
 // picture's edge, and its data lie where the data say.
 #include "doe/optimizer/mr_opt_plot.h"
-#include "graph/three_d_plots.h"
+#include "graph/surfaces/three_d_plots.h"
 #include "host/sys/paths.h"
 #include "support/golden.h"
 #include "support/readable_graphs.h"
