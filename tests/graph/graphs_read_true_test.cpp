@@ -5,7 +5,10 @@
 #include "support/readable_graphs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -184,6 +187,80 @@ TEST_F(GraphsReadTrueTest, FirstOneSampleGraphOfASessionShowsItsData) {
     }
     EXPECT_TRUE(data);
     EXPECT_FALSE(empty);
+}
+
+// How far the polylines of the segments named `name` (and those below them) reach in a segment
+// tree's dump: left, right, bottom, top in window units (-1 to 1 across the picture).
+std::array<double, 4> polylineReach(const std::string& tree, const std::string& name) {
+    std::array<double, 4> r{1e9, -1e9, 1e9, -1e9};
+    std::istringstream lines(tree);
+    std::string line;
+    std::size_t inside = std::string::npos; // the indentation of the named segment we are in
+    while (std::getline(lines, line)) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos)
+            continue;
+        if (inside != std::string::npos && indent <= inside)
+            inside = std::string::npos;
+        if (inside == std::string::npos && line.substr(indent) == name) {
+            inside = indent;
+            continue;
+        }
+        if (inside == std::string::npos || line.find("polyline") == std::string::npos)
+            continue;
+        for (std::size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+            double x = 0, y = 0;
+            if (std::sscanf(line.c_str() + at, "(%lf %lf", &x, &y) != 2)
+                continue;
+            r[0] = std::min(r[0], x), r[1] = std::max(r[1], x);
+            r[2] = std::min(r[2], y), r[3] = std::max(r[3], y);
+        }
+    }
+    return r;
+}
+
+// The box of a surface or 3-D scatter plot fills its figure and stands in its middle, as R's
+// persp() draws it (its box takes more than half the width and two thirds of the height of the
+// page): it was drawn in a square of the page below the title, small, low and to the right of its
+// axes' names. Every label stays inside the picture and clear of the others (the fixture's checks).
+TEST_F(GraphsReadTrueTest, ThreeDimensionalBoxFillsItsFigure) {
+    std::vector<double> x, y, z;
+    for (int j = 1; j <= 21; ++j)
+        for (int i = 1; i <= 29; ++i) {
+            x.push_back(i);
+            y.push_back(j);
+            z.push_back(
+                std::round(100 + 90 * std::exp(-((i - 15.0) * (i - 15.0) + (j - 10.0) * (j - 10.0)) / 40)));
+        }
+    setColumn(1, x);
+    setColumn(2, y);
+    setColumn(3, z);
+    run({"NAME C1 'x' C2 'y' C3 'z'"});
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"surface_fills_figure", {"SURFACE C3*C2*C1;", "SURFACE."}},
+        {"wireframe_fills_figure", {"SURFACE C3*C2*C1."}},
+        {"pltx_fills_figure", {"PLTX C3*C2*C1."}},
+        {"surface_title_fills_figure", {"SURFACE C3*C2*C1;", "TITLE 'A hill'."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::size_t> w = drawn(c.name, c.lines);
+        ASSERT_EQ(w.size(), 1u);
+        const std::array<double, 4> box = polylineReach(tree(w[0]), "Box");
+        EXPECT_GT((box[1] - box[0]) / 2, 0.6) << box[0] << " " << box[1];
+        EXPECT_GT((box[3] - box[2]) / 2, 0.6) << box[2] << " " << box[3];
+        EXPECT_LT(std::fabs(box[0] + box[1]) / 2, 0.1) << box[0] << " " << box[1];
+        // right of the box stand the heights (100 to 190) alone: the floor axis's end label that
+        // fell on the lowest of them ("0") is left out instead of it, where it read as a height
+        const gfx::PixelSize size = gfx::driverWindowSize(mGraphWindows()[w[0]].path);
+        for (const gfx::TextBox& t : textsLeftToRight(w[0]))
+            if (*std::min_element(t.x, t.x + 4) > (box[1] + 1) / 2 * size.width &&
+                t.text.find_first_not_of("0123456789. ") == std::string::npos)
+                EXPECT_GE(std::stod(t.text), 100) << t.text;
+    }
 }
 
 // A dendrogram of 50 observations labels every leaf, and no tick strikes a leaf's number
