@@ -2,6 +2,7 @@
 // stamp and its caption is the stamp column's name. Each picture is written to "pictures/" of the
 // test's working folder to be looked at and is checked for texts that cover one another.
 #include "graph/graph_request.h"
+#include "support/mtcars.h"
 #include "support/readable_graphs.h"
 
 #include <algorithm>
@@ -130,6 +131,48 @@ TEST_F(GraphsReadTrueTest, FirstAxisNameStandsClearOfTheTickLabels) {
     ASSERT_GT(nameTop, 0);
     ASSERT_GT(labelHeight, 0);
     EXPECT_GE(nameTop - labelsBottom, 0.5 * labelHeight) << nameTop << " " << labelsBottom;
+}
+
+// The second axis's name stands as clear of its tick labels as the first axis's name does of
+// its own (half a label's height at least; R leaves a line): on a plot, a histogram, a boxplot
+// and the residual plots of REGRESS, whose labels are narrow or negative.
+TEST_F(GraphsReadTrueTest, SecondAxisNameStandsClearOfTheTickLabels) {
+    setColumn(1, kMpg);
+    setColumn(2, kCyl);
+    setColumn(3, kDisp);
+    setColumn(4, kHp);
+    run({"NAME C1 'mpg' C2 'cyl' C3 'disp' C4 'hp'"});
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* axisName;
+    } cases[] = {
+        {"plot_y_name_gap", {"PLOT C4*C3."}, "hp"},
+        {"histogram_y_name_gap", {"HISTOGRAM C1."}, "Frequency"},
+        {"boxplot_y_name_gap", {"BOXPLOT C1*C2."}, "mpg"},
+        {"normal_y_name_gap", {"REGRESS C1 1 C3;", "GNORMAL."}, "Normal Score"},
+        {"fits_y_name_gap", {"REGRESS C1 1 C3;", "GFITS."}, "Residual"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::size_t> w = drawn(c.name, c.lines);
+        ASSERT_EQ(w.size(), 1u);
+        double nameRight = -1, labelsLeft = 1e9, labelHeight = 0;
+        for (const gfx::TextBox& t : textsLeftToRight(w[0])) {
+            const double left = *std::min_element(t.x, t.x + 4), right = *std::max_element(t.x, t.x + 4);
+            const double top = *std::min_element(t.y, t.y + 4), bottom = *std::max_element(t.y, t.y + 4);
+            if (t.text == c.axisName && bottom - top > right - left)
+                nameRight = right;
+            else if (nameRight >= 0 && t.text.find_first_not_of("-0123456789. ") == std::string::npos &&
+                     left < labelsLeft && left < nameRight + 60 && bottom - top < 30) {
+                labelsLeft = left;
+                labelHeight = bottom - top;
+            }
+        }
+        ASSERT_GE(nameRight, 0);
+        ASSERT_GT(labelHeight, 0);
+        EXPECT_GE(labelsLeft - nameRight, 0.5 * labelHeight) << nameRight << " " << labelsLeft;
+    }
 }
 
 // A one-sample test's "Ho" and the mean's label stand apart when the test value lies at the mean:
