@@ -175,6 +175,35 @@ TEST_F(GraphsReadTrueTest, SecondAxisNameStandsClearOfTheTickLabels) {
     }
 }
 
+// The texts of a layout of four figures stay readable: on the page they stand at least 0.6 of
+// the size of the same graph's texts drawn alone (R's two by two shrinks them by 0.83; they
+// stood at a quarter, too small to read), clear of each other and inside their figures.
+TEST_F(GraphsReadTrueTest, FourFigureLayoutKeepsItsTextsReadable) {
+    setColumn(1, kMpg);
+    setColumn(2, kCyl);
+    setColumn(3, kDisp);
+    setColumn(4, kHp);
+    run({"NAME C1 'mpg' C2 'cyl' C3 'disp' C4 'hp'"});
+    const auto nameHeight = [](std::size_t window, const std::string& name) {
+        double most = 0;
+        for (const gfx::TextBox& t : textsLeftToRight(window))
+            if (t.text == name)
+                most = std::max(most, *std::max_element(t.y, t.y + 4) - *std::min_element(t.y, t.y + 4));
+        return most;
+    };
+    const std::vector<std::size_t> alone = drawn("layout_four_alone", {"PLOT C4*C3."});
+    ASSERT_EQ(alone.size(), 1u);
+    const std::vector<std::size_t> w =
+        drawn("layout_four", {"LAYOUT.", "PLOT C4*C3;", "TITLE \"hp by disp\";", "FIGURE 0 0.5 0.5 1.",
+                              "HISTOGRAM C1;", "TITLE \"mpg\";", "FIGURE 0.5 1 0.5 1.", "BOXPLOT C1*C2;",
+                              "TITLE \"mpg by cyl\";", "FIGURE 0 0.5 0 0.5.", "PLOT C1*C3;",
+                              "TITLE \"mpg by disp\";", "FIGURE 0.5 1 0 0.5.", "ENDLAYOUT"});
+    ASSERT_EQ(w.size(), 1u);
+    const double whole = nameHeight(alone[0], "disp"), quarter = nameHeight(w[0], "disp");
+    ASSERT_GT(whole, 0);
+    EXPECT_GE(quarter, 0.6 * whole) << quarter << " " << whole;
+}
+
 // A one-sample test's "Ho" and the mean's label stand apart when the test value lies at the mean:
 // "Ho" goes under its mark (the fixture fails on texts that cover each other).
 TEST_F(GraphsReadTrueTest, TestValueLabelKeepsClearOfTheMeansLabel) {
