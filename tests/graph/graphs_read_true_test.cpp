@@ -31,6 +31,15 @@ std::vector<gfx::TextBox> textsLeftToRight(std::size_t window) {
     return texts;
 }
 
+// The edges of a text's box in the picture (pixels, y downwards).
+struct Edges {
+    double left, right, top, bottom;
+};
+Edges edgesOf(const gfx::TextBox& t) {
+    return {*std::min_element(t.x, t.x + 4), *std::max_element(t.x, t.x + 4), *std::min_element(t.y, t.y + 4),
+            *std::max_element(t.y, t.y + 4)};
+}
+
 // The texts of the window's lowest row of texts (the time axis's labels and caption), left to
 // right, trimmed.
 std::vector<std::string> bottomRow(std::size_t window) {
@@ -118,14 +127,13 @@ TEST_F(GraphsReadTrueTest, FirstAxisNameStandsClearOfTheTickLabels) {
     ASSERT_EQ(w.size(), 1u);
     double nameTop = 0, labelsBottom = 0, labelHeight = 0;
     for (const gfx::TextBox& t : textsLeftToRight(w[0])) {
-        const double top = *std::min_element(t.y, t.y + 4), bottom = *std::max_element(t.y, t.y + 4);
+        const Edges e = edgesOf(t);
         if (t.text.find("Weight") != std::string::npos)
-            nameTop = top;
-        else if (t.text.find_first_not_of("0123456789. ") == std::string::npos && bottom > labelsBottom &&
-                 bottom - top < 30 &&
-                 *std::max_element(t.x, t.x + 4) - *std::min_element(t.x, t.x + 4) < 40) {
-            labelsBottom = bottom;
-            labelHeight = bottom - top;
+            nameTop = e.top;
+        else if (t.text.find_first_not_of("0123456789. ") == std::string::npos && e.bottom > labelsBottom &&
+                 e.bottom - e.top < 30 && e.right - e.left < 40) {
+            labelsBottom = e.bottom;
+            labelHeight = e.bottom - e.top;
         }
     }
     ASSERT_GT(nameTop, 0);
@@ -159,14 +167,13 @@ TEST_F(GraphsReadTrueTest, SecondAxisNameStandsClearOfTheTickLabels) {
         ASSERT_EQ(w.size(), 1u);
         double nameRight = -1, labelsLeft = 1e9, labelHeight = 0;
         for (const gfx::TextBox& t : textsLeftToRight(w[0])) {
-            const double left = *std::min_element(t.x, t.x + 4), right = *std::max_element(t.x, t.x + 4);
-            const double top = *std::min_element(t.y, t.y + 4), bottom = *std::max_element(t.y, t.y + 4);
-            if (t.text == c.axisName && bottom - top > right - left)
-                nameRight = right;
+            const Edges e = edgesOf(t);
+            if (t.text == c.axisName && e.bottom - e.top > e.right - e.left)
+                nameRight = e.right;
             else if (nameRight >= 0 && t.text.find_first_not_of("-0123456789. ") == std::string::npos &&
-                     left < labelsLeft && left < nameRight + 60 && bottom - top < 30) {
-                labelsLeft = left;
-                labelHeight = bottom - top;
+                     e.left < labelsLeft && e.left < nameRight + 60 && e.bottom - e.top < 30) {
+                labelsLeft = e.left;
+                labelHeight = e.bottom - e.top;
             }
         }
         ASSERT_GE(nameRight, 0);
@@ -188,7 +195,7 @@ TEST_F(GraphsReadTrueTest, FourFigureLayoutKeepsItsTextsReadable) {
         double most = 0;
         for (const gfx::TextBox& t : textsLeftToRight(window))
             if (t.text == name)
-                most = std::max(most, *std::max_element(t.y, t.y + 4) - *std::min_element(t.y, t.y + 4));
+                most = std::max(most, edgesOf(t).bottom - edgesOf(t).top);
         return most;
     };
     const std::vector<std::size_t> alone = drawn("layout_four_alone", {"PLOT C4*C3."});
