@@ -239,6 +239,10 @@ INT4 mDistinctTextWidth(std::vector<std::string> texts, INT4 width) {
         size_t common = 0;
         while (common < a.size() && common < b.size() && a[common] == b[common])
             ++common;
+        // a label that is the start of the other tells itself apart only where the other goes
+        // on with more than blanks ("Treatment" and "Treatment A" read alike up to the "A")
+        if (common == a.size())
+            common = std::min(b.find_first_not_of(' ', common), b.size() - 1);
         needed = std::max(needed, static_cast<INT4>(common) + 1);
     }
     return std::min(needed, widest);

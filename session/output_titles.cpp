@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/engine_text.h"
+#include "columns/field_formats.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
 #include "session/output_functions.h"
@@ -84,6 +85,15 @@ std::string joinNames(const NameList& names, INT4 width, bool shortForm) {
     return out;
 }
 
+// The width at least `width` at which no two names of the lists print alike (a title cut to fit
+// its room never shows two names as one).
+INT4 distinctWidth(const std::vector<NameList>& lists, INT4 width) {
+    NameList all;
+    for (const NameList& names : lists)
+        all.insert(all.end(), names.begin(), names.end());
+    return mDistinctTextWidth(std::move(all), width);
+}
+
 INT4 chooseWidth(const std::vector<NameList>& lists, INT4 room, bool shortForm, bool& fits) {
     for (INT4 width : kTitleNameWidths) {
         INT4 total = 0;
@@ -91,11 +101,11 @@ INT4 chooseWidth(const std::vector<NameList>& lists, INT4 room, bool shortForm, 
             total += listTotal(names, width, shortForm);
         if (total <= room) {
             fits = true;
-            return width;
+            return distinctWidth(lists, width);
         }
     }
     fits = false;
-    return kTitleNameWidths[2];
+    return distinctWidth(lists, kTitleNameWidths[2]);
 }
 
 std::string fitList(const NameList& names, INT4 room) {

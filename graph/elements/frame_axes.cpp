@@ -98,11 +98,15 @@ void fitMatrixName(const std::string& text, INT4 length, INT4 axis, double panel
         mSetTextSize(g_GraphDraw.current.textHeight * g_AxisLabelScale * scale);
 }
 
-// The room an axis's name has: a quarter more than the axis is long, within the figure.
 // The room between the first axis's tick labels and its name (figure units): a clear blank line's
 // share, so that the name does not read as one more row of labels.
 constexpr double kNameGap = 0.018;
 
+// The room the second axis's name has beyond the gap of the first axis's name (figure height
+// units, turned across the page): the two names stand alike clear of their labels.
+constexpr double kSecondNameGap = 0.013;
+
+// The room an axis's name has: a quarter more than the axis is long, within the figure.
 double nameRoom(double axisLength) {
     return std::min(1.0, 1.25 * axisLength);
 }
@@ -206,7 +210,17 @@ void secondAxis(const FrameEdges& r, double figureWidth) {
                     x = r.x1 - (0.4 * g + o + kind.timeLabelOffset);
                     y = r.y1;
                 } else {
-                    x += side == 1 ? -(e1 + o + g + G) : e1 + o + g + G;
+                    // beyond the labels' gap, the room the first axis's name has beyond its own
+                    // (a share of the figure's height), taken across the page, so that the name
+                    // stands as clear of the labels as the first axis's does (a matrix panel's
+                    // names keep the matrix's own gap)
+                    double pageW = 1, pageH = 1;
+                    mGetAspectScale(pageW, pageH);
+                    const double figureHeight = g_FigureRegion[4] - g_FigureRegion[1];
+                    const double clear = figureWidth > 0 && g_MatrixPlotMode == 0
+                                             ? kSecondNameGap * figureHeight * pageH / (figureWidth * pageW)
+                                             : 0.0;
+                    x += side == 1 ? -(e1 + o + g + G + clear) : e1 + o + g + G + clear;
                 }
                 // the low side's label moves further left by the gap's share of the figure
                 const bool plain = pair == std::pair<INT4, INT4>{0, -2};

@@ -31,6 +31,11 @@ void mLoadAttributeLimits() {
     l.color = k.colorMax;
 }
 
+// How much the texts of a figure shrink on the page: a quarter of the page by 0.83, the
+// smallest figures by 0.66; and how much larger than the figure's narrower share of the page
+// they may stand (a short or narrow figure's texts keep room in it).
+constexpr double kQuarterTextShrink = 0.83, kSmallestTextShrink = 0.66, kMostTextGrowth = 1.3;
+
 double mFigureScale() {
     double pageWidth = 1, pageHeight = 1, figureWidth = 1, figureHeight = 1;
     mGetAspectScale(pageWidth, pageHeight);
@@ -45,6 +50,18 @@ double mFigureTextScale() {
     double pageWidth = 1, pageHeight = 1;
     mGetAspectScale(pageWidth, pageHeight);
     const double page = std::sqrt(pageWidth * pageHeight);
-    const double scale = page > 0 ? mFigureScale() / page : 1.0;
-    return scale > 0 ? scale : 1.0;
+    const double linear = page > 0 ? mFigureScale() / page : 1.0;
+    double figureWidth = 1, figureHeight = 1;
+    mGetFigureSize(figureWidth, figureHeight);
+    if (!(linear > 0) || !(figureHeight > 0))
+        return 1.0;
+    // On the page the texts of a figure shrink less than the figure: by 0.83 for a quarter of the
+    // page, down to 0.66 for the smallest figures, not at all for a half; but no more than 1.3
+    // times the figure's narrower share of the page (or as its linear size, when that is more),
+    // so that they keep room in it. A figure's texts are sized in its own window, which is
+    // already its share of the page's height.
+    const double onPage = std::clamp(kQuarterTextShrink / 0.5 * linear, kSmallestTextShrink, 1.0);
+    const double most =
+        std::max(linear * figureHeight, kMostTextGrowth * std::min(figureWidth, figureHeight));
+    return std::min(onPage, most) / figureHeight;
 }

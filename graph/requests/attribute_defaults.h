@@ -13,6 +13,8 @@ void mLoadAttributeLimits();
 // Square root of (page width x figure width x page height x figure height), the page's sides
 // scaled so that the larger is 1.
 double mFigureScale();
-// The text scale of the current figure: its linear size relative to that of a figure that fills
-// the page (1 for a whole-page figure, 0.5 for a quarter of the page).
+// The text scale of the current figure, within its own window (which is already its share of
+// the page's height): on the page its texts shrink by 0.83 for a quarter of the page, by 0.66
+// at most for smaller figures, not at all for a half; never beyond 1.3 times the figure's share.
+// 1 for a whole-page figure or a figure drawn over the whole page.
 double mFigureTextScale();

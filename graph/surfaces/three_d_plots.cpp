@@ -228,6 +228,48 @@ bool makeScene(const Points& p, Scene& s) {
     return true;
 }
 
+// Where the box of a 3-D scatter or surface plot may reach in its figure (figure units): below
+// the title, with room on every side for the tick labels and the axes' names.
+constexpr double kBoxRoomLeft = 0.14, kBoxRoomRight = 0.86, kBoxRoomBottom = 0.17, kBoxRoomTop = 0.8;
+
+// Moves and sizes the field's square so that the box, as the view sees it through the default
+// field, fills the room of the figure and stands in its middle. A field given with VFIELD (or
+// zoomed in the graph's window) still draws the box larger or smaller than that in proportion.
+void fillFigureWithBox(Scene& s) {
+    double pageW = 1, pageH = 1;
+    mGetAspectScale(pageW, pageH);
+    ViewProjection seen = s.camera;
+    seen.halfWidth = seen.halfHeight = 2; // the default field, 4 by 4
+    double lowX = 1e300, highX = -1e300, lowY = 1e300, highY = -1e300;
+    for (INT4 k = 0; k < 8; ++k) {
+        const double box[3] = {(k & 1) != 0 ? s.aspect[0] : -s.aspect[0],
+                               (k & 2) != 0 ? s.aspect[1] : -s.aspect[1],
+                               (k & 4) != 0 ? s.aspect[2] : -s.aspect[2]};
+        double sx = 0, sy = 0, depth = 0;
+        mProjectBoxPoint(seen, box, sx, sy, depth);
+        lowX = std::min(lowX, sx), highX = std::max(highX, sx);
+        lowY = std::min(lowY, sy), highY = std::max(highY, sy);
+    }
+    if (!(highX - lowX > 1e-9) || !(highY - lowY > 1e-9))
+        return;
+    // the square's side on the page: the box's width and height (as shares of the square) fit
+    const double roomW = (kBoxRoomRight - kBoxRoomLeft) * pageW,
+                 roomH = (kBoxRoomTop - kBoxRoomBottom) * pageH;
+    const double side = std::min(2 * roomW / (highX - lowX), 2 * roomH / (highY - lowY));
+    // the scale of the field as drawn against the default one
+    const double field[2] = {2 * s.camera.halfWidth, 2 * s.camera.halfHeight};
+    const double widthShare = 4 / field[0], heightShare = 4 / field[1];
+    const double w = side / pageW, h = side / pageH;
+    // the box's middle as seen through the field drawn, on the room's middle
+    const double midX = (lowX + highX) / 2 * widthShare, midY = (lowY + highY) / 2 * heightShare;
+    const double cx = (kBoxRoomLeft + kBoxRoomRight) / 2 - midX * w / 2;
+    const double cy = (kBoxRoomBottom + kBoxRoomTop) / 2 - midY * h / 2;
+    s.left = cx - w / 2;
+    s.right = cx + w / 2;
+    s.bottom = cy - h / 2;
+    s.top = cy + h / 2;
+}
+
 void line3D(const Scene& s, const double a[3], const double b[3]) {
     double x[2], y[2], d = 0;
     s.place(a, x[0], y[0], d);
@@ -311,6 +353,21 @@ struct LabelBox {
     INT4 axis = 0;
 };
 std::vector<LabelBox> g_labelBoxes;
+
+// How far the texts of the frame drawn last reach in the figure (figure units), so that a box
+// too large or too small for its labels can be drawn again in the room of its figure.
+struct TextReach {
+    double left = 1e300, right = -1e300, bottom = 1e300, top = -1e300;
+    // a text of width w and height h at (x, y), aligned by the modes h and v (-1 the text begins
+    // at the point, 1 it ends there, 0 it is centred on it)
+    void add(double x, double y, double w, double h, INT4 alongX = 0, INT4 alongY = 0) {
+        const double x0 = x - (alongX == 0 ? w / 2 : alongX > 0 ? w : 0);
+        const double y0 = y - (alongY == 0 ? h / 2 : alongY > 0 ? h : 0);
+        left = std::min(left, x0), right = std::max(right, x0 + w);
+        bottom = std::min(bottom, y0), top = std::max(top, y0 + h);
+    }
+};
+TextReach g_textReach;
 
 bool coversAnotherAxissLabel(const LabelBox& b) {
     return std::any_of(g_labelBoxes.begin(), g_labelBoxes.end(), [&](const LabelBox& o) {
@@ -603,6 +660,7 @@ void drawTicks(const Scene& s, INT4 axis, const FrameStep* kept = nullptr) {
             g_labelBoxes.push_back(box);
             mDrawTextAt(x + way.x * distance / pageW, y + way.y * distance / pageH, text,
                         static_cast<INT4>(text.size()));
+            g_textReach.add(x + way.x * distance / pageW, y + way.y * distance / pageH, extent[0], extent[1]);
             // how far the label reaches beyond the mark's end and the gap, in figure units across
             const double half = std::fabs(way.x) * w / 2 + std::fabs(way.y) * h / 2;
             m.labelExtent = std::max(m.labelExtent, (distance + half - mark - gap) / pageW);
@@ -676,10 +734,16 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
             const double distance = m.reachAcross + 2 * gap * pageW + half;
             mDrawTextAt(mx + across.x * distance / pageW, my + across.y * distance / pageH, label,
                         static_cast<INT4>(label.size()));
+            g_textReach.add(mx + across.x * distance / pageW, my + across.y * distance / pageH, extent[0],
+                            extent[1]);
         } else {
-            mSetPendingTextMode(ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0);
+            const INT4 alongX = ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, alongY = uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0;
+            mSetPendingTextMode(alongX, alongY);
             const double offset = m.outward * S * perBox + tickGap + 2 * gap + m.labelExtent + 0.035;
             mDrawTextAt(mx + ux * offset, my + uy * offset, label, static_cast<INT4>(label.size()));
+            double extent[3] = {0, 0, 0};
+            mComputeTextExtent(label, static_cast<INT4>(label.size()), extent);
+            g_textReach.add(mx + ux * offset, my + uy * offset, extent[0], extent[1], alongX, alongY);
         }
         mSetPendingTextMode(0, 0);
     }
@@ -862,8 +926,20 @@ void drawFrame(const ThreeDScene& sc, const Scene& s) {
     for (AxisMeasures& m : g_measures)
         m = AxisMeasures{};
     g_labelBoxes.clear();
+    g_textReach = TextReach{};
     drawBoxEdges(s, false);
-    for (const FrameStep& f : sc.frameSteps) {
+    // the upright axis's tick labels come first: where a floor axis's end label would fall on one
+    // of them at the corner where the axes meet, the floor's label is left out, since left among
+    // the heights it would read as one of them
+    std::vector<const FrameStep*> steps;
+    for (const FrameStep& f : sc.frameSteps)
+        if (f.kind == FrameStep::Ticks && f.axis == 2)
+            steps.push_back(&f);
+    for (const FrameStep& f : sc.frameSteps)
+        if (f.kind != FrameStep::Ticks || f.axis != 2)
+            steps.push_back(&f);
+    for (const FrameStep* step : steps) {
+        const FrameStep& f = *step;
         if (mGetErrorCount() > 0)
             return;
         g_GraphDraw = f.draw;
@@ -1560,6 +1636,102 @@ void drawBody(const ThreeDScene& sc, const Scene& s) {
     g_styleStore = &g_CellStore;
 }
 
+// Where the frame's box and texts may reach in the figure (figure units): inside it with a little
+// room, below the title and left of a legend of the symbols' groups.
+void keepRoomOfFigure(ThreeDScene& sc) {
+    const bool legend = std::any_of(sc.dataSteps.begin(), sc.dataSteps.end(), [](const DataStep& d) {
+        return d.code == GREC_SYMBOL_ELEMENT && d.groups > 0;
+    });
+    if (legend && g_LegendAnchor[0] > 0.5 && g_LegendAnchor[0] < sc.room[1])
+        sc.room[1] = g_LegendAnchor[0] - 0.01;
+}
+
+// The box's reach in the figure as s places it.
+TextReach boxReach(const Scene& s) {
+    TextReach b;
+    for (INT4 k = 0; k < 8; ++k) {
+        const double box[3] = {(k & 1) != 0 ? s.aspect[0] : -s.aspect[0],
+                               (k & 2) != 0 ? s.aspect[1] : -s.aspect[1],
+                               (k & 4) != 0 ? s.aspect[2] : -s.aspect[2]};
+        double x = 0, y = 0, d = 0;
+        s.placeBox(box, x, y, d);
+        b.add(x, y, 0, 0);
+    }
+    return b;
+}
+
+// Moves and sizes s's square so that the box with the texts drawn about it (their reach beyond
+// the box taken as it is) fills the room and stands in its middle; false when the drawing
+// already does within a hundredth of the room.
+bool placeInRoom(Scene& s, const double room[4]) {
+    const TextReach box = boxReach(s);
+    TextReach all = box;
+    if (g_textReach.left <= g_textReach.right) {
+        all.left = std::min(all.left, g_textReach.left), all.right = std::max(all.right, g_textReach.right);
+        all.bottom = std::min(all.bottom, g_textReach.bottom), all.top = std::max(all.top, g_textReach.top);
+    }
+    const double boxW = box.right - box.left, boxH = box.top - box.bottom;
+    if (!(boxW > 1e-9) || !(boxH > 1e-9))
+        return false;
+    const double bandL = box.left - all.left, bandR = all.right - box.right;
+    const double bandB = box.bottom - all.bottom, bandT = all.top - box.top;
+    const double roomW = room[1] - room[0], roomH = room[3] - room[2];
+    // texts too wide for the room keep a tenth of it for the box
+    const double k = std::min(std::max(roomW - bandL - bandR, 0.1 * roomW) / boxW,
+                              std::max(roomH - bandB - bandT, 0.1 * roomH) / boxH);
+    const double left = room[0] + bandL + (roomW - bandL - bandR - k * boxW) / 2;
+    const double bottom = room[2] + bandB + (roomH - bandB - bandT - k * boxH) / 2;
+    const double dx = left - box.left * k, dy = bottom - box.bottom * k;
+    const bool inside = all.left >= room[0] - 1e-9 && all.right <= room[1] + 1e-9 &&
+                        all.bottom >= room[2] - 1e-9 && all.top <= room[3] + 1e-9;
+    if (inside && std::fabs(k - 1) < 0.01 && std::fabs(dx + box.left * (k - 1)) < 0.01 * roomW &&
+        std::fabs(dy + box.bottom * (k - 1)) < 0.01 * roomH)
+        return false;
+    s.left = s.left * k + dx;
+    s.right = s.right * k + dx;
+    s.bottom = s.bottom * k + dy;
+    s.top = s.top * k + dy;
+    return true;
+}
+
+// What drawBody drew goes again, the figure's segments keeping their place and settings.
+void clearBody(const ThreeDScene& sc) {
+    if (sc.segments.empty())
+        return;
+    for (const char* part : {"/Object/Frame/*", "/Object/Data/*"})
+        host::gfx::deleteSegment(sc.segments.back() + part);
+    g_drawn.quadDepths.clear();
+    g_drawn.pointDepths.clear();
+    g_drawn.pointGroups.clear();
+}
+
+// Draws the body of a 3-D scatter or surface plot so that its box and the texts about it fill
+// the room of the figure, as seen through the default field (4 by 4); s's square is moved there.
+// A field given with VFIELD or zoomed in the graph's window then draws the box larger or smaller
+// than that about the square's middle.
+void drawBodyInRoom(const ThreeDScene& sc, Scene& s) {
+    if (sc.simplex || !sc.frame) {
+        if (!sc.simplex)
+            fillFigureWithBox(s);
+        drawBody(sc, s);
+        return;
+    }
+    Scene seen = s;
+    seen.camera.halfWidth = seen.camera.halfHeight = 2;
+    seen.fieldSize = 4;
+    fillFigureWithBox(seen);
+    drawBody(sc, seen);
+    for (int pass = 0; pass < 2 && mGetErrorCount() == 0 && placeInRoom(seen, sc.room); ++pass) {
+        clearBody(sc);
+        drawBody(sc, seen);
+    }
+    s.left = seen.left, s.right = seen.right, s.bottom = seen.bottom, s.top = seen.top;
+    if (s.camera.halfWidth != 2 || s.camera.halfHeight != 2) {
+        clearBody(sc);
+        drawBody(sc, s);
+    }
+}
+
 // The legend entries of the SYMBOL elements grouped by columns: one entry per group, a key that
 // looks like the group's points and the group's values. The legend does not turn with the view:
 // it is drawn once, with the graph.
@@ -1632,9 +1804,10 @@ void drawAndKeep(const std::shared_ptr<ThreeDScene>& sc, const Scene& s, const G
                          : std::vector<INT4>{GREC_PROJECT, GREC_SYMBOL_ELEMENT},
              sc->surface ? GREC_SURFACE_ELEMENT : GREC_SYMBOL_ELEMENT, sc->points);
     keepContext(*sc);
+    keepRoomOfFigure(*sc);
     // the element state as the last record left it, for the annotations drawn next
     const GraphDrawState loaded = g_GraphDraw;
-    drawBody(*sc, s);
+    drawBodyInRoom(*sc, sc->placement);
     drawSymbolLegends(*sc);
     g_GraphDraw = loaded;
     keepForWindow(sc);
@@ -1807,7 +1980,8 @@ bool mRedraw3DScene(ThreeDScene& sc) {
         host::gfx::setDriverWindowSize(sc.segments.front(), {sc.pixels[0], sc.pixels[1]});
     for (const std::string& path : sc.segments)
         host::gfx::openSegment(path);
-    drawBody(sc, s);
+    // the box seen from the new view fills the figure as a graph drawn from that view does
+    drawBodyInRoom(sc, s);
     for (std::size_t k = 0; k < sc.segments.size(); ++k)
         host::gfx::closeSegment();
     host::gfx::setDriverWindowSize(sc.segments.front(), shown);

@@ -25,7 +25,7 @@ static_assert(std::is_trivially_copyable_v<ThreeDView>);
 
 constexpr uint32_t kMagic = 0x5344334B;  // "K3DS"
 constexpr uint32_t kPacked = 0x5A44334B; // "K3DZ": the packed form's length and its bytes follow
-constexpr uint32_t kForm = 1;
+constexpr uint32_t kForm = 2;
 constexpr INT2 kPackLevel = 4;
 constexpr uint32_t kLongestScene = 1u << 30;
 // Counts above these are taken as damage (a graph of more points cannot be drawn anyway).
@@ -289,6 +289,7 @@ std::string mEncode3DScene(const ThreeDScene& sc) {
     w.real(sc.textScale);
     w.integer(sc.pixels[0]);
     w.integer(sc.pixels[1]);
+    w.reals(sc.room, 4);
     w.wide(checksum(w.bytes));
     void* packed = nullptr;
     LONG32 packedLength = 0;
@@ -425,6 +426,7 @@ std::shared_ptr<ThreeDScene> mDecode3DScene(std::string_view text, const std::st
     sc->textScale = r.real();
     sc->pixels[0] = r.integer();
     sc->pixels[1] = r.integer();
+    r.reals(sc->room, 4);
     // the parts agree with one another
     const Points& p = sc->points;
     const bool consistent =

@@ -125,6 +125,9 @@ struct ThreeDScene {
     // the picture's size in pixels when the scene was drawn: texts are measured at it whenever the
     // scene is drawn again, so that labels keep their places whatever size the window has now
     INT4 pixels[2] = {0, 0};
+    // where the box and the texts about it may reach in the figure (left, right, bottom, top;
+    // figure units): the figure below its title and left of its legend
+    double room[4] = {0.015, 0.985, 0.015, 0.9};
 };
 
 // The name of the user option of a figure segment that holds its scene's text.

@@ -57,6 +57,21 @@ std::string name8(INT4 column) {
     return mColumnNameField(column, 0);
 }
 
+std::vector<std::string> distinctNames(const std::vector<INT4>& columns) {
+    std::vector<std::string> whole;
+    for (const INT4 c : columns)
+        whole.push_back(fullName(c));
+    const INT4 width = mDistinctTextWidth(whole, 8);
+    std::vector<std::string> names;
+    for (std::size_t k = 0; k < columns.size(); ++k) {
+        std::string name =
+            width <= 8 ? name8(columns[k]) : whole[k].substr(0, static_cast<std::size_t>(width));
+        name.erase(name.find_last_not_of(' ') + 1);
+        names.push_back(name);
+    }
+    return names;
+}
+
 std::string fullName(INT4 column, bool field8) {
     std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, PUTVAR_LONG);
     name.erase(name.find_last_not_of(' ') + 1);

@@ -5,6 +5,7 @@
 #include "columns/field_formats.h"
 
 #include <string>
+#include <vector>
 
 namespace aovtext {
 
@@ -23,6 +24,9 @@ std::string integer(INT4 n, INT4 w);
 std::string labelAndCount(std::string label, INT4 n, INT4 w);
 // The column's name (or C and its number) left-justified in 8 characters.
 std::string name8(INT4 column);
+// The names of the columns, each cut to 8 characters or to as many more as tell them apart (two
+// names that agree in their first 8 characters no longer print alike), without trailing blanks.
+std::vector<std::string> distinctNames(const std::vector<INT4>& columns);
 // The column's whole name (or C and its number), for a heading, which is not cut; with
 // `field8`, blank-padded to 8 characters as the name's field was.
 std::string fullName(INT4 column, bool field8 = false);

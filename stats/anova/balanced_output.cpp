@@ -27,8 +27,10 @@ INT4 outputWidth() {
     return g_OutputState.iOutputWidth;
 }
 
+// A factor's name, cut to 8 characters or to as many more as tell the model's factors apart.
 std::string factorName(const BalancedModelView& v, INT4 f) {
-    return mTrimmed(name8(v.factorColumns[mSizeIndex(f - 1)]));
+    const std::vector<INT4> columns(v.factorColumns.begin(), v.factorColumns.end());
+    return mTrimmed(distinctNames(columns)[mSizeIndex(f - 1)]);
 }
 
 // The pieces of a term label: names, and the one-character separators between them.

@@ -161,7 +161,14 @@ void printTable(double SSE, double SSA, double SSB, double SST, double SSAB, Lay
     const INT4 a = L.a, b = L.b, n = L.n;
     // one empty line after the title (the title's own), as elsewhere
     writeLine("Analysis of Variance for " + fullName(g_TwoWayState.i4Response));
-    writeLine("Source        DF        SS        MS        F        P");
+    // the factors' names tell them apart; the labels' column widens for them
+    const std::vector<std::string> names = distinctNames({g_TwoWayState.i4FactorA, g_TwoWayState.i4FactorB});
+    const std::size_t labelWidth = std::max<std::size_t>(11, std::max(names[0].size(), names[1].size()) + 3);
+    const auto padded = [&](std::string label) {
+        label.resize(std::max(label.size(), labelWidth), ' ');
+        return label;
+    };
+    writeLine(padded("Source") + "   DF        SS        MS        F        P");
     const INT4 dfA = a - 1, dfB = b - 1, dfAB = (a - 1) * (b - 1);
     const bool pooled = g_TwoWayState.bAdditive != 0 || n == 1;
     INT4 dfE = (n - 1) * a * b;
@@ -181,12 +188,13 @@ void printTable(double SSE, double SSA, double SSB, double SST, double SSAB, Lay
         writeLine(labelAndCount(label, df, 5) + " " + nonzero(ss, 9, d) + " " + nonzero(ms, 9, d) + "  " +
                   fixed(f, 7, 2) + fixed(p, 9, 3));
     };
-    row(name8(g_TwoWayState.i4FactorA) + "   ", dfA, SSA);
-    row(name8(g_TwoWayState.i4FactorB) + "   ", dfB, SSB);
+    row(padded(names[0]), dfA, SSA);
+    row(padded(names[1]), dfB, SSB);
     if (!pooled)
-        row("Interaction", dfAB, SSAB);
-    writeLine(labelAndCount("Error      ", dfE, 5) + " " + nonzero(errorSS, 9, d) + " " + nonzero(mse, 9, d));
-    writeLine(labelAndCount("Total      ", a * b * n - 1, 5) + " " + nonzero(SST, 9, d));
+        row(padded("Interaction"), dfAB, SSAB);
+    writeLine(labelAndCount(padded("Error"), dfE, 5) + " " + nonzero(errorSS, 9, d) + " " +
+              nonzero(mse, 9, d));
+    writeLine(labelAndCount(padded("Total"), a * b * n - 1, 5) + " " + nonzero(SST, 9, d));
     emptyLine();
 }
 

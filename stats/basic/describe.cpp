@@ -330,15 +330,22 @@ void printTable(const std::vector<DescribeRecord>& records, INT4 columnsInBatch,
         chooseLayout();
     const INT4 lines = columnsInBatch * g.count;
     const INT4 labelWidth = groupLabelWidth(g, store);
+    // the variables' names: 8 characters, or as many more as tell them apart
+    std::vector<std::string> names;
+    for (INT4 c = 0; c < columnsInBatch; ++c)
+        names.push_back(mFormatVarNameText(
+            COLUMN_VARIABLE,
+            static_cast<INT4>(records[static_cast<std::size_t>(c * g.count)][DESC_COLUMN - 1]), PUTVAR_LONG));
+    const INT4 nameWidth = mDistinctTextWidth(names, 8);
     mLinePageControl((lines + 2) * D.blockCount);
     for (INT4 b = 0; b < D.blockCount; ++b) {
         mLineEnd();
         if (b > 0)
             mLinePageControl(lines + 1);
-        mLinePutString(11, "Variable   ");
+        mLinePutString(nameWidth + 3, "Variable" + std::string(static_cast<std::size_t>(nameWidth - 5), ' '));
         if (D.byInUse) {
-            mLinePutVarName(COLUMN_VARIABLE, D.byColumn, 0, 8, 0);
-            mLineSkip(labelWidth - 8);
+            // the BY column's name as wide as its levels' labels
+            mLinePutVarName(COLUMN_VARIABLE, D.byColumn, 0, labelWidth, labelWidth > 8 ? PUTVAR_LONG : 0);
         }
         const INT4 first = D.blockFirst[static_cast<std::size_t>(b)];
         const INT4 last = D.blockLast[static_cast<std::size_t>(b)];
@@ -350,9 +357,10 @@ void printTable(const std::vector<DescribeRecord>& records, INT4 columnsInBatch,
             for (INT4 group = 0; group < g.count; ++group) {
                 const DescribeRecord& r = records[static_cast<std::size_t>(c * g.count + group)];
                 if (group == 0)
-                    mLinePutVarName(COLUMN_VARIABLE, static_cast<INT4>(r[DESC_COLUMN - 1]), 0, 8, 0);
+                    mLinePutVarName(COLUMN_VARIABLE, static_cast<INT4>(r[DESC_COLUMN - 1]), 0, nameWidth,
+                                    nameWidth > 8 ? PUTVAR_LONG : 0);
                 else
-                    mLineSkip(8);
+                    mLineSkip(nameWidth);
                 mLineSkip(3);
                 if (D.byInUse)
                     putGroupValue(g, r[DESC_GROUP - 1], labelWidth, store);

@@ -12,6 +12,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/variable_kind.h"
+#include "stats/anova/anova_text.h"
 #include "stats/anova/level_intervals.h"
 #include "stats/glm/glm_means.h"
 #include "stats/glm/glm_tables.h"
@@ -142,8 +143,8 @@ std::vector<double> lambdas(const std::vector<std::vector<double>>& Z) {
     return out;
 }
 
-std::string nameOf(INT4 column) {
-    return mTrimmed(mColumnNameField(column, -1));
+std::string nameOf(const GlmModel& model, INT4 column) {
+    return mGlmColumnName(model, column);
 }
 
 // x in the fixed form with d decimals in w columns, or in the exponent form when it does not fit
@@ -199,7 +200,7 @@ LabelFactors labelFactors(const GlmModel& model, const GlmTerm& t) {
     lf.own = t.own;
     lf.widths.resize(model.levels.size());
     for (std::size_t f = 0; f < model.levels.size(); ++f) {
-        INT4 w = static_cast<INT4>(nameOf(model.factors[f]).size());
+        INT4 w = static_cast<INT4>(nameOf(model, model.factors[f]).size());
         for (INT4 code = 1; code <= model.levels[f].total(); ++code)
             w = std::max(w, static_cast<INT4>(mGlmLevelText(model, static_cast<INT4>(f), code).size()));
         lf.widths[f] = w;
@@ -223,7 +224,7 @@ std::string header(const GlmModel& model, const LabelFactors& lf) {
             if (i > 0)
                 h += " ";
             const INT4 f = lf.nesting[i];
-            h += padRight(nameOf(model.factors[static_cast<std::size_t>(f)]),
+            h += padRight(nameOf(model, model.factors[static_cast<std::size_t>(f)]),
                           static_cast<std::size_t>(lf.widths[static_cast<std::size_t>(f)]));
         }
         h += ")";
@@ -232,7 +233,7 @@ std::string header(const GlmModel& model, const LabelFactors& lf) {
         if (i > 0)
             h += "*";
         const INT4 f = lf.own[i];
-        h += padRight(nameOf(model.factors[static_cast<std::size_t>(f)]),
+        h += padRight(nameOf(model, model.factors[static_cast<std::size_t>(f)]),
                       static_cast<std::size_t>(lf.widths[static_cast<std::size_t>(f)]));
     }
     return h;
@@ -268,7 +269,7 @@ void heading(bool control, INT4 method, double alpha, bool intervals, INT4 respo
              "% Simultaneous Confidence Intervals");
     else
         line(std::string(name) + " Simultaneous Tests");
-    line("Response Variable " + mColumnNameField(response, -1));
+    line("Response Variable " + aovtext::fullName(response, true));
 }
 
 // Lines naming the levels a block is compared with.
@@ -284,7 +285,7 @@ void levelLines(const GlmModel& model, const LabelFactors& lf, const std::vector
     all.insert(all.end(), lf.own.begin(), lf.own.end());
     for (std::size_t i = 0; i < all.size(); ++i) {
         const INT4 f = all[i];
-        const std::string name = nameOf(model.factors[static_cast<std::size_t>(f)]);
+        const std::string name = nameOf(model, model.factors[static_cast<std::size_t>(f)]);
         std::string s = control ? padRight(name, static_cast<std::size_t>(w))
                                 : padRight(name, static_cast<std::size_t>(std::min(w, 8)))
                                       .substr(0, static_cast<std::size_t>(std::min(w, 8)));
@@ -327,7 +328,7 @@ void testsTable(const GlmModel& model, const LabelFactors& lf, const GlmCompared
 INT4 putHeader(const GlmModel& model, const LabelFactors& lf) {
     std::vector<std::string> pieces;
     auto name = [&](INT4 f) {
-        return padRight(nameOf(model.factors[static_cast<std::size_t>(f)]),
+        return padRight(nameOf(model, model.factors[static_cast<std::size_t>(f)]),
                         static_cast<std::size_t>(lf.widths[static_cast<std::size_t>(f)]));
     };
     for (std::size_t i = 0; i < lf.nesting.size(); ++i)

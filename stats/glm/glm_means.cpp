@@ -137,17 +137,23 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         mLinePutText("Means for Covariates");
         mLineEnd();
         mLineEnd();
-        mLinePutText("Covariate      Mean     StDev");
+        // the names in 8 characters, or as many more as tell the covariates from the factors
+        std::size_t nameWidth = 8;
+        for (const INT4 c : model.covariates)
+            nameWidth = std::max(nameWidth, mGlmColumnName(model, c).size());
+        const std::string heading = "Covariate" + std::string(nameWidth - 8, ' ') + "      Mean     StDev";
+        mLinePutText(heading);
         if (nc > 5) {
             mLineSkip(10);
-            mLinePutText("Covariate      Mean     StDev");
+            mLinePutText(heading);
         }
         mLineEnd();
         for (std::size_t i = 0; i < rows; ++i) {
             for (std::size_t k = i; k < nc; k += rows) {
                 if (k != i)
                     mLineSkip(10);
-                mLinePutText(mColumnNameField(model.covariates[k], -1));
+                const std::string name = mGlmColumnName(model, model.covariates[k]);
+                mLinePutText(name + std::string(nameWidth - name.size(), ' '));
                 mLineSkip(2);
                 // each covariate on its own scale: a tiny one in the exponent form
                 putMeanValue(model.covariateMeans[k], 9, dm, mGlmTinyValues({model.covariateMeans[k]}));
@@ -168,7 +174,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
     // Label widths of the factors: their name or their widest value.
     std::vector<std::size_t> widths(model.levels.size());
     for (std::size_t f = 0; f < model.levels.size(); ++f) {
-        widths[f] = mTrimmed(mColumnNameField(model.factors[f], -1)).size();
+        widths[f] = mGlmColumnName(model, model.factors[f]).size();
         for (INT4 code = 1; code <= model.levels[f].total(); ++code)
             widths[f] = std::max(widths[f], mGlmLevelText(model, static_cast<INT4>(f), code).size());
     }
@@ -184,8 +190,8 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
         for (std::size_t f = 0; f < model.levels.size(); ++f)
             if (((t.full >> f) & 1) && !((t.crossed >> f) & 1)) {
                 out.push_back({nested ? " " : "(", -1});
-                out.push_back({rightIn(mTrimmed(mColumnNameField(model.factors[f], -1)), widths[f]),
-                               static_cast<INT4>(f)});
+                out.push_back(
+                    {rightIn(mGlmColumnName(model, model.factors[f]), widths[f]), static_cast<INT4>(f)});
                 nested = true;
             }
         if (nested)
@@ -194,7 +200,7 @@ void mPutGlmMeans(const GlmModel& model, const GlmMeans& m, bool withSe) {
             if (i > 0)
                 out.push_back({"*", -1});
             const INT4 f = t.own[i];
-            out.push_back({rightIn(mTrimmed(mColumnNameField(model.factors[static_cast<std::size_t>(f)], -1)),
+            out.push_back({rightIn(mGlmColumnName(model, model.factors[static_cast<std::size_t>(f)]),
                                    widths[static_cast<std::size_t>(f)]),
                            f});
         }

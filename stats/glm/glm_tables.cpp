@@ -19,13 +19,17 @@
 
 namespace {
 
-std::string displayName(INT4 column) {
-    std::string s = mColumnNameField(column, -1);
+std::string trimmed(std::string s) {
     while (!s.empty() && s.back() == ' ')
         s.pop_back();
     while (!s.empty() && s.front() == ' ')
         s.erase(s.begin());
     return s;
+}
+
+// A column's whole name (up to 31 characters), trimmed.
+std::string wholeName(INT4 column) {
+    return trimmed(mFormatVarNameText(COLUMN_VARIABLE, column, PUTVAR_LONG));
 }
 
 void put(const std::string& s) {
@@ -57,13 +61,14 @@ std::vector<NamePiece> namePieces(const GlmModel& model, INT4 term) {
     std::vector<NamePiece> pieces;
     for (INT4 f : t.own)
         pieces.push_back(
-            {pieces.empty() ? "" : "*", displayName(model.factors[static_cast<std::size_t>(f)])});
+            {pieces.empty() ? "" : "*", mGlmColumnName(model, model.factors[static_cast<std::size_t>(f)])});
     for (std::size_t k = 0; k < t.powers.size(); ++k)
         for (INT4 i = 0; i < t.powers[k]; ++i)
-            pieces.push_back({pieces.empty() ? "" : "*", displayName(model.covariates[k])});
+            pieces.push_back({pieces.empty() ? "" : "*", mGlmColumnName(model, model.covariates[k])});
     const std::vector<INT4> nest = nestingFactors(model, t);
     for (std::size_t i = 0; i < nest.size(); ++i)
-        pieces.push_back({i == 0 ? "(" : " ", displayName(model.factors[static_cast<std::size_t>(nest[i])])});
+        pieces.push_back(
+            {i == 0 ? "(" : " ", mGlmColumnName(model, model.factors[static_cast<std::size_t>(nest[i])])});
     if (!nest.empty())
         pieces.push_back({")", ""});
     return pieces;
@@ -118,7 +123,7 @@ INT4 factorLabelWidth(const GlmModel& model, INT4 f) {
     const INT4 column = model.factors[static_cast<std::size_t>(f)];
     CmFieldFormat format{};
     mGetVariableFormat(column, format, g_CellStore);
-    INT4 width = static_cast<INT4>(displayName(column).size());
+    INT4 width = static_cast<INT4>(mGlmColumnName(model, column).size());
     const GlmFactorLevels& L = model.levels[static_cast<std::size_t>(f)];
     for (INT4 code = 1; code <= L.total(); ++code)
         width = std::max(width, static_cast<INT4>(mGlmLevelText(model, f, code).size()));
@@ -141,6 +146,25 @@ bool mGlmTinyValues(const std::vector<double>& values) {
     INT4 digits = 0, decimals = 0;
     mFormatNumberEngine(largest, 3, digits, decimals);
     return largest > 0.0 && decimals > 6;
+}
+
+std::string mGlmColumnName(const GlmModel& model, INT4 column) {
+    const std::string name = trimmed(mColumnNameField(column, -1));
+    std::vector<std::string> names;
+    bool named = false;
+    for (const std::vector<INT4>* list : {&model.factors, &model.covariates})
+        for (const INT4 c : *list) {
+            names.push_back(wholeName(c));
+            named = named || c == column;
+        }
+    if (!named)
+        return name;
+    const INT4 width = mDistinctTextWidth(names, 8);
+    if (width <= 8)
+        return name;
+    std::string whole = wholeName(column);
+    whole.resize(std::min(whole.size(), static_cast<std::size_t>(width)));
+    return trimmed(whole);
 }
 
 std::string mGlmTermName(const GlmModel& model, INT4 term) {
@@ -234,8 +258,8 @@ void mPutFactorTable(const GlmModel& model, bool typeColumn) {
         if (t > 0) {
             mPutTermName(model, t - 1, w, 0);
         } else {
-            put(displayName(L.column));
-            skip(w - static_cast<INT4>(displayName(L.column).size()));
+            put(mGlmColumnName(model, L.column));
+            skip(w - static_cast<INT4>(mGlmColumnName(model, L.column).size()));
         }
         if (typeColumn)
             put(L.mainTerm > 0 ? "  fixed" : " random");
@@ -443,7 +467,7 @@ void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 
             for (INT4 i = 0; i < t.powers[k]; ++i) {
                 if (!first)
                     items.push_back({"*", -1});
-                items.push_back({displayName(model.covariates[k]), -2});
+                items.push_back({mGlmColumnName(model, model.covariates[k]), -2});
                 first = false;
             }
         if (!first && !t.own.empty())
@@ -452,9 +476,10 @@ void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 
         for (std::size_t i = 0; i < nest.size(); ++i) {
             items.push_back({i == 0 ? "(" : " ", -1});
             const INT4 f = nest[i];
-            items.push_back({glmTablesRightIn(displayName(model.factors[static_cast<std::size_t>(f)]),
-                                              widths[static_cast<std::size_t>(f)]),
-                             f});
+            items.push_back(
+                {glmTablesRightIn(mGlmColumnName(model, model.factors[static_cast<std::size_t>(f)]),
+                                  widths[static_cast<std::size_t>(f)]),
+                 f});
         }
         if (!nest.empty())
             items.push_back({")", -1});
@@ -462,9 +487,10 @@ void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 
             if (i > 0)
                 items.push_back({"*", -1});
             const INT4 f = t.own[i];
-            items.push_back({glmTablesRightIn(displayName(model.factors[static_cast<std::size_t>(f)]),
-                                              widths[static_cast<std::size_t>(f)]),
-                             f});
+            items.push_back(
+                {glmTablesRightIn(mGlmColumnName(model, model.factors[static_cast<std::size_t>(f)]),
+                                  widths[static_cast<std::size_t>(f)]),
+                 f});
         }
         return items;
     };

@@ -8,6 +8,10 @@
 #include <string>
 #include <vector>
 
+// The name of a factor or covariate of the model as its tables show it: cut to 8 characters, or
+// to as many more as tell the model's factors and covariates apart (two names that agree in their
+// first 8 characters no longer print alike).
+std::string mGlmColumnName(const GlmModel& model, INT4 column);
 // The name of term `term` (from 0): own factors, then covariates repeated by their power, joined
 // by "*", then the nesting factors in "( )" separated by blanks.
 std::string mGlmTermName(const GlmModel& model, INT4 term);

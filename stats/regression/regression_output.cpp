@@ -3,6 +3,7 @@
 // squares.
 #include "stats/regression/regress.h"
 
+#include "columns/field_formats.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/vecmat.h"
 #include "services/number_format.h"
@@ -33,6 +34,27 @@ std::string longName(INT4 column) {
     while (!name.empty() && name.back() == ' ')
         name.pop_back();
     return name;
+}
+
+// The width of the predictors' names in the tables: 8, or as many more as tell them apart
+// ("Treatment.Dose" and "Treatment.Time" both read "Treatmen" at 8).
+INT4 predictorNameWidth() {
+    std::vector<std::string> names;
+    for (INT4 i = 0; i < g_RegressSettings.K; ++i)
+        names.push_back(longName(g_RegressSettings.predictors[i]));
+    return mDistinctTextWidth(std::move(names), 8);
+}
+
+// A predictor's name, left-justified in `width` characters.
+void putPredictorName(INT4 column, INT4 width) {
+    if (width <= 8) {
+        char field[9] = {};
+        INT4 length = 0;
+        mGetVarNameField(COLUMN_VARIABLE, column, field, 8, 1, 0, length);
+        mLinePutString(8, std::string_view(field, 8));
+        return;
+    }
+    mLinePutVarName(COLUMN_VARIABLE, column, 0, width, PUTVAR_LONG);
 }
 
 // The decimals of the analysis of variance table.
@@ -130,7 +152,9 @@ void mPutCoefficientTable() {
     }
     mLinePageControl(g_RegressFit.p + 2);
     mLineEnd();
-    text("Predictor        Coef     SE Coef          T        P");
+    const INT4 nameWidth = predictorNameWidth();
+    const std::string wider(static_cast<std::size_t>(nameWidth - 8), ' ');
+    text("Predictor" + wider + "        Coef     SE Coef          T        P");
     if (g_RegressSettings.vif)
         text("       VIF");
     mLineEnd();
@@ -141,13 +165,9 @@ void mPutCoefficientTable() {
     const bool sMissing = isMissing(g_RegressFit.s);
     for (INT4 j = 0; j < g_RegressFit.p; ++j) {
         if (j < g_RegressFit.cons) {
-            text("Constant ");
+            text("Constant " + wider);
         } else {
-            char field[9] = {};
-            INT4 length = 0;
-            mGetVarNameField(COLUMN_VARIABLE, g_RegressSettings.predictors[j - g_RegressFit.cons], field, 8,
-                             1, 0, length);
-            mLinePutString(8, std::string_view(field, 8));
+            putPredictorName(g_RegressSettings.predictors[j - g_RegressFit.cons], nameWidth);
             text(" ");
         }
         const double b = g_RegressFit.b[j], se = g_RegressFit.se[j];
@@ -274,13 +294,11 @@ void mPutRegressSummary() {
         mPutPureErrorReason(pure);
     if (g_RegressSettings.brief >= 2 && g_RegressSettings.K != 1) {
         mLinePageControl(g_RegressFit.p + 1);
-        text("Source       DF      Seq SS");
+        const INT4 nameWidth = predictorNameWidth();
+        text("Source" + std::string(static_cast<std::size_t>(nameWidth - 8), ' ') + "       DF      Seq SS");
         mLineEnd();
         for (INT4 i = 0; i < g_RegressSettings.K; ++i) {
-            char field[9] = {};
-            INT4 length = 0;
-            mGetVarNameField(COLUMN_VARIABLE, g_RegressSettings.predictors[i], field, 8, 1, 0, length);
-            mLinePutString(8, std::string_view(field, 8));
+            putPredictorName(g_RegressSettings.predictors[i], nameWidth);
             mLinePutInteger(1, 7);
             text(" ");
             mLinePutFixed(g_RegressFit.z[g_RegressFit.cons + i], 11, d);

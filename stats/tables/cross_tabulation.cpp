@@ -1,6 +1,7 @@
 #include "stats/tables/cross_tabulation.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "columns/levels.h"
 #include "command/argument_values.h"
 #include "command/command_help.h"
@@ -529,6 +530,7 @@ bool codeNumericColumn(INT4 column, CmTableClassVar& v, const ColumnScan* scanne
     v.labels.clear();
     for (const CellValue& c : levels)
         v.labels.push_back(cellLabel(column, c));
+    v.labelWidth = mDistinctTextWidth(v.labels, 8);
     return true;
 }
 
@@ -554,6 +556,7 @@ bool codeColumn(INT4 column, CmTableClassVar& v, const ColumnScan* scanned = nul
     v.labels.clear();
     for (const CellValue& c : levels)
         v.labels.push_back(cellLabel(column, c));
+    v.labelWidth = mDistinctTextWidth(v.labels, 8);
     v.codes.assign(static_cast<std::size_t>(rows), -1);
     for (INT4 r = 0; r < rows; ++r) {
         const CellValue& c = cells[static_cast<std::size_t>(r)];
@@ -1338,13 +1341,15 @@ private:
     std::string text_;
 };
 
-// A level's label, right-justified in 8 characters.
+// A level's label, right-justified in the variable's label width (8 characters, or wider where
+// two labels would print alike at 8).
 std::string levelLabel(const CmTableClassVar& v, INT4 level) {
+    const std::size_t pad = static_cast<std::size_t>(std::max(v.labelWidth, 8) - 8);
     if (level == kAll)
-        return "     All";
+        return std::string(pad, ' ') + "     All";
     if (level == kMissingLevel)
-        return " Missing";
-    return fitField(v.labels[static_cast<std::size_t>(level)], 8, true);
+        return std::string(pad, ' ') + " Missing";
+    return fitField(v.labels[static_cast<std::size_t>(level)], std::max(v.labelWidth, 8), true);
 }
 
 // The label moved to start at position 1 (a single digit keeps one blank before it).
@@ -1376,8 +1381,10 @@ bool onDataScale(const CmTableItem& item) {
     return item.i4Column != 0 && item.i4Code >= SORTED_DATA && item.i4Code <= VARIANCE;
 }
 
-std::string variableName(INT4 column) {
-    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
+// A column's name as the tables show it: cut to 8 characters, or whole (up to 31) where it
+// stands on a line of its own, as in the headings.
+std::string variableName(INT4 column, bool whole = false) {
+    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, whole ? PUTVAR_LONG : 0);
     const std::size_t first = name.find_first_not_of(' ');
     const std::size_t last = name.find_last_not_of(' ');
     return first == std::string::npos ? std::string() : name.substr(first, last - first + 1);
@@ -1506,7 +1513,10 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
     std::vector<const CmTableItem*> all;
     for (const CmTableItem& item : T.Items)
         all.push_back(&item);
-    const INT4 p0 = I + widest + (b.rowVar != nullptr && fillsValueField(b, all, b.columns, digits) ? 1 : 0);
+    // column labels wider than 8 stand over their values' fields, reaching left of them by as much
+    const INT4 extra = b.colVar != nullptr ? std::max(b.colVar->labelWidth, 8) - 8 : 0;
+    const INT4 p0 =
+        I + widest + extra + (b.rowVar != nullptr && fillsValueField(b, all, b.columns, digits) ? 1 : 0);
     // sections of columns that fit the device; 4 more columns between groups
     struct Placed {
         INT4 key, position;
@@ -1528,7 +1538,7 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
         if (p == p0)
             sections.emplace_back();
         sections.back().push_back(Placed{c, p});
-        p += w + 1;
+        p += w + 1 + extra;
     }
     for (const std::vector<Placed>& columns : sections) {
         mLinePageControl(static_cast<INT4>(4 + T.Items.size()));
@@ -1559,8 +1569,8 @@ bool printTwoWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
             line.write();
         }
         for (const Placed& c : columns)
-            if (!line.put(c.position, levelLabel(*b.colVar, b.levelOf(c.key)) +
-                                          std::string(static_cast<std::size_t>(w - 8), ' ')))
+            if (!line.put(c.position - extra, levelLabel(*b.colVar, b.levelOf(c.key)) +
+                                                  std::string(static_cast<std::size_t>(w - 8), ' ')))
                 return false;
         outer.putOn(line);
         line.write();
@@ -1672,19 +1682,27 @@ void printLegend(TableLine& line) {
     line.blank();
     line.put(2, "Cell Contents --");
     line.write();
+    // the items' columns by names that tell them apart (8 characters, or more where two would
+    // print alike), each ending with its colon before the statistic's name
+    std::vector<std::string> names;
+    for (const CmTableItem& item : T.Items)
+        if (item.i4Code != 0 && item.i4Column != 0)
+            names.push_back(variableName(item.i4Column, true));
+    const INT4 nameWidth = mDistinctTextWidth(names, 8);
+    const INT4 start = std::max(1, 17 - nameWidth);
     INT4 previous = 0;
     for (const CmTableItem& item : T.Items) {
         if (item.i4Code == 0)
             continue;
         if (item.i4Column != 0 && item.i4Column != previous)
-            line.put(9, fitField(variableName(item.i4Column), 8, true) + ":");
+            line.put(start, fitField(variableName(item.i4Column, true), nameWidth, true) + ":");
         previous = item.i4Column;
         std::string text = statisticName(item.i4Code);
         if (item.i4Code < 0) {
             text += ' ';
             text += rangeText((-item.i4Code + 1) / 2);
         }
-        line.put(18, text);
+        line.put(std::max(18, start + nameWidth + 1), text);
         line.write();
     }
 }
@@ -1975,14 +1993,15 @@ void runTables(const TableData& data) {
         for (std::size_t k = 0; k < controlLevels.size(); ++k) {
             const CmTableClassVar& v = T.ClassVars[static_cast<std::size_t>(firstControl) + k];
             line.put(1, "Control:");
-            line.put(10, variableName(v.i4Column) + " = " + leftLabel(v, controlLevels[k][controlAt[k]]));
+            line.put(10,
+                     variableName(v.i4Column, true) + " = " + leftLabel(v, controlLevels[k][controlAt[k]]));
             line.write();
         }
         std::string heading;
         if (rowIndex >= 1) {
             heading = "Rows: ";
             for (INT4 k = 0; k < rowIndex; ++k) {
-                heading += variableName(T.ClassVars[static_cast<std::size_t>(k)].i4Column);
+                heading += variableName(T.ClassVars[static_cast<std::size_t>(k)].i4Column, true);
                 if (k + 1 < rowIndex)
                     heading += " / ";
             }
@@ -1990,8 +2009,8 @@ void runTables(const TableData& data) {
         if (cols != nullptr) {
             heading += rowIndex >= 1 ? "     Columns: " : "Columns: ";
             if (outerCol != nullptr)
-                heading += variableName(outerCol->i4Column) + " / ";
-            heading += variableName(cols->i4Column);
+                heading += variableName(outerCol->i4Column, true) + " / ";
+            heading += variableName(cols->i4Column, true);
         }
         line.put(1, heading);
         line.write();

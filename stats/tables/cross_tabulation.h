@@ -28,6 +28,9 @@ struct CmTableClassVar {
     // number x is slot[x - lowest]
     mutable std::vector<INT4> codes;
     std::vector<std::string> labels; // the sorted distinct values as the column shows them
+    // the width the level labels print in: 8, or the shortest width beyond it at which no two of
+    // them print alike ("Treatment A" and "Treatment B" both read "Treatmen" at 8)
+    INT4 labelWidth = 8;
     INT4 i4MissingRows = 0;
     mutable bool codesPending = false;
     INT4 i4Offset = 0;         // the column's cells (row r is cell i4Offset + r) while codesPending

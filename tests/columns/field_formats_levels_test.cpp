@@ -276,6 +276,7 @@ TEST(DistinctTextWidth, WidensOnlyAsFarAsTellsTheLabelsApart) {
         {{"Sepal.Length", "Sepal.Width", "Petal.Length"}, 8, 8},
         {{"Sepal.Length", "Sepal.Width"}, 6, 7},
         {{"Treat", "Treatment"}, 4, 6},
+        {{"Treatment", "Treatment A"}, 8, 11},
         {{"Same name", "Same name"}, 8, 8},
         {{"Control    ", "Controlled"}, 8, 8},
         {{"abcdefghijX", "abcdefghijY", "k"}, 8, 11},

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -526,4 +527,28 @@ TEST(HelpSyntax, DefinedCommandsWithoutAnExecutorAreTheOnesWithoutASyntaxLine) {
             EXPECT_TRUE(executors.count(word)) << word;
         }
     }
+}
+
+// Every command page whose subcommands draw a graph (a subcommand line names GSAVE or one of the
+// graph subcommands of the statistics commands) says how the graph is saved as a picture: a name
+// ending in .png (HELP GSAVE), or, for a macro's pages, that they are saved as PNG.
+TEST(HelpSyntax, EveryPageThatDrawsAGraphSaysHowToSaveAPicture) {
+    const std::regex draws(
+        R"(^- .*\b(GSAVE|GFITS|GNORMAL|GSERIES|GACF|GPACF|GSCREE|GSCORES|DENDROGRAM|PPLOT|)"
+        R"(SPLOT|HPLOT|GHIST|GHISTOGRAM|GNHIST|GBOXPLOT|GDOTPLOT|GORDER|GVARIABLES?|)"
+        R"(GLOADINGS|GEFFECTS|GPARETO)\b)");
+    int pages = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(repoFile("resources/help/commands"))) {
+        const std::string text = readAll(entry.path().string());
+        std::istringstream lines(text);
+        bool graph = false;
+        for (std::string line; std::getline(lines, line);)
+            graph = graph || std::regex_search(line, draws);
+        if (!graph)
+            continue;
+        ++pages;
+        EXPECT_TRUE(text.find(".png") != std::string::npos || text.find("PNG") != std::string::npos)
+            << entry.path().filename();
+    }
+    EXPECT_GT(pages, 40);
 }

@@ -243,9 +243,10 @@ TEST_F(GraphFrameTest, SecondAxisLabelsOnBothSidesSitOutsideTheTickLabels) {
     mLoadRecordAttributes(GREC_AXIS, last, g_CellStore);
     mDrawAxis();
     ASSERT_EQ(mGetErrorCount(), 0);
-    // x1 - (0.05 + 0.02 + 0.015 + 0.015) = 0.1 and x2 + the same = 0.9
+    // x1 - (0.05 + 0.02 + 0.015 + 0.015) = 0.1 and x2 + the same = 0.9, each 0.009 further out:
+    // the room the first axis's name has beyond its gap, 0.013 of the height, across the page
     EXPECT_EQ(axisSet(1),
-              (std::vector<std::string>{"text: (-0.79996 0 0) \"Load\"", "text: (0.79996 0 0) \"Load\""}));
+              (std::vector<std::string>{"text: (-0.817801 0 0) \"Load\"", "text: (0.817801 0 0) \"Load\""}));
     EXPECT_EQ(g_FrameGraph.axisDrawn[1][0], 1);
     EXPECT_EQ(g_FrameGraph.axisDrawn[1][1], 1);
     EXPECT_EQ(g_FrameGraph.axisDrawn[0][0], 0);

@@ -2,10 +2,14 @@
 // stamp and its caption is the stamp column's name. Each picture is written to "pictures/" of the
 // test's working folder to be looked at and is checked for texts that cover one another.
 #include "graph/requests/graph_request.h"
+#include "support/mtcars.h"
 #include "support/readable_graphs.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -25,6 +29,15 @@ std::vector<gfx::TextBox> textsLeftToRight(std::size_t window) {
         return *std::min_element(a.x, a.x + 4) < *std::min_element(b.x, b.x + 4);
     });
     return texts;
+}
+
+// The edges of a text's box in the picture (pixels, y downwards).
+struct Edges {
+    double left, right, top, bottom;
+};
+Edges edgesOf(const gfx::TextBox& t) {
+    return {*std::min_element(t.x, t.x + 4), *std::max_element(t.x, t.x + 4), *std::min_element(t.y, t.y + 4),
+            *std::max_element(t.y, t.y + 4)};
 }
 
 // The texts of the window's lowest row of texts (the time axis's labels and caption), left to
@@ -114,19 +127,88 @@ TEST_F(GraphsReadTrueTest, FirstAxisNameStandsClearOfTheTickLabels) {
     ASSERT_EQ(w.size(), 1u);
     double nameTop = 0, labelsBottom = 0, labelHeight = 0;
     for (const gfx::TextBox& t : textsLeftToRight(w[0])) {
-        const double top = *std::min_element(t.y, t.y + 4), bottom = *std::max_element(t.y, t.y + 4);
+        const Edges e = edgesOf(t);
         if (t.text.find("Weight") != std::string::npos)
-            nameTop = top;
-        else if (t.text.find_first_not_of("0123456789. ") == std::string::npos && bottom > labelsBottom &&
-                 bottom - top < 30 &&
-                 *std::max_element(t.x, t.x + 4) - *std::min_element(t.x, t.x + 4) < 40) {
-            labelsBottom = bottom;
-            labelHeight = bottom - top;
+            nameTop = e.top;
+        else if (t.text.find_first_not_of("0123456789. ") == std::string::npos && e.bottom > labelsBottom &&
+                 e.bottom - e.top < 30 && e.right - e.left < 40) {
+            labelsBottom = e.bottom;
+            labelHeight = e.bottom - e.top;
         }
     }
     ASSERT_GT(nameTop, 0);
     ASSERT_GT(labelHeight, 0);
     EXPECT_GE(nameTop - labelsBottom, 0.5 * labelHeight) << nameTop << " " << labelsBottom;
+}
+
+// The second axis's name stands as clear of its tick labels as the first axis's name does of
+// its own (half a label's height at least; R leaves a line): on a plot, a histogram, a boxplot
+// and the residual plots of REGRESS, whose labels are narrow or negative.
+TEST_F(GraphsReadTrueTest, SecondAxisNameStandsClearOfTheTickLabels) {
+    setColumn(1, kMpg);
+    setColumn(2, kCyl);
+    setColumn(3, kDisp);
+    setColumn(4, kHp);
+    run({"NAME C1 'mpg' C2 'cyl' C3 'disp' C4 'hp'"});
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+        const char* axisName;
+    } cases[] = {
+        {"plot_y_name_gap", {"PLOT C4*C3."}, "hp"},
+        {"histogram_y_name_gap", {"HISTOGRAM C1."}, "Frequency"},
+        {"boxplot_y_name_gap", {"BOXPLOT C1*C2."}, "mpg"},
+        {"normal_y_name_gap", {"REGRESS C1 1 C3;", "GNORMAL."}, "Normal Score"},
+        {"fits_y_name_gap", {"REGRESS C1 1 C3;", "GFITS."}, "Residual"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::size_t> w = drawn(c.name, c.lines);
+        ASSERT_EQ(w.size(), 1u);
+        double nameRight = -1, labelsLeft = 1e9, labelHeight = 0;
+        for (const gfx::TextBox& t : textsLeftToRight(w[0])) {
+            const Edges e = edgesOf(t);
+            if (t.text == c.axisName && e.bottom - e.top > e.right - e.left)
+                nameRight = e.right;
+            else if (nameRight >= 0 && t.text.find_first_not_of("-0123456789. ") == std::string::npos &&
+                     e.left < labelsLeft && e.left < nameRight + 60 && e.bottom - e.top < 30) {
+                labelsLeft = e.left;
+                labelHeight = e.bottom - e.top;
+            }
+        }
+        ASSERT_GE(nameRight, 0);
+        ASSERT_GT(labelHeight, 0);
+        EXPECT_GE(labelsLeft - nameRight, 0.5 * labelHeight) << nameRight << " " << labelsLeft;
+    }
+}
+
+// The texts of a layout of four figures stay readable: on the page they stand at least 0.6 of
+// the size of the same graph's texts drawn alone (R's two by two shrinks them by 0.83; they
+// stood at a quarter, too small to read), clear of each other and inside their figures.
+TEST_F(GraphsReadTrueTest, FourFigureLayoutKeepsItsTextsReadable) {
+    setColumn(1, kMpg);
+    setColumn(2, kCyl);
+    setColumn(3, kDisp);
+    setColumn(4, kHp);
+    run({"NAME C1 'mpg' C2 'cyl' C3 'disp' C4 'hp'"});
+    const auto nameHeight = [](std::size_t window, const std::string& name) {
+        double most = 0;
+        for (const gfx::TextBox& t : textsLeftToRight(window))
+            if (t.text == name)
+                most = std::max(most, edgesOf(t).bottom - edgesOf(t).top);
+        return most;
+    };
+    const std::vector<std::size_t> alone = drawn("layout_four_alone", {"PLOT C4*C3."});
+    ASSERT_EQ(alone.size(), 1u);
+    const std::vector<std::size_t> w =
+        drawn("layout_four", {"LAYOUT.", "PLOT C4*C3;", "TITLE \"hp by disp\";", "FIGURE 0 0.5 0.5 1.",
+                              "HISTOGRAM C1;", "TITLE \"mpg\";", "FIGURE 0.5 1 0.5 1.", "BOXPLOT C1*C2;",
+                              "TITLE \"mpg by cyl\";", "FIGURE 0 0.5 0 0.5.", "PLOT C1*C3;",
+                              "TITLE \"mpg by disp\";", "FIGURE 0.5 1 0 0.5.", "ENDLAYOUT"});
+    ASSERT_EQ(w.size(), 1u);
+    const double whole = nameHeight(alone[0], "disp"), quarter = nameHeight(w[0], "disp");
+    ASSERT_GT(whole, 0);
+    EXPECT_GE(quarter, 0.6 * whole) << quarter << " " << whole;
 }
 
 // A one-sample test's "Ho" and the mean's label stand apart when the test value lies at the mean:
@@ -184,6 +266,80 @@ TEST_F(GraphsReadTrueTest, FirstOneSampleGraphOfASessionShowsItsData) {
     }
     EXPECT_TRUE(data);
     EXPECT_FALSE(empty);
+}
+
+// How far the polylines of the segments named `name` (and those below them) reach in a segment
+// tree's dump: left, right, bottom, top in window units (-1 to 1 across the picture).
+std::array<double, 4> polylineReach(const std::string& tree, const std::string& name) {
+    std::array<double, 4> r{1e9, -1e9, 1e9, -1e9};
+    std::istringstream lines(tree);
+    std::string line;
+    std::size_t inside = std::string::npos; // the indentation of the named segment we are in
+    while (std::getline(lines, line)) {
+        const std::size_t indent = line.find_first_not_of(' ');
+        if (indent == std::string::npos)
+            continue;
+        if (inside != std::string::npos && indent <= inside)
+            inside = std::string::npos;
+        if (inside == std::string::npos && line.substr(indent) == name) {
+            inside = indent;
+            continue;
+        }
+        if (inside == std::string::npos || line.find("polyline") == std::string::npos)
+            continue;
+        for (std::size_t at = line.find('('); at != std::string::npos; at = line.find('(', at + 1)) {
+            double x = 0, y = 0;
+            if (std::sscanf(line.c_str() + at, "(%lf %lf", &x, &y) != 2)
+                continue;
+            r[0] = std::min(r[0], x), r[1] = std::max(r[1], x);
+            r[2] = std::min(r[2], y), r[3] = std::max(r[3], y);
+        }
+    }
+    return r;
+}
+
+// The box of a surface or 3-D scatter plot fills its figure and stands in its middle, as R's
+// persp() draws it (its box takes more than half the width and two thirds of the height of the
+// page): it was drawn in a square of the page below the title, small, low and to the right of its
+// axes' names. Every label stays inside the picture and clear of the others (the fixture's checks).
+TEST_F(GraphsReadTrueTest, ThreeDimensionalBoxFillsItsFigure) {
+    std::vector<double> x, y, z;
+    for (int j = 1; j <= 21; ++j)
+        for (int i = 1; i <= 29; ++i) {
+            x.push_back(i);
+            y.push_back(j);
+            z.push_back(
+                std::round(100 + 90 * std::exp(-((i - 15.0) * (i - 15.0) + (j - 10.0) * (j - 10.0)) / 40)));
+        }
+    setColumn(1, x);
+    setColumn(2, y);
+    setColumn(3, z);
+    run({"NAME C1 'x' C2 'y' C3 'z'"});
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"surface_fills_figure", {"SURFACE C3*C2*C1;", "SURFACE."}},
+        {"wireframe_fills_figure", {"SURFACE C3*C2*C1."}},
+        {"pltx_fills_figure", {"PLTX C3*C2*C1."}},
+        {"surface_title_fills_figure", {"SURFACE C3*C2*C1;", "TITLE 'A hill'."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::size_t> w = drawn(c.name, c.lines);
+        ASSERT_EQ(w.size(), 1u);
+        const std::array<double, 4> box = polylineReach(tree(w[0]), "Box");
+        EXPECT_GT((box[1] - box[0]) / 2, 0.6) << box[0] << " " << box[1];
+        EXPECT_GT((box[3] - box[2]) / 2, 0.6) << box[2] << " " << box[3];
+        EXPECT_LT(std::fabs(box[0] + box[1]) / 2, 0.1) << box[0] << " " << box[1];
+        // right of the box stand the heights (100 to 190) alone: the floor axis's end label that
+        // fell on the lowest of them ("0") is left out instead of it, where it read as a height
+        const gfx::PixelSize size = gfx::driverWindowSize(mGraphWindows()[w[0]].path);
+        for (const gfx::TextBox& t : textsLeftToRight(w[0]))
+            if (*std::min_element(t.x, t.x + 4) > (box[1] + 1) / 2 * size.width &&
+                t.text.find_first_not_of("0123456789. ") == std::string::npos)
+                EXPECT_GE(std::stod(t.text), 100) << t.text;
+    }
 }
 
 // A dendrogram of 50 observations labels every leaf, and no tick strikes a leaf's number

@@ -67,14 +67,17 @@ TEST_F(LayoutAnnotationTest, LayoutSubcommandsOutsideTheAnnotationTableAreRefuse
 }
 
 TEST_F(LayoutAnnotationTest, TextsShrinkWithTheFigure) {
-    // the tick labels of a figure filling the page, and of one in a quarter of it
+    // the tick labels of a figure filling the page, and of one in a quarter of it: sized in the
+    // figure's window (half the page's height) at 1.3 times the whole page's size, they stand
+    // 0.65 of it on the page (R's two by two shrinks them by 0.83); they stood at a quarter of
+    // it, the figure's window and the text scale each halving them
     run({"PLOT C2*C1"});
     run({"PLOT C2*C1;", "FIGURE 0 0.5 0 0.5."});
     ASSERT_EQ(mGraphWindows().size(), 2u);
     const std::string whole = gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Frame/Tick");
     const std::string quarter = gfx::dumpTree("/driver/msw/kestrix1/Figure1/Object/Frame/Tick");
     EXPECT_NE(whole.find("size=0.04118 sru"), std::string::npos) << whole;
-    EXPECT_NE(quarter.find("size=0.02059 sru"), std::string::npos) << quarter;
+    EXPECT_NE(quarter.find("size=0.05353 sru"), std::string::npos) << quarter;
     EXPECT_EQ(quarter.find("size=0.04118 sru"), std::string::npos) << quarter;
 }
 

@@ -31,8 +31,9 @@ TEST_F(TitlesTest, NamesAreCutSoThatTheTitleFits) {
         twelve[i] = 10 + i;
         nameColumn(10 + i, ("Predictor_Number_" + std::to_string(10 + i)).c_str());
     }
+    // names cut to fit never print alike: they keep as much as tells them apart
     mSetTitleOneVersusList(29040, 1, twelve, 12);
-    EXPECT_EQ(title(), "Regression Analysis: Yield versus Predictor_Nu, Predictor_Nu, ...");
+    EXPECT_EQ(title(), "Regression Analysis: Yield versus Predictor_Number_10, Predictor_Number_11, ...");
     EXPECT_LE(title().size(), 80u);
 }
 

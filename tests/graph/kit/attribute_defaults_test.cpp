@@ -78,10 +78,16 @@ TEST_F(AttributeDefaultsTest, FigureScaleIsTheFiguresLinearSizeOnThePage) {
         double scale, textScale;
     };
     const Case cases[] = {
+        // the texts are sized in the figure's window, which is its share of the page's height:
+        // on the page they shrink by 0.83 for a quarter of the page (R's two by two), by no more
+        // than 0.66, not at all for a figure of half the page; but they stand no larger than 1.3
+        // times the figure's narrower share of the page, or its linear size when that is more
+        // (a short or narrow figure keeps room for them)
         {4, 3, {0, 1, 0, 1}, 1, 0.8660254037844386, 1.0},
-        {4, 3, {0, 0.5, 0, 0.5}, 1, 0.4330127018922193, 0.5},
+        {4, 3, {0, 0.5, 0, 0.5}, 1, 0.4330127018922193, 1.3},
+        {4, 3, {0, 0.5, 0.2, 1}, 1, 0.5477225575051661, 0.8125},
         {1, 2, {0, 0.5, 0, 1}, 1, 0.5, 0.7071067811865476},
-        {1, 1, {0.5, 1, 0, 0.25}, 1, 0.3535533905932738, 0.3535533905932738},
+        {1, 1, {0.5, 1, 0, 0.25}, 1, 0.3535533905932738, 1.3},
         // the figure is the whole page: its texts keep their size
         {1, 1, {0, 0.5, 0, 0.5}, 0, 0.5, 1.0},
     };
