@@ -1578,11 +1578,19 @@ bool CmVariableData::copyCellsTo(CmVariableData& target) const {
         } else if (type == NUMERIC_DATA) {
             std::vector<double> values;
             values.reserve(static_cast<size_t>(rows) * cols);
-            // Where the cells lie is asked once, not at every cell.
+            // Where the cells lie is asked once, not at every cell: a column's cells as one block
+            // where they are (rows past the held ones read as missing).
             const bool owns = mOwnsBuffers();
-            for (INT4 c = 1; c <= cols; ++c)
+            for (INT4 c = 1; c <= cols; ++c) {
+                INT4 held = 0;
+                if (const double* cells = mGetColumnCells(c, held); cells != nullptr) {
+                    values.insert(values.end(), cells, cells + std::min(held, rows));
+                    values.resize(static_cast<size_t>(rows) * c, kMissingValue);
+                    continue;
+                }
                 for (INT4 r = 1; r <= rows; ++r)
                     values.push_back(numericCell(owns, r, c));
+            }
             if (!target.appendNumeric(rows, cols, values.data()))
                 return false;
         }

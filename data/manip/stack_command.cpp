@@ -71,6 +71,22 @@ struct StackSource {
 
     INT4 rows() const { return cells != nullptr ? count : values.rows(); }
     bool isText() const { return values.isText(); }
+    // The number in row r (from 1) of a numeric source; missing past its rows.
+    double numberAt(INT4 r) const {
+        if (cells != nullptr)
+            return r >= 1 && r <= held ? cells[r - 1] : kMissingValue;
+        return r >= 1 && r <= values.rows() ? values.numbers[static_cast<std::size_t>(r - 1)] : kMissingValue;
+    }
+    // The values of the listed rows (from 1) in the order listed, as mRowsOf gives them.
+    ColumnValues rowsOf(const std::vector<INT4>& list) const {
+        if (cells == nullptr)
+            return mRowsOf(values, list);
+        ColumnValues out;
+        out.numbers.reserve(list.size());
+        for (const INT4 r : list)
+            out.numbers.push_back(numberAt(r));
+        return out;
+    }
 };
 
 StackSource readStackSource(const CmVariable* variable) {
@@ -90,6 +106,20 @@ StackSource readStackSource(const CmVariable* variable) {
     }
     source.values = mVariableValues(*variable);
     return source;
+}
+
+// A source with its values copied, for a command that moves the store before it has read them.
+StackSource readCopiedSource(const CmVariable* variable) {
+    StackSource source;
+    source.variable = variable;
+    if (variable != nullptr)
+        source.values = mVariableValues(*variable);
+    return source;
+}
+
+bool isSource(const CmVariable* variable, const std::vector<StackSource>& sources) {
+    return std::any_of(sources.begin(), sources.end(),
+                       [variable](const StackSource& s) { return s.variable == variable; });
 }
 
 // A run of a numeric destination: `count` numbers from `cells`, or `count` times `value`.
@@ -407,9 +437,8 @@ bool CmStackColumns::directDestinations(const std::vector<std::vector<StackSourc
         if (v == nullptr || v->cmVarId.mGeteVariable() != COLUMN_VARIABLE || !v->cmVarData.mOwnsBuffers())
             return false;
         for (const std::vector<StackSource>& group : sources)
-            for (const StackSource& source : group)
-                if (source.variable == v)
-                    return false;
+            if (isSource(v, group))
+                return false;
     }
     return true;
 }
@@ -451,6 +480,8 @@ struct CmUnstackCommand {
     bool read(CDLStackUnstack& command);
     bool execute();
     RowGroups groupBySubscripts(bool withMissing) const;
+    // Whether every destination is a staged variable (own cells) that is none of the sources.
+    bool viewsHold(const std::vector<StackSource>& sources) const;
 };
 
 RowGroups CmUnstackCommand::groupBySubscripts(bool withMissing) const {
@@ -555,29 +586,58 @@ std::string destinationName(const std::string& sourceName, const std::vector<std
     return name.append(rest);
 }
 
+bool CmUnstackCommand::viewsHold(const std::vector<StackSource>& sources) const {
+    if (toNewWorksheet || afterLastColumn)
+        return false;
+    for (const CDLParenGroup* group : destinations)
+        for (const CDLCommandArg& arg : group->m_vParenArgs)
+            if (arg.m_pcmWorksheetVar == nullptr || !arg.m_pcmWorksheetVar->cmVarData.mOwnsBuffers() ||
+                isSource(arg.m_pcmWorksheetVar, sources))
+                return false;
+    return true;
+}
+
+// Gives the variable the numbers of the listed rows of a numeric source as one column, gathered
+// straight into its own cells.
+bool putRowsOf(CmVariable& variable, const StackSource& source, const std::vector<INT4>& rows) {
+    std::size_t next = 0;
+    return variable.cmVarData.mSetNumericValuesFrom(
+        static_cast<INT4>(rows.size()), 1,
+        [&source, &rows, &next](double* cells, INT4 count) {
+            for (INT4 i = 0; i < count; ++i)
+                cells[i] = source.numberAt(rows[next++]);
+            return true;
+        },
+        true);
+}
+
 bool CmUnstackCommand::execute() {
     const auto k = static_cast<std::size_t>(argumentCount);
-    std::vector<ColumnValues> sources;
+    // The sources are read where they lie: the store stays as it is until the outputs are
+    // committed, unless the columns are made here.
+    std::vector<StackSource> sources;
     std::vector<std::string> sourceNames;
     for (const CDLCommandArg& arg : source->m_vParenArgs) {
-        sources.push_back(arg.m_pcmWorksheetVar != nullptr ? mVariableValues(*arg.m_pcmWorksheetVar)
-                                                           : ColumnValues());
+        sources.push_back(readStackSource(arg.m_pcmWorksheetVar));
         sourceNames.push_back(shownColumnName(arg.m_pcmWorksheetVar));
     }
     // Each group: its rows and the values that name it.
-    std::vector<std::vector<INT4>> groupRows;
+    std::vector<std::vector<INT4>> singleRows;
+    std::vector<const std::vector<INT4>*> groupRows;
     std::vector<std::vector<std::string>> groupValues;
     if (subscriptsGiven) {
         for (const auto& [key, rows] : grouping.rows) {
-            groupRows.push_back(rows);
+            groupRows.push_back(&rows);
             groupValues.push_back(grouping.values.at(key));
         }
     } else {
         for (INT4 r = 1; r <= groupCount; ++r) {
-            groupRows.push_back({r});
+            singleRows.push_back({r});
             std::string row = "Row";
             groupValues.push_back({row.append(std::to_string(r))});
         }
+        for (const std::vector<INT4>& rows : singleRows)
+            groupRows.push_back(&rows);
     }
     const bool madeHere = toNewWorksheet || afterLastColumn;
     // Destination columns take the display attributes of their source columns.
@@ -588,6 +648,13 @@ bool CmUnstackCommand::execute() {
             likes[j].attributes =
                 std::make_shared<SavedColumnAttributes>(std::vector<INT4>{v->cmVarId.mGetNumber()});
     }
+    // The sources are read where they lie only while every destination is a staged column apart
+    // from them: other writes may move the store or replace a source's cells, so the sources are
+    // copied before them.
+    if (!viewsHold(sources))
+        for (std::size_t j = 0; j < k; ++j)
+            if (sources[j].cells != nullptr)
+                sources[j] = readCopiedSource(source->m_vParenArgs[j].m_pcmWorksheetVar);
     if (toNewWorksheet) {
         if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr)
             return false;
@@ -599,12 +666,13 @@ bool CmUnstackCommand::execute() {
     const INT4 first =
         madeHere ? (g_pCurrentWorksheet != nullptr ? (toNewWorksheet ? 0 : lastUsedColumn) : 0) + 1 : 0;
     for (std::size_t g = 0; g < groupRows.size(); ++g) {
+        const std::vector<INT4>& rows = *groupRows[g];
         for (std::size_t j = 0; j < k; ++j) {
-            const ColumnValues values = mRowsOf(sources[j], groupRows[g]);
             const CmString name =
                 varNames ? CmString(destinationName(sourceNames[j], groupValues[g])) : CmString();
             if (madeHere) {
-                if (!mPutColumn(first + static_cast<INT4>(g * k + j), likes[j], values, name))
+                if (!mPutColumn(first + static_cast<INT4>(g * k + j), likes[j], sources[j].rowsOf(rows),
+                                name))
                     return false;
                 continue;
             }
@@ -613,12 +681,16 @@ bool CmUnstackCommand::execute() {
             CmVariable* destination = destinations[g]->m_vParenArgs[j].m_pcmWorksheetVar;
             if (destination == nullptr)
                 return false;
-            if (isStoredConstant(destination) && values.rows() > 1) {
+            if (isStoredConstant(destination) && rows.size() > 1) {
                 CmString shown;
                 destination->mFormatName(31, shown, 0, 0);
                 return fail(MSG_UNSTACK_INTO_CONSTANT, {shown.str()});
             }
-            if (!mPutValuesIntoVariable(*destination, values))
+            // A staged column takes its numbers straight from where the source lies.
+            const bool direct =
+                sources[j].cells != nullptr && destination->cmVarId.mGeteVariable() == COLUMN_VARIABLE;
+            if (!(direct ? putRowsOf(*destination, sources[j], rows)
+                         : mPutValuesIntoVariable(*destination, sources[j].rowsOf(rows))))
                 return false;
             mGiveAttributes(likes[j], *destination);
             if (!name.IsEmpty())
