@@ -60,35 +60,49 @@ void orderByPlace(OrderedKey* keys, std::size_t n) {
     }
 }
 
+// The highest byte at or below `byte` in which some key differs from the first: the bytes every
+// key shares decide nothing, so a sort goes on from there. -1 when the keys are all equal.
+template <typename BitsOf> int highestDifferingByte(std::size_t n, int byte, BitsOf bitsOf) {
+    const uint64_t first = bitsOf(0);
+    uint64_t differ = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        differ |= bitsOf(i) ^ first;
+    differ &= byte >= 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (byte + 1))) - 1;
+    return differ == 0 ? -1 : (63 - std::countl_zero(differ)) / 8;
+}
+
+// The keys' buckets by one byte: how many keys each holds, and where each starts and ends.
+struct ByteBuckets {
+    std::array<std::size_t, 256> count{}, next{}, end{};
+};
+
+template <typename DigitOf> ByteBuckets bucketsByByte(std::size_t n, DigitOf digitOf) {
+    ByteBuckets b;
+    for (std::size_t i = 0; i < n; ++i)
+        ++b.count[digitOf(i)];
+    std::size_t start = 0;
+    for (unsigned d = 0; d < 256; ++d) {
+        b.next[d] = start;
+        start += b.count[d];
+        b.end[d] = start;
+    }
+    return b;
+}
+
 // Sorts keys[0..n-1] whose bytes above `byte` are all the same.
 void sortFromByte(OrderedKey* keys, std::size_t n, int byte) {
     if (n <= kSmall) {
         std::sort(keys, keys + n, before);
         return;
     }
-    // Bytes every key shares decide nothing: the sort goes on from the highest byte that differs.
-    const uint64_t first = keys[0].bits();
-    uint64_t differ = 0;
-    for (std::size_t i = 1; i < n; ++i)
-        differ |= keys[i].bits() ^ first;
-    differ &= byte >= 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (byte + 1))) - 1;
-    if (differ == 0) {
+    byte = highestDifferingByte(n, byte, [keys](std::size_t i) { return keys[i].bits(); });
+    if (byte < 0) {
         orderByPlace(keys, n);
         return;
     }
     // the pass that found the differing bytes and the two below
     mBreakPoint(3 * static_cast<int64_t>(n));
-    byte = (63 - std::countl_zero(differ)) / 8;
-    std::array<std::size_t, 256> count{};
-    for (std::size_t i = 0; i < n; ++i)
-        ++count[digit(keys[i], byte)];
-    std::array<std::size_t, 256> next{}, end{};
-    std::size_t start = 0;
-    for (unsigned d = 0; d < 256; ++d) {
-        next[d] = start;
-        start += count[d];
-        end[d] = start;
-    }
+    auto [count, next, end] = bucketsByByte(n, [keys, byte](std::size_t i) { return digit(keys[i], byte); });
     // Each key is carried to the next free place of its bucket, the key found there taken on in
     // its stead, until the key for the place being filled turns up.
     for (unsigned d = 0; d < 256; ++d) {
@@ -241,28 +255,15 @@ void sortKeyRowsFromByte(uint64_t* bits, INT4* rows, std::size_t n, int byte) {
         insertKeyRows(bits, rows, n);
         return;
     }
-    const uint64_t first = bits[0];
-    uint64_t differ = 0;
-    for (std::size_t i = 1; i < n; ++i)
-        differ |= bits[i] ^ first;
-    differ &= byte >= 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (byte + 1))) - 1;
-    if (differ == 0) {
+    byte = highestDifferingByte(n, byte, [bits](std::size_t i) { return bits[i]; });
+    if (byte < 0) {
         orderRowsOfOneKey(rows, n);
         return;
     }
     mBreakPoint(3 * static_cast<int64_t>(n));
-    byte = (63 - std::countl_zero(differ)) / 8;
     const int shift = 8 * byte;
-    std::array<std::size_t, 256> count{};
-    for (std::size_t i = 0; i < n; ++i)
-        ++count[(bits[i] >> shift) & 0xFFu];
-    std::array<std::size_t, 256> next{}, end{};
-    std::size_t start = 0;
-    for (unsigned d = 0; d < 256; ++d) {
-        next[d] = start;
-        start += count[d];
-        end[d] = start;
-    }
+    auto [count, next, end] = bucketsByByte(
+        n, [bits, shift](std::size_t i) { return static_cast<unsigned>(bits[i] >> shift) & 0xFFu; });
     for (unsigned d = 0; d < 256; ++d) {
         while (next[d] < end[d]) {
             uint64_t carried = bits[next[d]];
