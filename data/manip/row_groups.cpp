@@ -118,8 +118,9 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
             }
             if (whole && high - low < std::max<double>(65536.0, static_cast<double>(rows.size()))) {
                 std::vector<INT4> numberOfValue(static_cast<std::size_t>(high - low) + 1, -1);
-                for (const INT4 r : rows) {
-                    const double value = v.numbers[static_cast<std::size_t>(r - 1)];
+                index[c].resize(rows.size());
+                for (std::size_t i = 0; i < rows.size(); ++i) {
+                    const double value = v.numbers[static_cast<std::size_t>(rows[i] - 1)];
                     INT4& number = numberOfValue[static_cast<std::size_t>(value - low)];
                     if (number < 0) {
                         number = static_cast<INT4>(firstValues.size());
@@ -128,7 +129,7 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
                             return groups;
                         }
                     }
-                    index[c].push_back(number);
+                    index[c][i] = number;
                 }
             } else {
                 RowGroupKeyNumbers numbers;
@@ -179,8 +180,10 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
     if (combinations <= std::max<uint64_t>(rows.size(), 1024))
         numberOfCombination.assign(static_cast<std::size_t>(combinations), -1);
     std::vector<uint64_t> groupKeys;
-    std::vector<std::size_t> firstAt;
-    std::vector<INT4> groupOf(rows.size());
+    // With one column the groups' numbers take the place of its value indexes, each read before
+    // it is written over.
+    std::vector<INT4> ownGroupOf(k == 1 ? 0 : rows.size());
+    std::vector<INT4>& groupOf = k == 1 ? index[0] : ownGroupOf;
     bool haveGroup = false;
     uint64_t lastKey = 0;
     INT4 lastGroup = 0;
@@ -205,7 +208,12 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
                     return groups;
                 }
                 groupKeys.push_back(key);
-                firstAt.push_back(i);
+                std::vector<std::string> parts;
+                for (std::size_t c = 0; c < k; ++c) {
+                    const auto at = static_cast<std::size_t>(std::max<INT4>(index[c][i], 0));
+                    parts.push_back(at < shown[c].size() ? shown[c][at] : std::string());
+                }
+                groups.values[key] = std::move(parts);
             }
         }
         groupOf[i] = lastGroup;
@@ -218,12 +226,6 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
         std::vector<INT4>& list = groups.rows[groupKeys[g]];
         list.resize(counts[g]);
         lists[g] = list.data();
-        std::vector<std::string> parts;
-        for (std::size_t c = 0; c < k; ++c) {
-            const auto at = static_cast<std::size_t>(std::max<INT4>(index[c][firstAt[g]], 0));
-            parts.push_back(at < shown[c].size() ? shown[c][at] : std::string());
-        }
-        groups.values[groupKeys[g]] = std::move(parts);
     }
     for (std::size_t i = 0; i < rows.size(); ++i)
         *lists[static_cast<std::size_t>(groupOf[i])]++ = rows[i];
@@ -232,6 +234,12 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
 
 std::vector<INT4> mRowsOfGroupValues(const std::vector<ColumnValues>& values, INT4 n, bool withMissing) {
     std::vector<INT4> rows;
+    if (withMissing) {
+        // none is left out
+        rows.resize(static_cast<std::size_t>(std::max<INT4>(n, 0)));
+        std::iota(rows.begin(), rows.end(), 1);
+        return rows;
+    }
     rows.reserve(static_cast<std::size_t>(std::max<INT4>(n, 0)));
     for (INT4 r = 1; r <= n; ++r) {
         bool missing = false;
@@ -240,7 +248,7 @@ std::vector<INT4> mRowsOfGroupValues(const std::vector<ColumnValues>& values, IN
             missing = missing || r > v.rows() ||
                       (v.isText() ? mTrimText(v.texts[at]).empty() : v.numbers[at] == kMissingValue);
         }
-        if (withMissing || !missing)
+        if (!missing)
             rows.push_back(r);
     }
     return rows;
