@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Every job of the performance table against its best peer, in one interleaved run.
 
-    python3 bench/peers.py [--rounds 3] [--jobs kmeans,sort] [--program build/bin/ksx13]
+    python3 bench/peers.py [--rounds 3] [--jobs kmeans,sort] [--program build/bin/ksx13] [--every-peer]
 
 Each job is a whole console session of the program (`ksx13 --console`, the commands on its
 standard input) and a whole process of each peer (R through Rscript with bench/peers_r.R; a Python
-loop for the macro loops; numpy and pandas, when they are installed, for the jobs they do). A job's time is the
-processor time (user and system) of its process less that of the same kind of process that only
-loads the data (the session's RETRIEVE or SET, R's readRDS, the Python list), so start-up and
+loop for the macro loops; numpy and pandas, when they are installed, for the jobs they do). A job's
+time is the processor time (user and system) of its process less that of the same kind of process
+that only loads the data (the session's RETRIEVE or SET, R's readRDS, the Python list), so start-up and
 loading are counted for neither side. Memory is the job process's peak resident size. The rounds
 run every process of every job in turn, so that the machine's load falls on all alike; the table
 shows medians.
@@ -183,6 +183,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--jobs", default="", help="comma-separated job keys (default: all)")
     parser.add_argument("--program", default=os.path.join(HERE, "..", "build", "bin", "ksx13"))
+    parser.add_argument("--every-peer", action="store_true", help="also each peer's time and memory (on stderr)")
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "ksx-peers"))
     args = parser.parse_args()
     program = os.path.abspath(args.program)
@@ -214,6 +215,10 @@ def main():
         ours_t, ours_mb = median(key, large, "ours"), mb(key, large, "ours")
         peers = [s.name for s in sides_by_size[large] if s.name != "ours"]
         best = min(peers, key=lambda name: median(key, large, name))
+        if args.every_peer:
+            for name in peers:
+                print("%s: %s %s s, %.0f MB" % (key, name, seconds(median(key, large, name)), mb(key, large, name)),
+                      file=sys.stderr)
         peer_t, peer_mb = median(key, large, best), mb(key, large, best)
         growth = ours_t / max(median(key, small, "ours"), 1e-3)
         ratio = "%.2f" % (ours_t / peer_t) if peer_t >= 0.005 else "above %.0f" % (ours_t / 0.005)
