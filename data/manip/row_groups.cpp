@@ -107,30 +107,46 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
                 return limit <= 0 || firstValues.size() <= static_cast<std::size_t>(limit);
             };
             // Whole numbers over a short range (subscripts, codes) are numbered through a table
-            // of the range; any others through the table of distinct values.
+            // of the range, whose slots lie in the order of their values; any others through the
+            // table of distinct values, then put in order.
             double low = 0.0, high = -1.0;
             bool whole = true;
             for (std::size_t i = 0; i < rows.size() && whole; ++i) {
                 const double value = v.numbers[static_cast<std::size_t>(rows[i] - 1)];
-                whole = std::fabs(value) < 1E9 && value == std::trunc(value);
+                whole = std::fabs(value) < 1E9 && static_cast<double>(static_cast<int64_t>(value)) == value;
                 low = i == 0 || value < low ? value : low;
                 high = i == 0 || value > high ? value : high;
             }
             if (whole && high - low < std::max<double>(65536.0, static_cast<double>(rows.size()))) {
-                std::vector<INT4> numberOfValue(static_cast<std::size_t>(high - low) + 1, -1);
-                index[c].resize(rows.size());
-                for (std::size_t i = 0; i < rows.size(); ++i) {
-                    const double value = v.numbers[static_cast<std::size_t>(rows[i] - 1)];
-                    INT4& number = numberOfValue[static_cast<std::size_t>(value - low)];
-                    if (number < 0) {
-                        number = static_cast<INT4>(firstValues.size());
-                        if (!added(value)) {
-                            groups.tooMany = true;
-                            return groups;
-                        }
+                // the slots of the values present, then each one's rank among them; a zero keeps
+                // the sign it first turned up with
+                std::vector<INT4> rankOfSlot(static_cast<std::size_t>(high - low) + 1, -1);
+                double zero = 0.0;
+                bool zeroSeen = false;
+                for (const INT4 r : rows) {
+                    const double value = v.numbers[static_cast<std::size_t>(r - 1)];
+                    rankOfSlot[static_cast<std::size_t>(value - low)] = 0;
+                    if (value == 0.0 && !zeroSeen) {
+                        zero = value;
+                        zeroSeen = true;
                     }
-                    index[c][i] = number;
                 }
+                for (std::size_t slot = 0; slot < rankOfSlot.size(); ++slot) {
+                    if (rankOfSlot[slot] < 0)
+                        continue;
+                    rankOfSlot[slot] = static_cast<INT4>(firstValues.size());
+                    const double value = low + static_cast<double>(slot);
+                    if (!added(value == 0.0 ? zero : value)) {
+                        groups.tooMany = true;
+                        return groups;
+                    }
+                }
+                index[c].resize(rows.size());
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    index[c][i] = rankOfSlot[static_cast<std::size_t>(
+                        v.numbers[static_cast<std::size_t>(rows[i] - 1)] - low)];
+                for (const double value : firstValues)
+                    shown[c].push_back(columns[c]->mFormatValue(value));
             } else {
                 RowGroupKeyNumbers numbers;
                 bool first = true;
@@ -149,22 +165,22 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
                     }
                     index[c].push_back(lastNumber);
                 }
+                std::vector<INT4> byValue(firstValues.size());
+                std::iota(byValue.begin(), byValue.end(), 0);
+                std::sort(byValue.begin(), byValue.end(), [&firstValues](INT4 a, INT4 b) {
+                    return rowGroupNumberBefore(firstValues[static_cast<std::size_t>(a)],
+                                                firstValues[static_cast<std::size_t>(b)]);
+                });
+                std::vector<INT4> rank(firstValues.size());
+                for (std::size_t i = 0; i < byValue.size(); ++i) {
+                    rank[static_cast<std::size_t>(byValue[i])] = static_cast<INT4>(i);
+                    const double value = firstValues[static_cast<std::size_t>(byValue[i])];
+                    shown[c].push_back(value == kMissingValue ? std::string("*")
+                                                              : columns[c]->mFormatValue(value));
+                }
+                for (INT4& i : index[c])
+                    i = rank[static_cast<std::size_t>(i)];
             }
-            std::vector<INT4> byValue(firstValues.size());
-            std::iota(byValue.begin(), byValue.end(), 0);
-            std::sort(byValue.begin(), byValue.end(), [&firstValues](INT4 a, INT4 b) {
-                return rowGroupNumberBefore(firstValues[static_cast<std::size_t>(a)],
-                                            firstValues[static_cast<std::size_t>(b)]);
-            });
-            std::vector<INT4> rank(firstValues.size());
-            for (std::size_t i = 0; i < byValue.size(); ++i) {
-                rank[static_cast<std::size_t>(byValue[i])] = static_cast<INT4>(i);
-                const double value = firstValues[static_cast<std::size_t>(byValue[i])];
-                shown[c].push_back(value == kMissingValue ? std::string("*")
-                                                          : columns[c]->mFormatValue(value));
-            }
-            for (INT4& i : index[c])
-                i = rank[static_cast<std::size_t>(i)];
             radix[c] = static_cast<uint64_t>(std::max<std::size_t>(firstValues.size(), 1));
         }
         if (combinations > std::numeric_limits<uint64_t>::max() / radix[c]) {
