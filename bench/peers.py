@@ -1,13 +1,13 @@
 #!/usr/bin/env python3
 """Every job of the performance table against its best peer, in one interleaved run.
 
-    python3 bench/peers.py [--rounds 3] [--jobs kmeans,sort] [--program build/bin/ksx13]
+    python3 bench/peers.py [--rounds 3] [--jobs kmeans,sort] [--program build/bin/ksx13] [--every-peer]
 
 Each job is a whole console session of the program (`ksx13 --console`, the commands on its
 standard input) and a whole process of each peer (R through Rscript with bench/peers_r.R; a Python
-loop for the macro loops; numpy, when it is installed, for the jobs it does). A job's time is the
-processor time (user and system) of its process less that of the same kind of process that only
-loads the data (the session's RETRIEVE or SET, R's readRDS, the Python list), so start-up and
+loop for the macro loops; numpy and pandas, when they are installed, for the jobs they do). A job's
+time is the processor time (user and system) of its process less that of the same kind of process
+that only loads the data (the session's RETRIEVE or SET, R's readRDS, the Python list), so start-up and
 loading are counted for neither side. Memory is the job process's peak resident size. The rounds
 run every process of every job in turn, so that the machine's load falls on all alike; the table
 shows medians.
@@ -68,21 +68,26 @@ def python_peer(job, base, label="Python loop"):
     return Side(label, ([sys.executable, "-c", job], ""), ([sys.executable, "-c", base], ""))
 
 
-def has_numpy():
-    return subprocess.run([sys.executable, "-c", "import numpy"], capture_output=True).returncode == 0
+def has_module(name):
+    return subprocess.run([sys.executable, "-c", "import " + name], capture_output=True).returncode == 0
 
 
-def numpy_peer(name, code):
+def numpy_peer(name, code, label="numpy", imports="import numpy as np\n"):
     """numpy loading the R data's text copy is not comparable; numpy jobs make their own data."""
-    setup = "import numpy as np\nrng = np.random.default_rng(1)\n"
-    return python_peer(setup + name + "\n" + code, setup + name, "numpy")
+    setup = imports + "rng = np.random.default_rng(1)\n"
+    return python_peer(setup + name + "\n" + code, setup + name, label)
+
+
+def pandas_peer(name, code):
+    """pandas on a frame it makes itself, as the numpy jobs do."""
+    return numpy_peer(name, code, "pandas", "import numpy as np\nimport pandas as pd\n")
 
 
 def retrieve(name):
     return "RETRIEVE '%s'\n" % name
 
 
-def jobs(program, numpy):
+def jobs(program, numpy, pandas):
     """(job, label, size exponent text, growth bound, {size: [sides]}) for each job."""
     set_column = "SET C1\n1000000(0)\nEND\n"
     table = []
@@ -125,7 +130,15 @@ def jobs(program, numpy):
         lambda n: on_data("let", "norm", "LET C2 = C1**3 + 2*C1 - 1\n")(n)
         + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print((x**3 + 2*x - 1)[0])")] if numpy else []))
     add("stack", "STACK of 2 columns with subscripts", (10**5, 10**6), 12,
-        on_data("stack", "wide", "STACK C1 C2 C11;\nSUBS C12.\n"))
+        lambda n: on_data("stack", "wide", "STACK C1 C2 C11;\nSUBS C12.\n")(n)
+        + ([pandas_peer("df = pd.DataFrame(rng.standard_normal((%d, 10)))" % n,
+                        "s = pd.concat([df[0], df[1]], ignore_index=True)\n"
+                        "g = np.repeat(np.array([1, 2]), len(df))\nprint(len(s), g.sum())")] if pandas else []))
+    add("unstack", "UNSTACK into 4 columns by subscripts 1-4", (10**5, 10**6), 12,
+        lambda n: on_data("unstack", "unst", "UNSTACK (C1) (C11) (C12) (C13) (C14);\nSUBS C2.\n")(n)
+        + ([pandas_peer("df = pd.DataFrame({'x': rng.standard_normal(%d), 'g': rng.integers(1, 5, %d)})" % (n, n),
+                        "parts = {k: v.to_numpy() for k, v in df.groupby('g')['x']}\n"
+                        "print([len(p) for p in parts.values()])")] if pandas else []))
     add("retrieve", "RETRIEVE a worksheet of 10 columns", (10**5, 10**6), 12,
         lambda n: [Side("ours", ([program, "--console"], retrieve("wide%d" % round(math.log10(n))) + "STOP\n"),
                         ([program, "--console"], "STOP\n")),
@@ -135,7 +148,7 @@ def jobs(program, numpy):
 
 def prepare(work, program):
     """The data files, R's copies, the worksheets the sessions retrieve and the macros."""
-    stamp = os.path.join(work, "prepared")
+    stamp = os.path.join(work, "prepared-unstack")
     if os.path.exists(stamp):
         return
     subprocess.run(["Rscript", R_SCRIPT, "prepare"], cwd=work, check=True)
@@ -152,6 +165,8 @@ def prepare(work, program):
         session.append("ERASE C1-C20\nBASE 1\nRANDOM %d C1\nSAVE 'norm%d'\n" % (10**e, e))
     for e in (5, 6):
         session.append("ERASE C1-C20\nBASE 2\nRANDOM %d C1-C10\nSAVE 'wide%d'\n" % (10**e, e))
+        session.append("ERASE C1-C20\nBASE 3\nRANDOM %d C1\nRANDOM %d C2;\nINTEGER 1 4.\nSAVE 'unst%d'\n"
+                       % (10**e, 10**e, e))
     session.append("STOP\n")
     run([program, "--console"], "".join(session), work)
     for e in (4, 5):
@@ -168,6 +183,7 @@ def main():
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--jobs", default="", help="comma-separated job keys (default: all)")
     parser.add_argument("--program", default=os.path.join(HERE, "..", "build", "bin", "ksx13"))
+    parser.add_argument("--every-peer", action="store_true", help="also each peer's time and memory (on stderr)")
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "ksx-peers"))
     args = parser.parse_args()
     program = os.path.abspath(args.program)
@@ -176,7 +192,7 @@ def main():
     os.environ["XDG_CONFIG_HOME"] = args.work
     prepare(args.work, program)
     wanted = set(filter(None, args.jobs.split(",")))
-    table = [j for j in jobs(program, has_numpy()) if not wanted or j[0] in wanted]
+    table = [j for j in jobs(program, has_module("numpy"), has_module("pandas")) if not wanted or j[0] in wanted]
     times = {}  # (job, size, side name) -> [seconds], [MB]
     for round_ in range(args.rounds):
         for key, _, sizes, _, sides_by_size in table:
@@ -199,6 +215,10 @@ def main():
         ours_t, ours_mb = median(key, large, "ours"), mb(key, large, "ours")
         peers = [s.name for s in sides_by_size[large] if s.name != "ours"]
         best = min(peers, key=lambda name: median(key, large, name))
+        if args.every_peer:
+            for name in peers:
+                print("%s: %s %s s, %.0f MB" % (key, name, seconds(median(key, large, name)), mb(key, large, name)),
+                      file=sys.stderr)
         peer_t, peer_mb = median(key, large, best), mb(key, large, best)
         growth = ours_t / max(median(key, small, "ours"), 1e-3)
         ratio = "%.2f" % (ours_t / peer_t) if peer_t >= 0.005 else "above %.0f" % (ours_t / 0.005)

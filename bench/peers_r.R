@@ -45,6 +45,9 @@ if (mode == "prepare") {
     set.seed(2)
     saveRDS(as.data.frame(matrix(rnorm(n * 10), ncol = 10)), paste0("wide", round(log10(n)), ".rds"),
             compress = FALSE)
+    set.seed(3)
+    saveRDS(data.frame(x = rnorm(n), g = sample(1:4, n, replace = TRUE)), paste0("unst", round(log10(n)), ".rds"),
+            compress = FALSE)
   }
   quit(save = "no")
 }
@@ -89,6 +92,10 @@ if (mode == "kmeans") {
   s <- c(x[[1]], x[[2]])
   g <- rep(1:2, each = nrow(x))
   print(c(length(s), sum(g)))
+} else if (mode == "unstack") {
+  # the values split by their subscripts, one vector a subscript
+  s <- split(x$x, x$g)
+  print(lengths(s))
 } else if (mode == "setloop") {
   # a loop setting one element of a 10^6-long vector a turn
   v <- numeric(1e6)

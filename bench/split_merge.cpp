@@ -31,6 +31,7 @@ BY C2;
 WORKSHEET "Worksheet 1(2)";
 BY C2.
 N C1
+STOP
 )session";
 
 } // namespace

@@ -655,20 +655,19 @@ void orderNearTies(INT4 n, At at, SetPlace setPlace, RightFirst rightFirst) {
     }
 }
 
-// From this many rows, a first sort (rows 1..n in order) goes through the stable radix sort of
-// 8-byte keys: faster than the in-place sort of 12-byte keys, for 8 more bytes a row.
+// From this many rows, a first sort (rows 1..n in order) goes through the sort of 8-byte keys
+// beside the index: faster than the sort of 12-byte keys, and 4 bytes a row less.
 constexpr INT4 kStableRadixRows = 4096;
 
 // The band merge through the exact order: keys are sorted stably by their exact order, which
 // the band merge agrees with wherever a key passes the bound of the next one (the bound moves
 // monotonically with the key, so such a gap separates every key before it from every key after
-// it). Runs of keys not separated so, and not all equal, are then put in the order the band
-// merge gives them. A first sort of many rows takes 20 n bytes beside the index (keys and the
-// radix sort's spare arrays); any other sort is an in-place sort of 12-byte keys (ordered bits
-// and place), 12 n bytes beside the index.
+// it). Runs of keys not separated so, and not all equal, are then put in order the band merge
+// gives them. A first sort of many rows takes 8 n bytes beside the index (the keys, sorted in
+// place with the index); any other sort is an in-place sort of 12-byte keys (ordered bits and
+// place), 12 n bytes beside the index.
 template <typename RightFirst>
-void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descending, RightFirst rightFirst,
-                           SortedKeys* keysOut = nullptr) {
+void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descending, RightFirst rightFirst) {
     const uint64_t flip = descending ? ~uint64_t{0} : 0;
     bool identity = true; // index 1..n, as for the first key of a sort: place p is row p + 1
     for (INT4 i = 0; i < n && identity; ++i)
@@ -676,18 +675,13 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
     if (identity && n >= kStableRadixRows) {
         // The index itself carries the rows through the sort.
         const auto size = static_cast<size_t>(n);
-        const auto release = [](void* p) { std::free(p); };
-        std::unique_ptr<uint64_t[], decltype(release)> bits(LargeBlockAllocator<uint64_t>().allocate(size),
-                                                            release);
-        std::unique_ptr<uint64_t[], decltype(release)> spareBits(
-            LargeBlockAllocator<uint64_t>().allocate(size), release);
-        std::unique_ptr<INT4[], decltype(release)> spareRows(LargeBlockAllocator<INT4>().allocate(size),
-                                                             release);
+        const std::unique_ptr<uint64_t[], void (*)(void*)> bits(
+            LargeBlockAllocator<uint64_t>().allocate(size), [](void* p) { std::free(p); });
+        uint64_t* sorted = bits.get();
         for (INT4 i = 0; i < n; ++i)
-            bits[static_cast<size_t>(i)] = orderedBits(keys[i + 1]) ^ flip;
+            sorted[i] = orderedBits(keys[i + 1]) ^ flip;
         mBreakPoint(n);
-        uint64_t* sorted = mSortKeyBitsStably(bits.get(), index, spareBits.get(), spareRows.get(), size);
-        spareRows.reset();
+        mSortKeyBitsInPlace(sorted, index, size);
         // a place that a near tie moves takes its new row's key with it, so that the keys stay
         // those of the rows in order
         orderNearTies(
@@ -700,17 +694,6 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
                 sorted[static_cast<size_t>(i)] = orderedBits(keys[place + 1]) ^ flip;
             },
             rightFirst);
-        if (keysOut != nullptr) {
-            // The keys as the column holds them, in the array the sort left free: the ordered
-            // bits give each value back but for the sign of a zero, which is taken from its row.
-            auto& spare = sorted == bits.get() ? spareBits : bits;
-            auto* out = reinterpret_cast<double*>(spare.get());
-            const uint64_t zero = orderedBits(0.0) ^ flip;
-            for (size_t i = 0; i < size; ++i)
-                out[i] = sorted[i] == zero ? keys[index[i]] : fromOrderedBits(sorted[i] ^ flip);
-            *keysOut = SortedKeys(out, release);
-            spare.release();
-        }
         return;
     }
     LargeBlockAllocator<OrderedKey> allocator;
@@ -740,10 +723,8 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
         index[i] = order[i].place;
 }
 
-// The numeric part of mSortRowIndex over keys[row]. With `keysOut`, the keys also come back in
-// the sorted order when the sort goes through the radix sort of a first key; a column with NaN
-// among its keys is then left unsorted (false), for the caller to sort the other way.
-bool sortNumericRows(const double* keys, INT4 n, INT4* index, INT4 descending, SortedKeys* keysOut) {
+// The numeric part of mSortRowIndex over keys[row].
+void sortNumericRows(const double* keys, INT4 n, INT4* index, INT4 descending) {
     // The closeness tolerance from the keys' range, missing values left out.
     double lo = 0.0, hi = 0.0;
     bool seeded = false, anyNaN = false;
@@ -768,17 +749,15 @@ bool sortNumericRows(const double* keys, INT4 n, INT4* index, INT4 descending, S
     };
     if (!anyNaN) {
         if (descending == 1)
-            sortThroughExactOrder(
-                keys, index, n, true,
-                [&](const PlacedKey& l, const PlacedKey& r) { return r.key > boundOf(l.key); }, keysOut);
+            sortThroughExactOrder(keys, index, n, true, [&](const PlacedKey& l, const PlacedKey& r) {
+                return r.key > boundOf(l.key);
+            });
         else
-            sortThroughExactOrder(
-                keys, index, n, false,
-                [&](const PlacedKey& l, const PlacedKey& r) { return r.key < boundOf(l.key); }, keysOut);
-        return true;
+            sortThroughExactOrder(keys, index, n, false, [&](const PlacedKey& l, const PlacedKey& r) {
+                return r.key < boundOf(l.key);
+            });
+        return;
     }
-    if (keysOut != nullptr)
-        return false;
     const std::unique_ptr<KeyedRow[]> rows(new KeyedRow[static_cast<size_t>(n)]);
     for (INT4 i = 0; i < n; ++i) {
         const double v = keys[index[i]];
@@ -790,7 +769,6 @@ bool sortNumericRows(const double* keys, INT4 n, INT4* index, INT4 descending, S
         mergeBottomUp(rows.get(), n, [](const KeyedRow& l, const KeyedRow& r) { return r.key < l.bound; });
     for (INT4 i = 0; i < n; ++i)
         index[i] = rows[static_cast<size_t>(i)].row;
-    return true;
 }
 
 } // namespace
@@ -810,7 +788,7 @@ void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* i
         });
         return;
     }
-    sortNumericRows(reinterpret_cast<const double*>(store.at(offset + 1)) - 1, n, index, descending, nullptr);
+    sortNumericRows(reinterpret_cast<const double*>(store.at(offset + 1)) - 1, n, index, descending);
 }
 
 void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT4& descending,
@@ -850,21 +828,6 @@ void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT
     }
     mSortRowIndex(keys - 1, n, 0, index, descending, caseBlind, store);
     mFreeWorkArea(rows, WORK_REAL, rows);
-}
-
-SortedKeys mSortRowsGivingKeys(INT4 column, INT4 n, INT4* index, INT4 descending, CellStore& store) {
-    SortedKeys keys(nullptr, [](void* p) { std::free(p); });
-    if (n < kStableRadixRows || mGetRCCharCtByRef(COLUMN_VARIABLE, column) != 0 ||
-        mGetRCRowCtByRef(COLUMN_VARIABLE, column) < n)
-        return keys;
-    for (INT4 i = 0; i < n; ++i)
-        if (index[i] != i + 1)
-            return keys;
-    const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
-    if (!sortNumericRows(reinterpret_cast<const double*>(store.at(offset + 1)) - 1, n, index, descending,
-                         &keys))
-        keys.reset();
-    return keys;
 }
 
 void mSortByIntegerKey(INT4* keys, INT4* index, const INT4& n, const INT4& descending, CellStore&) {

@@ -74,13 +74,6 @@ void mSearchTextLevel(const INT4& textRow, const INT4& L, INT4& found, INT4& pos
 // Sorts index(1..n) of rows by the column's values in its value order (stable).
 void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT4& descending,
                        const INT4& caseBlind, CellStore& store);
-// Keys of a sort in the sorted order, freed with std::free.
-using SortedKeys = std::unique_ptr<double[], void (*)(void*)>;
-// Sorts rows 1..n of a numeric column as mSortRowsByColumn does (index(1..n) coming in as 1..n)
-// and gives the column's values in the new order, zeros with their signs, so that SORT writes the
-// sorted column in one pass rather than fetching each row's cell. Gives null, the index as it
-// was, when the sort does not go that way (a text column, NaN among the values, few rows).
-SortedKeys mSortRowsGivingKeys(INT4 column, INT4 n, INT4* index, INT4 descending, CellStore& store);
 // Stable merge sort of index(1..n) of rows by the values at offset (text of `width` characters).
 void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* index, const INT4& descending,
                    const INT4& caseBlind, CellStore& store);

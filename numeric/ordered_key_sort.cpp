@@ -60,35 +60,49 @@ void orderByPlace(OrderedKey* keys, std::size_t n) {
     }
 }
 
+// The highest byte at or below `byte` in which some key differs from the first: the bytes every
+// key shares decide nothing, so a sort goes on from there. -1 when the keys are all equal.
+template <typename BitsOf> int highestDifferingByte(std::size_t n, int byte, BitsOf bitsOf) {
+    const uint64_t first = bitsOf(0);
+    uint64_t differ = 0;
+    for (std::size_t i = 1; i < n; ++i)
+        differ |= bitsOf(i) ^ first;
+    differ &= byte >= 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (byte + 1))) - 1;
+    return differ == 0 ? -1 : (63 - std::countl_zero(differ)) / 8;
+}
+
+// The keys' buckets by one byte: how many keys each holds, and where each starts and ends.
+struct ByteBuckets {
+    std::array<std::size_t, 256> count{}, next{}, end{};
+};
+
+template <typename DigitOf> ByteBuckets bucketsByByte(std::size_t n, DigitOf digitOf) {
+    ByteBuckets b;
+    for (std::size_t i = 0; i < n; ++i)
+        ++b.count[digitOf(i)];
+    std::size_t start = 0;
+    for (unsigned d = 0; d < 256; ++d) {
+        b.next[d] = start;
+        start += b.count[d];
+        b.end[d] = start;
+    }
+    return b;
+}
+
 // Sorts keys[0..n-1] whose bytes above `byte` are all the same.
 void sortFromByte(OrderedKey* keys, std::size_t n, int byte) {
     if (n <= kSmall) {
         std::sort(keys, keys + n, before);
         return;
     }
-    // Bytes every key shares decide nothing: the sort goes on from the highest byte that differs.
-    const uint64_t first = keys[0].bits();
-    uint64_t differ = 0;
-    for (std::size_t i = 1; i < n; ++i)
-        differ |= keys[i].bits() ^ first;
-    differ &= byte >= 7 ? ~uint64_t{0} : (uint64_t{1} << (8 * (byte + 1))) - 1;
-    if (differ == 0) {
+    byte = highestDifferingByte(n, byte, [keys](std::size_t i) { return keys[i].bits(); });
+    if (byte < 0) {
         orderByPlace(keys, n);
         return;
     }
     // the pass that found the differing bytes and the two below
     mBreakPoint(3 * static_cast<int64_t>(n));
-    byte = (63 - std::countl_zero(differ)) / 8;
-    std::array<std::size_t, 256> count{};
-    for (std::size_t i = 0; i < n; ++i)
-        ++count[digit(keys[i], byte)];
-    std::array<std::size_t, 256> next{}, end{};
-    std::size_t start = 0;
-    for (unsigned d = 0; d < 256; ++d) {
-        next[d] = start;
-        start += count[d];
-        end[d] = start;
-    }
+    auto [count, next, end] = bucketsByByte(n, [keys, byte](std::size_t i) { return digit(keys[i], byte); });
     // Each key is carried to the next free place of its bucket, the key found there taken on in
     // its stead, until the key for the place being filled turns up.
     for (unsigned d = 0; d < 256; ++d) {
@@ -113,13 +127,14 @@ void sortFromByte(OrderedKey* keys, std::size_t n, int byte) {
 // Keys of few distinct values (measurements of a fixed precision over a range: 10^7 values of
 // four decimals take 10^5) are put in order by counting: each key is numbered as it first turns
 // up (a hash table of the distinct keys), the numbers are ranked by sorting the distinct keys
-// alone, and the rows go to their places in one pass, in their order: two passes over the keys
-// instead of one per byte. The numbers lie in spareRows, the rows in order in spareBits, the keys
-// in order end in `bits`. False, with nothing changed but the spare arrays, when the keys have
-// more distinct values than a sixteenth of their count (or 2^18): the radix sort is then cheaper.
+// alone, and the rows go to their places in one pass, in their order: a few passes over the keys
+// instead of one per byte. The keys' own array holds the numbers (its first half) and the rows in
+// order (its second half) on the way, so nothing as long as the keys is needed beside them. False,
+// with nothing changed, when the keys have more distinct values than a sixteenth of their count (or
+// 2^18): the radix sort is then cheaper.
 constexpr std::size_t kLeastCountingRows = 65536;
 
-bool sortFewDistinctKeys(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* spareRows, std::size_t n) {
+bool sortFewDistinctKeys(uint64_t* bits, INT4* rows, std::size_t n) {
     if (n < kLeastCountingRows)
         return false;
     const std::size_t limit = std::min<std::size_t>(n / 16, std::size_t{1} << 18);
@@ -132,29 +147,30 @@ bool sortFewDistinctKeys(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* 
     std::vector<uint32_t> tableNumbers(capacity, kEmpty);
     std::vector<uint64_t> distinct;
     distinct.reserve(limit);
-    auto* numbers = reinterpret_cast<uint32_t*>(spareRows);
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint64_t b = bits[i];
+    // The number of a key: its slot's, given when the key first turns up.
+    const auto numberOf = [&](uint64_t b) -> uint32_t {
         std::size_t h = static_cast<std::size_t>((b * 0x9E3779B97F4A7C15ull) >> shift);
         for (;;) {
             const uint32_t number = tableNumbers[h];
             if (number == kEmpty) {
                 if (distinct.size() == limit)
-                    return false;
+                    return kEmpty;
                 const auto next = static_cast<uint32_t>(distinct.size());
                 tableNumbers[h] = next;
                 tableKeys[h] = b;
-                numbers[i] = next;
                 distinct.push_back(b);
-                break;
+                return next;
             }
-            if (tableKeys[h] == b) {
-                numbers[i] = number;
-                break;
-            }
+            if (tableKeys[h] == b)
+                return number;
             h = (h + 1) & (capacity - 1);
         }
-    }
+    };
+    // The keys are numbered without a write to them, so that too many distinct keys leave them
+    // as they were.
+    for (std::size_t i = 0; i < n; ++i)
+        if (numberOf(bits[i]) == kEmpty)
+            return false;
     mBreakPoint(static_cast<int64_t>(n));
     const std::size_t k = distinct.size();
     std::vector<uint32_t> byKey(k);
@@ -164,15 +180,18 @@ bool sortFewDistinctKeys(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* 
     std::vector<uint32_t> rank(k);
     for (std::size_t r = 0; r < k; ++r)
         rank[byKey[r]] = static_cast<uint32_t>(r);
+    // The rank of key i goes to the 4 bytes at 4i: within key i/2, read before.
+    auto* numbers = reinterpret_cast<uint32_t*>(bits);
     // start[r]: the first place of the keys of rank r
     std::vector<std::size_t> start(k + 1, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        numbers[i] = rank[numbers[i]];
-        ++start[numbers[i] + 1];
+        const uint32_t r = rank[numberOf(bits[i])];
+        numbers[i] = r;
+        ++start[r + 1];
     }
     for (std::size_t r = 0; r < k; ++r)
         start[r + 1] += start[r];
-    auto* sortedRows = reinterpret_cast<INT4*>(spareBits);
+    auto* sortedRows = reinterpret_cast<INT4*>(numbers + n);
     std::vector<std::size_t> next(start.begin(), start.end() - 1);
     for (std::size_t i = 0; i < n; ++i)
         sortedRows[next[numbers[i]]++] = rows[i];
@@ -183,6 +202,96 @@ bool sortFewDistinctKeys(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* 
     return true;
 }
 
+// Rows that share one key, distinct and in any order, put back in ascending order: a bitmap of
+// their range marked and read back when the range is not much wider than their count.
+void orderRowsOfOneKey(INT4* rows, std::size_t n) {
+    INT4 low = rows[0], high = rows[0];
+    bool ascending = true;
+    for (std::size_t i = 1; i < n; ++i) {
+        ascending = ascending && rows[i - 1] < rows[i];
+        low = std::min(low, rows[i]);
+        high = std::max(high, rows[i]);
+    }
+    if (ascending)
+        return;
+    mBreakPoint(static_cast<int64_t>(n));
+    const std::size_t span = static_cast<std::size_t>(high - low) + 1;
+    if (n <= kSmall || span / 64 > n) {
+        std::sort(rows, rows + n);
+        return;
+    }
+    std::vector<uint64_t> marked((span + 63) / 64, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const auto p = static_cast<std::size_t>(rows[i] - low);
+        marked[p / 64] |= uint64_t{1} << (p % 64);
+    }
+    std::size_t out = 0;
+    for (std::size_t w = 0; w < marked.size(); ++w)
+        for (uint64_t b = marked[w]; b != 0; b &= b - 1)
+            rows[out++] = low + static_cast<INT4>(w * 64 + static_cast<std::size_t>(std::countr_zero(b)));
+}
+
+// Few keys: an insertion sort by key, then row.
+constexpr std::size_t kInsertionRows = 64;
+
+void insertKeyRows(uint64_t* bits, INT4* rows, std::size_t n) {
+    for (std::size_t i = 1; i < n; ++i) {
+        const uint64_t b = bits[i];
+        const INT4 r = rows[i];
+        std::size_t j = i;
+        for (; j > 0 && (bits[j - 1] > b || (bits[j - 1] == b && rows[j - 1] > r)); --j) {
+            bits[j] = bits[j - 1];
+            rows[j] = rows[j - 1];
+        }
+        bits[j] = b;
+        rows[j] = r;
+    }
+}
+
+// Sorts keys[0..n-1] with their rows, whose bytes above `byte` are all the same, by key and then
+// row: the byte-by-byte exchange of sortFromByte on two arrays.
+void sortKeyRowsFromByte(uint64_t* bits, INT4* rows, std::size_t n, int byte) {
+    if (n <= kInsertionRows) {
+        insertKeyRows(bits, rows, n);
+        return;
+    }
+    byte = highestDifferingByte(n, byte, [bits](std::size_t i) { return bits[i]; });
+    if (byte < 0) {
+        orderRowsOfOneKey(rows, n);
+        return;
+    }
+    mBreakPoint(3 * static_cast<int64_t>(n));
+    const int shift = 8 * byte;
+    auto [count, next, end] = bucketsByByte(
+        n, [bits, shift](std::size_t i) { return static_cast<unsigned>(bits[i] >> shift) & 0xFFu; });
+    for (unsigned d = 0; d < 256; ++d) {
+        while (next[d] < end[d]) {
+            uint64_t carried = bits[next[d]];
+            INT4 carriedRow = rows[next[d]];
+            auto e = static_cast<unsigned>((carried >> shift) & 0xFFu);
+            while (e != d) {
+                const std::size_t to = next[e]++;
+                std::swap(carried, bits[to]);
+                std::swap(carriedRow, rows[to]);
+                e = static_cast<unsigned>((carried >> shift) & 0xFFu);
+            }
+            bits[next[d]] = carried;
+            rows[next[d]] = carriedRow;
+            ++next[d];
+        }
+    }
+    std::size_t from = 0;
+    for (unsigned d = 0; d < 256; ++d) {
+        if (count[d] > 1) {
+            if (byte == 0)
+                orderRowsOfOneKey(rows + from, count[d]);
+            else
+                sortKeyRowsFromByte(bits + from, rows + from, count[d], byte - 1);
+        }
+        from += count[d];
+    }
+}
+
 } // namespace
 
 void mSortOrderedKeys(OrderedKey* keys, std::size_t n) {
@@ -190,45 +299,7 @@ void mSortOrderedKeys(OrderedKey* keys, std::size_t n) {
         sortFromByte(keys, n, 7);
 }
 
-uint64_t* mSortKeyBitsStably(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* spareRows,
-                             std::size_t n) {
-    if (sortFewDistinctKeys(bits, rows, spareBits, spareRows, n))
-        return bits;
-    std::vector<std::array<std::size_t, 256>> count(8);
-    for (auto& c : count)
-        c.fill(0);
-    for (std::size_t i = 0; i < n; ++i) {
-        const uint64_t b = bits[i];
-        for (int byte = 0; byte < 8; ++byte)
-            ++count[static_cast<std::size_t>(byte)][(b >> (8 * byte)) & 0xFFu];
-    }
-    mBreakPoint(static_cast<int64_t>(n));
-    uint64_t* fromBits = bits;
-    INT4* fromRows = rows;
-    uint64_t* toBits = spareBits;
-    INT4* toRows = spareRows;
-    for (int byte = 0; byte < 8; ++byte) {
-        const std::array<std::size_t, 256>& c = count[static_cast<std::size_t>(byte)];
-        if (n == 0 || c[(fromBits[0] >> (8 * byte)) & 0xFFu] == n)
-            continue; // every key has this byte: the pass would leave the order as it is
-        std::array<std::size_t, 256> next{};
-        std::size_t start = 0;
-        for (unsigned d = 0; d < 256; ++d) {
-            next[d] = start;
-            start += c[d];
-        }
-        const int shift = 8 * byte;
-        for (std::size_t i = 0; i < n; ++i) {
-            const uint64_t b = fromBits[i];
-            const std::size_t to = next[(b >> shift) & 0xFFu]++;
-            toBits[to] = b;
-            toRows[to] = fromRows[i];
-        }
-        std::swap(fromBits, toBits);
-        std::swap(fromRows, toRows);
-        mBreakPoint(static_cast<int64_t>(n));
-    }
-    if (fromRows != rows)
-        std::memcpy(rows, fromRows, n * sizeof(INT4));
-    return fromBits;
+void mSortKeyBitsInPlace(uint64_t* bits, INT4* rows, std::size_t n) {
+    if (n > 1 && !sortFewDistinctKeys(bits, rows, n))
+        sortKeyRowsFromByte(bits, rows, n, 7);
 }

@@ -27,8 +27,8 @@ static_assert(sizeof(OrderedKey) == 12);
 void mSortOrderedKeys(OrderedKey* keys, std::size_t n);
 
 // Orders n rows by their keys' ordered bits, rows of equal keys keeping their order: bits[i] is
-// the key of rows[i]. A least-significant-byte-first radix sort through spare arrays of the same
-// lengths, one counting pass for all bytes, a pass per byte that tells keys apart (bytes every key
-// shares are skipped); keys of few distinct values are counted into place instead. The rows end
-// in order in `rows`; the returned array (bits or spareBits) holds their keys in the same order.
-uint64_t* mSortKeyBitsStably(uint64_t* bits, INT4* rows, uint64_t* spareBits, INT4* spareRows, std::size_t n);
+// the key of rows[i], the rows come in ascending order, and both arrays end in the order of a
+// stable sort by key. It works within the two arrays: keys of few distinct values are counted into
+// place (the keys' array lends its room on the way), any others go through the in-place radix sort
+// of mSortOrderedKeys on the two arrays, rows of equal keys put back in ascending order.
+void mSortKeyBitsInPlace(uint64_t* bits, INT4* rows, std::size_t n);

@@ -221,6 +221,10 @@ bool CmWorksheet::mCommitOutputVariables() {
         source.mCopyTo(*target, false);
         target->cmVarData.mClearCopyMarks();
         mSetStoreReload(true);
+        // The staged cells are in the worksheet now: their memory goes before the next
+        // output's is taken in the store.
+        if (current && kind != CONSTANT_VARIABLE)
+            source.cmVarData.mFreeBuffers();
     };
     for (size_t i = vOutputColumns.size(); i-- > 0;)
         if (vOutputColumns[i])

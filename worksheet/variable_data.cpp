@@ -1372,8 +1372,9 @@ void CmVariableData::mSquareValues(INT4 col) {
 
 void CmVariableData::mFreeBuffers() {
     forgetKnownExtremes();
-    vdNumeric = {};
-    vsText = {};
+    // Swapped with empty vectors, so that their memory goes too (assigning {} keeps it).
+    NumericCells().swap(vdNumeric);
+    std::vector<CmString>().swap(vsText);
     eDataType = NO_DATA;
     i4TextWidth = 0;
     i4CellCt = 0;
@@ -1577,11 +1578,19 @@ bool CmVariableData::copyCellsTo(CmVariableData& target) const {
         } else if (type == NUMERIC_DATA) {
             std::vector<double> values;
             values.reserve(static_cast<size_t>(rows) * cols);
-            // Where the cells lie is asked once, not at every cell.
+            // Where the cells lie is asked once, not at every cell: a column's cells as one block
+            // where they are (rows past the held ones read as missing).
             const bool owns = mOwnsBuffers();
-            for (INT4 c = 1; c <= cols; ++c)
+            for (INT4 c = 1; c <= cols; ++c) {
+                INT4 held = 0;
+                if (const double* cells = mGetColumnCells(c, held); cells != nullptr) {
+                    values.insert(values.end(), cells, cells + std::min(held, rows));
+                    values.resize(static_cast<size_t>(rows) * c, kMissingValue);
+                    continue;
+                }
                 for (INT4 r = 1; r <= rows; ++r)
                     values.push_back(numericCell(owns, r, c));
+            }
             if (!target.appendNumeric(rows, cols, values.data()))
                 return false;
         }
@@ -1619,10 +1628,57 @@ bool CmVariableData::copyCellsTo(CmVariableData& target) const {
         return rows * cols == 0;
     INT4 cell = target.i4StoreOffset + 1;
     const bool owns = mOwnsBuffers();
+    const int64_t n = int64_t{rows} * cols;
+    if (owns && eDataType == NUMERIC_DATA && i4ColCt == cols && ownRowCt() == rows &&
+        vdNumeric.size() >= static_cast<size_t>(n)) {
+        target.copyOwnBlockToStore(vdNumeric.data(), n);
+        return true;
+    }
     for (INT4 c = 1; c <= cols; ++c)
         for (INT4 r = 1; r <= rows; ++r)
             g_CellStore.setReal(cell++, numericCell(owns, r, c));
     return true;
+}
+
+void CmVariableData::copyOwnBlockToStore(const double* values, int64_t n) {
+    // A piece at a time: each is given its memory at once and looked over while it is still in
+    // the cache, for the missing values and, in a column, the extremes and the precision its
+    // automatic format takes at the end of the command.
+    auto* cells = reinterpret_cast<double*>(g_CellStore.at(i4StoreOffset + 1));
+    const bool column = kind() == COLUMN_VARIABLE;
+    UnusualTally tally;
+    std::unique_ptr<BlockScan> scan = column ? std::make_unique<BlockScan>(static_cast<INT4>(n)) : nullptr;
+    for (int64_t first = 0; first < n; first += kFillPiece) {
+        const INT4 count = static_cast<INT4>(std::min<int64_t>(kFillPiece, n - first));
+        host::vm::prefault(cells + first, static_cast<size_t>(count) * sizeof(double));
+        std::memcpy(cells + first, values + first, static_cast<size_t>(count) * sizeof(double));
+        tally.take(cells + first, count);
+        if (scan)
+            scan->take(cells + first, static_cast<INT4>(first), count);
+    }
+    // A value too large for data is made missing at the end of the command, which counts the
+    // column's missing values and finds its extremes then.
+    if (!column || tally.tooLarge)
+        return;
+    i4StoreMissingCt = tally.missing;
+    KnownExtremes& known = knownExtremes_;
+    scan->finish(cells, static_cast<INT4>(n), known.min, known.max, known.precision);
+    known.cells = cells;
+    known.held = static_cast<INT4>(n);
+    known.epoch = g_knownExtremesEpoch;
+}
+
+void* mMapCellBlock(std::size_t bytes) {
+    void* block = host::vm::reserve(bytes);
+    if (block == nullptr || !host::vm::commit(block, 0, bytes)) {
+        host::vm::release(block, bytes);
+        throw std::bad_alloc();
+    }
+    return block;
+}
+
+void mUnmapCellBlock(void* block, std::size_t bytes) {
+    host::vm::release(block, bytes);
 }
 
 // ---- statistics ----

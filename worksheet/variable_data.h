@@ -34,6 +34,13 @@ struct CmTextOrderLess {
     bool operator()(const CmString& a, const CmString& b) const { return a.str() < b.str(); }
 };
 
+// Blocks of own cells of this many bytes and more are mapped from the system each on its own, so
+// that freeing one gives its memory back at once: the heap keeps a block freed from its middle.
+inline constexpr std::size_t kMappedCellBytes = std::size_t{1} << 20;
+// A mapped block of `bytes` bytes (throws std::bad_alloc when the system refuses), and its end.
+void* mMapCellBlock(std::size_t bytes);
+void mUnmapCellBlock(void* block, std::size_t bytes);
+
 // The allocator of a variable's own numeric cells: a vector grown with resize(n) leaves the new
 // cells as they are instead of clearing them, for cells that are written at once (a column read
 // from a file, values copied in). resize(n, value) and the other members behave as usual.
@@ -41,6 +48,17 @@ template <class T> struct UninitialisedAllocator : std::allocator<T> {
     template <class U> struct rebind { using other = UninitialisedAllocator<U>; };
     UninitialisedAllocator() = default;
     template <class U> UninitialisedAllocator(const UninitialisedAllocator<U>&) noexcept {}
+    T* allocate(std::size_t n) {
+        if (n * sizeof(T) >= kMappedCellBytes)
+            return static_cast<T*>(mMapCellBlock(n * sizeof(T)));
+        return std::allocator<T>::allocate(n);
+    }
+    void deallocate(T* p, std::size_t n) noexcept {
+        if (n * sizeof(T) >= kMappedCellBytes)
+            mUnmapCellBlock(p, n * sizeof(T));
+        else
+            std::allocator<T>::deallocate(p, n);
+    }
     template <class U> void construct(U* p) noexcept { ::new (static_cast<void*>(p)) U; }
     template <class U, class... A> void construct(U* p, A&&... args) {
         ::new (static_cast<void*>(p)) U(std::forward<A>(args)...);
@@ -218,6 +236,9 @@ private:
     void noteValuesSet(bool notify);
     void noteOwnDataChanged(bool notify);
     bool copyCellsTo(CmVariableData& target) const;
+    // Writes the n numbers at `values` into this variable's new store room (column-major, as
+    // many as it holds), its missing values counted on the way.
+    void copyOwnBlockToStore(const double* values, int64_t n);
     void copyValueListsTo(CmVariableData& target) const;
     void freeValueLists();
 

@@ -5,7 +5,76 @@
 #include "worksheet/variable.h"
 
 #include <algorithm>
+#include <bit>
+#include <cmath>
 #include <limits>
+#include <numeric>
+
+namespace {
+
+// Numbers for distinct 64-bit keys, given in the order the keys first turn up: a few keys are
+// looked for one by one, more in a table of open addressing that doubles when half full.
+class RowGroupKeyNumbers {
+public:
+    // The key's number; a new key takes the next one.
+    INT4 numberOf(uint64_t key) {
+        if (slots_.empty()) {
+            for (std::size_t i = 0; i < byNumber_.size(); ++i)
+                if (byNumber_[i] == key)
+                    return static_cast<INT4>(i);
+            byNumber_.push_back(key);
+            if (byNumber_.size() > kFewKeys)
+                rehash(4 * kFewKeys);
+            return static_cast<INT4>(byNumber_.size() - 1);
+        }
+        const std::size_t mask = slots_.size() - 1;
+        for (std::size_t h = slotOf(key, mask);; h = (h + 1) & mask) {
+            const INT4 number = slots_[h];
+            if (number < 0) {
+                slots_[h] = static_cast<INT4>(byNumber_.size());
+                byNumber_.push_back(key);
+                if (2 * byNumber_.size() >= slots_.size())
+                    rehash(2 * slots_.size());
+                return static_cast<INT4>(byNumber_.size() - 1);
+            }
+            if (byNumber_[static_cast<std::size_t>(number)] == key)
+                return number;
+        }
+    }
+
+private:
+    static constexpr std::size_t kFewKeys = 16;
+
+    static std::size_t slotOf(uint64_t key, std::size_t mask) {
+        return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    }
+    void rehash(std::size_t capacity) {
+        slots_.assign(capacity, -1);
+        for (std::size_t i = 0; i < byNumber_.size(); ++i) {
+            std::size_t h = slotOf(byNumber_[i], capacity - 1);
+            while (slots_[h] >= 0)
+                h = (h + 1) & (capacity - 1);
+            slots_[h] = static_cast<INT4>(i);
+        }
+    }
+
+    std::vector<uint64_t> byNumber_; // the keys by number
+    std::vector<INT4> slots_;        // the table's slots: a key's number, -1 empty
+};
+
+// The key of a number: both zeros are one value, as they compare equal.
+uint64_t rowGroupNumberKey(double value) {
+    return std::bit_cast<uint64_t>(value == 0.0 ? 0.0 : value);
+}
+
+// Numbers ascending, as an ordered map of them holds them; NaN last.
+bool rowGroupNumberBefore(double a, double b) {
+    if (std::isnan(a) || std::isnan(b))
+        return !std::isnan(a) && std::isnan(b);
+    return a < b;
+}
+
+} // namespace
 
 RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<ColumnValues>& values,
                      const std::vector<INT4>& rows, INT4 limit) {
@@ -29,40 +98,90 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
                 shown[c].push_back(mTrimText(column.mGetTextValue(i).str()));
             radix[c] = static_cast<uint64_t>(count);
         } else {
-            // Rows come in runs of one value more often than not: a run costs one look-up.
-            std::map<double, INT4> distinct;
-            bool first = true;
-            double last = 0.0;
-            for (const INT4 r : rows) {
-                const double value = v.numbers[static_cast<std::size_t>(r - 1)];
-                if (!first && value == last)
-                    continue;
-                first = false;
-                last = value;
-                distinct.emplace(value, 0);
-                if (limit > 0 && distinct.size() > static_cast<std::size_t>(limit)) {
-                    groups.tooMany = true;
-                    return groups;
+            // Each distinct value is numbered as it first turns up (a run of one value costs one
+            // look-up), then the numbers are put in the order of the values; a value keeps the
+            // form it first turned up in.
+            std::vector<double> firstValues;
+            const auto added = [&firstValues, limit](double value) {
+                firstValues.push_back(value);
+                return limit <= 0 || firstValues.size() <= static_cast<std::size_t>(limit);
+            };
+            // Whole numbers over a short range (subscripts, codes) are numbered through a table
+            // of the range, whose slots lie in the order of their values; any others through the
+            // table of distinct values, then put in order.
+            double low = 0.0, high = -1.0;
+            bool whole = true;
+            for (std::size_t i = 0; i < rows.size() && whole; ++i) {
+                const double value = v.numbers[static_cast<std::size_t>(rows[i] - 1)];
+                whole = std::fabs(value) < 1E9 && static_cast<double>(static_cast<int64_t>(value)) == value;
+                low = i == 0 || value < low ? value : low;
+                high = i == 0 || value > high ? value : high;
+            }
+            if (whole && high - low < std::max<double>(65536.0, static_cast<double>(rows.size()))) {
+                // the slots of the values present, then each one's rank among them; a zero keeps
+                // the sign it first turned up with
+                std::vector<INT4> rankOfSlot(static_cast<std::size_t>(high - low) + 1, -1);
+                double zero = 0.0;
+                bool zeroSeen = false;
+                for (const INT4 r : rows) {
+                    const double value = v.numbers[static_cast<std::size_t>(r - 1)];
+                    rankOfSlot[static_cast<std::size_t>(value - low)] = 0;
+                    if (value == 0.0 && !zeroSeen) {
+                        zero = value;
+                        zeroSeen = true;
+                    }
                 }
-            }
-            INT4 next = 0;
-            for (auto& [value, i] : distinct) {
-                i = next++;
-                shown[c].push_back(value == kMissingValue ? std::string("*")
-                                                          : columns[c]->mFormatValue(value));
-            }
-            radix[c] = static_cast<uint64_t>(std::max<INT4>(next, 1));
-            first = true;
-            INT4 lastIndex = 0;
-            for (const INT4 r : rows) {
-                const double value = v.numbers[static_cast<std::size_t>(r - 1)];
-                if (first || value != last) {
-                    first = false;
-                    last = value;
-                    lastIndex = distinct.find(value)->second;
+                for (std::size_t slot = 0; slot < rankOfSlot.size(); ++slot) {
+                    if (rankOfSlot[slot] < 0)
+                        continue;
+                    rankOfSlot[slot] = static_cast<INT4>(firstValues.size());
+                    const double value = low + static_cast<double>(slot);
+                    if (!added(value == 0.0 ? zero : value)) {
+                        groups.tooMany = true;
+                        return groups;
+                    }
                 }
-                index[c].push_back(lastIndex);
+                index[c].resize(rows.size());
+                for (std::size_t i = 0; i < rows.size(); ++i)
+                    index[c][i] = rankOfSlot[static_cast<std::size_t>(
+                        v.numbers[static_cast<std::size_t>(rows[i] - 1)] - low)];
+                for (const double value : firstValues)
+                    shown[c].push_back(columns[c]->mFormatValue(value));
+            } else {
+                RowGroupKeyNumbers numbers;
+                bool first = true;
+                double last = 0.0;
+                INT4 lastNumber = 0;
+                for (const INT4 r : rows) {
+                    const double value = v.numbers[static_cast<std::size_t>(r - 1)];
+                    if (first || !(value == last) || std::isnan(value)) {
+                        first = false;
+                        last = value;
+                        lastNumber = numbers.numberOf(rowGroupNumberKey(value));
+                        if (lastNumber == static_cast<INT4>(firstValues.size()) && !added(value)) {
+                            groups.tooMany = true;
+                            return groups;
+                        }
+                    }
+                    index[c].push_back(lastNumber);
+                }
+                std::vector<INT4> byValue(firstValues.size());
+                std::iota(byValue.begin(), byValue.end(), 0);
+                std::sort(byValue.begin(), byValue.end(), [&firstValues](INT4 a, INT4 b) {
+                    return rowGroupNumberBefore(firstValues[static_cast<std::size_t>(a)],
+                                                firstValues[static_cast<std::size_t>(b)]);
+                });
+                std::vector<INT4> rank(firstValues.size());
+                for (std::size_t i = 0; i < byValue.size(); ++i) {
+                    rank[static_cast<std::size_t>(byValue[i])] = static_cast<INT4>(i);
+                    const double value = firstValues[static_cast<std::size_t>(byValue[i])];
+                    shown[c].push_back(value == kMissingValue ? std::string("*")
+                                                              : columns[c]->mFormatValue(value));
+                }
+                for (INT4& i : index[c])
+                    i = rank[static_cast<std::size_t>(i)];
             }
+            radix[c] = static_cast<uint64_t>(std::max<std::size_t>(firstValues.size(), 1));
         }
         if (combinations > std::numeric_limits<uint64_t>::max() / radix[c]) {
             groups.tooMany = true;
@@ -70,40 +189,73 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
         }
         combinations *= radix[c];
     }
+    // Each row's group, numbered as the groups first turn up (through a table of all the
+    // combinations when there are not more of them than rows); then each group's rows at once.
+    RowGroupKeyNumbers numbers;
+    std::vector<INT4> numberOfCombination;
+    if (combinations <= std::max<uint64_t>(rows.size(), 1024))
+        numberOfCombination.assign(static_cast<std::size_t>(combinations), -1);
+    std::vector<uint64_t> groupKeys;
+    // With one column the groups' numbers take the place of its value indexes, each read before
+    // it is written over.
+    std::vector<INT4> ownGroupOf(k == 1 ? 0 : rows.size());
+    std::vector<INT4>& groupOf = k == 1 ? index[0] : ownGroupOf;
     bool haveGroup = false;
     uint64_t lastKey = 0;
-    std::vector<INT4>* lastRows = nullptr;
+    INT4 lastGroup = 0;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         uint64_t key = 0;
         for (std::size_t c = 0; c < k; ++c)
             key = key * radix[c] + static_cast<uint64_t>(std::max<INT4>(index[c][i], 0));
-        if (haveGroup && key == lastKey) {
-            lastRows->push_back(rows[i]);
-            continue;
-        }
-        auto [at, added] = groups.rows.try_emplace(key);
-        haveGroup = true;
-        lastKey = key;
-        lastRows = &at->second;
-        if (added) {
-            if (limit > 0 && groups.rows.size() > static_cast<std::size_t>(limit)) {
-                groups.tooMany = true;
-                return groups;
+        if (!numberOfCombination.empty() || !haveGroup || key != lastKey) {
+            haveGroup = true;
+            lastKey = key;
+            if (numberOfCombination.empty()) {
+                lastGroup = numbers.numberOf(key);
+            } else {
+                INT4& number = numberOfCombination[static_cast<std::size_t>(key)];
+                if (number < 0)
+                    number = static_cast<INT4>(groupKeys.size());
+                lastGroup = number;
             }
-            std::vector<std::string> parts;
-            for (std::size_t c = 0; c < k; ++c) {
-                const auto at = static_cast<std::size_t>(std::max<INT4>(index[c][i], 0));
-                parts.push_back(at < shown[c].size() ? shown[c][at] : std::string());
+            if (lastGroup == static_cast<INT4>(groupKeys.size())) {
+                if (limit > 0 && groupKeys.size() >= static_cast<std::size_t>(limit)) {
+                    groups.tooMany = true;
+                    return groups;
+                }
+                groupKeys.push_back(key);
+                std::vector<std::string> parts;
+                for (std::size_t c = 0; c < k; ++c) {
+                    const auto at = static_cast<std::size_t>(std::max<INT4>(index[c][i], 0));
+                    parts.push_back(at < shown[c].size() ? shown[c][at] : std::string());
+                }
+                groups.values[key] = std::move(parts);
             }
-            groups.values[key] = std::move(parts);
         }
-        at->second.push_back(rows[i]);
+        groupOf[i] = lastGroup;
     }
+    std::vector<std::size_t> counts(groupKeys.size(), 0);
+    for (const INT4 g : groupOf)
+        ++counts[static_cast<std::size_t>(g)];
+    std::vector<INT4*> lists(groupKeys.size());
+    for (std::size_t g = 0; g < groupKeys.size(); ++g) {
+        std::vector<INT4>& list = groups.rows[groupKeys[g]];
+        list.resize(counts[g]);
+        lists[g] = list.data();
+    }
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        *lists[static_cast<std::size_t>(groupOf[i])]++ = rows[i];
     return groups;
 }
 
 std::vector<INT4> mRowsOfGroupValues(const std::vector<ColumnValues>& values, INT4 n, bool withMissing) {
     std::vector<INT4> rows;
+    if (withMissing) {
+        // none is left out
+        rows.resize(static_cast<std::size_t>(std::max<INT4>(n, 0)));
+        std::iota(rows.begin(), rows.end(), 1);
+        return rows;
+    }
     rows.reserve(static_cast<std::size_t>(std::max<INT4>(n, 0)));
     for (INT4 r = 1; r <= n; ++r) {
         bool missing = false;
@@ -112,7 +264,7 @@ std::vector<INT4> mRowsOfGroupValues(const std::vector<ColumnValues>& values, IN
             missing = missing || r > v.rows() ||
                       (v.isText() ? mTrimText(v.texts[at]).empty() : v.numbers[at] == kMissingValue);
         }
-        if (withMissing || !missing)
+        if (!missing)
             rows.push_back(r);
     }
     return rows;

@@ -60,6 +60,136 @@ std::string shownColumnName(const CmVariable* v) {
     return name;
 }
 
+// A source of STACK read where it lies: a numeric column's cells as one block when they are
+// (rows past the `held` ones read as missing), otherwise its values copied.
+struct StackSource {
+    const CmVariable* variable = nullptr;
+    const double* cells = nullptr;
+    INT4 held = 0;
+    INT4 count = 0;
+    ColumnValues values;
+
+    INT4 rows() const { return cells != nullptr ? count : values.rows(); }
+    bool isText() const { return values.isText(); }
+    // The number in row r (from 1) of a numeric source; missing past its rows.
+    double numberAt(INT4 r) const {
+        if (cells != nullptr)
+            return r >= 1 && r <= held ? cells[r - 1] : kMissingValue;
+        return r >= 1 && r <= values.rows() ? values.numbers[static_cast<std::size_t>(r - 1)] : kMissingValue;
+    }
+    // The values of the listed rows (from 1) in the order listed, as mRowsOf gives them.
+    ColumnValues rowsOf(const std::vector<INT4>& list) const {
+        if (cells == nullptr)
+            return mRowsOf(values, list);
+        ColumnValues out;
+        out.numbers.reserve(list.size());
+        for (const INT4 r : list)
+            out.numbers.push_back(numberAt(r));
+        return out;
+    }
+};
+
+StackSource readStackSource(const CmVariable* variable) {
+    StackSource source;
+    source.variable = variable;
+    if (variable == nullptr)
+        return source;
+    const CmVariableData& data = variable->cmVarData;
+    if (!data.mIsEmpty() && data.mGeteDataType() != TEXT_DATA) {
+        INT4 held = 0;
+        if (const double* cells = data.mGetColumnCells(1, held); cells != nullptr) {
+            source.cells = cells;
+            source.count = std::max<INT4>(data.mGetRowCt(), 0);
+            source.held = std::min(held, source.count);
+            return source;
+        }
+    }
+    source.values = mVariableValues(*variable);
+    return source;
+}
+
+// A source with its values copied, for a command that moves the store before it has read them.
+StackSource readCopiedSource(const CmVariable* variable) {
+    StackSource source;
+    source.variable = variable;
+    if (variable != nullptr)
+        source.values = mVariableValues(*variable);
+    return source;
+}
+
+bool isSource(const CmVariable* variable, const std::vector<StackSource>& sources) {
+    return std::any_of(sources.begin(), sources.end(),
+                       [variable](const StackSource& s) { return s.variable == variable; });
+}
+
+// A run of a numeric destination: `count` numbers from `cells`, or `count` times `value`.
+struct NumberRun {
+    const double* cells;
+    INT4 count;
+    double value;
+};
+
+void appendRunsOf(const StackSource& v, std::vector<NumberRun>& runs) {
+    if (v.isText()) {
+        runs.push_back({nullptr, v.rows(), kMissingValue});
+    } else if (v.cells != nullptr) {
+        runs.push_back({v.cells, v.held, 0.0});
+        if (v.count > v.held)
+            runs.push_back({nullptr, v.count - v.held, kMissingValue});
+    } else {
+        runs.push_back({v.values.numbers.data(), v.rows(), 0.0});
+    }
+}
+
+INT4 rowsOfRuns(const std::vector<NumberRun>& runs) {
+    INT4 rows = 0;
+    for (const NumberRun& run : runs)
+        rows += run.count;
+    return rows;
+}
+
+// Copies the runs into `out` in blocks; `next` and `done` say where the copy stopped, so that the
+// runs may be copied a piece of `count` numbers at a time.
+void copyRuns(const std::vector<NumberRun>& runs, std::size_t& next, INT4& done, double* out, INT4 count) {
+    while (count > 0 && next < runs.size()) {
+        const NumberRun& run = runs[next];
+        const INT4 take = std::min(count, run.count - done);
+        if (run.cells != nullptr)
+            std::copy_n(run.cells + done, take, out);
+        else
+            std::fill_n(out, take, run.value);
+        out += take;
+        count -= take;
+        done += take;
+        if (done == run.count) {
+            ++next;
+            done = 0;
+        }
+    }
+}
+
+ColumnValues numbersOfRuns(const std::vector<NumberRun>& runs) {
+    ColumnValues values;
+    values.numbers.resize(static_cast<std::size_t>(rowsOfRuns(runs)));
+    std::size_t next = 0;
+    INT4 done = 0;
+    copyRuns(runs, next, done, values.numbers.data(), static_cast<INT4>(values.numbers.size()));
+    return values;
+}
+
+// Gives the variable the runs as one numeric column, copied straight into its own cells.
+bool putRuns(CmVariable& variable, const std::vector<NumberRun>& runs) {
+    std::size_t next = 0;
+    INT4 done = 0;
+    return variable.cmVarData.mSetNumericValuesFrom(
+        rowsOfRuns(runs), 1,
+        [&runs, &next, &done](double* cells, INT4 count) {
+            copyRuns(runs, next, done, cells, count);
+            return true;
+        },
+        true);
+}
+
 // The STACK command's options and working counts, built for one command.
 struct CmStackColumns {
     bool m_bOwnsDstGroup = false;
@@ -80,6 +210,8 @@ struct CmStackColumns {
 
     bool read(CDLStackUnstack& command);
     bool execute();
+    // Whether every column written is a staged column (own cells) that is none of the sources.
+    bool directDestinations(const std::vector<std::vector<StackSource>>& sources) const;
     std::vector<std::string> groupNames();
     bool sameValueOrders(std::size_t position) const;
 };
@@ -158,22 +290,24 @@ std::vector<std::string> CmStackColumns::groupNames() {
 bool CmStackColumns::execute() {
     m_i4ColsPerGroup = m_vpSourceGroups.empty() ? 0 : m_vpSourceGroups.front()->mGetSize();
     const auto k = static_cast<std::size_t>(m_i4ColsPerGroup);
-    // Every source value is read before anything is written.
-    std::vector<std::vector<ColumnValues>> sources;
+    // Every source is read before anything is written: numeric columns where their cells lie.
+    std::vector<std::vector<StackSource>> sources;
     for (const CDLParenGroup* group : m_vpSourceGroups) {
-        std::vector<ColumnValues> values;
+        std::vector<StackSource> values;
         for (const CDLCommandArg& arg : group->m_vParenArgs)
-            values.push_back(arg.m_pcmWorksheetVar != nullptr ? mVariableValues(*arg.m_pcmWorksheetVar)
-                                                              : ColumnValues());
+            values.push_back(readStackSource(arg.m_pcmWorksheetVar));
         sources.push_back(std::move(values));
     }
     const std::vector<std::string> names = m_bUseNames ? groupNames() : std::vector<std::string>();
-    // The destination columns take the type of the first group whose first variable has data.
+    // The destination columns take the type of the first group whose first variable has data:
+    // a text destination gathers its texts, a numeric one the runs of numbers it is made of.
     std::vector<ColumnValues> stacked(k);
+    std::vector<std::vector<NumberRun>> runs(k);
+    std::vector<NumberRun> subscriptRuns;
     bool typed = false;
     ColumnValues subscripts;
     for (std::size_t g = 0; g < sources.size(); ++g) {
-        const std::vector<ColumnValues>& group = sources[g];
+        const std::vector<StackSource>& group = sources[g];
         const bool firstHasData = !group.empty() && group.front().rows() > 0;
         if (firstHasData && !typed) {
             typed = true;
@@ -181,30 +315,25 @@ bool CmStackColumns::execute() {
                 stacked[j].width = group[j].isText() ? 1 : 0;
         }
         for (std::size_t j = 0; j < k && j < group.size(); ++j) {
-            const ColumnValues& v = group[j];
+            const StackSource& v = group[j];
             if (v.rows() == 0)
                 continue;
             if (stacked[j].isText()) {
-                stacked[j].width = std::max(stacked[j].width, v.width);
+                stacked[j].width = std::max(stacked[j].width, v.values.width);
                 for (INT4 r = 0; r < v.rows(); ++r)
-                    stacked[j].texts.push_back(v.isText() ? v.texts[static_cast<std::size_t>(r)]
+                    stacked[j].texts.push_back(v.isText() ? v.values.texts[static_cast<std::size_t>(r)]
                                                           : std::string());
-            } else if (v.isText()) {
-                stacked[j].numbers.insert(stacked[j].numbers.end(), static_cast<std::size_t>(v.rows()),
-                                          kMissingValue);
             } else {
-                // A block of numbers at once.
-                stacked[j].numbers.insert(stacked[j].numbers.end(), v.numbers.begin(),
-                                          v.numbers.begin() + v.rows());
+                appendRunsOf(v, runs[j]);
             }
         }
         if (!firstHasData)
             continue;
-        const auto rows = static_cast<std::size_t>(group.front().rows());
+        const INT4 rows = group.front().rows();
         if (m_bUseNames)
-            subscripts.texts.insert(subscripts.texts.end(), rows, names[g]);
+            subscripts.texts.insert(subscripts.texts.end(), static_cast<std::size_t>(rows), names[g]);
         else
-            subscripts.numbers.insert(subscripts.numbers.end(), rows, static_cast<double>(g + 1));
+            subscriptRuns.push_back({nullptr, rows, static_cast<double>(g + 1)});
     }
     if (m_bUseNames) {
         for (const std::string& n : names)
@@ -246,6 +375,18 @@ bool CmStackColumns::execute() {
         // Written at once: a queued note would stand for all the columns under the last one's name.
         mWriteMessageArgs(g_MessageCollector, MSG_STACK_VALUE_ORDERS, MSG_TO_SESSION, NOTE_MSG, {shown});
     }
+    // Numbers go straight from where the sources lie into the destinations' own cells when every
+    // destination is a staged column apart from the sources: the store, and so the sources'
+    // cells, stay as they are until the command's outputs are committed. Otherwise the numbers
+    // are gathered first.
+    const bool direct = !m_bNewWorksheet && directDestinations(sources);
+    if (!direct) {
+        for (std::size_t j = 0; j < k; ++j)
+            if (!stacked[j].isText())
+                stacked[j] = numbersOfRuns(runs[j]);
+        if (!m_bUseNames)
+            subscripts = numbersOfRuns(subscriptRuns);
+    }
     if (m_bNewWorksheet) {
         if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr)
             return false;
@@ -268,15 +409,36 @@ bool CmStackColumns::execute() {
         }
         return true;
     }
-    if (m_pcmSubscriptsColumn != nullptr && !mPutValuesIntoVariable(*m_pcmSubscriptsColumn, subscripts))
+    if (m_pcmSubscriptsColumn != nullptr &&
+        !(direct && !m_bUseNames ? putRuns(*m_pcmSubscriptsColumn, subscriptRuns)
+                                 : mPutValuesIntoVariable(*m_pcmSubscriptsColumn, subscripts)))
         return false;
     for (std::size_t j = 0; j < k && j < m_pDestinationGroup->m_vParenArgs.size(); ++j) {
         CmVariable* destination = m_pDestinationGroup->m_vParenArgs[j].m_pcmWorksheetVar;
-        if (destination == nullptr || !mPutValuesIntoVariable(*destination, stacked[j]))
+        if (destination == nullptr ||
+            !(direct && !stacked[j].isText() ? putRuns(*destination, runs[j])
+                                             : mPutValuesIntoVariable(*destination, stacked[j])))
             return false;
         mGiveAttributes(likes[j], *destination);
         if (dropOrder[j])
             mClearValueOrder(*destination);
+    }
+    return true;
+}
+
+bool CmStackColumns::directDestinations(const std::vector<std::vector<StackSource>>& sources) const {
+    std::vector<const CmVariable*> written;
+    if (m_pcmSubscriptsColumn != nullptr)
+        written.push_back(m_pcmSubscriptsColumn);
+    const auto k = static_cast<std::size_t>(m_i4ColsPerGroup);
+    for (std::size_t j = 0; j < k && j < m_pDestinationGroup->m_vParenArgs.size(); ++j)
+        written.push_back(m_pDestinationGroup->m_vParenArgs[j].m_pcmWorksheetVar);
+    for (const CmVariable* v : written) {
+        if (v == nullptr || v->cmVarId.mGeteVariable() != COLUMN_VARIABLE || !v->cmVarData.mOwnsBuffers())
+            return false;
+        for (const std::vector<StackSource>& group : sources)
+            if (isSource(v, group))
+                return false;
     }
     return true;
 }
@@ -318,6 +480,8 @@ struct CmUnstackCommand {
     bool read(CDLStackUnstack& command);
     bool execute();
     RowGroups groupBySubscripts(bool withMissing) const;
+    // Whether every destination is a staged variable (own cells) that is none of the sources.
+    bool viewsHold(const std::vector<StackSource>& sources) const;
 };
 
 RowGroups CmUnstackCommand::groupBySubscripts(bool withMissing) const {
@@ -422,29 +586,58 @@ std::string destinationName(const std::string& sourceName, const std::vector<std
     return name.append(rest);
 }
 
+bool CmUnstackCommand::viewsHold(const std::vector<StackSource>& sources) const {
+    if (toNewWorksheet || afterLastColumn)
+        return false;
+    for (const CDLParenGroup* group : destinations)
+        for (const CDLCommandArg& arg : group->m_vParenArgs)
+            if (arg.m_pcmWorksheetVar == nullptr || !arg.m_pcmWorksheetVar->cmVarData.mOwnsBuffers() ||
+                isSource(arg.m_pcmWorksheetVar, sources))
+                return false;
+    return true;
+}
+
+// Gives the variable the numbers of the listed rows of a numeric source as one column, gathered
+// straight into its own cells.
+bool putRowsOf(CmVariable& variable, const StackSource& source, const std::vector<INT4>& rows) {
+    std::size_t next = 0;
+    return variable.cmVarData.mSetNumericValuesFrom(
+        static_cast<INT4>(rows.size()), 1,
+        [&source, &rows, &next](double* cells, INT4 count) {
+            for (INT4 i = 0; i < count; ++i)
+                cells[i] = source.numberAt(rows[next++]);
+            return true;
+        },
+        true);
+}
+
 bool CmUnstackCommand::execute() {
     const auto k = static_cast<std::size_t>(argumentCount);
-    std::vector<ColumnValues> sources;
+    // The sources are read where they lie: the store stays as it is until the outputs are
+    // committed, unless the columns are made here.
+    std::vector<StackSource> sources;
     std::vector<std::string> sourceNames;
     for (const CDLCommandArg& arg : source->m_vParenArgs) {
-        sources.push_back(arg.m_pcmWorksheetVar != nullptr ? mVariableValues(*arg.m_pcmWorksheetVar)
-                                                           : ColumnValues());
+        sources.push_back(readStackSource(arg.m_pcmWorksheetVar));
         sourceNames.push_back(shownColumnName(arg.m_pcmWorksheetVar));
     }
     // Each group: its rows and the values that name it.
-    std::vector<std::vector<INT4>> groupRows;
+    std::vector<std::vector<INT4>> singleRows;
+    std::vector<const std::vector<INT4>*> groupRows;
     std::vector<std::vector<std::string>> groupValues;
     if (subscriptsGiven) {
         for (const auto& [key, rows] : grouping.rows) {
-            groupRows.push_back(rows);
+            groupRows.push_back(&rows);
             groupValues.push_back(grouping.values.at(key));
         }
     } else {
         for (INT4 r = 1; r <= groupCount; ++r) {
-            groupRows.push_back({r});
+            singleRows.push_back({r});
             std::string row = "Row";
             groupValues.push_back({row.append(std::to_string(r))});
         }
+        for (const std::vector<INT4>& rows : singleRows)
+            groupRows.push_back(&rows);
     }
     const bool madeHere = toNewWorksheet || afterLastColumn;
     // Destination columns take the display attributes of their source columns.
@@ -455,6 +648,13 @@ bool CmUnstackCommand::execute() {
             likes[j].attributes =
                 std::make_shared<SavedColumnAttributes>(std::vector<INT4>{v->cmVarId.mGetNumber()});
     }
+    // The sources are read where they lie only while every destination is a staged column apart
+    // from them: other writes may move the store or replace a source's cells, so the sources are
+    // copied before them.
+    if (!viewsHold(sources))
+        for (std::size_t j = 0; j < k; ++j)
+            if (sources[j].cells != nullptr)
+                sources[j] = readCopiedSource(source->m_vParenArgs[j].m_pcmWorksheetVar);
     if (toNewWorksheet) {
         if (mOpenNewWorksheet() == 0 || g_pCurrentWorksheet == nullptr)
             return false;
@@ -466,12 +666,13 @@ bool CmUnstackCommand::execute() {
     const INT4 first =
         madeHere ? (g_pCurrentWorksheet != nullptr ? (toNewWorksheet ? 0 : lastUsedColumn) : 0) + 1 : 0;
     for (std::size_t g = 0; g < groupRows.size(); ++g) {
+        const std::vector<INT4>& rows = *groupRows[g];
         for (std::size_t j = 0; j < k; ++j) {
-            const ColumnValues values = mRowsOf(sources[j], groupRows[g]);
             const CmString name =
                 varNames ? CmString(destinationName(sourceNames[j], groupValues[g])) : CmString();
             if (madeHere) {
-                if (!mPutColumn(first + static_cast<INT4>(g * k + j), likes[j], values, name))
+                if (!mPutColumn(first + static_cast<INT4>(g * k + j), likes[j], sources[j].rowsOf(rows),
+                                name))
                     return false;
                 continue;
             }
@@ -480,12 +681,16 @@ bool CmUnstackCommand::execute() {
             CmVariable* destination = destinations[g]->m_vParenArgs[j].m_pcmWorksheetVar;
             if (destination == nullptr)
                 return false;
-            if (isStoredConstant(destination) && values.rows() > 1) {
+            if (isStoredConstant(destination) && rows.size() > 1) {
                 CmString shown;
                 destination->mFormatName(31, shown, 0, 0);
                 return fail(MSG_UNSTACK_INTO_CONSTANT, {shown.str()});
             }
-            if (!mPutValuesIntoVariable(*destination, values))
+            // A staged column takes its numbers straight from where the source lies.
+            const bool direct =
+                sources[j].cells != nullptr && destination->cmVarId.mGeteVariable() == COLUMN_VARIABLE;
+            if (!(direct ? putRowsOf(*destination, sources[j], rows)
+                         : mPutValuesIntoVariable(*destination, sources[j].rowsOf(rows))))
                 return false;
             mGiveAttributes(likes[j], *destination);
             if (!name.IsEmpty())

@@ -19,7 +19,6 @@
 #include "worksheet/variable_id.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <string_view>
 
@@ -216,17 +215,11 @@ bool mSortColumns(SortCommandState& state, CellStore& store) {
     if (mGetErrorCount() > 0)
         return false;
     // One stable pass per key, the last key first: the main key decides, ties fall to the next.
-    // A single numeric key of many rows comes back with its values in the new order too, and an
-    // input that is that key is written from them in one pass.
     const INT4 caseBlind = state.caseBlind ? 1 : 0;
-    SortedKeys sortedKeys(nullptr, [](void* p) { std::free(p); });
     {
         // The user's break may stop the sort; the outputs are written only after it.
         const CmBreakableWork breakable;
-        if (state.byColumns.size() == 1)
-            sortedKeys = mSortRowsGivingKeys(state.byColumns.front(), rows, integers(store, area),
-                                             descending.front(), store);
-        for (std::size_t k = state.byColumns.size(); !sortedKeys && k-- > 0;) {
+        for (std::size_t k = state.byColumns.size(); k-- > 0;) {
             mSortRowsByColumn(state.byColumns[k], rows, integers(store, area), descending[k], caseBlind,
                               store);
             if (mGetErrorCount() > 0)
@@ -236,10 +229,8 @@ bool mSortColumns(SortCommandState& state, CellStore& store) {
     const SavedAttributes saved(state.inputs);
     for (INT4 i = 0; i < state.pairs; ++i) {
         const auto p = static_cast<std::size_t>(i);
-        const bool fromKeys = sortedKeys && state.inputs[p] == state.byColumns.front();
-        if (fromKeys ? !mWriteSortedCells(state.outputs[p], sortedKeys.get(), rows, store)
-                     : !mPermuteColumnCells(state.inputOffsets[p], state.outputs[p], integers(store, area),
-                                            rows, state.inputWidths[p], store))
+        if (!mPermuteColumnCells(state.inputOffsets[p], state.outputs[p], integers(store, area), rows,
+                                 state.inputWidths[p], store))
             return false;
     }
     saved.giveTo(state.outputs);
@@ -271,17 +262,6 @@ bool mPermuteColumnCells(INT4 inputOffset, INT4 outputColumn, const INT4* permut
             store.setBits(outputOffset + i + 1, store.bits(inputOffset + permutation[i]));
         }
     }
-    mNoteVarChanged(COLUMN_VARIABLE, outputColumn);
-    return true;
-}
-
-bool mWriteSortedCells(INT4 outputColumn, const double* values, INT4 rows, CellStore& store) {
-    const INT4 before = mGetSevereErrorCount();
-    mAllocColumnStorage(rows, outputColumn, 0, 1, store);
-    const INT4 outputOffset = mGetVarOffsetByRef(COLUMN_VARIABLE, outputColumn);
-    if (mGetSevereErrorCount() > before || mGetErrorCount() > 0 || outputOffset <= 0)
-        return false;
-    std::memcpy(store.at(outputOffset + 1), values, static_cast<std::size_t>(rows) * sizeof(double));
     mNoteVarChanged(COLUMN_VARIABLE, outputColumn);
     return true;
 }

@@ -40,6 +40,3 @@ bool mSortColumns(SortCommandState& state, CellStore& store);
 // False when the store refused the storage.
 bool mPermuteColumnCells(INT4 inputOffset, INT4 outputColumn, const INT4* permutation, INT4 rows,
                          INT4 inputWidth, CellStore& store);
-// Gives the numeric `outputColumn` R rows in new storage holding `values`, the sorted key column.
-// False when the store refused the storage.
-bool mWriteSortedCells(INT4 outputColumn, const double* values, INT4 rows, CellStore& store);

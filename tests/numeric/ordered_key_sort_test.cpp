@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <numeric>
+#include <string>
 #include <vector>
 
 namespace {
@@ -19,8 +20,7 @@ struct Shape {
 };
 
 // Keys drawn for each shape: all bytes differing, high bytes shared, a few distinct keys (most
-// bytes skipped), all keys equal, an odd number of differing bytes (the result lands in the spare
-// arrays and is copied back), and the smallest counts.
+// bytes skipped), all keys equal, one and three differing bytes, and the smallest counts.
 const Shape kShapes[] = {
     {"random", 50000, ~uint64_t{0}, 0},
     {"shared high bytes", 30000, 0xFFFFFFull, 0x4010000000000000ull},
@@ -41,29 +41,39 @@ std::vector<uint64_t> draw(const Shape& shape, uint64_t seed) {
     return keys;
 }
 
-TEST(OrderedKeySortTest, StableRadixSortMatchesAStableSort) {
+// The rows (ascending, as the sort takes them) and keys that a stable sort by key gives.
+void expectStableOrder(const std::vector<uint64_t>& keys, const std::vector<INT4>& rows, const char* what) {
+    const std::size_t n = keys.size();
+    std::vector<std::size_t> order(n);
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(),
+                     [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
+    std::vector<INT4> expectedRows(n);
+    std::vector<uint64_t> expectedBits(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        expectedRows[i] = rows[order[i]];
+        expectedBits[i] = keys[order[i]];
+    }
+    std::vector<uint64_t> bits = keys;
+    std::vector<INT4> sortedRows = rows;
+    mSortKeyBitsInPlace(bits.data(), sortedRows.data(), n);
+    EXPECT_EQ(sortedRows, expectedRows) << what;
+    EXPECT_EQ(bits, expectedBits) << what;
+}
+
+// Rows ascending with gaps between them, so that equal keys are seen to keep their order whether
+// the rows are put back by comparison or through a bitmap of their range.
+std::vector<INT4> spacedRows(std::size_t n) {
+    std::vector<INT4> rows(n);
+    for (std::size_t i = 0; i < n; ++i)
+        rows[i] = static_cast<INT4>(3 * i + 2);
+    return rows;
+}
+
+TEST(OrderedKeySortTest, InPlaceKeyAndRowSortMatchesAStableSort) {
     for (const Shape& shape : kShapes) {
         const std::vector<uint64_t> keys = draw(shape, 17);
-        const std::size_t n = keys.size();
-        // rows in a scrambled first order, so that stability is seen in them
-        std::vector<INT4> rows(n);
-        for (std::size_t i = 0; i < n; ++i)
-            rows[i] = static_cast<INT4>((i * 7919) % std::max<std::size_t>(n, 1)) + 1;
-        std::vector<std::size_t> order(n);
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-        std::vector<uint64_t> bits = keys, spareBits(n);
-        std::vector<INT4> spareRows(n), expectedRows(n);
-        std::vector<uint64_t> expectedBits(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            expectedRows[i] = rows[order[i]];
-            expectedBits[i] = keys[order[i]];
-        }
-        const uint64_t* sorted =
-            mSortKeyBitsStably(bits.data(), rows.data(), spareBits.data(), spareRows.data(), n);
-        EXPECT_EQ(rows, expectedRows) << shape.name;
-        EXPECT_TRUE(n == 0 || std::equal(expectedBits.begin(), expectedBits.end(), sorted)) << shape.name;
+        expectStableOrder(keys, spacedRows(keys.size()), shape.name);
     }
 }
 
@@ -81,25 +91,7 @@ TEST(OrderedKeySortTest, FewDistinctKeysAmongManyRowsAreCountedIntoPlace) {
             const uint64_t which = i < n / 2 ? (seed >> 33) % distinct : (distinct - 1 - (i % distinct));
             keys[i] = (which * 0x9E3779B97F4A7C15ull) ^ 0x8000000000000000ull;
         }
-        std::vector<INT4> rows(n);
-        for (std::size_t i = 0; i < n; ++i)
-            rows[i] = static_cast<INT4>((i * 7919) % n) + 1;
-        std::vector<std::size_t> order(n);
-        std::iota(order.begin(), order.end(), std::size_t{0});
-        std::stable_sort(order.begin(), order.end(),
-                         [&](std::size_t a, std::size_t b) { return keys[a] < keys[b]; });
-        std::vector<INT4> expectedRows(n);
-        std::vector<uint64_t> expectedBits(n);
-        for (std::size_t i = 0; i < n; ++i) {
-            expectedRows[i] = rows[order[i]];
-            expectedBits[i] = keys[order[i]];
-        }
-        std::vector<uint64_t> bits = keys, spareBits(n);
-        std::vector<INT4> spareRows(n);
-        const uint64_t* sorted =
-            mSortKeyBitsStably(bits.data(), rows.data(), spareBits.data(), spareRows.data(), n);
-        EXPECT_EQ(rows, expectedRows) << distinct;
-        EXPECT_TRUE(std::equal(expectedBits.begin(), expectedBits.end(), sorted)) << distinct;
+        expectStableOrder(keys, spacedRows(n), std::to_string(distinct).c_str());
     }
 }
 

@@ -3,11 +3,17 @@
 // reaching the store through them.
 #include "support/storage_fixture.h"
 
+#include "base/missing_value.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_constants.h"
+#include "worksheet/output_variables.h"
+#include "worksheet/variable.h"
 #include "worksheet/variable_store_calls.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <cstring>
+#include <vector>
 
 using namespace ksxtest;
 
@@ -289,6 +295,39 @@ TEST_F(AccessTest, AddInTableInItsOrder) {
     EXPECT_EQ(table[17], reinterpret_cast<AddInFunction>(&mIsVarNamed));
     for (const AddInFunction f : table)
         EXPECT_NE(f, nullptr);
+}
+
+// A committed column of the current worksheet knows its missing values (a value too large for
+// data reads as missing until the end of the command makes it so), and the staged cells are given
+// up once they are in the store.
+TEST_F(AccessTest, CommittedColumnCountsItsMissingValuesAndFreesTheStagedCells) {
+    const struct {
+        const char* name;
+        std::vector<double> values;
+        INT4 missing;
+    } kCases[] = {
+        {"none missing", {1, 2, 3}, 0},
+        {"two missing", {kMissingValue, 2, kMissingValue}, 2},
+        {"too large", {1, 2E18, kMissingValue}, 2},
+        {"many rows", std::vector<double>(100000, 0.5), 0},
+    };
+    CmWorksheet* current = mGetCurrentWorksheet();
+    for (const auto& c : kCases) {
+        bool existed = false;
+        CmVariable* out = current->mGetOutputVariable(5, COLUMN_VARIABLE, false, existed, false);
+        ASSERT_NE(out, nullptr);
+        out->cmVarData.mSetNumericValues(static_cast<INT4>(c.values.size()), 1, c.values.data(), true);
+        ASSERT_TRUE(mCommitAllOutputs()) << c.name;
+        EXPECT_EQ(out->cmVarData.mGetSize(), 0) << c.name;
+        const CmVariable* c5 = current->mFindVariable(5, COLUMN_VARIABLE);
+        ASSERT_NE(c5, nullptr);
+        ASSERT_EQ(c5->cmVarData.mGetRowCt(), static_cast<INT4>(c.values.size())) << c.name;
+        for (std::size_t r = 0; r < c.values.size(); ++r)
+            EXPECT_EQ(mGetNumericCell(5, static_cast<INT4>(r + 1)), c.values[r])
+                << c.name << " row " << r + 1;
+        EXPECT_EQ(c5->cmVarData.mGetMissingCt(false), c.missing) << c.name;
+        mDiscardAllOutputs();
+    }
 }
 
 } // namespace
