@@ -5,9 +5,10 @@
 
 Each job is a whole console session of the program (`ksx13 --console`, the commands on its
 standard input) and a whole process of each peer (R through Rscript with bench/peers_r.R; a Python
-loop for the macro loops; numpy, when it is installed, for the jobs it does). A job's time is the
-processor time (user and system) of its process less that of the same kind of process that only
-loads the data (the session's RETRIEVE or SET, R's readRDS, the Python list), so start-up and
+loop for the macro loops; numpy and statsmodels, when they are installed, for the jobs they do).
+A job's time is the processor time (user and system) of its process less that of the same kind
+of process that only loads the data (the session's RETRIEVE or SET, R's readRDS, the Python
+list or the arrays numpy makes, with the modules imported), so start-up and
 loading are counted for neither side. Memory is the job process's peak resident size. The rounds
 run every process of every job in turn, so that the machine's load falls on all alike; the table
 shows medians.
@@ -68,14 +69,21 @@ def python_peer(job, base, label="Python loop"):
     return Side(label, ([sys.executable, "-c", job], ""), ([sys.executable, "-c", base], ""))
 
 
-def has_numpy():
-    return subprocess.run([sys.executable, "-c", "import numpy"], capture_output=True).returncode == 0
-
-
-def numpy_peer(name, code):
+def numpy_peer(name, code, label="numpy"):
     """numpy loading the R data's text copy is not comparable; numpy jobs make their own data."""
     setup = "import numpy as np\nrng = np.random.default_rng(1)\n"
-    return python_peer(setup + name + "\n" + code, setup + name, "numpy")
+    return python_peer(setup + name + "\n" + code, setup + name, label)
+
+
+def has_module(name):
+    return subprocess.run([sys.executable, "-c", "import " + name], capture_output=True).returncode == 0
+
+
+# The data of BLOG's model as R writes them: five normal covariates, the event drawn under the logit.
+BLOG_DATA = ("x = rng.standard_normal((%d, 5))\neta = 0.5 + x @ np.array([0.8, -0.5, 0.3, 0.2, -0.1])\n"
+             "y = (rng.random(len(x)) < 1 / (1 + np.exp(-eta))).astype(float)\nimport statsmodels.api as sm")
+BLOG_FIT = ("f = sm.Logit(y, sm.add_constant(x)).fit(disp=0)\nprint(f.summary())\nprint(f.llr, f.llr_pvalue)\n"
+            "print((f.resid_pearson ** 2).sum(), (f.resid_dev ** 2).sum())")
 
 
 def retrieve(name):
@@ -115,7 +123,8 @@ def jobs(program, numpy):
     add("weibull", "LTES Weibull (BRIEF 1)", (10**5, 10**6), 12,
         on_data("weibull", "life", "LTES C1;\nCENS C2;\nWEIBULL;\nBRIEF 1.\n"))
     add("blog", "BLOG, 5 covariates", (10**5, 10**6), 12,
-        on_data("blog", "blog", "BLOG C1 = C2-C6\n"))
+        lambda n: on_data("blog", "blog", "BLOG C1 = C2-C6\n")(n)
+        + ([numpy_peer(BLOG_DATA % n, BLOG_FIT, "statsmodels")] if has_module("statsmodels") else []))
     add("histogram", "HISTOGRAM, drawn", (10**5, 10**6), 12,
         on_data("histogram", "norm", "HISTOGRAM C1\n"))
     add("sort", "SORT", (10**6, 10**7), 11.7,
@@ -176,7 +185,7 @@ def main():
     os.environ["XDG_CONFIG_HOME"] = args.work
     prepare(args.work, program)
     wanted = set(filter(None, args.jobs.split(",")))
-    table = [j for j in jobs(program, has_numpy()) if not wanted or j[0] in wanted]
+    table = [j for j in jobs(program, has_module("numpy")) if not wanted or j[0] in wanted]
     times = {}  # (job, size, side name) -> [seconds], [MB]
     for round_ in range(args.rounds):
         for key, _, sizes, _, sides_by_size in table:

@@ -433,12 +433,35 @@ void mPutLogisticRankDeficiency(const LogisticSettings&, const LogisticModel& mo
     mQueueMessage(0, ERROR_MSG);
 }
 
+std::vector<std::size_t> mPatternsByProbability(const std::vector<double>& pi) {
+    std::vector<std::size_t> order(pi.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (std::any_of(pi.begin(), pi.end(), [](double p) { return std::isnan(p); })) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&pi](std::size_t a, std::size_t b) { return pi[a] < pi[b]; });
+        return order;
+    }
+    // (probability, pattern) pairs in one sort: the pattern number breaks the ties as the
+    // stable sort keeps them
+    std::vector<std::pair<double, std::size_t>> keyed(pi.size());
+    for (std::size_t i = 0; i < pi.size(); ++i)
+        keyed[i] = {pi[i], i};
+    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
+        return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
+    });
+    for (std::size_t i = 0; i < keyed.size(); ++i)
+        order[i] = keyed[i].second;
+    return order;
+}
+
 std::vector<HosmerLemeshowGroup> mHosmerLemeshowGroups(const std::vector<LogisticPattern>& patterns,
                                                        const std::vector<double>& pi, INT4 G) {
-    std::vector<std::size_t> order(patterns.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&pi](std::size_t a, std::size_t b) { return pi[a] < pi[b]; });
+    return mHosmerLemeshowGroups(patterns, pi, G, mPatternsByProbability(pi));
+}
+
+std::vector<HosmerLemeshowGroup> mHosmerLemeshowGroups(const std::vector<LogisticPattern>& patterns,
+                                                       const std::vector<double>& pi, INT4 G,
+                                                       const std::vector<std::size_t>& order) {
     double N = 0.0;
     for (const LogisticPattern& p : patterns)
         N += p.trials;
@@ -463,10 +486,11 @@ std::vector<HosmerLemeshowGroup> mHosmerLemeshowGroups(const std::vector<Logisti
 
 AssociationPairs mAssociationPairs(const std::vector<LogisticPattern>& patterns,
                                    const std::vector<double>& pi) {
-    std::vector<std::size_t> order(patterns.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&pi](std::size_t a, std::size_t b) { return pi[a] < pi[b]; });
+    return mAssociationPairs(patterns, pi, mPatternsByProbability(pi));
+}
+
+AssociationPairs mAssociationPairs(const std::vector<LogisticPattern>& patterns,
+                                   const std::vector<double>& pi, const std::vector<std::size_t>& order) {
     std::vector<double> events, nonEvents;
     double first = 0.0;
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -752,7 +776,9 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
             A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - pi[i])));
         deviance += 2.0 * std::fabs(A);
     }
-    const std::vector<HosmerLemeshowGroup> groups = mHosmerLemeshowGroups(model.patterns, pi, s.groups);
+    const std::vector<std::size_t> order = mPatternsByProbability(pi);
+    const std::vector<HosmerLemeshowGroup> groups =
+        mHosmerLemeshowGroups(model.patterns, pi, s.groups, order);
     double hl = 0.0;
     for (const HosmerLemeshowGroup& h : groups)
         hl += (h.observed - h.expected) * (h.observed - h.expected) /
@@ -778,7 +804,7 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
         mLineEnd();
         putObservedExpected(s, model, groups);
     }
-    putAssociation(model, mAssociationPairs(model.patterns, pi));
+    putAssociation(model, mAssociationPairs(model.patterns, pi, order));
 }
 
 namespace {
