@@ -123,6 +123,8 @@ struct Groups {
     std::vector<INT4> leftOut;
 };
 
+uint64_t orderedBits(double x);
+
 Groups groupValues(const CellStore& store, const Source& s) {
     Groups g;
     std::vector<INT4> taken;
@@ -142,10 +144,27 @@ Groups groupValues(const CellStore& store, const Source& s) {
                            textAt(store, s.offset, s.width, s.rows[b])) < 0;
         });
     } else {
-        std::stable_sort(taken.begin(), taken.end(), [&](INT4 a, INT4 b) {
-            mBreakPoint();
-            return store.real(s.offset + s.rows[a]) < store.real(s.offset + s.rows[b]);
-        });
+        // The positions sorted by their values' ordered bits with the stable radix sort (equal
+        // values keep their order, as the stable sort keeps them); a value that is not a number
+        // is not ordered by <, and takes the stable sort.
+        const std::size_t n = taken.size();
+        std::vector<uint64_t> bits(n), spareBits(n);
+        std::vector<INT4> spareRows(n);
+        bool ordered = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = store.real(s.offset + s.rows[static_cast<size_t>(taken[i])]);
+            ordered = ordered && !std::isnan(v);
+            bits[i] = orderedBits(v);
+        }
+        if (ordered) {
+            mBreakPoint(static_cast<int64_t>(n) * 4);
+            mSortKeyBitsStably(bits.data(), taken.data(), spareBits.data(), spareRows.data(), n);
+        } else {
+            std::stable_sort(taken.begin(), taken.end(), [&](INT4 a, INT4 b) {
+                mBreakPoint();
+                return store.real(s.offset + s.rows[a]) < store.real(s.offset + s.rows[b]);
+            });
+        }
     }
     mBreakPoint(static_cast<int64_t>(taken.size()));
     for (size_t i = 0; i < taken.size(); ++i) {
