@@ -206,8 +206,32 @@ BoxSummary mBoxSummary(std::vector<double> values) {
     b.n = static_cast<INT4>(values.size());
     if (b.n == 0)
         return b;
-    std::sort(values.begin(), values.end());
     const double n = b.n;
+    // The sum in the values' own order, before the selection moves them.
+    long double sum = 0.0L;
+    for (const double v : values)
+        sum += v;
+    b.mean = static_cast<double>(sum / b.n);
+    // The quartiles take the values at a few places of the sorted order: each is selected in
+    // turn (the places ascending, each selection from the place after the one before), which
+    // gives the values the full sort would put there.
+    const double places[3] = {(n + 1) / 4, (n + 1) / 2, 3 * (n + 1) / 4};
+    std::vector<std::size_t> ranks;
+    for (double p : places) {
+        p = std::clamp(p, 1.0, n);
+        const auto i = static_cast<std::size_t>(std::floor(p));
+        ranks.push_back(i - 1);
+        if (i < values.size() && p - std::floor(p) > 0)
+            ranks.push_back(i);
+    }
+    std::sort(ranks.begin(), ranks.end());
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    std::size_t from = 0;
+    for (const std::size_t r : ranks) {
+        std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(from),
+                         values.begin() + static_cast<std::ptrdiff_t>(r), values.end());
+        from = r + 1;
+    }
     // the value at position p (1-based) of the sorted values, held within the first and last
     auto at = [&](double p) {
         p = std::clamp(p, 1.0, n);
@@ -216,13 +240,9 @@ BoxSummary mBoxSummary(std::vector<double> values) {
         const double lo = values[i - 1];
         return i < values.size() && f > 0 ? lo + f * (values[i] - lo) : lo;
     };
-    b.q1 = at((n + 1) / 4);
-    b.median = at((n + 1) / 2);
-    b.q3 = at(3 * (n + 1) / 4);
-    long double sum = 0.0L;
-    for (const double v : values)
-        sum += v;
-    b.mean = static_cast<double>(sum / b.n);
+    b.q1 = at(places[0]);
+    b.median = at(places[1]);
+    b.q3 = at(places[2]);
     const double reach = 1.5 * (b.q3 - b.q1);
     const double lowFence = b.q1 - reach, highFence = b.q3 + reach;
     b.lowWhisker = b.q1;
@@ -235,6 +255,8 @@ BoxSummary mBoxSummary(std::vector<double> values) {
         b.lowWhisker = std::min(b.lowWhisker, v);
         b.highWhisker = std::max(b.highWhisker, v);
     }
+    // the outliers in ascending order, as the sorted values give them
+    std::sort(b.outliers.begin(), b.outliers.end());
     return b;
 }
 
