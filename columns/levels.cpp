@@ -186,7 +186,8 @@ Groups groupValues(const CellStore& store, const Source& s) {
     }
     for (std::vector<INT4>& group : g.sorted) {
         mBreakPoint(static_cast<int64_t>(group.size()) * 4);
-        std::sort(group.begin(), group.end());
+        if (!std::is_sorted(group.begin(), group.end()))
+            std::sort(group.begin(), group.end());
     }
     return g;
 }

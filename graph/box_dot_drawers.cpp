@@ -200,6 +200,30 @@ void mClearSampleRows() {
     g_rows = SampleRows{};
 }
 
+namespace {
+
+// Puts at each place in [rank, rankEnd) (ascending, within [from, to)) of `values` the value the
+// sort of values[from, to) would put there, the values before a place no greater and those after
+// it no less: the middle place first, then the places on each side of it within their side. A
+// place at either end of its range takes the least or the greatest value.
+void selectRanks(std::vector<double>& values, std::size_t from, std::size_t to, const std::size_t* rank,
+                 const std::size_t* rankEnd) {
+    if (rank == rankEnd)
+        return;
+    const std::size_t* middle = rank + (rankEnd - rank) / 2;
+    const auto at = [&](std::size_t i) { return values.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (*middle == from)
+        std::iter_swap(at(from), std::min_element(at(from), at(to)));
+    else if (*middle + 1 == to)
+        std::iter_swap(at(to - 1), std::max_element(at(from), at(to)));
+    else
+        std::nth_element(at(from), at(*middle), at(to));
+    selectRanks(values, from, *middle, rank, middle);
+    selectRanks(values, *middle + 1, to, middle + 1, rankEnd);
+}
+
+} // namespace
+
 BoxSummary mBoxSummary(std::vector<double> values) {
     values.erase(std::remove(values.begin(), values.end(), kMissingValue), values.end());
     BoxSummary b;
@@ -226,12 +250,7 @@ BoxSummary mBoxSummary(std::vector<double> values) {
     }
     std::sort(ranks.begin(), ranks.end());
     ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-    std::size_t from = 0;
-    for (const std::size_t r : ranks) {
-        std::nth_element(values.begin() + static_cast<std::ptrdiff_t>(from),
-                         values.begin() + static_cast<std::ptrdiff_t>(r), values.end());
-        from = r + 1;
-    }
+    selectRanks(values, 0, values.size(), ranks.data(), ranks.data() + ranks.size());
     // the value at position p (1-based) of the sorted values, held within the first and last
     auto at = [&](double p) {
         p = std::clamp(p, 1.0, n);

@@ -37,7 +37,14 @@ void solveTransposed(const double* R, INT4 p, double* b) {
     b[0] = b[0] / R[0];
     for (INT4 j = 2; j <= p; ++j) {
         const double* column = R + static_cast<std::ptrdiff_t>(j - 1) * p;
-        b[j - 1] = b[j - 1] - mDotProduct(j - 1, column, 1, b, 1);
+        // below five terms mDotProduct sums them one by one from 0, as here
+        double dot = 0.0;
+        if (j - 1 < 5)
+            for (INT4 i = 0; i < j - 1; ++i)
+                dot = dot + column[i] * b[i];
+        else
+            dot = mDotProduct(j - 1, column, 1, b, 1);
+        b[j - 1] = b[j - 1] - dot;
         b[j - 1] = b[j - 1] / column[j - 1];
     }
 }
@@ -242,8 +249,11 @@ bool mComputeGroupStatistics(DiscriminantFit& f, const DiscriminantSettings& s) 
         v /= f.N;
     f.Fk.assign(P * P * G, 0.0);
     f.Sk.assign(P * P * G, 0.0);
-    // Each row is rotated into its group's factor and into the pooled one, in the order of the rows.
-    std::vector<Vec> groupFactors(G, Vec(P * P, 0.0));
+    // Each row is rotated into its group's factor and into the pooled one, in the order of the
+    // rows. The groups' factors serve the quadratic rule and the groups' covariances (BRIEF 3 and
+    // up) alone: the linear rule at a lower level leaves them at 0.
+    const bool groupFactors = s.method == DISC_QUADRATIC || s.level >= 3;
+    std::vector<Vec> groupFactor(G, Vec(P * P, 0.0));
     f.F.assign(P * P, 0.0);
     Rotator rotator(p);
     Vec d(P);
@@ -252,11 +262,12 @@ bool mComputeGroupStatistics(DiscriminantFit& f, const DiscriminantSettings& s) 
         if (k == 0)
             continue;
         deviationInto(f, i, &f.means[static_cast<std::size_t>((k - 1) * p)], d.data());
-        rotator.in(groupFactors[static_cast<std::size_t>(k - 1)], d.data());
+        if (groupFactors)
+            rotator.in(groupFactor[static_cast<std::size_t>(k - 1)], d.data());
         rotator.in(f.F, d.data());
     }
-    for (INT4 k = 1; k <= g; ++k) {
-        Vec& W = groupFactors[static_cast<std::size_t>(k - 1)];
+    for (INT4 k = 1; k <= g && groupFactors; ++k) {
+        Vec& W = groupFactor[static_cast<std::size_t>(k - 1)];
         scale(W, 1.0 / std::sqrt(f.counts[static_cast<std::size_t>(k - 1)] - 1.0));
         if (s.method == DISC_QUADRATIC && !checkCollinearity(f, W, k, 0))
             return false;
