@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -48,15 +49,25 @@ RowValues rowValues(const GraphDimensionResult dims[3], std::size_t rowCount) {
     const GraphDimensionResult& xs = dims[valueDimension()];
     const GraphDimensionResult& ys = dims[1 - valueDimension()];
     const INT4 n = std::min(xs.rows, ys.rows);
+    // the row of each value (0 for none), counted first so that each row takes its room once
+    std::vector<INT4> rowOf(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
+    std::vector<std::size_t> counts(rowCount, 0);
     for (INT4 r = 1; r <= n && xs.offset > 0 && ys.offset > 0; ++r) {
         const double x = g_CellStore.real(xs.offset + r);
         const double y = g_CellStore.real(ys.offset + r);
         if (x == kMissingValue || y == kMissingValue)
             continue;
         const auto row = static_cast<std::size_t>(std::lround(y));
-        if (row >= 1 && row <= rowCount)
-            out.rows[row - 1].push_back(x);
+        if (row >= 1 && row <= rowCount) {
+            rowOf[static_cast<std::size_t>(r)] = static_cast<INT4>(row);
+            ++counts[row - 1];
+        }
     }
+    for (std::size_t k = 0; k < rowCount; ++k)
+        out.rows[k].reserve(counts[k]);
+    for (INT4 r = 1; r <= n && xs.offset > 0 && ys.offset > 0; ++r)
+        if (const INT4 row = rowOf[static_cast<std::size_t>(r)]; row > 0)
+            out.rows[static_cast<std::size_t>(row - 1)].push_back(g_CellStore.real(xs.offset + r));
     return out;
 }
 
@@ -143,11 +154,12 @@ void drawDots(const std::vector<std::vector<double>>& rows) {
     markers("Dots", kDotSymbol, size, x, y);
 }
 
-void drawBoxes(const std::vector<std::vector<double>>& rows) {
+// The rows' values go to their summaries (and are left empty) unless the means are drawn after.
+void drawBoxes(std::vector<std::vector<double>>& rows, bool keepRows) {
     INT4 changed = 0;
     std::vector<double> ox, oy;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const BoxSummary b = mBoxSummary(rows[i]);
+        const BoxSummary b = keepRows ? mBoxSummary(rows[i]) : mBoxSummary(std::move(rows[i]));
         if (b.n == 0)
             continue;
         const double c = static_cast<double>(i + 1);
@@ -299,7 +311,7 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
         g_rows.upright = false;
     const std::size_t rowAxis = g_rows.upright ? 0 : 1; // the axis that names the rows
     const std::size_t k = rowCountOf(dimensions[rowAxis]);
-    const RowValues values = rowValues(dimensions, k);
+    RowValues values = rowValues(dimensions, k);
     mResetTickResults();
     AxisScaleState& s = g_AxisScaleState;
     const AxisScaleState saved = s;
@@ -346,7 +358,7 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
     }
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
-    boxes ? drawBoxes(values.rows) : drawDots(values.rows);
+    boxes ? drawBoxes(values.rows, g_rows.means) : drawDots(values.rows);
     if (g_rows.means)
         drawMeans(values.rows, boxes);
     mCloseDrawingSegment();
