@@ -43,6 +43,17 @@ std::size_t valueDimension() {
     return g_rows.upright ? 1 : 0;
 }
 
+// The row number a value names: y rounded to the nearest integer (halves away from 0), as
+// std::lround gives it, taken straight from a whole number.
+long rowNumber(double y) {
+    if (y >= 0.0 && y < 1e9) {
+        const auto whole = static_cast<long>(y);
+        if (static_cast<double>(whole) == y)
+            return whole;
+    }
+    return std::lround(y);
+}
+
 RowValues rowValues(const GraphDimensionResult dims[3], std::size_t rowCount) {
     RowValues out;
     out.rows.resize(rowCount);
@@ -57,7 +68,7 @@ RowValues rowValues(const GraphDimensionResult dims[3], std::size_t rowCount) {
         const double y = g_CellStore.real(ys.offset + r);
         if (x == kMissingValue || y == kMissingValue)
             continue;
-        const auto row = static_cast<std::size_t>(std::lround(y));
+        const auto row = static_cast<std::size_t>(rowNumber(y));
         if (row >= 1 && row <= rowCount) {
             rowOf[static_cast<std::size_t>(r)] = static_cast<INT4>(row);
             ++counts[row - 1];
@@ -76,7 +87,7 @@ std::size_t rowCountOf(const GraphDimensionResult& ys) {
     for (INT4 r = 1; r <= ys.rows && ys.offset > 0; ++r) {
         const double y = g_CellStore.real(ys.offset + r);
         if (y != kMissingValue && y >= 1 && y < 1000)
-            k = std::max(k, static_cast<std::size_t>(std::lround(y)));
+            k = std::max(k, static_cast<std::size_t>(rowNumber(y)));
     }
     return std::max<std::size_t>(k, 1);
 }

@@ -1121,7 +1121,14 @@ bool buildPatterns(std::vector<INT4> usable) {
     L.cellPatterns.clear();
     L.observations = 0.0;
     INT4 leader = 0;
-    for (INT4 r : usable) {
+    // The rows come in the patterns' order, far apart in the columns: the cells of a row a few
+    // places ahead are asked for early, so that their reads overlap.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t at = 0; at < usable.size(); ++at) {
+        if (at + kAhead < usable.size())
+            for (const double* column : keys.keys)
+                __builtin_prefetch(column + usable[at + kAhead]);
+        const INT4 r = usable[at];
         if (L.patterns.empty() || !same(r, leader)) {
             LogisticPattern p;
             p.firstRow = r;

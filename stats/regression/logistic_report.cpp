@@ -4,11 +4,13 @@
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
+#include "numeric/ordered_key_sort.h"
 #include "numeric/quadratic_form.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
+#include "stats/regression/pattern_order.h"
 #include "stats/regression/report_lines.h"
 #include "stats/reliability/life_services.h"
 #include "worksheet/engine_names.h"
@@ -441,16 +443,17 @@ std::vector<std::size_t> mPatternsByProbability(const std::vector<double>& pi) {
                          [&pi](std::size_t a, std::size_t b) { return pi[a] < pi[b]; });
         return order;
     }
-    // (probability, pattern) pairs in one sort: the pattern number breaks the ties as the
-    // stable sort keeps them
-    std::vector<std::pair<double, std::size_t>> keyed(pi.size());
-    for (std::size_t i = 0; i < pi.size(); ++i)
-        keyed[i] = {pi[i], i};
-    std::sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) {
-        return a.first < b.first || (!(b.first < a.first) && a.second < b.second);
-    });
-    for (std::size_t i = 0; i < keyed.size(); ++i)
-        order[i] = keyed[i].second;
+    // the stable radix sort of the probabilities' ordered bits: equal ones keep their order
+    const std::size_t n = pi.size();
+    std::vector<uint64_t> bits(n), spareBits(n);
+    std::vector<INT4> patterns(n), sparePatterns(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        bits[i] = mPatternKeyBits(pi[i]);
+        patterns[i] = static_cast<INT4>(i);
+    }
+    mSortKeyBitsStably(bits.data(), patterns.data(), spareBits.data(), sparePatterns.data(), n);
+    for (std::size_t i = 0; i < n; ++i)
+        order[i] = static_cast<std::size_t>(patterns[i]);
     return order;
 }
 

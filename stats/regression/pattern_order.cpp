@@ -7,11 +7,8 @@
 
 namespace {
 
-// A key's value as an unsigned number in the same order as < orders the doubles (no NaN): the
-// sign bit flipped for the positives, every bit flipped for the negatives; -0 is taken as +0.
 uint64_t orderBits(double v) {
-    const uint64_t bits = std::bit_cast<uint64_t>(v + 0.0);
-    return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+    return mPatternKeyBits(v);
 }
 
 struct KeyedPosition {
@@ -49,6 +46,11 @@ void orderRun(const std::vector<const double*>& keys, const std::vector<INT4>& r
 }
 
 } // namespace
+
+uint64_t mPatternKeyBits(double v) {
+    const uint64_t bits = std::bit_cast<uint64_t>(v + 0.0);
+    return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
 
 void mOrderRowsByKeysComparing(const std::vector<std::vector<double>>& keys, std::vector<INT4>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [&](INT4 a, INT4 b) {

@@ -5,7 +5,12 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstdint>
 #include <vector>
+
+// A key's value as an unsigned number in the same order as < orders the doubles (no NaN): the
+// sign bit flipped for the positives, every bit flipped for the negatives; -0 is taken as +0.
+uint64_t mPatternKeyBits(double v);
 
 // Orders `rows` by sorting them on the first key and each run of rows tied on it by the next key,
 // ties of every key by their given place. No key of the rows may be a NaN (< does not order it).
