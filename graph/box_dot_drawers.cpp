@@ -60,25 +60,23 @@ RowValues rowValues(const GraphDimensionResult dims[3], std::size_t rowCount) {
     const GraphDimensionResult& xs = dims[valueDimension()];
     const GraphDimensionResult& ys = dims[1 - valueDimension()];
     const INT4 n = std::min(xs.rows, ys.rows);
-    // the row of each value (0 for none), counted first so that each row takes its room once
-    std::vector<INT4> rowOf(static_cast<std::size_t>(std::max(n, 0)) + 1, 0);
+    // each row's values counted first, so that the row takes its room once
     std::vector<std::size_t> counts(rowCount, 0);
-    for (INT4 r = 1; r <= n && xs.offset > 0 && ys.offset > 0; ++r) {
-        const double x = g_CellStore.real(xs.offset + r);
-        const double y = g_CellStore.real(ys.offset + r);
-        if (x == kMissingValue || y == kMissingValue)
-            continue;
-        const auto row = static_cast<std::size_t>(rowNumber(y));
-        if (row >= 1 && row <= rowCount) {
-            rowOf[static_cast<std::size_t>(r)] = static_cast<INT4>(row);
-            ++counts[row - 1];
+    auto visit = [&](auto&& take) {
+        for (INT4 r = 1; r <= n && xs.offset > 0 && ys.offset > 0; ++r) {
+            const double x = g_CellStore.real(xs.offset + r);
+            const double y = g_CellStore.real(ys.offset + r);
+            if (x == kMissingValue || y == kMissingValue)
+                continue;
+            const auto row = static_cast<std::size_t>(rowNumber(y));
+            if (row >= 1 && row <= rowCount)
+                take(row - 1, x);
         }
-    }
+    };
+    visit([&](std::size_t row, double) { ++counts[row]; });
     for (std::size_t k = 0; k < rowCount; ++k)
         out.rows[k].reserve(counts[k]);
-    for (INT4 r = 1; r <= n && xs.offset > 0 && ys.offset > 0; ++r)
-        if (const INT4 row = rowOf[static_cast<std::size_t>(r)]; row > 0)
-            out.rows[static_cast<std::size_t>(row - 1)].push_back(g_CellStore.real(xs.offset + r));
+    visit([&](std::size_t row, double x) { out.rows[row].push_back(x); });
     return out;
 }
 
