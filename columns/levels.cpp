@@ -144,21 +144,22 @@ Groups groupValues(const CellStore& store, const Source& s) {
                            textAt(store, s.offset, s.width, s.rows[b])) < 0;
         });
     } else {
-        // The positions sorted by their values' ordered bits with the stable radix sort (equal
-        // values keep their order, as the stable sort keeps them); a value that is not a number
-        // is not ordered by <, and takes the stable sort.
+        // The positions sorted in place as keys of their values' ordered bits and their place
+        // (the position, so that equal values keep their order, as the stable sort keeps them);
+        // a value that is not a number is not ordered by <, and takes the stable sort.
         const std::size_t n = taken.size();
-        std::vector<uint64_t> bits(n), spareBits(n);
-        std::vector<INT4> spareRows(n);
+        std::vector<OrderedKey> keys(n);
         bool ordered = true;
         for (std::size_t i = 0; i < n; ++i) {
             const double v = store.real(s.offset + s.rows[static_cast<size_t>(taken[i])]);
             ordered = ordered && !std::isnan(v);
-            bits[i] = orderedBits(v);
+            keys[i] = OrderedKey::of(orderedBits(v), taken[i]);
         }
         if (ordered) {
             mBreakPoint(static_cast<int64_t>(n) * 4);
-            mSortKeyBitsStably(bits.data(), taken.data(), spareBits.data(), spareRows.data(), n);
+            mSortOrderedKeys(keys.data(), n);
+            for (std::size_t i = 0; i < n; ++i)
+                taken[i] = keys[i].place;
         } else {
             std::stable_sort(taken.begin(), taken.end(), [&](INT4 a, INT4 b) {
                 mBreakPoint();
