@@ -443,17 +443,14 @@ std::vector<std::size_t> mPatternsByProbability(const std::vector<double>& pi) {
                          [&pi](std::size_t a, std::size_t b) { return pi[a] < pi[b]; });
         return order;
     }
-    // the stable radix sort of the probabilities' ordered bits: equal ones keep their order
-    const std::size_t n = pi.size();
-    std::vector<uint64_t> bits(n), spareBits(n);
-    std::vector<INT4> patterns(n), sparePatterns(n);
-    for (std::size_t i = 0; i < n; ++i) {
-        bits[i] = mPatternKeyBits(pi[i]);
-        patterns[i] = static_cast<INT4>(i);
-    }
-    mSortKeyBitsStably(bits.data(), patterns.data(), spareBits.data(), sparePatterns.data(), n);
-    for (std::size_t i = 0; i < n; ++i)
-        order[i] = static_cast<std::size_t>(patterns[i]);
+    // keys of the probabilities' ordered bits and the pattern, sorted in place: equal
+    // probabilities keep their order
+    std::vector<OrderedKey> keys(pi.size());
+    for (std::size_t i = 0; i < pi.size(); ++i)
+        keys[i] = OrderedKey::of(mPatternKeyBits(pi[i]), static_cast<INT4>(i));
+    mSortOrderedKeys(keys.data(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order[i] = static_cast<std::size_t>(keys[i].place);
     return order;
 }
 
