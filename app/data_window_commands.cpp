@@ -1,7 +1,7 @@
 #include "app/data_window_commands.h"
 
 #include "app/menus.h"
-#include "graph/brushing.h"
+#include "graph/files/brushing.h"
 #include "worksheet/window/find_replace_access.h"
 #include "worksheet/window/frame_requests.h"
 #include "worksheet/window/go_to_dialog.h"

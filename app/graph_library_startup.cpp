@@ -5,7 +5,7 @@
 #include "app/menus.h"
 #include "app/preference_pages.h"
 #include "base/cursor.h"
-#include "graph/kit_wrap.h"
+#include "graph/kit/kit_wrap.h"
 #include "graphdoc/library_frame.h"
 #include "host/exports/exports.h"
 

@@ -1,8 +1,8 @@
 #include "app/graph_window_input.h"
 
 #include "doe/optimizer/mr_opt_plot.h"
-#include "graph/graph_windows.h"
-#include "graph/three_d_plots.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/surfaces/three_d_plots.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_mouse.h"
 #include "host/gfx/gfx.h"

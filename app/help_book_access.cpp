@@ -67,9 +67,7 @@ public:
         std::vector<Entry> out;
         for (const std::string& id : host::searchHelp(host::utf8ToCp1252(words).value_or(words)))
             if (const host::HelpPage* page = host::findHelpPage(id); page != nullptr)
-                out.push_back(
-                    {host::cp1252ToUtf8(page->id == page->title ? page->id : page->id + ": " + page->title),
-                     id});
+                out.push_back({host::cp1252ToUtf8(host::helpPageHeading(*page)), id});
         return out;
     }
 

@@ -12,7 +12,7 @@
 #include "app/runtime_files.h"
 #include "app/window_session.h"
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
+#include "graph/requests/graph_request.h"
 #include "host/front/front_end_loader.h"
 #include "host/profile/profile.h"
 #include "host/sys/disk_names.h"

@@ -16,7 +16,7 @@
 #include "command/session_loop.h"
 #include "files/open_by_name.h"
 #include "files/workspace/workspace.h"
-#include "graph/graph_export.h"
+#include "graph/files/graph_export.h"
 #include "host/help/help_service.h"
 #include "host/win/bars.h"
 #include "host/win/dialog.h"

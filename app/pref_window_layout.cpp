@@ -9,7 +9,7 @@
 #include "base/preferences.h"
 #include "files/projman/projman_frame.h"
 #include "files/projman/projman_root.h"
-#include "graph/graph_window_placement.h"
+#include "graph/kit/graph_window_placement.h"
 #include "host/app/frame.h"
 #include "host/help/help_service.h"
 #include "host/profile/profile.h"

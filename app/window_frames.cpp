@@ -13,7 +13,7 @@
 #include "dde/dde_clipboard.h"
 #include "dde/dde_menu.h"
 #include "files/worksheet_command.h"
-#include "graph/graph_windows.h"
+#include "graph/kit/graph_windows.h"
 #include "graphdoc/graph_window_frame.h"
 #include "host/clipboard/clipboard.h"
 #include "host/help/help_book.h"
@@ -126,9 +126,19 @@ public:
                                                               : FrameShow::Normal);
     }
 
+    // The area is the main frame's MDI client as the windows show it: the client takes its size,
+    // so that what the program places inside it (the project manager's browse arrangement, graphs
+    // tiled) fits the area the user sees.
     void gridArea(int32_t width, int32_t height) override {
-        if (width > 0 && height > 0)
-            g_dataWindowArea = host::Rect{0, 0, width, height};
+        if (width <= 0 || height <= 0)
+            return;
+        g_dataWindowArea = host::Rect{0, 0, width, height};
+        const host::WindowId client = mGetMDIClientHandle();
+        if (client == 0 || !host::isWindow(client))
+            return;
+        const host::Rect now = host::windowRect(client);
+        if (now.width() != width || now.height() != height)
+            host::moveWindow(client, host::Rect{now.left, now.top, now.left + width, now.top + height});
     }
 
     void gridPlaced(uint32_t grid, int32_t left, int32_t top, int32_t right, int32_t bottom) override {

@@ -18,12 +18,13 @@
 #include "base/cmstring.h"
 #include "dde/dde_menu.h"
 #include "dde/dde_server.h"
+#include "doe/optimizer/mr_opt_plot.h"
 #include "files/projman/report_view.h"
-#include "graph/brushed_row_flags.h"
-#include "graph/brushing.h"
-#include "graph/graph_data_object.h"
-#include "graph/graph_transfer.h"
-#include "graph/graph_windows.h"
+#include "graph/files/brushed_row_flags.h"
+#include "graph/files/brushing.h"
+#include "graph/files/graph_data_object.h"
+#include "graph/files/graph_transfer.h"
+#include "graph/kit/graph_windows.h"
 #include "graphdoc/attribute_palette.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_ops.h"
@@ -527,8 +528,9 @@ public:
             std::string title = "Graph " + std::to_string(record.number + 1);
             if (!record.title.empty())
                 title += ": " + record.title;
+            const uint32_t frame = record.frame != 0 && host::isWindow(record.frame) ? record.frame : 0;
             windows.push_back({static_cast<uint32_t>(record.number), utf8(title), record.aspect,
-                               static_cast<uint64_t>(host::gfx::updateCount())});
+                               static_cast<uint64_t>(host::gfx::updateCount()), frame});
         }
         return windows;
     }
@@ -541,7 +543,10 @@ public:
                 continue;
             // The window's size is the graph's size from now on: a picture exported from the
             // window converts the graph at the size it is shown.
+            const host::gfx::PixelSize before = host::gfx::driverWindowSize(record.path);
             host::gfx::setDriverWindowSize(record.path, {width, height});
+            if (before.width != width || before.height != height)
+                mOptiPlotWindowResized(record.number);
             // The selected objects show their handle marks in the picture.
             ged::mWithSelectionMarks(
                 record.path, [&] { rgb = host::gfx::renderToRaster(record.path, width, height).data(); });

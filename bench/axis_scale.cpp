@@ -1,7 +1,7 @@
 // The axis scale search over typical and wide tick-count ranges, and the automatic histogram
 // intervals of 100000 values.
-#include "graph/axis_scale.h"
-#include "graph/histogram_bins.h"
+#include "graph/regions/axis_scale.h"
+#include "graph/regions/histogram_bins.h"
 
 #include <benchmark/benchmark.h>
 

@@ -5,8 +5,8 @@
 // 119 ms (median of five runs) for its 451 lines; this program took about 62 ms for the same 451
 // lines, and about 128 ms for the bands. Through the smooth surface (what the contour plot draws,
 // on meshes of at most 101 x 101 values) the lines took about 330 ms and the bands about 400 ms.
-#include "graph/contour_smooth.h"
-#include "graph/contour_trace.h"
+#include "graph/surfaces/contour_smooth.h"
+#include "graph/surfaces/contour_trace.h"
 
 #include <benchmark/benchmark.h>
 

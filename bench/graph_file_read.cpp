@@ -4,7 +4,7 @@
 // graph window the way GVIEW opens it (case "gview": read twice, the window made and shown).
 // Reading must be near-linear in N: the target is 10^5 siblings in about a second.
 #include "app/engine_reset.h"
-#include "graph/graph_export.h"
+#include "graph/files/graph_export.h"
 #include "host/gfx/gfx.h"
 
 #include <benchmark/benchmark.h>

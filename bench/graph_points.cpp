@@ -3,9 +3,9 @@
 // finished (segment tree, show). The target: under 1 s. A second case also connects the points
 // with a line (drawn in pieces of 2000 segments) and writes the picture as a graph metafile.
 #include "app/engine_reset.h"
-#include "graph/clip_regions.h"
-#include "graph/graph_regions.h"
-#include "graph/kit_tools.h"
+#include "graph/kit/clip_regions.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "host/gfx/gfx.h"
 #include "services/statement_state.h"
 

@@ -7,9 +7,9 @@
 // Argument 0 traces and fills every marker, as pictures did before the markers were stamped;
 // argument 1 stamps them from masks of one marker (what pictures of many markers do).
 #include "app/engine_reset.h"
-#include "graph/clip_regions.h"
-#include "graph/graph_regions.h"
-#include "graph/kit_tools.h"
+#include "graph/kit/clip_regions.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "host/raster/image_files.h"

@@ -287,7 +287,7 @@ endfunction()
 # cmake/CheckLayers.cmake reads these calls from each folder's CMakeLists.txt and fails on an
 # include of a folder that is not named, so keep each call on its own, without comments inside.
 function(ksx_layer_uses folder)
-  cmake_parse_arguments(ARG "" "" "USES;HEADERS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "USES;HEADERS;ROOMS" ${ARGN})
   set_property(GLOBAL PROPERTY KSX_USES_${folder} ${ARG_USES})
 endfunction()
 
@@ -305,19 +305,75 @@ function(ksx_library_of out)
   set(${out} ${result} PARENT_SCOPE)
 endfunction()
 
-# ksx_engine_library(<folder> USES <folder>... [HEADERS <folder>...]) builds every .cpp below
-# <folder> (except the programs' main files) into the static library ksx_<folder>, linked with the
-# libraries of the folders it uses. The host layer and the base library stand under every engine
-# library and need not be named.
+# ksx_engine_component(<folder>/<part> USES <folder>...) builds every .cpp below <folder>/<part>
+# into a static library of its own, ksx_<folder>_<part>, linked with the libraries of the folders
+# it uses; the folder's library (ksx_engine_library, called after it) leaves those sources out and
+# links it. The part stands below the rest of its folder: cmake/CheckLayers.cmake holds its files
+# to including, of their own folder, only the part's headers, and of the others only the folders
+# the call names.
+function(ksx_engine_component path)
+  cmake_parse_arguments(ARG "" "" "USES" ${ARGN})
+  string(REGEX REPLACE "/.*$" "" folder ${path})
+  string(MAKE_C_IDENTIFIER ${path} name)
+  ksx_glob_sources(sources ${path})
+  ksx_library_of(uses ${ARG_USES})
+  add_library(ksx_${name} STATIC)
+  ksx_add_batched_sources(ksx_${name} ${path} ${sources})
+  target_include_directories(ksx_${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(ksx_${name} PUBLIC ${uses} Ksx13Zul ksx13host)
+  add_dependencies(ksx_${name} ksx_layer_check)
+  set_property(GLOBAL APPEND PROPERTY KSX_COMPONENTS_${folder} ${path})
+endfunction()
+
+# ksx_engine_library(<folder> USES <folder>... [HEADERS <folder>...] [ROOMS <room>...]) builds every
+# .cpp below <folder> (except the programs' main files and the folder's components) into the static
+# library ksx_<folder>, linked with the libraries of the folders it uses and of its components. The
+# host layer and the base library stand under every engine library and need not be named. A folder
+# with ROOMS (lowest first) is built room by room: each room is a subfolder whose CMakeLists.txt
+# calls ksx_engine_room, and the library is made of the rooms' objects.
 function(ksx_engine_library folder)
   ksx_layer_uses(${folder} ${ARGN})
-  cmake_parse_arguments(ARG "" "" "USES;HEADERS" ${ARGN})
-  ksx_glob_sources(sources ${folder})
-  list(FILTER sources EXCLUDE REGEX "/app/(graph_editor_)?main\\.cpp$")
+  cmake_parse_arguments(ARG "" "" "USES;HEADERS;ROOMS" ${ARGN})
   ksx_library_of(uses ${ARG_USES})
   add_library(ksx_${folder} STATIC)
-  ksx_add_batched_sources(ksx_${folder} ${folder} ${sources})
+  set(component_libraries)
+  if(ARG_ROOMS)
+    foreach(room IN LISTS ARG_ROOMS)
+      add_subdirectory(${room})
+      target_sources(ksx_${folder} PRIVATE $<TARGET_OBJECTS:ksx_${folder}_${room}>)
+    endforeach()
+  else()
+    ksx_glob_sources(sources ${folder})
+    list(FILTER sources EXCLUDE REGEX "/app/(graph_editor_)?main\\.cpp$")
+    get_property(components GLOBAL PROPERTY KSX_COMPONENTS_${folder})
+    foreach(path IN LISTS components)
+      list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${path}/")
+      string(MAKE_C_IDENTIFIER ${path} name)
+      list(APPEND component_libraries ksx_${name})
+    endforeach()
+    ksx_add_batched_sources(ksx_${folder} ${folder} ${sources})
+  endif()
   target_include_directories(ksx_${folder} PUBLIC ${CMAKE_SOURCE_DIR})
-  target_link_libraries(ksx_${folder} PUBLIC ${uses} Ksx13Zul ksx13host)
+  target_link_libraries(ksx_${folder} PUBLIC ${component_libraries} ${uses} Ksx13Zul ksx13host)
   add_dependencies(ksx_${folder} ksx_layer_check)
+endfunction()
+
+# ksx_engine_room(<folder> <room> [ROOMS <room>...] [USES <folder>...] [HEADERS <folder>...])
+# builds the sources of <folder>/<room> into the object library ksx_<folder>_<room>, whose objects
+# go into ksx_<folder>. ROOMS names the rooms of the same folder below it that it includes, USES and
+# HEADERS the folders (as ksx_engine_library does); cmake/CheckLayers.cmake reads the call and fails
+# on an include of a room above it or of a room or folder it does not name.
+function(ksx_engine_room folder room)
+  cmake_parse_arguments(ARG "" "" "USES;HEADERS;ROOMS" ${ARGN})
+  ksx_glob_sources(sources ${folder}/${room})
+  ksx_library_of(uses ${ARG_USES})
+  set(rooms)
+  foreach(used IN LISTS ARG_ROOMS)
+    list(APPEND rooms ksx_${folder}_${used})
+  endforeach()
+  add_library(ksx_${folder}_${room} OBJECT)
+  ksx_add_batched_sources(ksx_${folder}_${room} ${folder}/${room} ${sources})
+  target_include_directories(ksx_${folder}_${room} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_link_libraries(ksx_${folder}_${room} PUBLIC ${rooms} ${uses} Ksx13Zul ksx13host)
+  add_dependencies(ksx_${folder}_${room} ksx_layer_check)
 endfunction()

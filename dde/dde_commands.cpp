@@ -11,7 +11,7 @@
 #include "command/subcommand_loop.h"
 #include "dde/dde_prefs.h"
 #include "dde/dde_server.h"
-#include "graph/range_error.h"
+#include "graph/kit/range_error.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"

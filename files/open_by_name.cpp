@@ -7,7 +7,7 @@
 #include "command/runtime_error_stack.h"
 #include "files/file_manager.h"
 #include "files/worksheet_file/portable_form.h"
-#include "graph/graph_export.h"
+#include "graph/files/graph_export.h"
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"

@@ -59,7 +59,7 @@ public:
     // shows that worksheet's brushed rows again.
     static void mSynchBrushedGraphs(const CmString& newTitle, const CmString& oldTitle);
     // The graphs' listener of the worksheet change notices: a retitled worksheet's graphs follow
-    // it. Defined by the graph engine (graph/graph_doc_notices.cpp), which knows worksheets.
+    // it. Defined by the graph engine (graph/kit/graph_doc_notices.cpp), which knows worksheets.
     static void mOnChangeNotice(const CmChangeNotice& notice, void* context);
 
     // ---- the open graphs ----

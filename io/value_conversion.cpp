@@ -294,7 +294,8 @@ FILETYPES FileTypeFromName(const char* path) {
     } table[] = {{".KSW", FILE_KSW},   {".KSP", FILE_KSP},     {".XLS", FILE_EXCEL},   {".WKS", FILE_LOTUS},
                  {".WK1", FILE_LOTUS}, {".WK2", FILE_LOTUS},   {".WK3", FILE_LOTUS},   {".WRK", FILE_LOTUS},
                  {".WR1", FILE_LOTUS}, {".WB1", FILE_QUATTRO}, {".WQ1", FILE_QUATTRO}, {".DBF", FILE_DBASE},
-                 {".TXT", FILE_TEXT},  {".DAT", FILE_TEXT},    {".CSV", FILE_TEXT}};
+                 {".TXT", FILE_TEXT},  {".DAT", FILE_TEXT},    {".CSV", FILE_TEXT},    {".TSV", FILE_TEXT},
+                 {".TAB", FILE_TEXT}};
     for (const auto& entry : table)
         if (ext == entry.ext)
             return entry.type;

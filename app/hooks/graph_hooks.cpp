@@ -5,15 +5,18 @@
 #include "app/printable_area.h"
 #include "app/quasi_modal.h"
 #include "doe/design_temp_column.h"
-#include "graph/control_chart_axes.h"
-#include "graph/graph_clipboard.h"
-#include "graph/graph_file_commands.h"
-#include "graph/graph_file_dialogs.h"
-#include "graph/graph_request.h"
-#include "graph/graph_steps.h"
-#include "graph/graph_type_drivers.h"
-#include "graph/graph_windows.h"
-#include "graph/plot_elements.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/elements/control_chart_axes.h"
+#include "graph/elements/graph_steps.h"
+#include "graph/elements/plot_elements.h"
+#include "graph/files/graph_clipboard.h"
+#include "graph/files/graph_file_commands.h"
+#include "graph/files/graph_file_dialogs.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
+#include "graph/surfaces/graph_type_drivers.h"
+#include "graph/surfaces/three_d_scene.h"
+#include "graph/types/request_drawers.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_printing.h"
 #include "graphdoc/graph_window_commands.h"
@@ -120,6 +123,10 @@ void mInstallGraphHooks() {
     host::registerExport("mUpdateToolbar", exported(&mUpdateToolbar));
     mInstallGraphRecordSteps();
     mInstallGraphFileSteps();
+    mInstallGraphWindowSceneSteps();
+    mInstallGraphCommandSteps();
+    mInstallAnnotationTextSteps();
+    mInstallRequestRunSteps();
     mSetDesignTempColumnEraser(&mEraseDesignTempColumn);
     g_ChartLineRecordCode = mGetChartLineRecordCode;
     // a control chart's default axis texts, for axes its AXIS subcommands draw

@@ -8,7 +8,7 @@
 #include "data/entry/grid_entry.h"
 #include "dde/dde_exchange.h"
 #include "files/projman/projman_notify.h"
-#include "graph/brushing_reset.h"
+#include "graph/files/brushing_reset.h"
 #include "graphdoc/graph_doc.h"
 #include "host/win/msgbox.h"
 #include "worksheet/change_notices.h"

@@ -538,6 +538,15 @@ void applyEnablingRules() {
         }
     }
     // The Select button is enabled while the list has a choice.
+    if (const BoxState& b = s.boxes[static_cast<std::size_t>(s.currentBox)]; b.listElement >= 0)
+        if (const host::WindowId select =
+                host::childById(s.window, static_cast<uint32_t>(b.listElement) + kSelectButtonOffset);
+            select != 0) {
+            const uint32_t id = listId();
+            host::enableWindow(select, id != kNoList &&
+                                           host::isWindowEnabled(host::childById(s.window, id)) &&
+                                           !host::listSelectedItems(s.window, id).empty());
+        }
     for (int e = firstOf(s.currentBox); e <= lastOf(s.currentBox); ++e)
         if (kindOf(e) == kElemPushButton && word(e, 1) == 4 && controlOf(e) != 0) {
             const uint32_t id = listId();
@@ -773,12 +782,17 @@ bool isCancelOrHelp(uint32_t id) {
     return kindOf(e) == kElemPushButton && (word(e, 1) == 1 || word(e, 1) == 2);
 }
 
+bool isSelectButton(uint32_t id) {
+    const int list = s.boxes[static_cast<std::size_t>(s.currentBox)].listElement;
+    return list >= 0 && id == static_cast<uint32_t>(list) + kSelectButtonOffset;
+}
+
 void textBoxLeft(int element, host::WindowId next) {
     if (s.window == 0 || s.checkingLeft || element != s.currentTextBox || next == 0 ||
         host::parentWindow(next) != s.window)
         return;
     const uint32_t id = host::controlId(next);
-    if (id == listId() || isCancelOrHelp(id))
+    if (id == listId() || isCancelOrHelp(id) || isSelectButton(id))
         return;
     host::postMessage(s.window, kCheckLeftTextBox, static_cast<host::WPARAM>(element), 0);
 }
@@ -972,6 +986,11 @@ host::LRESULT boxCommand(const host::Message& m, const std::vector<int16_t>& sav
             openSubBox(word(button, word(button, 10) + item));
         return 1;
     }
+    if (isSelectButton(raw)) {
+        copyChosenVariables();
+        applyEnablingRules();
+        return 1;
+    }
     const int element =
         raw == 1 ? 1 : static_cast<int>(raw >= kMultipleListOffset ? raw - kMultipleListOffset : raw);
     if (element < 0 || element >= s.record->elementCount())
@@ -1126,6 +1145,26 @@ void createTableElement(int e) {
     mCreateTableWidget(s.window, e, scales);
 }
 
+// Whether a box has a field that takes variables from its list: a text box of matrices, columns
+// or stored constants, or a table.
+bool boxTakesVariables(int box) {
+    for (int e = firstOf(box); e <= lastOf(box); ++e) {
+        const int sub = word(e, 1) & 0xFF;
+        if ((kindOf(e) == kElemTextBox && sub >= 1 && sub <= 4) || kindOf(e) == kElemTable)
+            return true;
+    }
+    return false;
+}
+
+void setStyle(host::WindowId w, bool groupStart, bool tabStop) {
+    uint32_t style = host::windowStyle(w);
+    if (groupStart)
+        style |= host::WS_GROUP;
+    if (tabStop)
+        style |= WS_TABSTOP_STYLE;
+    host::setWindowStyle(w, style);
+}
+
 void createElement(int e, bool groupStart, bool tabStop) {
     const int kind = kindOf(e);
     const int sub = word(e, 1);
@@ -1154,10 +1193,26 @@ void createElement(int e, bool groupStart, bool tabStop) {
         w = host::addControl(s.window, host::ControlKind::ListBox, idOf(e), "");
         s.boxes[static_cast<std::size_t>(s.currentBox)].listElement = e;
         host::enableWindow(w, isChooserBox(s.currentBox));
-        if (isChooserBox(s.currentBox))
+        if (isChooserBox(s.currentBox)) {
             for (const std::string& entry : s.chooserEntries)
                 host::listAddString(s.window, idOf(e), entry);
-        break;
+            break;
+        }
+        // A variable list has its Select button under it, which puts the chosen variables into
+        // the field being filled, as a double click or F2 does (a box without such a field has
+        // none).
+        if (!boxTakesVariables(s.currentBox))
+            break;
+        host::moveWindow(w, mVariableListRect(*s.record, e));
+        setStyle(w, groupStart, tabStop);
+        if (const host::WindowId select = host::addControl(s.window, host::ControlKind::Button,
+                                                           idOf(e) + kSelectButtonOffset, "Select");
+            select != 0) {
+            host::moveWindow(select, mSelectButtonRect(*s.record, e));
+            host::enableWindow(select, false);
+            setStyle(select, false, true);
+        }
+        return;
     case kElemPushButton:
         w = host::addControl(s.window, host::ControlKind::Button, idOf(e), windowPoolText(word(e, 8)));
         break;
@@ -1191,12 +1246,7 @@ void createElement(int e, bool groupStart, bool tabStop) {
     if (w == 0)
         return;
     host::moveWindow(w, mElementRect(*s.record, e));
-    uint32_t style = host::windowStyle(w);
-    if (groupStart)
-        style |= host::WS_GROUP;
-    if (tabStop)
-        style |= WS_TABSTOP_STYLE;
-    host::setWindowStyle(w, style);
+    setStyle(w, groupStart, tabStop);
 }
 
 void createElements() {
@@ -1251,6 +1301,27 @@ host::Rect mElementRect(const CmDialogRecord& record, int element) {
         r.bottom = r.top + h * sy + items * kSystemCharHeight + 3;
     }
     return r;
+}
+
+namespace {
+// The Select button's height and the room between it and the list above it, in layout units.
+constexpr int kSelectHeight = 14, kSelectGap = 4, kSelectWidth = 50;
+} // namespace
+
+host::Rect mVariableListRect(const CmDialogRecord& record, int element) {
+    host::Rect r = mElementRect(record, element);
+    const int sy = kSystemCharHeight / 16;
+    // A list too low to share its area keeps it all (the button then stands below it).
+    if (r.bottom - r.top > 3 * (kSelectHeight + kSelectGap) * sy)
+        r.bottom -= (kSelectHeight + kSelectGap) * sy;
+    return r;
+}
+
+host::Rect mSelectButtonRect(const CmDialogRecord& record, int element) {
+    const host::Rect list = mVariableListRect(record, element);
+    const int sx = kSystemCharWidth / 7, sy = kSystemCharHeight / 16;
+    const int top = list.bottom + kSelectGap * sy;
+    return {list.left, top, list.left + kSelectWidth * sx, top + kSelectHeight * sy};
 }
 
 host::Rect mPopupLabelRect(const CmDialogRecord& record, int element) {

@@ -20,6 +20,8 @@ inline constexpr uint32_t kResetDefaultsCommand = 10000;
 inline constexpr uint32_t kMenuButtonItemCommand = 15000;
 inline constexpr uint32_t kMultipleListOffset = 1000;
 inline constexpr uint32_t kPopupLabelOffset = 20000;
+// The Select button under a box's variable list has the list's element id plus this.
+inline constexpr uint32_t kSelectButtonOffset = 30000;
 
 // Box results.
 enum : int { kBoxConfirmed = 0, kBoxCancelled = 1, kBoxFailed = -1 };
@@ -49,6 +51,10 @@ int mCurrentTextBox();
 
 // The layout of an element: its control's place in the box from the element's layout units.
 host::Rect mElementRect(const CmDialogRecord& record, int element);
+// The places of a box's variable list and of the Select button under it: the button takes the
+// bottom of the list's area, at its left, as high as the box's other buttons.
+host::Rect mVariableListRect(const CmDialogRecord& record, int element);
+host::Rect mSelectButtonRect(const CmDialogRecord& record, int element);
 // The place of a drop-down list's label (control id element + kPopupLabelOffset): left of the
 // list, as wide as its text (empty for an empty label).
 host::Rect mPopupLabelRect(const CmDialogRecord& record, int element);

@@ -6,7 +6,7 @@
 #include "data/let/let_where.h"
 #include "data/manip/standard_command_run.h"
 #include "data/manip/worksheet_columns.h"
-#include "graph/brushed_row_flags.h"
+#include "graph/files/brushed_row_flags.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/variable_kind.h"

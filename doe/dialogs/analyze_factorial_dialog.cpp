@@ -121,7 +121,7 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
     mAttachVarList(true);
     mFillVarList(kAFResponses);
     if (m_page == AnalyzeDesignPage::Covariates) {
-        label(d, "&Covariates:");
+        m_fieldLabel = label(d, "&Covariates:");
         host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
         CmDlgEdit(d, kAFResponses).mSetText(m_analysis.covariates);
     } else if (m_page == AnalyzeDesignPage::Graphs) {
@@ -144,10 +144,10 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
         analyzeFactorialCheck(d, kAFVersusVariables, "Residuals versus &variables:");
         host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
     } else {
-        label(d, "&Responses:");
+        m_fieldLabel = label(d, "&Responses:");
         host::addControl(d, host::ControlKind::Edit, kAFResponses, "");
         if (m_surface) {
-            label(d, "Analyze data using:");
+            m_unitsLabel = label(d, "Analyze data using:");
             host::addControl(d, host::ControlKind::RadioButton, kAFCodedUnits, "&Coded units");
             host::addControl(d, host::ControlKind::RadioButton, kAFUncodedUnits, "&Uncoded units");
             // A blocked design's blocks enter the model until a response has been chosen.
@@ -164,6 +164,8 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    if (m_page == AnalyzeDesignPage::Main || m_page == AnalyzeDesignPage::Covariates)
+        mPlaceControls();
     if (m_page == AnalyzeDesignPage::Graphs)
         mFillGraphs(m_analysis);
     else if (m_page == AnalyzeDesignPage::Main)
@@ -184,6 +186,42 @@ bool CmAnalyzeDesignDlg::mOnInitDialog() {
             alpha.mValidateNumberOnExit();
         });
     return true;
+}
+
+// The main box and the Covariates page: the variable list with Select under it at the left, the
+// field and the units beside it, the pages' buttons in two rows under the field, and Reset
+// Defaults, OK, Cancel and Help (placed beside Cancel) at the bottom.
+void CmAnalyzeDesignDlg::mPlaceControls() {
+    using dlg::kButtonHeight, dlg::kChoiceHeight, dlg::kFieldHeight, dlg::kLabelHeight, dlg::place,
+        dlg::placeId;
+    const host::WindowId d = hwnd;
+    constexpr int32_t kListWidth = 140, kRight = 160, kFieldWidth = 280;
+    // The Covariates page holds one field: its box is lower.
+    const int32_t kBottom = m_page == AnalyzeDesignPage::Covariates ? 140 : 200;
+    placeId(d, kVarListId, 8, 8, kListWidth, kBottom - 8 - 30);
+    placeId(d, kVarSelectId, 8, kBottom - kButtonHeight - 6, 70, kButtonHeight);
+    int32_t top = 8;
+    place(m_fieldLabel, kRight, top, kFieldWidth, kLabelHeight);
+    placeId(d, kAFResponses, kRight, top + 18, kFieldWidth, kFieldHeight);
+    top += 50;
+    if (m_surface && m_page == AnalyzeDesignPage::Main) {
+        place(m_unitsLabel, kRight, top, kFieldWidth, kLabelHeight);
+        placeId(d, kAFCodedUnits, kRight + 8, top + 18, 130, kChoiceHeight);
+        placeId(d, kAFUncodedUnits, kRight + 140, top + 18, 130, kChoiceHeight);
+        top += 46;
+    }
+    int32_t n = 0;
+    for (const uint32_t id : {kAFTerms, kAFCovariates, kAFGraphs, kAFResults, kAFStorage}) {
+        if (host::childById(d, id) == 0)
+            continue;
+        placeId(d, id, kRight + (n % 3) * 95, top + (n / 3) * 30, 90, kButtonHeight);
+        ++n;
+    }
+    const int32_t buttonsTop = kBottom - kButtonHeight - 6;
+    placeId(d, kResetDefaultsId, kRight, buttonsTop, 110, kButtonHeight);
+    placeId(d, host::IDOK, kRight + 140, buttonsTop, 66, kButtonHeight);
+    placeId(d, host::IDCANCEL, kRight + 212, buttonsTop, 66, kButtonHeight);
+    dlg::sizeBox(d, kRight + kFieldWidth + 80, kBottom);
 }
 
 // The Graphs page has no effects plots for response-surface and general full factorial designs.

@@ -81,6 +81,10 @@ protected:
 
 private:
     void mFill(const CmDesignAnalysis& a);
+    // Places the controls of the main box and of the Covariates page.
+    void mPlaceControls();
+    // The labels of the field and of the units (0 when the box has none).
+    host::WindowId m_fieldLabel = 0, m_unitsLabel = 0;
     void mFillGraphs(const CmDesignAnalysis& a);
     bool mNoEffectsPlots() const;
     void mEnableVariables(bool on);

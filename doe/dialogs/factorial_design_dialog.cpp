@@ -61,7 +61,12 @@ using dlg::enable;
 
 bool CmFactorialDesignDlg::mOnInitDialog() {
     const host::WindowId d = hwnd;
-    label(d, "Type of design");
+    using dlg::kButtonHeight, dlg::kChoiceHeight, dlg::kFieldHeight, dlg::kLabelHeight, dlg::place,
+        dlg::placeId;
+    // The types stand one under another, the number of factors below them, the buttons of the
+    // pages in one row under that and OK, Cancel and Help (placed beside Cancel) at the bottom:
+    // the box is as wide as its longest choice.
+    place(label(d, "Type of design"), 8, 8, 340, kLabelHeight);
     // The factor range beside each type is part of its button's text: a label between the buttons
     // would split them into separate groups.
     host::addControl(d, host::ControlKind::RadioButton, kFDTwoLevel,
@@ -72,16 +77,33 @@ bool CmFactorialDesignDlg::mOnInitDialog() {
                      "Plackett-&Burman design  (2 to 47 factors)");
     host::addControl(d, host::ControlKind::RadioButton, kFDGeneralFull,
                      "&General full factorial design  (2 to 9 factors)");
-    label(d, "&Number of factors:");
-    host::setControlDropDown(host::addControl(d, host::ControlKind::ListBox, kFDFactorCount, ""), true);
+    int32_t top = 28;
+    for (const uint32_t id : {kFDTwoLevel, kFDSpecifyGenerators, kFDPlackettBurman, kFDGeneralFull}) {
+        placeId(d, id, 16, top, 350, kChoiceHeight);
+        top += 22;
+    }
+    place(label(d, "&Number of factors:"), 8, 123, 130, kLabelHeight);
+    const host::WindowId count = host::addControl(d, host::ControlKind::ListBox, kFDFactorCount, "");
+    host::setControlDropDown(count, true);
+    place(count, 140, 120, 70, kFieldHeight);
     button(d, "Displa&y Available Designs...", kFDDisplayDesigns);
+    placeId(d, kFDDisplayDesigns, 218, 119, 162, kButtonHeight);
     button(d, "&Designs...", kFDDesigns);
     button(d, "&Factors...", kFDFactors);
     button(d, "O&ptions...", kFDOptions);
     button(d, "&Results...", kFDResults);
+    int32_t left = 8;
+    for (const uint32_t id : {kFDDesigns, kFDFactors, kFDOptions, kFDResults}) {
+        placeId(d, id, left, 154, 88, kButtonHeight);
+        left += 94;
+    }
     host::addControl(d, host::ControlKind::Button, host::IDOK, "OK");
     host::addControl(d, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
+    placeId(d, kResetDefaultsId, 8, 192, 110, kButtonHeight);
+    placeId(d, host::IDOK, 158, 192, 70, kButtonHeight);
+    placeId(d, host::IDCANCEL, 234, 192, 70, kButtonHeight);
+    dlg::sizeBox(d, 388, 224);
     m_shownType = m_design.type == DESIGN_PLACKETT_BURMAN || m_design.type == DESIGN_GENERAL_FULL ||
                           m_design.type == DESIGN_FF_FRACTIONAL
                       ? m_design.type

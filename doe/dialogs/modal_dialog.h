@@ -37,6 +37,23 @@ inline host::WindowId label(host::WindowId dialog, const std::string& text, uint
 inline void enable(host::WindowId dialog, uint32_t id, bool on) {
     host::enableWindow(host::childById(dialog, id), on);
 }
+// A dialog that places its controls itself: each control at its left, top, width and height in
+// the box's pixels, and the box as wide and high as given (kept where it is). A dialog that
+// places one control must place them all, else the front end lays all of them out in its own way.
+inline void place(host::WindowId control, int32_t left, int32_t top, int32_t width, int32_t height) {
+    host::moveWindow(control, {left, top, left + width, top + height});
+}
+inline void placeId(host::WindowId dialog, uint32_t id, int32_t left, int32_t top, int32_t width,
+                    int32_t height) {
+    place(host::childById(dialog, id), left, top, width, height);
+}
+inline void sizeBox(host::WindowId dialog, int32_t width, int32_t height) {
+    const host::Rect r = host::windowRect(dialog);
+    host::moveWindow(dialog, {r.left, r.top, r.left + width, r.top + height});
+}
+// The heights of the placed controls: a one-line label, a field or a drop-down list's field, a
+// button, a check box or radio button.
+inline constexpr int32_t kLabelHeight = 16, kFieldHeight = 22, kButtonHeight = 24, kChoiceHeight = 20;
 } // namespace dlg
 
 class CmDlgVarList;

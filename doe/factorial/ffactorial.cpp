@@ -14,7 +14,7 @@
 #include "command/statement_reader.h"
 #include "command/subcommand_loop.h"
 #include "command/token_scanner.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"

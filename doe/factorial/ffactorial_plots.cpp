@@ -3,9 +3,9 @@
 #include "doe/factorial/ffactorial_fit.h"
 
 #include "base/missing_value.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/regions/graph_regions.h"
+#include "graph/requests/graph_request.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"

@@ -7,7 +7,7 @@
 #include "doe/optimizer/fact_mr_optimizer.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "doe/optimizer/optimizer_output.h"
-#include "graph/graph_windows.h"
+#include "graph/kit/graph_windows.h"
 #include "host/exports/exports.h"
 #include "host/win/window.h"
 #include "session/output_functions.h"

@@ -144,6 +144,8 @@ public:
     // centres it and pads all but the last one).
     virtual std::string mListHeading(const std::string& label, bool last) const;
     void mResponseRange(INT4 i, double& ymin, double& ymax) const;
+    // Draws the picture again in its window, now at another size.
+    void mRedrawAtWindowSize() { mRedrawWindow(); }
 
 protected:
     void mRenderWindow(bool sessionTitle);
@@ -208,6 +210,9 @@ void mKeepOptiPlot(CmMROptPlot* plot);
 std::size_t mOptiPlotCount();
 // The kept plot drawn in graph window `number`, or null.
 CmMROptPlot* mFindOptiPlot(INT4 number);
+// Graph window `number` is shown at a new size: its plot, if it holds one, is drawn again for it
+// (the texts fit the columns of a narrower window).
+void mOptiPlotWindowResized(INT4 number);
 void mOptiPlotDestroy();
 // A hook the window front end sets: the new-optimum dialog. It gets the two options and the
 // heading; it returns false when the dialog was cancelled (the options then stay).

@@ -7,8 +7,8 @@
 #include "doe/optimizer/fact_mr_optimizer.h"
 #include "doe/optimizer/mix_mr_opt_plot.h"
 #include "doe/optimizer/mr_optimizer.h"
-#include "graph/graph_windows.h"
-#include "graph/opti_plot_streams.h"
+#include "graph/files/opti_plot_streams.h"
+#include "graph/kit/graph_windows.h"
 #include "graphdoc/graph_doc.h"
 #include "host/gfx/gfx.h"
 

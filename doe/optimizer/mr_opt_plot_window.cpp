@@ -8,8 +8,9 @@
 
 #include "base/missing_value.h"
 #include "doe/optimizer/mr_optimizer.h"
-#include "graph/graph_windows.h"
-#include "graph/kit_tools.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/level_dialog.h"
@@ -28,10 +29,18 @@ namespace {
 // time.
 constexpr float kLeft = -0.997f, kLabelRight = -0.7f, kTop = 0.997f, kLabelBottom = 0.7f, kBottom = -1.0f;
 constexpr INT4 kVisibleFactors = 6, kVisibleResponses = 4;
+// The labels at the left start this far (of the page) inside its edge, clear of the window's frame.
+constexpr float kTextInset = 0.012f;
 constexpr int kBlack = 1;
 // The height of a label line on the page, and the text's size there (of the page's height).
 constexpr float kNameLine = 0.065f;
 constexpr double kTextSize = 0.03;
+// Texts are sized by the window's height and the columns by its width: the shape (height over
+// width) up to which a column's labels and values fit it at the full size.
+constexpr double kFullTextShape = 0.62;
+// The share of the full size the texts are drawn at in the window now (smaller in a window
+// narrower than that shape).
+double g_TextShare = 1.0;
 int g_Red = 2, g_Blue = 4;
 
 void text(float x, float y, const std::string& s, const char* alignment = "<v") {
@@ -43,7 +52,7 @@ void text(float x, float y, const std::string& s, const char* alignment = "<v") 
 
 // The text size of a part whose window is `height` of the page's 2: the page's size.
 void partTextSize(float height) {
-    gfx::setTextFont("size = " + std::to_string(kTextSize * 2.0 / height) + " sru");
+    gfx::setTextFont("size = " + std::to_string(g_TextShare * kTextSize * 2.0 / height) + " sru");
 }
 
 // The factor columns and response rows shown at a time: all of them up to 6 and 4, so that a plot
@@ -79,7 +88,13 @@ static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
     const float line = kNameLine;
     g_Red = ged::mGEGetColorIndexFromRGB(1, 0, 0);
     g_Blue = ged::mGEGetColorIndexFromRGB(0, 0, 1);
-    gfx::setTextFont("size = 0.03 sru");
+    g_TextShare = 1.0;
+    if (const GraphWindowRecord* window = windowOf(plot.mGetWindow())) {
+        const gfx::PixelSize size = gfx::driverWindowSize(window->path);
+        if (size.width > 0 && size.height > 0)
+            g_TextShare = std::min(1.0, kFullTextShape * size.width / size.height);
+    }
+    gfx::setTextFont("size = " + std::to_string(g_TextShare * kTextSize) + " sru");
     gfx::setColorByIndex("lines, text", kBlack);
     const std::string base = gfx::segmentPath(gfx::openSegments().back());
     if (doc != nullptr) {
@@ -88,9 +103,9 @@ static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
     }
 
     // The composite desirability.
-    text(kLeft, kTop - 0.5f * line, plot.mDLabelName(), "<^");
-    text(kLeft, kTop - 2.5f * line, "D", "<^");
-    text(kLeft + 0.06f, kTop - 2.5f * line, plot.mDLabelValue(), "<^");
+    text(kLeft + kTextInset, kTop - 0.5f * line, plot.mDLabelName(), "<^");
+    text(kLeft + kTextInset, kTop - 2.5f * line, "D", "<^");
+    text(kLeft + kTextInset + 0.06f, kTop - 2.5f * line, plot.mDLabelValue(), "<^");
 
     // Factor labels: name, High, Cur, Low, in their part's units (a column is one across; the
     // part's height of 0.297 on the page is the graph's aspect ratio there).
@@ -126,7 +141,7 @@ static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
         const std::size_t ii = static_cast<std::size_t>(i);
         const float top = static_cast<float>(rows - i + 1);
         auto at = [&](float lines) { return top - lines * line / rowPage; };
-        const float x0 = -0.5f + 0.003f / (kLabelRight - kLeft);
+        const float x0 = -0.5f + kTextInset / (kLabelRight - kLeft);
         text(x0, at(0.5f), plot.mGetResponseNames()[ii], "<^");
         text(x0, at(1.5f), plot.mGetGoalLabels()[ii], "<^");
         text(x0, at(2.5f), plot.mPredictionText(i), "<^");
@@ -204,6 +219,11 @@ void CmMROptPlot::mRenderWindow(bool) {
     for (std::size_t w = 0; w < mGraphWindows().size(); ++w)
         if (mGraphWindows()[w].number == m_i4Window)
             mSetGraphWindowTitle(w, "Response Optimization");
+}
+
+void mOptiPlotWindowResized(INT4 window) {
+    if (CmMROptPlot* plot = mFindOptiPlot(window))
+        plot->mRedrawAtWindowSize();
 }
 
 void CmMROptPlot::mRedrawWindow() {

@@ -2,7 +2,7 @@
 // its end through the clipboard, as the user would paste them.
 #include "files/projman/report_doc.h"
 
-#include "graph/graph_clipboard.h"
+#include "graph/files/graph_clipboard.h"
 #include "host/exports/exports.h"
 #include "host/win/msgbox.h"
 #include "host/win/window.h"

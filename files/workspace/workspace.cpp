@@ -14,7 +14,7 @@
 #include "files/workspace/graph_bindings.h"
 #include "files/workspace/window_parts.h"
 #include "files/workspace/workspace_parts.h"
-#include "graph/graph_windows.h"
+#include "graph/kit/graph_windows.h"
 #include "graphdoc/graph_doc.h"
 #include "host/profile/profile.h"
 #include "host/resource/strings.h"

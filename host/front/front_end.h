@@ -233,6 +233,9 @@ struct GraphWindowSpec {
     double aspect = 1; // height over width
     // Changes whenever the program's pictures may have changed (the window draws itself again).
     uint64_t version = 0;
+    // The graph's frame, a window of the model placed as FrameModelAccess's placements say (0:
+    // none; the windows place the graph themselves).
+    uint32_t frame = 0;
 };
 
 // A window of the model made of controls side by side in a splitter (the project manager): its
@@ -448,12 +451,13 @@ public:
     // The size of the area the data windows are placed in (it changes with the main window).
     virtual void gridArea(int32_t /*width*/, int32_t /*height*/) {}
 
-    // The frames of the session window and of the windows made of controls are windows of the
-    // model: `frame` is the session's (sessionFrame) or a ControlWindowSpec's `window`. Their
-    // placement is the normal rectangle in the main window's client area and how the frame is
-    // shown (0 normal, 1 minimised, 2 maximised). The windows carry out a placement the program
-    // changed since they last looked (a project opened, the project manager's browse
-    // arrangement) and tell the model the placement the user gave a frame.
+    // The frames of the session window, of the graph windows and of the windows made of controls
+    // are windows of the model: `frame` is the session's (sessionFrame), a GraphWindowSpec's
+    // `frame` or a ControlWindowSpec's `window`. Their placement is the normal rectangle in the
+    // main window's client area and how the frame is shown (0 normal, 1 minimised, 2 maximised).
+    // The windows carry out a placement the program changed since they last looked (a project
+    // opened, the project manager's browse arrangement, graphs tiled; a graph window so placed
+    // comes to the front) and tell the model the placement the user gave a frame.
     struct ChildPlacement {
         int32_t show = 0;
         int32_t left = 0, top = 0, right = 0, bottom = 0;

@@ -226,7 +226,7 @@ std::string pageLink(const std::string& id, const std::string& text) {
 // The lines of a body as HTML: "## " headings, indented lines as preformatted blocks, "- " lines
 // as lists, other lines joined into paragraphs.
 void appendHtml(std::string& html, const std::vector<std::string>& body) {
-    enum class Block { None, Paragraph, Pre, List } block = Block::None;
+    enum class Block { None, Paragraph, Pre, List, Steps } block = Block::None;
     auto close = [&] {
         if (block == Block::Paragraph)
             html += "</p>\n";
@@ -234,7 +234,20 @@ void appendHtml(std::string& html, const std::vector<std::string>& body) {
             html += "</pre>\n";
         else if (block == Block::List)
             html += "</li></ul>\n";
+        else if (block == Block::Steps)
+            html += "</li></ol>\n";
         block = Block::None;
+    };
+    // An item of a list of the kind: the next of the list open, else the first of a new one.
+    auto listItem = [&](Block kind, const char* open, const std::string& text) {
+        if (block == kind) {
+            html += "</li><li>";
+        } else {
+            close();
+            html += open;
+            block = kind;
+        }
+        html += escaped(text) + " ";
     };
     for (std::size_t i = 0; i < body.size(); ++i) {
         const std::string& line = body[i];
@@ -260,15 +273,14 @@ void appendHtml(std::string& html, const std::vector<std::string>& body) {
             html += escaped(line.size() >= 4 ? line.substr(4) : std::string()) + "\n";
         } else if (bookTrimmed(line).empty()) {
             close();
+        } else if (const std::size_t dot = line.find(". ");
+                   dot != std::string::npos && dot > 0 && dot <= 2 &&
+                   std::all_of(line.begin(), line.begin() + static_cast<long>(dot),
+                               [](char c) { return c >= '0' && c <= '9'; })) {
+            // "1. " starts a step of a numbered list (the steps of a dialog's task).
+            listItem(Block::Steps, "<ol><li>", line.substr(dot + 2));
         } else if (line.rfind("- ", 0) == 0) {
-            if (block == Block::List)
-                html += "</li><li>";
-            else {
-                close();
-                html += "<ul><li>";
-                block = Block::List;
-            }
-            html += escaped(line.substr(2)) + " ";
+            listItem(Block::List, "<ul><li>", line.substr(2));
         } else {
             if (block == Block::None) {
                 html += "<p>";
@@ -366,8 +378,15 @@ std::vector<std::pair<std::string, std::vector<std::string>>> helpPageList(const
     return out;
 }
 
+std::string helpPageHeading(const HelpPage& page) {
+    // A generated dialog's page is headed by the dialog's name alone: its id only numbers it.
+    if (page.id == page.title || (page.id.rfind("Dialog ", 0) == 0 && !page.title.empty()))
+        return page.id == page.title ? page.id : page.title;
+    return page.id + ": " + page.title;
+}
+
 std::vector<std::string> helpPageText(const HelpPage& page) {
-    std::vector<std::string> out{page.id == page.title ? page.id : page.id + ": " + page.title};
+    std::vector<std::string> out{helpPageHeading(page)};
     if (!page.subject.empty())
         out.push_back("(" + page.subject + ")");
     out.push_back("");
@@ -407,8 +426,7 @@ std::vector<std::string> helpPageText(const HelpPage& page) {
 }
 
 std::string helpPageHtml(const HelpPage& page) {
-    std::string html =
-        "<h2>" + escaped(page.id == page.title ? page.id : page.id + ": " + page.title) + "</h2>\n";
+    std::string html = "<h2>" + escaped(helpPageHeading(page)) + "</h2>\n";
     if (!page.subject.empty())
         html += "<p><i>" + escaped(page.subject) + "</i></p>\n";
     appendHtml(html, bodyWithSyntax(page));

@@ -50,6 +50,8 @@ std::vector<std::pair<std::string, std::vector<std::string>>> helpPageList(const
 // The page as the console prints it: its title, its text with the command's syntax in place of
 // a "## Syntax" section that has no lines of its own, and for a dialog's page the command's page
 // after its own.
+// The heading a page is shown under: "ID: title", the title alone for a generated dialog's page.
+std::string helpPageHeading(const HelpPage& page);
 std::vector<std::string> helpPageText(const HelpPage& page);
 // The same page as HTML for the help window; page links are "page:ID".
 std::string helpPageHtml(const HelpPage& page);

@@ -8,14 +8,18 @@
 #include <QDialogButtonBox>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
+#include <QTreeView>
 #include <QWindow>
 
 #include <map>
@@ -110,6 +114,7 @@ public:
         if (QLineEdit* name = findChild<QLineEdit*>("fileNameEdit"))
             connect(name, &QLineEdit::textEdited, [this](const QString& text) { tellName(text); });
         passClicksThroughCompletions(*this);
+        fitColumns();
     }
 
     void done(int result) override {
@@ -128,6 +133,32 @@ public:
     bool wasAccepted() const { return accepted_; }
 
 private:
+    // The detailed list shows its size, type and date whole: each of those columns is made as
+    // wide as its texts whenever a folder's files are read, and the name takes the rest of the
+    // list's width (the user may still drag the columns' edges). The dialog is made wide enough
+    // for a name of some length beside them, as far as the screen allows.
+    void fitColumns() {
+        auto* tree = findChild<QTreeView*>("treeView");
+        if (tree == nullptr)
+            return;
+        QHeaderView* header = tree->header();
+        header->setStretchLastSection(false);
+        header->setSectionResizeMode(QHeaderView::Interactive);
+        header->setSectionResizeMode(0, QHeaderView::Stretch);
+        const auto fit = [tree] {
+            for (int c = 1; c < tree->header()->count(); ++c)
+                tree->resizeColumnToContents(c);
+        };
+        if (auto* files = qobject_cast<QFileSystemModel*>(tree->model()))
+            connect(files, &QFileSystemModel::directoryLoaded, tree, [fit](const QString&) { fit(); });
+        fit();
+        int wanted = 820;
+        if (const QScreen* shown = parentWidget() != nullptr ? parentWidget()->screen() : screen())
+            wanted = std::min(wanted, shown->availableGeometry().width() - 40);
+        if (width() < wanted)
+            resize(wanted, height());
+    }
+
     // The program's extra controls in a row below the dialog's own.
     void addControls(const std::vector<front::FileDialogControlSpec>& controls) {
         auto* grid = qobject_cast<QGridLayout*>(layout());

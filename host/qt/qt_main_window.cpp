@@ -258,7 +258,8 @@ void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
         std::vector<uint32_t> shown;
         for (QAction* action : bar->actions())
             shown.push_back(action->isSeparator() ? 0 : action->data().toUInt());
-        if (shown != spec.commands) {
+        const bool rebuilt = shown != spec.commands;
+        if (rebuilt) {
             bar->clear();
             for (uint32_t id : spec.commands) {
                 if (id == 0) {
@@ -293,6 +294,13 @@ void MainWindow::buildToolbars(const std::vector<front::ToolbarSpec>& bars) {
             }
         }
         bar->setVisible(spec.visible);
+        // The new buttons are laid out now: a bar refilled while it was hidden, or at the size it
+        // had, kept them all hidden (the layout is redone only when asked for).
+        if (rebuilt && spec.visible)
+            if (QLayout* layout = bar->layout()) {
+                layout->invalidate();
+                layout->activate();
+            }
     }
 }
 
@@ -332,6 +340,9 @@ void MainWindow::syncChildPlacements() {
     }
     for (auto& [id, child] : controls_)
         syncChildPlacement(child.window, id);
+    for (auto& [graph, sub] : graphs_)
+        if (const uint32_t frame = sub->property("frame").toUInt(); frame != 0)
+            syncChildPlacement(sub, frame);
 }
 
 front::FrameModelAccess::ChildPlacement
@@ -371,6 +382,9 @@ void MainWindow::syncChildPlacement(QMdiSubWindow* sub, uint32_t frame) {
         sub->showMinimized();
     else if (wanted.show == 2)
         sub->showMaximized();
+    // A graph the program placed is to be seen there (beside the browsing project manager).
+    if (sub->property("graph").isValid() && wanted.show != 1)
+        sub->raise();
     placing_ = false;
     sync.last = wanted;
 }
@@ -513,6 +527,8 @@ void MainWindow::syncGraphs() {
             ++it;
             continue;
         }
+        if (const uint32_t frame = it->second->property("frame").toUInt(); frame != 0)
+            childSync_.erase(frame);
         mdi_->removeSubWindow(it->second);
         it->second->deleteLater();
         it = graphs_.erase(it);
@@ -539,6 +555,13 @@ void MainWindow::syncGraphs() {
         sub->setWindowIcon(QIcon(":/icons/graphs-folder.svg"));
         sub->setProperty("graph", spec.graph);
         sub->setProperty("version", QVariant::fromValue<qulonglong>(spec.version));
+        // The model's frame of the graph follows the window, and the window the model's
+        // placements (syncChildPlacements).
+        if (spec.frame != 0) {
+            sub->setProperty("frame", spec.frame);
+            connect(sub, &QMdiSubWindow::windowStateChanged, this,
+                    [this, sub](Qt::WindowStates, Qt::WindowStates) { childMoved(sub); });
+        }
         // The close box asks the model, which owns the graph: the window goes when the graph
         // goes (the next refresh).
         sub->installEventFilter(this);
@@ -570,11 +593,73 @@ void MainWindow::syncGraphs() {
     }
 }
 
+namespace {
+
+// The smallest graph window placed in the room beside or below the session window: one smaller
+// would not be read, and goes over the session window instead.
+constexpr int kLeastGraphWidth = 320, kLeastGraphHeight = 240;
+constexpr int kCascadeStep = 24;
+
+// A graph window of `aspect` (height over width, without the 30 pixels of its title bar) as wide
+// as `width` at most, inside `room` less an 8-pixel edge and `slack` pixels each way for the
+// windows cascading after it; empty when it would be smaller than the least.
+QSize graphSizeIn(const QRect& room, int width, double aspect, int slack) {
+    width = std::min(width, room.width() - 16 - slack);
+    int height = static_cast<int>(width * aspect) + 30;
+    if (height > room.height() - 16 - slack) {
+        height = room.height() - 16 - slack;
+        width = static_cast<int>((height - 30) / aspect);
+    }
+    if (width < kLeastGraphWidth || height < kLeastGraphHeight)
+        return {};
+    return {width, height};
+}
+
+} // namespace
+
 QRect MainWindow::newGraphPlace(const QSize& area, double aspect, int index) const {
-    // With the session window a graph window is half as wide as the area, at its top right;
-    // without it (the graph editor) two thirds, from the top left. Each later one cascades.
+    // Beside or below the session window when the area has room for a graph there (the larger
+    // place of the two), so that the session's output stays in sight; each later graph cascades
+    // down and to the left inside that room, along its one free side when the room is too tight
+    // for both.
+    const bool session = sessionWindow_ != nullptr && sessionWindow_->isVisible() &&
+                         !sessionWindow_->isMinimized() && !sessionWindow_->isMaximized();
+    if (session) {
+        const QRect s = sessionWindow_->geometry();
+        const int half = std::max(kLeastGraphWidth, area.width() / 2);
+        const QRect rooms[] = {QRect(QPoint(s.right() + 1, 0), QPoint(area.width() - 1, area.height() - 1)),
+                               QRect(QPoint(0, s.bottom() + 1), QPoint(area.width() - 1, area.height() - 1))};
+        QRect best;
+        for (const QRect& room : rooms) {
+            if (room.width() <= 0 || room.height() <= 0)
+                continue;
+            int stepX = kCascadeStep, stepY = kCascadeStep;
+            QSize size = graphSizeIn(room, half, aspect, 2 * kCascadeStep);
+            if (size.isEmpty()) {
+                size = graphSizeIn(room, half, aspect, 0);
+                if (size.isEmpty())
+                    continue;
+                // the room's tight side takes no steps
+                const int slackX = room.width() - 16 - size.width(),
+                          slackY = room.height() - 16 - size.height();
+                (slackX >= slackY ? stepY : stepX) = 0;
+            }
+            const int slackX = room.width() - 16 - size.width(), slackY = room.height() - 16 - size.height();
+            const int fitting = std::min(stepX > 0 ? slackX / stepX : 8, stepY > 0 ? slackY / stepY : 8);
+            const int step = index % std::clamp(fitting + 1, 1, 8);
+            const QRect place(room.right() - 7 - size.width() - step * stepX + 1,
+                              room.top() + 8 + step * stepY, size.width(), size.height());
+            if (place.width() * place.height() > best.width() * best.height())
+                best = place;
+        }
+        if (!best.isEmpty())
+            return best;
+    }
+    // Without room beside the session window a graph window is half as wide as the area, at its
+    // top right; without the session window (the graph editor) two thirds, from the top left.
+    // Each later one cascades.
     const bool editor = sessionWindow_ == nullptr;
-    const int offset = 24 * (index % 8);
+    const int offset = kCascadeStep * (index % 8);
     int width = std::max(240, editor ? area.width() * 2 / 3 : area.width() / 2);
     int height = static_cast<int>(width * aspect) + 30;
     // The window fits the area: a tall graph is made narrower rather than cut off.

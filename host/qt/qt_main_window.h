@@ -152,8 +152,8 @@ private:
         ControlWindow* controls = nullptr;
     };
     std::map<uint32_t, ControlChild> controls_;
-    // The placements of the frames that are windows of the model (the session window, the
-    // windows made of controls), as the windows and the model last agreed on them.
+    // The placements of the frames that are windows of the model (the session window, the graph
+    // windows, the windows made of controls), as the windows and the model last agreed on them.
     struct ChildSync {
         bool known = false;
         front::FrameModelAccess::ChildPlacement last;
@@ -170,7 +170,7 @@ private:
     // Carries out the model's placement of the frame when the program changed it since the last
     // look; the first look (and a look after an arrangement) tells the model the window's instead.
     void syncChildPlacement(QMdiSubWindow* sub, uint32_t frame);
-    // The same for the session window and each window made of controls.
+    // The same for the session window, each graph window and each window made of controls.
     void syncChildPlacements();
     // The user moved, sized, minimised or maximised the frame: the model is told.
     void childMoved(QMdiSubWindow* sub);

@@ -26,6 +26,7 @@
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
+#include <QHeaderView>
 #include <QImage>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -47,6 +48,7 @@
 #include <QTabWidget>
 #include <QTimer>
 #include <QToolBar>
+#include <QTreeView>
 #include <QTreeWidget>
 #include <QUrl>
 
@@ -409,15 +411,22 @@ void TestScript::step(MainWindow& window) {
         }
         if (line == "#toolbar") {
             // Each shown button: its tooltip, "+" when it has a picture, "*" when checked,
-            // "[...]" when disabled.
+            // "[...]" when disabled, " (not shown)" when the bar leaves it out.
             for (QToolBar* bar : window.findChildren<QToolBar*>()) {
                 if (!bar->isVisible())
                     continue;
                 QStringList buttons;
+                const auto* extension = bar->findChild<QWidget*>("qt_toolbar_ext_button");
+                const bool overflowed = extension != nullptr && extension->isVisible();
                 for (QAction* action : bar->actions()) {
                     if (action->isSeparator() || !action->isVisible())
                         continue;
                     QString text = (action->icon().isNull() ? "" : "+") + action->toolTip();
+                    // a button left out of a bar that has room for it (the buttons past the end
+                    // of a bar too short for them go to its extension menu)
+                    if (const QWidget* button = bar->widgetForAction(action);
+                        button != nullptr && !button->isVisible() && !overflowed)
+                        text += " (not shown)";
                     if (action->isChecked())
                         text = "*" + text;
                     buttons << (action->isEnabled() ? text : "[" + text + "]");
@@ -1703,6 +1712,41 @@ void TestScript::answerFileDialog(QFileDialog& dialog, const front::FileDialogSp
                 real::click(control->mapToGlobal(control->rect().center()));
         } else if (line.startsWith("realkey ")) {
             real::key(line.mid(8));
+        } else if (line == "columns") {
+            // "#file columns": each column of the detailed list, once its folder is read, "whole"
+            // when its heading and every row's text fit in it and it lies inside the list, else
+            // "cut".
+            auto* tree = dialog.findChild<QTreeView*>("treeView");
+            QElapsedTimer waited;
+            waited.start();
+            while (tree != nullptr && tree->model() != nullptr &&
+                   tree->model()->rowCount(tree->rootIndex()) == 0 && waited.elapsed() < 3000)
+                QApplication::processEvents(QEventLoop::AllEvents, 50);
+            QApplication::processEvents();
+            QString columns = "FILE COLUMNS";
+            if (tree != nullptr) {
+                const QHeaderView* header = tree->header();
+                for (int c = 0; c < header->count(); ++c) {
+                    if (header->isSectionHidden(c))
+                        continue;
+                    int needed = header->sectionSizeHint(c);
+                    QStyleOptionViewItem option;
+                    option.initFrom(tree);
+                    option.decorationSize = tree->iconSize();
+                    for (int row = 0; row < tree->model()->rowCount(tree->rootIndex()); ++row) {
+                        const QModelIndex index = tree->model()->index(row, c, tree->rootIndex());
+                        needed = std::max(needed,
+                                          tree->itemDelegateForIndex(index)->sizeHint(option, index).width());
+                    }
+                    const bool inside = header->sectionViewportPosition(c) >= 0 &&
+                                        header->sectionViewportPosition(c) + header->sectionSize(c) <=
+                                            tree->viewport()->width();
+                    columns += QString(" | %1 %2")
+                                   .arg(tree->model()->headerData(c, Qt::Horizontal).toString(),
+                                        header->sectionSize(c) >= needed && inside ? "whole" : "cut");
+                }
+            }
+            logLine(columns);
         } else {
             if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
                 name->setText(line);

@@ -187,8 +187,9 @@ public:
     // stay open when the program refuses it), "#file type N" chooses type N, "#file click ID"
     // clicks an extra control, "#file cancel" presses Cancel; through the display server as a
     // person does: "#file realtype TEXT" clicks into the name field and types TEXT over its text,
-    // "#file realclick ID" clicks an extra control, "#file realkey NAME" presses a key ("Return").
-    // A dialog they leave open is cancelled.
+    // "#file realclick ID" clicks an extra control, "#file realkey NAME" presses a key ("Return");
+    // "#file columns" writes whether each column of the detailed list shows its texts whole
+    // ("FILE COLUMNS | Name whole | Size cut ..."). A dialog they leave open is cancelled.
     void answerFileDialog(QFileDialog& dialog, const front::FileDialogSpec& spec);
     // The print dialog: written to the dialogs file ("PRINT DIALOG", " selection" when that may
     // be chosen) and answered by the next line when it starts "#print ": "#print FILE" prints to

@@ -5,7 +5,7 @@
 #include "columns/levels.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/givens.h"
 #include "numeric/vecmat.h"

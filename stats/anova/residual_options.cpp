@@ -1,7 +1,7 @@
 #include "stats/anova/residual_options.h"
 
 #include "command/output_section.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/variable_kind.h"

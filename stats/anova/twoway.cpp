@@ -5,7 +5,7 @@
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"

@@ -1,9 +1,9 @@
 #include "stats/cluster/dendrogram_subcommands.h"
 
 #include "command/subcommand_loop.h"
-#include "graph/attribute_readers.h"
-#include "graph/graph_request.h"
-#include "graph/subcommand_args.h"
+#include "graph/requests/attribute_readers.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/subcommand_args.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"

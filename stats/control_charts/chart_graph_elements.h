@@ -8,7 +8,7 @@
 // command (or with a reading that failed).
 #pragma once
 #include "base/types.h"
-#include "graph/graph_request.h"
+#include "graph/requests/graph_request.h"
 
 #include <string>
 #include <vector>

@@ -1,8 +1,8 @@
 #include "stats/correspondence/ca_plots.h"
 
-#include "graph/graph_regions.h"
-#include "graph/graph_request.h"
-#include "graph/subcommand_args.h"
+#include "graph/regions/graph_regions.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/subcommand_args.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

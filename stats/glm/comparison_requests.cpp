@@ -4,7 +4,7 @@
 #include "columns/levels.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
-#include "graph/range_error.h"
+#include "graph/kit/range_error.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

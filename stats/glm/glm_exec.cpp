@@ -4,7 +4,7 @@
 #include "base/missing_value.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

@@ -6,6 +6,7 @@
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "stats/anova/anova_text.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/glm/glm_tables.h"
 #include "worksheet/engine_names.h"
 
@@ -14,12 +15,6 @@
 #include <string>
 
 namespace {
-
-INT4 decimalsFor(double x, INT4 k) {
-    INT4 digits = 0, decimals = 0;
-    mFormatNumberEngine(x, k, digits, decimals);
-    return decimals;
-}
 
 // Decimals of a set of values: those of the largest with 6 significant digits and of the
 // smallest with 4, and at most 6.
@@ -33,7 +28,7 @@ INT4 decimalsOf(const std::vector<double>& values) {
     }
     if (smallest == 1E20)
         smallest = 0.0;
-    return std::min({decimalsFor(smallest, 4), 6, decimalsFor(largest, 6)});
+    return std::min({regline::decimalsFor(smallest, 4), 6, regline::decimalsFor(largest, 6)});
 }
 
 // A mean or standard error of the table in its w columns, with d decimals or, when `tiny`, in

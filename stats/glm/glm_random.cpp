@@ -6,6 +6,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/glm/glm_tables.h"
 #include "worksheet/cell_store.h"
 
@@ -78,12 +79,6 @@ std::vector<INT4> factorsOf(const GlmModel& model, const GlmTerm& t) {
         if ((t.full >> k) & 1)
             f.push_back(static_cast<INT4>(k));
     return f;
-}
-
-INT4 glmRandomDecimalsFor(double x, INT4 k) {
-    INT4 digits = 0, decimals = 0;
-    mFormatNumberEngine(x, k, digits, decimals);
-    return decimals;
 }
 
 // x with d decimals in w columns; a value too wide for them (the coefficient 1000 of a design with
@@ -421,7 +416,7 @@ void mPutGlmRandomTables(const GlmModel& model, const GlmFit& fit, const GlmRand
         largest = std::max(largest, v);
         smallest = std::min(smallest, v);
     }
-    const INT4 dv = std::min({glmRandomDecimalsFor(smallest, 4), 5, glmRandomDecimalsFor(largest, 6)});
+    const INT4 dv = std::min({regline::decimalsFor(smallest, 4), 5, regline::decimalsFor(largest, 6)});
     mLinePageControl(T + 4);
     mLinePutText(std::string("Variance Components, using ") + kind);
     mLineEnd();

@@ -8,7 +8,7 @@
 #include "command/statement_reader.h"
 #include "command/subcommand_loop.h"
 #include "command/token_scanner.h"
-#include "graph/range_error.h"
+#include "graph/kit/range_error.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"

@@ -9,6 +9,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/variable_kind.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/model_terms/glm_state.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -25,13 +26,6 @@ std::string displayName(INT4 column) {
     while (!s.empty() && s.front() == ' ')
         s.erase(s.begin());
     return s;
-}
-
-// Decimals that show x with k significant digits.
-INT4 glmTablesDecimalsFor(double x, INT4 k) {
-    INT4 digits = 0, decimals = 0;
-    mFormatNumberEngine(x, k, digits, decimals);
-    return decimals;
 }
 
 void put(const std::string& s) {
@@ -310,7 +304,7 @@ INT4 mPutGlmAnovaTable(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 ss
     if (dfm > 0)
         ref = std::max(ref, ssm / dfm / 10.0);
     ref = std::max(ref, ssm / 1000.0);
-    const INT4 d = std::min<INT4>(glmTablesDecimalsFor(ref, 4), 7);
+    const INT4 d = std::min<INT4>(regline::decimalsFor(ref, 4), 7);
     bool notExact = false, zeroDenominator = false, negative = false;
     for (INT4 row = 0; row < T + 2; ++row) {
         if (row == T) {
@@ -486,7 +480,7 @@ void mPutGlmCoefficients(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 
     // would show them as 0: they then keep their digits (in the exponent form where needed)
     auto decimals = [&](INT4 j) {
         const double b = coef[j], s = se[j];
-        const INT4 all = glmTablesDecimalsFor(std::max(s, std::fabs(b) / 100.0), 4);
+        const INT4 all = regline::decimalsFor(std::max(s, std::fabs(b) / 100.0), 4);
         return all > 6 && std::max(s, std::fabs(b)) < 5E-7 ? all : std::min<INT4>(all, 6);
     };
     // A coefficient whose fixed form is too wide for the 9 columns (the constant of a response

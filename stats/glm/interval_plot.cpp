@@ -3,6 +3,7 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/anova/level_intervals.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/model_terms/glm_state.h"
 
 #include <algorithm>
@@ -12,12 +13,6 @@ namespace {
 
 INT4 alternative() {
     return g_GlmState.comparisons.i4CtrlAlternative;
-}
-
-INT4 intervalPlotDecimalsFor(double x, INT4 k) {
-    INT4 digits = 0, decimals = 0;
-    mFormatNumberEngine(x, k, digits, decimals);
-    return decimals;
 }
 
 // lead dashes, the whole groups "+---------", then "+" and dashes for the rest of w.
@@ -49,7 +44,7 @@ void mGetColumnDecimals(const INT4& start, const INT4& n, double& largest, doubl
         largest = std::max(largest, v);
         smallest = std::min(smallest, v);
     }
-    decimals = std::min({6, intervalPlotDecimalsFor(largest, 6), intervalPlotDecimalsFor(smallest, 4)});
+    decimals = std::min({6, regline::decimalsFor(largest, 6), regline::decimalsFor(smallest, 4)});
 }
 
 void mPutIntervalScale(const INT4& kind, const double& givenUpper, const double& givenLower,
@@ -98,7 +93,7 @@ void mPutIntervalAxis(const INT4& T, const INT4& lead, const INT4& groups, const
     mLineSkip(T);
     putAxis(lead, groups, w);
     mLineEnd();
-    const INT4 d = intervalPlotDecimalsFor(10.0 * step, 2);
+    const INT4 d = regline::decimalsFor(10.0 * step, 2);
     mLineSetPosition(d == 0 ? lastT + lead - 5 : lastT + lead + d - 6);
     mLinePutFixed(mChartTickValue(t0, 10.0 * step, 0), 8, d);
     const INT4 labels = groups + (w - 10 * groups - lead > 0 ? 1 : 0);

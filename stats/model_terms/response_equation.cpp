@@ -1,8 +1,8 @@
 #include "stats/model_terms/response_equation.h"
 
+#include "stats/fitting/report_lines.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
-#include "stats/regression/report_lines.h"
 #include "worksheet/cell_store.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 #include "base/cmstring.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
-#include "graph/multivariate_graphs.h"
+#include "graph/types/multivariate_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/linear_model.h"
 #include "services/command_args.h"
@@ -17,6 +17,7 @@
 #include "session/output_functions.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/multivariate/correlation_matrix.h"
 #include "stats/multivariate/factor.h"
 #include "stats/multivariate/multivariate_support.h"
@@ -70,19 +71,13 @@ enum : INT4 {
     FACT_GLOA
 };
 
-void line(std::string_view text) {
-    mLinePutText(text);
-    mLineEnd();
-}
+using regline::line;
 
-void forced(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
 void mlMessage() {
     mErrorLine("Maximum likelihood analysis is done only");
-    forced("          from correlation matrix");
+    forcedLine("          from correlation matrix");
 }
 
 std::vector<INT4> argColumns() {
@@ -238,7 +233,7 @@ KeywordResult factorCommandApplyKeyword(INT4 keyword) {
 KeywordResult applyFactorKeyword(INT4 keyword) {
     const KeywordResult result = factorCommandApplyKeyword(keyword);
     if (result != KeywordResult::Accepted && !mInputAtInteractiveTerminal())
-        forced("          Remaining subcommands ignored");
+        forcedLine("          Remaining subcommands ignored");
     return result;
 }
 
@@ -285,7 +280,7 @@ bool checkInput(FactorSettings& S, FactorResults& r) {
                 if (v == kMissingValue) {
                     mErrorLine(S.matrixChoice == 1 ? "Correlation matrix cannot contain"
                                                    : "Covariance matrix cannot contain");
-                    forced("          missing values");
+                    forcedLine("          missing values");
                     return false;
                 }
                 if (S.matrixChoice == 1 &&

@@ -4,7 +4,7 @@
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
-#include "graph/multivariate_graphs.h"
+#include "graph/types/multivariate_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/eigen_solver.h"
 #include "services/command_args.h"

@@ -8,8 +8,8 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/regression/regress_state.h"
-#include "stats/regression/report_lines.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -369,12 +369,6 @@ void computeRows() {
     F.press = press;
 }
 
-INT4 decimalsOf(double x, INT4 digits) {
-    INT4 integer = 1, decimals = 0;
-    mFormatNumberEngine(x, digits, integer, decimals);
-    return decimals;
-}
-
 double largestMagnitude(INT4 offset) {
     double largest = 0.0;
     for (INT4 row = 1; row <= F.n; ++row) {
@@ -400,10 +394,10 @@ void putListing() {
     // A response of tiny values (3 significant digits need more than the 6 decimals): the
     // response, fits, standard errors and residuals in the exponent form (they showed 0.000000).
     const double largestY = largestMagnitude(F.yOffset);
-    const bool tiny = largestY > 0.0 && decimalsOf(largestY, 3) > 6;
+    const bool tiny = largestY > 0.0 && regline::decimalsFor(largestY, 3) > 6;
     // the first predictor alike: values near 1e-9 showed as 0.000000
     const double largestX = largestMagnitude(F.xOffsets[0]);
-    const bool tinyX = largestX > 0.0 && decimalsOf(largestX, 3) > 6;
+    const bool tinyX = largestX > 0.0 && regline::decimalsFor(largestX, 3) > 6;
     auto putY = [&](double value, INT4 width) {
         if (tiny && !isMissing(value))
             mLinePutExponent(value, width, 4);
@@ -412,10 +406,10 @@ void putListing() {
     };
     for (const ListedRow& l : res.listed) {
         if (first) {
-            dx = std::min(decimalsOf(largestMagnitude(F.xOffsets[0]), 3), 6);
-            dy = std::min(decimalsOf(largestMagnitude(F.yOffset), 6), 6);
+            dx = std::min(regline::decimalsFor(largestMagnitude(F.xOffsets[0]), 3), 6);
+            dy = std::min(regline::decimalsFor(largestMagnitude(F.yOffset), 6), 6);
             if (!isMissing(F.s))
-                dy = std::min(dy, decimalsOf(F.s / std::sqrt(static_cast<double>(F.nused)), 3));
+                dy = std::min(dy, regline::decimalsFor(F.s / std::sqrt(static_cast<double>(F.nused)), 3));
             mLinePageControl(5);
             if (St.brief <= 2) {
                 mLinePutText("Unusual Observations");

@@ -11,7 +11,7 @@
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
-#include "graph/graph_request.h"
+#include "graph/requests/graph_request.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
@@ -24,15 +24,19 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/fitting/binomial_residuals.h"
+#include "stats/fitting/coefficient_tests.h"
+#include "stats/fitting/design_rows.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/iteration_checks.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
 #include "stats/model_terms/response_equation.h"
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/logistic_state.h"
 #include "stats/regression/pattern_order.h"
-#include "stats/regression/report_lines.h"
 #include "stats/reliability/life_arguments.h"
-#include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
 #include "stats/reliability/probit_run.h"
 #include "stats/reliability/reference_levels.h"
@@ -653,23 +657,12 @@ bool isFactor(INT4 column) {
     return std::find(S.factors.begin(), S.factors.end(), column) != S.factors.end();
 }
 
-std::string valueText(double v);
-
 // A value of a column as shown: the text of a text column, else the number.
 std::string levelText(INT4 column, double v) {
     const auto at = g_texts.find(column);
     if (at != g_texts.end() && v >= 1.0 && v <= static_cast<double>(at->second.size()))
         return at->second[static_cast<std::size_t>(v) - 1];
-    return valueText(v);
-}
-
-std::string valueText(double v) {
-    char field[16] = {};
-    INT4 width = 0;
-    mFittedField(v, 12, 7, field, width);
-    std::string text(field, static_cast<std::size_t>(std::max<INT4>(width, 0)));
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? text : text.substr(first);
+    return regline::fittedText(v);
 }
 
 std::string columnName(INT4 column) {
@@ -1010,29 +1003,16 @@ bool applyReferences(const std::vector<INT4>& usable) {
 // The design columns of term t for row r: the products of covariate values and of factor
 // indicators of the non-reference levels.
 void termColumns(const std::vector<INT4>& term, INT4 row, std::vector<double>& out) {
-    // A covariate alone is its value (1 times it).
-    if (term.size() == 1 && !isFactor(term.front())) {
-        out.push_back(1.0 * cell(term.front(), row));
-        return;
-    }
-    std::vector<double> part{1.0};
-    for (INT4 c : term) {
-        const double v = cell(c, row);
-        std::vector<double> factor;
-        if (isFactor(c)) {
-            const std::vector<double>& levels = g_levels[c];
-            for (std::size_t l = 1; l < levels.size(); ++l)
-                factor.push_back(v == levels[l] ? 1.0 : 0.0);
-        } else {
-            factor.push_back(v);
-        }
-        std::vector<double> next;
-        for (double a : part)
-            for (double b : factor)
-                next.push_back(a * b);
-        part = std::move(next);
-    }
-    out.insert(out.end(), part.begin(), part.end());
+    mAppendTermColumns(
+        term,
+        [row](INT4 c, std::vector<double>& part) {
+            const double v = cell(c, row);
+            if (isFactor(c))
+                mFactorIndicators(v, g_levels[c], part);
+            else
+                part.push_back(v);
+        },
+        out);
 }
 
 void describeTerms() {
@@ -1352,24 +1332,16 @@ void storeBinaryDiagnostics(const LogisticFit& fit) {
     std::vector<double> x(n);
     for (std::size_t i = 0; i < P; ++i) {
         const LogisticPattern& p = L.patterns[i];
-        const double mp = p.trials * pi[i];
         put(e1, i, pi[i]);
         put(e2, i, 1.0 - pi[i]);
         put(y1, i, p.events);
         put(y2, i, p.trials - p.events);
         put(m, i, p.trials);
-        const double ri = (p.events - mp) / std::sqrt(mp * (1.0 - pi[i]));
+        const BinomialResiduals residuals = mBinomialResiduals(p.events, p.trials, pi[i]);
+        const double ri = residuals.pearson;
+        const double di = residuals.deviance;
         put(r, i, ri);
-        double di = 0.0;
-        if (!d.empty() || !ddev.empty()) {
-            double A = 0.0;
-            if (p.events > 0.0)
-                A += p.events * std::log(p.events / mp);
-            if (p.trials - p.events > 0.0)
-                A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - pi[i])));
-            di = (p.events - mp >= 0.0 ? 1.0 : -1.0) * std::sqrt(2.0 * std::fabs(A));
-            put(d, i, di);
-        }
+        put(d, i, di);
         if (!covariance)
             continue;
         double eta = 0.0;
@@ -1921,7 +1893,8 @@ void mExecLogistic(INT4&) {
     L.valueTexts.clear();
     L.valueWidth = 1;
     for (double v : L.values) {
-        L.valueTexts.push_back(S.form == FORM_NONE ? levelText(S.responses.front(), v) : valueText(v));
+        L.valueTexts.push_back(S.form == FORM_NONE ? levelText(S.responses.front(), v)
+                                                   : regline::fittedText(v));
         L.valueWidth = std::max<INT4>(L.valueWidth, static_cast<INT4>(L.valueTexts.back().size()));
     }
     L.factorLevels.clear();
@@ -1989,7 +1962,7 @@ void mExecLogistic(INT4&) {
     }
     // The history lines go out as the fit makes them.
     if (S.brief > 0 && S.history)
-        options.history = [](INT4 step, double ll) { mPutLogisticIterationLine(step, ll); };
+        options.history = mPutIterationLine;
     const bool done = S.kind != LOGISTIC_BINARY                 ? multinomialFit(options, fit)
                       : S.selection == LOGISTIC_SELECT_NONE     ? singleFit(options, fit)
                       : S.selection == LOGISTIC_SELECT_LR_TESTS ? likelihoodRatioTests(options, fit)
@@ -2004,8 +1977,7 @@ void mExecLogistic(INT4&) {
         storeMultinomialDiagnostics(fit);
     std::vector<double> se(fit.variance.size(), kMissingValue);
     for (std::size_t i = 0; i < se.size(); ++i)
-        if (!isMissing(fit.variance[i]))
-            se[i] = std::sqrt(std::max(fit.variance[i], 0.0));
+        se[i] = mStandardErrorOrMissing(fit.variance[i]);
     storeColumn(S.storeCoef, fit.theta);
     if (!fit.singular)
         storeColumn(S.storeSeco, se);

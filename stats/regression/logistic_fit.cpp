@@ -5,30 +5,24 @@
 // against its diagonal marks the information as singular.
 #include "stats/regression/logistic_fit.h"
 
+#include "base/missing_checks.h"
 #include "base/missing_value.h"
-#include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/iteration_checks.h"
+#include "stats/fitting/report_lines.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 #include <string>
 
 namespace {
 
 constexpr double kPivotTolerance = 1e-16;
 
-bool isMissingValue(double v) {
-    return v >= kMissingValue;
-}
-
-void logisticFitErrorLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
+using regline::forcedLine;
 
 // Cholesky factor of the n x n matrix a (row-major, lower triangle used) in place; false when a
 // pivot is not above kPivotTolerance times its diagonal.
@@ -81,9 +75,9 @@ void probabilityAndDensity(INT4 link, double eta, double& pi, double& f) {
     if (link != LINK_NORMIT && link != LINK_GOMPIT) {
         const double e = mExpOrMissing(-eta);
         const double p = 1.0 / (1.0 + e);
-        pi = isMissingValue(e) ? 0.0 : p;
+        pi = mIsMissingValue(e) ? 0.0 : p;
         mClampProbability(pi);
-        f = isMissingValue(e) ? 0.0 : p * (1.0 - p);
+        f = mIsMissingValue(e) ? 0.0 : p * (1.0 - p);
         return;
     }
     pi = mLogisticProbability(link, eta);
@@ -100,7 +94,7 @@ void accumulate(const std::vector<LogisticPattern>& patterns, const std::vector<
         const double eta = dot(p.x, theta);
         double pi = 0.0, f = 0.0;
         probabilityAndDensity(link, eta, pi, f);
-        if (p.trials <= 0.0 || isMissingValue(f))
+        if (p.trials <= 0.0 || mIsMissingValue(f))
             continue;
         // Both cells together: weight m f^2 / (pi (1 - pi)), score (y - m pi) f / (pi (1 - pi)).
         const double w = p.trials * f * f / (pi * (1.0 - pi));
@@ -128,91 +122,35 @@ std::vector<double> inverseOf(const std::vector<double>& l, INT4 n) {
     return inverse;
 }
 
-bool logLikelihoodMet(double llNew, double llOld, double tolerance) {
-    const double change = std::fabs(llNew - llOld);
-    return std::fabs(llOld) >= 0.01 ? change / std::fabs(llOld) < tolerance : change < tolerance;
-}
-
-bool parametersMet(const std::vector<double>& delta, const std::vector<double>& theta, double tolerance) {
-    for (std::size_t i = 0; i < delta.size(); ++i) {
-        const double change =
-            std::fabs(theta[i]) >= 0.01 ? std::fabs(delta[i] / theta[i]) : std::fabs(delta[i]);
-        if (!(change < tolerance))
-            return false;
-    }
-    return true;
-}
-
 void putNotConverged(INT4 iterations, bool llMet, bool thetaMet) {
     mLinePutText("* NOTE * Algorithm has not converged after ");
     mLinePutInteger(iterations, 0);
     mLinePutText(" iterations.");
     mLineEndAsError();
     if (!llMet && !thetaMet) {
-        logisticFitErrorLine("       * Convergence has not been reached for either the ");
-        logisticFitErrorLine("       * log-likelihood or the parameter estimates criterion.");
+        forcedLine("       * Convergence has not been reached for either the ");
+        forcedLine("       * log-likelihood or the parameter estimates criterion.");
     } else if (!llMet) {
-        logisticFitErrorLine("       * Convergence has not been reached for the ");
-        logisticFitErrorLine("       * log-likelihood criterion.");
+        forcedLine("       * Convergence has not been reached for the ");
+        forcedLine("       * log-likelihood criterion.");
     } else {
-        logisticFitErrorLine("       * Convergence has not been reached for the ");
-        logisticFitErrorLine("       * parameter estimates criterion.");
+        forcedLine("       * Convergence has not been reached for the ");
+        forcedLine("       * parameter estimates criterion.");
     }
-    logisticFitErrorLine("");
-    logisticFitErrorLine("       * The results may not be reliable. ");
-    logisticFitErrorLine("       * Try increasing the maximum number of iterations.");
+    forcedLine("");
+    forcedLine("       * The results may not be reliable. ");
+    forcedLine("       * Try increasing the maximum number of iterations.");
 }
 
 void putDiverging(INT4 t, bool startGiven) {
-    logisticFitErrorLine("* ERROR * Algorithm is diverging.");
-    logisticFitErrorLine(startGiven ? "        * Try specifying different starting values."
-                                    : "        * Try specifying starting values.");
-    mLifeAdviseIterationLimit(t);
-    logisticFitErrorLine("");
+    forcedLine("* ERROR * Algorithm is diverging.");
+    forcedLine(startGiven ? "        * Try specifying different starting values."
+                          : "        * Try specifying starting values.");
+    mAdviseIterationLimit(t);
+    forcedLine("");
 }
 
 } // namespace
-
-double mLogisticProbability(INT4 link, double eta) {
-    double p = kMissingValue;
-    switch (link) {
-    case LINK_NORMIT:
-        p = mNormalCdf(eta);
-        break;
-    case LINK_GOMPIT: {
-        const double e = mExpOrMissing(eta);
-        p = isMissingValue(e) ? 1.0 : 1.0 - mExpOrMissing(-e);
-        break;
-    }
-    default: {
-        const double e = mExpOrMissing(-eta);
-        p = isMissingValue(e) ? 0.0 : 1.0 / (1.0 + e);
-        break;
-    }
-    }
-    mClampProbability(p);
-    return p;
-}
-
-double mLogisticDensity(INT4 link, double eta) {
-    switch (link) {
-    case LINK_NORMIT:
-        return std::exp(-0.5 * eta * eta) / std::sqrt(2.0 * std::numbers::pi);
-    case LINK_GOMPIT: {
-        const double e = mExpOrMissing(eta);
-        if (isMissingValue(e))
-            return 0.0;
-        return e * mExpOrMissing(-e);
-    }
-    default: {
-        const double e = mExpOrMissing(-eta);
-        if (isMissingValue(e))
-            return 0.0;
-        const double p = 1.0 / (1.0 + e);
-        return p * (1.0 - p);
-    }
-    }
-}
 
 double mLogisticLogLikelihood(const std::vector<LogisticPattern>& patterns, const std::vector<double>& theta,
                               INT4 link) {
@@ -296,14 +234,14 @@ void mFitByScoring(const ScoringModel& model, const std::vector<double>& start,
             fit.singular = true;
             fit.variance.assign(static_cast<std::size_t>(n), kMissingValue);
             fit.inverse.clear();
-            logisticFitErrorLine("* WARNING * Problems fitting model.");
-            logisticFitErrorLine("          * Variance/Covariance matrix of estimated coefficients");
-            logisticFitErrorLine("          * does not exist at current iteration.");
+            forcedLine("* WARNING * Problems fitting model.");
+            forcedLine("          * Variance/Covariance matrix of estimated coefficients");
+            forcedLine("          * does not exist at current iteration.");
             mLinePutText("          * Try using a different model or ");
             mLinePutText(options.startGiven ? "different starting estimates." : "starting estimates.");
             mLineEndAsError();
-            logisticFitErrorLine("          * The current results are displayed and may not be reliable.");
-            logisticFitErrorLine("");
+            forcedLine("          * The current results are displayed and may not be reliable.");
+            forcedLine("");
             break;
         }
         fit.inverse = inverseOf(factor, n);
@@ -322,8 +260,8 @@ void mFitByScoring(const ScoringModel& model, const std::vector<double>& start,
                 next[i] = fit.theta[i] + 0.5 * delta[i];
             llNew = model.logLikelihood(next);
         } else {
-            llMet = logLikelihoodMet(llNew, llOld, options.llTolerance);
-            thetaMet = parametersMet(delta, fit.theta, options.thetaTolerance);
+            llMet = mLogLikelihoodConverged(llNew, llOld, options.llTolerance);
+            thetaMet = mParametersConverged(true, fit.theta, delta, options.thetaTolerance, n);
         }
         if (!std::isfinite(llNew))
             llNew = kMissingValue;
@@ -380,13 +318,7 @@ void mFitBinaryLogistic(const std::vector<LogisticPattern>& patterns, const Logi
         trials += p.trials;
     }
     const double share = trials > 0.0 ? events / trials : 0.5;
-    double constant = 0.0;
-    if (link == LINK_NORMIT)
-        constant = mNormalQuantileChecked(share);
-    else if (link == LINK_GOMPIT)
-        constant = mSafeLn(-mSafeLn(1.0 - share));
-    else
-        constant = mSafeLn(share / (1.0 - share));
+    const double constant = mLinkQuantile(link, share);
     std::vector<double> start(static_cast<std::size_t>(n), 0.0);
     if (n > 0 && options.constantFirst)
         start[0] = constant;

@@ -1,14 +1,13 @@
 // The binary logistic model of BLOG: the factor/covariate patterns with their trials and event
-// counts, the event probability F(x'theta) under the logit, normit or gompit link, the
-// log-likelihood, starting values, and the maximum-likelihood fit by Fisher scoring with step
-// halving, the convergence tests and the divergence check.
+// counts, the log-likelihood under a link (`stats/fitting/link_functions`), starting values, and
+// the maximum-likelihood fit by Fisher scoring with step halving, the convergence tests and the
+// divergence check.
 #pragma once
 #include "base/types.h"
+#include "stats/fitting/link_functions.h"
 
 #include <functional>
 #include <vector>
-
-enum : INT4 { LINK_LOGIT = 1, LINK_NORMIT = 2, LINK_GOMPIT = 3 };
 
 // One factor/covariate pattern: its design row (the constant first), its trials and the count
 // of the event (the first response value).
@@ -49,9 +48,6 @@ struct LogisticFit {
     std::vector<bool> fixed; // parameters held at 0 (ordinal and nominal models)
 };
 
-// The event probability of linear predictor eta, clamped to [1e-12, 1 - 1e-12], and the density.
-double mLogisticProbability(INT4 link, double eta);
-double mLogisticDensity(INT4 link, double eta);
 double mLogisticLogLikelihood(const std::vector<LogisticPattern>& patterns, const std::vector<double>& theta,
                               INT4 link);
 

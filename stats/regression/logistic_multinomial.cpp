@@ -6,7 +6,7 @@
 #include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,14 +143,7 @@ void mFitMultinomialLogistic(const std::vector<LogisticCellPattern>& patterns, I
         for (INT4 j = 0; j + 1 < k; ++j) {
             cumulative += totals[static_cast<std::size_t>(j)];
             const double p = cumulative / N;
-            double c = 0.0;
-            if (link == LINK_NORMIT)
-                c = mNormalQuantileChecked(p);
-            else if (link == LINK_GOMPIT)
-                c = mSafeLn(-mSafeLn(1.0 - p));
-            else
-                c = mSafeLn(p / (1.0 - p));
-            start[static_cast<std::size_t>(j)] = c;
+            start[static_cast<std::size_t>(j)] = mLinkQuantile(link, p);
         }
     } else {
         for (INT4 h = 0; h + 1 < k; ++h)

@@ -10,9 +10,12 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
+#include "stats/basic/basic_support.h"
+#include "stats/fitting/binomial_residuals.h"
+#include "stats/fitting/coefficient_tests.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/regression/pattern_order.h"
-#include "stats/regression/report_lines.h"
-#include "stats/reliability/life_services.h"
 #include "worksheet/engine_names.h"
 
 #include <algorithm>
@@ -33,19 +36,7 @@ using regline::line;
 
 using regline::forcedLine;
 
-std::string padded(const std::string& text, std::size_t width, bool right = false) {
-    if (text.size() >= width)
-        return text;
-    const std::string fill(width - text.size(), ' ');
-    return right ? fill + text : text + fill;
-}
-
-std::string nameOf(INT4 column) {
-    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
-}
+using regline::padded;
 
 using regline::decimalsFor;
 
@@ -101,7 +92,8 @@ void putResponseInformation(const LogisticSettings& s, const LogisticModel& mode
         const INT4 columns[] = {success[s.form], failure[s.form], total[s.form]};
         const char* const labels[] = {"  Success   ", "  Failure   ", "  Total     "};
         for (int i = 0; i < 3; ++i) {
-            mLinePutText(columns[i] != 0 ? padded(nameOf(columns[i]), 8) : std::string(8, ' '));
+            mLinePutText(columns[i] != 0 ? padded(mVariableName(COLUMN_VARIABLE, columns[i]), 8)
+                                         : std::string(8, ' '));
             mLinePutText(labels[i]);
             mLinePutInteger(static_cast<INT4>(std::lround(counts[i])), 10);
             mLineEnd();
@@ -120,7 +112,7 @@ void putResponseInformation(const LogisticSettings& s, const LogisticModel& mode
     mLineEnd();
     for (std::size_t v = 0; v < model.values.size(); ++v) {
         if (v == 0) {
-            mLinePutText(padded(nameOf(s.responses.front()), 8));
+            mLinePutText(padded(mVariableName(COLUMN_VARIABLE, s.responses.front()), 8));
             blank(2);
         } else {
             blank(10);
@@ -160,7 +152,7 @@ void putNumbers(double b, double s, bool odds, double lr) {
         z = lr;
         p = isMissing(lr) ? kMissingValue : mChiSqUpperTail(1, lr);
     } else if (!isMissing(z)) {
-        p = std::fabs(z) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, z * z);
+        p = mNormalTestP(z);
     }
     mLinePutFixed(z, 8, 2);
     blank(1);
@@ -187,17 +179,6 @@ INT4 parameterOf(const LogisticFit& fit, INT4 column) {
         return column < static_cast<INT4>(fit.theta.size()) ? column : -1;
     const auto at = std::find(fit.map.begin(), fit.map.end(), column);
     return at == fit.map.end() ? -1 : static_cast<INT4>(at - fit.map.begin());
-}
-
-// The width of the label column: the longest term name or indented coefficient label, at least 8.
-std::size_t labelWidth(const LogisticModel& model) {
-    std::size_t g = 8;
-    for (const std::string& name : model.termNames)
-        g = std::max(g, name.size());
-    for (const LogisticCoefficient& c : model.columns)
-        if (!c.label.empty())
-            g = std::max(g, c.label.size() + 1);
-    return g;
 }
 
 // The two heading lines of the coefficient table, the label column d wider than 8: with the
@@ -229,14 +210,13 @@ void putTable(const LogisticSettings& s, const LogisticModel& model, const Logis
     putCasesUsed(s, model);
     const INT4 n = static_cast<INT4>(fit.theta.size());
     mLinePageControl(n + 2);
-    const std::size_t g = labelWidth(model);
+    const std::size_t g = mLogisticLabelWidth(model);
     const INT4 d = static_cast<INT4>(g) - 8;
     line("Logistic Regression Table");
     putTableHeading(d, lrte, logit);
     auto numbers = [&](INT4 column, bool odds) {
         const INT4 i = parameterOf(fit, column);
-        const double se =
-            isMissing(fit.variance[i]) ? kMissingValue : std::sqrt(std::max(fit.variance[i], 0.0));
+        const double se = mStandardErrorOrMissing(fit.variance[i]);
         putNumbers(fit.theta[i], se, odds, lrte ? lr[i] : -1.0);
     };
     mLinePutText("Constant");
@@ -410,15 +390,14 @@ void putAssociation(const LogisticModel& model, const AssociationPairs& a) {
 
 } // namespace
 
-void mPutLogisticIterationLine(INT4 step, double ll) {
-    if (step == 0) {
-        mLineEnd();
-        line("Step  Log-Likelihood");
-    }
-    mLinePutInteger(step, 4);
-    blank(2);
-    mLinePutFixed(ll, 14, 3);
-    mLineEnd();
+std::size_t mLogisticLabelWidth(const LogisticModel& model) {
+    std::size_t g = 8;
+    for (const std::string& name : model.termNames)
+        g = std::max(g, name.size());
+    for (const LogisticCoefficient& c : model.columns)
+        if (!c.label.empty())
+            g = std::max(g, c.label.size() + 1);
+    return g;
 }
 
 void mPutLogisticRankDeficiency(const LogisticSettings&, const LogisticModel& model, INT4 column) {
@@ -552,7 +531,7 @@ void putFactorInformation(const LogisticSettings& s, const LogisticModel& model)
     for (std::size_t f = 0; f < model.factorLevels.size(); ++f) {
         const INT4 column = model.factorLevels[f].first;
         const std::vector<std::string>& levels = model.factorLevelTexts[f];
-        mLinePutText(padded(nameOf(column), 10));
+        mLinePutText(padded(mVariableName(COLUMN_VARIABLE, column), 10));
         mLinePutInteger(static_cast<INT4>(levels.size()), 6);
         blank(2);
         for (std::size_t l = 0; l < levels.size(); ++l) {
@@ -766,15 +745,9 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
     double pearson = 0.0, deviance = 0.0;
     for (std::size_t i = 0; i < model.patterns.size(); ++i) {
         const LogisticPattern& p = model.patterns[i];
-        const double mp = p.trials * pi[i];
-        const double r = (p.events - mp) / std::sqrt(mp * (1.0 - pi[i]));
-        pearson += r * r;
-        double A = 0.0;
-        if (p.events > 0.0)
-            A += p.events * std::log(p.events / mp);
-        if (p.trials - p.events > 0.0)
-            A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - pi[i])));
-        deviance += 2.0 * std::fabs(A);
+        const BinomialResiduals r = mBinomialResiduals(p.events, p.trials, pi[i]);
+        pearson += r.pearson * r.pearson;
+        deviance += 2.0 * std::fabs(r.half);
     }
     const std::vector<std::size_t> order = mPatternsByProbability(pi);
     const std::vector<HosmerLemeshowGroup> groups =
@@ -816,8 +789,7 @@ std::vector<double> g_tableLr;
 void putTermRows(const LogisticModel& model, const LogisticFit& fit, INT4 first, std::size_t g, bool odds) {
     auto numbers = [&](INT4 column) {
         const std::size_t i = static_cast<std::size_t>(first + column - 1);
-        const double se =
-            isMissing(fit.variance[i]) ? kMissingValue : std::sqrt(std::max(fit.variance[i], 0.0));
+        const double se = mStandardErrorOrMissing(fit.variance[i]);
         putNumbers(fit.theta[i], se, odds, g_tableLr.empty() ? -1.0 : g_tableLr[i]);
     };
     INT4 column = 1;
@@ -844,7 +816,7 @@ void putTermRows(const LogisticModel& model, const LogisticFit& fit, INT4 first,
 }
 
 double seOf(const LogisticFit& fit, std::size_t i) {
-    return isMissing(fit.variance[i]) ? kMissingValue : std::sqrt(std::max(fit.variance[i], 0.0));
+    return mStandardErrorOrMissing(fit.variance[i]);
 }
 
 std::string logitLabel(INT4 j, INT4 k) {
@@ -863,7 +835,7 @@ void putMultinomialTable(const LogisticSettings& s, const LogisticModel& model, 
     const bool logit = s.link == LINK_LOGIT;
     putCasesUsed(s, model);
     mLinePageControl(static_cast<INT4>(fit.theta.size()) + 2);
-    const std::size_t g = labelWidth(model);
+    const std::size_t g = mLogisticLabelWidth(model);
     const INT4 d = static_cast<INT4>(g) - 8;
     line("Logistic Regression Table");
     if (s.kind == LOGISTIC_ORDINAL) {

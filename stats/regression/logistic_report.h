@@ -1,15 +1,18 @@
-// The printed results of BLOG: the iteration history, the link function, the response
-// information, the logistic regression table, the log-likelihood with the test that all slopes
-// are zero, the goodness-of-fit tests with the Hosmer-Lemeshow groups and their table of
-// observed and expected frequencies, and the measures of association.
+// The printed results of BLOG: the link function, the response information, the logistic
+// regression table, the log-likelihood with the test that all slopes are zero, the goodness-of-fit
+// tests with the Hosmer-Lemeshow groups and their table of observed and expected frequencies, and
+// the measures of association (the iteration history line is mPutIterationLine).
 #pragma once
 #include "base/types.h"
 #include "stats/regression/logistic_state.h"
 
+#include <cstddef>
 #include <string_view>
 #include <vector>
 
-void mPutLogisticIterationLine(INT4 step, double ll);
+// The width of a coefficient table's label column: the longest term name or indented coefficient
+// label, at least 8 (BLOG's and PROBIT's tables).
+std::size_t mLogisticLabelWidth(const LogisticModel& model);
 // The rank-deficiency report for design column `column` (from 0); raises the error state.
 void mPutLogisticRankDeficiency(const LogisticSettings& settings, const LogisticModel& model, INT4 column);
 // The link function line and the response information.

@@ -8,8 +8,8 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/regression/regress_state.h"
-#include "stats/regression/report_lines.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 
@@ -22,12 +22,6 @@ namespace {
 constexpr INT4 kPredictorsPerBlock = 7;
 
 using regline::isMissing;
-
-INT4 predictionsDecimalsOf(double x, INT4 digits) {
-    INT4 integer = 1, decimals = 0;
-    mFormatNumberEngine(x, digits, integer, decimals);
-    return decimals;
-}
 
 // Predictor j's value for new observation r (from 1) of the entry.
 double valueOf(const PredictEntry& e, INT4 j, INT4 r) {
@@ -52,7 +46,7 @@ void putPredictorValues(const PredictEntry& e, INT4 firstNumber) {
             }
             // values so small that 3 significant digits need more than 6 decimals (a predictor
             // near 1e-9) take the exponent form, marked by decimals of -1; they showed 0.000000
-            const INT4 wanted = predictionsDecimalsOf(largest, 3);
+            const INT4 wanted = regline::decimalsFor(largest, 3);
             const INT4 d = largest > 0.0 && wanted > 6 ? -1 : std::min(wanted, 6);
             decimals.push_back(d);
             // a value too wide for the 9 columns in its fixed form (a predictor near 1E9) prints
@@ -119,14 +113,14 @@ void mPutRegressPredictions() {
         if (!isMissing(v))
             largest = std::max(largest, std::fabs(v));
     }
-    INT4 d = std::min(predictionsDecimalsOf(largest, 6), 6);
+    INT4 d = std::min(regline::decimalsFor(largest, 6), 6);
     if (!isMissing(g_RegressFit.s))
         d = std::min(
-            d, predictionsDecimalsOf(g_RegressFit.s / std::sqrt(static_cast<double>(g_RegressFit.nused)), 3));
+            d, regline::decimalsFor(g_RegressFit.s / std::sqrt(static_cast<double>(g_RegressFit.nused)), 3));
     // A response of tiny values (3 significant digits need more than the 6 decimals) has its
     // fits, standard errors and limits in the exponent form with 3 significant digits,
     // where the 6 decimals showed 0.000000 throughout.
-    const bool tiny = largest > 0.0 && predictionsDecimalsOf(largest, 3) > 6;
+    const bool tiny = largest > 0.0 && regline::decimalsFor(largest, 3) > 6;
     auto put = [&](double value, INT4 width) {
         if (tiny && !isMissing(value)) {
             const INT4 w = width > 0 ? width : 9;

@@ -9,8 +9,9 @@
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "session/output_functions.h"
+#include "stats/fitting/coefficient_tests.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/regression/regress_state.h"
-#include "stats/regression/report_lines.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/row_mask.h"
@@ -34,12 +35,6 @@ std::string longName(INT4 column) {
     return name;
 }
 
-INT4 regressionOutputDecimalsOf(double x, INT4 digits) {
-    INT4 integer = 1, decimals = 0;
-    mFormatNumberEngine(x, digits, integer, decimals);
-    return decimals;
-}
-
 // The decimals of the analysis of variance table.
 INT4 anovaDecimals() {
     const double mse = g_RegressFit.dfe > 0 ? g_RegressFit.SSE / g_RegressFit.dfe : kMissingValue;
@@ -47,7 +42,7 @@ INT4 anovaDecimals() {
     double largest = g_RegressFit.SSR / 1000.0;
     if (g_RegressFit.dfe > 0)
         largest = std::max({msr / 10.0, largest, mse});
-    return std::min(regressionOutputDecimalsOf(largest, 4), 10);
+    return std::min(regline::decimalsFor(largest, 4), 10);
 }
 
 } // namespace
@@ -68,7 +63,7 @@ void mPutRegressionEquation() {
         mFormatNumberEngine(value, 3, integer, db);
         INT4 ds = db;
         if (!isMissing(g_RegressFit.s) && g_RegressFit.s > 0.0 && g_RegressFit.dfe > 0)
-            ds = regressionOutputDecimalsOf(g_RegressFit.se[j], 3);
+            ds = regline::decimalsFor(g_RegressFit.se[j], 3);
         INT4 d = std::min({ds, 6, db});
         INT4 field = std::min(d == 0 ? integer + 1 : integer + d + 2, 8);
         // a coefficient that these decimals would show as 0 (a slope per unit of a predictor on a
@@ -159,10 +154,10 @@ void mPutCoefficientTable() {
         double v = std::fabs(b) / 100.0;
         if (!sMissing)
             v = std::max(se, v);
-        const INT4 wanted = regressionOutputDecimalsOf(v, 4);
+        const INT4 wanted = regline::decimalsFor(v, 4);
         const INT4 d = std::min(wanted, 8);
         const double t = se > 0.0 && !sMissing ? b / se : kMissingValue;
-        const double p = isMissing(t) ? kMissingValue : mFUpperTail(1, g_RegressFit.dfe, t * t);
+        const double p = mTTestP(t, g_RegressFit.dfe);
         // A coefficient and standard error that would need more than 8 decimals (a slope per
         // unit of a predictor on a very large scale) keep their 4 significant digits in the
         // exponent form instead of printing 0.00000001 and 0.00000000 (not the rounding noise
@@ -223,8 +218,7 @@ void mPutRegressSummary() {
         if (!isMissing(g_RegressFit.press) && g_RegressFit.press > 0.0 && g_RegressFit.press < 1e-5)
             mLinePutExponent(g_RegressFit.press, 9, 4);
         else
-            mLinePutFixed(g_RegressFit.press, 0,
-                          std::min(regressionOutputDecimalsOf(g_RegressFit.press, 6), 6));
+            mLinePutFixed(g_RegressFit.press, 0, std::min(regline::decimalsFor(g_RegressFit.press, 6), 6));
         if (g_RegressFit.cons == 1) {
             mLineSetPosition(tab1);
             text("R-Sq(pred) = ");

@@ -1,6 +1,6 @@
 // Residual graphs of REGRESS: which graphs are drawn, for which residual kind and columns.
 #include "command/output_section.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "services/output_line.h"
 #include "stats/regression/regress.h"
 #include "stats/regression/regress_state.h"

@@ -4,7 +4,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
 #include "command/output_section.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "stats/regression/regress_storage.h"

@@ -3,8 +3,8 @@
 // check that ends every reader pass, the executor with its row reader, and the loop of passes.
 #include "stats/regression/stepwise.h"
 #include "services/variable_kind.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/regression/predictor_count.h"
-#include "stats/regression/report_lines.h"
 
 #include "base/missing_value.h"
 #include "command/argument_values.h"

@@ -2,7 +2,7 @@
 // after a sweep on the constant, the full-model mean square for C-p, and pages of steps that
 // first carry out the caller's requests and then remove or enter one predictor per step.
 #include "stats/regression/stepwise_engine.h"
-#include "stats/regression/report_lines.h"
+#include "stats/fitting/report_lines.h"
 
 #include "base/missing_value.h"
 #include "numeric/prob_helpers.h"

@@ -10,7 +10,7 @@
 #include "services/output_state.h"
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
-#include "stats/regression/report_lines.h"
+#include "stats/fitting/report_lines.h"
 #include "worksheet/engine_names.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/reliability/dist_analysis_tables.h"
 #include "stats/reliability/life_utilities.h"
 
@@ -16,11 +17,6 @@ constexpr double M = kMissingValue;
 
 bool finiteValue(double x) {
     return !mIsLifeMissing(std::fabs(x));
-}
-
-void actuarialLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEnd();
 }
 
 void putChosen(double x, INT4 width) {
@@ -277,13 +273,13 @@ void mPutActuarialTables(const ActuarialTable& a, INT4 side, INT4 detail, double
         }
     };
     if (!mIsLifeMissing(a.residual[0])) {
-        actuarialLine("Characteristics of Variable");
+        regline::line("Characteristics of Variable");
         mLineEnd();
         double lower, upper;
         limits(a.residual[0], a.residualSe[0], lower, upper);
         mPutCharacteristicTable(side, 2, confidence, a.residual[0], a.residualSe[0], lower, upper);
         if (m >= 3 && !mIsLifeMissing(a.residual[1])) {
-            actuarialLine("Additional Time from Time T until 50% of Running Units Fail");
+            regline::line("Additional Time from Time T until 50% of Running Units Fail");
             mLineEnd();
             mLinePutText("            Proportion of   Additional    Standard      ");
             mPutNormalLimitsHeading(side, confidence);
@@ -309,10 +305,10 @@ void mPutActuarialTables(const ActuarialTable& a, INT4 side, INT4 detail, double
         }
     }
     if (detail >= 2) {
-        actuarialLine("Actuarial Table");
-        actuarialLine("                                                      Conditional");
-        actuarialLine("         Interval         Number   Number    Number   Probability  Standard");
-        actuarialLine("     Lower       Upper  Entering   Failed  Censored    of Failure     Error");
+        regline::line("Actuarial Table");
+        regline::line("                                                      Conditional");
+        regline::line("         Interval         Number   Number    Number   Probability  Standard");
+        regline::line("     Lower       Upper  Entering   Failed  Censored    of Failure     Error");
         for (std::size_t j = 0; j + 1 < m; ++j) {
             putChosen(a.t[j], 10);
             mLineSkip(2);
@@ -333,8 +329,8 @@ void mPutActuarialTables(const ActuarialTable& a, INT4 side, INT4 detail, double
         mPutSurvivalTable(side, 1, a.lastReported() - 1, confidence, a.t, a.survival, a.survivalSe, z);
     }
     if (detail >= 3) {
-        actuarialLine("                 Hazard    Standard     Density    Standard");
-        actuarialLine("      Time    Estimates       Error   Estimates       Error");
+        regline::line("                 Hazard    Standard     Density    Standard");
+        regline::line("      Time    Estimates       Error   Estimates       Error");
         for (std::size_t j = 0; j + 1 < m; ++j) {
             if (!finiteValue(a.t[j + 1]))
                 continue;

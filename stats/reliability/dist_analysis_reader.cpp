@@ -13,7 +13,7 @@
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
-#include "graph/range_error.h"
+#include "graph/kit/range_error.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"

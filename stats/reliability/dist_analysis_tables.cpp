@@ -1,4 +1,5 @@
 #include "stats/reliability/dist_analysis_tables.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/reliability/life_plot_positions.h"
 
 #include "numeric/dist_front_ends.h"
@@ -15,11 +16,6 @@
 #include <string>
 
 namespace {
-
-void distAnalysisTablesLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEnd();
-}
 
 void distAnalysisTablesPutChosen(double x, INT4 width) {
     mLinePutFixed(x, width, mIsLifeMissing(x) ? 0 : mChooseDecimals(x, 7));
@@ -147,7 +143,7 @@ void mPutParameterTable(INT4 side, bool noFailure, bool setParameter, double con
 }
 
 void mPutGoodnessOfFit(double andersonDarling, bool correlationShown, double correlation) {
-    distAnalysisTablesLine("Goodness-of-Fit");
+    regline::line("Goodness-of-Fit");
     mLinePutText("Anderson-Darling (adjusted) = ");
     mLinePutFixed(andersonDarling, 0, 4);
     if (correlationShown) {
@@ -270,7 +266,7 @@ KaplanMeierResult mKaplanMeier(const std::vector<LifeCase>& cases, double units)
 void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, double confidence, double z) {
     if (detail <= 0)
         return;
-    distAnalysisTablesLine("Characteristics of Variable");
+    regline::line("Characteristics of Variable");
     mLineEnd();
     double lower = kMissingValue, upper = kMissingValue;
     if (!mIsLifeMissing(km.mean) && !mIsLifeMissing(km.meanSe)) {
@@ -293,7 +289,7 @@ void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, 
     mLineEnd();
     mLineEnd();
     if (detail >= 2 && !km.times.empty()) {
-        distAnalysisTablesLine("Kaplan-Meier Estimates");
+        regline::line("Kaplan-Meier Estimates");
         mLineEnd();
         mLinePutText("              Number    Number     Survival    Standard   ");
         mPutNormalLimitsHeading(side, confidence);
@@ -319,10 +315,10 @@ void mPutKaplanMeierTables(const KaplanMeierResult& km, INT4 side, INT4 detail, 
         mLineEnd();
     }
     if (detail >= 3 && !km.times.empty()) {
-        distAnalysisTablesLine("Empirical Hazard Function");
+        regline::line("Empirical Hazard Function");
         mLineEnd();
-        distAnalysisTablesLine("                  Hazard");
-        distAnalysisTablesLine("      Time     Estimates");
+        regline::line("                  Hazard");
+        regline::line("      Time     Estimates");
         for (std::size_t k = 0; k < km.times.size(); ++k) {
             distAnalysisTablesPutChosen(km.times[k], 10);
             mLineSkip(4);
@@ -432,12 +428,12 @@ void mPutSurvivalComparison(const SurvivalComparison& c, INT4 detail) {
     if (detail < 1)
         return;
     const std::size_t k = c.u[0].size();
-    distAnalysisTablesLine("Comparison of Survival Curves");
+    regline::line("Comparison of Survival Curves");
     mLineEnd();
     if (detail >= 3)
         for (INT4 kind = 0; kind < 2; ++kind) {
             const char* name = kind == 0 ? "Log-Rank" : "Wilcoxon";
-            distAnalysisTablesLine(std::string(name) + " Statistic");
+            regline::line(std::string(name) + " Statistic");
             putSampleHeader(k);
             mLineSkip(10);
             for (double x : c.u[kind]) {
@@ -446,7 +442,7 @@ void mPutSurvivalComparison(const SurvivalComparison& c, INT4 detail) {
             }
             mLineEnd();
             mLineEnd();
-            distAnalysisTablesLine(std::string("Variance/Covariance of ") + name + " Statistic");
+            regline::line(std::string("Variance/Covariance of ") + name + " Statistic");
             putSampleHeader(k);
             for (std::size_t i = 0; i < k; ++i) {
                 mLinePutInteger(static_cast<INT4>(i + 1), 2);
@@ -459,8 +455,8 @@ void mPutSurvivalComparison(const SurvivalComparison& c, INT4 detail) {
             }
             mLineEnd();
         }
-    distAnalysisTablesLine("Test Statistics");
-    distAnalysisTablesLine("Method    Chi-Square    DF    P-Value");
+    regline::line("Test Statistics");
+    regline::line("Method    Chi-Square    DF    P-Value");
     for (INT4 kind = 0; kind < 2; ++kind) {
         mLinePutText(kind == 0 ? "Log-Rank  " : "Wilcoxon  ");
         distAnalysisTablesPutChosen(c.statistic[kind], 10);
@@ -504,10 +500,10 @@ void mPutTurnbullTables(INT4 side, INT4 detail, const std::vector<double>& lower
                         const std::vector<double>& survivalSe, double confidence, double z) {
     if (detail < 2 || lower.empty())
         return;
-    distAnalysisTablesLine("Turnbull Estimates");
+    regline::line("Turnbull Estimates");
     mLineEnd();
-    distAnalysisTablesLine("         Interval        Probability    Standard");
-    distAnalysisTablesLine("     Lower       Upper    of Failure       Error");
+    regline::line("         Interval        Probability    Standard");
+    regline::line("     Lower       Upper    of Failure       Error");
     for (std::size_t k = 0; k < lower.size(); ++k) {
         // minus infinity and plus infinity show as missing
         distAnalysisTablesPutChosen(std::fabs(lower[k]) < kMissingValue ? lower[k] : kMissingValue, 10);

@@ -7,11 +7,11 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
+#include "stats/fitting/fit_services.h"
 #include "stats/glm/interval_plot.h"
 #include "stats/model_terms/glm_state.h"
 #include "stats/reliability/dist_analysis.h"
 #include "stats/reliability/dist_analysis_tables.h"
-#include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
 
 #include <algorithm>

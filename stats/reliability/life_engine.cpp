@@ -5,19 +5,16 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
-#include "stats/regression/iteration_checks.h"
+#include "stats/fitting/coefficient_tests.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/iteration_checks.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/reliability/life_headings.h"
-#include "stats/reliability/life_services.h"
 
 #include <algorithm>
 #include <cmath>
 
 namespace {
-
-void lifeEngineErrorLine(const char* text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
 
 double norm(const std::vector<double>& v, INT4 count) {
     double s = 0.0;
@@ -52,12 +49,12 @@ void solve(const std::vector<double>& f, INT4 np, const std::vector<double>& g, 
 
 void reportEstimateFailure(const LifeFitOptions& o, INT4 count) {
     mLifePrintFitTitle(o.context, o.problemLabel);
-    lifeEngineErrorLine("* ERROR * Problem computing estimates.");
-    lifeEngineErrorLine("        * Variance/Covariance matrix of estimated parameters");
-    lifeEngineErrorLine("        * cannot be adjusted.  No further computations are performed.");
+    regline::forcedLine("* ERROR * Problem computing estimates.");
+    regline::forcedLine("        * Variance/Covariance matrix of estimated parameters");
+    regline::forcedLine("        * cannot be adjusted.  No further computations are performed.");
     if (o.context == 0) {
         mLifeAdviseStartValues(o.startCheck, o.userStarts);
-        mLifeAdviseIterationLimit(count);
+        mAdviseIterationLimit(count);
     } else {
         mLifeAdviseStoreValues(1);
     }
@@ -67,16 +64,16 @@ void reportEstimateFailure(const LifeFitOptions& o, INT4 count) {
 void reportNoStartLikelihood(const LifeFitOptions& o) {
     mLifePrintFitTitle(o.context, o.problemLabel);
     if (o.userStarts > 0) {
-        lifeEngineErrorLine("* ERROR * Log-likelihood does not exist for your starting values.");
-        lifeEngineErrorLine("        * Try specifying different starting values or use the");
-        lifeEngineErrorLine("        * default starting values.");
+        regline::forcedLine("* ERROR * Log-likelihood does not exist for your starting values.");
+        regline::forcedLine("        * Try specifying different starting values or use the");
+        regline::forcedLine("        * default starting values.");
     } else {
-        lifeEngineErrorLine("* ERROR * Log-likelihood does not exist for default starting values.");
+        regline::forcedLine("* ERROR * Log-likelihood does not exist for default starting values.");
         if (o.context == 0) {
-            lifeEngineErrorLine("        * Try specifying starting values.");
+            regline::forcedLine("        * Try specifying starting values.");
         } else {
             mLifeAdviseStoreValues(1);
-            lifeEngineErrorLine("");
+            regline::forcedLine("");
         }
     }
     mQueueMessage(0, ERROR_MSG);
@@ -169,7 +166,7 @@ void mLifeAdviseStoreValues(INT4 skip) {
 void mLifeAdviseStartValues(INT4 startCheck, INT4 userStarts) {
     if (startCheck != 1)
         return;
-    lifeEngineErrorLine(userStarts > 0 ? "        * Try specifying different starting values."
+    regline::forcedLine(userStarts > 0 ? "        * Try specifying different starting values."
                                        : "        * Try specifying starting values.");
 }
 
@@ -358,9 +355,9 @@ bool mLifeMaxLikelihood(LifeLikelihoodModel& model, const LifeFitOptions& o, Lif
     }
     if (needsAdjustment) {
         mLifePrintFitTitle(o.context, o.problemLabel);
-        lifeEngineErrorLine("* NOTE * Variance/Covariance matrix of estimated parameters was");
-        lifeEngineErrorLine("       * adjusted because the variance/covariance matrix did not exist.");
-        lifeEngineErrorLine("       * The result may not be reliable.");
+        regline::forcedLine("* NOTE * Variance/Covariance matrix of estimated parameters was");
+        regline::forcedLine("       * adjusted because the variance/covariance matrix did not exist.");
+        regline::forcedLine("       * The result may not be reliable.");
         if (o.context != 0)
             mLifeAdviseStoreValues(0);
         result.adjusted = true;
@@ -371,7 +368,7 @@ bool mLifeMaxLikelihood(LifeLikelihoodModel& model, const LifeFitOptions& o, Lif
     result.covariance = f;
     result.se.resize(np);
     for (INT4 j = 1; j <= np; ++j)
-        result.se[j - 1] = std::sqrt(std::max(f[mPackedAt(j, j)], 0.0));
+        result.se[j - 1] = mStandardError(f[mPackedAt(j, j)]);
     result.L = L;
     return true;
 }
@@ -381,7 +378,7 @@ bool mCheckPlotSampleFit(INT4 uncensoredRows, bool historical, INT4 context,
     if (uncensoredRows > 0 || historical)
         return false;
     mLifePrintFitTitle(context, problemLabel);
-    lifeEngineErrorLine("* NOTE * Maximum likelihood estimates could not be calculated for these");
-    lifeEngineErrorLine("       * data. There must be at least one plot point on a probability plot.");
+    regline::forcedLine("* NOTE * Maximum likelihood estimates could not be calculated for these");
+    regline::forcedLine("       * data. There must be at least one plot point on a probability plot.");
     return true;
 }

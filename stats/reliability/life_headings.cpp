@@ -2,15 +2,11 @@
 
 #include "services/number_format.h"
 #include "services/output_line.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/reliability/life_utilities.h"
 
 namespace {
-
-void lifeHeadingsLine(const std::string& text) {
-    mLinePutText(text);
-    mLineEnd();
-}
 
 void countLine(const char* label, double count) {
     if (count == 0.0)
@@ -63,8 +59,8 @@ void mPrintEstimationMethod(bool historical, INT4 method, bool common, INT4 dist
         mPutInternalError("LUTILITY", "694650");
     mLineEnd();
     if (common)
-        lifeHeadingsLine(distribution == LIFE_WEIBULL ? "Assume Common Shape Parameter"
-                                                      : "Assume Common Scale Parameter");
+        regline::line(distribution == LIFE_WEIBULL ? "Assume Common Shape Parameter"
+                                                   : "Assume Common Scale Parameter");
 }
 
 void mPrintResponseInfo(const LifeResponseInfo& info) {
@@ -73,23 +69,23 @@ void mPrintResponseInfo(const LifeResponseInfo& info) {
         mPrintCasesUsed(info.used, info.rows, !info.frequency.empty());
     const std::string label = info.regression ? "Response Variable" : "Variable";
     if (info.startEnd) {
-        lifeHeadingsLine(label);
-        lifeHeadingsLine("Start:  " + info.variable + "    End:  " + info.endVariable + "    ");
+        regline::line(label);
+        regline::line("Start:  " + info.variable + "    End:  " + info.endVariable + "    ");
     } else {
-        lifeHeadingsLine(label + ":  " + info.variable + "    ");
+        regline::line(label + ":  " + info.variable + "    ");
     }
     if (!info.frequency.empty())
-        lifeHeadingsLine("Frequency:  " + info.frequency);
+        regline::line("Frequency:  " + info.frequency);
     if (!info.byCaption.empty())
-        lifeHeadingsLine(info.byCaption);
+        regline::line(info.byCaption);
     mLineEnd();
-    lifeHeadingsLine("Censoring Information                Count");
+    regline::line("Censoring Information                Count");
     countLine("Uncensored value                ", info.counts.uncensored);
     countLine("Right censored value            ", info.counts.right);
     countLine("Interval censored value         ", info.counts.interval);
     countLine("Left censored value             ", info.counts.left);
     if (!info.censorColumn.empty()) {
-        lifeHeadingsLine("Censoring value:  " + info.censorColumn + " = " + info.censorValue);
+        regline::line("Censoring value:  " + info.censorColumn + " = " + info.censorValue);
         mLineEnd();
     } else if (info.timeCensored) {
         mLinePutText("Type 1 (Time) Censored at ");
@@ -112,7 +108,7 @@ void mPrintLogLikelihood(double L) {
 }
 
 void mPrintRegressionTableHeading(INT4 side, INT4 predictors, double confidence, INT4 w) {
-    lifeHeadingsLine(predictors == 0 ? "Parameter Estimates" : "Regression Table");
+    regline::line(predictors == 0 ? "Parameter Estimates" : "Regression Table");
     if (predictors == 0) {
         mLinePutText("                        Standard      ");
         if (side == LIFE_TWO_SIDED)

@@ -5,7 +5,8 @@
 #include "services/output_line.h"
 #include "services/user_break.h"
 #include "services/variable_kind.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/reliability/life_utilities.h"
 #include "worksheet/access.h"
 
@@ -19,14 +20,9 @@ bool fail(const std::string& text) {
     return false;
 }
 
-void lifeReadingErrorLine(const std::string& text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
-
 bool failTwoLines(const std::string& first, const std::string& second) {
-    lifeReadingErrorLine(first);
-    lifeReadingErrorLine(second);
+    regline::forcedLine(first);
+    regline::forcedLine(second);
     mQueueMessage(0, ERROR_MSG);
     return false;
 }

@@ -3,6 +3,8 @@
 // the storage of the coefficients and the log-likelihood, and the printed regression table.
 #include "stats/reliability/life_regression.h"
 #include "services/variable_kind.h"
+#include "stats/fitting/coefficient_tests.h"
+#include "stats/fitting/design_rows.h"
 #include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/life_regression_plots.h"
 #include "stats/reliability/life_regression_terms.h"
@@ -24,15 +26,15 @@
 #include "services/statement_state.h"
 #include "services/user_break.h"
 #include "session/output_titles.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
 #include "stats/model_terms/response_equation.h"
-#include "stats/regression/report_lines.h"
 #include "stats/reliability/life_arguments.h"
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_headings.h"
 #include "stats/reliability/life_reading.h"
-#include "stats/reliability/life_services.h"
 #include "stats/reliability/life_start_values.h"
 #include "stats/reliability/life_storage.h"
 #include "stats/reliability/life_tables.h"
@@ -563,15 +565,6 @@ double levelCode(const ModelColumns& m, INT4 column, INT4 row) {
     return static_cast<double>(at - texts.begin() + 1);
 }
 
-std::string numberText(double v) {
-    char field[16] = {};
-    INT4 width = 0;
-    mFittedField(v, 12, 7, field, width);
-    std::string text(field, static_cast<std::size_t>(std::max<INT4>(width, 0)));
-    const auto first = text.find_first_not_of(' ');
-    return first == std::string::npos ? text : text.substr(first);
-}
-
 bool checkModel(ModelColumns& m) {
     if (S.maxIterations == 0 && S.starts.empty()) {
         forcedLine("* ERROR * If you specify 0 iterations, you");
@@ -759,26 +752,17 @@ INT4 transformOf(const ModelColumns& m, INT4 p) {
 // than the first, interactions as products).
 template <class ValueOf> void designRowOf(const ModelColumns& m, ValueOf valueOf, std::vector<double>& out) {
     out.assign(1, 1.0);
-    for (const auto& term : S.terms) {
-        std::vector<double> part{1.0};
-        for (INT4 c : term) {
-            std::vector<double> mine;
-            const double v = valueOf(c);
-            if (isFactor(c)) {
-                const std::vector<double>& levels = m.levels.at(c);
-                for (std::size_t l = 1; l < levels.size(); ++l)
-                    mine.push_back(v == levels[l] ? 1.0 : 0.0);
-            } else {
-                mine.push_back(mAccelTransform(transformOf(m, c), v));
-            }
-            std::vector<double> next;
-            for (double a : part)
-                for (double b : mine)
-                    next.push_back(a * b);
-            part = std::move(next);
-        }
-        out.insert(out.end(), part.begin(), part.end());
-    }
+    for (const auto& term : S.terms)
+        mAppendTermColumns(
+            term,
+            [&m, &valueOf](INT4 c, std::vector<double>& part) {
+                const double v = valueOf(c);
+                if (isFactor(c))
+                    mFactorIndicators(v, m.levels.at(c), part);
+                else
+                    part.push_back(mAccelTransform(transformOf(m, c), v));
+            },
+            out);
 }
 
 void designRow(const ModelColumns& m, INT4 r, std::vector<double>& out) {
@@ -1049,7 +1033,7 @@ std::vector<TermLabels> termLabels(const ModelColumns& m) {
                 for (std::size_t l = 1; l < levels.size(); ++l)
                     mine.push_back(m.columns.at(c).text
                                        ? m.levelTexts.at(c)[static_cast<std::size_t>(levels[l]) - 1]
-                                       : numberText(levels[l]));
+                                       : regline::fittedText(levels[l]));
             } else {
                 mine.push_back("");
             }
@@ -1099,17 +1083,11 @@ std::vector<LifeFactorLevels> factorLevels(const ModelColumns& m) {
             std::vector<double> values = m.levels.at(f);
             std::sort(values.begin(), values.end());
             for (double v : values)
-                one.levels.push_back(numberText(v));
+                one.levels.push_back(regline::fittedText(v));
         }
         out.push_back(one);
     }
     return out;
-}
-
-void lifeRegressionPadded(const std::string& text, std::size_t width) {
-    mLinePutText(text);
-    if (text.size() < width)
-        mLineSkip(static_cast<INT4>(width - text.size()));
 }
 
 // The regression table of one fit; estimates and standard errors in model order with the last
@@ -1126,12 +1104,12 @@ void putRegressionTable(const std::vector<TermLabels>& terms, const std::vector<
     mLinePageControl(static_cast<INT4>(theta.size()) + 2);
     mPrintRegressionTableHeading(LIFE_TWO_SIDED, 1, S.confidence, static_cast<INT4>(e));
     std::size_t k = 0;
-    lifeRegressionPadded("Intercept ", 10 + e);
+    regline::putPadded("Intercept ", 10 + e);
     mPutLifeRegRow(se[k], theta[k], false, true, S.z);
     ++k;
     for (const TermLabels& t : terms) {
         if (t.levels.empty()) {
-            lifeRegressionPadded(t.name, 10 + e);
+            regline::putPadded(t.name, 10 + e);
             mPutLifeRegRow(se[k], theta[k], false, true, S.z);
             ++k;
             continue;
@@ -1139,13 +1117,13 @@ void putRegressionTable(const std::vector<TermLabels>& terms, const std::vector<
         mLinePutText(t.name);
         mLineEnd();
         for (const std::string& l : t.levels) {
-            lifeRegressionPadded(" " + l, 10 + e);
+            regline::putPadded(" " + l, 10 + e);
             mPutLifeRegRow(se[k], theta[k], false, true, S.z);
             ++k;
         }
     }
     const bool shape = S.distribution == LIFE_WEIBULL || S.distribution == LIFE_EXPONENTIAL;
-    lifeRegressionPadded(shape ? "Shape     " : "Scale     ", 10 + e);
+    regline::putPadded(shape ? "Shape     " : "Scale     ", 10 + e);
     // the exponential's shape is 1; a set shape or scale shows its value alone
     const bool exponential = S.distribution == LIFE_EXPONENTIAL;
     mPutLifeRegRow(hasScale ? se[k] : kMissingValue, exponential ? 1.0 : theta[k], true, hasScale, S.z);
@@ -1740,7 +1718,8 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     info.counts = counts;
     if (in.censoring.column != nullptr && !levels.singleLevel) {
         info.censorColumn = nameOf(S.censors[static_cast<std::size_t>(h)]);
-        info.censorValue = levels.texts.empty() ? numberText(levels.numbers.front()) : levels.texts.front();
+        info.censorValue =
+            levels.texts.empty() ? regline::fittedText(levels.numbers.front()) : levels.texts.front();
     }
     mPrintResponseInfo(info);
     if (S.brief > 2)
@@ -1801,7 +1780,7 @@ void mPutAndersonDarlingTable(bool individual, const std::vector<LifeFitStatisti
     const std::vector<LifeFitStatistic>& levels = individual ? individualValues : fittedValues;
     // a number as written (right-aligned), a text factor's level (left-aligned)
     const auto shown = [](const LifeFitStatistic& l, std::size_t j) {
-        return j < l.texts.size() && !l.texts[j].empty() ? l.texts[j] : numberText(l.level[j]);
+        return j < l.texts.size() && !l.texts[j].empty() ? l.texts[j] : regline::fittedText(l.level[j]);
     };
     std::vector<std::size_t> widths;
     for (const LifeFitStatistic& l : levels)
@@ -1898,7 +1877,7 @@ void mPutLifeRegRow(double se, double estimate, bool last, bool showSe, double z
         const double zValue = se > 0.0 && !mIsLifeMissing(se) ? estimate / se : kMissingValue;
         double p = kMissingValue;
         if (!mIsLifeMissing(zValue))
-            p = std::fabs(zValue) <= 1e-10 ? 1.0 : mChiSqUpperTail(1, zValue * zValue);
+            p = mNormalTestP(zValue);
         mLinePutFixed(zValue, 8, 2);
         mLineSkip(1);
         mLinePutFixed(p, 5, 3);

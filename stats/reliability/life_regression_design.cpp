@@ -5,7 +5,7 @@
 
 #include "base/missing_value.h"
 #include "services/ksx_message.h"
-#include "stats/regression/report_lines.h"
+#include "stats/fitting/report_lines.h"
 
 #include <algorithm>
 

@@ -10,8 +10,8 @@
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
-#include "stats/regression/report_lines.h"
-#include "stats/reliability/life_services.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/report_lines.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,12 +21,6 @@ namespace {
 using regline::errorLine;
 using regline::forcedLine;
 using regline::line;
-
-void lifeRegressionTermsPadded(const std::string& text, std::size_t width) {
-    mLinePutText(text);
-    if (text.size() < width)
-        mLineSkip(static_cast<INT4>(width - text.size()));
-}
 
 } // namespace
 
@@ -56,7 +50,7 @@ INT4 mLifeDependentDesignColumn(const LifeFitData& data, const LifeSingularityTo
 void mPutLifeRankDeficiency(const std::string& term) {
     forcedLine("");
     mLinePutText("Rank deficiency caused by the term ");
-    lifeRegressionTermsPadded(term, 8);
+    regline::putPadded(term, 8);
     mLineEndAsError();
     forcedLine("due to empty cells or collinearity.");
     forcedLine("");
@@ -72,7 +66,7 @@ void mPutLifeFactorInformation(const std::vector<LifeFactorLevels>& factors) {
     mLineEnd();
     line("Factor     Levels  Values");
     for (const LifeFactorLevels& f : factors) {
-        lifeRegressionTermsPadded(f.name, 10);
+        regline::putPadded(f.name, 10);
         mLinePutInteger(static_cast<INT4>(f.levels.size()), 6);
         mLineSkip(2);
         for (std::size_t l = 0; l < f.levels.size(); ++l) {
@@ -132,7 +126,7 @@ void mPutLifeMultipleDfTests(const std::vector<LifeTermCoefficients>& terms, con
             continue;
         const INT4 df = static_cast<INT4>(t.positions.size());
         const double w = mLifeWaldStatistic(theta, covariance, t.positions);
-        lifeRegressionTermsPadded(t.name, g);
+        regline::putPadded(t.name, g);
         mLineSkip(1);
         if (w >= kMissingValue) {
             mLineSkip(9);

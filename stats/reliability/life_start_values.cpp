@@ -6,17 +6,13 @@
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/reliability/life_reading.h"
 #include "stats/reliability/life_utilities.h"
 
 #include <cmath>
 
 namespace {
-
-void lifeStartValuesErrorLine(const char* text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
 
 // The time of a case on which its likelihood term rests: the end for a left-censored case.
 double responseOf(const LifeCase& c) {
@@ -188,15 +184,15 @@ bool mLifeStartValues(const LifeStartRequest& request, const LifeFitData& data, 
 
 bool mLifeCheckStartColumns(INT4 startColumns, INT4 fixedCount, bool fixedIsShape, INT4 problems) {
     if (startColumns != 0 && startColumns != 1 && startColumns != problems) {
-        lifeStartValuesErrorLine("* ERROR * Specify one column of starting values or");
-        lifeStartValuesErrorLine("        * a column for each problem.");
+        regline::forcedLine("* ERROR * Specify one column of starting values or");
+        regline::forcedLine("        * a column for each problem.");
         mQueueMessage(0, ERROR_MSG);
         return false;
     }
     if (fixedCount != 0 && fixedCount != 1 && fixedCount != problems) {
-        lifeStartValuesErrorLine(fixedIsShape ? "* ERROR * Specify one shape parameter or a shape parameter"
-                                              : "* ERROR * Specify one scale parameter or a scale parameter");
-        lifeStartValuesErrorLine("        * for each problem.");
+        regline::forcedLine(fixedIsShape ? "* ERROR * Specify one shape parameter or a shape parameter"
+                                         : "* ERROR * Specify one scale parameter or a scale parameter");
+        regline::forcedLine("        * for each problem.");
         mQueueMessage(0, ERROR_MSG);
         return false;
     }
@@ -206,9 +202,9 @@ bool mLifeCheckStartColumns(INT4 startColumns, INT4 fixedCount, bool fixedIsShap
 bool mLifeCheckStartCounts(bool lastFixed, const std::vector<INT4>& lengths, INT4 parameters) {
     for (INT4 length : lengths) {
         if (lastFixed && length != parameters && length != parameters - 1) {
-            lifeStartValuesErrorLine("* ERROR * Specify an equal number of starting values as");
-            lifeStartValuesErrorLine("        * the number of estimated parameters or parameters.");
-            lifeStartValuesErrorLine("");
+            regline::forcedLine("* ERROR * Specify an equal number of starting values as");
+            regline::forcedLine("        * the number of estimated parameters or parameters.");
+            regline::forcedLine("");
             mQueueMessage(0, ERROR_MSG);
             return false;
         }

@@ -3,6 +3,7 @@
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "stats/fitting/coefficient_tests.h"
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_problem_set.h"
 #include "worksheet/access.h"
@@ -130,7 +131,7 @@ void mWeibullShapeScale(INT4 distribution, double mu, double sigma, double& shap
 std::vector<double> mSeFromPackedDiagonal(const std::vector<double>& packed, INT4 n) {
     std::vector<double> se(static_cast<std::size_t>(n));
     for (INT4 i = 1; i <= n; ++i)
-        se[i - 1] = std::sqrt(std::max(packed[mPackedAt(i, i)], 0.0));
+        se[i - 1] = mStandardError(packed[mPackedAt(i, i)]);
     return se;
 }
 

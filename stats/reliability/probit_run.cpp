@@ -7,16 +7,18 @@
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "stats/basic/basic_support.h"
+#include "stats/fitting/binomial_residuals.h"
+#include "stats/fitting/coefficient_tests.h"
+#include "stats/fitting/fit_services.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/regression/logistic.h"
 #include "stats/regression/logistic_report.h"
-#include "stats/regression/report_lines.h"
 #include "stats/reliability/dist_analysis_tables.h"
 #include "stats/reliability/life_characteristics.h"
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_probability_plot.h"
 #include "stats/reliability/life_reading.h"
-#include "stats/reliability/life_services.h"
 #include "stats/reliability/life_utilities.h"
 #include "stats/reliability/probit_estimates.h"
 #include "stats/reliability/probit_likelihood.h"
@@ -35,13 +37,6 @@ namespace {
 
 using regline::forcedLine;
 using regline::line;
-
-std::string probitRunNameOf(INT4 column) {
-    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, 0);
-    while (!name.empty() && name.back() == ' ')
-        name.pop_back();
-    return name;
-}
 
 bool probitRunIsMissingValue(double x) {
     return !(std::fabs(x) < kMissingValue);
@@ -410,25 +405,17 @@ void putFixedAuto(double value, INT4 decimals) {
 void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, const ProbitFitResult& f) {
     const INT4 q = static_cast<INT4>(model.columns.size());
     const bool natural = s.estimateRate || s.rate > 0.0;
-    std::size_t g = 8;
-    for (const std::string& name : model.termNames)
-        g = std::max(g, name.size());
-    for (const LogisticCoefficient& c : model.columns)
-        if (!c.label.empty())
-            g = std::max(g, c.label.size() + 1);
+    std::size_t g = mLogisticLabelWidth(model);
     if (natural)
         g = std::max<std::size_t>(g, 16);
-    auto padded = [](const std::string& text, std::size_t width) {
-        return text.size() >= width ? text : text + std::string(width - text.size(), ' ');
-    };
     mLinePageControl(q + 3);
     line("Regression Table");
-    mLinePutText(padded("Predictor", g));
+    mLinePutText(regline::padded("Predictor", g));
     line("       Coef    SE Coef        Z      P");
     auto numbers = [&](INT4 i, bool zp) {
         const double b = f.theta[static_cast<std::size_t>(i)];
         const bool shown = i < f.free;
-        const double se = shown ? std::sqrt(std::max(covarianceAt(f, i, i), 0.0)) : kMissingValue;
+        const double se = shown ? mStandardError(covarianceAt(f, i, i)) : kMissingValue;
         const double basis = shown ? std::max(se, std::fabs(b) / 100.0) : std::fabs(b) / 100.0;
         INT4 digits = 0, decimals = 0;
         mFormatNumberEngine(basis, 4, digits, decimals);
@@ -444,9 +431,7 @@ void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, c
         }
         if (zp && shown) {
             const double z = se > 0.0 ? b / se : kMissingValue;
-            const double p = probitRunIsMissingValue(z) ? kMissingValue
-                             : std::fabs(z) <= 1e-10    ? 1.0
-                                                        : mChiSqUpperTail(1, z * z);
+            const double p = probitRunIsMissingValue(z) ? kMissingValue : mNormalTestP(z);
             mLineSkip(1);
             mLinePutFixed(z, 8, 2);
             mLineSkip(2);
@@ -454,7 +439,7 @@ void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, c
         }
         mLineEnd();
     };
-    mLinePutText(padded("Constant", g));
+    mLinePutText(regline::padded("Constant", g));
     numbers(0, true);
     INT4 column = 1;
     for (std::size_t t = 0; t < model.termNames.size(); ++t) {
@@ -463,16 +448,16 @@ void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, c
         if (model.termHasFactor[t]) {
             line(model.termNames[t]);
             for (INT4 c = first; c < column; ++c) {
-                mLinePutText(padded(" " + model.columns[static_cast<std::size_t>(c)].label, g));
+                mLinePutText(regline::padded(" " + model.columns[static_cast<std::size_t>(c)].label, g));
                 numbers(c, true);
             }
         } else {
-            mLinePutText(padded(model.termNames[t], g));
+            mLinePutText(regline::padded(model.termNames[t], g));
             numbers(first, true);
         }
     }
     if (natural) {
-        mLinePutText(padded("Natural Response", g));
+        mLinePutText(regline::padded("Natural Response", g));
         numbers(q, false);
     }
     mLineEnd();
@@ -531,7 +516,7 @@ void drawFittedPlots(const LogisticSettings& s, const LogisticModel& model, cons
     for (INT4 g = 1; g <= groups; ++g) {
         ProbitPlotGroup group;
         group.label = groups > 1 ? factorName + " = " + levelTexts[static_cast<std::size_t>(g - 1)]
-                                 : probitRunNameOf(plots.response);
+                                 : mVariableName(COLUMN_VARIABLE, plots.response);
         group.moments = moments[static_cast<std::size_t>(g - 1)];
         plots.groups.push_back(group);
     }
@@ -622,14 +607,9 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
     double chiPearson = 0.0, chiDeviance = 0.0;
     for (const LogisticPattern& p : model.patterns) {
         const double P = eventProbability(s, p, fit.theta);
-        const double mp = p.trials * P;
-        const double r = (p.events - mp) / std::sqrt(mp * (1.0 - P));
-        double A = 0.0;
-        if (p.events > 0.0)
-            A += p.events * std::log(p.events / mp);
-        if (p.trials - p.events > 0.0)
-            A += (p.trials - p.events) * std::log((p.trials - p.events) / (p.trials * (1.0 - P)));
-        const double d = (p.events - mp >= 0.0 ? 1.0 : -1.0) * std::sqrt(2.0 * std::fabs(A));
+        const BinomialResiduals residuals = mBinomialResiduals(p.events, p.trials, P);
+        const double r = residuals.pearson;
+        const double d = residuals.deviance;
         pi.push_back(P);
         pearson.push_back(r);
         deviance.push_back(d);
@@ -672,13 +652,13 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
     // storage
     std::vector<double> coef(fit.theta.begin(), fit.theta.begin() + q), seco;
     for (INT4 i = 0; i < q; ++i)
-        seco.push_back(std::sqrt(std::max(covarianceAt(fit, i, i), 0.0)));
+        seco.push_back(mStandardError(covarianceAt(fit, i, i)));
     storeValues(s.storeCoef, coef);
     storeValues(s.storeSeco, seco);
     mStoreResultConstant(s.storeLogl, fit.ll);
     mStoreResultConstant(s.storeRate, C);
     if (s.estimateRate)
-        mStoreResultConstant(s.storeRateSe, std::sqrt(std::max(covarianceAt(fit, q, q), 0.0)));
+        mStoreResultConstant(s.storeRateSe, mStandardError(covarianceAt(fit, q, q)));
     if (s.storeInverse != 0) {
         const INT4 n = fit.free;
         mAllocMatrixStorage(n, n, s.storeInverse, 0, 1, g_CellStore);
@@ -740,7 +720,8 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         return;
 
     // the report
-    const std::string factorName = s.factors.empty() ? std::string() : probitRunNameOf(s.factors.front());
+    const std::string factorName =
+        s.factors.empty() ? std::string() : mVariableName(COLUMN_VARIABLE, s.factors.front());
     const std::vector<std::string> levelTexts =
         model.factorLevelTexts.empty() ? std::vector<std::string>() : model.factorLevelTexts.front();
     if (s.brief > 0) {

@@ -5,6 +5,7 @@
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
+#include "stats/fitting/report_lines.h"
 #include "worksheet/text_cells.h"
 
 #include <algorithm>
@@ -13,14 +14,9 @@
 
 namespace {
 
-void referenceLevelsForcedLine(std::string_view text) {
-    mLinePutText(text);
-    mLineEndAsError();
-}
-
 void twoLineError(std::string_view first, std::string_view second) {
-    referenceLevelsForcedLine(first);
-    referenceLevelsForcedLine(second);
+    regline::forcedLine(first);
+    regline::forcedLine(second);
     mQueueMessage(0, ERROR_MSG);
 }
 
@@ -33,7 +29,7 @@ void typeError(std::string_view text) {
     mLinePutText(" * ERROR * ");
     mLinePutText(text);
     mLineEndAsError();
-    referenceLevelsForcedLine("         * REFERENCE subcommand line.");
+    regline::forcedLine("         * REFERENCE subcommand line.");
     mQueueMessage(0, ERROR_MSG);
 }
 

@@ -3,7 +3,9 @@
 #include "numeric/vecmat.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
-#include "stats/regression/iteration_checks.h"
+#include "stats/fitting/coefficient_tests.h"
+#include "stats/fitting/iteration_checks.h"
+#include "stats/fitting/report_lines.h"
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_engine.h"
 #include "stats/reliability/life_utilities.h"
@@ -54,11 +56,6 @@ double startFactor(double x) {
     if (x < 0.9999)
         return 0.9;
     return 0.95;
-}
-
-void turnbullErrorLine(const char* text) {
-    mLinePutText(text);
-    mLineEndAsError();
 }
 
 } // namespace
@@ -238,8 +235,8 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
         mLinePutInteger(kTurnbullIterationLimit, 0);
         mLinePutText(" iterations.");
         mLineEndAsError();
-        turnbullErrorLine("       * The results may not be reliable.");
-        turnbullErrorLine("");
+        regline::forcedLine("       * The results may not be reliable.");
+        regline::forcedLine("");
     }
 
     INT4 column = 0;
@@ -249,9 +246,9 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
     if (column != 0) {
         r.noCovariance = true;
         if (input.plotContext == 0) {
-            turnbullErrorLine("* NOTE * Variance/Covariance matrix for the probabilities");
-            turnbullErrorLine("       * in the Turnbull algorithm does not exist.");
-            turnbullErrorLine("");
+            regline::forcedLine("* NOTE * Variance/Covariance matrix for the probabilities");
+            regline::forcedLine("       * in the Turnbull algorithm does not exist.");
+            regline::forcedLine("");
         }
     } else if (h > 0) {
         mPackedCrossInverse(H.data(), static_cast<INT4>(h), static_cast<INT4>(h));
@@ -268,11 +265,11 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
         r.survival[j - 1] = 1.0 - cumulative;
         if (r.noCovariance || j == m)
             continue;
-        r.se[j - 1] = std::sqrt(std::max(V(j, j), 0.0));
+        r.se[j - 1] = mStandardError(V(j, j));
         variance += V(j, j);
         for (std::size_t i = 1; i < j; ++i)
             variance += 2.0 * V(i, j);
-        r.survivalSe[j - 1] = std::sqrt(std::max(variance, 0.0));
+        r.survivalSe[j - 1] = mStandardError(variance);
     }
     return r;
 }

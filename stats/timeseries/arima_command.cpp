@@ -4,7 +4,7 @@
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
@@ -18,6 +18,7 @@
 #include "services/variable_kind.h"
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
+#include "stats/fitting/coefficient_tests.h"
 #include "stats/timeseries/arima_graphs.h"
 #include "stats/timeseries/arima_model.h"
 #include "stats/timeseries/correlation.h"
@@ -250,13 +251,13 @@ void printResults(CmArimaModel& model, const ArimaEstimation& est, double ms, IN
     static const char* const kTypes[] = {"AR ", "SAR", "MA ", "SMA"};
     auto putTP = [&](double t) {
         mLinePutFixed(t, 10, 2);
-        mLinePutFixed(t >= kMissingValue ? kMissingValue : mFUpperTail(1, df, t * t), 9, 3);
+        mLinePutFixed(mTTestP(t, df), 9, 3);
     };
     for (INT4 i = 0; i < m; ++i) {
         const std::size_t u = static_cast<std::size_t>(i);
         if (model.block[u] == ARIMA_CONSTANT)
             continue;
-        const double se = std::sqrt(std::max(var(i), 0.0));
+        const double se = mStandardError(var(i));
         mLinePutText(kTypes[model.block[u]]);
         mLinePutInteger(model.lag[u], 3);
         mLinePutFixed(big(model.beta[u]), 12, 4);

@@ -1,7 +1,7 @@
 #include "stats/timeseries/arima_graphs.h"
 
 #include "base/missing_value.h"
-#include "graph/graph_request.h"
+#include "graph/requests/graph_request.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

@@ -3,7 +3,7 @@
 // there), the accelerators reach their commands, and with no graph open only Open, Exit and the
 // always-available items are enabled (View keeps its mark; Paste Graph follows the clipboard).
 #include "app/graph_editor_frame.h"
-#include "graph/graph_transfer.h"
+#include "graph/files/graph_transfer.h"
 #include "host/clipboard/clipboard.h"
 
 #include <gtest/gtest.h>

@@ -579,4 +579,64 @@ TEST(HelpPages, WrittenLinesFitTheConsole) {
     EXPECT_GT(pages, 300);
 }
 
+// A generated dialog's page is headed by the dialog's name, says what the dialog is for and how to
+// do its task in numbered steps, and describes each control in words; its lines fit the console
+// too. The dialogs of the Stat, Graph, Manip and Calc menus say what they are for in words of their
+// own or of their kind (the probability distributions), not only in their command's first sentence.
+TEST(HelpPages, AGeneratedDialogsPageSaysWhatItIsForAndHowToDoItsTask) {
+    int pages = 0, ownWords = 0, commandWords = 0;
+    std::vector<std::string> commandWordsOnly;
+    for (INT4 number = 1; number < 1000; ++number) {
+        const host::HelpPage* page = host::findHelpPage("Dialog " + std::to_string(number));
+        if (page == nullptr)
+            continue;
+        ++pages;
+        const std::string id = page->id;
+        const std::vector<std::string> text = host::helpPageText(*page);
+        ASSERT_FALSE(text.empty()) << id;
+        EXPECT_EQ(text.front(), page->title) << id;
+        EXPECT_EQ(host::helpPageHtml(*page).rfind("<h2>" + page->title + "</h2>", 0), 0u) << id;
+        ASSERT_FALSE(page->body.empty()) << id;
+        const std::string& purpose = page->body.front();
+        EXPECT_NE(purpose.rfind("Opened by ", 0), 0u) << id << ": no text says what the dialog is for";
+        const auto has = [&](const std::string& line) {
+            return std::find(page->body.begin(), page->body.end(), line) != page->body.end();
+        };
+        EXPECT_TRUE(has("## How to use it")) << id;
+        EXPECT_TRUE(has("## The controls")) << id;
+        bool firstStep = false, okStep = false;
+        for (const std::string& line : page->body) {
+            firstStep = firstStep || line.rfind("1. ", 0) == 0;
+            okStep = okStep || line.find(". Press OK.") != std::string::npos;
+            EXPECT_EQ(line.find("(option button)"), std::string::npos) << id << ": " << line;
+            EXPECT_TRUE(line.rfind("- field ", 0) != 0 && line.rfind("- : ", 0) != 0) << id << ": " << line;
+            if (line.rfind("    ", 0) != 0)
+                EXPECT_LE(line.size(), 100u) << id << ": " << line;
+        }
+        EXPECT_TRUE(firstStep && okStep) << id << ": the steps of its task";
+        const bool command = purpose.rfind("This dialog runs ", 0) == 0;
+        EXPECT_NE(purpose.rfind("This dialog writes the command ", 0), 0u) << id << ": " << purpose;
+        (command ? commandWords : ownWords) += 1;
+        for (const char* menu : {"Stat", "Graph", "Manip", "Calc"})
+            if (command && page->subject.rfind(menu, 0) == 0)
+                commandWordsOnly.push_back(id + " (" + page->title + ")");
+    }
+    EXPECT_GT(pages, 150);
+    EXPECT_TRUE(commandWordsOnly.empty()) << commandWordsOnly.size() << " pages, the first "
+                                          << (commandWordsOnly.empty() ? "" : commandWordsOnly.front());
+    std::cout << "[ help ] " << pages << " dialog pages: " << ownWords
+              << " say what the dialog is for in words"
+              << " of their own or of their kind, " << commandWords << " in their command's first sentence\n";
+}
+
+// The steps of a dialog's task are a numbered list in the help window.
+TEST(HelpPages, ADialogsStepsAreANumberedList) {
+    const host::HelpPage* page = host::findHelpPage("Dialog 72");
+    ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->title, "Stack");
+    const std::string html = host::helpPageHtml(*page);
+    EXPECT_NE(html.find("<h3>How to use it</h3>\n<ol><li>In "), std::string::npos) << html;
+    EXPECT_NE(html.find("</li><li>Press OK."), std::string::npos);
+}
+
 } // namespace

@@ -6,8 +6,8 @@
 #include "doe/optimizer/mr_opt_plot.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "files/file_manager.h"
-#include "graph/graph_data_object.h"
-#include "graph/graph_windows.h"
+#include "graph/files/graph_data_object.h"
+#include "graph/kit/graph_windows.h"
 #include "shell_fixture.h"
 
 #include <sys/wait.h>

@@ -3,7 +3,7 @@
 #include "app/engine_reset.h"
 #include "app/window_session.h"
 #include "commands/command_registration.h"
-#include "graph/graph_export.h"
+#include "graph/files/graph_export.h"
 #include "host/win/msgbox.h"
 #include "services/run_state.h"
 #include "support/session_folder.h"

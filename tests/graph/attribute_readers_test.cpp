@@ -1,11 +1,11 @@
 // The attribute sub-subcommands of graph elements as items of the open record: line, marker,
 // fill and symbol lists, labels, placement, SIDE, DIRECTION and BASE, STEP and ORDER with their
 // conflicts, statistic lines and the XY limits; each refusal with its message.
-#include "graph/attribute_readers.h"
-#include "graph/frame_subcommands.h"
-#include "graph/graph_request.h"
-#include "graph/graph_state.h"
-#include "graph/subcommand_args.h"
+#include "graph/requests/attribute_readers.h"
+#include "graph/requests/frame_subcommands.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/graph_state.h"
+#include "graph/requests/subcommand_args.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"

@@ -1,7 +1,7 @@
 // The axis scale calculation: nice scales for typical ranges, degenerate and mirrored ranges, the
 // tick-label width rule, the fallback when nothing is feasible, the step table and the log form.
 #include "base/missing_value.h"
-#include "graph/axis_scale.h"
+#include "graph/regions/axis_scale.h"
 #include "services/ksx_message.h"
 #include "support/session_fixture.h"
 #include "worksheet/time_pattern.h"

@@ -1,14 +1,14 @@
 // The scales of a graph's axes: the data range of each axis, MIN and MAX, the widening by MARK
 // points and TICK positions, common ranges over the graphs of a request, XYSAME, index, histogram
 // and logarithmic axes, axes without data, and the stretch of the scale over the data region.
-#include "graph/attribute_readers.h"
-#include "graph/axis_scales_per_graph.h"
-#include "graph/frame_subcommands.h"
-#include "graph/graph_keywords.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_request.h"
-#include "graph/graph_state.h"
-#include "graph/tick_marks.h"
+#include "graph/elements/tick_marks.h"
+#include "graph/regions/axis_scales_per_graph.h"
+#include "graph/regions/graph_regions.h"
+#include "graph/requests/attribute_readers.h"
+#include "graph/requests/frame_subcommands.h"
+#include "graph/requests/graph_keywords.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/graph_state.h"
 #include "services/ksx_message.h"
 #include "session/line_store.h"
 #include "support/command_session.h"

@@ -1,8 +1,8 @@
 // Axis arguments resolved to axes, texts aligned in their fields, log coordinates, and the
 // category lists of charts with their category numbers.
 #include "base/missing_value.h"
-#include "graph/axis_utilities.h"
-#include "graph/chart_categories.h"
+#include "graph/regions/chart_categories.h"
+#include "graph/requests/axis_utilities.h"
 #include "services/ksx_message.h"
 #include "support/category_columns.h"
 #include "support/session_fixture.h"

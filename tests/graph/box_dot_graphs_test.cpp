@@ -4,13 +4,13 @@
 // segment tree of a one-sample boxplot with its interval, a two-sample dotplot and a one-way
 // group boxplot (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change; KSX_PICTURES=dir
 // also writes each of these graphs there as a PNG picture to look at).
-#include "graph/box_dot_drawers.h"
-#include "graph/graph_export.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
-#include "graph/group_plots.h"
-#include "graph/sample_graph_requests.h"
-#include "graph/sample_graphs.h"
+#include "graph/files/graph_export.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/group_plots.h"
+#include "graph/requests/sample_graph_requests.h"
+#include "graph/requests/sample_graphs.h"
+#include "graph/types/box_dot_drawers.h"
 #include "host/gfx/gfx.h"
 #include "stats/basic/basic_session.h"
 #include "support/golden.h"

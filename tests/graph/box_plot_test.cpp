@@ -3,9 +3,9 @@
 // date/time grouping column labelled with its dates; and the boxes' orientation: upright side by
 // side along the first axis, lying along the second with TRANSPOSE.
 #include "commands/command_registration.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
 #include "host/gfx/gfx.h"
 #include "services/variable_kind.h"
 #include "support/graph_command_session.h"

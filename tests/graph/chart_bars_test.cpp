@@ -2,7 +2,7 @@
 // order by height, percentages and running sums, stacked and clustered bars, and the common
 // category list of several graphs.
 #include "base/missing_value.h"
-#include "graph/chart_bars.h"
+#include "graph/regions/chart_bars.h"
 #include "services/ksx_message.h"
 #include "support/category_columns.h"
 #include "support/missing.h"

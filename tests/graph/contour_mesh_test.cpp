@@ -1,6 +1,6 @@
 // The preparation of contour data: equal points averaged, the mesh of a complete grid or of
 // evenly spaced values, and the contour levels.
-#include "graph/contour_mesh.h"
+#include "graph/surfaces/contour_mesh.h"
 #include "services/ksx_message.h"
 #include "support/missing.h"
 #include "support/session_fixture.h"

@@ -1,10 +1,10 @@
 // The CONTOUR command: a grid drawn as it is, scattered points interpolated onto the default mesh
 // with the grid note, the refusals, and the pieces of a level's line through the mesh cells.
 #include "commands/command_registration.h"
-#include "graph/contour_plot.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
+#include "graph/surfaces/contour_plot.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "support/command_session.h"

@@ -4,8 +4,8 @@
 // mesh exactly once. The smooth surface's contours (the ones drawn) are checked against known
 // surfaces on coarse meshes, and their bands cover the mesh once too.
 #include "base/missing_value.h"
-#include "graph/contour_smooth.h"
-#include "graph/contour_trace.h"
+#include "graph/surfaces/contour_smooth.h"
+#include "graph/surfaces/contour_trace.h"
 #include "support/test_paths.h"
 
 #include <gtest/gtest.h>

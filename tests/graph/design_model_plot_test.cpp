@@ -2,11 +2,11 @@
 // evaluated on the mesh (the values the contour drawer contours are the model's predictions at
 // the grid points), the pairs of ALLPAIRS, the hold settings, and the refusals.
 #include "commands/command_registration.h"
-#include "graph/contour_plot.h"
-#include "graph/design_model_plot.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_request.h"
-#include "graph/graph_type_drivers.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/requests/graph_request.h"
+#include "graph/surfaces/contour_plot.h"
+#include "graph/surfaces/design_model_plot.h"
+#include "graph/surfaces/graph_type_drivers.h"
 #include "support/command_session.h"
 
 #include <cmath>

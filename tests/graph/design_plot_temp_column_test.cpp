@@ -5,7 +5,7 @@
 #include "command/dialog/dialog_commands.h"
 #include "commands/command_registration.h"
 #include "doe/design_temp_column.h"
-#include "graph/graph_type_drivers.h"
+#include "graph/surfaces/graph_type_drivers.h"
 #include "services/macro_state.h"
 #include "services/variable_kind.h"
 #include "support/command_session.h"

@@ -1,8 +1,8 @@
 // Group attributes of elements whose lists are shorter than their groups, the base of filled
 // areas by graph type and scale, the mapping of points into the data region and their ordering.
-#include "graph/element_placement.h"
-#include "graph/frame_subcommands.h"
-#include "graph/graph_regions.h"
+#include "graph/elements/element_placement.h"
+#include "graph/regions/graph_regions.h"
+#include "graph/requests/frame_subcommands.h"
 #include "services/statement_state.h"
 
 #include <gtest/gtest.h>

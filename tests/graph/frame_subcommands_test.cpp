@@ -1,9 +1,9 @@
 // The frame settings of graph subcommands: margins against the data region, axis limits against
 // each other, the page aspect, AXIS ends and tick counts, each refusal with its message.
-#include "graph/frame_subcommands.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_request.h"
-#include "graph/graph_state.h"
+#include "graph/regions/graph_regions.h"
+#include "graph/requests/frame_subcommands.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/graph_state.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"

@@ -3,10 +3,10 @@
 // the object clipboard carries objects between two graphs; locked data display elements stay put;
 // and an edited graph saved to a graph file opens with its edits in a second process.
 #include "commands/command_registration.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_export.h"
-#include "graph/graph_type_drivers.h"
-#include "graph/graph_windows.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/files/graph_export.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/surfaces/graph_type_drivers.h"
 #include "graphdoc/arrow_heads.h"
 #include "graphdoc/graph_attributes.h"
 #include "graphdoc/graph_doc.h"

@@ -1,12 +1,12 @@
 // The graph-level keywords: the table a graph's context leaves, the per-graph switches (FRAME,
 // NOFRAME, OVERLAY, SAME, TRANSPOSE, SCAN), the frame element records of AXIS, TICK, GRID and
 // REFERENCE, and the text attribute items with their refusals.
-#include "graph/frame_subcommands.h"
-#include "graph/graph_keywords.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_request.h"
-#include "graph/graph_state.h"
-#include "graph/subcommand_args.h"
+#include "graph/regions/graph_regions.h"
+#include "graph/requests/frame_subcommands.h"
+#include "graph/requests/graph_keywords.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/graph_state.h"
+#include "graph/requests/subcommand_args.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"

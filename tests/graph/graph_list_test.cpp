@@ -1,9 +1,9 @@
 // The list of graphs of a graph command: models, groups and ranges expanded into graph records in
 // their order, the forms each graph type allows, and every refusal with its message.
 #include "command/token_scanner.h"
-#include "graph/graph_list.h"
-#include "graph/graph_request.h"
-#include "graph/graph_state.h"
+#include "graph/requests/graph_list.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/graph_state.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"
 #include "support/command_session.h"

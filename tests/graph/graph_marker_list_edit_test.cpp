@@ -3,8 +3,8 @@
 // points inside it (around all of them, the whole list), and the point selected is restyled,
 // moved and deleted by itself with Undo, kept by a graph file that a second process opens, and
 // brushed by its row, while every other point stays as it was.
-#include "graph/brushing.h"
-#include "graph/graph_export.h"
+#include "graph/files/brushing.h"
+#include "graph/files/graph_export.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_mouse.h"

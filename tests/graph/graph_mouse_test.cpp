@@ -3,11 +3,11 @@
 // went (kept by a graph file that a second process opens), clicks selecting, and brushing by
 // dragging a rectangle around the points.
 #include "commands/command_registration.h"
-#include "graph/brushing.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_export.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/files/brushing.h"
+#include "graph/files/graph_export.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/graph_edit_dialogs.h"
 #include "graphdoc/graph_mouse.h"

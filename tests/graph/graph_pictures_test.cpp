@@ -5,10 +5,10 @@
 // the lines as vector paths (read back with poppler's pdffonts and pdftotext when installed); the
 // SVG and EPS forms are written beside them.
 #include "commands/command_registration.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_request.h"
-#include "graph/graph_type_drivers.h"
-#include "graph/graph_windows.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
+#include "graph/surfaces/graph_type_drivers.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "host/raster/image_files.h"

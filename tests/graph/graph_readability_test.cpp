@@ -2,7 +2,8 @@
 // data (rows of R's mtcars): each graph's picture is written to "pictures/" of the test's working
 // folder to be looked at, no text in it covers another, runs under a frame line or is cut by the
 // picture's edge, and its data lie where the data say.
-#include "graph/three_d_plots.h"
+#include "doe/optimizer/mr_opt_plot.h"
+#include "graph/surfaces/three_d_plots.h"
 #include "host/sys/paths.h"
 #include "support/golden.h"
 #include "support/readable_graphs.h"
@@ -232,6 +233,45 @@ TEST_F(GraphReadabilityTest, ControlCharts) {
     setColumn(12, stage);
     drawn("ichart_stages", {"ICHART C11;", "HPROCESS C12."});
     drawn("xbar_stages", {"XBARCHART C11 2;", "HPROCESS C12;", "TEST 1."});
+}
+
+// The distribution analysis' plots of mileage (a time axis of less than two decades, held at the
+// data's ends): the statistics table beside the frame stands clear of the data and its labels
+// clear of their values, on the log scale of the probability plot as on the survival plot.
+TEST_F(GraphReadabilityTest, LifeDataPlotsKeepTheirTableBesideTheFrame) {
+    drawn("ltes_probability", {"LTES C1;", "PPLOT."});
+    drawn("ltes_survival", {"LTES C1;", "SPLOT."});
+}
+
+// The Response Optimizer's plot of two factors and two responses, as its window is sized: in
+// the window it opens in, one as narrow as it is tall and one taller than wide, each factor's
+// values stay inside its column and clear of the next one's (the texts are sized by the window's
+// height, the columns by its width).
+TEST_F(GraphReadabilityTest, OptimizerPlotKeepsItsTextsInTheirColumnsAtEverySize) {
+    setColumn(11, {-1, -1, 1, 1, 0, 0, 0, -1, 1});
+    setColumn(12, {-1, 1, -1, 1, 0, -1, 1, 0, 0});
+    setColumn(13, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    setColumn(14, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    // each response's quadratic model over the factors C11 and C12, in the layout MROPTIMIZE reads
+    setColumn(16, {2, 0, 0, 11, 12, 9.87, 0.6, -0.4, -1, -1, 0});
+    setColumn(17, {2, 0, 0, 11, 12, 5, 1, 0.5, 0.4, 0.3, 0.2});
+    run({"NAME C11 'Temp' C12 'Time' C13 'Yield' C14 'Cost'"});
+    const auto windows = drawn("optimizer", {"MROPTIMIZE 'Yield' 'Cost';", "  QUADRATICS C16 C17;",
+                                             "  GOAL 3 1;", "  MINACCEPT 8 2;", "  TARGET 10 3;",
+                                             "  MAXACCEPT 10 8;", "  IMPORTANCE 2 1;", "  OPTIPLOT."});
+    ASSERT_EQ(windows.size(), 1u);
+    const GraphWindowRecord& window = mGraphWindows()[windows[0]];
+    struct Size {
+        const char* name;
+        int width, height;
+    };
+    for (const Size& size : {Size{"optimizer_opened", 373, 264}, Size{"optimizer_square", 400, 400},
+                             Size{"optimizer_tall", 260, 540}}) {
+        // as the window shown at that size asks for its picture
+        host::gfx::setDriverWindowSize(window.path, {size.width, size.height});
+        mOptiPlotWindowResized(window.number);
+        looked(windows[0], size.name);
+    }
 }
 
 // The caption of a time series plot's time scale stands left of the scale's first label, however

@@ -1,11 +1,12 @@
 // Graph requests in the cell store: the record and graph-record layout, items, request texts,
 // temporary columns and the work stack at the close; record lookup, graph dimensions, the
 // per-group attribute choice and the record loader.
-#include "graph/axis_scales_per_graph.h"
-#include "graph/graph_request.h"
-#include "graph/graph_state.h"
-#include "graph/record_loader.h"
-#include "graph/request_words.h"
+#include "graph/kit/region_state.h"
+#include "graph/regions/axis_scales_per_graph.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/graph_state.h"
+#include "graph/requests/record_loader.h"
+#include "graph/requests/request_words.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/output_titles.h"

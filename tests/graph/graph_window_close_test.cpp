@@ -1,8 +1,8 @@
 // Closing one graph window: its record and picture segment go, the others stay, and the aliases
 // of the current picture name the newest graph left.
 #include "commands/command_registration.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_windows.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/kit/graph_windows.h"
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
 

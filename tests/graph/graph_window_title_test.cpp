@@ -1,7 +1,7 @@
 // The title of a new graph window: the text of the command's WTITLE when it has one, else the
 // command that made the graph (or the comment after its "#"); a graph that a macro draws is
 // titled with the command that ran the macro.
-#include "graph/graph_windows.h"
+#include "graph/kit/graph_windows.h"
 #include "support/data_session_fixture.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // hist(x, breaks = b, right = FALSE, plot = FALSE) on R's data sets (women$weight, mtcars$mpg),
 // whose last interval also takes its upper end.
 #include "base/missing_value.h"
-#include "graph/histogram_bins.h"
+#include "graph/regions/histogram_bins.h"
 
 #include <gtest/gtest.h>
 

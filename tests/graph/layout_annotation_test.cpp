@@ -2,10 +2,10 @@
 // layout of two graphs (against a golden dump of the picture; KSX_UPDATE_GOLDEN=1 rewrites it),
 // the texts of a figure scaled with its size on the page, and the XYSAME subcommand of PLOT.
 #include "commands/command_registration.h"
-#include "graph/axis_scales_per_graph.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_windows.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/regions/axis_scales_per_graph.h"
+#include "graph/regions/graph_regions.h"
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
 #include "support/golden.h"

@@ -1,5 +1,5 @@
 // The matrix plot's list rewriting and the placing of its panels in the grid.
-#include "graph/matrix_plot.h"
+#include "graph/types/matrix_plot.h"
 
 #include <gtest/gtest.h>
 

@@ -2,8 +2,8 @@
 // markers) and the values of the points at the nodes of a mesh, checked against a brute-force
 // Delaunay triangulation (every triangle whose circumcircle holds no other point) with linear
 // interpolation, computed in R.
-#include "graph/mesh_interpolation.h"
-#include "graph/triangulation.h"
+#include "graph/surfaces/mesh_interpolation.h"
+#include "graph/surfaces/triangulation.h"
 #include "services/ksx_message.h"
 #include "support/missing.h"
 #include "support/session_fixture.h"

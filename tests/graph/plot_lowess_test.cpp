@@ -1,5 +1,5 @@
 // The smoother of the LOWESS element against reference fits (R 4's lowess(x, y, f, iter, delta)).
-#include "graph/plot_lowess.h"
+#include "graph/elements/plot_lowess.h"
 
 #include <gtest/gtest.h>
 

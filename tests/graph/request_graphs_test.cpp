@@ -2,12 +2,12 @@
 // segment tree of a histogram and a time series plot with forecasts, against golden
 // dumps (KSX_UPDATE_GOLDEN=1 rewrites them after a deliberate change).
 #include "commands/command_registration.h"
-#include "graph/axis_frame.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
-#include "graph/ts_plot.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/elements/axis_frame.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/regions/graph_regions.h"
+#include "graph/requests/graph_request.h"
+#include "graph/types/ts_plot.h"
 #include "host/gfx/gfx.h"
 #include "stats/basic/histogram_requests.h"
 #include "support/command_session.h"

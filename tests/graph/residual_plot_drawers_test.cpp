@@ -2,12 +2,12 @@
 // texts, the normal scores against R, the segment trees against golden dumps (KSX_UPDATE_GOLDEN=1
 // rewrites them after a deliberate change), and the pictures and graph files made of them.
 #include "commands/command_registration.h"
-#include "graph/graph_export.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
-#include "graph/multivariate_graphs.h"
-#include "graph/residual_graphs.h"
-#include "graph/residual_plot_drawers.h"
+#include "graph/files/graph_export.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
+#include "graph/types/multivariate_graphs.h"
+#include "graph/types/residual_graphs.h"
+#include "graph/types/residual_plot_drawers.h"
 #include "host/gfx/gfx.h"
 #include "stats/regression/regress.h"
 #include "support/command_session.h"

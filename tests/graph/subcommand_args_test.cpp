@@ -1,11 +1,11 @@
 // Reading the arguments of graph subcommands into value lists, label sources, directions and
 // grouping columns, with the message of each refusal; the records of the parse path, also across
 // a record area that fills up; label texts by position.
-#include "graph/graph_request.h"
-#include "graph/graph_state.h"
-#include "graph/record_loader.h"
-#include "graph/request_words.h"
-#include "graph/subcommand_args.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/graph_state.h"
+#include "graph/requests/record_loader.h"
+#include "graph/requests/request_words.h"
+#include "graph/requests/subcommand_args.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/statement_state.h"

@@ -2,14 +2,14 @@
 // data area, minor marks on linear, log and category axes, the conversion of ticks to log units,
 // and the record of positions and extents that grids and axis labels line up with.
 #include "commands/command_registration.h"
-#include "graph/axis_scales_per_graph.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_request.h"
-#include "graph/graph_state.h"
-#include "graph/graph_windows.h"
-#include "graph/kit_tools.h"
-#include "graph/tick_marks.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/elements/tick_marks.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/axis_scales_per_graph.h"
+#include "graph/regions/graph_regions.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/graph_state.h"
 #include "host/gfx/gfx.h"
 #include "support/golden.h"
 #include "support/graph_command_session.h"
@@ -267,8 +267,8 @@ TEST_F(TickMarksTest, LogAxisOfAPlotTicksEveryDecade) {
 
 // The ticks of a log axis by its span. Without given ends the scale runs over whole decades where
 // the data come near one (5 to 20 on 4.67 to 100); ends given (MIN and MAX, as the life-data plots
-// give them) hold it at the data. Every decade is ticked when three or more lie on the scale,
-// else 1, 2 and 5 times each decade on it, where one decade's tick (10, 1000) would be the only
+// give them) hold it at the data, with the linear steps too. Every decade is ticked when three or more lie on
+// the scale, else 1, 2 and 5 times each decade on it, where one decade's tick (10, 1000) would be the only
 // label, and where even these are fewer than three, the steps of a linear scale. A label shows
 // its value: one format for all where it can show each (0.5 and 1.0), else each its own (0.001
 // beside 1000, not 0.00).
@@ -318,6 +318,11 @@ TEST_F(TickMarksTest, LogAxisTicksAndLabelsBySpan) {
         // the values at the major positions, back from figure units through the log scale
         const double lo = g_DataArea[0], hi = g_DataArea[2];
         const double smin = g_AxisScaleMin[0], smax = g_AxisScaleMax[0];
+        // given ends are the scale's ends, whichever ticks stand on it
+        if (c.ends) {
+            EXPECT_NEAR(smin, std::log10(c.lo), 1e-9);
+            EXPECT_NEAR(smax, std::log10(c.hi), 1e-9);
+        }
         std::vector<double> shown;
         for (const double p : result(1, 1).majorPositions)
             shown.push_back(std::pow(10.0, smin + (p - lo) * (smax - smin) / (hi - lo)));

@@ -2,8 +2,8 @@
 // the circumcircle of a triangle, on 10^4 random points and on a lattice (every four neighbours on
 // one circle); the triangles tile the convex hull (Euler's count); and degenerate input is
 // refused with the message the contour and surface plots give.
-#include "graph/mesh_interpolation.h"
-#include "graph/triangulation.h"
+#include "graph/surfaces/mesh_interpolation.h"
+#include "graph/surfaces/triangulation.h"
 #include "services/ksx_message.h"
 #include "support/session_fixture.h"
 

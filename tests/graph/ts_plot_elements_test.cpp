@@ -2,9 +2,9 @@
 // time index (up the page when transposed), each only when given; a missing value breaks the lines
 // and areas; without any of them the plot shows its symbols joined by one line.
 #include "commands/command_registration.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
 #include "host/gfx/gfx.h"
 #include "support/graph_command_session.h"
 #include "support/missing.h"

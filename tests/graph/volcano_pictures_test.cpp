@@ -4,12 +4,12 @@
 // draws its data: a filled contour plot uses as many colours as it has bands, a surface hides
 // part of the box behind it.
 #include "commands/command_registration.h"
-#include "graph/contour_plot.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_request.h"
-#include "graph/graph_type_drivers.h"
-#include "graph/graph_windows.h"
-#include "graph/three_d_plots.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
+#include "graph/surfaces/contour_plot.h"
+#include "graph/surfaces/graph_type_drivers.h"
+#include "graph/surfaces/three_d_plots.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "host/raster/image_files.h"

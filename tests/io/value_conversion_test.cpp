@@ -142,12 +142,24 @@ TEST(FileTypeFromName, TheLastExtensionDecides) {
     const struct {
         const char* name;
         FILETYPES type;
-    } cases[] = {
-        {"a.ksw", FILE_KSW},           {"b.KSP", FILE_KSP},          {"c.xls", FILE_EXCEL},
-        {"d.wk1", FILE_LOTUS},         {"e.wr1", FILE_LOTUS},        {"f.wq1", FILE_QUATTRO},
-        {"g.dbf", FILE_DBASE},         {"h.txt", FILE_TEXT},         {"i.DAT", FILE_TEXT},
-        {"j.csv", FILE_TEXT},          {"noext", FILE_UNKNOWN},      {"a.xls.txt", FILE_TEXT},
-        {"/data.dat/x", FILE_UNKNOWN}, {"/x.xls/y.dbf", FILE_DBASE}, {"report.datafile", FILE_UNKNOWN}};
+    } cases[] = {{"a.ksw", FILE_KSW},
+                 {"b.KSP", FILE_KSP},
+                 {"c.xls", FILE_EXCEL},
+                 {"d.wk1", FILE_LOTUS},
+                 {"e.wr1", FILE_LOTUS},
+                 {"f.wq1", FILE_QUATTRO},
+                 {"g.dbf", FILE_DBASE},
+                 {"h.txt", FILE_TEXT},
+                 {"i.DAT", FILE_TEXT},
+                 {"j.csv", FILE_TEXT},
+                 {"noext", FILE_UNKNOWN},
+                 {"a.xls.txt", FILE_TEXT},
+                 {"/data.dat/x", FILE_UNKNOWN},
+                 {"/x.xls/y.dbf", FILE_DBASE},
+                 {"report.datafile", FILE_UNKNOWN},
+                 // Tab-separated files as R's write.table and pandas' to_csv(sep="\t") name them.
+                 {"k.tsv", FILE_TEXT},
+                 {"l.TAB", FILE_TEXT}};
     for (const auto& c : cases)
         EXPECT_EQ(FileTypeFromName(c.name), c.type) << c.name;
 }

@@ -2,8 +2,8 @@
 // DESCRIBE, the residual plots of REGRESS and a scatter plot become PNG files of the graph
 // window's size.
 #include "commands/command_registration.h"
-#include "graph/graph_export.h"
-#include "graph/graph_windows.h"
+#include "graph/files/graph_export.h"
+#include "graph/kit/graph_windows.h"
 #include "host/gfx/gfx.h"
 #include "host/sys/safe_file.h"
 #include "support/command_session.h"

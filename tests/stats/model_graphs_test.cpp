@@ -3,7 +3,7 @@
 // residuals and fitted values that R's aov gives; ARIMA's series plot joins the series by a line,
 // its residual autocorrelations stand as spikes with R's values, and graphs drawn after them
 // scale their axes from their own data. Every picture is written and checked for readability.
-#include "graph/graph_request.h"
+#include "graph/requests/graph_request.h"
 #include "support/golden.h"
 #include "support/mtcars.h"
 #include "support/readable_graphs.h"

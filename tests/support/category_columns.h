@@ -1,6 +1,6 @@
 // Category columns for the tests of charts' categories: a text column and a numeric column.
 #pragma once
-#include "graph/chart_categories.h"
+#include "graph/regions/chart_categories.h"
 
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 // the graph requests recorded by earlier tests cleared before each test.
 #pragma once
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
+#include "graph/requests/graph_request.h"
 #include "support/command_session.h"
 
 namespace ksxtest {

@@ -4,10 +4,10 @@
 // picture's edge (picture_checks.h).
 #pragma once
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
-#include "graph/multivariate_graphs.h"
-#include "graph/residual_graphs.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
+#include "graph/types/multivariate_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "host/raster/image_files.h"

@@ -2,7 +2,7 @@
 // "LinkedWorksheet" text, in the order of the storages' names.
 #pragma once
 #include "files/workspace/stream_words.h"
-#include "graph/graph_transfer.h"
+#include "graph/files/graph_transfer.h"
 #include "host/storage/storage.h"
 
 #include <string>

@@ -407,7 +407,7 @@ const FullCase kRankRegressionCases[] = {
      {{{6, "C1"}, {8, "C3 C7"}, {12, "C40"}, {14, "C41"}, {16, "C42"}}, {}, {}},
      {{18,
        {{{24, "0.1"}, {30, "1.96"}, {34, "40 5 2"}, {36, "1E-6 1E-6"}, {38, "C94"}, {40, "M1"}}, {41}, {}}},
-      {19, {{{45, "1"}, {47, "2"}}, {48}, {}}},
+      {19, {{}, {48}, {{45, 1}, {47, 3}}}},
       {20, {{{52, "C43"}, {54, "C44"}, {56, "C45"}}, {}, {}}}},
      "RREG C1 2 C3 C7;\n  WILCOXON;\n  WINSOR 0.1;\n  PSEUDO C43;\n  RESIDUALS C40;\n  COEFFICIENTS C42;\n"
      "  FITS C41;\n  SEFITS C44;\n  SECOEFFICIENTS C45;\n  HYPOTHESIS M1;\n  ITERATIONS 40 5 2;\n"

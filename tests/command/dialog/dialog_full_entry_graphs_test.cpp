@@ -108,9 +108,7 @@ const FullCase kGraphCases[] = {
          {39, "0.5 0.5"},
          {41, "Chart"}}}},
       {25,
-       {{{45, "2"},
-         {47, "2 0 5 10"},
-         {49, "2"},
+       {{{47, "2 0 5 10"},
          {51, "2 5"},
          {53, "2 0"},
          {55, "2 10"},
@@ -118,7 +116,7 @@ const FullCase kGraphCases[] = {
          {59, "0.1 0.9 0.1 0.9"},
          {66, "kchart.gph"}},
         {64},
-        {{60, 1}, {61, 2}, {62, 1}}}}},
+        {{45, 2}, {49, 2}, {60, 1}, {61, 2}, {62, 1}}}}},
      "CHART MEAN(C1)*C2;\n  TRANSPOSE;\n  CLUSTER C4 0.5;\n  STACK C3;\n  PERCENT;\n  CUMULATIVE;\n"
      "  DECREASING;\n  BAR;\n  SYMBOL;\n  CONNECT;\n  PROJECT;\n  AREA;\n  TITLE \"Means\";\n"
      "  FOOTNOTE \"By plant\";\n  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n  POLYGON 0 0 0.1 0 0.1 "
@@ -165,12 +163,11 @@ const FullCase kGraphCases[] = {
          {27, "0.1 0 0"},
          {29, "0 0 1"},
          {31, "5 5"},
-         {34, "1"},
          {37, "2 2 1"},
          {39, "Cloud"},
          {41, "kscatter.gph"}},
         {},
-        {{32, 1}}}}},
+        {{32, 1}, {34, 1}}}}},
      "PLTX C1*C3*C2;\n  SYMBOL C4;\n  PROJECT C4;\n  JITTER 0.1 0.1 0;\n  VPOSITION -3 2 1;\n  VTARGET 0.1 0 "
      "0;\n"
      "  VFIELD 5 5;\n  VPROJECTION 1;\n  VBOX 1;\n  VASPECT 2 2 1;\n  TITLE \"Cloud\";\n  GSAVE "
@@ -223,9 +220,7 @@ TEST_F(GraphDialogEntryTest, PlotWritesItsTablesAndEveryBox) {
             {37, "0.5 0.5"},
             {39, "Plot"}}}},
          {9,
-          {{{43, "1"},
-            {45, "1 0 5 10"},
-            {47, "2"},
+          {{{45, "1 0 5 10"},
             {49, "2 4"},
             {51, "1 0"},
             {53, "1 10"},
@@ -233,7 +228,7 @@ TEST_F(GraphDialogEntryTest, PlotWritesItsTablesAndEveryBox) {
             {57, "0.1 0.9 0.1 0.9"},
             {64, "kplot.gph"}},
            {62},
-           {{58, 2}, {59, 1}, {60, 2}}}}},
+           {{43, 1}, {47, 2}, {58, 2}, {59, 1}, {60, 2}}}}},
         "PLOT C1*C3;\n  TRANSPOSE;\n  Symbol;\n  NOJITTER;\n  LOWESS;\n  ASPECT 1 2;\n  TITLE \"Heights\";\n"
         "  FOOTNOTE \"Two samples\";\n  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n"
         "  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n  WTITLE \"Plot\";\n  AXIS 1;\n  TICK 1 0 5 10;\n"
@@ -259,9 +254,7 @@ TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsStampAndEveryBox) {
             {70, "0.5 0.5"},
             {72, "Time series"}}}},
          {8,
-          {{{76, "2"},
-            {78, "2 0 5 10"},
-            {80, "2"},
+          {{{78, "2 0 5 10"},
             {82, "2 6"},
             {84, "2 0"},
             {86, "2 10"},
@@ -269,7 +262,7 @@ TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsStampAndEveryBox) {
             {90, "0.1 0.9 0.1 0.9"},
             {97, "ktsplot.gph"}},
            {95},
-           {{91, 1}, {92, 1}, {93, 3}}}}},
+           {{76, 2}, {80, 2}, {91, 1}, {92, 1}, {93, 3}}}}},
         "TSPLOT C1;\n  TRANSPOSE;\n  STAMP C2;\n  TITLE \"Series\";\n  FOOTNOTE \"Plant A\";\n"
         "  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n"
         "  WTITLE \"Time series\";\n  AXIS 2;\n  TICK 2 0 5 10;\n  GRID 2;\n  REFERENCE 2 6;\n  MINIMUM 2 "

@@ -3,8 +3,8 @@
 // PNG files in "pictures/" of the test's folder to be looked at; the drawn requests carry the
 // titles, the reference line at Lenth's margin of error and the labels of the significant effects.
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "host/raster/image_files.h"

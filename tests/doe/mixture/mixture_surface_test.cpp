@@ -4,12 +4,12 @@
 // triangle's sides; the height axis spans the fitted values inside the triangle; a component
 // surface keeps its own view; the subcommands a surface does not take are refused.
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
-#include "graph/graph_type_drivers.h"
-#include "graph/graph_windows.h"
-#include "graph/mixture_contour_plot.h"
-#include "graph/three_d_plots.h"
-#include "graph/three_d_state.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/three_d_state.h"
+#include "graph/surfaces/graph_type_drivers.h"
+#include "graph/surfaces/mixture_contour_plot.h"
+#include "graph/surfaces/three_d_plots.h"
 #include "host/gfx/gfx.h"
 #include "support/command_session.h"
 #include "support/mixture_fit.h"

@@ -4,9 +4,9 @@
 // values agree with R's (mixture_trace_r.R). The reference blend defaults to the region's
 // centroid; wrong references and subcommands are refused.
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
-#include "graph/graph_type_drivers.h"
-#include "graph/mixture_contour_plot.h"
+#include "graph/requests/graph_request.h"
+#include "graph/surfaces/graph_type_drivers.h"
+#include "graph/surfaces/mixture_contour_plot.h"
 #include "support/command_session.h"
 
 #include <cmath>

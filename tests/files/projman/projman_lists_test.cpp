@@ -9,7 +9,7 @@
 #include "files/projman/projman_notify.h"
 #include "files/projman/projman_root.h"
 #include "files/projman/projman_tree.h"
-#include "graph/graph_windows.h"
+#include "graph/kit/graph_windows.h"
 #include "graphdoc/graph_doc.h"
 #include "host/app/cmd_target.h"
 #include "host/clipboard/clipboard.h"

@@ -3,10 +3,10 @@
 // saves it again, and this process opens that project and finds the graph with its title and
 // the same picture, its filled bands and contour lines included.
 #include "files/file_manager.h"
-#include "graph/graph_data_object.h"
-#include "graph/graph_export.h"
-#include "graph/graph_transfer.h"
-#include "graph/graph_windows.h"
+#include "graph/files/graph_data_object.h"
+#include "graph/files/graph_export.h"
+#include "graph/files/graph_transfer.h"
+#include "graph/kit/graph_windows.h"
 #include "host/storage/storage.h"
 #include "support/file_session_fixture.h"
 #include "support/program_run.h"

@@ -1,12 +1,12 @@
 // What a graph takes over when it is prepared: the default attribute sets and the attribute
 // limits of the kit tools, the figure's scale on the page and the texts scaled with it, and the
 // 3-D settings and steps of the per-graph reset and the region set-up.
-#include "graph/attribute_defaults.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_state.h"
-#include "graph/kit_state.h"
-#include "graph/kit_tools.h"
-#include "graph/three_d_state.h"
+#include "graph/kit/kit_state.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
+#include "graph/requests/attribute_defaults.h"
+#include "graph/requests/graph_state.h"
+#include "graph/requests/three_d_state.h"
 #include "support/session_fixture.h"
 
 #include <cmath>

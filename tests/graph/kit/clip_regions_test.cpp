@@ -1,7 +1,7 @@
 // The clip-region table and the windows it gives the segments being drawn.
-#include "graph/clip_regions.h"
-#include "graph/graph_regions.h"
-#include "graph/kit_state.h"
+#include "graph/kit/clip_regions.h"
+#include "graph/kit/kit_state.h"
+#include "graph/regions/graph_regions.h"
 #include "host/gfx/gfx.h"
 #include "support/session_fixture.h"
 

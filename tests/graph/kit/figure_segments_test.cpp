@@ -1,10 +1,10 @@
 // A graph's figure, data and legend regions and its segment tree, checked against golden dumps
 // of the kit's tree; LAYOUT mode's pictures of several figures.
-#include "graph/clip_regions.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_windows.h"
-#include "graph/kit_state.h"
-#include "graph/kit_tools.h"
+#include "graph/kit/clip_regions.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_state.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "host/gfx/gfx.h"
 #include "messages/message_ids.h"
 #include "support/golden.h"

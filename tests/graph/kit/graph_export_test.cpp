@@ -1,10 +1,11 @@
 // Graph files and pictures of an open graph: the graph-file test, the depth of each picture
 // format, a graph file that reads back into a new window, pictures whose headers give the
 // window's size and the format's depth, a file that cannot be read, and printing to PDF.
-#include "graph/graph_export.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_windows.h"
-#include "graph/kit_tools.h"
+#include "graph/files/graph_export.h"
+#include "graph/files/kit_graph_files.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "host/bytes/little_endian.h"
 #include "host/exports/exports.h"
 #include "host/gdi/pdf_printer.h"

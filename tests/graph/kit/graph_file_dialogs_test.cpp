@@ -1,11 +1,11 @@
 // The save and open dialogs of graph files as a user works them: the type decides the extension
 // of a bare name and whether a graph file or a picture is written; an existing file is replaced
 // only on Yes; the open dialog refuses a name that is no file and adds ".kgf" to a bare one.
-#include "graph/graph_export.h"
-#include "graph/graph_file_dialogs.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_windows.h"
-#include "graph/kit_tools.h"
+#include "graph/files/graph_export.h"
+#include "graph/files/graph_file_dialogs.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "host/sys/safe_file.h"
 #include "host/win/file_dialog.h"
 #include "support/box_recorder.h"

@@ -1,9 +1,10 @@
 // Graph files: a picture written by the graph-file command reads back into a new window as the
 // same tree; an optimizer plot is recognised; a file that cannot be read cancels the graph.
-#include "graph/clip_regions.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_windows.h"
-#include "graph/kit_tools.h"
+#include "graph/files/kit_graph_files.h"
+#include "graph/kit/clip_regions.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "host/gfx/gfx.h"
 #include "support/session_fixture.h"
 

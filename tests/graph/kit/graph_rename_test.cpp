@@ -1,9 +1,9 @@
 // Renaming a graph through its dialog: the title is offered selected; OK with a new text renames
 // the graph and tells the main window that the project changed; Cancel, an empty text and a
 // missing graph change nothing; a long text is cut to 254 characters.
-#include "graph/graph_regions.h"
-#include "graph/graph_windows.h"
-#include "graph/kit_tools.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/rename_graph_dialog.h"
 #include "host/win/dialog.h"

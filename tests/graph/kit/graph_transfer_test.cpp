@@ -2,12 +2,12 @@
 // they write, at each compression level, and blocks, streams and clipboard data whose lengths or
 // counts do not fit the bytes that are there open nothing.
 #include "base/compress.h"
-#include "graph/graph_clipboard.h"
-#include "graph/graph_export.h"
-#include "graph/graph_regions.h"
-#include "graph/graph_transfer.h"
-#include "graph/graph_windows.h"
-#include "graph/kit_tools.h"
+#include "graph/files/graph_clipboard.h"
+#include "graph/files/graph_export.h"
+#include "graph/files/graph_transfer.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "host/bytes/little_endian.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gfx/gfx.h"

@@ -1,7 +1,7 @@
 // Attribute caches, point mapping, text alignment, user options and the font map.
 #include "app/engine_reset.h"
-#include "graph/clip_regions.h"
-#include "graph/kit_state.h"
+#include "graph/kit/clip_regions.h"
+#include "graph/kit/kit_state.h"
 #include "host/gfx/gfx.h"
 #include "services/ksx_message.h"
 #include "worksheet/truetype_fonts.h"

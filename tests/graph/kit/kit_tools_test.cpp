@@ -1,9 +1,9 @@
 // The attribute tools: what reaches the kit for line types, markers, fills and fonts, and how
 // long lines are cut.
 #include "app/engine_reset.h"
-#include "graph/clip_regions.h"
-#include "graph/kit_state.h"
-#include "graph/kit_tools.h"
+#include "graph/kit/clip_regions.h"
+#include "graph/kit/kit_state.h"
+#include "graph/kit/kit_tools.h"
 #include "host/gfx/gfx.h"
 #include "services/ksx_message.h"
 #include "worksheet/truetype_fonts.h"

@@ -1,7 +1,7 @@
 // The engine's kit wrappers: text arguments, the tiles of a mesh, the text extent and the host
 // services the graph library looks up by name.
 #include "app/engine_reset.h"
-#include "graph/kit_wrap.h"
+#include "graph/kit/kit_wrap.h"
 #include "host/exports/exports.h"
 #include "host/gfx/gfx.h"
 #include "services/ksx_message.h"

@@ -1,9 +1,9 @@
 // The Manage Graphs dialog as a user works it: the list holds the finished graphs by title, the
 // buttons follow the selection, and Close, Rename, Copy and Open act on the selected graphs.
-#include "graph/graph_regions.h"
-#include "graph/graph_windows.h"
-#include "graph/kit_tools.h"
-#include "graph/manage_graphs_dialog.h"
+#include "graph/files/manage_graphs_dialog.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_tools.h"
+#include "graph/regions/graph_regions.h"
 #include "graphdoc/graph_doc.h"
 #include "graphdoc/rename_graph_dialog.h"
 #include "host/clipboard/clipboard.h"

@@ -2,10 +2,10 @@
 // marker instead of tracing it: the picture is the same as with traced markers but for the
 // blending of a few edge pixels, and a plot clipped by its data region stays clipped.
 #include "commands/command_registration.h"
-#include "graph/graph_commands.h"
-#include "graph/graph_request.h"
-#include "graph/graph_type_drivers.h"
-#include "graph/graph_windows.h"
+#include "graph/commands/graph_commands.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
+#include "graph/surfaces/graph_type_drivers.h"
 #include "host/gfx/gfx_render.h"
 #include "support/command_session.h"
 

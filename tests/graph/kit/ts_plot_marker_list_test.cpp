@@ -1,9 +1,9 @@
 // A time series plot's markers kept as one marker list draw the same picture as one marker item
 // per point (the marker list's size threshold of plots moved to one and back).
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
-#include "graph/symbols.h"
+#include "graph/elements/symbols.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "support/command_session.h"

@@ -2,7 +2,7 @@
 // and residuals of two responses, and an exact fit that gives the normal-plot note.
 #include "anova_session.h"
 
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "stats/anova/balanced_output.h"
 #include "stats/anova/expected_mean_squares.h"
 

@@ -5,7 +5,7 @@
 #include "anova_session.h"
 
 #include "base/missing_value.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "stats/anova/oneway.h"
 #include "worksheet/access.h"
 #include "worksheet/row_set.h"

@@ -3,7 +3,7 @@
 #include "basic_session.h"
 #include "support/missing.h"
 
-#include "graph/graph_request.h"
+#include "graph/requests/graph_request.h"
 #include "stats/basic/histogram_requests.h"
 #include "worksheet/engine_names.h"
 

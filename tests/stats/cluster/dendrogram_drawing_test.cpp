@@ -2,9 +2,9 @@
 // dumps, the graphs of each page mode, the labels of the leaves and of the height axis, and the
 // graph file GSAV writes.
 #include "commands/command_registration.h"
-#include "graph/graph_export.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
+#include "graph/files/graph_export.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
 #include "host/gfx/gfx.h"
 #include "stats/cluster/dendrogram_drawing.h"
 #include "support/command_session.h"

@@ -4,10 +4,10 @@
 // first axis (in the request and in the picture's segment tree), the axis texts through the
 // graph engine's hook, and the subcommand area going with the command.
 #include "commands/command_registration.h"
-#include "graph/control_chart_axes.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
-#include "graph/subcommand_args.h"
+#include "graph/elements/control_chart_axes.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
+#include "graph/requests/subcommand_args.h"
 #include "host/gfx/gfx.h"
 #include "stats/control_charts/chart_graph_elements.h"
 #include "support/command_session.h"

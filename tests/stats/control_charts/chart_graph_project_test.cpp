@@ -3,10 +3,10 @@
 // two stamp rows and saves a project, a second run opens it and saves it again, and this process
 // opens that project and finds the chart (titled by its command) with the texts of its elements.
 #include "files/file_manager.h"
-#include "graph/graph_data_object.h"
-#include "graph/graph_export.h"
-#include "graph/graph_transfer.h"
-#include "graph/graph_windows.h"
+#include "graph/files/graph_data_object.h"
+#include "graph/files/graph_export.h"
+#include "graph/files/graph_transfer.h"
+#include "graph/kit/graph_windows.h"
 #include "support/file_session_fixture.h"
 #include "support/program_run.h"
 #include "support/test_paths.h"

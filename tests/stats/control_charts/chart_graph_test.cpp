@@ -3,10 +3,11 @@
 // boundaries) and its picture.
 #include "base/missing_value.h"
 #include "commands/command_registration.h"
-#include "graph/graph_export.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
-#include "graph/symbols.h"
+#include "graph/elements/symbols.h"
+#include "graph/files/graph_export.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_state.h"
+#include "graph/requests/graph_request.h"
 #include "host/sys/safe_file.h"
 #include "support/command_session.h"
 

@@ -2,9 +2,10 @@
 // lists draw the same picture as with one segment per point, through the marker list's size
 // threshold of plots.
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
-#include "graph/symbols.h"
+#include "graph/elements/symbols.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/kit/kit_state.h"
+#include "graph/requests/graph_request.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "support/command_session.h"

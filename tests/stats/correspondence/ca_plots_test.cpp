@@ -2,7 +2,7 @@
 // their point layers in drawing order and the records of each layer, dumped as text against a
 // golden file; the shared square range of both axes; numbers as labels when no names are given.
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
+#include "graph/requests/graph_request.h"
 #include "stats/correspondence/ca_plots.h"
 #include "support/dist_session.h"
 #include "support/golden.h"

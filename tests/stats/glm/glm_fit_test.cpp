@@ -6,7 +6,7 @@
 #include "tests/stats/anova/anova_session.h"
 
 #include "base/missing_value.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "services/ksx_message.h"
 #include "stats/glm/glm_coding.h"
 #include "stats/glm/glm_comparisons.h"

@@ -3,7 +3,7 @@
 // x %*% rotation) on 12 rows of mtcars (mpg, disp, hp, wt) with hp missing in row 5. Components
 // are compared up to their sign.
 #include "commands/command_registration.h"
-#include "graph/multivariate_graphs.h"
+#include "graph/types/multivariate_graphs.h"
 #include "support/command_session.h"
 #include "support/missing.h"
 

@@ -1,6 +1,6 @@
 // The diagnostic plots of BLOG: one scatter plot per requested subcommand, in the table's order,
 // with the titles, axis labels and one point per pattern; none when the model has only factors.
-#include "graph/graph_request.h"
+#include "graph/requests/graph_request.h"
 #include "stats/regression/regression_session.h"
 #include "worksheet/cell_store.h"
 

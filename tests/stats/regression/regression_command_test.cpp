@@ -4,7 +4,7 @@
 #include "support/missing.h"
 #include "support/text_search.h"
 
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 
 #include <cmath>
 

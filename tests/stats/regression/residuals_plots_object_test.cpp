@@ -5,7 +5,7 @@
 // square is 0, and the temporary columns that come and go.
 #include "base/missing_value.h"
 #include "command/cdl/cdl_model.h"
-#include "graph/residual_graphs.h"
+#include "graph/types/residual_graphs.h"
 #include "stats/regression/regress_storage.h"
 #include "stats/regression/residuals_plots_object.h"
 #include "support/cdl_fixture.h"

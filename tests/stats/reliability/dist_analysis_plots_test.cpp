@@ -4,9 +4,9 @@
 // the lower bound, says so in a note and is titled as a Bayes analysis. PNG pictures of them are
 // kept in the build folder for a person to look at.
 #include "commands/command_registration.h"
-#include "graph/graph_export.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
+#include "graph/files/graph_export.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
 #include "stats/reliability/life_probability_plot.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"

@@ -5,9 +5,9 @@
 // of every kind saved through GSAVE (kept in the build folder as test artifacts).
 #include "commands/command_registration.h"
 #include "files/file_manager.h"
-#include "graph/graph_export.h"
-#include "graph/graph_request.h"
-#include "graph/graph_windows.h"
+#include "graph/files/graph_export.h"
+#include "graph/kit/graph_windows.h"
+#include "graph/requests/graph_request.h"
 #include "host/gfx/gfx.h"
 #include "stats/reliability/dist_analysis_plots.h"
 #include "stats/reliability/life_probability_plot.h"

@@ -2,8 +2,8 @@
 // (2/sqrt(n) at lag 1), the partial autocorrelations, the series plot with forecasts, the residual
 // plots with their temporary columns, and the ticks of the time axis.
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
-#include "graph/residual_graphs.h"
+#include "graph/requests/graph_request.h"
+#include "graph/types/residual_graphs.h"
 #include "services/variable_kind.h"
 #include "stats/timeseries/arima_graphs.h"
 #include "stats/timeseries/correlation.h"

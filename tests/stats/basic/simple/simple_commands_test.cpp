@@ -4,7 +4,7 @@
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
 #include "commands/command_registration.h"
-#include "graph/graph_request.h"
+#include "graph/requests/graph_request.h"
 #include "support/dist_session.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"

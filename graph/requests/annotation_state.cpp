@@ -1,0 +1,3 @@
+#include "graph/requests/annotation_state.h"
+
+AnnotationState g_Annotation;

@@ -1,0 +1,3 @@
+#include "graph/requests/graph_command_steps.h"
+
+GraphCommandSteps g_GraphCommandSteps;

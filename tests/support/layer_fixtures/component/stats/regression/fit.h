@@ -1,0 +1,3 @@
+#include "numeric/levels.h"
+#include "stats/fitting/links.h"
+#include "worksheet/cells.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "graph/types/chart.h"
+#include "worksheet/cells.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "graph/kit/wrap.h"
+#include "worksheet/cells.h"
