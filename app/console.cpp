@@ -24,6 +24,7 @@
 #include "session/session_output.h"
 #include "session/session_prefs.h"
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <clocale>
@@ -69,7 +70,16 @@ bool g_repliesInInput = false;
 
 // Session text on its way to the terminal: control characters from files and data are shown, not
 // obeyed.
-void writeText(const std::string& text) {
+void writeText(std::string_view text) {
+    // Printable ASCII and tabs (most lines) go over as they are: both conversions keep them.
+    const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return (byte >= 0x20 && byte < 0x7F) || c == '\t';
+    });
+    if (plain) {
+        checkOutput(std::fwrite(text.data(), 1, text.size(), g_out) == text.size());
+        return;
+    }
     const std::string utf8 = host::terminalText(host::cp1252ToUtf8(text));
     checkOutput(std::fwrite(utf8.data(), 1, utf8.size(), g_out) == utf8.size());
 }
@@ -105,7 +115,7 @@ void lineEnded(const std::string& text) {
     if (!isInputEcho(text))
         writeHeldTitleLines();
     if (g_printedColumns < text.size())
-        writeText(text.substr(g_printedColumns));
+        writeText(std::string_view(text).substr(g_printedColumns));
     if (!g_lineEndShown)
         checkOutput(std::fputc('\n', g_out) != EOF);
     g_printedColumns = 0;

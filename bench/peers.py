@@ -5,9 +5,10 @@
 
 Each job is a whole console session of the program (`ksx13 --console`, the commands on its
 standard input) and a whole process of each peer (R through Rscript with bench/peers_r.R; a Python
-loop for the macro loops; numpy and pandas, when they are installed, for the jobs they do). A job's
-time is the processor time (user and system) of its process less that of the same kind of process
-that only loads the data (the session's RETRIEVE or SET, R's readRDS, the Python list), so start-up and
+loop for the macro loops; numpy, pandas and statsmodels, when they are installed, for the jobs they
+do). A job's time is the processor time (user and system) of its process less that of the same kind
+of process that only loads the data (the session's RETRIEVE or SET, R's readRDS, the Python list or
+the arrays numpy makes, with the modules imported), so start-up and
 loading are counted for neither side. Memory is the job process's peak resident size. The rounds
 run every process of every job in turn, so that the machine's load falls on all alike; the table
 shows medians.
@@ -83,6 +84,69 @@ def pandas_peer(name, code):
     return numpy_peer(name, code, "pandas", "import numpy as np\nimport pandas as pd\n")
 
 
+# The data of BLOG's model as R writes them: five normal covariates, the event drawn under the logit.
+BLOG_DATA = ("x = rng.standard_normal((%d, 5))\neta = 0.5 + x @ np.array([0.8, -0.5, 0.3, 0.2, -0.1])\n"
+             "y = (rng.random(len(x)) < 1 / (1 + np.exp(-eta))).astype(float)\nimport statsmodels.api as sm")
+# DISCRIMINANT's data as the session makes them: a response of three groups that three
+# uniform predictors hardly separate; the rule, each row's distances and probabilities, the
+# classification table and (the default output) the list of the misclassified rows.
+DISC_DATA = ("g = rng.integers(1, 4, %d)\nx = rng.uniform(0, 2, (len(g), 3))\n"
+             "x[:, 0] += 0.1 * g\nx[:, 1] -= 0.05 * g")
+DISC_FIT = """k = 3
+gi = g - 1
+n = len(g)
+means = np.array([x[gi == j].mean(axis=0) for j in range(k)])
+r = x - means[gi]
+inv = np.linalg.inv(r.T @ r / (n - k))
+coef = means @ inv
+mm = np.einsum("ij,ij->i", coef, means)
+d2 = np.einsum("ij,jk,ik->i", x, inv, x)[:, None] - 2 * (x @ coef.T) + mm[None, :]
+pred = d2.argmin(axis=1)
+conf = np.bincount(pred * k + gi, minlength=k * k).reshape(k, k)
+dm = means[:, None, :] - means[None, :, :]
+print(np.bincount(gi), -0.5 * mm, coef, conf, np.einsum("abi,ij,abj->ab", dm, inv, dm))
+p = np.exp(-0.5 * (d2 - d2.min(axis=1)[:, None]))
+p /= p.sum(axis=1)[:, None]
+bad = np.nonzero(pred != gi)[0]
+"""
+DISC_LIST = """out = []
+for i, t, q, dd, pp in zip((bad + 1).tolist(), (gi[bad] + 1).tolist(), (pred[bad] + 1).tolist(),
+                          d2[bad].tolist(), p[bad].tolist()):
+    out.append("%5d **%12d%9d%9d%12.3f%14.3f" % (i, t, q, 1, dd[0], pp[0]))
+    out.extend("%37d%12.3f%14.3f" % (c + 1, dd[c], pp[c]) for c in range(1, k))
+print("\\n".join(out))
+"""
+SESSION_DATA = {  # worksheets the sessions make: name -> commands (n rows)
+    "disc": "BASE 3\nRANDOM %d C1;\nINTEGER 1 3.\nRANDOM %d C2-C4;\nUNIFORM 0 2.\n"
+            "LET C2 = C2 + 0.1*C1\nLET C3 = C3 - 0.05*C1\n",
+    "man": "BASE 4\nRANDOM %d C1-C2\nRANDOM %d C3;\nINTEGER 1 5.\nLET C1 = C1 + 0.1*C3\n",
+}
+# GLM's MANOVA of two responses on a factor of five levels, with each response's table of
+# unusual observations: the least-squares fit, leverages, standardized residuals, the tests.
+MAN_DATA = "y = rng.standard_normal((%d, 2))\ng = rng.integers(1, 6, len(y))\ny[:, 0] += 0.1 * g"
+MAN_FIT = """n = len(y)
+X = np.column_stack([np.ones(n)] + [(g == k).astype(float) - (g == 5) for k in range(1, 5)])
+q, r = np.linalg.qr(X)
+b = np.linalg.solve(r, q.T @ y)
+fit = X @ b
+e = y - fit
+h = (q * q).sum(axis=1)
+s = np.sqrt((e * e).sum(axis=0) / (n - X.shape[1]))
+ts = e / (s * np.sqrt(1 - h)[:, None])
+E = e.T @ e
+c = y - y.mean(axis=0)
+ev = np.linalg.eigvals(np.linalg.solve(E, c.T @ c - E))
+print(b, np.prod(1 / (1 + ev)), ev.sum(), (ev / (1 + ev)).sum())
+for j in range(2):
+    bad = np.nonzero((np.abs(ts[:, j]) > 2) | (h > 3 * X.shape[1] / n))[0]
+    print("\\n".join("%7d %9.5f %9.5f %11.5f %9.5f %10.2f" % t for t in
+                    zip(bad + 1, y[bad, j], fit[bad, j], s[j] * np.sqrt(h[bad]), e[bad, j], ts[bad, j])))
+"""
+PLOT_SETUP = "import matplotlib\nmatplotlib.use('Agg')\nimport matplotlib.pyplot as plt\nimport tempfile\n"
+BLOG_FIT = ("f = sm.Logit(y, sm.add_constant(x)).fit(disp=0)\nprint(f.summary())\nprint(f.llr, f.llr_pvalue)\n"
+            "print((f.resid_pearson ** 2).sum(), (f.resid_dev ** 2).sum())")
+
+
 def retrieve(name):
     return "RETRIEVE '%s'\n" % name
 
@@ -120,9 +184,31 @@ def jobs(program, numpy, pandas):
     add("weibull", "LTES Weibull (BRIEF 1)", (10**5, 10**6), 12,
         on_data("weibull", "life", "LTES C1;\nCENS C2;\nWEIBULL;\nBRIEF 1.\n"))
     add("blog", "BLOG, 5 covariates", (10**5, 10**6), 12,
-        on_data("blog", "blog", "BLOG C1 = C2-C6\n"))
+        lambda n: on_data("blog", "blog", "BLOG C1 = C2-C6\n")(n)
+        + ([numpy_peer(BLOG_DATA % n, BLOG_FIT, "statsmodels")] if has_module("statsmodels") else []))
+    def plot_peer(n, draw):
+        """matplotlib drawing the same normal values into a picture file."""
+        return numpy_peer("x = rng.standard_normal(%d)\n%s" % (n, PLOT_SETUP),
+                          "%s\nplt.savefig(tempfile.mktemp(suffix='.png'))" % draw, "matplotlib")
+
+    plotting = has_module("matplotlib")
     add("histogram", "HISTOGRAM, drawn", (10**5, 10**6), 12,
-        on_data("histogram", "norm", "HISTOGRAM C1\n"))
+        lambda n: on_data("histogram", "norm", "HISTOGRAM C1\n")(n) + ([plot_peer(n, "plt.hist(x)")] if plotting else []))
+    add("boxplot", "BOXPLOT, drawn", (10**5, 10**6), 12,
+        lambda n: on_data("boxplot", "norm", "BOXPLOT C1\n")(n) + ([plot_peer(n, "plt.boxplot(x)")] if plotting else []))
+
+    def session_job(data, commands, peer_data, peer_code):
+        """Our session on a worksheet the sessions made, and numpy's own data of the same kind."""
+        return lambda n: [ours(program, retrieve("%s%d" % (data, round(math.log10(n)))), commands),
+                          numpy_peer(peer_data % n, peer_code)]
+
+    if numpy:  # jobs whose best peer is numpy alone
+        add("discriminant", "DISCRIMINANT, 3 groups, 3 predictors (BRIEF 1)", (10**5, 10**6), 12,
+            session_job("disc", "DISCRIMINANT C1 C2-C4;\nBRIEF 1.\n", DISC_DATA, DISC_FIT))
+        add("discriminantlist", "DISCRIMINANT listing the misclassified rows", (10**5, 10**6), 12,
+            session_job("disc", "DISCRIMINANT C1 C2-C4\n", DISC_DATA, DISC_FIT + DISC_LIST))
+        add("manova", "GLM MANOVA, 2 responses, a factor, unusual observations", (10**5, 10**6), 12,
+            session_job("man", "GLM C1 C2 = C3;\nMANOVA.\n", MAN_DATA, MAN_FIT))
     add("sort", "SORT", (10**6, 10**7), 11.7,
         lambda n: on_data("sort", "norm", "SORT C1 C2\n")(n)
         + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print(np.sort(x)[0])")] if numpy else []))
@@ -144,6 +230,17 @@ def jobs(program, numpy, pandas):
                         ([program, "--console"], "STOP\n")),
                    r_peer("retrieve", "wide%d" % round(math.log10(n)), 0, ("load", "none"))])
     return table
+
+
+def prepare_session_data(work, program):
+    """The worksheets that sessions make themselves (SESSION_DATA), each once."""
+    session = ["NOECHO\n"]
+    for name, commands in SESSION_DATA.items():
+        for e in (5, 6):
+            if not os.path.exists(os.path.join(work, "%s%d.KSW" % (name, e))):
+                session.append("ERASE C1-C20\n" + commands % (10**e, 10**e) + "SAVE '%s%d'\n" % (name, e))
+    if len(session) > 1:
+        run([program, "--console"], "".join(session) + "STOP\n", work)
 
 
 def prepare(work, program):
@@ -191,6 +288,7 @@ def main():
     # the program's settings go to the work folder, not the user's
     os.environ["XDG_CONFIG_HOME"] = args.work
     prepare(args.work, program)
+    prepare_session_data(args.work, program)
     wanted = set(filter(None, args.jobs.split(",")))
     table = [j for j in jobs(program, has_module("numpy"), has_module("pandas")) if not wanted or j[0] in wanted]
     times = {}  # (job, size, side name) -> [seconds], [MB]

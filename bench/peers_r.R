@@ -81,6 +81,10 @@ if (mode == "kmeans") {
   png(tempfile(fileext = ".png"))
   hist(x)
   invisible(dev.off())
+} else if (mode == "boxplot") {
+  png(tempfile(fileext = ".png"))
+  boxplot(x)
+  invisible(dev.off())
 } else if (mode == "sort") {
   s <- sort(x)
   print(s[c(1, length(s))])

@@ -123,6 +123,8 @@ struct Groups {
     std::vector<INT4> leftOut;
 };
 
+uint64_t orderedBits(double x);
+
 Groups groupValues(const CellStore& store, const Source& s) {
     Groups g;
     std::vector<INT4> taken;
@@ -142,10 +144,28 @@ Groups groupValues(const CellStore& store, const Source& s) {
                            textAt(store, s.offset, s.width, s.rows[b])) < 0;
         });
     } else {
-        std::stable_sort(taken.begin(), taken.end(), [&](INT4 a, INT4 b) {
-            mBreakPoint();
-            return store.real(s.offset + s.rows[a]) < store.real(s.offset + s.rows[b]);
-        });
+        // The positions sorted in place as keys of their values' ordered bits and their place
+        // (the position, so that equal values keep their order, as the stable sort keeps them);
+        // a value that is not a number is not ordered by <, and takes the stable sort.
+        const std::size_t n = taken.size();
+        std::vector<OrderedKey> keys(n);
+        bool ordered = true;
+        for (std::size_t i = 0; i < n; ++i) {
+            const double v = store.real(s.offset + s.rows[static_cast<size_t>(taken[i])]);
+            ordered = ordered && !std::isnan(v);
+            keys[i] = OrderedKey::of(orderedBits(v), taken[i]);
+        }
+        if (ordered) {
+            mBreakPoint(static_cast<int64_t>(n) * 4);
+            mSortOrderedKeys(keys.data(), n);
+            for (std::size_t i = 0; i < n; ++i)
+                taken[i] = keys[i].place;
+        } else {
+            std::stable_sort(taken.begin(), taken.end(), [&](INT4 a, INT4 b) {
+                mBreakPoint();
+                return store.real(s.offset + s.rows[a]) < store.real(s.offset + s.rows[b]);
+            });
+        }
     }
     mBreakPoint(static_cast<int64_t>(taken.size()));
     for (size_t i = 0; i < taken.size(); ++i) {
@@ -167,7 +187,8 @@ Groups groupValues(const CellStore& store, const Source& s) {
     }
     for (std::vector<INT4>& group : g.sorted) {
         mBreakPoint(static_cast<int64_t>(group.size()) * 4);
-        std::sort(group.begin(), group.end());
+        if (!std::is_sorted(group.begin(), group.end()))
+            std::sort(group.begin(), group.end());
     }
     return g;
 }

@@ -63,12 +63,16 @@ int digitAt(uint64_t a, int64_t q) {
     return static_cast<int>((a / kPow10[q]) % 10);
 }
 
-int64_t digitCount(uint64_t a) {
-    int64_t n = 0;
-    for (; a != 0; a /= 10)
-        ++n;
-    return n;
-}
+// The decimal digits of a, digit q (from the units) at [q], as digitAt gives them.
+struct Digits {
+    explicit Digits(uint64_t a) {
+        for (; a != 0; a /= 10)
+            at[count++] = static_cast<int>(a % 10);
+    }
+    int operator()(int64_t q) const { return q < 0 || q >= count ? 0 : at[static_cast<std::size_t>(q)]; }
+    int at[20] = {};
+    int64_t count = 0;
+};
 
 char decimalChar() {
     char c = '.';
@@ -160,7 +164,8 @@ void mFixedField(const double& x, const INT4& w, const INT4& d, char* field, INT
         status = -1;
         return;
     }
-    if (digitCount(scaledA) > room + k) {
+    const Digits digits(scaledA);
+    if (digits.count > room + k) {
         status = -1;
         return;
     }
@@ -168,7 +173,7 @@ void mFixedField(const double& x, const INT4& w, const INT4& d, char* field, INT
     // just before the first printed digit.
     bool started = false;
     for (int64_t j = 0; j < room; ++j) {
-        const int digit = digitAt(scaledA, room - 1 - j + k);
+        const int digit = digits(room - 1 - j + k);
         if (!started && digit == 0 && j != room - 1)
             continue;
         if (!started && neg != 0)
@@ -180,7 +185,7 @@ void mFixedField(const double& x, const INT4& w, const INT4& d, char* field, INT
         return;
     field[neg + room] = decimalChar();
     for (INT4 i = 1; i <= d; ++i)
-        field[neg + room + i] = static_cast<char>('0' + digitAt(scaledA, k - i));
+        field[neg + room + i] = static_cast<char>('0' + digits(k - i));
 }
 
 void mExponentField(const double& x, const INT4& w, const INT4& s, char* field) {

@@ -199,19 +199,26 @@ bool CmSession::mInsertOutput(const std::string& text, bool /*repaintAll*/) {
         return false;
     mGoToEnd();
     std::string buffer;
-    for (const char ch : text) {
-        if (ch == '\n') {
+    // the runs between line ends and tabs go into the buffer at once
+    std::size_t at = 0;
+    while (at < text.size()) {
+        std::size_t stop = at;
+        while (stop < text.size() && text[stop] != '\n' && text[stop] != '\t')
+            ++stop;
+        buffer.append(text, at, stop - at);
+        if (stop == text.size())
+            break;
+        if (text[stop] == '\n') {
             if (!buffer.empty())
                 mPutText(buffer);
             mEnterKey(false);
             buffer.clear();
-        } else if (ch == '\t') {
+        } else {
             const std::size_t column = current().text.size() + buffer.size();
             std::size_t blanks = kTabWidth - column % kTabWidth;
             buffer.append(blanks, ' ');
-        } else {
-            buffer += ch;
         }
+        at = stop + 1;
     }
     if (!buffer.empty())
         mPutText(buffer);

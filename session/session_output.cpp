@@ -56,23 +56,30 @@ bool sessionShowsCommands() {
 } // namespace
 
 void mAppendPendingOutput(const char* text, const INT4& length, const INT4& lineEnd) {
-    std::string scratch = takeText(text, length);
+    const std::string_view piece = text == nullptr ? std::string_view()
+                                   : length < 0    ? std::string_view(text)
+                                                   : std::string_view(text, static_cast<std::size_t>(length));
     // An empty piece that ends no line (the empty title of MTITLE "") adds nothing.
-    if (scratch.empty() && lineEnd == 0)
+    if (piece.empty() && lineEnd == 0)
         return;
     if (lineEnd != 0 && lineEnd != 1)
         mAssert("false", "CommandEd", __LINE__);
-    if (scratch.empty() || lineEnd == 1)
-        scratch += '\n';
-    if (scratch.size() + g_szPendingOutput.size() + 1 > static_cast<std::size_t>(kPendingOutputSize) ||
+    const bool ends = piece.empty() || lineEnd == 1;
+    const std::size_t size = piece.size() + (ends ? 1 : 0);
+    if (size + g_szPendingOutput.size() + 1 > static_cast<std::size_t>(kPendingOutputSize) ||
         g_bFlushEveryLine)
         flushPending();
     // A single line longer than the buffer goes to the window on its own.
-    if (scratch.size() + 1 > static_cast<std::size_t>(kPendingOutputSize)) {
+    if (size + 1 > static_cast<std::size_t>(kPendingOutputSize)) {
+        std::string scratch(piece);
+        if (ends)
+            scratch += '\n';
         mSessionView().mInsertOutput(scratch, !mIsInputFromFile());
         return;
     }
-    g_szPendingOutput += scratch;
+    g_szPendingOutput += piece;
+    if (ends)
+        g_szPendingOutput += '\n';
 }
 
 bool mTakePendingOutput(std::string& text) {

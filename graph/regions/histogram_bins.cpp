@@ -164,9 +164,25 @@ std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts, const s
             return -1;
         const std::size_t n = cuts.size() - 1;
         const double e = 1e-14 * std::max(-cuts.front(), cuts.back()) + 1e-12 * std::fabs(x);
-        const auto reached = std::partition_point(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(n),
-                                                  [&](double cut) { return cut - e <= x; });
-        const std::size_t j = static_cast<std::size_t>(reached - cuts.begin());
+        const auto reaches = [&](std::size_t k) { return cuts[k] - e <= x; };
+        // j: the number of the first n cuts that x reaches. The cuts are mostly evenly spaced, so
+        // x's place among them is a first guess, moved a step or two to where the reached cuts
+        // end; far off, the halving finds it.
+        std::size_t j = 0;
+        const double place = (x - cuts.front()) * static_cast<double>(n) / (cuts[n] - cuts.front());
+        if (place >= 0.0 && place < static_cast<double>(n)) {
+            j = static_cast<std::size_t>(place);
+            for (int step = 0; step < 4 && j < n && reaches(j); ++step)
+                ++j;
+            for (int step = 0; step < 4 && j > 0 && !reaches(j - 1); ++step)
+                --j;
+        }
+        if (!((j == 0 || reaches(j - 1)) && (j == n || !reaches(j)))) {
+            const auto reached =
+                std::partition_point(cuts.begin(), cuts.begin() + static_cast<std::ptrdiff_t>(n),
+                                     [&](double cut) { return cut - e <= x; });
+            j = static_cast<std::size_t>(reached - cuts.begin());
+        }
         if (j == 0)
             return -1;
         if (j < n)

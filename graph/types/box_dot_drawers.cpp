@@ -18,6 +18,7 @@
 #include <cstring>
 #include <map>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -42,21 +43,40 @@ std::size_t valueDimension() {
     return g_rows.upright ? 1 : 0;
 }
 
+// The row number a value names: y rounded to the nearest integer (halves away from 0), as
+// std::lround gives it, taken straight from a whole number.
+long rowNumber(double y) {
+    if (y >= 0.0 && y < 1e9) {
+        const auto whole = static_cast<long>(y);
+        if (static_cast<double>(whole) == y)
+            return whole;
+    }
+    return std::lround(y);
+}
+
 RowValues rowValues(const GraphDimensionResult dims[3], std::size_t rowCount) {
     RowValues out;
     out.rows.resize(rowCount);
     const GraphDimensionResult& xs = dims[valueDimension()];
     const GraphDimensionResult& ys = dims[1 - valueDimension()];
     const INT4 n = std::min(xs.rows, ys.rows);
-    for (INT4 r = 1; r <= n && xs.offset > 0 && ys.offset > 0; ++r) {
-        const double x = g_CellStore.real(xs.offset + r);
-        const double y = g_CellStore.real(ys.offset + r);
-        if (x == kMissingValue || y == kMissingValue)
-            continue;
-        const auto row = static_cast<std::size_t>(std::lround(y));
-        if (row >= 1 && row <= rowCount)
-            out.rows[row - 1].push_back(x);
-    }
+    // each row's values counted first, so that the row takes its room once
+    std::vector<std::size_t> counts(rowCount, 0);
+    auto visit = [&](auto&& take) {
+        for (INT4 r = 1; r <= n && xs.offset > 0 && ys.offset > 0; ++r) {
+            const double x = g_CellStore.real(xs.offset + r);
+            const double y = g_CellStore.real(ys.offset + r);
+            if (x == kMissingValue || y == kMissingValue)
+                continue;
+            const auto row = static_cast<std::size_t>(rowNumber(y));
+            if (row >= 1 && row <= rowCount)
+                take(row - 1, x);
+        }
+    };
+    visit([&](std::size_t row, double) { ++counts[row]; });
+    for (std::size_t k = 0; k < rowCount; ++k)
+        out.rows[k].reserve(counts[k]);
+    visit([&](std::size_t row, double x) { out.rows[row].push_back(x); });
     return out;
 }
 
@@ -65,7 +85,7 @@ std::size_t rowCountOf(const GraphDimensionResult& ys) {
     for (INT4 r = 1; r <= ys.rows && ys.offset > 0; ++r) {
         const double y = g_CellStore.real(ys.offset + r);
         if (y != kMissingValue && y >= 1 && y < 1000)
-            k = std::max(k, static_cast<std::size_t>(std::lround(y)));
+            k = std::max(k, static_cast<std::size_t>(rowNumber(y)));
     }
     return std::max<std::size_t>(k, 1);
 }
@@ -143,11 +163,12 @@ void drawDots(const std::vector<std::vector<double>>& rows) {
     markers("Dots", kDotSymbol, size, x, y);
 }
 
-void drawBoxes(const std::vector<std::vector<double>>& rows) {
+// The rows' values go to their summaries (and are left empty) unless the means are drawn after.
+void drawBoxes(std::vector<std::vector<double>>& rows, bool keepRows) {
     INT4 changed = 0;
     std::vector<double> ox, oy;
     for (std::size_t i = 0; i < rows.size(); ++i) {
-        const BoxSummary b = mBoxSummary(rows[i]);
+        const BoxSummary b = keepRows ? mBoxSummary(rows[i]) : mBoxSummary(std::move(rows[i]));
         if (b.n == 0)
             continue;
         const double c = static_cast<double>(i + 1);
@@ -200,14 +221,57 @@ void mClearSampleRows() {
     g_rows = SampleRows{};
 }
 
+namespace {
+
+// Puts at each place in [rank, rankEnd) (ascending, within [from, to)) of `values` the value the
+// sort of values[from, to) would put there, the values before a place no greater and those after
+// it no less: the middle place first, then the places on each side of it within their side. A
+// place at either end of its range takes the least or the greatest value.
+void selectRanks(std::vector<double>& values, std::size_t from, std::size_t to, const std::size_t* rank,
+                 const std::size_t* rankEnd) {
+    if (rank == rankEnd)
+        return;
+    const std::size_t* middle = rank + (rankEnd - rank) / 2;
+    const auto at = [&](std::size_t i) { return values.begin() + static_cast<std::ptrdiff_t>(i); };
+    if (*middle == from)
+        std::iter_swap(at(from), std::min_element(at(from), at(to)));
+    else if (*middle + 1 == to)
+        std::iter_swap(at(to - 1), std::max_element(at(from), at(to)));
+    else
+        std::nth_element(at(from), at(*middle), at(to));
+    selectRanks(values, from, *middle, rank, middle);
+    selectRanks(values, *middle + 1, to, middle + 1, rankEnd);
+}
+
+} // namespace
+
 BoxSummary mBoxSummary(std::vector<double> values) {
     values.erase(std::remove(values.begin(), values.end(), kMissingValue), values.end());
     BoxSummary b;
     b.n = static_cast<INT4>(values.size());
     if (b.n == 0)
         return b;
-    std::sort(values.begin(), values.end());
     const double n = b.n;
+    // The sum in the values' own order, before the selection moves them.
+    long double sum = 0.0L;
+    for (const double v : values)
+        sum += v;
+    b.mean = static_cast<double>(sum / b.n);
+    // The quartiles take the values at a few places of the sorted order: each is selected in
+    // turn (the places ascending, each selection from the place after the one before), which
+    // gives the values the full sort would put there.
+    const double places[3] = {(n + 1) / 4, (n + 1) / 2, 3 * (n + 1) / 4};
+    std::vector<std::size_t> ranks;
+    for (double p : places) {
+        p = std::clamp(p, 1.0, n);
+        const auto i = static_cast<std::size_t>(std::floor(p));
+        ranks.push_back(i - 1);
+        if (i < values.size() && p - std::floor(p) > 0)
+            ranks.push_back(i);
+    }
+    std::sort(ranks.begin(), ranks.end());
+    ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
+    selectRanks(values, 0, values.size(), ranks.data(), ranks.data() + ranks.size());
     // the value at position p (1-based) of the sorted values, held within the first and last
     auto at = [&](double p) {
         p = std::clamp(p, 1.0, n);
@@ -216,13 +280,9 @@ BoxSummary mBoxSummary(std::vector<double> values) {
         const double lo = values[i - 1];
         return i < values.size() && f > 0 ? lo + f * (values[i] - lo) : lo;
     };
-    b.q1 = at((n + 1) / 4);
-    b.median = at((n + 1) / 2);
-    b.q3 = at(3 * (n + 1) / 4);
-    long double sum = 0.0L;
-    for (const double v : values)
-        sum += v;
-    b.mean = static_cast<double>(sum / b.n);
+    b.q1 = at(places[0]);
+    b.median = at(places[1]);
+    b.q3 = at(places[2]);
     const double reach = 1.5 * (b.q3 - b.q1);
     const double lowFence = b.q1 - reach, highFence = b.q3 + reach;
     b.lowWhisker = b.q1;
@@ -235,6 +295,8 @@ BoxSummary mBoxSummary(std::vector<double> values) {
         b.lowWhisker = std::min(b.lowWhisker, v);
         b.highWhisker = std::max(b.highWhisker, v);
     }
+    // the outliers in ascending order, as the sorted values give them
+    std::sort(b.outliers.begin(), b.outliers.end());
     return b;
 }
 
@@ -258,7 +320,7 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
         g_rows.upright = false;
     const std::size_t rowAxis = g_rows.upright ? 0 : 1; // the axis that names the rows
     const std::size_t k = rowCountOf(dimensions[rowAxis]);
-    const RowValues values = rowValues(dimensions, k);
+    RowValues values = rowValues(dimensions, k);
     mResetTickResults();
     AxisScaleState& s = g_AxisScaleState;
     const AxisScaleState saved = s;
@@ -305,7 +367,7 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
     }
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
-    boxes ? drawBoxes(values.rows) : drawDots(values.rows);
+    boxes ? drawBoxes(values.rows, g_rows.means) : drawDots(values.rows);
     if (g_rows.means)
         drawMeans(values.rows, boxes);
     mCloseDrawingSegment();

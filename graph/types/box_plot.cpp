@@ -99,20 +99,21 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
     // the drawer reads each value and its box's number (along the first axis and the second, or
     // the other way round when upright), both in a work area that the command releases with its
     // graph records
-    std::vector<double> values, boxes;
-    for (std::size_t i = 0; i < groups.values.size(); ++i)
-        for (const double v : groups.values[i]) {
-            values.push_back(v);
-            boxes.push_back(static_cast<double>(i + 1));
-        }
-    const INT4 n = static_cast<INT4>(values.size());
+    std::size_t count = 0;
+    for (const std::vector<double>& group : groups.values)
+        count += group.size();
+    const INT4 n = static_cast<INT4>(count);
     INT4 area = 0;
     mAllocWorkArea(std::max<INT4>(2 * n, 1), WORK_REAL, area);
     if (area <= 0)
         return;
-    for (INT4 r = 0; r < n; ++r) {
-        g_CellStore.setReal(area + r, values[static_cast<std::size_t>(r)]);
-        g_CellStore.setReal(area + n + r, boxes[static_cast<std::size_t>(r)]);
+    INT4 r = 0;
+    for (std::size_t i = 0; i < groups.values.size(); ++i) {
+        const std::vector<double>& group = groups.values[i];
+        g_CellStore.setReals(area + r, static_cast<INT4>(group.size()), group.data());
+        for (std::size_t v = 0; v < group.size(); ++v)
+            g_CellStore.setReal(area + n + r + static_cast<INT4>(v), static_cast<double>(i + 1));
+        r += static_cast<INT4>(group.size());
     }
     GraphDimensionResult dims[3] = {dimensions[0], dimensions[1], dimensions[2]};
     dims[upright ? 1 : 0] =

@@ -44,6 +44,12 @@ std::vector<double> columnValues(INT4 column, const std::vector<INT4>* rowLevel,
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, column);
     std::vector<double> values;
+    // a single group takes its room once (groups of a BY column grow as they are met)
+    if (rowLevel == nullptr) {
+        values.reserve(static_cast<std::size_t>(std::max<INT4>(rows, 0)));
+        if (taken != nullptr)
+            taken->reserve(static_cast<std::size_t>(std::max<INT4>(rows, 0)));
+    }
     for (INT4 r = 1; r <= rows; ++r) {
         if (mIsRowInMask(r) == 0)
             continue;

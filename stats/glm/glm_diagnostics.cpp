@@ -103,6 +103,21 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
     const bool cacheable = model.covariates.empty();
     std::map<std::vector<INT4>, std::pair<double, double>> cache;
     std::vector<INT4> key(model.levels.size());
+    // Few combinations of level codes: the cache is a table indexed by them.
+    std::vector<std::size_t> stride(key.size());
+    std::size_t slots = 1;
+    bool indexed = cacheable;
+    for (std::size_t f = 0; f < key.size() && indexed; ++f) {
+        stride[f] = slots;
+        const std::vector<INT4>& codes = model.levels[f].codes;
+        const INT4 largest = codes.empty() ? 0 : *std::max_element(codes.begin(), codes.end());
+        const auto count = static_cast<std::size_t>(std::max<INT4>(largest, 0)) + 1;
+        indexed = (codes.empty() || *std::min_element(codes.begin(), codes.end()) >= 0) &&
+                  slots <= (std::size_t{1} << 20) / count;
+        slots *= count;
+    }
+    std::vector<std::pair<double, double>> tabled(indexed ? slots : 0);
+    std::vector<char> inTable(indexed ? slots : 0, 0);
     std::vector<UnusualRow> unusual;
     for (INT4 row = 1; row <= n; ++row) {
         mBreakPoint(cacheable ? static_cast<int64_t>(key.size()) + 8 : int64_t{p} * p);
@@ -118,7 +133,17 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
         const double y = g_CellStore.real(yAt + row);
         double fitted = 0.0, h0 = 0.0;
         bool known = false;
-        if (cacheable) {
+        std::size_t slot = 0;
+        if (indexed) {
+            for (std::size_t f = 0; f < key.size(); ++f)
+                slot += stride[f] *
+                        static_cast<std::size_t>(model.levels[f].codes[static_cast<std::size_t>(row - 1)]);
+            if (inTable[slot] != 0) {
+                fitted = tabled[slot].first;
+                h0 = tabled[slot].second;
+                known = true;
+            }
+        } else if (cacheable) {
             for (std::size_t f = 0; f < key.size(); ++f)
                 key[f] = model.levels[f].codes[static_cast<std::size_t>(row - 1)];
             const auto it = cache.find(key);
@@ -145,8 +170,12 @@ void mComputeRowDiagnostics(const GlmModel& model, const GlmFit& fit, INT4 r, Gl
                     h0 += e * e;
                 h0 = std::max(h0, 0.0);
             }
-            if (cacheable)
+            if (indexed) {
+                tabled[slot] = {fitted, h0};
+                inTable[slot] = 1;
+            } else if (cacheable) {
                 cache.emplace(key, std::make_pair(fitted, h0));
+            }
         }
         const double e = y - fitted;
         double ts = kMissingValue, seFit = 0.0;

@@ -21,11 +21,39 @@ namespace {
 
 using Vec = std::vector<double>;
 
-// Rotates the row v into the upper-triangular factor R (order p).
-void rotateIn(Vec& R, INT4 p, Vec& v) {
-    Vec c(static_cast<std::size_t>(p)), s(static_cast<std::size_t>(p));
-    double z = 0.0, y = 0.0, rho = 0.0;
-    mCholeskyUpdate(R.data(), p, p, v.data(), &z, p, 0, &y, &rho, c.data(), s.data());
+// Rotates rows into upper-triangular factors (order p), with the rotations' scratch kept.
+struct Rotator {
+    explicit Rotator(INT4 p) : p(p), c(static_cast<std::size_t>(p)), s(static_cast<std::size_t>(p)) {}
+    void in(Vec& R, const double* v) {
+        double z = 0.0, y = 0.0, rho = 0.0;
+        mCholeskyUpdate(R.data(), p, p, v, &z, p, 0, &y, &rho, c.data(), s.data());
+    }
+    INT4 p;
+    Vec c, s;
+};
+
+// Solves R'z = b in place as mTriangularSolve does (job 11), R of order p with no zero diagonal.
+void solveTransposed(const double* R, INT4 p, double* b) {
+    b[0] = b[0] / R[0];
+    for (INT4 j = 2; j <= p; ++j) {
+        const double* column = R + static_cast<std::ptrdiff_t>(j - 1) * p;
+        // below five terms mDotProduct sums them one by one from 0, as here
+        double dot = 0.0;
+        if (j - 1 < 5)
+            for (INT4 i = 0; i < j - 1; ++i)
+                dot = dot + column[i] * b[i];
+        else
+            dot = mDotProduct(j - 1, column, 1, b, 1);
+        b[j - 1] = b[j - 1] - dot;
+        b[j - 1] = b[j - 1] / column[j - 1];
+    }
+}
+
+bool hasZeroDiagonal(const Vec& R, INT4 p) {
+    for (INT4 j = 0; j < p; ++j)
+        if (R[static_cast<std::size_t>(j) * static_cast<std::size_t>(p + 1)] == 0.0)
+            return true;
+    return false;
 }
 
 // Removes the row v from R; false when the result would not be positive definite.
@@ -128,11 +156,15 @@ bool checkCollinearity(const DiscriminantFit& f, const Vec& R, INT4 group, INT4 
     return true;
 }
 
-// x_i - v for the row i and the vector v (p values).
+// x_i - v into d, for the row i and the vector v (p values).
+void deviationInto(const DiscriminantFit& f, INT4 i, const double* v, double* d) {
+    for (INT4 j = 0; j < f.p; ++j)
+        d[j] = g_CellStore.real(f.offsets[static_cast<std::size_t>(j)] + i) - v[j];
+}
+
 Vec deviation(const DiscriminantFit& f, INT4 i, const double* v) {
     Vec d(static_cast<std::size_t>(f.p));
-    for (INT4 j = 0; j < f.p; ++j)
-        d[static_cast<std::size_t>(j)] = f.x(i, j) - v[j];
+    deviationInto(f, i, v, d.data());
     return d;
 }
 
@@ -217,26 +249,30 @@ bool mComputeGroupStatistics(DiscriminantFit& f, const DiscriminantSettings& s) 
         v /= f.N;
     f.Fk.assign(P * P * G, 0.0);
     f.Sk.assign(P * P * G, 0.0);
-    for (INT4 k = 1; k <= g; ++k) {
-        Vec W(P * P, 0.0);
-        for (INT4 i = 1; i <= f.n; ++i)
-            if (f.group[static_cast<std::size_t>(i - 1)] == k) {
-                Vec d = deviation(f, i, &f.means[static_cast<std::size_t>((k - 1) * p)]);
-                rotateIn(W, p, d);
-            }
+    // Each row is rotated into its group's factor and into the pooled one, in the order of the
+    // rows. The groups' factors serve the quadratic rule and the groups' covariances (BRIEF 3 and
+    // up) alone: the linear rule at a lower level leaves them at 0.
+    const bool groupFactors = s.method == DISC_QUADRATIC || s.level >= 3;
+    std::vector<Vec> groupFactor(G, Vec(P * P, 0.0));
+    f.F.assign(P * P, 0.0);
+    Rotator rotator(p);
+    Vec d(P);
+    for (INT4 i = 1; i <= f.n; ++i) {
+        const INT4 k = f.group[static_cast<std::size_t>(i - 1)];
+        if (k == 0)
+            continue;
+        deviationInto(f, i, &f.means[static_cast<std::size_t>((k - 1) * p)], d.data());
+        if (groupFactors)
+            rotator.in(groupFactor[static_cast<std::size_t>(k - 1)], d.data());
+        rotator.in(f.F, d.data());
+    }
+    for (INT4 k = 1; k <= g && groupFactors; ++k) {
+        Vec& W = groupFactor[static_cast<std::size_t>(k - 1)];
         scale(W, 1.0 / std::sqrt(f.counts[static_cast<std::size_t>(k - 1)] - 1.0));
         if (s.method == DISC_QUADRATIC && !checkCollinearity(f, W, k, 0))
             return false;
         std::copy(W.begin(), W.end(), f.Fk.begin() + static_cast<std::ptrdiff_t>((k - 1) * P * P));
         crossProduct(W, p, &f.Sk[static_cast<std::size_t>(k - 1) * P * P]);
-    }
-    f.F.assign(P * P, 0.0);
-    for (INT4 i = 1; i <= f.n; ++i) {
-        const INT4 k = f.group[static_cast<std::size_t>(i - 1)];
-        if (k == 0)
-            continue;
-        Vec d = deviation(f, i, &f.means[static_cast<std::size_t>((k - 1) * p)]);
-        rotateIn(f.F, p, d);
     }
     scale(f.F, 1.0 / std::sqrt(static_cast<double>(f.N - g)));
     if (!checkCollinearity(f, f.F, 0, 0))
@@ -253,14 +289,27 @@ bool mClassifyLinear(DiscriminantFit& f, const DiscriminantSettings& s) {
     f.D.assign(G * static_cast<std::size_t>(n), 0.0);
     f.P.assign(G * static_cast<std::size_t>(n), 0.0);
     f.predicted.assign(static_cast<std::size_t>(n), 0);
+    // The squared distances of each row as solvedLength gives them, the factor's diagonal
+    // checked once and the solves made in place.
+    Vec prior(G), d(P);
+    for (INT4 k = 0; k < g; ++k)
+        prior[static_cast<std::size_t>(k)] = priorTerm(f, s, k);
+    const bool singular = hasZeroDiagonal(W, p);
     for (INT4 i = 1; i <= n; ++i) {
         if (f.group[static_cast<std::size_t>(i - 1)] == 0)
             continue;
+        if (singular) {
+            mErrorLine("Covariance matrix singular");
+            return false;
+        }
         double* D = &f.D[static_cast<std::size_t>(i - 1) * G];
         for (INT4 k = 0; k < g; ++k) {
-            if (!solvedLength(W, p, deviation(f, i, &f.means[static_cast<std::size_t>(k * p)]), D[k]))
-                return false;
-            D[k] -= priorTerm(f, s, k);
+            deviationInto(f, i, &f.means[static_cast<std::size_t>(k * p)], d.data());
+            solveTransposed(W.data(), p, d.data());
+            double length = 0.0;
+            for (const double z : d)
+                length += z * z;
+            D[k] = length - prior[static_cast<std::size_t>(k)];
         }
         f.predicted[static_cast<std::size_t>(i - 1)] =
             mPosteriorProbabilities(D, &f.P[static_cast<std::size_t>(i - 1) * G], g);

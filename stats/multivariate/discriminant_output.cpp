@@ -383,6 +383,23 @@ void observationList(const DiscriminantFit& f, const DiscriminantSettings& s) {
         mLinePutText("              Group    Group    Group               Pred     X-val    Pred X-val");
         mLineEnd();
     }
+    // each group's label as putGroupHeading puts it, taken once for the whole list
+    std::vector<std::string> labels(G + 1);
+    for (INT4 k = 1; k <= g; ++k) {
+        std::string label = mGroupLabel(f, k);
+        while (!label.empty() && label.back() == ' ')
+            label.pop_back();
+        labels[static_cast<std::size_t>(k)] = std::move(label);
+    }
+    auto heading = [&](INT4 k, INT4 columns) {
+        if (k < 1 || k > g) {
+            putGroupHeading(f, k, columns);
+            return;
+        }
+        const std::string& label = labels[static_cast<std::size_t>(k)];
+        mLineSkip(std::max<INT4>(0, columns - static_cast<INT4>(label.size())));
+        mLinePutText(label);
+    };
     bool firstRow = true;
     for (INT4 i = 1; i <= f.n; ++i) {
         const auto I = static_cast<std::size_t>(i - 1);
@@ -397,10 +414,10 @@ void observationList(const DiscriminantFit& f, const DiscriminantSettings& s) {
         firstRow = false;
         mLinePutInteger(i, 5);
         mLinePutText(wrong ? (x ? " **" : " ** ") : (x ? "   " : "    "));
-        putGroupHeading(f, truth, 11);
-        putGroupHeading(f, f.predicted[I], 9);
+        heading(truth, 11);
+        heading(f.predicted[I], 9);
         if (x)
-            putGroupHeading(f, f.xpredicted[I], 9);
+            heading(f.xpredicted[I], 9);
         const double* D = &f.D[I * G];
         const double* Dx = x ? &f.Dx[I * G] : nullptr;
         double lo = D[0], hi = D[0];
@@ -417,7 +434,7 @@ void observationList(const DiscriminantFit& f, const DiscriminantSettings& s) {
             const auto C = static_cast<std::size_t>(c - 1);
             if (c > 1)
                 mLineSkip(x ? 37 : 29);
-            putGroupHeading(f, c, 9);
+            heading(c, 9);
             mLineSkip(1);
             mLinePutFixed(D[C], x ? 9 : 11, d);
             if (x) {

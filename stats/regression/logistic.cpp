@@ -596,7 +596,46 @@ void collectTexts(INT4 column) {
 
 bool isFactor(INT4 column);
 
+// The model's columns (responses, predictors, frequency) as the fit reads them, taken once the
+// lengths are checked: g_columnValues[c][r] is the cell of column c, row r (from 1), as
+// cellFromStore gives it; empty for a column not taken.
+std::vector<std::vector<double>> g_columnValues;
+
+double cellFromStore(INT4 column, INT4 row);
+
+// The cached values of a model column, or null before they are taken.
+const double* columnValues(INT4 column) {
+    const auto c = static_cast<std::size_t>(column);
+    return c < g_columnValues.size() && !g_columnValues[c].empty() ? g_columnValues[c].data() : nullptr;
+}
+
 double cell(INT4 column, INT4 row) {
+    const double* values = columnValues(column);
+    return values != nullptr ? values[row] : cellFromStore(column, row);
+}
+
+// Reads each model column once: a numeric column that enters as it is in one block copy, the
+// others cell by cell.
+void takeColumnValues(const std::vector<INT4>& columns, INT4 rows) {
+    g_columnValues.clear();
+    for (INT4 c : columns) {
+        const auto at = static_cast<std::size_t>(c);
+        if (at >= g_columnValues.size())
+            g_columnValues.resize(at + 1);
+        if (!g_columnValues[at].empty())
+            continue;
+        std::vector<double> taken(static_cast<std::size_t>(rows) + 1, kMissingValue);
+        const bool plain = g_texts.find(c) == g_texts.end() && !S.probit;
+        if (plain && rows > 0)
+            g_CellStore.copyReals(mGetVarOffsetByRef(COLUMN_VARIABLE, c) + 1, rows, taken.data() + 1);
+        else
+            for (INT4 r = 1; r <= rows; ++r)
+                taken[static_cast<std::size_t>(r)] = cellFromStore(c, r);
+        g_columnValues[at] = std::move(taken);
+    }
+}
+
+double cellFromStore(INT4 column, INT4 row) {
     const auto at = g_texts.find(column);
     if (at == g_texts.end()) {
         const double v = g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, column) + row);
@@ -679,6 +718,7 @@ bool checkData(std::vector<INT4>& usable) {
             return false;
         }
     }
+    takeColumnValues(columns, L.rows);
     if (S.form != FORM_NONE && (isTextColumn(S.responses[0]) || isTextColumn(S.responses[1]))) {
         static const char* const kWhatText[] = {"", "* ERROR * The number of successes and trials must be ",
                                                 "* ERROR * The number of successes and failures must be ",
@@ -1007,31 +1047,22 @@ void describeTerms() {
     }
 }
 
-// The values of the sorting columns (the predictors, then the responses) on the usable rows,
-// taken once: keys[k][r] is cell(column k, r) for row r (from 1).
+// The values of the sorting columns (the predictors, then the responses), as taken for the fit:
+// keys[k][r] is cell(column k, r) for row r (from 1).
 struct PatternKeys {
-    std::vector<std::vector<double>> keys;
-    bool comparable = true; // no key is not a number, so that < orders every key
+    std::vector<const double*> keys;
+    bool comparable = true; // no key of a usable row is not a number, so that < orders every key
 };
 
 PatternKeys patternKeys(const std::vector<INT4>& usable) {
     PatternKeys p;
-    INT4 last = 0;
-    for (INT4 r : usable)
-        last = std::max(last, r);
     for (const std::vector<INT4>* list : {&S.predictors, &S.responses})
         for (INT4 c : *list) {
-            std::vector<double> column(static_cast<std::size_t>(last) + 1, kMissingValue);
-            // A numeric column that enters as it is: its cells straight from the store.
-            const bool plain = g_texts.find(c) == g_texts.end() && !S.probit;
-            const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, c);
-            for (INT4 r : usable) {
-                const double v = plain ? g_CellStore.real(offset + r) : cell(c, r);
-                column[static_cast<std::size_t>(r)] = v;
-                if (std::isnan(v))
+            const double* values = columnValues(c);
+            for (INT4 r : usable)
+                if (std::isnan(values[r]))
                     p.comparable = false;
-            }
-            p.keys.push_back(std::move(column));
+            p.keys.push_back(values);
         }
     return p;
 }
@@ -1039,11 +1070,11 @@ PatternKeys patternKeys(const std::vector<INT4>& usable) {
 bool buildPatterns(std::vector<INT4> usable) {
     // Equal predictors are adjacent once the rows are ordered by the predictors and the response:
     // the order of one stable sort by all of them, the first predictor most significant, made by
-    // ranking each column's values and counting passes. (Keys that are not numbers are not
-    // ordered by <, and take the stable passes column by column.)
+    // sorting on the first and then each run tied on it by the next. (Keys that are not numbers
+    // are not ordered by <, and take the stable passes column by column.)
     const PatternKeys keys = patternKeys(usable);
     const std::size_t predictorCount = S.predictors.size();
-    auto key = [&](std::size_t k, INT4 r) { return keys.keys[k][static_cast<std::size_t>(r)]; };
+    auto key = [&](std::size_t k, INT4 r) { return keys.keys[k][r]; };
     if (keys.comparable) {
         mOrderRowsByKeys(keys.keys, usable);
     } else {
@@ -1070,10 +1101,18 @@ bool buildPatterns(std::vector<INT4> usable) {
     L.cellPatterns.clear();
     L.observations = 0.0;
     INT4 leader = 0;
-    for (INT4 r : usable) {
+    // The rows come in the patterns' order, far apart in the columns: the cells of a row a few
+    // places ahead are asked for early, so that their reads overlap.
+    constexpr std::size_t kAhead = 16;
+    for (std::size_t at = 0; at < usable.size(); ++at) {
+        if (at + kAhead < usable.size())
+            for (const double* column : keys.keys)
+                __builtin_prefetch(column + usable[at + kAhead]);
+        const INT4 r = usable[at];
         if (L.patterns.empty() || !same(r, leader)) {
             LogisticPattern p;
             p.firstRow = r;
+            p.x.reserve(L.columns.size());
             p.x.push_back(1.0);
             for (const auto& term : S.terms)
                 termColumns(term, r, p.x);
@@ -1094,6 +1133,9 @@ bool buildPatterns(std::vector<INT4> usable) {
         p.events += events;
         p.trials += trials;
         L.observations += trials;
+        // the binary fit and its report take the patterns alone
+        if (S.kind == LOGISTIC_BINARY)
+            continue;
         if (L.cellPatterns.size() < L.patterns.size()) {
             LogisticCellPattern c;
             c.x = p.x;
@@ -1267,28 +1309,45 @@ void storeBinaryDiagnostics(const LogisticFit& fit) {
         covariates = covariates || !isFactor(c);
     const std::vector<double> pi = mLogisticEventProbabilities(L, fit, S.link);
     const std::size_t P = L.patterns.size(), n = fit.theta.size();
-    std::vector<double> e1, e2, y1, y2, m, r, d, h(P, kMissingValue), rs(P, kMissingValue),
-        dchi(P, kMissingValue), ddev(P, kMissingValue), dbet(P, kMissingValue), dsbe(P, kMissingValue);
+    const INT4* st = S.storeDiagnostics;
+    const bool influence = covariance && covariates;
+    // Only the statistics stored or plotted are kept; the leverages are worked out for the notes
+    // on those that could not be computed all the same.
+    auto wanted = [&](bool keep) { return keep ? P : std::size_t{0}; };
+    const bool plotted = S.plots && influence;
+    std::vector<double> e1(wanted(!S.storeProbabilities.empty())),
+        e2(wanted(S.storeProbabilities.size() > 1)), y1(wanted(!S.storeOccurrences.empty())),
+        y2(wanted(S.storeOccurrences.size() > 1)), m(wanted(S.storeTrials != 0)), r(wanted(st[0] != 0)),
+        d(wanted(st[2] != 0)), h(wanted(st[3] != 0 || plotted), kMissingValue),
+        rs(wanted(influence && st[1] != 0), kMissingValue),
+        dchi(wanted((influence && st[4] != 0) || plotted), kMissingValue),
+        ddev(wanted((influence && st[5] != 0) || plotted), kMissingValue),
+        dbet(wanted((influence && st[6] != 0) || plotted), kMissingValue),
+        dsbe(wanted((influence && st[7] != 0) || plotted), kMissingValue);
+    auto put = [](std::vector<double>& to, std::size_t i, double v) {
+        if (!to.empty())
+            to[i] = v;
+    };
     INT4 hFailed = 0, rsMissing = 0;
+    std::vector<double> x(n);
     for (std::size_t i = 0; i < P; ++i) {
         const LogisticPattern& p = L.patterns[i];
-        e1.push_back(pi[i]);
-        e2.push_back(1.0 - pi[i]);
-        y1.push_back(p.events);
-        y2.push_back(p.trials - p.events);
-        m.push_back(p.trials);
+        put(e1, i, pi[i]);
+        put(e2, i, 1.0 - pi[i]);
+        put(y1, i, p.events);
+        put(y2, i, p.trials - p.events);
+        put(m, i, p.trials);
         const BinomialResiduals residuals = mBinomialResiduals(p.events, p.trials, pi[i]);
         const double ri = residuals.pearson;
         const double di = residuals.deviance;
-        r.push_back(ri);
-        d.push_back(di);
+        put(r, i, ri);
+        put(d, i, di);
         if (!covariance)
             continue;
-        std::vector<double> x;
         double eta = 0.0;
         for (std::size_t a = 0; a < n; ++a) {
-            x.push_back(p.x[fit.map.empty() ? a : static_cast<std::size_t>(fit.map[a])]);
-            eta += x.back() * fit.theta[a];
+            x[a] = p.x[fit.map.empty() ? a : static_cast<std::size_t>(fit.map[a])];
+            eta += x[a] * fit.theta[a];
         }
         double xvx = 0.0;
         for (std::size_t a = 0; a < n; ++a)
@@ -1302,15 +1361,15 @@ void storeBinaryDiagnostics(const LogisticFit& fit) {
         }
         if (std::fabs(hi - 1.0) <= 1e-12)
             hi = 1.0 - 1e-12;
-        h[i] = hi;
+        put(h, i, hi);
         if (hi - 1.0 > 1e-12)
             ++rsMissing;
         else
-            rs[i] = ri / std::sqrt(1.0 - hi);
-        dchi[i] = ri * ri / (1.0 - hi);
-        ddev[i] = di * di + hi * ri * ri / (1.0 - hi);
-        dbet[i] = ri * ri * hi / (1.0 - hi);
-        dsbe[i] = ri * ri * hi / ((1.0 - hi) * (1.0 - hi));
+            put(rs, i, ri / std::sqrt(1.0 - hi));
+        put(dchi, i, ri * ri / (1.0 - hi));
+        put(ddev, i, di * di + hi * ri * ri / (1.0 - hi));
+        put(dbet, i, ri * ri * hi / (1.0 - hi));
+        put(dsbe, i, ri * ri * hi / ((1.0 - hi) * (1.0 - hi)));
     }
     if (!S.storeProbabilities.empty())
         storePerPattern(S.storeProbabilities[0], e1);
@@ -1321,12 +1380,10 @@ void storeBinaryDiagnostics(const LogisticFit& fit) {
     if (S.storeOccurrences.size() > 1)
         storePerPattern(S.storeOccurrences[1], y2);
     storePerPattern(S.storeTrials, m);
-    const INT4* st = S.storeDiagnostics;
     storePerPattern(st[0], r);
     storePerPattern(st[2], d);
     if (covariance)
         storePerPattern(st[3], h);
-    const bool influence = covariance && covariates;
     if (influence) {
         storePerPattern(st[1], rs);
         storePerPattern(st[4], dchi);
@@ -1376,14 +1433,17 @@ void storeBinaryDiagnostics(const LogisticFit& fit) {
 // `fromEstimates`.
 bool fitColumns(const LogisticFitOptions& base, const std::vector<INT4>& map, bool fromEstimates,
                 bool history, LogisticFit& fit) {
-    std::vector<LogisticPattern> reduced = L.patterns;
-    if (!map.empty())
+    // a reduced model fits copies of the patterns that hold its columns alone
+    std::vector<LogisticPattern> reduced;
+    if (!map.empty()) {
+        reduced = L.patterns;
         for (LogisticPattern& p : reduced) {
             std::vector<double> x;
             for (INT4 c : map)
                 x.push_back(p.x[static_cast<std::size_t>(c)]);
             p.x = std::move(x);
         }
+    }
     LogisticFitOptions options = base;
     if (fromEstimates) {
         options.startGiven = true;
@@ -1397,7 +1457,7 @@ bool fitColumns(const LogisticFitOptions& base, const std::vector<INT4>& map, bo
     if (!history)
         options.history = nullptr;
     fit.map = map;
-    mFitBinaryLogistic(reduced, options, fit);
+    mFitBinaryLogistic(map.empty() ? L.patterns : reduced, options, fit);
     return !fit.failed;
 }
 
@@ -1818,6 +1878,10 @@ void mExecLogistic(INT4&) {
     if (S.abort || mGetErrorCount() > 0)
         return;
     g_texts.clear();
+    // the columns taken for the fit are let go whichever way the command ends
+    struct ReleaseColumnValues {
+        ~ReleaseColumnValues() { std::vector<std::vector<double>>().swap(g_columnValues); }
+    } release;
     if (S.form == FORM_NONE)
         collectTexts(S.responses.front());
     for (INT4 f : S.factors)

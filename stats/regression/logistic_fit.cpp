@@ -7,8 +7,10 @@
 
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "numeric/guarded.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
+#include "stats/fitting/fit_services.h"
 #include "stats/fitting/iteration_checks.h"
 #include "stats/fitting/report_lines.h"
 
@@ -68,6 +70,20 @@ double dot(const std::vector<double>& a, const std::vector<double>& b) {
     return s;
 }
 
+// mLogisticProbability and mLogisticDensity at eta; the logit's from one exponential.
+void probabilityAndDensity(INT4 link, double eta, double& pi, double& f) {
+    if (link != LINK_NORMIT && link != LINK_GOMPIT) {
+        const double e = mExpOrMissing(-eta);
+        const double p = 1.0 / (1.0 + e);
+        pi = mIsMissingValue(e) ? 0.0 : p;
+        mClampProbability(pi);
+        f = mIsMissingValue(e) ? 0.0 : p * (1.0 - p);
+        return;
+    }
+    pi = mLogisticProbability(link, eta);
+    f = mLogisticDensity(link, eta);
+}
+
 // Information (n x n) and score at theta.
 void accumulate(const std::vector<LogisticPattern>& patterns, const std::vector<double>& theta, INT4 link,
                 std::vector<double>& info, std::vector<double>& score) {
@@ -76,8 +92,8 @@ void accumulate(const std::vector<LogisticPattern>& patterns, const std::vector<
     score.assign(static_cast<std::size_t>(n), 0.0);
     for (const LogisticPattern& p : patterns) {
         const double eta = dot(p.x, theta);
-        const double pi = mLogisticProbability(link, eta);
-        const double f = mLogisticDensity(link, eta);
+        double pi = 0.0, f = 0.0;
+        probabilityAndDensity(link, eta, pi, f);
         if (p.trials <= 0.0 || mIsMissingValue(f))
             continue;
         // Both cells together: weight m f^2 / (pi (1 - pi)), score (y - m pi) f / (pi (1 - pi)).
@@ -141,7 +157,15 @@ double mLogisticLogLikelihood(const std::vector<LogisticPattern>& patterns, cons
     double ll = 0.0;
     for (const LogisticPattern& p : patterns) {
         const double pi = mLogisticProbability(link, dot(p.x, theta));
-        ll += p.events * std::log(pi) + (p.trials - p.events) * std::log(1.0 - pi);
+        // A cell with no count adds a zero (pi is clamped, so its logarithm is finite), which
+        // leaves the sum as it is: its logarithm is not taken.
+        const double nonEvents = p.trials - p.events;
+        if (std::isnan(pi) || (p.events != 0.0 && nonEvents != 0.0))
+            ll += p.events * std::log(pi) + nonEvents * std::log(1.0 - pi);
+        else if (p.events != 0.0)
+            ll += p.events * std::log(pi);
+        else if (nonEvents != 0.0)
+            ll += nonEvents * std::log(1.0 - pi);
     }
     return ll;
 }

@@ -4,6 +4,7 @@
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/guarded.h"
+#include "numeric/ordered_key_sort.h"
 #include "numeric/quadratic_form.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -14,6 +15,7 @@
 #include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/fit_services.h"
 #include "stats/fitting/report_lines.h"
+#include "stats/regression/pattern_order.h"
 #include "worksheet/engine_names.h"
 
 #include <algorithm>
@@ -412,12 +414,33 @@ void mPutLogisticRankDeficiency(const LogisticSettings&, const LogisticModel& mo
     mQueueMessage(0, ERROR_MSG);
 }
 
+std::vector<std::size_t> mPatternsByProbability(const std::vector<double>& pi) {
+    std::vector<std::size_t> order(pi.size());
+    std::iota(order.begin(), order.end(), 0);
+    if (std::any_of(pi.begin(), pi.end(), [](double p) { return std::isnan(p); })) {
+        std::stable_sort(order.begin(), order.end(),
+                         [&pi](std::size_t a, std::size_t b) { return pi[a] < pi[b]; });
+        return order;
+    }
+    // keys of the probabilities' ordered bits and the pattern, sorted in place: equal
+    // probabilities keep their order
+    std::vector<OrderedKey> keys(pi.size());
+    for (std::size_t i = 0; i < pi.size(); ++i)
+        keys[i] = OrderedKey::of(mPatternKeyBits(pi[i]), static_cast<INT4>(i));
+    mSortOrderedKeys(keys.data(), keys.size());
+    for (std::size_t i = 0; i < keys.size(); ++i)
+        order[i] = static_cast<std::size_t>(keys[i].place);
+    return order;
+}
+
 std::vector<HosmerLemeshowGroup> mHosmerLemeshowGroups(const std::vector<LogisticPattern>& patterns,
                                                        const std::vector<double>& pi, INT4 G) {
-    std::vector<std::size_t> order(patterns.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&pi](std::size_t a, std::size_t b) { return pi[a] < pi[b]; });
+    return mHosmerLemeshowGroups(patterns, pi, G, mPatternsByProbability(pi));
+}
+
+std::vector<HosmerLemeshowGroup> mHosmerLemeshowGroups(const std::vector<LogisticPattern>& patterns,
+                                                       const std::vector<double>& pi, INT4 G,
+                                                       const std::vector<std::size_t>& order) {
     double N = 0.0;
     for (const LogisticPattern& p : patterns)
         N += p.trials;
@@ -442,10 +465,11 @@ std::vector<HosmerLemeshowGroup> mHosmerLemeshowGroups(const std::vector<Logisti
 
 AssociationPairs mAssociationPairs(const std::vector<LogisticPattern>& patterns,
                                    const std::vector<double>& pi) {
-    std::vector<std::size_t> order(patterns.size());
-    std::iota(order.begin(), order.end(), 0);
-    std::stable_sort(order.begin(), order.end(),
-                     [&pi](std::size_t a, std::size_t b) { return pi[a] < pi[b]; });
+    return mAssociationPairs(patterns, pi, mPatternsByProbability(pi));
+}
+
+AssociationPairs mAssociationPairs(const std::vector<LogisticPattern>& patterns,
+                                   const std::vector<double>& pi, const std::vector<std::size_t>& order) {
     std::vector<double> events, nonEvents;
     double first = 0.0;
     for (std::size_t k = 0; k < order.size(); ++k) {
@@ -725,7 +749,9 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
         pearson += r.pearson * r.pearson;
         deviance += 2.0 * std::fabs(r.half);
     }
-    const std::vector<HosmerLemeshowGroup> groups = mHosmerLemeshowGroups(model.patterns, pi, s.groups);
+    const std::vector<std::size_t> order = mPatternsByProbability(pi);
+    const std::vector<HosmerLemeshowGroup> groups =
+        mHosmerLemeshowGroups(model.patterns, pi, s.groups, order);
     double hl = 0.0;
     for (const HosmerLemeshowGroup& h : groups)
         hl += (h.observed - h.expected) * (h.observed - h.expected) /
@@ -751,7 +777,7 @@ void mPutBinaryFitSummary(const LogisticSettings& s, const LogisticModel& model,
         mLineEnd();
         putObservedExpected(s, model, groups);
     }
-    putAssociation(model, mAssociationPairs(model.patterns, pi));
+    putAssociation(model, mAssociationPairs(model.patterns, pi, order));
 }
 
 namespace {

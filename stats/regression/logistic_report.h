@@ -40,12 +40,20 @@ void mPutMultinomialFitSummary(const LogisticSettings& settings, const LogisticM
 std::vector<double> mLogisticEventProbabilities(const LogisticModel& model, const LogisticFit& fit,
                                                 INT4 link);
 
-// The Hosmer-Lemeshow groups of patterns ordered by their fitted event probability.
+// The patterns (from 0) in the order of their fitted event probability, equal ones in their own
+// order (the order of a stable sort).
+std::vector<std::size_t> mPatternsByProbability(const std::vector<double>& probabilities);
+
+// The Hosmer-Lemeshow groups of patterns ordered by their fitted event probability (`order`, as
+// mPatternsByProbability gives it, when known).
 struct HosmerLemeshowGroup {
     double trials = 0.0, observed = 0.0, expected = 0.0;
 };
 std::vector<HosmerLemeshowGroup> mHosmerLemeshowGroups(const std::vector<LogisticPattern>& patterns,
                                                        const std::vector<double>& probabilities, INT4 groups);
+std::vector<HosmerLemeshowGroup> mHosmerLemeshowGroups(const std::vector<LogisticPattern>& patterns,
+                                                       const std::vector<double>& probabilities, INT4 groups,
+                                                       const std::vector<std::size_t>& order);
 
 // Concordant, discordant and tied pairs of events and non-events by fitted event probability,
 // probabilities within 0.002 of the first of a group counting as tied.
@@ -54,6 +62,9 @@ struct AssociationPairs {
 };
 AssociationPairs mAssociationPairs(const std::vector<LogisticPattern>& patterns,
                                    const std::vector<double>& probabilities);
+AssociationPairs mAssociationPairs(const std::vector<LogisticPattern>& patterns,
+                                   const std::vector<double>& probabilities,
+                                   const std::vector<std::size_t>& order);
 
 // The pieces that probit analysis prints in its own layout: the response information, the
 // factor information (whatever the brief level), and the table of observed and expected

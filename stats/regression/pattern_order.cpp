@@ -7,87 +7,80 @@
 
 namespace {
 
-std::size_t patternOrderAt(INT4 row) {
-    return static_cast<std::size_t>(row);
+uint64_t orderBits(double v) {
+    return mPatternKeyBits(v);
 }
 
-// The rank (from 0, in < order) of each row's value of one key; equal values (== , so -0 and +0)
-// share their rank. Returns the number of distinct values.
-std::size_t rankValues(const std::vector<double>& key, const std::vector<INT4>& rows,
-                       std::vector<INT4>& rank) {
-    std::size_t capacity = 16;
-    while (capacity < 2 * rows.size())
-        capacity *= 2;
-    const std::size_t mask = capacity - 1;
-    std::vector<INT4> table(capacity, -1); // index into `distinct`
-    std::vector<double> distinct;
-    rank.resize(rows.size());
-    for (std::size_t i = 0; i < rows.size(); ++i) {
-        const double v = key[patternOrderAt(rows[i])] + 0.0; // -0 becomes +0
-        uint64_t h = std::bit_cast<uint64_t>(v) * 0x9E3779B97F4A7C15ull;
-        h ^= h >> 31;
-        for (std::size_t slot = h & mask;; slot = (slot + 1) & mask) {
-            const INT4 d = table[slot];
-            if (d < 0) {
-                table[slot] = static_cast<INT4>(distinct.size());
-                rank[i] = static_cast<INT4>(distinct.size());
-                distinct.push_back(v);
-                break;
+struct KeyedPosition {
+    uint64_t key;
+    INT4 position; // into the rows in their given order
+};
+
+// Sorts items[begin, end) by key k, then position, and the runs of equal key by the next keys:
+// most rows are told apart by the first key, so each later key sorts only the runs left tied.
+void orderRun(const std::vector<const double*>& keys, const std::vector<INT4>& rows,
+              std::vector<KeyedPosition>& items, std::size_t begin, std::size_t end, std::size_t k) {
+    for (;;) {
+        for (std::size_t i = begin; i < end; ++i)
+            items[i].key = orderBits(keys[k][rows[static_cast<std::size_t>(items[i].position)]]);
+        std::sort(items.begin() + static_cast<std::ptrdiff_t>(begin),
+                  items.begin() + static_cast<std::ptrdiff_t>(end),
+                  [](const KeyedPosition& a, const KeyedPosition& b) {
+                      return a.key != b.key ? a.key < b.key : a.position < b.position;
+                  });
+        if (k + 1 == keys.size())
+            return;
+        // the runs of one value of key k, but for the last (taken by the loop)
+        std::size_t runBegin = begin;
+        for (std::size_t i = begin + 1; i < end; ++i)
+            if (items[i].key != items[runBegin].key) {
+                if (i - runBegin > 1)
+                    orderRun(keys, rows, items, runBegin, i, k + 1);
+                runBegin = i;
             }
-            if (distinct[static_cast<std::size_t>(d)] == v) {
-                rank[i] = d;
-                break;
-            }
-        }
+        if (end - runBegin <= 1)
+            return;
+        begin = runBegin;
+        ++k;
     }
-    // from order of appearance to order of value
-    std::vector<INT4> byValue(distinct.size());
-    for (std::size_t d = 0; d < byValue.size(); ++d)
-        byValue[d] = static_cast<INT4>(d);
-    std::sort(byValue.begin(), byValue.end(), [&](INT4 a, INT4 b) {
-        return distinct[static_cast<std::size_t>(a)] < distinct[static_cast<std::size_t>(b)];
-    });
-    std::vector<INT4> ofAppearance(distinct.size());
-    for (std::size_t r = 0; r < byValue.size(); ++r)
-        ofAppearance[static_cast<std::size_t>(byValue[r])] = static_cast<INT4>(r);
-    for (INT4& r : rank)
-        r = ofAppearance[static_cast<std::size_t>(r)];
-    return distinct.size();
 }
 
 } // namespace
 
+uint64_t mPatternKeyBits(double v) {
+    const uint64_t bits = std::bit_cast<uint64_t>(v + 0.0);
+    return (bits >> 63) != 0 ? ~bits : bits | (uint64_t{1} << 63);
+}
+
 void mOrderRowsByKeysComparing(const std::vector<std::vector<double>>& keys, std::vector<INT4>& rows) {
     std::stable_sort(rows.begin(), rows.end(), [&](INT4 a, INT4 b) {
+        const auto at = [](INT4 row) { return static_cast<std::size_t>(row); };
         for (const std::vector<double>& key : keys) {
-            if (key[patternOrderAt(a)] < key[patternOrderAt(b)])
+            if (key[at(a)] < key[at(b)])
                 return true;
-            if (key[patternOrderAt(b)] < key[patternOrderAt(a)])
+            if (key[at(b)] < key[at(a)])
                 return false;
         }
         return false;
     });
 }
 
-void mOrderRowsByKeys(const std::vector<std::vector<double>>& keys, std::vector<INT4>& rows) {
-    std::vector<INT4> rank, position(rows.size()), next(rows.size());
-    std::vector<std::size_t> counts;
-    // positions into `rows` in their current order, sorted stably by one key at a time
-    for (std::size_t i = 0; i < position.size(); ++i)
-        position[i] = static_cast<INT4>(i);
-    for (std::size_t k = keys.size(); k-- > 0;) {
-        const std::size_t distinct = rankValues(keys[k], rows, rank);
-        counts.assign(distinct + 1, 0);
-        for (INT4 p : position)
-            ++counts[static_cast<std::size_t>(rank[static_cast<std::size_t>(p)]) + 1];
-        for (std::size_t c = 1; c < counts.size(); ++c)
-            counts[c] += counts[c - 1];
-        for (INT4 p : position)
-            next[counts[static_cast<std::size_t>(rank[static_cast<std::size_t>(p)])]++] = p;
-        position.swap(next);
-    }
+void mOrderRowsByKeys(const std::vector<const double*>& keys, std::vector<INT4>& rows) {
+    if (keys.empty() || rows.size() < 2)
+        return;
+    std::vector<KeyedPosition> items(rows.size());
+    for (std::size_t i = 0; i < items.size(); ++i)
+        items[i].position = static_cast<INT4>(i);
+    orderRun(keys, rows, items, 0, items.size(), 0);
     std::vector<INT4> sorted(rows.size());
     for (std::size_t i = 0; i < sorted.size(); ++i)
-        sorted[i] = rows[static_cast<std::size_t>(position[i])];
+        sorted[i] = rows[static_cast<std::size_t>(items[i].position)];
     rows.swap(sorted);
+}
+
+void mOrderRowsByKeys(const std::vector<std::vector<double>>& keys, std::vector<INT4>& rows) {
+    std::vector<const double*> columns;
+    for (const std::vector<double>& key : keys)
+        columns.push_back(key.data());
+    mOrderRowsByKeys(columns, rows);
 }

@@ -5,11 +5,17 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstdint>
 #include <vector>
 
-// Orders `rows` by ranking each key's distinct values (a hash of the values, a sort of the
-// distinct ones) and sorting by the ranks with one stable counting pass per key, the last key
-// first. No key of the rows may be a NaN (< does not order it).
+// A key's value as an unsigned number in the same order as < orders the doubles (no NaN): the
+// sign bit flipped for the positives, every bit flipped for the negatives; -0 is taken as +0.
+uint64_t mPatternKeyBits(double v);
+
+// Orders `rows` by sorting them on the first key and each run of rows tied on it by the next key,
+// ties of every key by their given place. No key of the rows may be a NaN (< does not order it).
+// keys[k] points at the values of key k, indexed by row number.
+void mOrderRowsByKeys(const std::vector<const double*>& keys, std::vector<INT4>& rows);
 void mOrderRowsByKeys(const std::vector<std::vector<double>>& keys, std::vector<INT4>& rows);
 
 // The plain way: a stable sort of the rows comparing their keys with <.

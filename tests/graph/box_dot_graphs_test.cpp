@@ -16,6 +16,9 @@
 #include "support/golden.h"
 #include "support/missing.h"
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
 #include <sstream>
@@ -74,6 +77,41 @@ TEST_F(BoxDotGraphsTest, BoxSummaryAgainstR) {
         EXPECT_EQ(b.outliers, c.outliers) << context;
     }
     EXPECT_EQ(mBoxSummary({NA, NA}).n, 0);
+}
+
+// The quartiles come from the values at their places of the sorted order, found by selection:
+// samples of every length up to 60, with ties and outliers, give the summary the full sort
+// gives (values at the places, interpolated; outliers ascending).
+TEST_F(BoxDotGraphsTest, BoxSummarySelectsWhatTheSortGives) {
+    uint64_t state = 5;
+    for (std::size_t size = 1; size <= 60; ++size) {
+        std::vector<double> x;
+        for (std::size_t i = 0; i < size; ++i) {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            const double u = static_cast<double>(state >> 11) / 9007199254740992.0;
+            x.push_back(i % 7 == 3 ? 50.0 * u - 25.0 : std::floor(u * 8)); // ties and far values
+        }
+        std::vector<double> sorted = x;
+        std::sort(sorted.begin(), sorted.end());
+        const double n = static_cast<double>(size);
+        auto at = [&](double p) {
+            p = std::clamp(p, 1.0, n);
+            const auto i = static_cast<std::size_t>(std::floor(p));
+            const double f = p - std::floor(p);
+            return i < size && f > 0 ? sorted[i - 1] + f * (sorted[i] - sorted[i - 1]) : sorted[i - 1];
+        };
+        const BoxSummary b = mBoxSummary(x);
+        const std::string context = std::to_string(size) + " values";
+        EXPECT_EQ(b.q1, at((n + 1) / 4)) << context;
+        EXPECT_EQ(b.median, at((n + 1) / 2)) << context;
+        EXPECT_EQ(b.q3, at(3 * (n + 1) / 4)) << context;
+        const double reach = 1.5 * (b.q3 - b.q1);
+        std::vector<double> outliers;
+        for (const double v : sorted)
+            if (v < b.q1 - reach || v > b.q3 + reach)
+                outliers.push_back(v);
+        EXPECT_EQ(b.outliers, outliers) << context;
+    }
 }
 
 TEST_F(BoxDotGraphsTest, BoxQuartilesAreThoseOfDescribe) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <map>
 #include <vector>
@@ -145,6 +146,28 @@ TEST(LogisticSummaries, CloseProbabilitiesAreTies) {
     EXPECT_EQ(a.ties, 5.0);
     EXPECT_EQ(a.concordant, 2.0);
     EXPECT_EQ(a.discordant, 2.0);
+}
+
+} // namespace
+
+namespace {
+
+// Patterns ordered by probability keep equal probabilities (zeros of both signs too) in their
+// own order, as a stable sort does; a probability that is not a number takes the stable sort.
+TEST(LogisticSummaries, PatternsByProbabilityKeepTiesInOrder) {
+    const double nan = std::nan("");
+    const std::vector<std::pair<std::vector<double>, std::vector<std::size_t>>> cases = {
+        {{0.3, 0.1, 0.3, 0.2, 0.1, 0.3}, {1, 4, 3, 0, 2, 5}},
+        {{0.0, -0.0, 0.5, 0.0}, {0, 1, 3, 2}},
+        {{}, {}},
+    };
+    for (const auto& [pi, expected] : cases)
+        EXPECT_EQ(mPatternsByProbability(pi), expected);
+    const std::vector<double> withNan = {0.4, nan, 0.2, 0.1};
+    std::vector<std::size_t> stable = {0, 1, 2, 3};
+    std::stable_sort(stable.begin(), stable.end(),
+                     [&](std::size_t a, std::size_t b) { return withNan[a] < withNan[b]; });
+    EXPECT_EQ(mPatternsByProbability(withNan), stable);
 }
 
 } // namespace

@@ -1,4 +1,4 @@
-// The order of rows by their keys through ranks and counting passes is the order of the stable
+// The order of rows by their keys through sorts of the runs left tied is the order of the stable
 // sort comparing with <: ties kept in their order, zeros of both signs equal, infinities, many
 // and few distinct values, keys of rows that are not in the list.
 #include "stats/regression/pattern_order.h"
@@ -20,7 +20,7 @@ void expectSameOrder(const std::vector<std::vector<double>>& keys, const std::ve
     EXPECT_EQ(plain, fast);
 }
 
-TEST(PatternOrder, RanksAndCountingPassesGiveTheStableSortsOrder) {
+TEST(PatternOrder, SortsOfTiedRunsGiveTheStableSortsOrder) {
     uint64_t state = 17;
     const std::size_t n = 3000;
     std::vector<std::vector<double>> keys(4, std::vector<double>(n + 1, 0.0));
