@@ -197,7 +197,8 @@ void mEchoLineToSession(const char* text, const INT4& length, const INT4& kind) 
 }
 
 void mWriteResultsHeader(const INT4& plain) {
-    std::string header;
+    // One buffer for every call: the header is built at every command.
+    static std::string header;
     mGetResultsHeader(header);
     if (g_bResyncResultsHeader) {
         g_szLastResultsHeader = header;

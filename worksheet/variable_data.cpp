@@ -1124,6 +1124,23 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
     return true;
 }
 
+bool CmVariableData::mHoldsConstantNumber() const {
+    return eDataType == NUMERIC_DATA && i4CellCt == 1 && i4ColCt == 1 && vdNumeric.size() == 1 &&
+           vdNumeric[0] != kEmptyMarker && i4TextWidth == 0 && i4StoreTextWidth == 0 && isConstant();
+}
+
+bool CmVariableData::mSetConstantNumber(double value) {
+    if (!isConstant() || eDataType != NUMERIC_DATA || i4CellCt != 1 || i4ColCt != 1 ||
+        vdNumeric.size() != 1 || i4TextWidth != 0 || i4StoreTextWidth != 0)
+        return false;
+    i4MissingCt = 0;
+    bAttrCopied = bDataCopied = false;
+    vdNumeric[0] = value;
+    bModified = true;
+    noteValuesSet(false);
+    return true;
+}
+
 bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols,
                                            const std::function<bool(double*, INT4)>& fill, bool notify,
                                            bool findExtremes) {

@@ -126,6 +126,14 @@ public:
     bool mSetText(INT4 row, INT4 col, const CmString& text, bool notify);
     bool mSetTextFromChars(INT4 row, INT4 col, const char* text, bool notify);
     bool mSetNumericValues(INT4 rows, INT4 cols, const double* values, bool notify);
+    // A constant that holds one number in its own buffers gets `value` in its place, as
+    // mSetNumericValues(1, 1, &value, false) would give it; false (and nothing done) for any
+    // other variable or shape, which then takes mSetNumericValues.
+    bool mSetConstantNumber(double value);
+    // True for a constant that holds one number (not the empty marker) in its own buffers.
+    bool mHoldsConstantNumber() const;
+    // The number of such a constant.
+    double mConstantNumber() const { return vdNumeric[0]; }
     bool mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double>& values, bool notify);
     // As mSetNumericValues, with the rows × cols values (column-major) written by `fill` into the
     // room they go to: with own buffers that is the variable's own buffer, so that a reader puts

@@ -81,6 +81,9 @@ public:
     CmVariable* mGetVariable(INT4 number, INT4 kind);
     // The object of (number, kind) when it exists; never creates one.
     CmVariable* mFindVariable(INT4 number, INT4 kind) const;
+    // What mGetVariable does for a variable that exists and is in use: its number joins the
+    // used range of its kind.
+    void mNoteVariableInUse(INT4 number, INT4 kind) { widenUsedRange(kind, number); }
     // Installs `variable` (owned from now on) in slot `number`; a null object only empties the
     // slot without deleting what was there.
     void mSetVariable(INT4 number, CmVariable* variable, INT4 kind);

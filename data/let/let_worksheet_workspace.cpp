@@ -124,6 +124,10 @@ LetConstantValue LetWorksheetWorkspace::constant(INT4 k) const {
     LetConstantValue value;
     if (k < 1 || k > 1000)
         return value;
+    if (mGetHeldConstantNumber(k, value.number)) {
+        value.state = LetConstantValue::NUMBER;
+        return value;
+    }
     if (mGetRCCharCt(CONSTANT_VARIABLE, k) > 0) {
         char buffer[kMaxText + 41] = {};
         if (mGetAlphaConstant(k, sizeof buffer - 1, buffer) != 0) {
