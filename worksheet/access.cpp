@@ -114,8 +114,8 @@ void noteColumnWritten(INT4 column) {
 // whole column counted again at its end. A value too large for the data (which the end of the
 // command turns into the missing value, with a note) leaves the count to be counted then.
 void noteCellWritten(INT4 column, double before, double after) {
+    // The variable's change mark and the column's data notice go with the variable's notice.
     mNoteVarChanged(COLUMN_VARIABLE, column);
-    g_pCurrentWorksheet->mNoteColumnDataChanged(column);
     CmVariable* variable = findVar(COLUMN_VARIABLE, column);
     if (variable == nullptr)
         return;

@@ -5,13 +5,10 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
-void mGetResultsHeader(std::string& header) {
-    header.clear();
-    const CmWorksheet* current = mGetCurrentWorksheet();
-    if (current == nullptr)
-        return;
-    // The text before the title, kept while the string table stays the same (the header is
-    // asked for at every command, a macro's loop statements included).
+namespace {
+// The text before the title, kept while the string table stays the same (the header is asked
+// for at every command, a macro's loop statements included).
+const std::string& headerPrefix() {
     static std::string prefix;
     static uint32_t generation = 0;
     static bool loaded = false;
@@ -21,6 +18,25 @@ void mGetResultsHeader(std::string& header) {
         generation = now;
         loaded = true;
     }
-    header = prefix;
+    return prefix;
+}
+} // namespace
+
+void mGetResultsHeader(std::string& header) {
+    header.clear();
+    const CmWorksheet* current = mGetCurrentWorksheet();
+    if (current == nullptr)
+        return;
+    header = headerPrefix();
     header += current->mGetTitle().str();
+}
+
+bool mIsResultsHeader(const std::string& header) {
+    const CmWorksheet* current = mGetCurrentWorksheet();
+    if (current == nullptr)
+        return header.empty();
+    const std::string& prefix = headerPrefix();
+    const std::string& title = current->mGetTitle().str();
+    return header.size() == prefix.size() + title.size() && header.compare(0, prefix.size(), prefix) == 0 &&
+           header.compare(prefix.size(), std::string::npos, title) == 0;
 }

@@ -656,9 +656,10 @@ bool Executor::runQuickCommand(const MacroRecord& r) {
     s.iTextArgLength = q.statementState.iTextArgLength;
     s.iReaderVerdict = q.statementState.iReaderVerdict;
     const INT4 width = std::clamp<INT4>(reader.lineLength, 0, static_cast<INT4>(sizeof reader.lineBuffer));
-    std::memset(reader.lineBuffer, ' ', static_cast<std::size_t>(width));
     const std::string& line = r.lines.front();
-    std::memcpy(reader.lineBuffer, line.data(), std::min(line.size(), static_cast<std::size_t>(width)));
+    const std::size_t copied = std::min(line.size(), static_cast<std::size_t>(width));
+    std::memcpy(reader.lineBuffer, line.data(), copied);
+    std::memset(reader.lineBuffer + copied, ' ', static_cast<std::size_t>(width) - copied);
     reader.lastNonBlank = q.lastNonBlank;
     reader.scanPosition = q.scanPosition;
     std::copy_n(q.lastCommandWord, 4, reader.lastCommandWord);
