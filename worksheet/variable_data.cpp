@@ -531,6 +531,14 @@ INT4 CmVariableData::mGeteDataType() const {
     return i4StoreTextWidth <= 0 ? NUMERIC_DATA : TEXT_DATA;
 }
 
+void CmVariableData::mGetCounts(INT4& cells, INT4& cols, INT4& width, INT4& missing) const {
+    const bool owns = mOwnsBuffers();
+    cells = owns ? i4CellCt : i4StoreCellCt;
+    cols = owns ? i4ColCt : i4StoreColCt;
+    width = owns ? i4TextWidth : i4StoreTextWidth;
+    missing = owns ? i4MissingCt : i4StoreMissingCt;
+}
+
 INT4 CmVariableData::mGetSize() const {
     return mOwnsBuffers() ? i4CellCt : i4StoreCellCt;
 }
@@ -1122,11 +1130,6 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
     }
     noteValuesSet(notify);
     return true;
-}
-
-bool CmVariableData::mHoldsConstantNumber() const {
-    return eDataType == NUMERIC_DATA && i4CellCt == 1 && i4ColCt == 1 && vdNumeric.size() == 1 &&
-           vdNumeric[0] != kEmptyMarker && i4TextWidth == 0 && i4StoreTextWidth == 0 && isConstant();
 }
 
 bool CmVariableData::mSetConstantNumber(double value) {
