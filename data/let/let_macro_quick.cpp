@@ -6,6 +6,7 @@
 #include "data/let/let_worksheet_workspace.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
+#include "worksheet/access.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
@@ -135,10 +136,17 @@ private:
                 stack_.push_back(t.value);
                 break;
             case LET_CONSTANT: {
-                const LetConstantValue c = workspace.constant(static_cast<INT4>(t.value));
-                if (c.state != LetConstantValue::NUMBER || c.number == kMissingValue)
+                // A constant that holds a number is read straight from the worksheet.
+                double number = 0.0;
+                if (!mGetHeldConstantNumber(static_cast<INT4>(t.value), number)) {
+                    const LetConstantValue c = workspace.constant(static_cast<INT4>(t.value));
+                    if (c.state != LetConstantValue::NUMBER)
+                        return false;
+                    number = c.number;
+                }
+                if (number == kMissingValue)
                     return false;
-                stack_.push_back(c.number);
+                stack_.push_back(number);
                 break;
             }
             case LET_ADDITIVE:
