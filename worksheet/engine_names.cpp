@@ -299,6 +299,12 @@ void mNoteVarChanged(INT4 kind, INT4 number) {
     noteVarChanged(kind, number, CmChangeKind::Folders);
 }
 
+bool mIsVarChangeNoticed(INT4 kind, INT4 number) {
+    const CmVariable* variable =
+        g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mFindVariable(number, kind) : nullptr;
+    return variable != nullptr && !(g_iMacroLevel == kLocalMacroLevel && variable->mIsTemporary());
+}
+
 void mNoteConstantValueChanged(INT4 number) {
     noteVarChanged(CONSTANT_VARIABLE, number, CmChangeKind::ConstantValue);
 }

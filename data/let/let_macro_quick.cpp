@@ -7,6 +7,7 @@
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "worksheet/access.h"
+#include "worksheet/engine_names.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
@@ -61,14 +62,16 @@ public:
                 return value < kBigValue;
             }
         }
-        if (column_ != 0)
-            workspace.noteColumnTargeted(column_);
         // A row of a numeric (or empty) column named by a whole number: the value stored as
         // the evaluator's assignment stores it.
         double value = 0.0;
         if (INT4 row = 0; column_ != 0 && subscriptRow(workspace, row) &&
                           workspace.columnWidth(column_) == 0 && evaluateScalar(workspace, 3, value)) {
             const bool stored = workspace.setNumericCell(column_, row, value);
+            // The row's store marked the column changed and told of its data, unless it failed or
+            // the column is a running local macro's own, which the store leaves alone.
+            if (!stored || !mIsVarChangeNoticed(COLUMN_VARIABLE, column_))
+                workspace.noteColumnTargeted(column_);
             workspace.finish();
             if (!stored) {
                 LetErrors errors;
@@ -80,6 +83,8 @@ public:
             }
             return mGetErrorCount() == 0 && cellStoredInPlace(before, storeBefore);
         }
+        if (column_ != 0)
+            workspace.noteColumnTargeted(column_);
         LetErrors errors;
         evaluator_.run(program_, workspace, errors);
         if (errors.total > 0)
