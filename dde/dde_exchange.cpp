@@ -12,7 +12,7 @@ std::set<std::pair<const CmWorksheet*, INT4>> s_marks;
 
 void mDDEMarkColumnChangedIn(INT4 column, const CmWorksheet* worksheet) {
     if (worksheet != nullptr && column >= 1 && column <= 4000)
-        s_marks.emplace(worksheet, column);
+        s_marks.insert({worksheet, column}); // (emplace would allocate a node before finding the mark there)
     mDDEColumnChanged(column, worksheet);
 }
 

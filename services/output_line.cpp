@@ -48,6 +48,10 @@ std::string unnamedVarName(INT4 kind, INT4 number, INT4 request) {
     return text;
 }
 
+// Past this index the buffer is blank: only putRaw writes other characters into it, so that a
+// reset (at every command) blanks what was written instead of the whole buffer.
+std::size_t g_lineWrittenTo = sizeof g_szOutputLine;
+
 // The buffer starts blank, as after mLineReset.
 const bool g_lineInitialised = (mLineReset(), true);
 
@@ -67,6 +71,7 @@ void putRaw(const char* text, INT4 count) {
         return;
     std::memcpy(g_szOutputLine + g_iLinePos + 1, text, static_cast<size_t>(n));
     g_iLinePos += n;
+    g_lineWrittenTo = std::max(g_lineWrittenTo, static_cast<std::size_t>(g_iLinePos) + 1);
 }
 
 // The text of the line: from the column after the margin to the high-water column, never past
@@ -173,13 +178,15 @@ void putFixedText(std::string_view text, size_t width) {
 
 void mLineReset() {
     g_iLeftMargin = 1;
-    g_iLineHighWater = kOutputLineColumns;
-    std::memset(g_szOutputLine, ' ', sizeof g_szOutputLine);
-    mLineClearBuffer();
+    std::memset(g_szOutputLine, ' ', std::min(g_lineWrittenTo, sizeof g_szOutputLine));
+    g_lineWrittenTo = 0;
+    g_iLinePos = g_iLeftMargin;
+    g_iLineHighWater = g_iLeftMargin;
 }
 
 void mLineClearBuffer() {
-    const INT4 last = std::min(std::max(g_iLineHighWater, g_iLinePos), kOutputLineColumns);
+    const INT4 last = std::min(
+        {std::max(g_iLineHighWater, g_iLinePos), kOutputLineColumns, static_cast<INT4>(g_lineWrittenTo) - 1});
     if (last > g_iLeftMargin)
         std::memset(g_szOutputLine + g_iLeftMargin + 1, ' ', static_cast<size_t>(last - g_iLeftMargin));
     g_iLinePos = g_iLeftMargin;

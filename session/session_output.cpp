@@ -204,6 +204,11 @@ void mEchoLineToSession(const char* text, const INT4& length, const INT4& kind) 
 }
 
 void mWriteResultsHeader(const INT4& plain) {
+    // The header written last, unchanged (every statement of a macro loop): nothing to write.
+    if (!g_bResyncResultsHeader && mIsResultsHeader(g_szLastResultsHeader)) {
+        flushPending();
+        return;
+    }
     std::string header;
     mGetResultsHeader(header);
     if (g_bResyncResultsHeader) {

@@ -114,8 +114,8 @@ void noteColumnWritten(INT4 column) {
 // whole column counted again at its end. A value too large for the data (which the end of the
 // command turns into the missing value, with a note) leaves the count to be counted then.
 void noteCellWritten(INT4 column, double before, double after) {
+    // The variable's change mark and the column's data notice go with the variable's notice.
     mNoteVarChanged(COLUMN_VARIABLE, column);
-    g_pCurrentWorksheet->mNoteColumnDataChanged(column);
     CmVariable* variable = findVar(COLUMN_VARIABLE, column);
     if (variable == nullptr)
         return;
@@ -618,10 +618,22 @@ INT4 mIsLabelUsed(const char* name, INT4* kind, INT4* number) {
 
 // ---- constants ----
 
+namespace {
+bool holdsFixedNumber(const CmVariable& variable) {
+    const CmWorkFormat* format = variable.mGetFormat();
+    return format != nullptr && format->mGetKind() == FORMAT_NUMERIC && format->mGetStyle() == STYLE_FIXED &&
+           variable.cmVarData.mHoldsConstantNumber();
+}
+} // namespace
+
 INT4 mGetConstant(INT4 constant, double* value) {
     double v = kEmptyMarker;
-    if (const CmVariable* variable = findVar(CONSTANT_VARIABLE, constant))
-        v = variable->cmVarData.mGetTextWidth() == 0 ? variable->cmVarData.mGetNumeric(1, 1) : kEmptyMarker;
+    if (const CmVariable* variable = findVar(CONSTANT_VARIABLE, constant)) {
+        const CmVariableData& data = variable->cmVarData;
+        v = data.mHoldsConstantNumber() ? data.mConstantNumber()
+            : data.mGetTextWidth() == 0 ? data.mGetNumeric(1, 1)
+                                        : kEmptyMarker;
+    }
     INT4 result = v != kEmptyMarker ? 1 : 0;
     if (result == 0 && constant >= 998 && constant <= 1000) {
         v = constant == 998 ? kMissingValue : constant == 999 ? g_EngineConstants.e : g_EngineConstants.pi;
@@ -632,12 +644,29 @@ INT4 mGetConstant(INT4 constant, double* value) {
     return result;
 }
 
+bool mGetHeldConstantNumber(INT4 constant, double& value) {
+    const CmVariable* variable = findVar(CONSTANT_VARIABLE, constant);
+    if (variable == nullptr || !variable->cmVarData.mHoldsConstantNumber())
+        return false;
+    value = variable->cmVarData.mConstantNumber();
+    return true;
+}
+
 void mSetConstant(INT4 constant, double value) {
     noteStoring(CONSTANT_VARIABLE, constant);
     checkWriter();
     if ((constant == 998 && value == kMissingValue) || (constant == 999 && value == g_EngineConstants.e) ||
         (constant == 1000 && value == g_EngineConstants.pi))
         return;
+    // A constant that holds a number shown in the fixed style (one set before, at every turn of
+    // a macro's loop) only takes the new value: its format, its place and its kind stay, and of
+    // what the project manager lists for it only the value changed.
+    if (CmVariable* held = findVar(CONSTANT_VARIABLE, constant); held != nullptr && holdsFixedNumber(*held)) {
+        g_pCurrentWorksheet->mNoteVariableInUse(constant, CONSTANT_VARIABLE);
+        held->cmVarData.mSetConstantNumber(value);
+        mNoteConstantValueChanged(constant);
+        return;
+    }
     CmVariable* variable = getVar(CONSTANT_VARIABLE, constant);
     if (variable == nullptr)
         return;

@@ -66,6 +66,9 @@ INT4 mIsLabelUsed(const char* name, INT4* kind, INT4* number);
 
 // ---- constants ----
 INT4 mGetConstant(INT4 constant, double* value);
+// True with the number of a constant that holds one (not text, not empty) in `value`; false,
+// and `value` left alone, for any other constant, which mGetConstant and mGetAlphaConstant read.
+bool mGetHeldConstantNumber(INT4 constant, double& value);
 void mSetConstant(INT4 constant, double value);
 // 1 and the text when K holds text and `size` holds it; 0 otherwise.
 INT4 mGetAlphaConstant(INT4 constant, INT4 size, char* buffer);

@@ -41,6 +41,9 @@ enum class CmChangeKind : INT4 {
     // The variables of `worksheet` (the current one) are about to be erased by a reset; the
     // brushing of its data window goes with them.
     VariablesReset,
+    // Of constant `number` of `worksheet` only the value changed: what the project manager lists
+    // for it but not the list of variables (a macro's loop sets its constants at every turn).
+    ConstantValue,
 };
 
 struct CmChangeNotice {
@@ -84,7 +87,7 @@ struct SoleListener {
     CmChangeListener listener = nullptr;
     void* context = nullptr;
 };
-inline constexpr std::size_t kKindCount = static_cast<std::size_t>(CmChangeKind::VariablesReset) + 1;
+inline constexpr std::size_t kKindCount = static_cast<std::size_t>(CmChangeKind::ConstantValue) + 1;
 extern constinit CmChangeKinds g_wantedKinds;
 extern constinit SoleListener g_soleListeners[kKindCount];
 // Gives the notice to every listener that wants its kind, walking the list.

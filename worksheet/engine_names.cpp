@@ -267,7 +267,10 @@ INT4 mValidateNewVarName(INT4 kind, INT4 number, const char* name) {
     return 0;
 }
 
-void mNoteVarChanged(INT4 kind, INT4 number) {
+namespace {
+// The change marks of the variable and its worksheet, then `listed`, the notice of what the
+// project manager lists for it.
+void noteVarChanged(INT4 kind, INT4 number, CmChangeKind listed) {
     CmWorksheet* worksheet = g_pCurrentWorksheet;
     if (worksheet == nullptr)
         return;
@@ -288,8 +291,22 @@ void mNoteVarChanged(INT4 kind, INT4 number) {
                            .worksheet = worksheet,
                            .variableKind = kind,
                            .number = number});
-    mSendChangeNotice(
-        {.kind = CmChangeKind::Folders, .worksheet = worksheet, .variableKind = kind, .number = number});
+    mSendChangeNotice({.kind = listed, .worksheet = worksheet, .variableKind = kind, .number = number});
+}
+} // namespace
+
+void mNoteVarChanged(INT4 kind, INT4 number) {
+    noteVarChanged(kind, number, CmChangeKind::Folders);
+}
+
+bool mIsVarChangeNoticed(INT4 kind, INT4 number) {
+    const CmVariable* variable =
+        g_pCurrentWorksheet != nullptr ? g_pCurrentWorksheet->mFindVariable(number, kind) : nullptr;
+    return variable != nullptr && !(g_iMacroLevel == kLocalMacroLevel && variable->mIsTemporary());
+}
+
+void mNoteConstantValueChanged(INT4 number) {
+    noteVarChanged(CONSTANT_VARIABLE, number, CmChangeKind::ConstantValue);
 }
 
 void mMarkWorksheetModified() {

@@ -51,6 +51,11 @@ INT4 mValidateNewVarName(INT4 kind, INT4 number, const char* name);
 
 // The change notice of a variable of the current worksheet.
 void mNoteVarChanged(INT4 kind, INT4 number);
+// The same for a constant of which only the value changed (its name, kind and format stay).
+void mNoteConstantValueChanged(INT4 number);
+// Whether mNoteVarChanged marks the variable changed and sends its notices: it exists, and is not
+// a running local macro's own.
+bool mIsVarChangeNoticed(INT4 kind, INT4 number);
 void mMarkWorksheetModified();
 void mMarkWorksheetUnmodified();
 // Whether a new worksheet may be opened for the command titled `title` (at most 13

@@ -144,10 +144,7 @@ VarStorage mGetVarStorage(INT4 kind, INT4 number) {
         return s;
     const CmVariableData& data = variable->cmVarData;
     s.offset = data.mGetStoreOffset();
-    s.cells = data.mGetSize();
-    s.cols = data.mGetColCt();
-    s.width = data.mGetTextWidth();
-    s.missing = data.mGetMissingCt(false);
+    data.mGetCounts(s.cells, s.cols, s.width, s.missing);
     return s;
 }
 

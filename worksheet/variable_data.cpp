@@ -531,6 +531,14 @@ INT4 CmVariableData::mGeteDataType() const {
     return i4StoreTextWidth <= 0 ? NUMERIC_DATA : TEXT_DATA;
 }
 
+void CmVariableData::mGetCounts(INT4& cells, INT4& cols, INT4& width, INT4& missing) const {
+    const bool owns = mOwnsBuffers();
+    cells = owns ? i4CellCt : i4StoreCellCt;
+    cols = owns ? i4ColCt : i4StoreColCt;
+    width = owns ? i4TextWidth : i4StoreTextWidth;
+    missing = owns ? i4MissingCt : i4StoreMissingCt;
+}
+
 INT4 CmVariableData::mGetSize() const {
     return mOwnsBuffers() ? i4CellCt : i4StoreCellCt;
 }
@@ -1121,6 +1129,18 @@ bool CmVariableData::mSetNumericValues(INT4 rows, INT4 cols, const double* value
         return true;
     }
     noteValuesSet(notify);
+    return true;
+}
+
+bool CmVariableData::mSetConstantNumber(double value) {
+    if (!isConstant() || eDataType != NUMERIC_DATA || i4CellCt != 1 || i4ColCt != 1 ||
+        vdNumeric.size() != 1 || i4TextWidth != 0 || i4StoreTextWidth != 0)
+        return false;
+    i4MissingCt = 0;
+    bAttrCopied = bDataCopied = false;
+    vdNumeric[0] = value;
+    bModified = true;
+    noteValuesSet(false);
     return true;
 }
 

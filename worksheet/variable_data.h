@@ -10,6 +10,8 @@
 #pragma once
 #include "base/cmstring.h"
 #include "base/types.h"
+#include "worksheet/cell_store.h"
+#include "worksheet/variable_id.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -100,6 +102,9 @@ public:
     void mSetHasData(bool has) { bHasData = has; }
     bool mIsModified() const { return bModified; }
     INT4 mGetStoreOffset() const { return i4StoreOffset; }
+    // mGetSize, mGetColCt, mGetTextWidth and mGetMissingCt(false) at once (asked after every
+    // cell a macro's loop stores).
+    void mGetCounts(INT4& cells, INT4& cols, INT4& width, INT4& missing) const;
 
     // Store-side setters of the cell-store layer and the worksheet.
     void mSetCellCt(INT4 cells);
@@ -144,6 +149,18 @@ public:
     bool mSetText(INT4 row, INT4 col, const CmString& text, bool notify);
     bool mSetTextFromChars(INT4 row, INT4 col, const char* text, bool notify);
     bool mSetNumericValues(INT4 rows, INT4 cols, const double* values, bool notify);
+    // A constant that holds one number in its own buffers gets `value` in its place, as
+    // mSetNumericValues(1, 1, &value, false) would give it; false (and nothing done) for any
+    // other variable or shape, which then takes mSetNumericValues.
+    bool mSetConstantNumber(double value);
+    // True for a constant that holds one number (not the empty marker) in its own buffers.
+    bool mHoldsConstantNumber() const {
+        return eDataType == NUMERIC_DATA && i4CellCt == 1 && i4ColCt == 1 && vdNumeric.size() == 1 &&
+               vdNumeric[0] != kEmptyMarker && i4TextWidth == 0 && i4StoreTextWidth == 0 &&
+               pcmVarId->mGeteVariable() == CONSTANT_VARIABLE;
+    }
+    // The number of such a constant.
+    double mConstantNumber() const { return vdNumeric[0]; }
     bool mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double>& values, bool notify);
     // As mSetNumericValues, with the rows × cols values (column-major) written by `fill` into the
     // room they go to: with own buffers that is the variable's own buffer, so that a reader puts

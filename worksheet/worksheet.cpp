@@ -209,13 +209,6 @@ CmVariable* CmWorksheet::mGetVariable(INT4 number, INT4 kind) {
     return slot.get();
 }
 
-CmVariable* CmWorksheet::mFindVariable(INT4 number, INT4 kind) const {
-    const Slots* slots = slotsOf(kind);
-    if (slots == nullptr || number < 1 || static_cast<size_t>(number) > slots->size())
-        return nullptr;
-    return (*slots)[static_cast<size_t>(number) - 1].get();
-}
-
 void CmWorksheet::mSetVariable(INT4 number, CmVariable* variable, INT4 kind) {
     Slots* slots = slotsOf(kind);
     if (slots == nullptr || number < 1) {

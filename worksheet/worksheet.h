@@ -80,7 +80,23 @@ public:
     // any other kind than 2, 3, 4 gives null.
     CmVariable* mGetVariable(INT4 number, INT4 kind);
     // The object of (number, kind) when it exists; never creates one.
-    CmVariable* mFindVariable(INT4 number, INT4 kind) const;
+    // (Inline: every value a macro's loop reads or writes looks its variable up.)
+    CmVariable* mFindVariable(INT4 number, INT4 kind) const {
+        const Slots* slots = kind == COLUMN_VARIABLE     ? &vColumns
+                             : kind == CONSTANT_VARIABLE ? &vConstants
+                             : kind == MATRIX_VARIABLE   ? &vMatrices
+                                                         : nullptr;
+        if (slots == nullptr || number < 1 || static_cast<size_t>(number) > slots->size())
+            return nullptr;
+        return (*slots)[static_cast<size_t>(number) - 1].get();
+    }
+    // What mGetVariable does for a variable that exists and is in use: its number joins the
+    // used range of its kind (at once when it is in the range already).
+    void mNoteVariableInUse(INT4 number, INT4 kind) {
+        const CmUsedRange& r = usedRanges_[kind == CONSTANT_VARIABLE ? 0 : kind == MATRIX_VARIABLE ? 2 : 1];
+        if (r.first != r.firstSaved || r.last != r.lastSaved || number < r.first || number > r.last)
+            widenUsedRange(kind, number);
+    }
     // Installs `variable` (owned from now on) in slot `number`; a null object only empties the
     // slot without deleting what was there.
     void mSetVariable(INT4 number, CmVariable* variable, INT4 kind);

@@ -21,9 +21,10 @@ void mInstallWorksheetListeners() {
     mAddChangeListener(&mDDEOnChangeNotice, nullptr, mChangeKindBit(CmChangeKind::ColumnData));
     mAddChangeListener(
         &mProjManOnChangeNotice, nullptr,
-        mChangeKindBit(CmChangeKind::Folders) | mChangeKindBit(CmChangeKind::WorksheetEdited) |
-            mChangeKindBit(CmChangeKind::WorksheetRenamed) | mChangeKindBit(CmChangeKind::WorksheetAdded) |
-            mChangeKindBit(CmChangeKind::WorksheetRemoved) | mChangeKindBit(CmChangeKind::CurrentWorksheet));
+        mChangeKindBit(CmChangeKind::Folders) | mChangeKindBit(CmChangeKind::ConstantValue) |
+            mChangeKindBit(CmChangeKind::WorksheetEdited) | mChangeKindBit(CmChangeKind::WorksheetRenamed) |
+            mChangeKindBit(CmChangeKind::WorksheetAdded) | mChangeKindBit(CmChangeKind::WorksheetRemoved) |
+            mChangeKindBit(CmChangeKind::CurrentWorksheet));
     mAddChangeListener(&CmGraphDoc::mOnChangeNotice, nullptr, mChangeKindBit(CmChangeKind::GraphsRetitled));
     mAddChangeListener(&mBrushingOnChangeNotice, nullptr, mChangeKindBit(CmChangeKind::VariablesReset));
     mAddChangeListener(&mGridOnChangeNotice, nullptr, mGridChangeKinds());

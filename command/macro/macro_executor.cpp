@@ -34,8 +34,10 @@
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
+#include <array>
 #include <cctype>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
 #include <unordered_map>
 
@@ -240,6 +242,7 @@ private:
     // which every step that may change the names in force (an ordinary session command, a call,
     // a return, PAUSE) raises.
     std::unordered_map<const MacroRecord*, QuickCommand> quick_;
+    std::array<std::pair<const MacroRecord*, QuickCommand*>, 8> quickCache_{};
     INT4 generation_ = 0;
     // True while everything since the last end-of-command check of the cell store changed only
     // stored constants of ordinary size, so that the next command needs no full check.
@@ -634,12 +637,21 @@ void Executor::checkExtraLines(const MacroRecord& r) {
 }
 
 bool Executor::runQuickCommand(const MacroRecord& r) {
-    const auto found = quick_.find(&r);
-    if (found == quick_.end() || found->second.generation != generation_ || !found->second.statement)
+    // The statements of a loop are looked up in a small table by their place first (the map
+    // would take a division at every statement); its entries stay put, so the table's do too.
+    auto& cached =
+        quickCache_[reinterpret_cast<std::uintptr_t>(&r) / sizeof(MacroRecord) % quickCache_.size()];
+    if (cached.first != &r) {
+        const auto found = quick_.find(&r);
+        if (found == quick_.end())
+            return false;
+        cached = {&r, &found->second};
+    }
+    if (cached.second->generation != generation_ || !cached.second->statement)
         return false;
     if (g_OutputState.iInputUnit != kMacroInputUnit)
         return false;
-    QuickCommand& q = found->second;
+    QuickCommand& q = *cached.second;
     StatementState& s = g_StatementState;
     FreeReadState& reader = g_FreeReadState;
     mResetForCommand(light_ ? 2 : 1);
@@ -656,9 +668,10 @@ bool Executor::runQuickCommand(const MacroRecord& r) {
     s.iTextArgLength = q.statementState.iTextArgLength;
     s.iReaderVerdict = q.statementState.iReaderVerdict;
     const INT4 width = std::clamp<INT4>(reader.lineLength, 0, static_cast<INT4>(sizeof reader.lineBuffer));
-    std::memset(reader.lineBuffer, ' ', static_cast<std::size_t>(width));
     const std::string& line = r.lines.front();
-    std::memcpy(reader.lineBuffer, line.data(), std::min(line.size(), static_cast<std::size_t>(width)));
+    const std::size_t copied = std::min(line.size(), static_cast<std::size_t>(width));
+    std::memcpy(reader.lineBuffer, line.data(), copied);
+    std::memset(reader.lineBuffer + copied, ' ', static_cast<std::size_t>(width) - copied);
     reader.lastNonBlank = q.lastNonBlank;
     reader.scanPosition = q.scanPosition;
     std::copy_n(q.lastCommandWord, 4, reader.lastCommandWord);

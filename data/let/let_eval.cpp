@@ -345,8 +345,8 @@ void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token) {
             return x / y;
         });
         break;
-    default:
-        binaryLoop(a, b, n, out, [&](double x, double y) {
+    default: {
+        const auto power = [&](double x, double y) {
             if (x == M || y == M)
                 return M;
             INT4 code = 0;
@@ -354,7 +354,26 @@ void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token) {
             bounds += code == 15;
             negative += code == 8;
             return r;
+        };
+        const double y = b.data[0];
+        if (b.step != 0 || y == M || y == 0.0 || !std::isfinite(y)) {
+            binaryLoop(a, b, n, out, power);
+            break;
+        }
+        // One exponent (x**3): a base whose logarithm times the exponent is well inside the
+        // limits of +-86 that mLetPower tests takes the power that mLetPower would take, without
+        // the logarithm; any other base goes through mLetPower.
+        const double reach = std::min(85.0 / std::fabs(y), 700.0); // the bounds stay finite
+        const double low = std::exp(-reach), high = std::exp(reach);
+        const double whole = std::round(y);
+        const bool integral = std::fabs(y - whole) <= 1E-12 * std::max(1.0, std::fabs(y));
+        binaryLoop(a, b, n, out, [&](double x, double) {
+            const double size = std::fabs(x);
+            if (size >= low && size <= high && x != M && (x > 0.0 || integral))
+                return std::pow(x, x > 0.0 ? y : whole);
+            return power(x, y);
         });
+    }
     }
     s.record(15, 2, divideByZero + bounds);
     s.record(8, 2, negative);
@@ -717,14 +736,20 @@ void LetEvaluator::run(const LetProgram& program, LetWorkspace& workspace, LetEr
         ++errors.fatal;
         return;
     }
+    INT4 done = 0; // rows whose blocks ran through
     for (INT4 start = 0; start < length && !s.stopped && !s.fatal(); start += kBlockRows) {
         s.windowStart = start;
         s.windowLength = std::min(kBlockRows, length - start);
         mRunLetPostfix(s);
+        if (!s.stopped && !s.fatal())
+            done = start + s.windowLength;
     }
     s.windowLength = -1;
-    if (s.stopped || s.fatal())
+    if (s.stopped || s.fatal()) {
+        // The rows not reached are missing.
+        std::fill(s.resultData + done, s.resultData + length, M);
         return;
+    }
     const LetToken& assignment = program.postfix[program.postfix.size() - 2];
     errors.column = assignment.column;
     errors.line = assignment.line;

@@ -6,6 +6,8 @@
 #include "data/let/let_worksheet_workspace.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
+#include "worksheet/access.h"
+#include "worksheet/engine_names.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
@@ -54,38 +56,83 @@ public:
         LetWorksheetWorkspace workspace;
         if (column_ == 0) {
             double value = 0.0;
-            if (evaluateScalar(workspace, value)) {
+            if (evaluateScalar(workspace, 1, value)) {
                 workspace.storeConstant(target_, value);
                 workspace.finish();
                 return value < kBigValue;
             }
         }
+        // A row of a numeric (or empty) column named by a whole number: the value stored as
+        // the evaluator's assignment stores it.
+        double value = 0.0;
+        if (INT4 row = 0; column_ != 0 && subscriptRow(workspace, row) &&
+                          workspace.columnWidth(column_) == 0 && evaluateScalar(workspace, 3, value)) {
+            const bool stored = workspace.setNumericCell(column_, row, value);
+            // The row's store marked the column changed and told of its data, unless it failed or
+            // the column is a running local macro's own, which the store leaves alone.
+            if (!stored || !mIsVarChangeNoticed(COLUMN_VARIABLE, column_))
+                workspace.noteColumnTargeted(column_);
+            workspace.finish();
+            if (!stored) {
+                LetErrors errors;
+                errors.workAreaFailed = true;
+                ++errors.total;
+                ++errors.fatal;
+                reportErrors(errors);
+                return false;
+            }
+            return mGetErrorCount() == 0 && cellStoredInPlace(before, storeBefore);
+        }
         if (column_ != 0)
             workspace.noteColumnTargeted(column_);
         LetErrors errors;
         evaluator_.run(program_, workspace, errors);
-        if (errors.total > 0) {
-            LetReportContext context;
-            context.echo = [] { mEchoInputLineForced(); };
-            context.generatedCommand = mIsDialogCommand();
-            mPrintLetReport(errors, context);
-        }
+        if (errors.total > 0)
+            reportErrors(errors);
         workspace.finish();
         if (column_ != 0)
             return errors.total == 0 && mGetErrorCount() == 0 && cellStoredInPlace(before, storeBefore);
-        const LetConstantValue value = workspace.constant(target_);
-        return value.state != LetConstantValue::NUMBER || value.number < kBigValue;
+        const LetConstantValue stored = workspace.constant(target_);
+        return stored.state != LetConstantValue::NUMBER || stored.number < kBigValue;
     }
 
 private:
-    // The value of a constant's statement of sums, differences, products and quotients of
-    // stored numbers, computed as the evaluator computes them; false (and nothing done) when
-    // anything may take the evaluator's other paths: a missing or text operand, a division by
-    // zero, any other operator, a result that is not finite.
-    bool evaluateScalar(const LetWorksheetWorkspace& workspace, double& value) {
+    static void reportErrors(const LetErrors& errors) {
+        LetReportContext context;
+        context.echo = [] { mEchoInputLineForced(); };
+        context.generatedCommand = mIsDialogCommand();
+        mPrintLetReport(errors, context);
+    }
+
+    // The row that the subscript names when it is a whole number from 1 to 2147000000 (a
+    // stored constant's or the program's number), as the evaluator's subscript takes it; false
+    // for any other subscript.
+    bool subscriptRow(const LetWorksheetWorkspace& workspace, INT4& row) const {
+        const LetToken& t = program_.postfix[1];
+        double value = t.value;
+        if (t.kind == LET_CONSTANT) {
+            const LetConstantValue c = workspace.constant(static_cast<INT4>(t.value));
+            if (c.state != LetConstantValue::NUMBER)
+                return false;
+            value = c.number;
+        }
+        if (value == kMissingValue)
+            return false;
+        const double r = std::round(value);
+        if (!(r >= 1 && r <= 2147000000.0 && std::fabs(r - value) <= 1E-12))
+            return false;
+        row = static_cast<INT4>(r);
+        return true;
+    }
+
+    // The value of a statement of sums, differences, products and quotients of stored numbers
+    // (its postfix from `first`, after the target), computed as the evaluator computes them; false (and
+    // nothing done) when anything may take the evaluator's other paths: a missing or text operand, a division
+    // by zero, any other operator, a result that is not finite.
+    bool evaluateScalar(const LetWorksheetWorkspace& workspace, std::size_t first, double& value) {
         stack_.clear();
         const std::vector<LetToken>& postfix = program_.postfix;
-        for (std::size_t i = 1; i < postfix.size(); ++i) {
+        for (std::size_t i = first; i < postfix.size(); ++i) {
             const LetToken& t = postfix[i];
             switch (t.kind) {
             case LET_NUMBER:
@@ -94,10 +141,17 @@ private:
                 stack_.push_back(t.value);
                 break;
             case LET_CONSTANT: {
-                const LetConstantValue c = workspace.constant(static_cast<INT4>(t.value));
-                if (c.state != LetConstantValue::NUMBER || c.number == kMissingValue)
+                // A constant that holds a number is read straight from the worksheet.
+                double number = 0.0;
+                if (!mGetHeldConstantNumber(static_cast<INT4>(t.value), number)) {
+                    const LetConstantValue c = workspace.constant(static_cast<INT4>(t.value));
+                    if (c.state != LetConstantValue::NUMBER)
+                        return false;
+                    number = c.number;
+                }
+                if (number == kMissingValue)
                     return false;
-                stack_.push_back(c.number);
+                stack_.push_back(number);
                 break;
             }
             case LET_ADDITIVE:

@@ -67,10 +67,16 @@ void LetWorksheetWorkspace::finish() {
     if (pendingColumn_ == 0)
         return;
     const INT4 n = pendingColumn_;
+    const bool inPlace = pendingCells_ != pending_.data();
     pendingColumn_ = 0;
+    pendingCells_ = nullptr;
+    pendingRows_ = 0;
     const INT4 rows = static_cast<INT4>(pending_.size());
     const INT4 offset = mGetVarOffset(COLUMN_VARIABLE, n);
-    if (offset > 0 && mGetRCRowCt(COLUMN_VARIABLE, n) == rows && mGetRCCharCt(COLUMN_VARIABLE, n) == 0) {
+    if (inPlace) {
+        // written where they lie
+    } else if (offset > 0 && mGetRCRowCt(COLUMN_VARIABLE, n) == rows &&
+               mGetRCCharCt(COLUMN_VARIABLE, n) == 0) {
         for (INT4 r = 0; r < rows; ++r)
             g_CellStore.setReal(offset + r + 1, pending_[static_cast<std::size_t>(r)]);
     } else {
@@ -86,7 +92,7 @@ INT4 LetWorksheetWorkspace::columnRows(INT4 n) const {
     if (n < 1 || n > 4000)
         return 0;
     if (n == pendingColumn_)
-        return static_cast<INT4>(pending_.size());
+        return pendingRows_;
     return mGetRCRowCt(COLUMN_VARIABLE, n);
 }
 
@@ -96,7 +102,7 @@ INT4 LetWorksheetWorkspace::columnWidth(INT4 n) const {
 
 const double* LetWorksheetWorkspace::columnNumbers(INT4 n) const {
     if (n == pendingColumn_)
-        return pending_.data();
+        return pendingCells_;
     // A numeric column is read where it lies, so that a statement that reads one cell (or sums a
     // column) does not copy the whole column first.
     if (n >= 1 && n <= 4000 && columnWidth(n) == 0)
@@ -124,6 +130,10 @@ LetConstantValue LetWorksheetWorkspace::constant(INT4 k) const {
     LetConstantValue value;
     if (k < 1 || k > 1000)
         return value;
+    if (mGetHeldConstantNumber(k, value.number)) {
+        value.state = LetConstantValue::NUMBER;
+        return value;
+    }
     if (mGetRCCharCt(CONSTANT_VARIABLE, k) > 0) {
         char buffer[kMaxText + 41] = {};
         if (mGetAlphaConstant(k, sizeof buffer - 1, buffer) != 0) {
@@ -215,8 +225,18 @@ double* LetWorksheetWorkspace::prepareColumn(INT4 n, INT4 rows) {
     if (rows < 0 || !mAllocateColumn(n, rows, 0, 0))
         return nullptr;
     pendingColumn_ = n;
-    pending_.assign(static_cast<std::size_t>(rows), kMissingValue);
-    return pending_.data();
+    pendingRows_ = rows;
+    // The values go straight into the new column's cells (nothing else takes room in the store
+    // while the statement runs, so they stay put); a column not in the store takes them from a
+    // buffer of missing values at the end.
+    if (double* cells = const_cast<double*>(cellsInStore(n, rows))) {
+        pending_.clear();
+        pendingCells_ = cells;
+    } else {
+        pending_.assign(static_cast<std::size_t>(rows), kMissingValue);
+        pendingCells_ = pending_.data();
+    }
+    return pendingCells_;
 }
 
 void LetWorksheetWorkspace::storeConstant(INT4 k, double value) {

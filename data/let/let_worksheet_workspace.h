@@ -43,5 +43,9 @@ private:
     mutable std::map<INT4, std::vector<double>> cache_;
     // The column that prepareColumn handed out, and its values.
     INT4 pendingColumn_ = 0;
+    // The prepared column's cells: its own cells in the store, or `pending_` (stored by finish)
+    // when the column does not lie in the store.
+    double* pendingCells_ = nullptr;
+    INT4 pendingRows_ = 0;
     std::vector<double> pending_;
 };

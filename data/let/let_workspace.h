@@ -52,7 +52,8 @@ public:
     virtual bool storeColumn(INT4 n, const double* values, INT4 rows) = 0;
     virtual bool storeTextColumn(INT4 n, const std::vector<std::string>& texts, INT4 width) = 0;
     // Makes column n a numeric column of `rows` rows and gives its storage for the caller to fill
-    // (the old contents are not kept); null when storage runs out.
+    // (the old contents are not kept, the new are not set: the caller writes every row); null
+    // when storage runs out.
     virtual double* prepareColumn(INT4 n, INT4 rows) = 0;
     virtual void storeConstant(INT4 k, double value) = 0;
     virtual void storeTextConstant(INT4 k, std::string_view text) = 0;

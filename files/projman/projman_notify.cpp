@@ -71,6 +71,9 @@ void mProjManOnChangeNotice(const CmChangeNotice& notice, void*) {
     case CmChangeKind::Folders:
         mProjManRefreshFolders();
         break;
+    case CmChangeKind::ConstantValue:
+        mProjManRefreshFolderValues();
+        break;
     case CmChangeKind::WorksheetAdded:
         mProjManNotifyWorksheetAdded(*notice.worksheet);
         break;
@@ -95,6 +98,18 @@ void mProjManOnChangeNotice(const CmChangeNotice& notice, void*) {
 
 void mProjManRefreshFolders() {
     sendHint(15);
+}
+
+void mProjManRefreshFolderValues() {
+    // Hint 15 as mProjManRefreshFolders sends it, to the tree alone: no pane takes that hint.
+    if (!s_exists)
+        return;
+    ++s_hints[15];
+    if (mProjManTreeExists()) {
+        CmProjManHint h;
+        h.m_i4Hint = 15;
+        mProjManTree().mOnUpdate(h);
+    }
 }
 
 void mProjManNotifyWorksheetAdded(const CmWorksheet& worksheet) {

@@ -14,6 +14,9 @@ void mProjManOnChangeNotice(const CmChangeNotice& notice, void* context);
 
 // The project manager's views refresh their folders (update hint 15).
 void mProjManRefreshFolders();
+// The same when only values the folders list changed (a constant's): what the tree shows is
+// refreshed, the panes are not told.
+void mProjManRefreshFolderValues();
 // A worksheet was added (hint 4) or is about to be removed (hint 5; sent before it is destroyed).
 void mProjManNotifyWorksheetAdded(const CmWorksheet& worksheet);
 void mProjManNotifyWorksheetRemoved(const CmWorksheet& worksheet);

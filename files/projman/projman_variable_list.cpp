@@ -464,8 +464,11 @@ namespace {
 
 // The current worksheet's item when the tree's caret is one of its children, else null.
 CmProjManWorksheet* caretParent(const CmProjManWorksheets& sheets, OwnerId owner, CmProjManTreeView* tree) {
+    // The caret first: without one (no tree shown) no item is looked for.
+    if (tree == nullptr || tree->mGetCaret() == 0)
+        return nullptr;
     CmProjManWorksheet* item = owner != 0 ? sheets.mFindItem(owner) : nullptr;
-    if (item == nullptr || tree == nullptr || tree->mGetCaret() == 0)
+    if (item == nullptr)
         return nullptr;
     return tree->mGetParent(tree->mGetCaret()) == item->mGetNode() ? item : nullptr;
 }

@@ -18,6 +18,7 @@ struct Entry {
 
 struct Table {
     bool loaded = false;
+    uint32_t generation = 0; // raised at every load
     std::vector<Entry> entries;
     std::string text;
 };
@@ -56,6 +57,7 @@ bool parse(const std::string& bytes, Table& t) {
 
 bool loadStringFile(const std::string& path, Table& t) {
     t.loaded = true;
+    ++t.generation;
     t.entries.clear();
     t.text.clear();
     // Read in one piece: every session reads the whole table at start-up (a character at a time
@@ -81,6 +83,13 @@ bool loadStringFile(const std::string& path, Table& t) {
 
 bool openStringTable(const std::string& path) {
     return loadStringFile(path, stringTable());
+}
+
+uint32_t stringTableGeneration() {
+    Table& t = stringTable();
+    if (!t.loaded)
+        loadStringFile(runtimeFilesDir() + "/" + std::string(kStringTableFile), t);
+    return t.generation;
 }
 
 bool loadString(uint32_t id, std::string& out) {

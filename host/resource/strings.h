@@ -17,4 +17,8 @@ bool loadString(uint32_t id, std::string& out);
 // Returns false when the file is missing or malformed; the table is then empty.
 bool openStringTable(const std::string& path);
 
+// Which load of the table is in force (the default one is loaded first): a text copied from the
+// table stays its text while this is the same.
+uint32_t stringTableGeneration();
+
 } // namespace host

@@ -224,7 +224,7 @@ TEST_F(InstalledListenersTest, EachNoticeReachesItsSubsystemOnce) {
         {CmChangeKind::WorksheetEdited, {7}},  {CmChangeKind::WorksheetRenamed, {6, 7}},
         {CmChangeKind::WorksheetAdded, {4}},   {CmChangeKind::WorksheetRemoved, {5}},
         {CmChangeKind::CurrentWorksheet, {8}}, {CmChangeKind::GraphsRetitled, {}},
-        {CmChangeKind::VariablesReset, {}},
+        {CmChangeKind::VariablesReset, {}},    {CmChangeKind::ConstantValue, {15}},
     };
     const CmString before("Before");
     for (const auto& c : cases) {

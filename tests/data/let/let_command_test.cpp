@@ -2,6 +2,8 @@
 #include "support/data_session_fixture.h"
 
 #include "services/ksx_message.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/store_bridge.h"
 
@@ -88,6 +90,36 @@ TEST_F(LetCommandTest, ColumnsReadInPlaceSurviveStoresThatMoveColumns) {
     EXPECT_EQ(mGetErrorCount(), 0);
     EXPECT_EQ(numbers(3), (std::vector<double>{7, 8, 9, 10}));
     EXPECT_EQ(numbers(4), (std::vector<double>{1, 2, 3}));
+}
+
+// A statement over long columns (run block by block) writes its values straight into the target
+// column's cells: the values, the column's missing count and the columns around it are as if
+// they had been stored at the end, also over a longer column it replaces.
+TEST_F(LetCommandTest, LongColumnsAreComputedInTheirOwnCells) {
+    std::vector<double> c1(5000), c2(5000);
+    for (std::size_t i = 0; i < c1.size(); ++i) {
+        c1[i] = i % 13 == 0 ? kMissingValue : 0.25 * static_cast<double>(i);
+        c2[i] = 3.0 - static_cast<double>(i % 7);
+    }
+    setNumbers(1, c1);
+    setNumbers(2, c2);
+    setNumbers(3, std::vector<double>(7000, 1.5));
+    setNumbers(4, {4, 5, 6});
+    run("LET C3 = C1 ** 3 + 2 * C2 - 1");
+    EXPECT_EQ(mGetErrorCount(), 0);
+    const std::vector<double> got = numbers(3);
+    ASSERT_EQ(got.size(), c1.size());
+    INT4 missing = 0;
+    for (std::size_t i = 0; i < c1.size(); ++i) {
+        const double want = c1[i] == kMissingValue ? kMissingValue : std::pow(c1[i], 3.0) + 2 * c2[i] - 1;
+        missing += want == kMissingValue;
+        ASSERT_EQ(got[i], want) << i;
+    }
+    UpdateMissing(3); // counts them when the count is not known
+    EXPECT_EQ(mGetRCMissingCt(COLUMN_VARIABLE, 3), missing);
+    EXPECT_EQ(numbers(1), c1);
+    EXPECT_EQ(numbers(2), c2);
+    EXPECT_EQ(numbers(4), (std::vector<double>{4, 5, 6}));
 }
 
 TEST_F(LetCommandTest, ColumnNamesAreKnown) {

@@ -1,6 +1,7 @@
 // LET statements run against a workspace of vectors: the language, the evaluation rules, the
 // function library (against values computed with R) and the error report.
 #include "app/engine_reset.h"
+#include "data/let/let_eval_internal.h"
 #include "data/let/let_language.h"
 #include "services/ksx_message.h"
 #include "services/session_link.h"
@@ -9,7 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <deque>
 #include <string>
 #include <vector>
@@ -530,6 +533,38 @@ TEST_F(LetTest, BlockwiseRunsMatchWholeColumns) {
     ws.column(2).format = LET_FORMAT_DATE;
     EXPECT_TRUE(let("LET C4 = C2"));
     EXPECT_EQ(ws.column(4).formatSource, 2);
+}
+
+// A power with one exponent takes mLetPower's value bit for bit for every base: inside the
+// bounds where it skips the logarithm, at them and past them (overflow, underflow, negative
+// bases with whole and fractional exponents, zero, missing).
+TEST_F(LetTest, PowersOfOneExponentMatchThePowerRule) {
+    std::vector<double> bases;
+    for (const double size :
+         {0.0, 1E-300, 1E-40, 1E-29, 3E-13, 0.2, 1.0, 1.5, 2E12, 2.6E12, 4E12, 1E18, 1E29}) {
+        bases.push_back(size);
+        bases.push_back(-size);
+        bases.push_back(std::nextafter(size, 1E300));
+        bases.push_back(-std::nextafter(size, 1E300));
+    }
+    bases.push_back(M);
+    std::vector<double> c1;
+    while (c1.size() < 5000)
+        c1.insert(c1.end(), bases.begin(), bases.end());
+    ws.setNumbers(1, c1);
+    for (const char* exponent : {"3", "2", "(-3)", "0.5", "1.5", "(1/3)", "1000", "0.000001", "0"}) {
+        SCOPED_TRACE(exponent);
+        EXPECT_TRUE(let(std::string("LET C2 = C1 ** ") + exponent));
+        EXPECT_TRUE(let(std::string("LET K1 = ") + exponent));
+        const double y = k(1);
+        const std::vector<double> got = col(2);
+        ASSERT_EQ(got.size(), c1.size());
+        for (std::size_t i = 0; i < bases.size(); ++i) {
+            INT4 code = 0;
+            const double want = c1[i] == M ? M : mLetPower(c1[i], y, code);
+            EXPECT_EQ(std::bit_cast<std::uint64_t>(got[i]), std::bit_cast<std::uint64_t>(want)) << c1[i];
+        }
+    }
 }
 
 } // namespace
