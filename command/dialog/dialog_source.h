@@ -17,6 +17,9 @@
 //                                prefix (8) stem (9); buttons box (7) label (8); radio buttons
 //                                label (8) command (9); popups items (7) label (8); static text
 //                                text (10); special elements text or element (7); tables label (8)
+//                                a popup's subkind: bit 1 writes nothing at its default item,
+//                                bit 2 makes it qualify the text box named as its controller
+//                                (written only with that box's text, yet always enabled)
 //   default <element> <n>|"<text>"
 //   template <element>...        the generation order
 //   relation <kind> <element>... ["<label>"]   (a rule of kind 7 ends with its label)

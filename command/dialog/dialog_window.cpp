@@ -521,9 +521,13 @@ void applyEnablingRules() {
         }
         if (controller == -1)
             continue;
-        const bool on = controllerOn(e);
         const int kind = kindOf(e);
         const int sub = word(e, 1);
+        // A drop-down list of subkind bit 2 qualifies the text box that controls it (the axis of
+        // a row of tick positions): it stays open to a choice, and only its text waits for the box.
+        if (kind == kElemPopup && (sub & kPopupQualifiesBox) != 0)
+            continue;
+        const bool on = controllerOn(e);
         if (kind == kElemStaticText) {
             if ((word(e, 8) & 1) != 0)
                 host::enableWindow(w, on);

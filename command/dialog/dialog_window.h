@@ -22,6 +22,9 @@ inline constexpr uint32_t kMultipleListOffset = 1000;
 inline constexpr uint32_t kPopupLabelOffset = 20000;
 // The Select button under a box's variable list has the list's element id plus this.
 inline constexpr uint32_t kSelectButtonOffset = 30000;
+// A drop-down list's subkind bit 2 (bit 1 writes nothing at the default item): the list qualifies
+// the text box that controls it, is written only with that box's text, yet is always enabled.
+inline constexpr int kPopupQualifiesBox = 2;
 
 // Box results.
 enum : int { kBoxConfirmed = 0, kBoxCancelled = 1, kBoxFailed = -1 };

@@ -202,6 +202,12 @@ public:
             if (kind == kRadioButton || kind == kCheckBox) {
                 const auto* button = qobject_cast<const QAbstractButton*>(made[i - 1]);
                 namer = button != nullptr ? withoutMnemonics(button->text()) : QString();
+            } else if (const auto* label = i >= 2 ? qobject_cast<const QLabel*>(made[i - 2]) : nullptr;
+                       label != nullptr && qobject_cast<QComboBox*>(made[i - 1]) != nullptr &&
+                       label->buddy() == made[i - 1] && qobject_cast<QLineEdit*>(made[i]) != nullptr) {
+                // A field right after a labelled drop-down list (the axis of "Ticks on: [X axis] [0:10/2]")
+                // is named by that label.
+                namer = withoutMnemonics(label->text()).trimmed();
             } else if (!isBox(i - 1)) {
                 namer.clear();
             }

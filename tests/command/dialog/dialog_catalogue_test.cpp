@@ -251,7 +251,7 @@ const DialogCase kCatalogueCases[] = {
     {326, "Stop Journal", {}},
     {327, "Run an Exec", {{6, "ksx_dialog_catalogue.jnl"}}},
     {328, "Change Folder", {{6, "."}}},
-    {329, "Output Detail", {{6, "2"}}},
+    {329, "Output Detail", {}},
     {330, "2 Variances", {{6, "C1"}, {8, "C3"}}},
     {331, "2-Sample Kolmogorov-Smirnov", {{6, "C1"}, {8, "C3"}}},
     {332, "3D Scatter Plot", {{6, "C1"}, {8, "C3"}, {10, "C5"}}},
