@@ -110,13 +110,13 @@ const FullCase kGraphCases[] = {
       {25,
        {{{47, "0 5 10"},
          {51, "5"},
-         {53, "2 0"},
-         {55, "2 10"},
+         {53, "0"},
+         {55, "10"},
          {57, "0 1 0 1"},
          {59, "0.1 0.9 0.1 0.9"},
          {66, "kchart.gph"}},
         {64},
-        {{45, 2}, {46, 1}, {49, 2}, {50, 1}, {60, 1}, {61, 2}, {62, 1}}}}},
+        {{45, 2}, {46, 1}, {49, 2}, {50, 1}, {52, 1}, {54, 1}, {60, 1}, {61, 2}, {62, 1}}}}},
      "CHART MEAN(C1)*C2;\n  TRANSPOSE;\n  CLUSTER C4 0.5;\n  STACK C3;\n  PERCENT;\n  CUMULATIVE;\n"
      "  DECREASING;\n  BAR;\n  SYMBOL;\n  CONNECT;\n  PROJECT;\n  AREA;\n  TITLE \"Means\";\n"
      "  FOOTNOTE \"By plant\";\n  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n  POLYGON 0 0 0.1 0 0.1 "
@@ -222,13 +222,13 @@ TEST_F(GraphDialogEntryTest, PlotWritesItsTablesAndEveryBox) {
          {9,
           {{{45, "0 5 10"},
             {49, "4"},
-            {51, "1 0"},
-            {53, "1 10"},
+            {51, "0"},
+            {53, "10"},
             {55, "0 1 0 1"},
             {57, "0.1 0.9 0.1 0.9"},
             {64, "kplot.gph"}},
            {62},
-           {{43, 1}, {44, 0}, {47, 2}, {48, 1}, {58, 2}, {59, 1}, {60, 2}}}}},
+           {{43, 1}, {44, 0}, {47, 2}, {48, 1}, {50, 0}, {52, 0}, {58, 2}, {59, 1}, {60, 2}}}}},
         "PLOT C1*C3;\n  TRANSPOSE;\n  Symbol;\n  NOJITTER;\n  LOWESS;\n  ASPECT 1 2;\n  TITLE \"Heights\";\n"
         "  FOOTNOTE \"Two samples\";\n  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n"
         "  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n  WTITLE \"Plot\";\n  AXIS 1;\n  TICK 1 0 5 10;\n"
@@ -256,13 +256,13 @@ TEST_F(GraphDialogEntryTest, TimeSeriesPlotWritesItsStampAndEveryBox) {
          {8,
           {{{78, "0 5 10"},
             {82, "6"},
-            {84, "2 0"},
-            {86, "2 10"},
+            {84, "0"},
+            {86, "10"},
             {88, "0 1 0 1"},
             {90, "0.1 0.9 0.1 0.9"},
             {97, "ktsplot.gph"}},
            {95},
-           {{76, 2}, {77, 1}, {80, 2}, {81, 1}, {91, 1}, {92, 1}, {93, 3}}}}},
+           {{76, 2}, {77, 1}, {80, 2}, {81, 1}, {83, 1}, {85, 1}, {91, 1}, {92, 1}, {93, 3}}}}},
         "TSPLOT C1;\n  TRANSPOSE;\n  STAMP C2;\n  TITLE \"Series\";\n  FOOTNOTE \"Plant A\";\n"
         "  TEXT 0.5 0.9 \"note\";\n  LINE 0.1 0.1 0.2 0.2;\n  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n"
         "  WTITLE \"Time series\";\n  AXIS 2;\n  TICK 2 0 5 10;\n  GRID 2;\n  REFERENCE 2 6;\n  MINIMUM 2 "

@@ -21,13 +21,13 @@ const FullCase kFullEntryCases[] = {
       {19,
        {{{41, "0 5 10"},
          {45, "1 2"},
-         {47, "1 0"},
-         {49, "1 10"},
+         {47, "0"},
+         {49, "10"},
          {51, "0 1 0 1"},
          {53, "0.1 0.9 0.1 0.9"},
          {60, "kfull.gph"}},
         {58},
-        {{39, 1}, {40, 0}, {43, 2}, {44, 1}, {54, 1}, {55, 2}, {56, 3}}}}},
+        {{39, 1}, {40, 0}, {43, 2}, {44, 1}, {46, 0}, {48, 0}, {54, 1}, {55, 2}, {56, 3}}}}},
      "HISTOGRAM C1 C3;\n  TRANSPOSE;\n  PERCENT;\n  CUMULATIVE;\n  CUTPOINTS 0:10/2;\n  SYMBOL;\n"
      "  CONNECT;\n  TITLE \"Heights\";\n  FOOTNOTE \"Two samples\";\n  TEXT 0.5 0.9 \"note\";\n"
      "  LINE 0.1 0.1 0.2 0.2;\n  POLYGON 0 0 0.1 0 0.1 0.1;\n  MARKER 0.5 0.5;\n  WTITLE \"Histograms\";\n"
