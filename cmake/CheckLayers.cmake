@@ -11,7 +11,9 @@
 # (ksx_engine_library's ROOMS, lowest first, each room a subfolder whose CMakeLists.txt calls
 # ksx_engine_room, such as graph/) holds every file in a room; a file includes headers of its own
 # room and of the rooms its room names (ROOMS), never of a room above it, and of the folders its
-# room names (USES, HEADERS). No include anywhere climbs out of its folder with "../": headers are
+# room names (USES, HEADERS). Subfolders of a folder ordered by ksx_subfolder_order (lowest first,
+# such as stats/regression below stats/reliability) never include a header of a subfolder named
+# after their own. No include anywhere climbs out of its folder with "../": headers are
 # named from the top of the tree (or of tests/). Prints every offending include and fails when
 # there is one.
 
@@ -119,6 +121,27 @@ foreach(layer IN LISTS KSX_LAYERS)
   endif()
 endforeach()
 
+# The ordered subfolders of each layer (ksx_subfolder_order(<layer> <subfolder>...), lowest
+# first): a file of one includes no header of a later one.
+foreach(layer IN LISTS KSX_LAYERS)
+  set(suborder_${layer})
+  if(EXISTS ${KSX_ROOT}/${layer}/CMakeLists.txt)
+    file(READ ${KSX_ROOT}/${layer}/CMakeLists.txt text)
+    string(REGEX REPLACE "#[^\n]*" "" text "${text}")
+    if(text MATCHES "ksx_subfolder_order\\([ \t\r\n]*${layer}([ \t\r\n][^)]*)?\\)")
+      string(REGEX REPLACE "[ \t\r\n]+" ";" words "${CMAKE_MATCH_1}")
+      set(sub_rank 0)
+      foreach(word IN LISTS words)
+        if(NOT word STREQUAL "")
+          list(APPEND suborder_${layer} ${word})
+          set(sub_rank_${layer}_${word} ${sub_rank})
+          math(EXPR sub_rank "${sub_rank} + 1")
+        endif()
+      endforeach()
+    endif()
+  endif()
+endforeach()
+
 set(failures 0)
 
 # check_file(<source> <layer or ""> <platform headers allowed> <record>): <layer> "" stands above
@@ -153,6 +176,17 @@ function(check_file source layer platform_allowed record)
       endif()
     endforeach()
   endif()
+  # The ordered subfolder the file lies in, if any.
+  set(subfolder "")
+  if(layer AND suborder_${layer})
+    file(RELATIVE_PATH inside ${KSX_ROOT}/${layer} ${source})
+    if(inside MATCHES "^([^/]+)/")
+      set(first ${CMAKE_MATCH_1})
+      if(first IN_LIST suborder_${layer})
+        set(subfolder ${first})
+      endif()
+    endif()
+  endif()
   foreach(line IN LISTS includes)
     string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"].*$" "\\1" header "${line}")
     if(header MATCHES "(^|/)\\.\\./")
@@ -162,6 +196,14 @@ function(check_file source layer platform_allowed record)
       string(REGEX REPLACE "/.*$" "" target "${header}")
       if(record AND DEFINED rank_${target})
         set_property(GLOBAL APPEND PROPERTY KSX_INCLUDED_${layer} ${target})
+      endif()
+      if(subfolder AND target STREQUAL layer AND header MATCHES "^[^/]+/([^/]+)/")
+        set(target_sub ${CMAKE_MATCH_1})
+        if(target_sub IN_LIST suborder_${layer} AND
+           sub_rank_${layer}_${target_sub} GREATER sub_rank_${layer}_${subfolder})
+          message("${shown}: includes ${header}: ${layer}/${target_sub}/ is above ${layer}/${subfolder}/ (ksx_subfolder_order in ${layer}/CMakeLists.txt)")
+          math(EXPR count "${count} + 1")
+        endif()
       endif()
       # Within a folder split into rooms: the room of the header.
       set(target_room "")

@@ -358,6 +358,13 @@ function(ksx_engine_library folder)
   add_dependencies(ksx_${folder} ksx_layer_check)
 endfunction()
 
+# ksx_subfolder_order(<folder> <subfolder>...) orders subfolders of <folder> that are not rooms,
+# lowest first: a file of one of them never includes a header of one named after it. It builds
+# nothing; cmake/CheckLayers.cmake reads the call and fails on an include that climbs the order
+# (stats/: regression/ below reliability/, whose probit analysis uses the logistic executor).
+function(ksx_subfolder_order folder)
+endfunction()
+
 # ksx_engine_room(<folder> <room> [ROOMS <room>...] [USES <folder>...] [HEADERS <folder>...])
 # builds the sources of <folder>/<room> into the object library ksx_<folder>_<room>, whose objects
 # go into ksx_<folder>. ROOMS names the rooms of the same folder below it that it includes, USES and

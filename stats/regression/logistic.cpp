@@ -25,10 +25,12 @@
 #include "session/output_titles.h"
 #include "stats/basic/basic_support.h"
 #include "stats/fitting/binomial_residuals.h"
+#include "stats/fitting/case_order.h"
 #include "stats/fitting/coefficient_tests.h"
 #include "stats/fitting/design_rows.h"
 #include "stats/fitting/fit_services.h"
 #include "stats/fitting/iteration_checks.h"
+#include "stats/fitting/reference_levels.h"
 #include "stats/fitting/report_lines.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
@@ -36,10 +38,6 @@
 #include "stats/regression/logistic_report.h"
 #include "stats/regression/logistic_state.h"
 #include "stats/regression/pattern_order.h"
-#include "stats/reliability/life_arguments.h"
-#include "stats/reliability/life_utilities.h"
-#include "stats/reliability/probit_run.h"
-#include "stats/reliability/reference_levels.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
@@ -83,21 +81,6 @@ constexpr INT4 kOrdinalCount = 25;
 constexpr INT4 kNominalCount = 20;
 static_assert(sizeof(kOrdinalWords) - 1 == 4 * kOrdinalCount);
 
-// PROBIT: the 14 words it shares with BLOG (VCCO in place of XPWX), then its own.
-constexpr char kProbitWords[] =
-    "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOEPROVCCOLOGLNORMLGNELGNTLOGILLOGWEIB"
-    "EXTVPRESDRESST  SF  FT  HOSMSETCOPTCNAPPPTILSTRECONFPERCSEPECLPEPPERPPLOSPLO"
-    "CPLOCI  PPEAPDEVNATRSENAPRTGSURVCLSUSSTR";
-constexpr INT4 kProbitCodes[] = {1120,  11920, 11958, 0,     1115,  1120,  2211,  1213,  1115, 11120,
-                                 11120, 11220, 11130, 11117, 0,     0,     0,     0,     0,    0,
-                                 0,     11120, 11120, 0,     0,     0,     1115,  1112,  0,    0,
-                                 1963,  1961,  1113,  11920, 11920, 12920, 11120, 0,     0,    0,
-                                 0,     0,     0,     11117, 11117, 0,     11920, 12920, 11120};
-// The last three words belong to the list that follows a STRE line.
-constexpr INT4 kProbitCount = 49;
-static_assert(sizeof(kProbitWords) - 1 == 4 * kProbitCount);
-static_assert(sizeof(kProbitCodes) / sizeof(kProbitCodes[0]) == kProbitCount);
-
 enum Keyword : INT4 {
     KW_FREQ = 1,
     KW_FACT,
@@ -134,6 +117,9 @@ enum Keyword : INT4 {
 
 LogisticSettings S;
 LogisticModel L;
+
+static_assert(INT4{KW_PRES} == LOGISTIC_WORD_PRES && INT4{KW_PRES} + 2 == LOGISTIC_WORD_DRES &&
+              INT4{KW_ST} == LOGISTIC_WORD_ST && INT4{KW_HOSM} == LOGISTIC_WORD_HOSM);
 
 using regline::isMissing;
 
@@ -395,143 +381,19 @@ bool logisticApplyKeyword(INT4 keyword) {
     }
 }
 
-// A PROBIT line: the shared words through the BLOG handler, the distributions as links with
-// their stress transforms, the percents, the confidence level and the normal-theory limits.
-// The STRE line opened its list of storage words (SURV, CLSU, SSTR).
-bool g_stressList = false;
-
-// A list of storage columns; a column named twice refuses the list.
-bool readStorageList(std::vector<INT4>& list) {
-    std::vector<INT4> columns;
-    if (!mReadColumnIds(columns))
-        return false;
-    list = columns;
-    return true;
-}
-
-bool applyProbitKeyword(INT4 entry) {
-    if (entry >= 47) {
-        if (!g_stressList) {
-            mPutErrorLine("Subcommand not valid here.");
-            return false;
-        }
-        if (entry == 47)
-            return readStorageList(S.storeSurvival);
-        if (entry == 48)
-            return readStorageList(S.storeSurvivalLimits);
-        S.storeStresses = mGetArgId(1);
-        return true;
-    }
-    g_stressList = false;
-    if (entry <= 14)
-        return logisticApplyKeyword(entry);
-    if (entry <= 21) {
-        S.distribution = entry - 14;
-        // NORM LGNE LGNT LOGI LLOG WEIB EXTV
-        static constexpr INT4 links[] = {LINK_NORMIT, LINK_NORMIT, LINK_NORMIT, LINK_LOGIT,
-                                         LINK_LOGIT,  LINK_GOMPIT, LINK_GOMPIT};
-        static constexpr INT4 transforms[] = {0, 2, 1, 0, 2, 2, 0};
-        S.link = links[entry - 15];
-        S.stressTransform = transforms[entry - 15];
-        return true;
-    }
-    switch (entry) {
-    case 22:
-        return logisticApplyKeyword(KW_PRES);
-    case 23:
-        return logisticApplyKeyword(KW_PRES + 2);
-    case 24:
-    case 25:
-    case 26:
-        return logisticApplyKeyword(KW_ST + entry - 24);
-    case 27:
-        return logisticApplyKeyword(KW_HOSM);
-    case 28: {
-        const double rate = mGetArgNumber(1);
-        if (!(rate >= 0.0 && rate < 1.0)) {
-            lineError("Specify natural response rate >= 0 and < 1.");
-            return false;
-        }
-        S.rateGiven = true;
-        S.rate = rate;
-        return true;
-    }
-    case 29:
-        S.estimateRate = true;
-        return true;
-    case 30:
-        S.normalLimits = true;
-        return true;
-    case 31:
-        return mReadPercents(S.percents);
-    case 32: {
-        std::vector<double> values;
-        if (!mReadColumnOrConstants(values))
-            return false;
-        S.stresses = values;
-        S.storeSurvival.clear();
-        S.storeSurvivalLimits.clear();
-        S.storeStresses = 0;
-        g_stressList = true;
-        return true;
-    }
-    case 33:
-        return mReadConfidenceLevel(S.confidence, S.z);
-    case 34:
-        return readStorageList(S.storePercentiles);
-    case 35:
-        return readStorageList(S.storePercentileSe);
-    case 36:
-        return readStorageList(S.storePercentileLimits);
-    case 37:
-        S.storePercents = mGetArgId(1);
-        return true;
-    case 42:
-        S.pearsonPlot = true;
-        return true;
-    case 43:
-        S.deviancePlot = true;
-        return true;
-    case 44:
-        S.storeRate = mGetArgId(1);
-        return true;
-    case 45:
-        S.storeRateSe = mGetArgId(1);
-        return true;
-    case 38:
-        S.probabilityPlot = true;
-        return true;
-    case 39:
-        S.survivalPlot = true;
-        return true;
-    case 40:
-        S.cumulativePlot = true;
-        return true;
-    case 41:
-        S.plotLimits = true;
-        return true;
-    case 46:
-        S.printPlotValues = true;
-        return true;
-    default:
-        mLinePutText("* NOTE * The ");
-        mLinePutText(std::string_view(kProbitWords + 4 * (entry - 1), 4));
-        mLinePutText(" subcommand is not available in this version - ignored.");
-        mLineEndAsError();
-        return true;
-    }
-}
+// The word list of a command that reads the logistic model with subcommands of its own (PROBIT).
+const LogisticOwnWords* g_ownWords = nullptr;
 
 void logisticReadSubcommands() {
     const bool ordinal = S.kind == LOGISTIC_ORDINAL;
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = S.probit                    ? kProbitWords
+        .words = S.probit                    ? g_ownWords->words
                  : S.kind == LOGISTIC_BINARY ? kLogisticWords
                                              : kOrdinalWords,
-        .codes = S.probit                    ? kProbitCodes
+        .codes = S.probit                    ? g_ownWords->codes
                  : S.kind == LOGISTIC_BINARY ? kLogisticCodes
                                              : kOrdinalCodes,
-        .count = S.probit                    ? kProbitCount
+        .count = S.probit                    ? g_ownWords->count
                  : S.kind == LOGISTIC_BINARY ? kLogisticWordCount
                  : ordinal                   ? kOrdinalCount
                                              : kNominalCount,
@@ -543,7 +405,7 @@ void logisticReadSubcommands() {
                 INT4 keyword = line.entry();
                 if (ordinal && keyword > KW_GOMP)
                     keyword = KW_ORDE + keyword - KW_GOMP - 1;
-                const bool accepted = S.probit ? applyProbitKeyword(keyword) : logisticApplyKeyword(keyword);
+                const bool accepted = S.probit ? g_ownWords->apply(keyword) : logisticApplyKeyword(keyword);
                 if (!accepted) {
                     if (mInputAtInteractiveTerminal()) {
                         mFlushMessages();
@@ -1823,14 +1685,17 @@ bool checkProbitModel(const std::vector<INT4>& usable) {
     return true;
 }
 
-void readLogistic(INT4 kind, bool probit = false) {
+void readLogistic(INT4 kind, const LogisticOwnWords* ownWords = nullptr) {
+    const bool probit = ownWords != nullptr;
     mSetSeverityLevel(3);
     mSetLogisticDefaults();
     S.kind = kind;
     S.probit = probit;
-    g_stressList = false;
-    if (probit)
+    g_ownWords = ownWords;
+    if (probit) {
+        ownWords->reset();
         S.link = LINK_NORMIT;
+    }
     if (!readEquation()) {
         mQueueMessage(0, ERROR_MSG);
         return;
@@ -1858,8 +1723,16 @@ void mCheckTwoColumnForm(INT4 responseCount, INT4 form, INT4& result) {
                  "        * two response columns are specified. ");
 }
 
-void mReadProbitCommand(INT4&) {
-    readLogistic(LOGISTIC_BINARY, true);
+void mReadLogisticWithOwnWords(const LogisticOwnWords& words) {
+    readLogistic(LOGISTIC_BINARY, &words);
+}
+
+bool mApplyLogisticKeyword(INT4 keyword) {
+    return logisticApplyKeyword(keyword);
+}
+
+LogisticSettings& mLogisticSettings() {
+    return S;
 }
 
 void mReadBinaryLogistic(INT4&) {
@@ -1875,6 +1748,10 @@ void mReadNominalLogistic(INT4&) {
 }
 
 void mExecLogistic(INT4&) {
+    mExecLogisticAnalysis(nullptr);
+}
+
+void mExecLogisticAnalysis(const LogisticAnalysis* analysis) {
     if (S.abort || mGetErrorCount() > 0)
         return;
     g_texts.clear();
@@ -1940,7 +1817,7 @@ void mExecLogistic(INT4&) {
         mPutLogisticRankDeficiency(S, L, dependent);
         return;
     }
-    if (S.probit && !mCheckProbitSettings(S, L))
+    if (analysis != nullptr && !analysis->check(S, L))
         return;
     // "Probit Analysis: %1 versus %2"
     constexpr INT4 kTitleProbit = 29105;
@@ -1956,8 +1833,8 @@ void mExecLogistic(INT4&) {
     if (g_SessionControl.bFitConstant == 0)
         forcedLine(S.probit ? "* NOTE * Probit Analysis ignores the NoConstant command."
                             : "* NOTE * Logistic Regression ignores the NoConstant command.");
-    if (S.probit) {
-        mRunProbit(S, L);
+    if (analysis != nullptr) {
+        analysis->run(S, L);
         return;
     }
     // The history lines go out as the fit makes them.

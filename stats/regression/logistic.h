@@ -5,11 +5,47 @@
 #include "base/types.h"
 
 void mReadBinaryLogistic(INT4& result);
-// PROBIT: its reader; the logistic executor runs the analysis.
-void mReadProbitCommand(INT4& result);
 void mReadOrdinalLogistic(INT4& result);
 void mReadNominalLogistic(INT4& result);
 void mExecLogistic(INT4& result);
+
+// A command that reads the binary logistic model equation with a subcommand list of its own
+// (PROBIT, `stats/reliability/probit_run`): its words and codes, the handler of one subcommand
+// line (by its entry in the list), and what it clears before the subcommands are read.
+struct LogisticOwnWords {
+    const char* words = nullptr;
+    const INT4* codes = nullptr;
+    INT4 count = 0;
+    bool (*apply)(INT4 entry) = nullptr;
+    void (*reset)() = nullptr;
+};
+// Reads the model equation and the subcommands with `words`; the settings are marked as PROBIT's
+// (`LogisticSettings::probit`), with the normit link until a subcommand names another.
+void mReadLogisticWithOwnWords(const LogisticOwnWords& words);
+// A subcommand line of BLOG by its word's number in BLOG's list (the words such a command shares:
+// the first 14 under their own numbers, and these under numbers of the command's own list).
+bool mApplyLogisticKeyword(INT4 keyword);
+enum : INT4 {
+    LOGISTIC_WORD_PRES = 24,
+    LOGISTIC_WORD_DRES = 26,
+    LOGISTIC_WORD_ST = 32,
+    LOGISTIC_WORD_HOSM = 35
+};
+// The settings of the logistic command being read, which such a command's handler fills.
+struct LogisticSettings;
+struct LogisticModel;
+LogisticSettings& mLogisticSettings();
+
+// The analysis that such a command runs on the prepared model in place of the logistic fit:
+// `check` after the data checks and before the title (false: stop, the error raised), `run`
+// after the title.
+struct LogisticAnalysis {
+    bool (*check)(const LogisticSettings& settings, const LogisticModel& model) = nullptr;
+    void (*run)(const LogisticSettings& settings, const LogisticModel& model) = nullptr;
+};
+// The logistic executor: the data checks, the response order and reference levels, the patterns
+// and the title, then `analysis` when given, else the logistic fit and its report.
+void mExecLogisticAnalysis(const LogisticAnalysis* analysis);
 
 // Shared with the probit command: every setting of the logistic command state to its default,
 // and the check of the ST, SF or FT form (`form` 1, 2, 3) against the number of response columns,

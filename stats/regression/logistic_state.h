@@ -3,9 +3,9 @@
 // read.
 #pragma once
 #include "base/types.h"
+#include "stats/fitting/reference_levels.h"
 #include "stats/regression/logistic_fit.h"
 #include "stats/regression/logistic_multinomial.h"
-#include "stats/reliability/reference_levels.h"
 
 #include <string>
 #include <vector>

@@ -25,17 +25,6 @@ INT4 mChooseDecimals(double x, INT4 digits) {
     return decimals;
 }
 
-void mVisitLifeColumns(const std::vector<std::vector<INT4>>& lists,
-                       const std::function<double(INT4 column, INT4 row)>& levelCode,
-                       std::vector<INT4>& rows) {
-    for (auto list = lists.rbegin(); list != lists.rend(); ++list)
-        for (auto column = list->rbegin(); column != list->rend(); ++column) {
-            const INT4 c = *column;
-            std::stable_sort(rows.begin(), rows.end(),
-                             [&](INT4 a, INT4 b) { return levelCode(c, a) < levelCode(c, b); });
-        }
-}
-
 namespace {
 constexpr double kKelvin = 273.16;
 constexpr double kArrhenius = 11604.83; // 1 / Boltzmann's constant in eV per kelvin

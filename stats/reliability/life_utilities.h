@@ -1,11 +1,9 @@
-// Small utilities of the life-data routines, shared by the life-data commands, probit analysis
-// and logistic regression: accelerating-variable transforms, the decimals of a value in a life
-// table, tolerances, the floored logarithm, and the ordering of the usable rows by the columns
-// that enter the cases so that equal rows are adjacent.
+// Small utilities of the life-data routines, shared by the life-data commands and probit
+// analysis: accelerating-variable transforms, the decimals of a value in a life table,
+// tolerances and the floored logarithm.
 #pragma once
 #include "base/types.h"
 
-#include <functional>
 #include <string>
 #include <vector>
 
@@ -13,14 +11,6 @@
 // 4 more than the leading zeros ask, at most 6 unless that leaves fewer than 3 significant
 // digits, and all of them when the leading zeros are more than 5.
 INT4 mChooseDecimals(double x, INT4 digits);
-
-// Orders `rows` by every column of the lists, the first column of the first list most
-// significant: one stable pass per column, from the last column of the last list to the first
-// of the first. `levelCode` gives the value or level code of a column in a row, so that rows
-// with equal codes in every column end up adjacent in their original order.
-void mVisitLifeColumns(const std::vector<std::vector<INT4>>& lists,
-                       const std::function<double(INT4 column, INT4 row)>& levelCode,
-                       std::vector<INT4>& rows);
 
 // Transform of an accelerating variable by its relation code: linear, log10, ln, Arrhenius
 // 11604.83/(x + 273.16) or inverse temperature 1/(x + 273.16). Another code is an internal error

@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
+#include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -14,6 +15,7 @@
 #include "stats/regression/logistic.h"
 #include "stats/regression/logistic_report.h"
 #include "stats/reliability/dist_analysis_tables.h"
+#include "stats/reliability/life_arguments.h"
 #include "stats/reliability/life_characteristics.h"
 #include "stats/reliability/life_distributions.h"
 #include "stats/reliability/life_engine.h"
@@ -32,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -840,4 +843,174 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         mDrawPatternPlot(plot.graphId, pi, plot.values, plot.title, plot.shortName, "Probability",
                          plot.yLabel);
     }
+}
+
+namespace {
+
+// PROBIT: the 14 words it shares with BLOG (VCCO in place of XPWX), then its own.
+constexpr char kProbitWords[] =
+    "FREQFACTREFESTEPITERSTARCTOLTOLEBRIECOEFSECOEPROVCCOLOGLNORMLGNELGNTLOGILLOGWEIB"
+    "EXTVPRESDRESST  SF  FT  HOSMSETCOPTCNAPPPTILSTRECONFPERCSEPECLPEPPERPPLOSPLO"
+    "CPLOCI  PPEAPDEVNATRSENAPRTGSURVCLSUSSTR";
+constexpr INT4 kProbitCodes[] = {1120,  11920, 11958, 0,     1115,  1120,  2211,  1213,  1115, 11120,
+                                 11120, 11220, 11130, 11117, 0,     0,     0,     0,     0,    0,
+                                 0,     11120, 11120, 0,     0,     0,     1115,  1112,  0,    0,
+                                 1963,  1961,  1113,  11920, 11920, 12920, 11120, 0,     0,    0,
+                                 0,     0,     0,     11117, 11117, 0,     11920, 12920, 11120};
+// The last three words belong to the list that follows a STRE line.
+constexpr INT4 kProbitCount = 49;
+static_assert(sizeof(kProbitWords) - 1 == 4 * kProbitCount);
+static_assert(sizeof(kProbitCodes) / sizeof(kProbitCodes[0]) == kProbitCount);
+
+void lineError(std::string_view text) {
+    regline::errorLine(text);
+    mQueueMessage(0, ERROR_MSG);
+}
+
+// A PROBIT line: the shared words through the BLOG handler, the distributions as links with
+// their stress transforms, the percents, the confidence level and the normal-theory limits.
+// The STRE line opened its list of storage words (SURV, CLSU, SSTR).
+bool g_stressList = false;
+
+// A list of storage columns; a column named twice refuses the list.
+bool readStorageList(std::vector<INT4>& list) {
+    std::vector<INT4> columns;
+    if (!mReadColumnIds(columns))
+        return false;
+    list = columns;
+    return true;
+}
+
+bool applyProbitKeyword(INT4 entry) {
+    LogisticSettings& s = mLogisticSettings();
+    if (entry >= 47) {
+        if (!g_stressList) {
+            mPutErrorLine("Subcommand not valid here.");
+            return false;
+        }
+        if (entry == 47)
+            return readStorageList(s.storeSurvival);
+        if (entry == 48)
+            return readStorageList(s.storeSurvivalLimits);
+        s.storeStresses = mGetArgId(1);
+        return true;
+    }
+    g_stressList = false;
+    if (entry <= 14)
+        return mApplyLogisticKeyword(entry);
+    if (entry <= 21) {
+        s.distribution = entry - 14;
+        // NORM LGNE LGNT LOGI LLOG WEIB EXTV
+        static constexpr INT4 links[] = {LINK_NORMIT, LINK_NORMIT, LINK_NORMIT, LINK_LOGIT,
+                                         LINK_LOGIT,  LINK_GOMPIT, LINK_GOMPIT};
+        static constexpr INT4 transforms[] = {0, 2, 1, 0, 2, 2, 0};
+        s.link = links[entry - 15];
+        s.stressTransform = transforms[entry - 15];
+        return true;
+    }
+    switch (entry) {
+    case 22:
+        return mApplyLogisticKeyword(LOGISTIC_WORD_PRES);
+    case 23:
+        return mApplyLogisticKeyword(LOGISTIC_WORD_DRES);
+    case 24:
+    case 25:
+    case 26:
+        return mApplyLogisticKeyword(LOGISTIC_WORD_ST + entry - 24);
+    case 27:
+        return mApplyLogisticKeyword(LOGISTIC_WORD_HOSM);
+    case 28: {
+        const double rate = mGetArgNumber(1);
+        if (!(rate >= 0.0 && rate < 1.0)) {
+            lineError("Specify natural response rate >= 0 and < 1.");
+            return false;
+        }
+        s.rateGiven = true;
+        s.rate = rate;
+        return true;
+    }
+    case 29:
+        s.estimateRate = true;
+        return true;
+    case 30:
+        s.normalLimits = true;
+        return true;
+    case 31:
+        return mReadPercents(s.percents);
+    case 32: {
+        std::vector<double> values;
+        if (!mReadColumnOrConstants(values))
+            return false;
+        s.stresses = values;
+        s.storeSurvival.clear();
+        s.storeSurvivalLimits.clear();
+        s.storeStresses = 0;
+        g_stressList = true;
+        return true;
+    }
+    case 33:
+        return mReadConfidenceLevel(s.confidence, s.z);
+    case 34:
+        return readStorageList(s.storePercentiles);
+    case 35:
+        return readStorageList(s.storePercentileSe);
+    case 36:
+        return readStorageList(s.storePercentileLimits);
+    case 37:
+        s.storePercents = mGetArgId(1);
+        return true;
+    case 42:
+        s.pearsonPlot = true;
+        return true;
+    case 43:
+        s.deviancePlot = true;
+        return true;
+    case 44:
+        s.storeRate = mGetArgId(1);
+        return true;
+    case 45:
+        s.storeRateSe = mGetArgId(1);
+        return true;
+    case 38:
+        s.probabilityPlot = true;
+        return true;
+    case 39:
+        s.survivalPlot = true;
+        return true;
+    case 40:
+        s.cumulativePlot = true;
+        return true;
+    case 41:
+        s.plotLimits = true;
+        return true;
+    case 46:
+        s.printPlotValues = true;
+        return true;
+    default:
+        mLinePutText("* NOTE * The ");
+        mLinePutText(std::string_view(kProbitWords + 4 * (entry - 1), 4));
+        mLinePutText(" subcommand is not available in this version - ignored.");
+        mLineEndAsError();
+        return true;
+    }
+}
+
+constexpr LogisticOwnWords kProbitSubcommands = {
+    .words = kProbitWords,
+    .codes = kProbitCodes,
+    .count = kProbitCount,
+    .apply = applyProbitKeyword,
+    .reset = [] { g_stressList = false; },
+};
+
+constexpr LogisticAnalysis kProbitAnalysis = {.check = mCheckProbitSettings, .run = mRunProbit};
+
+} // namespace
+
+void mReadProbitCommand(INT4&) {
+    mReadLogisticWithOwnWords(kProbitSubcommands);
+}
+
+void mExecProbit(INT4&) {
+    mExecLogisticAnalysis(&kProbitAnalysis);
 }

@@ -215,7 +215,7 @@ const std::map<std::string, std::vector<std::string>> kReaders = {
     {"BLOG", {"stats/regression/logistic.cpp"}},
     {"OLOG", {"stats/regression/logistic.cpp"}},
     {"NLOG", {"stats/regression/logistic.cpp"}},
-    {"PROB", {"stats/regression/logistic.cpp"}},
+    {"PROB", {"stats/reliability/probit_run.cpp"}},
     {"LREG", {"stats/reliability/life_regression.cpp"}},
     {"LTES", {"stats/reliability/dist_analysis_reader.cpp"}},
     {"LTAB", {"stats/reliability/dist_analysis_reader.cpp"}},

@@ -1,5 +1,5 @@
 // The small utilities of the life-data routines: accelerating-variable transforms, decimals,
-// default percents, the floored logarithm, and the ordering of rows by the columns of the cases.
+// default percents and the floored logarithm.
 #include "services/ksx_message.h"
 #include "stats/reliability/life_problem_set.h"
 #include "stats/reliability/life_utilities.h"
@@ -7,8 +7,6 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <map>
-#include <utility>
 
 namespace {
 
@@ -66,35 +64,6 @@ TEST(LifeUtilities, GuardedLogFloorsSmallValuesAndReportsOnlyNegatives) {
     EXPECT_EQ(mGuardedLog(-1.0), kMissingValue);
     EXPECT_GT(mGetErrorCount(), 0);
     mClearMessages();
-}
-
-TEST(LifeUtilities, VisitLifeColumnsOrdersRowsByEveryColumnAndKeepsTiesInOrder) {
-    // Columns 1 and 2 are the predictors, column 3 the response; rows 1 to 6.
-    const std::map<std::pair<INT4, INT4>, double> data = {
-        {{1, 1}, 2}, {{2, 1}, 1}, {{3, 1}, 1}, //
-        {{1, 2}, 1}, {{2, 2}, 5}, {{3, 2}, 0}, //
-        {{1, 3}, 2}, {{2, 3}, 1}, {{3, 3}, 0}, //
-        {{1, 4}, 1}, {{2, 4}, 5}, {{3, 4}, 0}, //
-        {{1, 5}, 1}, {{2, 5}, 3}, {{3, 5}, 1}, //
-        {{1, 6}, 2}, {{2, 6}, 1}, {{3, 6}, 1},
-    };
-    std::vector<INT4> rows = {1, 2, 3, 4, 5, 6};
-    mVisitLifeColumns(
-        {{1, 2}, {3}},
-        [&](INT4 c, INT4 r) {
-            return data.at({c, r});
-        },
-        rows);
-    EXPECT_EQ(rows, (std::vector<INT4>{5, 2, 4, 3, 1, 6}));
-
-    std::vector<INT4> byPredictors = {1, 2, 3, 4, 5, 6};
-    mVisitLifeColumns(
-        {{1, 2}},
-        [&](INT4 c, INT4 r) {
-            return data.at({c, r});
-        },
-        byPredictors);
-    EXPECT_EQ(byPredictors, (std::vector<INT4>{5, 2, 4, 1, 3, 6}));
 }
 
 } // namespace

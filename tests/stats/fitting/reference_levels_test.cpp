@@ -1,5 +1,5 @@
 // REFERENCE pairs: the reordering of factor and response levels and the refusals.
-#include "stats/reliability/reference_levels.h"
+#include "stats/fitting/reference_levels.h"
 
 #include "app/engine_reset.h"
 #include "command/argument_scanner.h"

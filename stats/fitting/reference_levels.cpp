@@ -1,4 +1,4 @@
-#include "stats/reliability/reference_levels.h"
+#include "stats/fitting/reference_levels.h"
 
 #include "base/missing_value.h"
 #include "messages/message_ids.h"

@@ -1,0 +1,2 @@
+#include "stats/regression/logistic.h"
+#include "stats/reliability/probit.h"

@@ -1,0 +1,3 @@
+#include "stats/regression/logistic.h"
+#include "numeric/levels.h"
+#include "stats/reliability/probit.h"

@@ -1,0 +1,2 @@
+#include "stats/reliability/probit.h"
+#include "stats/regression/logistic.h"
