@@ -450,6 +450,7 @@ TEST_F(GraphsReadTrueTest, ThreeDimensionalAxisNamesStandByTheirAxes) {
         {"pltx_long_names", {"PLTX C1*C2*C3."}},
         {"surface_long_names", {"SURFACE C1*C2*C3;", "SURFACE."}},
         {"surface_long_names_above", {"SURFACE C1*C2*C3;", "VPOSITION -3 -4 4."}},
+        {"surface_long_names_high", {"SURFACE C1*C2*C3;", "VPOSITION -1 -1 8."}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
