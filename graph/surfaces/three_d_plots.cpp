@@ -12,6 +12,7 @@
 #include "graph/kit/kit_tools.h"
 #include "graph/kit/kit_wrap.h"
 #include "graph/kit/range_error.h"
+#include "graph/kit/region_state.h"
 #include "graph/regions/axis_scale.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/regions/graph_regions.h"
@@ -436,6 +437,17 @@ double labelDistance(const Along& way, const Along& across, double w, double h, 
     return distance;
 }
 
+// The extent of a text at the current text size in figure units: the kit measures it in the
+// page's window, which runs from -1 to 1, and a figure that takes a part of the page has its units
+// that much smaller.
+void figureTextExtent(const std::string& text, double extent[3]) {
+    mComputeTextExtent(text, static_cast<INT4>(text.size()), extent);
+    const double across = g_FigureRegion[3] - g_FigureRegion[0], up = g_FigureRegion[4] - g_FigureRegion[1];
+    extent[0] /= 2 * (across > 0 && across <= 1 ? across : 1.0);
+    extent[1] /= 2 * (up > 0 && up <= 1 ? up : 1.0);
+    extent[2] = -extent[1];
+}
+
 // The data point on the edge of an axis at value v of that axis.
 void edgePoint(const Scene& s, INT4 axis, const AxisEdge& e, double v, double out[3]) {
     const INT4 o1 = axis == 0 ? 1 : 0, o2 = axis == 2 ? 1 : 2;
@@ -616,12 +628,12 @@ void drawTicks(const Scene& s, INT4 axis, const FrameStep* kept = nullptr) {
             m.acrossX = way.x;
             m.acrossY = way.y;
         }
-        // each label is centred on its place
-        mSetPendingTextMode(0, 0);
         const double gap = (given3D(t.labelGap) ? t.labelGap : 0.015) * pageW;
-        // the record's text attributes, at 0.7 of the text size
+        // the record's text attributes, at 0.7 of the text size; each label is centred on its
+        // place (selecting the attributes sets the record's alignment, so the mode comes after)
         mSelectTextAttrs(1, 1, changed, styleStore());
         mSetTextSize(g_GraphDraw.current.textHeight * 0.7);
+        mSetPendingTextMode(0, 0);
         const INT4* source = g_GraphDraw.attrs.source;
         const std::size_t count =
             source[0] != 0 ? std::min<std::size_t>(static_cast<std::size_t>(std::max<INT4>(source[1], 0)),
@@ -649,18 +661,18 @@ void drawTicks(const Scene& s, INT4 axis, const FrameStep* kept = nullptr) {
             const double mark = std::hypot((ex - x) * pageW, (ey - y) * pageH);
             // the label's whole box on the page
             double extent[3] = {0, 0, 0}, letter[3] = {0, 0, 0};
-            mComputeTextExtent(text, static_cast<INT4>(text.size()), extent);
-            mComputeTextExtent("X", 1, letter);
+            figureTextExtent(text, extent);
+            figureTextExtent("X", letter);
             const double w = (extent[0] + letter[0]) * pageW, h = (extent[1] + letter[1] / 3) * pageH;
             const double distance = labelDistance(way, across, w, h, mark, gap);
-            const LabelBox box{x * pageW + way.x * distance, y * pageH + way.y * distance,
-                               extent[0] * pageW / 2, extent[1] * pageH / 2, axis};
+            const LabelBox box{x * pageW + way.x * distance, y * pageH + way.y * distance, w / 2, h / 2,
+                               axis};
             if (coversAnotherAxissLabel(box))
                 continue;
             g_labelBoxes.push_back(box);
             mDrawTextAt(x + way.x * distance / pageW, y + way.y * distance / pageH, text,
                         static_cast<INT4>(text.size()));
-            g_textReach.add(x + way.x * distance / pageW, y + way.y * distance / pageH, extent[0], extent[1]);
+            g_textReach.add(x + way.x * distance / pageW, y + way.y * distance / pageH, w / pageW, h / pageH);
             // how far the label reaches beyond the mark's end and the gap, in figure units across
             const double half = std::fabs(way.x) * w / 2 + std::fabs(way.y) * h / 2;
             m.labelExtent = std::max(m.labelExtent, (distance + half - mark - gap) / pageW);
@@ -700,21 +712,18 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
     if (a.noLabel != 1 && !label.empty()) {
         double ux = 0, uy = 0;
         outwardOnScreen(s, e, ux, uy);
-        const double perBox = (s.right - s.left) / (2 * s.camera.halfWidth);
         const AxisMeasures& m = g_measures[axis];
         const double gap = given3D(a.labelGap) ? a.labelGap : 0.015;
         // the record's text attributes, at 1.25 times the text size
         mSelectTextAttrs(1, 1, changed, styleStore());
         mSetTextSize(g_GraphDraw.current.textHeight * 1.25);
-        const double tickGap = given3D(g_GraphDraw.tick.labelGap) ? g_GraphDraw.tick.labelGap : 0.015;
         double mid[3], mx = 0, my = 0, d = 0;
         edgePoint(s, axis, e, (s.low[axis] + s.high[axis]) / 2, mid);
         s.place(mid, mx, my, d);
-        // Where the way the marks leave the edge runs close to the edge itself on the page (an
-        // upright axis seen from above), the tick labels stand beside the edge all along it and a
-        // label moved that way would fall among them: it is centred straight across the edge
-        // instead, beyond the farthest tick label. Distances are taken on the page, where a step
-        // across and a step up are alike.
+        // The name stands centred straight across the edge from its middle, on the side of the
+        // tick labels, just beyond them: as near as clears the mark's end and every text drawn
+        // so far by the gap. Distances are taken on the page, where a step across and a step up
+        // are alike.
         const EdgeOnPage onEdge = edgeOnPage(s, axis, e, ux, uy);
         const Along way = onEdge.way, edge = onEdge.edge;
         const double pageW = onEdge.pageW, pageH = onEdge.pageH;
@@ -724,27 +733,59 @@ void drawAxisLine(const Scene& s, INT4 axis, const std::string& label) {
         // beyond the tick labels where they stood across the edge
         if (m.acrossX != 0 || m.acrossY != 0)
             across = {m.acrossX, m.acrossY};
-        const double sine = across.x * way.x + across.y * way.y;
-        if (sine < 0.75 && m.ticks) {
-            mSetPendingTextMode(0, 0);
-            double extent[3] = {0, 0, 0};
-            mComputeTextExtent(label, static_cast<INT4>(label.size()), extent);
-            const double half =
-                std::fabs(across.x) * extent[0] * pageW / 2 + std::fabs(across.y) * extent[1] * pageH / 2;
-            const double distance = m.reachAcross + 2 * gap * pageW + half;
-            mDrawTextAt(mx + across.x * distance / pageW, my + across.y * distance / pageH, label,
-                        static_cast<INT4>(label.size()));
-            g_textReach.add(mx + across.x * distance / pageW, my + across.y * distance / pageH, extent[0],
-                            extent[1]);
-        } else {
-            const INT4 alongX = ux > 0.3 ? -1 : ux < -0.3 ? 1 : 0, alongY = uy > 0.3 ? -1 : uy < -0.3 ? 1 : 0;
-            mSetPendingTextMode(alongX, alongY);
-            const double offset = m.outward * S * perBox + tickGap + 2 * gap + m.labelExtent + 0.035;
-            mDrawTextAt(mx + ux * offset, my + uy * offset, label, static_cast<INT4>(label.size()));
-            double extent[3] = {0, 0, 0};
-            mComputeTextExtent(label, static_cast<INT4>(label.size()), extent);
-            g_textReach.add(mx + ux * offset, my + uy * offset, extent[0], extent[1], alongX, alongY);
+        mSetPendingTextMode(0, 0);
+        double extent[3] = {0, 0, 0};
+        double letter[3] = {0, 0, 0};
+        figureTextExtent(label, extent);
+        figureTextExtent("X", letter);
+        // the whole box, with the room a letter's side bearings and descent take beyond the
+        // measured one
+        const double halfW = (extent[0] + letter[0]) * pageW / 2,
+                     halfH = (extent[1] + letter[1] / 3) * pageH / 2;
+        const double gapOnPage = gap * pageW;
+        // the mark's end at the middle, as far as it reaches across the edge
+        double end[3] = {s.toBox(0, mid[0]), s.toBox(1, mid[1]), s.toBox(2, mid[2])}, ex = 0, ey = 0;
+        end[e.leaves - 1] += e.sign * std::max(m.outward, 0.0) * S;
+        s.placeBox(end, ex, ey, d);
+        const double mark = std::max(0.0, (ex - mx) * pageW * across.x + (ey - my) * pageH * across.y);
+        const double cx = mx * pageW, cy = my * pageH;
+        double t = mark + gapOnPage + std::fabs(across.x) * halfW + std::fabs(across.y) * halfH;
+        // each text drawn so far keeps the name's centre out of its box grown by the name's half
+        // sizes and the gap: the stretch of the way across that runs inside it is stepped over
+        const auto inside = [&](const LabelBox& b, double& leave) {
+            const double gx = b.halfW + halfW + gapOnPage, gy = b.halfH + halfH + gapOnPage;
+            double t0 = -1e300, t1 = 1e300;
+            const double from[2] = {cx - b.x, cy - b.y}, step[2] = {across.x, across.y}, half[2] = {gx, gy};
+            for (int k = 0; k < 2; ++k) {
+                if (std::fabs(step[k]) < 1e-12) {
+                    if (std::fabs(from[k]) >= half[k])
+                        return false;
+                    continue;
+                }
+                double a = (-half[k] - from[k]) / step[k], b2 = (half[k] - from[k]) / step[k];
+                if (a > b2)
+                    std::swap(a, b2);
+                t0 = std::max(t0, a), t1 = std::min(t1, b2);
+            }
+            leave = t1;
+            return t0 < t && t < t1;
+        };
+        for (std::size_t round = 0; round <= g_labelBoxes.size(); ++round) {
+            bool moved = false;
+            for (const LabelBox& b : g_labelBoxes) {
+                double leave = 0;
+                if (inside(b, leave)) {
+                    t = leave + 1e-9;
+                    moved = true;
+                }
+            }
+            if (!moved)
+                break;
         }
+        const double nx = (cx + across.x * t) / pageW, ny = (cy + across.y * t) / pageH;
+        mDrawTextAt(nx, ny, label, static_cast<INT4>(label.size()));
+        g_textReach.add(nx, ny, 2 * halfW / pageW, 2 * halfH / pageH);
+        g_labelBoxes.push_back(LabelBox{cx + across.x * t, cy + across.y * t, halfW, halfH, -1 - axis});
         mSetPendingTextMode(0, 0);
     }
     g_measures[axis].line = true;

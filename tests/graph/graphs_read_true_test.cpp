@@ -342,6 +342,152 @@ TEST_F(GraphsReadTrueTest, ThreeDimensionalBoxFillsItsFigure) {
     }
 }
 
+// The tick labels and the name of each axis of a 3-D graph, read from its segment tree: the
+// texts of each set of ticks and of each axis (in window units, -1 to 1), a set of ticks
+// belonging to the axis whose line its marks start on.
+struct AxisTexts {
+    std::string name;
+    std::array<double, 2> nameAt{};
+    std::vector<std::pair<std::string, std::array<double, 2>>> labels;
+};
+std::vector<AxisTexts> axisTextsOf(const std::string& tree) {
+    struct Set {
+        bool axis = false;
+        std::vector<std::array<double, 2>> line;   // the first polyline's two ends
+        std::vector<std::array<double, 2>> starts; // where each polyline starts
+        std::vector<std::pair<std::string, std::array<double, 2>>> texts;
+    };
+    std::vector<Set> sets;
+    std::istringstream lines(tree);
+    std::string line, section;
+    while (std::getline(lines, line)) {
+        const std::string trimmed = line.substr(std::min(line.size(), line.find_first_not_of(' ')));
+        if (trimmed == "Tick" || trimmed == "Axis" || trimmed == "Box" || trimmed == "Data") {
+            section = trimmed;
+        } else if (trimmed.rfind("Set", 0) == 0 && (section == "Tick" || section == "Axis")) {
+            sets.push_back({section == "Axis", {}, {}, {}});
+        } else if (!sets.empty() && (section == "Tick" || section == "Axis")) {
+            double x0 = 0, y0 = 0, z0 = 0, x1 = 0, y1 = 0, z1 = 0;
+            char text[200] = {0};
+            if (std::sscanf(trimmed.c_str(), "polyline 2: (%lf %lf %lf) (%lf %lf %lf)", &x0, &y0, &z0, &x1,
+                            &y1, &z1) == 6) {
+                if (sets.back().line.empty())
+                    sets.back().line = {{{x0, y0}, {x1, y1}}};
+                sets.back().starts.push_back({x0, y0});
+            } else if (std::sscanf(trimmed.c_str(), "text: (%lf %lf %lf) \"%199[^\"]\"", &x0, &y0, &z0,
+                                   text) == 4)
+                sets.back().texts.push_back({text, {x0, y0}});
+        }
+    }
+    const auto onLine = [](const std::array<double, 2>& p, const std::vector<std::array<double, 2>>& l) {
+        const double dx = l[1][0] - l[0][0], dy = l[1][1] - l[0][1], length = std::hypot(dx, dy);
+        if (length < 1e-9)
+            return false;
+        const double along = ((p[0] - l[0][0]) * dx + (p[1] - l[0][1]) * dy) / (length * length);
+        return along > -1e-6 && along < 1 + 1e-6 &&
+               std::fabs((p[0] - l[0][0]) * dy - (p[1] - l[0][1]) * dx) / length < 1e-4;
+    };
+    std::vector<AxisTexts> out;
+    for (const Set& a : sets) {
+        if (!a.axis || a.texts.empty() || a.line.size() != 2)
+            continue;
+        AxisTexts t{a.texts[0].first, a.texts[0].second, {}};
+        for (const Set& k : sets)
+            if (!k.axis && !k.starts.empty() &&
+                std::all_of(k.starts.begin(), k.starts.end(),
+                            [&](const auto& p) { return onLine(p, a.line); }))
+                t.labels.insert(t.labels.end(), k.texts.begin(), k.texts.end());
+        out.push_back(t);
+    }
+    return out;
+}
+
+// The picture's box of the text drawn at window point `at` (the box of that text nearest it).
+Edges renderedBox(const std::vector<gfx::TextBox>& texts, const std::string& text,
+                  const std::array<double, 2>& at, const gfx::PixelSize& size) {
+    const double px = (at[0] + 1) / 2 * size.width, py = (1 - at[1]) / 2 * size.height;
+    Edges best{0, 0, 0, 0};
+    double nearest = 1e300;
+    for (const gfx::TextBox& t : texts) {
+        if (t.text.find(text) == std::string::npos)
+            continue;
+        const Edges e = edgesOf(t);
+        const double d = std::hypot((e.left + e.right) / 2 - px, (e.top + e.bottom) / 2 - py);
+        if (d < nearest)
+            nearest = d, best = e;
+    }
+    return best;
+}
+
+// How far apart two boxes stand (pixels; 0 when they touch or overlap).
+double apart(const Edges& a, const Edges& b) {
+    const double dx = std::max({0.0, b.left - a.right, a.left - b.right});
+    const double dy = std::max({0.0, b.top - a.bottom, a.top - b.bottom});
+    return std::hypot(dx, dy);
+}
+
+// Iris-like measurements under 12-character names: each axis's name stands just beyond its own
+// tick labels, by the middle of its axis; the labels of two axes keep apart where the axes meet;
+// and the box still takes more than half the figure's width. The names stood far below, left and
+// right of the box, which was shrunk to a third of the width to make room for them.
+TEST_F(GraphsReadTrueTest, ThreeDimensionalAxisNamesStandByTheirAxes) {
+    std::vector<double> length, width, petal;
+    for (int i = 0; i < 150; ++i) {
+        const double u = std::fmod(i * 0.618034, 1.0), v = std::fmod(i * 0.414214, 1.0);
+        const double w = std::fmod(i * 0.732051, 1.0);
+        length.push_back(std::round(10 * (4.3 + 3.6 * u)) / 10);
+        width.push_back(std::round(10 * (2.0 + 2.4 * v)) / 10);
+        petal.push_back(std::round(10 * (1.0 + 5.9 * w)) / 10);
+    }
+    setColumn(1, length);
+    setColumn(2, width);
+    setColumn(3, petal);
+    run({"NAME C1 'Sepal.Length' C2 'Sepal.Widths' C3 'Petal.Length'"});
+    const struct {
+        const char* name;
+        std::vector<std::string> lines;
+    } cases[] = {
+        {"pltx_long_names", {"PLTX C1*C2*C3."}},
+        {"surface_long_names", {"SURFACE C1*C2*C3;", "SURFACE."}},
+        {"surface_long_names_above", {"SURFACE C1*C2*C3;", "VPOSITION -3 -4 4."}},
+        {"surface_long_names_high", {"SURFACE C1*C2*C3;", "VPOSITION -1 -1 8."}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<std::size_t> w = drawn(c.name, c.lines);
+        ASSERT_EQ(w.size(), 1u);
+        const std::array<double, 4> box = polylineReach(tree(w[0]), "Box");
+        EXPECT_GE((box[1] - box[0]) / 2, 0.5) << box[0] << " " << box[1];
+        const gfx::PixelSize size = gfx::driverWindowSize(mGraphWindows()[w[0]].path);
+        const std::vector<gfx::TextBox> texts = textsLeftToRight(w[0]);
+        const std::vector<AxisTexts> axes = axisTextsOf(tree(w[0]));
+        ASSERT_EQ(axes.size(), 3u);
+        std::vector<std::pair<std::size_t, Edges>> labels;
+        for (std::size_t a = 0; a < axes.size(); ++a) {
+            const AxisTexts& axis = axes[a];
+            ASSERT_FALSE(axis.labels.empty()) << axis.name;
+            const Edges name = renderedBox(texts, axis.name, axis.nameAt, size);
+            double nearest = 1e300;
+            for (const auto& [text, at] : axis.labels) {
+                const Edges label = renderedBox(texts, text, at, size);
+                nearest = std::min(nearest, apart(name, label));
+                labels.push_back({a, label});
+            }
+            // within a line's height of its nearest label
+            EXPECT_LE(nearest, name.bottom - name.top) << axis.name;
+        }
+        // labels of different axes stand at least half a label's height apart
+        for (std::size_t i = 0; i < labels.size(); ++i)
+            for (std::size_t j = i + 1; j < labels.size(); ++j)
+                if (labels[i].first != labels[j].first) {
+                    EXPECT_GE(apart(labels[i].second, labels[j].second),
+                              (labels[i].second.bottom - labels[i].second.top) / 2)
+                        << labels[i].second.left << "," << labels[i].second.top << " and "
+                        << labels[j].second.left << "," << labels[j].second.top;
+                }
+    }
+}
+
 // A dendrogram of 50 observations labels every leaf, and no tick strikes a leaf's number
 // (the fixture's checks fail on a frame line through a text and on texts that cover others).
 TEST_F(GraphsReadTrueTest, DendrogramOfFiftyObservationsLabelsEveryLeaf) {
