@@ -5,6 +5,7 @@
 #include "stats/regression/logistic.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/command_help.h"
 #include "command/output_section.h"
@@ -1020,6 +1021,20 @@ void describeTerms() {
     L.termHasFactor.clear();
     L.termDf.clear();
     L.columns.assign(1, LogisticCoefficient{});
+    // the terms' columns print whole enough to tell apart names that agree in 8 characters
+    std::vector<INT4> named;
+    for (const std::vector<INT4>& term : S.terms)
+        for (const INT4 c : term)
+            if (std::find(named.begin(), named.end(), c) == named.end())
+                named.push_back(c);
+    const INT4 nameWidth = mDistinctColumnNameWidth(named, 8);
+    auto termColumnName = [nameWidth](INT4 c) {
+        if (nameWidth <= 8)
+            return columnName(c);
+        std::string name = mColumnNameAt(c, nameWidth, 0);
+        name.erase(name.find_last_not_of(' ') + 1);
+        return name;
+    };
     for (std::size_t t = 0; t < S.terms.size(); ++t) {
         std::string name;
         bool hasFactor = false;
@@ -1027,7 +1042,7 @@ void describeTerms() {
         for (INT4 c : S.terms[t]) {
             if (!name.empty())
                 name += "*";
-            name += columnName(c);
+            name += termColumnName(c);
             std::vector<std::string> mine;
             if (isFactor(c)) {
                 hasFactor = true;
