@@ -268,6 +268,22 @@ std::string mColumnNameAt(INT4 column, INT4 width, INT4 justification) {
     return justification == 1 ? blanks + name : name + blanks;
 }
 
+INT4 mDistinctTermNameWidth(const std::vector<std::vector<INT4>>& terms, INT4 width) {
+    std::vector<INT4> columns;
+    for (const std::vector<INT4>& term : terms)
+        for (const INT4 column : term)
+            if (std::find(columns.begin(), columns.end(), column) == columns.end())
+                columns.push_back(column);
+    return mDistinctColumnNameWidth(columns, width);
+}
+
+std::string mColumnNameCut(INT4 column, INT4 width) {
+    std::string name =
+        width <= 8 ? mFormatVarNameText(COLUMN_VARIABLE, column, 0) : mColumnNameAt(column, width, 0);
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
+}
+
 INT4 mDistinctFieldWidth(const INT4& column, const INT4& count, const INT4& base, const INT4& width,
                          const CmFieldFormat& format, CellStore& store) {
     constexpr INT4 kWidest = 80;

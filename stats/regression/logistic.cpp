@@ -1022,19 +1022,7 @@ void describeTerms() {
     L.termDf.clear();
     L.columns.assign(1, LogisticCoefficient{});
     // the terms' columns print whole enough to tell apart names that agree in 8 characters
-    std::vector<INT4> named;
-    for (const std::vector<INT4>& term : S.terms)
-        for (const INT4 c : term)
-            if (std::find(named.begin(), named.end(), c) == named.end())
-                named.push_back(c);
-    const INT4 nameWidth = mDistinctColumnNameWidth(named, 8);
-    auto termColumnName = [nameWidth](INT4 c) {
-        if (nameWidth <= 8)
-            return columnName(c);
-        std::string name = mColumnNameAt(c, nameWidth, 0);
-        name.erase(name.find_last_not_of(' ') + 1);
-        return name;
-    };
+    const INT4 nameWidth = mDistinctTermNameWidth(S.terms, 8);
     for (std::size_t t = 0; t < S.terms.size(); ++t) {
         std::string name;
         bool hasFactor = false;
@@ -1042,7 +1030,7 @@ void describeTerms() {
         for (INT4 c : S.terms[t]) {
             if (!name.empty())
                 name += "*";
-            name += termColumnName(c);
+            name += nameWidth <= 8 ? columnName(c) : mColumnNameCut(c, nameWidth);
             std::vector<std::string> mine;
             if (isFactor(c)) {
                 hasFactor = true;
