@@ -8,6 +8,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/display_format.h"
+#include "worksheet/engine_names.h"
 #include "worksheet/time_value.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
@@ -246,6 +247,41 @@ INT4 mDistinctTextWidth(std::vector<std::string> texts, INT4 width) {
         needed = std::max(needed, static_cast<INT4>(common) + 1);
     }
     return std::min(needed, widest);
+}
+
+INT4 mDistinctColumnNameWidth(const std::vector<INT4>& columns, INT4 width) {
+    if (columns.size() < 2)
+        return width;
+    std::vector<std::string> names;
+    for (const INT4 column : columns)
+        names.push_back(mFormatVarNameText(COLUMN_VARIABLE, column, PUTVAR_LONG));
+    return mDistinctTextWidth(std::move(names), width);
+}
+
+std::string mColumnNameAt(INT4 column, INT4 width, INT4 justification) {
+    if (width <= 8)
+        return mColumnNameField(column, justification);
+    std::string name = mFormatVarNameText(COLUMN_VARIABLE, column, PUTVAR_LONG);
+    name.erase(name.find_last_not_of(' ') + 1);
+    name.resize(std::min(name.size(), static_cast<std::size_t>(width)));
+    const std::string blanks(static_cast<std::size_t>(width) - name.size(), ' ');
+    return justification == 1 ? blanks + name : name + blanks;
+}
+
+INT4 mDistinctTermNameWidth(const std::vector<std::vector<INT4>>& terms, INT4 width) {
+    std::vector<INT4> columns;
+    for (const std::vector<INT4>& term : terms)
+        for (const INT4 column : term)
+            if (std::find(columns.begin(), columns.end(), column) == columns.end())
+                columns.push_back(column);
+    return mDistinctColumnNameWidth(columns, width);
+}
+
+std::string mColumnNameCut(INT4 column, INT4 width) {
+    std::string name =
+        width <= 8 ? mFormatVarNameText(COLUMN_VARIABLE, column, 0) : mColumnNameAt(column, width, 0);
+    name.erase(name.find_last_not_of(' ') + 1);
+    return name;
 }
 
 INT4 mDistinctFieldWidth(const INT4& column, const INT4& count, const INT4& base, const INT4& width,

@@ -66,6 +66,18 @@ INT4 mDistinctFieldWidth(const INT4& column, const INT4& count, const INT4& base
 // The same for labels already written (trailing blanks are not part of a label): `width`, or the
 // shortest wider width at which no two different labels print alike (at most the widest label).
 INT4 mDistinctTextWidth(std::vector<std::string> texts, INT4 width);
+// The width at which the names of `columns` (names of up to 31 characters, or identifiers) all
+// print apart: `width`, or the shortest wider width at which no two different names print alike.
+INT4 mDistinctColumnNameWidth(const std::vector<INT4>& columns, INT4 width);
+// A column's name in a field of `width` characters (justification 1 right, 0 left): the
+// 8-character name field when `width` is 8 or less, else the long name cut to `width`.
+std::string mColumnNameAt(INT4 column, INT4 width, INT4 justification);
+// The width at which the names of the columns of model terms all print apart (as
+// mDistinctColumnNameWidth, each column counted once).
+INT4 mDistinctTermNameWidth(const std::vector<std::vector<INT4>>& terms, INT4 width);
+// A column's name without trailing blanks in at most `width` characters (8 or less: the name
+// as output lines cut it, or the identifier).
+std::string mColumnNameCut(INT4 column, INT4 width);
 
 // ---- fixed-length text helpers ----
 // Decimal digits of n, plus 1 when negative.

@@ -74,15 +74,29 @@ INT4 columnDecimals(const std::vector<double>& values) {
     return std::min(decimalsAt(largest, 6), std::min(decimalsAt(smallest, 4), 6));
 }
 
+// The responses' names, 8 characters or as many more as tell apart names alike in 8, and
+// their field's width.
+std::vector<std::string> responseNames(const ManovaModel& v, INT4& width) {
+    std::vector<std::string> names = distinctNames(v.responseColumns);
+    width = 8;
+    for (const std::string& name : names)
+        width = std::max(width, static_cast<INT4>(name.size()));
+    return names;
+}
+
 void putMatrix(const ManovaModel& v, const std::vector<double>& a, INT4 p, bool correlations) {
+    INT4 w = 8;
+    const std::vector<std::string> names = responseNames(v, w);
+    auto nameAt = [&](INT4 i) {
+        const std::string& name = names[mSizeIndex(i)];
+        return name + std::string(static_cast<std::size_t>(w) - name.size(), ' ');
+    };
     for (INT4 first = 0; first < p; first += 6) {
         const INT4 last = std::min(p, first + 6);
-        std::string head(8, ' ');
+        std::string head(static_cast<std::size_t>(w), ' ');
         for (INT4 j = first; j < last; ++j) {
-            std::string name = name8(v.responseColumns[mSizeIndex(j)]);
-            while (!name.empty() && name.back() == ' ')
-                name.pop_back();
-            head += "  " + std::string(8 - name.size(), ' ') + name;
+            const std::string& name = names[mSizeIndex(j)];
+            head += "  " + std::string(static_cast<std::size_t>(w) - name.size(), ' ') + name;
         }
         writeLine(head);
         std::vector<INT4> decimals;
@@ -91,12 +105,12 @@ void putMatrix(const ManovaModel& v, const std::vector<double>& a, INT4 p, bool 
                                             : columnDecimals(std::vector<double>(a.begin() + j * p,
                                                                                  a.begin() + (j + 1) * p)));
         for (INT4 i = 0; i < p; ++i) {
-            std::string line = name8(v.responseColumns[mSizeIndex(i)]);
+            std::string line = nameAt(i);
             for (INT4 j = first; j < last; ++j)
                 // entries of responses on a small scale keep their digits (the small-value form)
                 line += "  " + (correlations
-                                    ? fixed(a[mSizeIndex(j * p + i)], 8, 5)
-                                    : nonzero(a[mSizeIndex(j * p + i)], 8, decimals[mSizeIndex(j - first)]));
+                                    ? fixed(a[mSizeIndex(j * p + i)], w, 5)
+                                    : nonzero(a[mSizeIndex(j * p + i)], w, decimals[mSizeIndex(j - first)]));
             writeLine(line);
         }
         emptyLine();
@@ -131,7 +145,9 @@ void putEigenAnalysis(const ManovaModel& v, const ManovaTests& t, INT4 p, const 
         writeLine(proportions);
         writeLine(cumulative);
         emptyLine();
-        std::string head = "Eigenvector   ";
+        INT4 w = 8;
+        const std::vector<std::string> names = responseNames(v, w);
+        std::string head = "Eigenvector   " + std::string(static_cast<std::size_t>(w - 8), ' ');
         for (INT4 j = first; j < last; ++j)
             head += integer(j + 1, 6) + "    ";
         writeLine(head);
@@ -151,7 +167,8 @@ void putEigenAnalysis(const ManovaModel& v, const ManovaTests& t, INT4 p, const 
             decimals.push_back(std::max<INT4>(0, std::min(columnDecimals(column), room)));
         }
         for (INT4 i = 0; i < p; ++i) {
-            std::string line = name8(v.responseColumns[mSizeIndex(i)]) + "  ";
+            const std::string& name = names[mSizeIndex(i)];
+            std::string line = name + std::string(static_cast<std::size_t>(w) - name.size(), ' ') + "  ";
             for (INT4 j = first; j < last; ++j)
                 line +=
                     "  " + fixed(t.eigenvectors[mSizeIndex(j * p + i)], 8, decimals[mSizeIndex(j - first)]);

@@ -3,6 +3,7 @@
 
 #include "base/missing_value.h"
 #include "base/size_index.h"
+#include "columns/field_formats.h"
 #include "numeric/dist_front_ends.h"
 #include "numeric/vecmat.h"
 #include "services/output_line.h"
@@ -126,13 +127,16 @@ void mPrintCovariateTable(const CovariateAdjustment& a, const std::vector<INT4>&
     auto t = [&](INT4 j) { return usable(j) ? coef(j) / se(j) : kMissingValue; };
     const INT4 dc = decimals(coef, 6, 4), ds = decimals(se, 5, 3), dt = decimals(t, 6, 4);
     mLinePageControl(c + 2);
-    writeLine("Covariate      Coef   SE Coef         T         P");
+    // covariates' names alike in 8 characters print whole enough to tell apart
+    const INT4 nameWidth = mDistinctColumnNameWidth(covariateColumns, 8);
+    writeLine("Covariate" + std::string(static_cast<std::size_t>(nameWidth - 8), ' ') +
+              "      Coef   SE Coef         T         P");
     for (INT4 j = 0; j < c; ++j) {
         // a coefficient measured beside its standard error keeps its digits when the common
         // decimals would show it as 0 (a covariate on a large scale: hp * 1E9)
         const std::string b = usable(j) ? nonzero(coef(j), 9, dc) : fixed(coef(j), 9, dc);
-        std::string line =
-            name8(covariateColumns[mSizeIndex(j)]) + "  " + b + " " + nonzero(se(j), 9, ds) + " ";
+        std::string line = mColumnNameAt(covariateColumns[mSizeIndex(j)], nameWidth, 0) + "  " + b + " " +
+                           nonzero(se(j), 9, ds) + " ";
         if (!usable(j)) {
             line += "        * " + std::string("        *");
         } else {

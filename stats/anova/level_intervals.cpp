@@ -1,6 +1,7 @@
 #include "stats/anova/level_intervals.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "numeric/dist_front_ends.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
@@ -150,7 +151,10 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
                 break;
             }
     // level labels wider than 8 (levels that print alike in 8) move the rest of the line right
-    const INT4 labelExtra = mode != 0 && levelTable != 0 ? labels.extra() : 0;
+    // as do the columns' names of the unstacked form (names that agree in their first 8)
+    const INT4 nameWidth =
+        mode == 0 ? mDistinctColumnNameWidth(std::vector<INT4>(ids, ids + std::max(k, 0)), 8) : 8;
+    const INT4 labelExtra = mode == 0 ? nameWidth - 8 : levelTable != 0 ? labels.extra() : 0;
     const INT4 extra = meanWidth - 8 + labelExtra;
     const INT4 chartAt = 35 + extra;
     mLinePageControl(k + 5);
@@ -163,7 +167,7 @@ void mPrintLevelIntervals(const double* x, double* means, const INT4* counts, co
     for (INT4 i = 0; i < k; ++i) {
         std::string line;
         if (mode == 0)
-            line = name8(ids[i]) + " ";
+            line = mColumnNameAt(ids[i], nameWidth, 0) + " ";
         else if (levelTable != 0)
             line = labels(ids[i], -1, 0) + " ";
         else

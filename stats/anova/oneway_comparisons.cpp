@@ -32,6 +32,11 @@ std::string label(const OneWayLevels& v, INT4 i, INT4 justification, INT4 rejust
     return (*v.labels)(v.codes[i], justification, rejustify);
 }
 
+// How much wider than 8 the levels' labels print (levels that print alike in 8 characters).
+INT4 labelExtra(const OneWayLevels& v) {
+    return v.levelTable == 0 || v.labels == nullptr ? 0 : v.labels->extra();
+}
+
 // The two error lines of a comparison that cannot be computed.
 void putOutOfDomain(const char* text) {
     if (g_iLinePos > g_iLeftMargin)
@@ -70,20 +75,27 @@ double individualRate(double c, INT4 dfE) {
     return 2.0 * (1.0 - p);
 }
 
-// The chart of a table of intervals whose text takes 39 columns: the axis line, the rows drawn
-// by the caller, the closing axis and the labels.
+// The chart of a table of intervals whose text takes 39 columns (more by `extra`, the labels'
+// widening): the heading, the rows drawn by the caller, the closing axis and the labels.
 struct IntervalChart {
     ChartScale scale;
-    explicit IntervalChart(double lo, double hi)
-        : scale(ChartScale::choose(lo, hi, std::clamp(g_OutputState.iOutputWidth - 41, 35, 42))) {}
+    INT4 extra = 0;
+    IntervalChart(double lo, double hi, INT4 labelExtra)
+        : scale(ChartScale::choose(lo, hi, std::clamp(g_OutputState.iOutputWidth - 41, 35, 42))),
+          extra(labelExtra) {}
+    void heading() const {
+        writeLine("Level" + std::string(static_cast<std::size_t>(extra), ' ') +
+                  "        Lower    Center     Upper " + scale.axis());
+    }
     void row(std::string& line, double lower, double centre, double upper) const {
-        mDrawChartInterval(line, 39, scale.position(lower), scale.position(centre), scale.position(upper));
+        mDrawChartInterval(line, 39 + extra, scale.position(lower), scale.position(centre),
+                           scale.position(upper));
     }
     void close() const {
-        writeLine(std::string(39, ' ') + scale.axis());
+        writeLine(std::string(static_cast<std::size_t>(39 + extra), ' ') + scale.axis());
         std::string labels;
         const INT4 L = decimalsAt(10.0 * scale.step, 2);
-        mPutChartLabels(labels, scale, L == 0 ? scale.offset + 33 : scale.offset + L + 32, L);
+        mPutChartLabels(labels, scale, extra + (L == 0 ? scale.offset + 33 : scale.offset + L + 32), L);
         writeLine(labels);
         emptyLine();
     }
@@ -103,13 +115,15 @@ std::string limits(double lower, double centre, double upper, INT4 dec) {
 void pairwiseMatrix(const OneWayLevels& v, double c, INT4 dec, INT4 headerBlanks, INT4 headerRejustify) {
     const INT4 k = v.k;
     const double s = std::sqrt(v.mse);
-    const INT4 perBlock = std::min(20, std::max(1, (g_OutputState.iOutputWidth - 6) / 12));
+    // labels wider than 8 widen the cells under them and move the columns right
+    const INT4 extra = labelExtra(v);
+    const INT4 perBlock = std::min(20, std::max(1, (g_OutputState.iOutputWidth - 6 - extra) / (12 + extra)));
     const INT4 blocks = (k - 1 + perBlock - 1) / perBlock;
     for (INT4 b = 1; b <= blocks; ++b) {
         const INT4 firstColumn = (b - 1) * perBlock + 1;
         const INT4 lastColumn = std::min(b * perBlock, k - 1);
         emptyLine();
-        std::string header(static_cast<std::size_t>(headerBlanks), ' ');
+        std::string header(static_cast<std::size_t>(headerBlanks + extra), ' ');
         for (INT4 j = firstColumn; j <= lastColumn; ++j)
             header += "    " + label(v, j - 1, 1, headerRejustify);
         writeLine(header);
@@ -117,14 +131,14 @@ void pairwiseMatrix(const OneWayLevels& v, double c, INT4 dec, INT4 headerBlanks
         for (INT4 i = (b - 1) * perBlock + 2; i <= k; ++i) {
             mLinePageControl(3);
             std::string lows = label(v, i - 1, 1, 0);
-            std::string highs(8, ' ');
+            std::string highs(static_cast<std::size_t>(8 + extra), ' ');
             for (INT4 j = firstColumn; j <= lastColumn && j < i; ++j) {
                 const double diff = v.means[j - 1] - v.means[i - 1];
                 const double h = s * c * std::sqrt(1.0 / v.counts[j - 1] + 1.0 / v.counts[i - 1]);
                 lows += ' ';
-                lows += fixed(diff - h, 11, dec);
+                lows += fixed(diff - h, 11 + extra, dec);
                 highs += ' ';
-                highs += fixed(diff + h, 11, dec);
+                highs += fixed(diff + h, 11 + extra, dec);
             }
             writeLine(lows);
             writeLine(highs);
@@ -205,8 +219,8 @@ void mPrintDunnettComparisons(const double& familyRate, const INT4& control, con
         hi = std::max(hi, upper[i]);
     }
     const INT4 dec = sharedDecimals(lo, hi, s);
-    const IntervalChart chart(lo, hi);
-    writeLine("Level        Lower    Center     Upper " + chart.scale.axis());
+    const IntervalChart chart(lo, hi, labelExtra(v));
+    chart.heading();
     for (INT4 i = 0; i < k; ++i) {
         if (i == c0)
             continue;
@@ -285,8 +299,8 @@ void mPrintMcbComparisons(const double& familyRate, const INT4& best, const OneW
         centre[i] = v.means[i] - other;
     }
     const INT4 dec = sharedDecimals(lo, hi, s);
-    const IntervalChart chart(lo, hi);
-    writeLine("Level        Lower    Center     Upper " + chart.scale.axis());
+    const IntervalChart chart(lo, hi, labelExtra(v));
+    chart.heading();
     for (INT4 i = 0; i < k; ++i) {
         std::string line = label(v, i, -1, 1) + limits(lower[i], centre[i], upper[i], dec);
         chart.row(line, lower[i], centre[i], upper[i]);

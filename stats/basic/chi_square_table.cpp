@@ -1,5 +1,6 @@
 #include "stats/basic/chi_square_table.h"
 
+#include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -62,13 +63,13 @@ void chiSquareTableReadSubcommands() {
         g_chi.aborted = true;
 }
 
-void putHeading(const std::vector<INT4>& columns, const std::vector<double>& columnTotals) {
+void putHeading(const std::vector<INT4>& columns, const std::vector<double>& columnTotals, INT4 width) {
     mLineSkip(5);
     for (std::size_t j = 0; j < columns.size(); ++j) {
         if (columnTotals[j] == 0.0)
             continue;
         mLineSkip(1);
-        mLinePutVarName(COLUMN_VARIABLE, columns[j], 0, 8, PUTVAR_RIGHT);
+        mLinePutVarName(COLUMN_VARIABLE, columns[j], 0, width, PUTVAR_RIGHT | (width > 8 ? PUTVAR_LONG : 0));
     }
     mLineSkip(4);
     mLinePutText("Total");
@@ -218,7 +219,10 @@ INT4 mExecChiSquareTable(CellStore&) {
     mLinePutText("Expected counts are printed below observed counts");
     mLineEnd();
     mLineEnd();
-    putHeading(s.columns, columnTotals);
+    // the columns' names alike in 8 characters print whole enough to tell apart, the cells as
+    // wide as they
+    const INT4 w = mDistinctColumnNameWidth(s.columns, 8);
+    putHeading(s.columns, columnTotals, w);
 
     auto count = [&](INT4 i, INT4 j) {
         return static_cast<double>(counts[static_cast<std::size_t>(j * r + i)]);
@@ -232,7 +236,7 @@ INT4 mExecChiSquareTable(CellStore&) {
         for (INT4 j = 0; j < c; ++j)
             if (columnTotal(j) != 0.0) {
                 mLineSkip(1);
-                mLinePutFixed(count(i, j), 8, 0);
+                mLinePutFixed(count(i, j), w, 0);
             }
         mLineSkip(1);
         mLinePutFixed(rowTotal(i), 8, 0);
@@ -241,7 +245,7 @@ INT4 mExecChiSquareTable(CellStore&) {
         for (INT4 j = 0; j < c; ++j)
             if (columnTotal(j) != 0.0) {
                 mLineSkip(1);
-                mLinePutFixed(rowTotal(i) * columnTotal(j) / total, 8, 2);
+                mLinePutFixed(rowTotal(i) * columnTotal(j) / total, w, 2);
             }
         mLineEnd();
         mLineEnd();
@@ -250,7 +254,7 @@ INT4 mExecChiSquareTable(CellStore&) {
     for (INT4 j = 0; j < c; ++j)
         if (columnTotal(j) != 0.0) {
             mLineSkip(1);
-            mLinePutFixed(columnTotal(j), 8, 0);
+            mLinePutFixed(columnTotal(j), w, 0);
         }
     mLineSkip(1);
     mLinePutFixed(total, 8, 0);
@@ -282,7 +286,7 @@ INT4 mExecChiSquareTable(CellStore&) {
                 s.yates ? std::fabs(count(i, j) - expected) - 0.5 : count(i, j) - expected;
             const double contribution = deviation * deviation / expected;
             statistic += contribution;
-            mLinePutFixed(contribution, 7, 3);
+            mLinePutFixed(contribution, w - 1, 3);
             if (i == lastRow && j == lastColumn) {
                 mLinePutText(" = ");
                 mLinePutFixed(statistic, 0, 3);

@@ -1,4 +1,5 @@
 #include "stats/basic/covariance.h"
+#include "columns/field_formats.h"
 
 #include "columns/column_moments.h"
 #include "command/argument_values.h"
@@ -146,23 +147,28 @@ INT4 mPrintCovariances(CellStore& store) {
     mFormatNumberEngine(vmax, 8, imax, dmax);
     mFormatNumberEngine(vmin, 6, imin, dmin);
     const INT4 d = std::min({dmin, 8, dmax});
-    const INT4 w = std::clamp(imax + d + 1 + (d > 0 ? 1 : 0), 8, 11);
+    // names alike in 8 characters print whole enough to tell apart, the cells as wide as they
+    const INT4 nameWidth = mDistinctColumnNameWidth(g_cova.columns, 8);
+    const INT4 names = nameWidth > 8 ? PUTVAR_LONG : 0;
+    const INT4 w = std::max(std::clamp(imax + d + 1 + (d > 0 ? 1 : 0), 8, 11), nameWidth);
     mImportantOutput();
     mSetTitleOneList(29012, g_cova.columns.data(), k);
     mEchoPendingCommand();
-    const INT4 perBlock = std::clamp((g_OutputState.iOutputWidth - 8) / (w + 1), 1, 20);
+    const INT4 perBlock = std::clamp((g_OutputState.iOutputWidth - nameWidth) / (w + 1), 1, 20);
     for (INT4 h = 0; h < k; h += perBlock) {
         const INT4 last = std::min(k, h + perBlock);
         mLinePageControl(k - h + 3);
         mLineEnd();
-        mLineSkip(8);
+        mLineSkip(nameWidth);
         for (INT4 c = h; c < last; ++c) {
-            mLineSkip(w - 7);
-            mLinePutVarName(COLUMN_VARIABLE, g_cova.columns[static_cast<std::size_t>(c)], 0, 8, PUTVAR_RIGHT);
+            mLineSkip(w + 1 - nameWidth);
+            mLinePutVarName(COLUMN_VARIABLE, g_cova.columns[static_cast<std::size_t>(c)], 0, nameWidth,
+                            PUTVAR_RIGHT | names);
         }
         mLineEnd();
         for (INT4 r = h; r < k; ++r) {
-            mLinePutVarName(COLUMN_VARIABLE, g_cova.columns[static_cast<std::size_t>(r)], 0, 8, 0);
+            mLinePutVarName(COLUMN_VARIABLE, g_cova.columns[static_cast<std::size_t>(r)], 0, nameWidth,
+                            names);
             for (INT4 c = h; c < last && c <= r; ++c) {
                 mLineSkip(1);
                 // a variance or covariance far below the largest keeps digits of its own

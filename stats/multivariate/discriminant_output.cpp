@@ -65,8 +65,9 @@ void heading(const DiscriminantFit&, const DiscriminantSettings& s) {
     mPutVariableNameField(s.response);
     mLineEnd();
     mLinePutText("Predictors:  ");
+    const INT4 nameWidth = mVariableNameWidth(s.predictors);
     for (const INT4 column : s.predictors) {
-        std::string name = mColumnNameField(column, 0);
+        std::string name = mColumnNameAt(column, nameWidth, 0);
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
         mLinePutText(name);
@@ -223,18 +224,20 @@ void discriminantFunctions(const DiscriminantFit& f, const DiscriminantSettings&
     mFormatNumberEngine(largest, 5, a, d);
     INT4 w = d >= 1 ? a + d + 2 : a + 1;
     w = std::clamp<INT4>(w, 8, 11);
-    const INT4 per = std::max<INT4>(1, (width() - 8) / (w + 1));
+    const INT4 nameWidth = mVariableNameWidth(s.predictors);
+    const INT4 per = std::max<INT4>(1, (width() - nameWidth) / (w + 1));
     for (INT4 first = 1; first <= g; first += per) {
         const INT4 last = std::min(g, first + per - 1);
         mLinePageControl(p + 4);
         mLineEnd();
         mLinePutText("Linear Discriminant Function for Group");
         mLineEnd();
-        mLineSkip(8);
+        mLineSkip(nameWidth);
         for (INT4 c = first; c <= last; ++c)
             putGroupHeading(f, c, w + 1);
         mLineEnd();
         mLinePutString(8, "Constant");
+        mLineSkip(nameWidth - 8);
         for (INT4 c = first; c <= last; ++c) {
             mLineSkip(1);
             mLinePutFixed(f.functions[P + static_cast<std::size_t>(c - 1) * (P + 1)], w, d);
@@ -243,7 +246,7 @@ void discriminantFunctions(const DiscriminantFit& f, const DiscriminantSettings&
         // A coefficient that the decimals of the largest value would print as 0 (a predictor
         // on a large scale beside a large constant) keeps 3 significant digits of its own.
         for (std::size_t j = 0; j < P; ++j) {
-            mLinePutString(8, mColumnNameField(s.predictors[j], 0));
+            mLinePutText(mColumnNameAt(s.predictors[j], nameWidth, 0));
             for (INT4 c = first; c <= last; ++c) {
                 mLineSkip(1);
                 mLinePutNonzero(f.functions[j + static_cast<std::size_t>(c - 1) * (P + 1)], w, d);
@@ -257,20 +260,22 @@ void discriminantFunctions(const DiscriminantFit& f, const DiscriminantSettings&
 void meansOrDeviations(const DiscriminantFit& f, const DiscriminantSettings& s, bool stdev) {
     const INT4 g = f.g, p = f.p;
     const auto P = static_cast<std::size_t>(p);
-    const INT4 q = std::max<INT4>(2, (width() - 8) / 9);
+    const INT4 nameWidth = mVariableNameWidth(s.predictors);
+    const INT4 q = std::max<INT4>(2, (width() - nameWidth) / 9);
     const INT4 blocks = (g + q) / q;
     for (INT4 b = 1; b <= blocks; ++b) {
         const INT4 first = b == 1 ? 1 : (b - 1) * q;
         const INT4 last = std::min(g, b * q - 1);
         mLinePageControl(p + 3);
         mLineEnd();
+        mLinePutText("Variable");
+        mLineSkip(nameWidth - 8);
         if (b == 1)
-            mLinePutText(stdev ? "Variable   Pooled    StDev for Group"
-                               : "Variable   Pooled    Means for Group");
+            mLinePutText(stdev ? "   Pooled    StDev for Group" : "   Pooled    Means for Group");
         else
-            mLinePutText(stdev ? "Variable    StDev for Group" : "Variable    Means for Group");
+            mLinePutText(stdev ? "    StDev for Group" : "    Means for Group");
         mLineEnd();
-        mLineSkip(8);
+        mLineSkip(nameWidth);
         if (b == 1)
             mLinePutText(stdev ? "    StDev" : "     Mean");
         for (INT4 k = first; k <= last; ++k)
@@ -279,7 +284,7 @@ void meansOrDeviations(const DiscriminantFit& f, const DiscriminantSettings& s, 
         // A coefficient that the decimals of the largest value would print as 0 (a predictor
         // on a large scale beside a large constant) keeps 3 significant digits of its own.
         for (std::size_t j = 0; j < P; ++j) {
-            mLinePutString(8, mColumnNameField(s.predictors[j], 0));
+            mLinePutText(mColumnNameAt(s.predictors[j], nameWidth, 0));
             const double pooled = stdev ? std::sqrt(f.S[j + j * P]) : f.mean[j];
             const INT4 d = stdev ? decimalsFor(pooled, 4) : std::min<INT4>(5, decimalsFor(pooled, 5));
             if (b == 1) {
@@ -302,22 +307,25 @@ void covarianceBlocks(const DiscriminantFit& f, const DiscriminantSettings& s, c
                       INT4 d) {
     const INT4 p = f.p;
     const auto P = static_cast<std::size_t>(p);
-    const INT4 per = std::max<INT4>(1, (width() - 8) / (w + 1));
+    // names alike in 8 characters print whole enough to tell apart, the cells as wide as they
+    const INT4 nameWidth = mVariableNameWidth(s.predictors);
+    w = std::max(w, nameWidth);
+    const INT4 per = std::max<INT4>(1, (width() - nameWidth) / (w + 1));
     for (INT4 first = 1; first <= p; first += per) {
         const INT4 last = std::min(p, first + per - 1);
         if (first > 1)
             mLinePageControl(p + 1);
-        mLineSkip(8);
+        mLineSkip(nameWidth);
         for (INT4 j = first; j <= last; ++j) {
-            mLineSkip(w - 7);
-            std::string name = mColumnNameField(s.predictors[static_cast<std::size_t>(j - 1)], 0);
+            mLineSkip(w + 1 - nameWidth);
+            std::string name = mColumnNameAt(s.predictors[static_cast<std::size_t>(j - 1)], nameWidth, 0);
             std::string trimmed = name.substr(0, name.find_last_not_of(' ') + 1);
-            mLineSkip(8 - static_cast<INT4>(trimmed.size()));
+            mLineSkip(nameWidth - static_cast<INT4>(trimmed.size()));
             mLinePutText(trimmed);
         }
         mLineEnd();
         for (INT4 i = first; i <= p; ++i) {
-            mLinePutString(8, mColumnNameField(s.predictors[static_cast<std::size_t>(i - 1)], 0));
+            mLinePutText(mColumnNameAt(s.predictors[static_cast<std::size_t>(i - 1)], nameWidth, 0));
             for (INT4 j = first; j <= last && j <= i; ++j) {
                 mLineSkip(1);
                 mLinePutFixed(S[static_cast<std::size_t>(j - 1) + static_cast<std::size_t>(i - 1) * P], w, d);

@@ -83,4 +83,5 @@ bool mComputeFactorScores(const FactorSettings& s, FactorResults& r);
 // Output.
 void mPrintFactorLoadings(const FactorSettings& s, const FactorResults& r, INT4 kind);
 void mPrintFactorCoefficients(const FactorSettings& s, const FactorResults& r);
-void mPutFactorRowName(const FactorSettings& s, INT4 i);
+// Row i's variable name in `width` characters (Var i without variables).
+void mPutFactorRowName(const FactorSettings& s, INT4 i, INT4 width = 8);

@@ -45,9 +45,9 @@ void blankLine() {
 
 } // namespace
 
-void mPutFactorRowName(const FactorSettings& s, INT4 i) {
+void mPutFactorRowName(const FactorSettings& s, INT4 i, INT4 width) {
     if (!s.variables.empty()) {
-        mPutVariableNameField(s.variables[static_cast<std::size_t>(i - 1)]);
+        mPutVariableNameField(s.variables[static_cast<std::size_t>(i - 1)], width);
         return;
     }
     mLinePutText("Var ");

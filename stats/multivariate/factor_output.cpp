@@ -86,9 +86,11 @@ void mPrintFactorLoadings(const FactorSettings& s, const FactorResults& r, INT4 
                 largest, std::fabs(load[static_cast<std::size_t>(i) + static_cast<std::size_t>(f) * P]));
     }
     const INT4 g = perBlock();
+    const INT4 nameWidth = mVariableNameWidth(s.variables);
     for (INT4 first = 1; first <= m + 1; first += g) {
         const INT4 last = std::min(m + 1, first + g - 1);
         mLinePutText("Variable");
+        mLineSkip(nameWidth - 8);
         for (INT4 c = first; c <= last; ++c) {
             if (c <= m)
                 putFactorHeader(c, 12);
@@ -99,7 +101,7 @@ void mPrintFactorLoadings(const FactorSettings& s, const FactorResults& r, INT4 
         for (INT4 row = 1; row <= p; ++row) {
             const INT4 i = sorted ? r.order[static_cast<std::size_t>(row - 1)] : row;
             const auto I = static_cast<std::size_t>(i - 1);
-            mPutFactorRowName(s, i);
+            mPutFactorRowName(s, i, nameWidth);
             for (INT4 c = first; c <= last; ++c) {
                 double value = c <= m ? load[I + static_cast<std::size_t>(c - 1) * P] : r.h[I];
                 if (sorted && c <= m && std::fabs(value) <= s.sortThreshold)
@@ -114,6 +116,7 @@ void mPrintFactorLoadings(const FactorSettings& s, const FactorResults& r, INT4 
         }
         mLineEnd();
         mLinePutString(8, "Variance");
+        mLineSkip(nameWidth - 8);
         for (INT4 c = first; c <= last; ++c) {
             mLineSkip(2);
             mLinePutFixed(c <= m ? variance[static_cast<std::size_t>(c - 1)] : sum, 10, d);
@@ -121,6 +124,7 @@ void mPrintFactorLoadings(const FactorSettings& s, const FactorResults& r, INT4 
         mLineEnd();
         if (s.inputLoadings.empty()) {
             mLinePutString(8, "% Var   ");
+            mLineSkip(nameWidth - 8);
             for (INT4 c = first; c <= last; ++c) {
                 mLineSkip(2);
                 mLinePutFixed((c <= m ? variance[static_cast<std::size_t>(c - 1)] : sum) / r.total, 10, 3);
@@ -142,14 +146,16 @@ void mPrintFactorCoefficients(const FactorSettings& s, const FactorResults& r) {
     for (const double b : r.B)
         largest = std::max(largest, std::fabs(b));
     const INT4 g = perBlock();
+    const INT4 nameWidth = mVariableNameWidth(s.variables);
     for (INT4 first = 1; first <= m; first += g) {
         const INT4 last = std::min(m, first + g - 1);
         mLinePutText("Variable");
+        mLineSkip(nameWidth - 8);
         for (INT4 f = first; f <= last; ++f)
             putFactorHeader(f, 11);
         mLineEnd();
         for (INT4 i = 1; i <= p; ++i) {
-            mPutFactorRowName(s, i);
+            mPutFactorRowName(s, i, nameWidth);
             for (INT4 f = first; f <= last; ++f) {
                 // in a table of tiny values, as for the loadings
                 const double value =

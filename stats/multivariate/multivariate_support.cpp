@@ -1,5 +1,6 @@
 #include "stats/multivariate/multivariate_support.h"
 
+#include "columns/field_formats.h"
 #include "command/subcommand_loop.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -105,8 +106,12 @@ void mPutComponentHeader(std::string_view prefix, INT4 number) {
     mLinePutText(text);
 }
 
-void mPutVariableNameField(INT4 column) {
-    mLinePutString(8, mColumnNameField(column, 0));
+void mPutVariableNameField(INT4 column, INT4 width) {
+    mLinePutText(mColumnNameAt(column, width, 0));
+}
+
+INT4 mVariableNameWidth(const std::vector<INT4>& columns) {
+    return mDistinctColumnNameWidth(columns, 8);
 }
 
 void mPutCasesUsedLine(INT4 used, INT4 missing) {

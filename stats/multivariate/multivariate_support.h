@@ -35,7 +35,9 @@ bool mCheckAnalysisColumns(const std::vector<INT4>& columns, INT4& rows);
 INT4 mEigenvalueDecimals(double largest);
 // A 10-character field ending in the prefix and the number (PC1, Factor1, ...).
 void mPutComponentHeader(std::string_view prefix, INT4 number);
-// The column's name left-justified in 8 characters.
-void mPutVariableNameField(INT4 column);
+// The column's name left-justified in 8 characters, or in `width` (the long name cut to it).
+void mPutVariableNameField(INT4 column, INT4 width = 8);
+// The width of the variables' names in a table: 8, wider when names cut to 8 would print alike.
+INT4 mVariableNameWidth(const std::vector<INT4>& columns);
 // The line "<used> cases used <missing> cases contain missing values".
 void mPutCasesUsedLine(INT4 used, INT4 missing);

@@ -181,15 +181,17 @@ void printPCA(const std::vector<double>& d, const std::vector<double>& Z) {
         mLineEnd();
     }
     const auto P = static_cast<std::size_t>(p);
+    const INT4 nameWidth = mVariableNameWidth(S.variables);
     for (INT4 first = 1; first <= S.components; first += g) {
         const INT4 last = std::min(S.components, first + g - 1);
         mLinePageControl(p + 2);
         mLinePutText("Variable  ");
+        mLineSkip(nameWidth - 8);
         for (INT4 c = first; c <= last; ++c)
             mPutComponentHeader("PC", c);
         mLineEnd();
         for (INT4 j = 0; j < p; ++j) {
-            mPutVariableNameField(S.variables[static_cast<std::size_t>(j)]);
+            mPutVariableNameField(S.variables[static_cast<std::size_t>(j)], nameWidth);
             mLineSkip(2);
             for (INT4 c = first; c <= last; ++c)
                 mLinePutFixed(Z[static_cast<std::size_t>(j) + static_cast<std::size_t>(p - c) * P], 10, 3);

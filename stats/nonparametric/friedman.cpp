@@ -1,6 +1,7 @@
 #include "stats/nonparametric/friedman.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -295,15 +296,20 @@ void mExecFriedman() {
         largestEffect = std::max(largestEffect, std::fabs(a));
     const INT4 decimals =
         std::min({decimalsFor(f.grandMedian, 5), 5, decimalsFor(largest, 7), decimalsFor(largestEffect, 4)});
+    // the treatments' labels: 8 characters, or as many more as tell them apart
+    std::vector<std::string> labels;
+    for (INT4 t = 0; t < k; ++t)
+        labels.push_back(cellLabel(F.treatment, used[static_cast<std::size_t>(t * b)].treatment));
+    const INT4 labelWidth = mDistinctTextWidth(labels, 8);
+    const std::string wider(static_cast<std::size_t>(labelWidth - 8), ' ');
     mLinePageControl(k + 4);
-    mLinePutText("                    Est    Sum of");
+    mLinePutText("                    " + wider + "Est    Sum of");
     mLineEnd();
-    mLinePutText(nameField(F.treatment));
+    mLinePutText(nameField(F.treatment) + wider);
     mLinePutText("      N   Median    Ranks");
     mLineEnd();
     for (INT4 t = 0; t < k; ++t) {
-        mLinePutText(
-            fitField(cellLabel(F.treatment, used[static_cast<std::size_t>(t * b)].treatment), 8, false));
+        mLinePutText(fitField(labels[static_cast<std::size_t>(t)], labelWidth, false));
         mLinePutInteger(b, 7);
         mLineSkip(1);
         mLinePutNonzero(f.grandMedian + f.effects[static_cast<std::size_t>(t)], 8, decimals);

@@ -1,6 +1,7 @@
 #include "stats/nonparametric/mann_whitney.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -130,8 +131,8 @@ double sampleMedian(const double* x, INT4 L) {
     return 0.5 * (x[(L + 2) / 2 - 1] + x[(L + 1) / 2 - 1]);
 }
 
-void putSampleLine(INT4 column, INT4 count, double median, INT4 dd) {
-    mLinePutText(nameField(column));
+void putSampleLine(INT4 column, INT4 width, INT4 count, double median, INT4 dd) {
+    mLinePutText(nameField(column, width));
     mLineSkip(3);
     mLinePutText("N =");
     // a count of 4 digits or more stands one blank after "=", whole
@@ -303,8 +304,10 @@ void mRunMannWhitney() {
     const double median1 = sampleMedian(x1.data(), m), median2 = sampleMedian(x2.data(), n);
     const INT4 dd = std::min(
         {5, decimalsFor(std::max(std::fabs(median1), std::fabs(median2)), 5), decimalsFor(10.0 * tol, 2)});
-    putSampleLine(g_mann.first, m, median1, dd);
-    putSampleLine(g_mann.second, n, median2, dd);
+    // two names alike in 8 characters print whole enough to tell apart
+    const INT4 width = mDistinctColumnNameWidth({g_mann.first, g_mann.second}, 8);
+    putSampleLine(g_mann.first, width, m, median1, dd);
+    putSampleLine(g_mann.second, width, n, median2, dd);
     mLinePutText("Point estimate for ETA1-ETA2 is  ");
     mLinePutNonzero(estimate, 10, dd);
     mLineEnd();

@@ -1,6 +1,7 @@
 #include "stats/nonparametric/nonparametric_support.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
 #include "messages/message_ids.h"
@@ -49,6 +50,8 @@ std::vector<double> sortedColumnValues(INT4 column, INT4& missing) {
 }
 
 std::string nameField(INT4 column, INT4 width) {
+    if (width > 8)
+        return mColumnNameAt(column, width, 0);
     std::string field(static_cast<std::size_t>(std::max(width, 9)) + 1, ' ');
     INT4 length = 0;
     mGetVarNameField(COLUMN_VARIABLE, column, field.data(), width, 1, 0, length);
@@ -243,6 +246,7 @@ bool readMedianColumns(MedianRequest& request, INT4 first) {
         if (missing != 0)
             request.anyMissing = true;
     }
+    request.nameWidth = mDistinctColumnNameWidth(request.columns, 8);
     return true;
 }
 

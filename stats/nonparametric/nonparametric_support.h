@@ -12,7 +12,8 @@ namespace nonparametric {
 // The values of a column's rows that the row mask admits and that are not missing, ascending;
 // `missing` receives the number of admitted rows holding the missing value.
 std::vector<double> sortedColumnValues(INT4 column, INT4& missing);
-// The column's name (or C and its number) left-justified in a field of `width` characters.
+// The column's name (or C and its number) left-justified in a field of `width` characters (wider
+// than 8: the long name cut to it).
 std::string nameField(INT4 column, INT4 width = 8);
 // The decimals that show x with `digits` significant digits, at most `cap` (no cap when negative).
 INT4 decimalsFor(double x, INT4 digits, INT4 cap = -1);
@@ -64,6 +65,8 @@ struct MedianRequest {
     double confidence = 0.95;
     std::vector<INT4> columns;
     bool anyMissing = false;
+    // the width of the columns' names: 8, wider when names cut to 8 would print alike
+    INT4 nameWidth = 8;
 };
 // Reads the optional constant before the columns: the hypothesised median of a test, or the
 // confidence level of an interval (from 1 on a percentage). Returns the argument that names the

@@ -66,6 +66,7 @@ void putTestHeader() {
     mLinePutNonzero(g_sign.hypMedian, 0, e);
     mLineEnd();
     mLineEnd();
+    mLineSkip(g_sign.nameWidth - 8);
     mLinePutText("               N");
     if (g_sign.anyMissing)
         mLinePutText("    N*");
@@ -77,9 +78,10 @@ void putIntervalHeader() {
     mLinePutText("Sign confidence interval for median");
     mLineEnd();
     mLineEnd();
-    mLineSkip(g_sign.anyMissing ? 35 : 29);
+    mLineSkip((g_sign.anyMissing ? 35 : 29) + g_sign.nameWidth - 8);
     mLinePutText("Achieved");
     mLineEnd();
+    mLineSkip(g_sign.nameWidth - 8);
     mLinePutText("               N");
     if (g_sign.anyMissing)
         mLinePutText("    N*");
@@ -99,7 +101,7 @@ void runTestColumn(INT4 column) {
     INT4 missing = 0;
     const std::vector<double> x = sortedColumnValues(column, missing);
     const INT4 n = static_cast<INT4>(x.size());
-    mLinePutText(nameField(column));
+    mLinePutText(nameField(column, g_sign.nameWidth));
     mLineSkip(2);
     if (n < 1) {
         mLinePutText("Not enough data.");
@@ -139,7 +141,7 @@ void runIntervalColumn(INT4 column) {
     INT4 missing = 0;
     const std::vector<double> x = sortedColumnValues(column, missing);
     const INT4 n = static_cast<INT4>(x.size());
-    mLinePutText(nameField(column));
+    mLinePutText(nameField(column, g_sign.nameWidth));
     mLineSkip(2);
     if (n < 2) {
         mLinePutText("Not enough data.");
@@ -157,7 +159,7 @@ void runIntervalColumn(INT4 column) {
     putCounts(n, missing);
     mLineSkip(1);
     mLinePutNonzero(median, 8, decimals);
-    const INT4 indent = 15 + (g_sign.anyMissing ? 6 : 0);
+    const INT4 indent = 15 + (g_sign.anyMissing ? 6 : 0) + g_sign.nameWidth - 8;
     if (status != SIGN_INTERPOLATED) {
         putIntervalTail(achieved[0], X(d), X(n - d + 1), decimals, d);
         mLineSkip(10);

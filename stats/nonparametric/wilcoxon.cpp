@@ -69,24 +69,29 @@ void wilcoxonPutTestHeader() {
     mLinePutNonzero(g_wilcoxon.hypMedian, 0, e);
     mLineEnd();
     mLineEnd();
+    const INT4 extra = g_wilcoxon.nameWidth - 8;
+    mLineSkip(extra);
     if (g_wilcoxon.anyMissing) {
         mLinePutText("                  N     N for    Wilcoxon             Estimated");
         mLineEnd();
+        mLineSkip(extra);
         mLinePutText("             N Missing   Test    Statistic        P      Median");
     } else {
         mLinePutText("                N for   Wilcoxon           Estimated");
         mLineEnd();
+        mLineSkip(extra);
         mLinePutText("             N   Test  Statistic        P     Median");
     }
     mLineEnd();
 }
 
 void wilcoxonPutIntervalHeader() {
-    mLineSkip(16);
+    mLineSkip(16 + g_wilcoxon.nameWidth - 8);
     if (g_wilcoxon.anyMissing)
         mLinePutText(" Number  ");
     mLinePutText("Estimated    Achieved");
     mLineEnd();
+    mLineSkip(g_wilcoxon.nameWidth - 8);
     mLinePutText("             N  ");
     if (g_wilcoxon.anyMissing)
         mLinePutText("Missing  ");
@@ -106,7 +111,7 @@ void runColumn(INT4 column) {
         r = g_wilcoxon.isTest ? mWilcoxonTest(x, n, g_wilcoxon.hypMedian, g_wilcoxon.alternative, tol)
                               : mWilcoxonInterval(x, n, g_wilcoxon.confidence, tol);
     }
-    mLinePutText(nameField(column));
+    mLinePutText(nameField(column, g_wilcoxon.nameWidth));
     mLineSkip(1);
     mLinePutInteger(n, 5);
     mLineSkip(2);

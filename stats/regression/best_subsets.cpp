@@ -3,6 +3,7 @@
 // best models of each size, and the report.
 #include "stats/regression/best_subsets.h"
 
+#include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -483,12 +484,12 @@ bool searchBestSubsets() {
 
 // ---- report ----
 
-// The 8-character right-justified name field of a column and the position (1..8) of its
-// first non-blank character.
-std::string nameField(INT4 column, INT4& first) {
-    std::string name = mColumnNameField(column, 1);
+// The right-justified name field of a column, 8 characters or `width` (the long name cut to it),
+// and the position (1..width) of its first non-blank character.
+std::string nameField(INT4 column, INT4& first, INT4 width = 8) {
+    std::string name = mColumnNameAt(column, width, 1);
     const auto nonBlank = name.find_first_not_of(' ');
-    first = nonBlank == std::string::npos ? 8 : static_cast<INT4>(nonBlank) + 1;
+    first = nonBlank == std::string::npos ? width : static_cast<INT4>(nonBlank) + 1;
     return name;
 }
 
@@ -540,17 +541,20 @@ void putBestSubsets() {
     }
     if (wrote)
         mLineEnd();
-    // free predictor names written downwards
+    // free predictor names written downwards, in as many lines as tell apart names alike in 8
+    // characters
+    const INT4 nameWidth =
+        mDistinctColumnNameWidth(std::vector<INT4>(B.working.begin(), B.working.begin() + B.F), 8);
     std::vector<std::string> names;
     std::vector<INT4> firsts;
-    INT4 top = 7;
+    INT4 top = nameWidth - 1;
     for (INT4 i = 0; i < B.F; ++i) {
-        names.push_back(nameField(B.working[i], first));
+        names.push_back(nameField(B.working[i], first, nameWidth));
         firsts.push_back(first);
         top = std::min(top, first);
     }
-    for (INT4 r = top; r <= 8; ++r) {
-        if (r == 8)
+    for (INT4 r = top; r <= nameWidth; ++r) {
+        if (r == nameWidth)
             mLinePutText("Vars   R-Sq    R-Sq(adj)        C-p         S   ");
         mLineSetPosition(49);
         for (INT4 i = 0; i < B.F; ++i) {

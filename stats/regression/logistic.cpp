@@ -5,6 +5,7 @@
 #include "stats/regression/logistic.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/command_help.h"
 #include "command/output_section.h"
@@ -882,6 +883,8 @@ void describeTerms() {
     L.termHasFactor.clear();
     L.termDf.clear();
     L.columns.assign(1, LogisticCoefficient{});
+    // the terms' columns print whole enough to tell apart names that agree in 8 characters
+    const INT4 nameWidth = mDistinctTermNameWidth(S.terms, 8);
     for (std::size_t t = 0; t < S.terms.size(); ++t) {
         std::string name;
         bool hasFactor = false;
@@ -889,7 +892,7 @@ void describeTerms() {
         for (INT4 c : S.terms[t]) {
             if (!name.empty())
                 name += "*";
-            name += columnName(c);
+            name += nameWidth <= 8 ? columnName(c) : mColumnNameCut(c, nameWidth);
             std::vector<std::string> mine;
             if (isFactor(c)) {
                 hasFactor = true;

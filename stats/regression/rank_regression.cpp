@@ -6,6 +6,7 @@
 
 #include "base/missing_value.h"
 #include "base/plain_text.h"
+#include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -574,7 +575,8 @@ public:
         const INT4 K = static_cast<INT4>(decimals_.size());
         mLinePageControl(K + 3);
         mLineEnd();
-        mLineSkip(6);
+        const INT4 nameWidth = full_ ? mDistinctColumnNameWidth(g_rankCommand.predictors, 8) : 8;
+        mLineSkip(6 + nameWidth - 8);
         mLinePutText("Step      ");
         for (const Column& c : columns_) {
             mLinePutInteger(c.iteration, 3);
@@ -584,7 +586,8 @@ public:
         for (INT4 j = 0; j < K; ++j) {
             if (full_) {
                 mLineSkip(2);
-                mLinePutText(mColumnNameField(g_rankCommand.predictors[static_cast<std::size_t>(j)], 0));
+                mLinePutText(
+                    mColumnNameAt(g_rankCommand.predictors[static_cast<std::size_t>(j)], nameWidth, 0));
             } else {
                 mLinePutText("LC....");
                 mLinePutInteger(j + 1, 4);
@@ -597,6 +600,7 @@ public:
             mLineEnd();
         }
         mLinePutText("Dispersion");
+        mLineSkip(nameWidth - 8);
         for (const Column& c : columns_) {
             mLineSkip(1);
             mLinePutFixed(c.D, 8, dispersionDecimals_);
@@ -1159,19 +1163,21 @@ void putCombinations(const std::vector<double>& basis, INT4 P) {
     mLineEnd();
     mLinePutText("With linear combinations given by");
     mLineEnd();
-    const INT4 perBlock = std::max<INT4>((g_OutputState.iOutputWidth - 8) / 9, 1);
+    const INT4 nameWidth = mDistinctColumnNameWidth(g_rankCommand.predictors, 8);
+    const INT4 perBlock = std::max<INT4>((g_OutputState.iOutputWidth - nameWidth) / 9, 1);
     for (INT4 first = 1; first < P; first += perBlock) {
         const INT4 last = std::min(P, first + perBlock);
         mLinePageControl(g_rankCommand.p + 1);
         mLineEnd();
-        mLineSkip(8);
+        mLineSkip(nameWidth);
         for (INT4 c = first; c < last; ++c) {
             mLineSkip(6);
             mLinePutInteger(c, 3);
         }
         mLineEnd();
         for (INT4 r = 1; r < g_rankCommand.p; ++r) {
-            mLinePutText(mColumnNameField(g_rankCommand.predictors[static_cast<std::size_t>(r) - 1], 0));
+            mLinePutText(
+                mColumnNameAt(g_rankCommand.predictors[static_cast<std::size_t>(r) - 1], nameWidth, 0));
             for (INT4 c = first; c < last; ++c) {
                 mLineSkip(1);
                 mLinePutFixed(basis[static_cast<std::size_t>(r) * P + c], 8, 2);
@@ -1442,15 +1448,19 @@ void putCoefficients() {
     if (g_rankCommand.equationLevel != 0) {
         mLineEnd();
         mLinePageControl(g_rankCommand.p + 2);
-        mLinePutText("                   Coefficient              SE Coef");
+        // predictors' names alike in 8 characters print whole enough to tell apart
+        const INT4 nameWidth = mDistinctColumnNameWidth(g_rankCommand.predictors, 8);
+        const std::string wider(static_cast<std::size_t>(nameWidth - 8), ' ');
+        mLinePutText("                   " + wider + "Coefficient              SE Coef");
         mLineEnd();
-        mLinePutText("Predictor       Rank    Least-sq        Rank    Least-sq");
+        mLinePutText("Predictor" + wider + "       Rank    Least-sq        Rank    Least-sq");
         mLineEnd();
         for (INT4 j = 0; j < g_rankCommand.p; ++j) {
             if (j == 0)
-                mLinePutText("Constant  ");
+                mLinePutText("Constant  " + wider);
             else {
-                mLinePutText(mColumnNameField(g_rankCommand.predictors[static_cast<std::size_t>(j) - 1], 0));
+                mLinePutText(
+                    mColumnNameAt(g_rankCommand.predictors[static_cast<std::size_t>(j) - 1], nameWidth, 0));
                 mLineSkip(2);
             }
             const double b = g_rankFit.b[static_cast<std::size_t>(j)],

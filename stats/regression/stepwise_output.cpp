@@ -1,6 +1,7 @@
 #include "stats/regression/stepwise_output.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
@@ -20,6 +21,9 @@
 namespace {
 
 constexpr INT4 kFirstStepColumn = 12;
+// Where the steps' columns start on this page: kFirstStepColumn, or right of the predictors'
+// names when names alike in 8 characters print wider than the labels' room.
+INT4 g_firstStepColumn = kFirstStepColumn;
 // The engine's SSE tolerance is this factor times the raw sum of squares of the response.
 
 using regline::isMissing;
@@ -33,7 +37,7 @@ using regline::decimalsFor;
 
 void label(std::string_view text) {
     mLinePutText(text);
-    mLineSetPosition(kFirstStepColumn);
+    mLineSetPosition(g_firstStepColumn);
 }
 
 double twoSidedP(double t, INT4 df) {
@@ -104,6 +108,9 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
     auto coef = [&](INT4 s, INT4 i) { return e.coef[static_cast<std::size_t>(s) * p + i]; };
     auto tval = [&](INT4 s, INT4 i) { return e.tvalue[static_cast<std::size_t>(s) * p + i]; };
     auto column = [&](INT4 i) { return predictors[static_cast<std::size_t>(i - c)]; };
+    // predictors' names alike in 8 characters print whole enough to tell apart
+    const INT4 nameWidth = mDistinctColumnNameWidth(predictors, 8);
+    g_firstStepColumn = std::max(kFirstStepColumn, nameWidth + 1);
 
     label("    Step");
     for (INT4 s = 0; s < steps; ++s)
@@ -152,8 +159,8 @@ void mStepwisePrintPage(const StepwiseEngine& e, const StepwiseSettings& st,
             D = std::max(D, d);
         }
         D = std::min(D, 5);
-        mLinePutText(stepwiseOutputNameField(column(i), false));
-        mLineSetPosition(kFirstStepColumn);
+        mLinePutText(mColumnNameAt(column(i), nameWidth, 0));
+        mLineSetPosition(g_firstStepColumn);
         for (INT4 s = 0; s < steps; ++s) {
             if (isMissing(coef(s, i))) {
                 mLineSkip(9);

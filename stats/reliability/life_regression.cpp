@@ -11,6 +11,7 @@
 #include "stats/reliability/life_relation_plot.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "command/command_help.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -1018,6 +1019,8 @@ struct TermLabels {
 
 std::vector<TermLabels> termLabels(const ModelColumns& m) {
     std::vector<TermLabels> out;
+    // the terms' columns print whole enough to tell apart names that agree in 8 characters
+    const INT4 nameWidth = mDistinctTermNameWidth(S.terms, 8);
     for (const auto& term : S.terms) {
         TermLabels t;
         bool hasFactor = false;
@@ -1025,7 +1028,8 @@ std::vector<TermLabels> termLabels(const ModelColumns& m) {
         for (INT4 c : term) {
             if (!t.name.empty())
                 t.name += "*";
-            t.name += mFormatVarNameText(COLUMN_VARIABLE, c, 0);
+            t.name +=
+                nameWidth <= 8 ? mFormatVarNameText(COLUMN_VARIABLE, c, 0) : mColumnNameCut(c, nameWidth);
             std::vector<std::string> mine;
             if (isFactor(c)) {
                 hasFactor = true;

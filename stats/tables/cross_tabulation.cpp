@@ -1732,7 +1732,8 @@ void putProportionNotes(TableLine& line, const std::vector<const CmTableItem*>& 
 
 // The names of the items across a header from `p0`, 9 characters apart; a proportion item names
 // its note.
-void putStatisticNames(TableLine& line, INT4 p0, const std::vector<const CmTableItem*>& items) {
+void putStatisticNames(TableLine& line, INT4 p0, const std::vector<const CmTableItem*>& items,
+                       INT4 pitch = 9) {
     INT4 note = 0;
     for (std::size_t k = 0; k < items.size(); ++k) {
         std::string name = statisticName(items[k]->i4Code);
@@ -1740,7 +1741,7 @@ void putStatisticNames(TableLine& line, INT4 p0, const std::vector<const CmTable
             ++note;
             name = std::string(" See (") + (note <= 9 ? static_cast<char>('0' + note) : '*') + ")";
         }
-        line.put(p0 + static_cast<INT4>(k) * 9, fitField(name, 8, true));
+        line.put(p0 + static_cast<INT4>(k) * pitch, fitField(name, 8, true));
     }
 }
 
@@ -1760,7 +1761,16 @@ bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
     INT4 room = deviceWidth() - p0 + 2;
     if (withData && T.bFreq != 0)
         room -= digits + 3;
-    const INT4 perLine = room / 9;
+    // the items' columns by names that tell them apart (8 characters, or more where two would
+    // print alike), the items' fields spaced as wide, their values right-justified under them
+    std::vector<std::string> names;
+    for (const CmTableItem* item : shown)
+        if (item->i4Column != 0)
+            names.push_back(variableName(item->i4Column, true));
+    const INT4 nameWidth = mDistinctTextWidth(names, 8);
+    const INT4 extra = nameWidth - 8;
+    const INT4 pitch = 9 + extra;
+    const INT4 perLine = room / pitch;
     if (perLine < 1) {
         mReportTableError("PR2", 40);
         return false;
@@ -1793,10 +1803,10 @@ bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
         putProportionNotes(line, section);
         for (std::size_t k = 0; k < section.size(); ++k)
             if (section[k]->i4Column != 0)
-                line.put(p0 + static_cast<INT4>(k) * 9,
-                         fitField(variableName(section[k]->i4Column), 8, true));
+                line.put(p0 + static_cast<INT4>(k) * pitch,
+                         fitField(variableName(section[k]->i4Column, extra > 0), nameWidth, true));
         line.write();
-        putStatisticNames(line, p0, section);
+        putStatisticNames(line, p0 + extra, section, pitch);
         outer.putOn(line);
         line.write();
         outer.putOn(line);
@@ -1811,7 +1821,7 @@ bool printOneWayTable(const TableBlock& b, TableLine& line, OuterLabels& outer) 
                     line.put(I, rowLabel(b, r));
                 for (std::size_t k = 0; k < section.size(); ++k) {
                     const CmTableItem& item = *section[k];
-                    const INT4 col = p0 + static_cast<INT4>(k) * 9;
+                    const INT4 col = p0 + extra + static_cast<INT4>(k) * pitch;
                     if (isDataItem(item)) {
                         const auto values = dataValues(b, item, r, kAll);
                         if (static_cast<std::size_t>(l) < values.size())
@@ -1848,7 +1858,17 @@ bool printByVariableTable(const TableBlock& b, TableLine& line, OuterLabels& out
     for (INT4 r : b.rowLevels)
         widest = std::max(widest, static_cast<INT4>(rowLabel(b, r).size()));
     const INT4 I = outer.texts.empty() ? 1 : 4 * static_cast<INT4>(outer.texts.size()) + 4;
-    const INT4 p0 = widest + I + 9;
+    // the variables' names down the side tell apart names that agree in 8 characters
+    std::vector<std::string> names;
+    for (const CmTableItem& item : T.Items)
+        if (item.i4Column != 0)
+            names.push_back(variableName(item.i4Column, true));
+    const INT4 nameWidth = mDistinctTextWidth(names, 8);
+    // a name that fills its field stands one blank right of the row labels, not against them
+    const bool fills = std::any_of(names.begin(), names.end(), [nameWidth](const std::string& n) {
+        return static_cast<INT4>(n.size()) >= nameWidth;
+    });
+    const INT4 p0 = widest + I + nameWidth + 1 + (fills ? 1 : 0);
     const INT4 perLine = (deviceWidth() - p0 + 2) / 9;
     if (perLine < 1) {
         mReportTableError("PR3", 10);
@@ -1896,7 +1916,8 @@ bool printByVariableTable(const TableBlock& b, TableLine& line, OuterLabels& out
                 line.put(I, rowLabel(b, r));
             first = false;
             if (T.Items[at].i4Column != 0)
-                line.put(p0 - 9, fitField(variableName(T.Items[at].i4Column), 8, true));
+                line.put(p0 - nameWidth - 1,
+                         fitField(variableName(T.Items[at].i4Column, nameWidth > 8), nameWidth, true));
             for (std::size_t k = 0; k < width; ++k) {
                 const CmTableItem& item = T.Items[at + k];
                 line.put(p0 + static_cast<INT4>(k) * 9, itemText(itemValue(b, item, r, kAll), item));

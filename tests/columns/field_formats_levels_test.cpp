@@ -5,6 +5,8 @@
 
 #include "columns/field_formats.h"
 #include "columns/levels.h"
+#include "services/variable_kind.h"
+#include "worksheet/engine_names.h"
 
 #include <cmath>
 #include <cstring>
@@ -285,4 +287,30 @@ TEST(DistinctTextWidth, WidensOnlyAsFarAsTellsTheLabelsApart) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(mDistinctTextWidth(c.labels, c.width), c.expected) << c.labels.size();
+}
+
+// Columns' names print apart in the fields of output lines: the 8-character field while they
+// do, else the long names cut where the closest two differ; a name alone keeps its 8.
+TEST_F(CellData, ColumnNamesWidenOnlyWhereTheyPrintAlike) {
+    for (INT4 c = 1; c <= 4; ++c)
+        column(c, {1.0, 2.0});
+    mSetVarNameText(COLUMN_VARIABLE, 1, "Treatment.A", 11);
+    mSetVarNameText(COLUMN_VARIABLE, 2, "Treatment.B", 11);
+    mSetVarNameText(COLUMN_VARIABLE, 3, "Alpha.Long", 10);
+    struct Case {
+        std::vector<INT4> columns;
+        INT4 expected;
+    };
+    const Case cases[] = {
+        {{1, 2}, 11}, {{1, 3}, 8}, {{1}, 8}, {{3, 4}, 8}, {{1, 2, 1}, 11}, {{}, 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mDistinctColumnNameWidth(c.columns, 8), c.expected) << c.columns.size();
+    EXPECT_EQ(mDistinctTermNameWidth({{1, 3}, {2}}, 8), 11);
+    EXPECT_EQ(mColumnNameAt(1, 8, 0), "Treatmen");
+    EXPECT_EQ(mColumnNameAt(1, 12, 0), "Treatment.A ");
+    EXPECT_EQ(mColumnNameAt(3, 12, 1), "  Alpha.Long");
+    EXPECT_EQ(mColumnNameAt(4, 9, 0), "C4       ");
+    EXPECT_EQ(mColumnNameCut(1, 9), "Treatment");
+    EXPECT_EQ(mColumnNameCut(3, 8), "Alpha.Lo");
 }

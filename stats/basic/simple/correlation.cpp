@@ -1,6 +1,7 @@
 #include "stats/basic/simple/correlation.h"
 
 #include "base/missing_value.h"
+#include "columns/field_formats.h"
 #include "command/cdl/cdl_command.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -49,7 +50,12 @@ void mPrintCorrelations(const std::vector<CmVariable*>& columns, const std::vect
         mPutLine();
         return;
     }
-    const INT4 perBand = std::max(1, std::min(20, mGetOutputWidth() / 9));
+    // names alike in 8 characters print whole enough to tell apart, the cells spaced as wide
+    std::vector<std::string> names;
+    for (const CmVariable* column : columns)
+        names.push_back(columnName(*column));
+    const INT4 f = mDistinctTextWidth(names, 8);
+    const INT4 perBand = std::max(1, std::min(20, mGetOutputWidth() / (f + 1)));
     INT4 band = 0;
     for (INT4 first = 0; first < k - 1; first += perBand, ++band) {
         const INT4 last = std::min(first + perBand, k - 1); // columns first .. last-1
@@ -58,22 +64,22 @@ void mPrintCorrelations(const std::vector<CmVariable*>& columns, const std::vect
         mPutSpace(6);
         for (INT4 j = first; j < last; ++j) {
             mPutSpace(1);
-            putRight(columnName(*columns[static_cast<std::size_t>(j)]), 8);
+            putRight(names[static_cast<std::size_t>(j)], f);
         }
         mPutLine();
         for (INT4 i = first + 1; i < k; ++i) {
-            putLeft(columnName(*columns[static_cast<std::size_t>(i)]), 8);
+            putLeft(names[static_cast<std::size_t>(i)], f);
             for (INT4 j = first; j < std::min(last, i); ++j) {
                 if (j > first)
-                    mPutSpace(2);
+                    mPutSpace(f - 6);
                 mFPutData(matrix[at(i, j, k)], 7, 3);
             }
             mPutLine();
             if (withPValues) {
-                mPutSpace(8);
+                mPutSpace(f);
                 for (INT4 j = first; j < std::min(last, i); ++j) {
                     if (j > first)
-                        mPutSpace(2);
+                        mPutSpace(f - 6);
                     mFPutData(mCorrelationPValue(matrix[at(i, j, k)], counts[at(i, j, k)]), 7, 3);
                 }
                 mPutLine();
