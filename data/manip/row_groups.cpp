@@ -1,8 +1,10 @@
 #include "data/manip/row_groups.h"
 
 #include "base/missing_value.h"
+#include "data/manip/worksheet_columns.h"
 #include "worksheet/grouping.h"
 #include "worksheet/variable.h"
+#include "worksheet/variable_data.h"
 
 #include <algorithm>
 #include <bit>
@@ -268,4 +270,84 @@ std::vector<INT4> mRowsOfGroupValues(const std::vector<ColumnValues>& values, IN
             rows.push_back(r);
     }
     return rows;
+}
+
+namespace {
+
+// The groups of one numeric column's rows 1 to n when the values of the rows taken are whole
+// numbers over a short range, read where they lie (`held` of them, rows past them missing): as
+// mGroupRows groups them, each value's slot in a table of the range counting its rows and then
+// pointing into its group's list. False (nothing made) for any other values.
+bool groupShortRange(const CmVariable& column, const double* cells, INT4 held, INT4 n, bool withMissing,
+                     INT4 limit, RowGroups& groups) {
+    const INT4 m = std::min(held, n);
+    if (withMissing && m < n)
+        return false; // the missing rows past the cells are no whole number
+    const auto taken = [withMissing](double value) { return withMissing || value != kMissingValue; };
+    double low = 0.0, high = -1.0;
+    INT4 count = 0;
+    for (INT4 i = 0; i < m; ++i) {
+        const double value = cells[i];
+        if (!taken(value))
+            continue;
+        if (!(std::fabs(value) < 1E9 && static_cast<double>(static_cast<int64_t>(value)) == value))
+            return false;
+        low = count == 0 || value < low ? value : low;
+        high = count == 0 || value > high ? value : high;
+        ++count;
+    }
+    if (count == 0 || high - low >= std::max<double>(65536.0, static_cast<double>(count)))
+        return false;
+    std::vector<INT4> rankOfSlot(static_cast<std::size_t>(high - low) + 1, 0);
+    for (INT4 i = 0; i < m; ++i)
+        if (taken(cells[i]))
+            ++rankOfSlot[static_cast<std::size_t>(cells[i] - low)];
+    // a zero keeps the sign it first turned up with
+    const double* firstZero = low <= 0.0 && high >= 0.0 ? std::find(cells, cells + m, 0.0) : cells + m;
+    const double zero = firstZero != cells + m ? *firstZero : 0.0;
+    std::vector<INT4*> lists;
+    for (std::size_t slot = 0; slot < rankOfSlot.size(); ++slot) {
+        const INT4 rowsOfSlot = rankOfSlot[slot];
+        if (rowsOfSlot == 0)
+            continue;
+        if (limit > 0 && lists.size() >= static_cast<std::size_t>(limit)) {
+            groups.rows.clear();
+            groups.values.clear();
+            groups.tooMany = true;
+            return true;
+        }
+        const auto key = static_cast<uint64_t>(lists.size());
+        rankOfSlot[slot] = static_cast<INT4>(lists.size());
+        const double value = low + static_cast<double>(slot);
+        groups.values[key] = {column.mFormatValue(value == 0.0 ? zero : value)};
+        std::vector<INT4>& list = groups.rows[key];
+        list.resize(static_cast<std::size_t>(rowsOfSlot));
+        lists.push_back(list.data());
+    }
+    for (INT4 i = 0; i < m; ++i)
+        if (taken(cells[i]))
+            *lists[static_cast<std::size_t>(rankOfSlot[static_cast<std::size_t>(cells[i] - low)])]++ = i + 1;
+    return true;
+}
+
+} // namespace
+
+RowGroups mGroupColumnRows(const std::vector<CmVariable*>& columns, bool withMissing, INT4 limit) {
+    RowGroups groups;
+    if (columns.empty())
+        return groups;
+    if (columns.size() == 1 && columns.front() != nullptr) {
+        const CmVariableData& data = columns.front()->cmVarData;
+        INT4 held = 0;
+        const double* cells =
+            data.mIsEmpty() || data.mGeteDataType() == TEXT_DATA ? nullptr : data.mGetColumnCells(1, held);
+        if (cells != nullptr &&
+            groupShortRange(*columns.front(), cells, held, std::max<INT4>(data.mGetRowCt(), 0), withMissing,
+                            limit, groups))
+            return groups;
+    }
+    std::vector<ColumnValues> values;
+    for (const CmVariable* c : columns)
+        values.push_back(mVariableValues(*c));
+    return mGroupRows(columns, values, mRowsOfGroupValues(values, values.front().rows(), withMissing), limit);
 }
