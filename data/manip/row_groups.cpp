@@ -122,21 +122,21 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
             if (whole && high - low < std::max<double>(65536.0, static_cast<double>(rows.size()))) {
                 // the slots of the values present, then each one's rank among them; a zero keeps
                 // the sign it first turned up with
-                std::vector<INT4> rankOfSlot(static_cast<std::size_t>(high - low) + 1, -1);
+                std::vector<INT4> rowsOfSlot(static_cast<std::size_t>(high - low) + 1, -1);
                 double zero = 0.0;
                 bool zeroSeen = false;
                 for (const INT4 r : rows) {
                     const double value = v.numbers[static_cast<std::size_t>(r - 1)];
-                    rankOfSlot[static_cast<std::size_t>(value - low)] = 0;
+                    rowsOfSlot[static_cast<std::size_t>(value - low)] = 0;
                     if (value == 0.0 && !zeroSeen) {
                         zero = value;
                         zeroSeen = true;
                     }
                 }
-                for (std::size_t slot = 0; slot < rankOfSlot.size(); ++slot) {
-                    if (rankOfSlot[slot] < 0)
+                for (std::size_t slot = 0; slot < rowsOfSlot.size(); ++slot) {
+                    if (rowsOfSlot[slot] < 0)
                         continue;
-                    rankOfSlot[slot] = static_cast<INT4>(firstValues.size());
+                    rowsOfSlot[slot] = static_cast<INT4>(firstValues.size());
                     const double value = low + static_cast<double>(slot);
                     if (!added(value == 0.0 ? zero : value)) {
                         groups.tooMany = true;
@@ -145,7 +145,7 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
                 }
                 index[c].resize(rows.size());
                 for (std::size_t i = 0; i < rows.size(); ++i)
-                    index[c][i] = rankOfSlot[static_cast<std::size_t>(
+                    index[c][i] = rowsOfSlot[static_cast<std::size_t>(
                         v.numbers[static_cast<std::size_t>(rows[i] - 1)] - low)];
                 for (const double value : firstValues)
                     shown[c].push_back(columns[c]->mFormatValue(value));
@@ -284,49 +284,82 @@ bool groupShortRange(const CmVariable& column, const double* cells, INT4 held, I
     if (withMissing && m < n)
         return false; // the missing rows past the cells are no whole number
     const auto taken = [withMissing](double value) { return withMissing || value != kMissingValue; };
-    double low = 0.0, high = -1.0;
-    INT4 count = 0;
+    // One pass without branches over the values: the extremes, how many are taken and how many
+    // are no whole number of less than 1E9 (adding and taking away 1.5 * 2^52 rounds a number of
+    // that size to a whole one).
+    constexpr double kRound = 0x1.8p52;
+    const double inf = std::numeric_limits<double>::infinity();
+    double low = inf, high = -inf;
+    INT4 count = 0, notWhole = 0;
     for (INT4 i = 0; i < m; ++i) {
         const double value = cells[i];
-        if (!taken(value))
-            continue;
-        if (!(std::fabs(value) < 1E9 && static_cast<double>(static_cast<int64_t>(value)) == value))
-            return false;
-        low = count == 0 || value < low ? value : low;
-        high = count == 0 || value > high ? value : high;
-        ++count;
+        const bool skip = !withMissing && value == kMissingValue;
+        const bool whole = std::fabs(value) < 1E9 && (value + kRound) - kRound == value;
+        notWhole += static_cast<INT4>(!skip && !whole);
+        count += static_cast<INT4>(!skip);
+        low = std::min(low, skip ? inf : value);
+        high = std::max(high, skip ? -inf : value);
     }
-    if (count == 0 || high - low >= std::max<double>(65536.0, static_cast<double>(count)))
+    if (count == 0 || notWhole > 0 || high - low >= std::max<double>(65536.0, static_cast<double>(count)))
         return false;
-    std::vector<INT4> rankOfSlot(static_cast<std::size_t>(high - low) + 1, 0);
-    for (INT4 i = 0; i < m; ++i)
-        if (taken(cells[i]))
-            ++rankOfSlot[static_cast<std::size_t>(cells[i] - low)];
+    // Up to 255 values are coded a byte a row in one more pass over the values, then counted
+    // and listed from the codes, which stay in the cache (255 marks a row left out); more are
+    // counted and listed through the table of the range, a pass over the values each.
+    std::vector<INT4> rowsOfSlot(static_cast<std::size_t>(high - low) + 1, 0);
+    constexpr uint8_t kLeftOut = 255;
+    std::vector<uint8_t> codes;
+    if (rowsOfSlot.size() < kLeftOut) {
+        codes.resize(static_cast<std::size_t>(m));
+        for (INT4 i = 0; i < m; ++i) {
+            const double value = cells[i];
+            const double slot = !withMissing && value == kMissingValue ? kLeftOut : value - low;
+            codes[static_cast<std::size_t>(i)] = static_cast<uint8_t>(static_cast<INT4>(slot));
+        }
+        // four tables of counts, so that rows of one value in a row do not wait on each other
+        std::vector<INT4> counts(4 * 256, 0);
+        INT4 i = 0;
+        for (; i + 4 <= m; i += 4)
+            for (INT4 t = 0; t < 4; ++t)
+                ++counts[static_cast<std::size_t>(t * 256 + codes[static_cast<std::size_t>(i + t)])];
+        for (; i < m; ++i)
+            ++counts[codes[static_cast<std::size_t>(i)]];
+        for (std::size_t slot = 0; slot < rowsOfSlot.size(); ++slot)
+            rowsOfSlot[slot] = counts[slot] + counts[256 + slot] + counts[512 + slot] + counts[768 + slot];
+    } else {
+        for (INT4 i = 0; i < m; ++i)
+            if (taken(cells[i]))
+                ++rowsOfSlot[static_cast<std::size_t>(cells[i] - low)];
+    }
     // a zero keeps the sign it first turned up with
     const double* firstZero = low <= 0.0 && high >= 0.0 ? std::find(cells, cells + m, 0.0) : cells + m;
     const double zero = firstZero != cells + m ? *firstZero : 0.0;
-    std::vector<INT4*> lists;
-    for (std::size_t slot = 0; slot < rankOfSlot.size(); ++slot) {
-        const INT4 rowsOfSlot = rankOfSlot[slot];
-        if (rowsOfSlot == 0)
+    // each value's slot points at the next place of its group's list
+    std::vector<INT4*> listOfSlot(rowsOfSlot.size(), nullptr);
+    uint64_t key = 0;
+    for (std::size_t slot = 0; slot < rowsOfSlot.size(); ++slot) {
+        if (rowsOfSlot[slot] == 0)
             continue;
-        if (limit > 0 && lists.size() >= static_cast<std::size_t>(limit)) {
+        if (limit > 0 && key >= static_cast<uint64_t>(limit)) {
             groups.rows.clear();
             groups.values.clear();
             groups.tooMany = true;
             return true;
         }
-        const auto key = static_cast<uint64_t>(lists.size());
-        rankOfSlot[slot] = static_cast<INT4>(lists.size());
         const double value = low + static_cast<double>(slot);
         groups.values[key] = {column.mFormatValue(value == 0.0 ? zero : value)};
-        std::vector<INT4>& list = groups.rows[key];
-        list.resize(static_cast<std::size_t>(rowsOfSlot));
-        lists.push_back(list.data());
+        std::vector<INT4>& list = groups.rows[key++];
+        list.resize(static_cast<std::size_t>(rowsOfSlot[slot]));
+        listOfSlot[slot] = list.data();
     }
-    for (INT4 i = 0; i < m; ++i)
-        if (taken(cells[i]))
-            *lists[static_cast<std::size_t>(rankOfSlot[static_cast<std::size_t>(cells[i] - low)])]++ = i + 1;
+    if (!codes.empty()) {
+        for (INT4 i = 0; i < m; ++i)
+            if (const uint8_t code = codes[static_cast<std::size_t>(i)]; code != kLeftOut)
+                *listOfSlot[code]++ = i + 1;
+    } else {
+        for (INT4 i = 0; i < m; ++i)
+            if (taken(cells[i]))
+                *listOfSlot[static_cast<std::size_t>(cells[i] - low)]++ = i + 1;
+    }
     return true;
 }
 

@@ -95,6 +95,7 @@ TEST_F(RowGroupsTest, ColumnReadWhereItLiesGroupsAsItsValues) {
     } kCases[] = {
         {"subscripts", {4, 1, 2, 4, 3, 1, 2, 2}, 0},
         {"subscripts and missing values", {2, m, 1, 2, m, -3}, 0},
+        {"a range of more than 255 values", {300, 1, m, 300, 1, 2}, 0},
         {"negative zero first", {-0.0, 1, 0.0, -1}, 0},
         {"zero first", {0.0, -0.0, 2}, 0},
         {"all missing", {m, m}, 0},
@@ -102,6 +103,7 @@ TEST_F(RowGroupsTest, ColumnReadWhereItLiesGroupsAsItsValues) {
         {"whole numbers far apart", {1E8, -1E8, 1E8}, 0},
         {"more groups than the limit", {1, 2, 3, 1}, 2},
         {"as many groups as the limit", {1, 2, 3, 1}, 3},
+        {"more groups than the limit over a long range", {1, 2000, 3, 1}, 2},
     };
     const auto listed = [](const RowGroups& groups) {
         std::vector<std::pair<std::vector<INT4>, std::vector<std::string>>> out;
