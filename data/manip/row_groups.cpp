@@ -278,15 +278,18 @@ namespace {
 // numbers over a short range, read where they lie (`held` of them, rows past them missing): as
 // mGroupRows groups them, each value's slot in a table of the range counting its rows and then
 // pointing into its group's list. False (nothing made) for any other values.
-bool groupShortRange(const CmVariable& column, const double* cells, INT4 held, INT4 n, bool withMissing,
-                     INT4 limit, RowGroups& groups) {
-    const INT4 m = std::min(held, n);
-    if (withMissing && m < n)
-        return false; // the missing rows past the cells are no whole number
-    const auto taken = [withMissing](double value) { return withMissing || value != kMissingValue; };
-    // One pass without branches over the values: the extremes, how many are taken and how many
-    // are no whole number of less than 1E9 (adding and taking away 1.5 * 2^52 rounds a number of
-    // that size to a whole one).
+constexpr std::ptrdiff_t kFewGroups = 8;
+
+// What one pass over the m values at `cells` (without the missing ones unless `withMissing`)
+// finds: the extremes, how many are taken and how many are no whole number of less than 1E9.
+struct ValueScan {
+    double low, high;
+    INT4 count, notWhole;
+};
+
+// The pass without branches: adding and taking away 1.5 * 2^52 rounds a number of less than
+// 1E9 to a whole one. Not inlined, so that the extremes stay in registers.
+[[gnu::noinline]] ValueScan scanValues(const double* cells, INT4 m, bool withMissing) {
     constexpr double kRound = 0x1.8p52;
     const double inf = std::numeric_limits<double>::infinity();
     double low = inf, high = -inf;
@@ -297,9 +300,20 @@ bool groupShortRange(const CmVariable& column, const double* cells, INT4 held, I
         const bool whole = std::fabs(value) < 1E9 && (value + kRound) - kRound == value;
         notWhole += static_cast<INT4>(!skip && !whole);
         count += static_cast<INT4>(!skip);
-        low = std::min(low, skip ? inf : value);
-        high = std::max(high, skip ? -inf : value);
+        const double forLow = skip ? inf : value, forHigh = skip ? -inf : value;
+        low = forLow < low ? forLow : low;
+        high = forHigh > high ? forHigh : high;
     }
+    return {low, high, count, notWhole};
+}
+
+bool groupShortRange(const CmVariable& column, const double* cells, INT4 held, INT4 n, bool withMissing,
+                     INT4 limit, RowGroups& groups) {
+    const INT4 m = std::min(held, n);
+    if (withMissing && m < n)
+        return false; // the missing rows past the cells are no whole number
+    const auto taken = [withMissing](double value) { return withMissing || value != kMissingValue; };
+    const auto [low, high, count, notWhole] = scanValues(cells, m, withMissing);
     if (count == 0 || notWhole > 0 || high - low >= std::max<double>(65536.0, static_cast<double>(count)))
         return false;
     // Up to 255 values are coded a byte a row in one more pass over the values, then counted
@@ -335,6 +349,9 @@ bool groupShortRange(const CmVariable& column, const double* cells, INT4 held, I
     const double zero = firstZero != cells + m ? *firstZero : 0.0;
     // each value's slot points at the next place of its group's list
     std::vector<INT4*> listOfSlot(rowsOfSlot.size(), nullptr);
+    // (the lists of a few groups listed one at a time have one place more, written past the end)
+    const bool few = !codes.empty() && std::count_if(rowsOfSlot.begin(), rowsOfSlot.end(),
+                                                     [](INT4 rows) { return rows > 0; }) <= kFewGroups;
     uint64_t key = 0;
     for (std::size_t slot = 0; slot < rowsOfSlot.size(); ++slot) {
         if (rowsOfSlot[slot] == 0)
@@ -348,10 +365,25 @@ bool groupShortRange(const CmVariable& column, const double* cells, INT4 held, I
         const double value = low + static_cast<double>(slot);
         groups.values[key] = {column.mFormatValue(value == 0.0 ? zero : value)};
         std::vector<INT4>& list = groups.rows[key++];
-        list.resize(static_cast<std::size_t>(rowsOfSlot[slot]));
+        list.resize(static_cast<std::size_t>(rowsOfSlot[slot]) + (few ? 1 : 0));
         listOfSlot[slot] = list.data();
     }
-    if (!codes.empty()) {
+    if (few) {
+        // a few groups listed one at a time, a compare a row without a branch: every row is
+        // written at the list's end, which moves on past the rows of the group
+        for (std::size_t slot = 0; slot < rowsOfSlot.size(); ++slot) {
+            if (listOfSlot[slot] == nullptr)
+                continue;
+            INT4* at = listOfSlot[slot];
+            const auto code = static_cast<uint8_t>(slot);
+            for (INT4 i = 0; i < m; ++i) {
+                *at = i + 1;
+                at += static_cast<std::ptrdiff_t>(codes[static_cast<std::size_t>(i)] == code);
+            }
+        }
+        for (auto& [number, list] : groups.rows)
+            list.pop_back();
+    } else if (!codes.empty()) {
         for (INT4 i = 0; i < m; ++i)
             if (const uint8_t code = codes[static_cast<std::size_t>(i)]; code != kLeftOut)
                 *listOfSlot[code]++ = i + 1;

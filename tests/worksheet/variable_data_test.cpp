@@ -354,6 +354,18 @@ const CellShape kCellShapes[] = {
     {"every digit", [](INT4 r) { return std::sin(r * 1.37) * 123.0; }},
 };
 
+// What a scan of a column found: its extremes and precision.
+struct ScanFound {
+    double lo, hi;
+    INT4 precision;
+};
+
+void expectSameScan(const ScanFound& got, const ScanFound& want, const char* shape, INT4 rows) {
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.lo), std::bit_cast<uint64_t>(want.lo)) << shape << " " << rows;
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.hi), std::bit_cast<uint64_t>(want.hi)) << shape << " " << rows;
+    EXPECT_EQ(got.precision, want.precision) << shape << " " << rows;
+}
+
 TEST_F(DataTest, ColumnReadInPiecesKnowsWhatAPassOverItFinds) {
     useFakeStore();
     mAddWorksheet(1);
@@ -379,11 +391,7 @@ TEST_F(DataTest, ColumnReadInPiecesKnowsWhatAPassOverItFinds) {
             c.mGetMinMaxPrecision(1, lo, hi, precision, false);
             mForgetKnownExtremes();
             c.mGetMinMaxPrecision(1, wantLo, wantHi, wantPrecision, false);
-            EXPECT_EQ(std::bit_cast<uint64_t>(lo), std::bit_cast<uint64_t>(wantLo))
-                << shape.name << " " << rows;
-            EXPECT_EQ(std::bit_cast<uint64_t>(hi), std::bit_cast<uint64_t>(wantHi))
-                << shape.name << " " << rows;
-            EXPECT_EQ(precision, wantPrecision) << shape.name << " " << rows;
+            expectSameScan({lo, hi, precision}, {wantLo, wantHi, wantPrecision}, shape.name, rows);
             // The count is left unknown when a value is too large for data (the end of the
             // command converts it).
             INT4 missing = 0;
@@ -448,11 +456,7 @@ TEST_F(DataTest, ColumnScannedAsItWasWrittenKnowsWhatAPassOverItFinds) {
                 double lo = 0, hi = 0;
                 INT4 precision = 0;
                 c.mGetMinMaxPrecision(1, lo, hi, precision, false);
-                EXPECT_EQ(std::bit_cast<uint64_t>(lo), std::bit_cast<uint64_t>(wantLo))
-                    << shape.name << " " << rows;
-                EXPECT_EQ(std::bit_cast<uint64_t>(hi), std::bit_cast<uint64_t>(wantHi))
-                    << shape.name << " " << rows;
-                EXPECT_EQ(precision, wantPrecision) << shape.name << " " << rows;
+                expectSameScan({lo, hi, precision}, {wantLo, wantHi, wantPrecision}, shape.name, rows);
             }
         }
     }
