@@ -95,6 +95,7 @@ TEST_F(RowGroupsTest, ColumnReadWhereItLiesGroupsAsItsValues) {
     } kCases[] = {
         {"subscripts", {4, 1, 2, 4, 3, 1, 2, 2}, 0},
         {"subscripts and missing values", {2, m, 1, 2, m, -3}, 0},
+        {"more than a few values", {10, 1, 5, 9, m, 2, 3, 4, 6, 7, 8, 1, 12}, 0},
         {"a range of more than 255 values", {300, 1, m, 300, 1, 2}, 0},
         {"negative zero first", {-0.0, 1, 0.0, -1}, 0},
         {"zero first", {0.0, -0.0, 2}, 0},
