@@ -1214,6 +1214,55 @@ bool CmVariableData::mSetNumericValuesFrom(INT4 rows, INT4 cols,
     return true;
 }
 
+struct CmCellsScan::State {
+    explicit State(INT4 rows) : rows(rows), scan(rows) {}
+    INT4 rows;
+    INT4 taken = 0;
+    bool failed = false;
+    const double* cells = nullptr; // the first row's cell
+    UnusualTally tally;
+    BlockScan scan;
+};
+
+CmCellsScan::CmCellsScan(INT4 rows) : state_(std::make_unique<State>(std::max<INT4>(rows, 0))) {}
+
+CmCellsScan::~CmCellsScan() = default;
+
+bool CmCellsScan::take(const double* cells, INT4 first, INT4 count) {
+    State& s = *state_;
+    const bool inOrder = !s.failed && first == s.taken && count >= 0 && count <= s.rows - first &&
+                         first % kPrecisionRun == 0 && (s.cells == nullptr || cells == s.cells + first);
+    if (!inOrder) {
+        s.failed = true;
+        return false;
+    }
+    if (first == 0)
+        s.cells = cells;
+    s.tally.take(cells, count);
+    s.scan.take(cells, first, count);
+    s.taken += count;
+    return true;
+}
+
+void CmVariableData::mTakeCellsScan(const CmCellsScan& scan) {
+    const CmCellsScan::State& s = *scan.state_;
+    INT4 held = 0;
+    const double* cells = mOwnsBuffers() || kind() != COLUMN_VARIABLE ? nullptr : mGetColumnCells(1, held);
+    if (s.failed || s.rows <= 0 || s.taken != s.rows || cells == nullptr || cells != s.cells ||
+        held != s.rows || mGetRowCt() != s.rows)
+        return;
+    // A value too large for data is made missing at the end of the command, which counts the
+    // missing values and finds the extremes then.
+    if (s.tally.tooLarge)
+        return;
+    i4StoreMissingCt = s.tally.missing;
+    KnownExtremes& known = knownExtremes_;
+    s.scan.finish(cells, held, known.min, known.max, known.precision);
+    known.cells = cells;
+    known.held = held;
+    known.epoch = g_knownExtremesEpoch;
+}
+
 bool CmVariableData::mSetTextValues(INT4 rows, INT4 cols, const CmString* values, INT4 width, bool notify) {
     const int64_t n = cellCount(rows, cols);
     if (n < 0 || (n > 0 && values == nullptr))

@@ -68,6 +68,28 @@ template <class T> struct UninitialisedAllocator : std::allocator<T> {
 };
 using NumericCells = std::vector<double, UninitialisedAllocator<double>>;
 
+// What a writer that fills a numeric column's store cells where they lie learns of them piece by
+// piece, each piece looked over while it is still in the cache: the missing values and the
+// extremes and precision the automatic format takes at the end of the command, so that the
+// column need not be read again then (CmVariableData::mTakeCellsScan). The pieces come in row
+// order, each but the last a whole number of 256 rows.
+class CmCellsScan {
+public:
+    explicit CmCellsScan(INT4 rows);
+    ~CmCellsScan();
+    CmCellsScan(const CmCellsScan&) = delete;
+    CmCellsScan& operator=(const CmCellsScan&) = delete;
+
+    // The `count` cells at `cells`, rows first + 1 on of the column; false (and the scan given
+    // up) for a piece out of order.
+    bool take(const double* cells, INT4 first, INT4 count);
+
+private:
+    friend class CmVariableData;
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
 class CmVariableData {
 public:
     CmVariableData();
@@ -173,6 +195,11 @@ public:
     bool mSetNumericValuesFrom(INT4 rows, INT4 cols, const std::function<bool(double*, INT4)>& fill,
                                bool notify, bool findExtremes = false);
     bool mSetTextValues(INT4 rows, INT4 cols, const CmString* values, INT4 width, bool notify);
+    // A column whose store cells a writer filled where they lie, looked over by `scan` (every row
+    // of it, as many as the column has, at the cells it has now), knows its missing values and,
+    // unless a value is too large for data, its extremes and precision from the scan; any other
+    // scan is ignored.
+    void mTakeCellsScan(const CmCellsScan& scan);
     // Own-buffer mode only: appends rows × cols values.
     bool mAppendNumericValues(INT4 rows, INT4 cols, const double* values);
     bool mAppendNumericVector(INT4 rows, INT4 cols, const std::vector<double>& values);

@@ -741,8 +741,11 @@ void LetEvaluator::run(const LetProgram& program, LetWorkspace& workspace, LetEr
         s.windowStart = start;
         s.windowLength = std::min(kBlockRows, length - start);
         mRunLetPostfix(s);
-        if (!s.stopped && !s.fatal())
+        if (!s.stopped && !s.fatal()) {
             done = start + s.windowLength;
+            if (!targetRead)
+                workspace.notePreparedRows(start, s.windowLength);
+        }
     }
     s.windowLength = -1;
     if (s.stopped || s.fatal()) {

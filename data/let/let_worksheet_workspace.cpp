@@ -11,6 +11,7 @@
 #include "worksheet/display_format.h"
 #include "worksheet/time_value.h"
 #include "worksheet/variable.h"
+#include "worksheet/variable_data.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -73,6 +74,7 @@ void LetWorksheetWorkspace::finish() {
     pendingRows_ = 0;
     const INT4 rows = static_cast<INT4>(pending_.size());
     const INT4 offset = mGetVarOffset(COLUMN_VARIABLE, n);
+    std::unique_ptr<CmCellsScan> scan = std::move(pendingScan_);
     if (inPlace) {
         // written where they lie
     } else if (offset > 0 && mGetRCRowCt(COLUMN_VARIABLE, n) == rows &&
@@ -86,6 +88,14 @@ void LetWorksheetWorkspace::finish() {
     pending_.clear();
     forget(n);
     noteColumnChanged(n);
+    // the missing values and extremes of cells looked over as they were written
+    if (CmVariable* v = variable(COLUMN_VARIABLE, n); v != nullptr && inPlace && scan)
+        v->cmVarData.mTakeCellsScan(*scan);
+}
+
+void LetWorksheetWorkspace::notePreparedRows(INT4 first, INT4 count) {
+    if (pendingScan_ && pendingColumn_ != 0)
+        pendingScan_->take(pendingCells_ + first, first, count);
 }
 
 INT4 LetWorksheetWorkspace::columnRows(INT4 n) const {
@@ -232,7 +242,9 @@ double* LetWorksheetWorkspace::prepareColumn(INT4 n, INT4 rows) {
     if (double* cells = const_cast<double*>(cellsInStore(n, rows))) {
         pending_.clear();
         pendingCells_ = cells;
+        pendingScan_ = std::make_unique<CmCellsScan>(rows);
     } else {
+        pendingScan_.reset();
         pending_.assign(static_cast<std::size_t>(rows), kMissingValue);
         pendingCells_ = pending_.data();
     }

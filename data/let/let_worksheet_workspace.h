@@ -2,8 +2,10 @@
 // written through the worksheet access functions.
 #pragma once
 #include "data/let/let_workspace.h"
+#include "worksheet/variable_data.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class LetWorksheetWorkspace : public LetWorkspace {
@@ -26,6 +28,7 @@ public:
     bool storeColumn(INT4 n, const double* values, INT4 rows) override;
     bool storeTextColumn(INT4 n, const std::vector<std::string>& texts, INT4 width) override;
     double* prepareColumn(INT4 n, INT4 rows) override;
+    void notePreparedRows(INT4 first, INT4 count) override;
     void storeConstant(INT4 k, double value) override;
     void storeTextConstant(INT4 k, std::string_view text) override;
     bool setNumericCell(INT4 n, INT4 row, double value) override;
@@ -48,4 +51,6 @@ private:
     double* pendingCells_ = nullptr;
     INT4 pendingRows_ = 0;
     std::vector<double> pending_;
+    // What the prepared column's cells in the store hold, looked over as they were written.
+    std::unique_ptr<CmCellsScan> pendingScan_;
 };

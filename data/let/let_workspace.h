@@ -55,6 +55,9 @@ public:
     // (the old contents are not kept, the new are not set: the caller writes every row); null
     // when storage runs out.
     virtual double* prepareColumn(INT4 n, INT4 rows) = 0;
+    // Rows first + 1 to first + count of the column prepareColumn handed out have their final
+    // values (told in row order): a workspace may look them over while they are in the cache.
+    virtual void notePreparedRows(INT4 /*first*/, INT4 /*count*/) {}
     virtual void storeConstant(INT4 k, double value) = 0;
     virtual void storeTextConstant(INT4 k, std::string_view text) = 0;
     // One row of a column: a numeric column is lengthened with missing values first, a text

@@ -1,8 +1,10 @@
 #include "data/manip/row_groups.h"
 
 #include "base/missing_value.h"
+#include "data/manip/worksheet_columns.h"
 #include "worksheet/grouping.h"
 #include "worksheet/variable.h"
+#include "worksheet/variable_data.h"
 
 #include <algorithm>
 #include <bit>
@@ -120,21 +122,21 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
             if (whole && high - low < std::max<double>(65536.0, static_cast<double>(rows.size()))) {
                 // the slots of the values present, then each one's rank among them; a zero keeps
                 // the sign it first turned up with
-                std::vector<INT4> rankOfSlot(static_cast<std::size_t>(high - low) + 1, -1);
+                std::vector<INT4> rowsOfSlot(static_cast<std::size_t>(high - low) + 1, -1);
                 double zero = 0.0;
                 bool zeroSeen = false;
                 for (const INT4 r : rows) {
                     const double value = v.numbers[static_cast<std::size_t>(r - 1)];
-                    rankOfSlot[static_cast<std::size_t>(value - low)] = 0;
+                    rowsOfSlot[static_cast<std::size_t>(value - low)] = 0;
                     if (value == 0.0 && !zeroSeen) {
                         zero = value;
                         zeroSeen = true;
                     }
                 }
-                for (std::size_t slot = 0; slot < rankOfSlot.size(); ++slot) {
-                    if (rankOfSlot[slot] < 0)
+                for (std::size_t slot = 0; slot < rowsOfSlot.size(); ++slot) {
+                    if (rowsOfSlot[slot] < 0)
                         continue;
-                    rankOfSlot[slot] = static_cast<INT4>(firstValues.size());
+                    rowsOfSlot[slot] = static_cast<INT4>(firstValues.size());
                     const double value = low + static_cast<double>(slot);
                     if (!added(value == 0.0 ? zero : value)) {
                         groups.tooMany = true;
@@ -143,7 +145,7 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
                 }
                 index[c].resize(rows.size());
                 for (std::size_t i = 0; i < rows.size(); ++i)
-                    index[c][i] = rankOfSlot[static_cast<std::size_t>(
+                    index[c][i] = rowsOfSlot[static_cast<std::size_t>(
                         v.numbers[static_cast<std::size_t>(rows[i] - 1)] - low)];
                 for (const double value : firstValues)
                     shown[c].push_back(columns[c]->mFormatValue(value));
@@ -268,4 +270,149 @@ std::vector<INT4> mRowsOfGroupValues(const std::vector<ColumnValues>& values, IN
             rows.push_back(r);
     }
     return rows;
+}
+
+namespace {
+
+// The groups of one numeric column's rows 1 to n when the values of the rows taken are whole
+// numbers over a short range, read where they lie (`held` of them, rows past them missing): as
+// mGroupRows groups them, each value's slot in a table of the range counting its rows and then
+// pointing into its group's list. False (nothing made) for any other values.
+constexpr std::ptrdiff_t kFewGroups = 8;
+
+// What one pass over the m values at `cells` (without the missing ones unless `withMissing`)
+// finds: the extremes, how many are taken and how many are no whole number of less than 1E9.
+struct ValueScan {
+    double low, high;
+    INT4 count, notWhole;
+};
+
+// The pass without branches: adding and taking away 1.5 * 2^52 rounds a number of less than
+// 1E9 to a whole one. Not inlined, so that the extremes stay in registers.
+[[gnu::noinline]] ValueScan scanValues(const double* cells, INT4 m, bool withMissing) {
+    constexpr double kRound = 0x1.8p52;
+    const double inf = std::numeric_limits<double>::infinity();
+    double low = inf, high = -inf;
+    INT4 count = 0, notWhole = 0;
+    for (INT4 i = 0; i < m; ++i) {
+        const double value = cells[i];
+        const bool skip = !withMissing && value == kMissingValue;
+        const bool whole = std::fabs(value) < 1E9 && (value + kRound) - kRound == value;
+        notWhole += static_cast<INT4>(!skip && !whole);
+        count += static_cast<INT4>(!skip);
+        const double forLow = skip ? inf : value, forHigh = skip ? -inf : value;
+        low = forLow < low ? forLow : low;
+        high = forHigh > high ? forHigh : high;
+    }
+    return {low, high, count, notWhole};
+}
+
+bool groupShortRange(const CmVariable& column, const double* cells, INT4 held, INT4 n, bool withMissing,
+                     INT4 limit, RowGroups& groups) {
+    const INT4 m = std::min(held, n);
+    if (withMissing && m < n)
+        return false; // the missing rows past the cells are no whole number
+    const auto taken = [withMissing](double value) { return withMissing || value != kMissingValue; };
+    const auto [low, high, count, notWhole] = scanValues(cells, m, withMissing);
+    if (count == 0 || notWhole > 0 || high - low >= std::max<double>(65536.0, static_cast<double>(count)))
+        return false;
+    // Up to 255 values are coded a byte a row in one more pass over the values, then counted
+    // and listed from the codes, which stay in the cache (255 marks a row left out); more are
+    // counted and listed through the table of the range, a pass over the values each.
+    std::vector<INT4> rowsOfSlot(static_cast<std::size_t>(high - low) + 1, 0);
+    constexpr uint8_t kLeftOut = 255;
+    std::vector<uint8_t> codes;
+    if (rowsOfSlot.size() < kLeftOut) {
+        codes.resize(static_cast<std::size_t>(m));
+        for (INT4 i = 0; i < m; ++i) {
+            const double value = cells[i];
+            const double slot = !withMissing && value == kMissingValue ? kLeftOut : value - low;
+            codes[static_cast<std::size_t>(i)] = static_cast<uint8_t>(static_cast<INT4>(slot));
+        }
+        // four tables of counts, so that rows of one value in a row do not wait on each other
+        std::vector<INT4> counts(4 * 256, 0);
+        INT4 i = 0;
+        for (; i + 4 <= m; i += 4)
+            for (INT4 t = 0; t < 4; ++t)
+                ++counts[static_cast<std::size_t>(t * 256 + codes[static_cast<std::size_t>(i + t)])];
+        for (; i < m; ++i)
+            ++counts[codes[static_cast<std::size_t>(i)]];
+        for (std::size_t slot = 0; slot < rowsOfSlot.size(); ++slot)
+            rowsOfSlot[slot] = counts[slot] + counts[256 + slot] + counts[512 + slot] + counts[768 + slot];
+    } else {
+        for (INT4 i = 0; i < m; ++i)
+            if (taken(cells[i]))
+                ++rowsOfSlot[static_cast<std::size_t>(cells[i] - low)];
+    }
+    // a zero keeps the sign it first turned up with
+    const double* firstZero = low <= 0.0 && high >= 0.0 ? std::find(cells, cells + m, 0.0) : cells + m;
+    const double zero = firstZero != cells + m ? *firstZero : 0.0;
+    // each value's slot points at the next place of its group's list
+    std::vector<INT4*> listOfSlot(rowsOfSlot.size(), nullptr);
+    // (the lists of a few groups listed one at a time have one place more, written past the end)
+    const bool few = !codes.empty() && std::count_if(rowsOfSlot.begin(), rowsOfSlot.end(),
+                                                     [](INT4 rows) { return rows > 0; }) <= kFewGroups;
+    uint64_t key = 0;
+    for (std::size_t slot = 0; slot < rowsOfSlot.size(); ++slot) {
+        if (rowsOfSlot[slot] == 0)
+            continue;
+        if (limit > 0 && key >= static_cast<uint64_t>(limit)) {
+            groups.rows.clear();
+            groups.values.clear();
+            groups.tooMany = true;
+            return true;
+        }
+        const double value = low + static_cast<double>(slot);
+        groups.values[key] = {column.mFormatValue(value == 0.0 ? zero : value)};
+        std::vector<INT4>& list = groups.rows[key++];
+        list.resize(static_cast<std::size_t>(rowsOfSlot[slot]) + (few ? 1 : 0));
+        listOfSlot[slot] = list.data();
+    }
+    if (few) {
+        // a few groups listed one at a time, a compare a row without a branch: every row is
+        // written at the list's end, which moves on past the rows of the group
+        for (std::size_t slot = 0; slot < rowsOfSlot.size(); ++slot) {
+            if (listOfSlot[slot] == nullptr)
+                continue;
+            INT4* at = listOfSlot[slot];
+            const auto code = static_cast<uint8_t>(slot);
+            for (INT4 i = 0; i < m; ++i) {
+                *at = i + 1;
+                at += static_cast<std::ptrdiff_t>(codes[static_cast<std::size_t>(i)] == code);
+            }
+        }
+        for (auto& [number, list] : groups.rows)
+            list.pop_back();
+    } else if (!codes.empty()) {
+        for (INT4 i = 0; i < m; ++i)
+            if (const uint8_t code = codes[static_cast<std::size_t>(i)]; code != kLeftOut)
+                *listOfSlot[code]++ = i + 1;
+    } else {
+        for (INT4 i = 0; i < m; ++i)
+            if (taken(cells[i]))
+                *listOfSlot[static_cast<std::size_t>(cells[i] - low)]++ = i + 1;
+    }
+    return true;
+}
+
+} // namespace
+
+RowGroups mGroupColumnRows(const std::vector<CmVariable*>& columns, bool withMissing, INT4 limit) {
+    RowGroups groups;
+    if (columns.empty())
+        return groups;
+    if (columns.size() == 1 && columns.front() != nullptr) {
+        const CmVariableData& data = columns.front()->cmVarData;
+        INT4 held = 0;
+        const double* cells =
+            data.mIsEmpty() || data.mGeteDataType() == TEXT_DATA ? nullptr : data.mGetColumnCells(1, held);
+        if (cells != nullptr &&
+            groupShortRange(*columns.front(), cells, held, std::max<INT4>(data.mGetRowCt(), 0), withMissing,
+                            limit, groups))
+            return groups;
+    }
+    std::vector<ColumnValues> values;
+    for (const CmVariable* c : columns)
+        values.push_back(mVariableValues(*c));
+    return mGroupRows(columns, values, mRowsOfGroupValues(values, values.front().rows(), withMissing), limit);
 }

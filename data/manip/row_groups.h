@@ -24,3 +24,8 @@ RowGroups mGroupRows(const std::vector<CmVariable*>& columns, const std::vector<
 // The rows 1 to n in order, without (unless `withMissing`) those where any column's value is
 // missing: a blank text, the missing number, or a row past the column's end.
 std::vector<INT4> mRowsOfGroupValues(const std::vector<ColumnValues>& values, INT4 n, bool withMissing);
+// The groups of the rows 1 to n of the columns, n the first column's rows, without (unless
+// `withMissing`) the rows where a value is missing: mGroupRows of those rows of the columns'
+// values. One numeric column of whole numbers over a short range (subscripts, codes) is read
+// where it lies, its values not copied and no list of the rows made.
+RowGroups mGroupColumnRows(const std::vector<CmVariable*>& columns, bool withMissing, INT4 limit);

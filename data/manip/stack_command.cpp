@@ -485,11 +485,7 @@ struct CmUnstackCommand {
 };
 
 RowGroups CmUnstackCommand::groupBySubscripts(bool withMissing) const {
-    std::vector<ColumnValues> values;
-    for (const CmVariable* c : subscriptsColumns)
-        values.push_back(mVariableValues(*c));
-    return mGroupRows(subscriptsColumns, values,
-                      mRowsOfGroupValues(values, values.front().rows(), withMissing), 0);
+    return mGroupColumnRows(subscriptsColumns, withMissing, 0);
 }
 
 bool CmUnstackCommand::read(CDLStackUnstack& command) {

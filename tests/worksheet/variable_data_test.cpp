@@ -337,24 +337,40 @@ TEST_F(DataTest, FourLaneScansAgreeWithTwoLaneScans) {
 // A column read into the store in pieces finds its missing count, extremes and precision on the
 // way: the same as a pass over the finished column, for pieces that end within a run of the
 // precision search and columns whose structure changes late. A value set afterwards is seen.
+// Columns of many shapes for the scans that look over cells while they are written: the row's
+// value (from 1).
+struct CellShape {
+    const char* name;
+    double (*value)(INT4 row);
+};
+const CellShape kCellShapes[] = {
+    {"two decimals", [](INT4 r) { return (r * 7919 % 60000) / 100.0 - 300.0; }},
+    {"five decimals late", [](INT4 r) { return r < 40000 ? r % 1000 / 100.0 : r % 7 * 1E-5; }},
+    {"largest last", [](INT4 r) { return r == 40000 ? 1E9 : (r % 1000) * 1E-3 + 3E-7; }},
+    {"zeros of both signs", [](INT4 r) { return r < 33000 ? (r % 2 ? 0.0 : -0.0) : -r * 0.5; }},
+    {"missing runs", [](INT4 r) { return r % 512 < 300 ? kMissingValue : (r % 9) * 0.25; }},
+    {"all missing", [](INT4) { return kMissingValue; }},
+    {"too large for data", [](INT4 r) { return r == 5 ? 1.002E18 : r * 0.5; }},
+    {"every digit", [](INT4 r) { return std::sin(r * 1.37) * 123.0; }},
+};
+
+// What a scan of a column found: its extremes and precision.
+struct ScanFound {
+    double lo, hi;
+    INT4 precision;
+};
+
+void expectSameScan(const ScanFound& got, const ScanFound& want, const char* shape, INT4 rows) {
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.lo), std::bit_cast<uint64_t>(want.lo)) << shape << " " << rows;
+    EXPECT_EQ(std::bit_cast<uint64_t>(got.hi), std::bit_cast<uint64_t>(want.hi)) << shape << " " << rows;
+    EXPECT_EQ(got.precision, want.precision) << shape << " " << rows;
+}
+
 TEST_F(DataTest, ColumnReadInPiecesKnowsWhatAPassOverItFinds) {
     useFakeStore();
     mAddWorksheet(1);
-    struct Shape {
-        const char* name;
-        double (*value)(INT4 row);
-    } shapes[] = {
-        {"two decimals", [](INT4 r) { return (r * 7919 % 60000) / 100.0 - 300.0; }},
-        {"five decimals late", [](INT4 r) { return r < 40000 ? r % 1000 / 100.0 : r % 7 * 1E-5; }},
-        {"largest last", [](INT4 r) { return r == 40000 ? 1E9 : (r % 1000) * 1E-3 + 3E-7; }},
-        {"zeros of both signs", [](INT4 r) { return r < 33000 ? (r % 2 ? 0.0 : -0.0) : -r * 0.5; }},
-        {"missing runs", [](INT4 r) { return r % 512 < 300 ? kMissingValue : (r % 9) * 0.25; }},
-        {"all missing", [](INT4) { return kMissingValue; }},
-        {"too large for data", [](INT4 r) { return r == 5 ? 1.002E18 : r * 0.5; }},
-        {"every digit", [](INT4 r) { return std::sin(r * 1.37) * 123.0; }},
-    };
     INT4 number = 0;
-    for (const Shape& shape : shapes) {
+    for (const CellShape& shape : kCellShapes) {
         for (const INT4 rows : {1, 7, 32768, 32769, 40000, 70001}) {
             std::vector<double> v(static_cast<size_t>(rows));
             for (INT4 r = 0; r < rows; ++r)
@@ -375,11 +391,7 @@ TEST_F(DataTest, ColumnReadInPiecesKnowsWhatAPassOverItFinds) {
             c.mGetMinMaxPrecision(1, lo, hi, precision, false);
             mForgetKnownExtremes();
             c.mGetMinMaxPrecision(1, wantLo, wantHi, wantPrecision, false);
-            EXPECT_EQ(std::bit_cast<uint64_t>(lo), std::bit_cast<uint64_t>(wantLo))
-                << shape.name << " " << rows;
-            EXPECT_EQ(std::bit_cast<uint64_t>(hi), std::bit_cast<uint64_t>(wantHi))
-                << shape.name << " " << rows;
-            EXPECT_EQ(precision, wantPrecision) << shape.name << " " << rows;
+            expectSameScan({lo, hi, precision}, {wantLo, wantHi, wantPrecision}, shape.name, rows);
             // The count is left unknown when a value is too large for data (the end of the
             // command converts it).
             INT4 missing = 0;
@@ -404,6 +416,50 @@ TEST_F(DataTest, ColumnReadInPiecesKnowsWhatAPassOverItFinds) {
     EXPECT_EQ(lo, 2.5);
     EXPECT_EQ(hi, 1E6);
     EXPECT_EQ(precision, -1);
+}
+
+// A column whose store cells were written where they lie and looked over piece by piece as they
+// were written knows what a pass over it finds; a scan that missed a piece or of other cells is
+// ignored.
+TEST_F(DataTest, ColumnScannedAsItWasWrittenKnowsWhatAPassOverItFinds) {
+    useFakeStore();
+    mAddWorksheet(1);
+    INT4 number = 0;
+    for (const CellShape& shape : kCellShapes) {
+        for (const INT4 rows : {1, 2049, 40000}) {
+            CmVariableData& c = currentData(++number, COLUMN_VARIABLE);
+            ASSERT_TRUE(c.mSetNumericValuesFrom(
+                rows, 1,
+                [&](double* cells, INT4 count) {
+                    for (INT4 i = 0; i < count; ++i)
+                        cells[i] = shape.value(i + 1);
+                    return true;
+                },
+                true));
+            double wantLo = 0, wantHi = 0;
+            INT4 wantPrecision = 0;
+            c.mGetMinMaxPrecision(1, wantLo, wantHi, wantPrecision, false);
+            const INT4 wantMissing = c.mGetMissingCt(false);
+            INT4 held = 0;
+            const double* cells = c.mGetColumnCells(1, held);
+            ASSERT_EQ(held, rows);
+            for (const bool whole : {false, true}) {
+                c.mSetMissingCt(-1);
+                CmCellsScan scan(rows);
+                for (INT4 first = 0; first < rows; first += 2048)
+                    if (whole || first > 0)
+                        scan.take(cells + first, first, std::min(2048, rows - first));
+                c.mTakeCellsScan(scan);
+                EXPECT_EQ(c.mGetMissingCt(false), whole ? wantMissing : -1) << shape.name << " " << rows;
+                if (!whole || wantMissing < 0)
+                    continue;
+                double lo = 0, hi = 0;
+                INT4 precision = 0;
+                c.mGetMinMaxPrecision(1, lo, hi, precision, false);
+                expectSameScan({lo, hi, precision}, {wantLo, wantHi, wantPrecision}, shape.name, rows);
+            }
+        }
+    }
 }
 
 // A read that fails in its second piece leaves the column empty.

@@ -5,6 +5,7 @@
 
 #include "base/missing_value.h"
 #include "data/manip/row_groups.h"
+#include "data/manip/worksheet_columns.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
@@ -81,6 +82,48 @@ TEST_F(RowGroupsTest, MoreGroupsThanTheLimitStopTheGrouping) {
         EXPECT_EQ(groupsOf({values}, 11, tooMany).size(), 11U) << whole;
         EXPECT_FALSE(tooMany) << whole;
     }
+}
+
+// Read where it lies, a column groups as its copied values do: whole numbers of a short range
+// (the missing value left out or not), and the values the short range does not take.
+TEST_F(RowGroupsTest, ColumnReadWhereItLiesGroupsAsItsValues) {
+    const double m = kMissingValue;
+    const struct {
+        const char* name;
+        std::vector<double> column;
+        INT4 limit;
+    } kCases[] = {
+        {"subscripts", {4, 1, 2, 4, 3, 1, 2, 2}, 0},
+        {"subscripts and missing values", {2, m, 1, 2, m, -3}, 0},
+        {"more than a few values", {10, 1, 5, 9, m, 2, 3, 4, 6, 7, 8, 1, 12}, 0},
+        {"a range of more than 255 values", {300, 1, m, 300, 1, 2}, 0},
+        {"negative zero first", {-0.0, 1, 0.0, -1}, 0},
+        {"zero first", {0.0, -0.0, 2}, 0},
+        {"all missing", {m, m}, 0},
+        {"fractions", {0.5, 1, 0.5, m}, 0},
+        {"whole numbers far apart", {1E8, -1E8, 1E8}, 0},
+        {"more groups than the limit", {1, 2, 3, 1}, 2},
+        {"as many groups as the limit", {1, 2, 3, 1}, 3},
+        {"more groups than the limit over a long range", {1, 2000, 3, 1}, 2},
+    };
+    const auto listed = [](const RowGroups& groups) {
+        std::vector<std::pair<std::vector<INT4>, std::vector<std::string>>> out;
+        if (!groups.tooMany)
+            for (const auto& [key, list] : groups.rows)
+                out.emplace_back(list, groups.values.at(key));
+        return out;
+    };
+    for (const auto& c : kCases)
+        for (const bool withMissing : {false, true}) {
+            setNumbers(1, c.column);
+            const std::vector<CmVariable*> columns{mGetCurrentWorksheet()->mGetVariable(1, 3)};
+            const std::vector<ColumnValues> values{mVariableValues(*columns.front())};
+            const RowGroups copied = mGroupRows(
+                columns, values, mRowsOfGroupValues(values, values.front().rows(), withMissing), c.limit);
+            const RowGroups read = mGroupColumnRows(columns, withMissing, c.limit);
+            EXPECT_EQ(read.tooMany, copied.tooMany) << c.name << " " << withMissing;
+            EXPECT_EQ(listed(read), listed(copied)) << c.name << " " << withMissing;
+        }
 }
 
 } // namespace
