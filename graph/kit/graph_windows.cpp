@@ -347,6 +347,10 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
         char title[81] = {};
         INT4 last = mGetLstCmd(title, 80);
         r.title.assign(title, static_cast<size_t>(last));
+        // The ";" that announces subcommands and the "." that ends them belong to the command
+        // line, not to the name of what it drew.
+        while (!r.title.empty() && (r.title.back() == ';' || r.title.back() == '.' || r.title.back() == ' '))
+            r.title.pop_back();
     }
     char path[64];
     std::snprintf(path, sizeof path, "/driver/msw/kestrix%d", r.number);

@@ -513,6 +513,12 @@ void TestScript::step(MainWindow& window) {
             log_ << "TITLE " + window.windowTitle();
             return;
         }
+        if (line == "#clipboard types") {
+            // The types the clipboard offers now, as another program asks for them.
+            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+            log_ << "CLIPBOARD TYPES " + (data != nullptr ? data->formats().join(' ') : QString());
+            return;
+        }
         if (line == "#clipboard") {
             log_ << "CLIPBOARD " + QGuiApplication::clipboard()->text().replace('\t', "|").replace('\n', "/");
             return;

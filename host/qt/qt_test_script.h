@@ -35,7 +35,8 @@
 // ("press ID" is "click ID"), e.g.
 // "#modeless \"Find in Session Window\" text 14019 apple". The windows file lists those still
 // shown at the end as "MODELESS DIALOG CAPTION" lines, after the tool windows. "#clipboard" adds
-// the system clipboard's text to the windows file ("CLIPBOARD TEXT"), and "#exists NAME" whether
+// the system clipboard's text to the windows file ("CLIPBOARD TEXT"), "#clipboard types" the types
+// it offers ("CLIPBOARD TYPES TYPE ..."), and "#exists NAME" whether
 // the file NAME was written ("FILE NAME written", or "missing" when it is absent or empty);
 // "#title" writes the main window's title there ("TITLE ..."), "#front" the window in front of the
 // others ("FRONT TITLE"), "#menuitem ID" a menu item as its opened menu shows it ("MENU ITEM "

@@ -35,6 +35,9 @@ const std::map<int, const char*> kKnownGaps = {
     {24, "LEVELS"},
     // CTABLE answers LEVELS with "LEVELS subcommand not installed".
     {308, "LEVELS"},
+    // NOJITTER takes back a JITTER given before it in the same command: the 3D Scatter Plot
+    // dialog writes JITTER only when its Jitter box is checked, so it has none to take back.
+    {332, "NOJITTER"},
 };
 
 std::string repoFile(const std::string& relative) {

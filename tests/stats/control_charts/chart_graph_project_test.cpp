@@ -50,7 +50,7 @@ TEST_F(ChartGraphProjectTest, AChartWithStampsAndAnnotationGoesThroughAProject) 
     ASSERT_EQ(mOpenProject(path("again.KPJ"), false), 0);
     const std::vector<GraphWindowRecord>& graphs = mGraphWindows();
     ASSERT_EQ(graphs.size(), 1u);
-    EXPECT_EQ(graphs[0].title, "XBAR 'breaks' 6;");
+    EXPECT_EQ(graphs[0].title, "XBAR 'breaks' 6");
     // the picture holds the chart's own texts and those of its subcommands
     const std::string file = mGraphFileText(0);
     for (const char* text :

@@ -1203,7 +1203,7 @@ TEST_F(LifePlotTest, PlotsGoThroughProjectsAndGraphFilesAcrossProcesses) {
     ASSERT_EQ(mOpenProject((folder / "life.KPJ").string(), false), 0);
     ASSERT_EQ(mGraphWindows().size(), 2u);
     // graph windows are named by the command that drew them
-    EXPECT_EQ(mGraphWindows()[0].title, "LTES C1;");
+    EXPECT_EQ(mGraphWindows()[0].title, "LTES C1");
     const std::string dump = tree(0);
     EXPECT_GE(count(dump, "\"Probability Plot for C1\""), 1u) << dump;
     EXPECT_GE(count(dump, "\"Percent\""), 1u);
