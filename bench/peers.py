@@ -229,7 +229,18 @@ def jobs(program, numpy, pandas):
         lambda n: [Side("ours", ([program, "--console"], retrieve("wide%d" % round(math.log10(n))) + "STOP\n"),
                         ([program, "--console"], "STOP\n")),
                    r_peer("retrieve", "wide%d" % round(math.log10(n)), 0, ("load", "none"))])
+    add("wopen", "WOPEN of a CSV file of 10 numeric columns", (10**5, 10**6), 12,
+        lambda n: [ours(program, "", "WOPEN \"wopen%d.csv\"\n" % round(math.log10(n))),
+                   r_peer("wopen", "none", n, ("load", "none"))]
+        + ([python_peer("import pandas as pd\nprint(pd.read_csv('wopen%d.csv').shape)" % round(math.log10(n)),
+                        "import pandas as pd", "pandas")] if pandas else []))
     return table
+
+
+def prepare_text_data(work):
+    """The comma-separated files WOPEN and the peers read, as R's write.csv writes them."""
+    if not all(os.path.exists(os.path.join(work, "wopen%d.csv" % e)) for e in (5, 6)):
+        subprocess.run(["Rscript", R_SCRIPT, "preparecsv"], cwd=work, check=True)
 
 
 def prepare_session_data(work, program):
@@ -289,6 +300,7 @@ def main():
     os.environ["XDG_CONFIG_HOME"] = args.work
     prepare(args.work, program)
     prepare_session_data(args.work, program)
+    prepare_text_data(args.work)
     wanted = set(filter(None, args.jobs.split(",")))
     table = [j for j in jobs(program, has_module("numpy"), has_module("pandas")) if not wanted or j[0] in wanted]
     times = {}  # (job, size, side name) -> [seconds], [MB]

@@ -1,6 +1,7 @@
 # R's side of bench/peers.py, run as a whole process in the benchmark's data folder.
 #   Rscript peers_r.R prepare           writes the data files both programs read (text) and R's
 #                                       own copies (uncompressed .rds)
+#   Rscript peers_r.R preparecsv        writes the comma-separated files of the wopen job
 #   Rscript peers_r.R load NAME         reads NAME.rds only (the time taken off each job)
 #   Rscript peers_r.R JOB NAME [N]      reads NAME.rds and does the job, printing its results
 # Each job does what the command it is measured against computes and prints.
@@ -48,6 +49,16 @@ if (mode == "prepare") {
     set.seed(3)
     saveRDS(data.frame(x = rnorm(n), g = sample(1:4, n, replace = TRUE)), paste0("unst", round(log10(n)), ".rds"),
             compress = FALSE)
+  }
+  quit(save = "no")
+}
+
+if (mode == "preparecsv") {
+  # 10 numeric columns with a line of names, as a user exports a data frame
+  for (n in c(1e5, 1e6)) {
+    set.seed(4)
+    write.csv(as.data.frame(matrix(round(rnorm(n * 10, 50, 10), 6), ncol = 10)),
+              paste0("wopen", round(log10(n)), ".csv"), row.names = FALSE)
   }
   quit(save = "no")
 }
@@ -112,6 +123,9 @@ if (mode == "kmeans") {
 } else if (mode == "setloopbase") {
   v <- numeric(1e6)
   print(sum(v))
+} else if (mode == "wopen") {
+  d <- read.csv(paste0("wopen", round(log10(n)), ".csv"))
+  print(dim(d))
 } else if (mode != "retrieve") {
   stop("unknown job ", mode)
 }
