@@ -38,6 +38,10 @@ constexpr INT4 kMaxRow = std::numeric_limits<INT4>::max() - 1;
 // Dates outside this range stay texts.
 constexpr double kLargestValue = 1.001E18;
 
+// The powers of ten that a double holds exactly.
+constexpr double kPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,  1e10, 1e11,
+                                   1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // Restores the input decimal character on every way out.
 class InputDecimalScope {
 public:
@@ -272,13 +276,22 @@ private:
         if (*p == '+' || *p == '-')
             ++p;
         bool digits = false, point = false, exponent = false;
+        // The digits as an integer and the count of them after the point, for the exact division
+        // below; past 19 digits the integer could overflow and is not used.
+        std::uint64_t mantissa = 0;
+        int digitCount = 0, fraction = 0;
         for (; p != m_end; ++p) {
-            if (digit(*p))
+            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
+            if (d < 10) {
                 digits = true;
-            else if (*p == '.' && !point)
+                if (++digitCount <= 19)
+                    mantissa = mantissa * 10 + d;
+                fraction += point ? 1 : 0;
+            } else if (*p == '.' && !point) {
                 point = true;
-            else
+            } else {
                 break;
+            }
         }
         if (!digits)
             return false;
@@ -296,6 +309,14 @@ private:
             return false;
         m_p = p;
         if (m_scanOnly && !exponent) {
+            kind = DT_REAL;
+            return true;
+        }
+        // An integer of at most 53 bits and a power of ten of at most 22 are both exact doubles,
+        // so one division rounds the quotient correctly: the same double the number reader gives.
+        if (!exponent && digitCount <= 19 && mantissa <= (std::uint64_t{1} << 53) && fraction <= 22) {
+            const double quotient = static_cast<double>(mantissa) / kPowersOfTen[fraction];
+            value = *start == '-' ? -quotient : quotient;
             kind = DT_REAL;
             return true;
         }

@@ -8,7 +8,9 @@
 #include <gtest/gtest.h>
 
 #include <bit>
+#include <charconv>
 #include <cstdint>
+#include <random>
 
 using namespace iotest;
 
@@ -310,26 +312,14 @@ TEST(TextReader, EncodingsAndDoubledDelimiters) {
 TEST(TextReader, NumbersReadInPlaceMatchTheGeneralReader) {
     // With the comma as decimal character every number goes through the general reader; with the
     // point, plain numbers are read where they lie. Both give the same kinds and the same bits.
-    const char* numbers[] = {"+1.5",
-                             "-0",
-                             "1.",
-                             ".5",
-                             "1e5",
-                             "1E-3",
-                             "-2.5e+07",
-                             "1e",
-                             "1e+",
-                             "12 ",
-                             "1.2.3",
-                             "1e999",
-                             "1e-400",
-                             "-",
-                             "+",
-                             "*",
-                             "12\x01",
-                             "4.9e-324",
-                             "0.1000000000000000055511151231257827",
-                             "123456789012345678901234567890"};
+    const char* numbers[] = {"+1.5", "-0", "1.", ".5", "1e5", "1E-3", "-2.5e+07", "1e", "1e+", "12 ", "1.2.3",
+                             "1e999", "1e-400", "-", "+", "*", "12\x01", "4.9e-324",
+                             "0.1000000000000000055511151231257827", "123456789012345678901234567890",
+                             // around the limits of the exact division: 2^53, 19 digits, 22 decimals
+                             "9007199254740992", "9007199254740993", "-0.9007199254740993",
+                             "1234567890123456789", "12345678901234567890", "0.0000000000000000000001",
+                             "0.00000000000000000000001", "-0.0", "00012.50", "52.167549",
+                             "0.30000000000000004", "1.7976931348623157"};
     for (const char* number : numbers) {
         std::string withPoint = std::string(number) + ";7\n";
         std::string withComma = withPoint;
@@ -346,6 +336,45 @@ TEST(TextReader, NumbersReadInPlaceMatchTheGeneralReader) {
                 << number;
         }
     }
+}
+
+TEST(TextReader, PlainDecimalsHaveTheCorrectlyRoundedValue) {
+    // Plain decimals of every length up to 20 digits with the point anywhere, one a line: each
+    // field's value is the double nearest to its text, bit for bit.
+    std::mt19937_64 generator(128);
+    std::vector<std::string> numbers;
+    std::string bytes;
+    for (int i = 0; i < 4000; ++i) {
+        const int length = 1 + static_cast<int>(generator() % 20);
+        std::string text = generator() % 3 == 0 ? "-" : "";
+        for (int k = 0; k < length; ++k)
+            text += static_cast<char>('0' + generator() % 10);
+        const size_t point = text.size() - generator() % (static_cast<size_t>(length) + 1);
+        if (point < text.size() || generator() % 2 == 0)
+            text.insert(point, ".");
+        numbers.push_back(text);
+        bytes += text + "\n";
+    }
+    const std::string path = writeFile("decimals.txt", bytes);
+    _PREVIEWINFO state{};
+    state.u4Rows = static_cast<UINT4>(numbers.size());
+    state.u4Cols = 1;
+    received() = Received{};
+    ASSERT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.', FIELD_SINGLE_CHARACTER,
+                          false, nullptr, &state),
+              EFERR_NONE);
+    size_t checked = 0;
+    for (const _DATATYPE& c : received().cells) {
+        if (c.iType == DT_SIZE)
+            continue;
+        ASSERT_EQ(c.iType, DT_REAL) << numbers[static_cast<size_t>(c.i4Row)];
+        const std::string& text = numbers[static_cast<size_t>(c.i4Row)];
+        double expected = 0;
+        std::from_chars(text.data(), text.data() + text.size(), expected);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(c.u.dValue), std::bit_cast<std::uint64_t>(expected)) << text;
+        ++checked;
+    }
+    EXPECT_EQ(checked, numbers.size());
 }
 
 TEST(TextReader, FilesLargerThanOneBlockReadAsOne) {
