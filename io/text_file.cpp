@@ -275,24 +275,23 @@ private:
         const auto digit = [](char c) { return c >= '0' && c <= '9'; };
         if (*p == '+' || *p == '-')
             ++p;
-        bool digits = false, point = false, exponent = false;
+        bool exponent = false;
         // The digits as an integer and the count of them after the point, for the exact division
-        // below; past 19 digits the integer could overflow and is not used.
+        // below; past 19 digits the integer may wrap around and is not used.
         std::uint64_t mantissa = 0;
-        int digitCount = 0, fraction = 0;
-        for (; p != m_end; ++p) {
-            const unsigned d = static_cast<unsigned>(static_cast<unsigned char>(*p)) - '0';
-            if (d < 10) {
-                digits = true;
-                if (++digitCount <= 19)
-                    mantissa = mantissa * 10 + d;
-                fraction += point ? 1 : 0;
-            } else if (*p == '.' && !point) {
-                point = true;
-            } else {
-                break;
-            }
+        const auto readDigits = [&] {
+            const char* const first = p;
+            for (unsigned d; p != m_end && (d = static_cast<unsigned char>(*p) - unsigned{'0'}) < 10; ++p)
+                mantissa = mantissa * 10 + d;
+            return static_cast<int>(p - first);
+        };
+        int digitCount = readDigits(), fraction = 0;
+        if (p != m_end && *p == '.') {
+            ++p;
+            fraction = readDigits();
+            digitCount += fraction;
         }
+        const bool digits = digitCount > 0;
         if (!digits)
             return false;
         if (p != m_end && (*p == 'e' || *p == 'E')) {
