@@ -39,10 +39,10 @@ std::string longName(INT4 column) {
 // The width of the predictors' names in the tables: 8, or as many more as tell them apart
 // ("Treatment.Dose" and "Treatment.Time" both read "Treatmen" at 8).
 INT4 predictorNameWidth() {
-    std::vector<std::string> names;
-    for (INT4 i = 0; i < g_RegressSettings.K; ++i)
-        names.push_back(longName(g_RegressSettings.predictors[i]));
-    return mDistinctTextWidth(std::move(names), 8);
+    const auto& all = g_RegressSettings.predictors;
+    const auto count =
+        std::min<size_t>(all.size(), static_cast<size_t>(std::max<INT4>(g_RegressSettings.K, 0)));
+    return mDistinctColumnNameWidth(std::vector<INT4>(all.begin(), all.begin() + count), 8);
 }
 
 // A predictor's name, left-justified in `width` characters.
