@@ -12,6 +12,7 @@
 #include "worksheet/end_of_command.h"
 #include "worksheet/engine_constants.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/quiet_writes.h"
 #include "worksheet/var_name_syntax.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
@@ -908,6 +909,66 @@ void mSetWorksheetModifiedC() {
 }
 
 // ---- the callback table of add-in libraries ----
+
+const double* CmQuietWrites::constantValue(INT4 constant) const {
+    CmVariable* variable = findVar(CONSTANT_VARIABLE, constant);
+    if (variable == nullptr || !variable->cmVarData.mHoldsConstantNumber())
+        return nullptr;
+    return variable->cmVarData.mConstantNumberCell();
+}
+
+CmQuietConstant* CmQuietWrites::constant(INT4 constant) {
+    for (CmQuietConstant& c : constants_)
+        if (c.number == constant)
+            return &c;
+    // K998 to K1000 ignore a store of the missing value, e and pi.
+    if (constant >= 998 && constant <= 1000)
+        return nullptr;
+    CmVariable* variable = findVar(CONSTANT_VARIABLE, constant);
+    if (variable == nullptr || !holdsFixedNumber(*variable) || mCIsTempCurrentWorksheet() || mInYieldLoop())
+        return nullptr;
+    constants_.push_back({constant, variable->cmVarData.mConstantNumberCell(), false});
+    return &constants_.back();
+}
+
+CmQuietColumn* CmQuietWrites::column(INT4 column) {
+    for (CmQuietColumn& c : columns_)
+        if (c.number == column)
+            return &c;
+    if (g_pCurrentWorksheet == nullptr || !validVar(COLUMN_VARIABLE, column) || mustUseObjects() ||
+        mInYieldLoop() || !storeIsSettled() || !mIsVarChangeNoticed(COLUMN_VARIABLE, column))
+        return nullptr;
+    const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
+    const CmVariable* variable = findVar(COLUMN_VARIABLE, column);
+    if (s.offset <= 0 || s.cells <= 0 || s.width != 0 || variable == nullptr ||
+        variable->cmVarData.mGetMissingCt(false) < 0)
+        return nullptr;
+    columns_.push_back({column, g_CellStore.at(s.offset + 1), s.cells, 0, false});
+    return &columns_.back();
+}
+
+void CmQuietWrites::end() {
+    // Each constant is stored once more with the number it holds: what its last ordinary store
+    // would have done.
+    for (const CmQuietConstant& c : constants_)
+        if (c.written)
+            mSetConstant(c.number, *c.value);
+    // What the ordinary store of the column's last cell tells (noteCellWritten), with the count of
+    // missing values moved by every cell written.
+    for (const CmQuietColumn& c : columns_) {
+        if (!c.written)
+            continue;
+        noteStoring(COLUMN_VARIABLE, c.number);
+        mNoteVarChanged(COLUMN_VARIABLE, c.number);
+        if (CmVariable* variable = findVar(COLUMN_VARIABLE, c.number)) {
+            CmVariableData& data = variable->cmVarData;
+            if (const INT4 missing = data.mGetMissingCt(false); missing >= 0)
+                data.mSetMissingCt(missing + c.missingChange);
+        }
+    }
+    constants_.clear();
+    columns_.clear();
+}
 
 void mFillAddInCallbackTable(AddInFunction table[kAddInCallbackCount]) {
     if (table == nullptr)

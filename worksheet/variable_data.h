@@ -183,6 +183,8 @@ public:
     }
     // The number of such a constant.
     double mConstantNumber() const { return vdNumeric[0]; }
+    // Where it lies, for writing it again without a store (a macro loop's quiet turns).
+    double* mConstantNumberCell() { return &vdNumeric[0]; }
     bool mSetNumericVector(INT4 rows, INT4 cols, const std::vector<double>& values, bool notify);
     // As mSetNumericValues, with the rows × cols values (column-major) written by `fill` into the
     // room they go to: with own buffers that is the variable's own buffer, so that a reader puts

@@ -261,10 +261,7 @@ bool mMacroStartDo(const std::vector<std::string>& lines, MacroDoState& s) {
 }
 
 bool mMacroAdvanceDo(const std::vector<std::string>& lines, MacroDoState& s) {
-    const double next = s.current + s.step;
-    const double tolerance = std::fabs(s.end) * 1e-12;
-    const bool single = s.current == s.end && s.step == s.end;
-    if (!single && ((s.step > 0 && next <= s.end + tolerance) || (s.step < 0 && next >= s.end - tolerance))) {
+    if (double next = 0.0; mMacroDoStepsOn(s, s.current, next)) {
         // At magnitudes where adding the step no longer changes the value the loop would never
         // end: the range is refused as one whose increment cannot be used.
         if (next == s.current) {

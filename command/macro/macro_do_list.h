@@ -5,6 +5,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -23,3 +24,12 @@ bool mMacroStartDo(const std::vector<std::string>& lines, MacroDoState& state);
 // counts), else the next element. False when the list is used up or an error was reported; a
 // step too small to change the current value (1E17:1E19) is macro error 24.
 bool mMacroAdvanceDo(const std::vector<std::string>& lines, MacroDoState& state);
+// True with the value after `from` in `next` when mMacroAdvanceDo, at `from`, steps on within the
+// range of the current element (and so reads nothing); `next` equal to `from` is its error 24.
+inline bool mMacroDoStepsOn(const MacroDoState& s, double from, double& next) {
+    next = from + s.step;
+    const double tolerance = std::fabs(s.end) * 1e-12;
+    const bool single = from == s.end && s.step == s.end;
+    return !single &&
+           ((s.step > 0 && next <= s.end + tolerance) || (s.step < 0 && next >= s.end - tolerance));
+}

@@ -31,6 +31,7 @@
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/quiet_writes.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
@@ -196,6 +197,11 @@ private:
     }
     // A session command of one line that may run compiled; false when it must be read.
     bool runQuickCommand(const MacroRecord& r);
+    // The compiled form of a record, valid for the names in force; null when it has none.
+    QuickCommand* quickCommand(const MacroRecord& r);
+    // At the DO record of a loop in its second turn or later: turns run quietly; see the
+    // definition. True when any ran, pc_ being the record to run next.
+    bool runQuietTurns();
     // After an ordinary run of `r`, begun when the generation of names was `before`: compiles it
     // for the next runs when it can be.
     void compileQuickCommand(const MacroRecord& r, INT4 before);
@@ -247,6 +253,8 @@ private:
     // True while everything since the last end-of-command check of the cell store changed only
     // stored constants of ordinary size, so that the next command needs no full check.
     bool light_ = false;
+    // Statements this run may still execute.
+    INT4 budget_ = 0;
 };
 
 void Executor::internalError(std::string_view name, INT4 value) {
@@ -636,7 +644,7 @@ void Executor::checkExtraLines(const MacroRecord& r) {
     }
 }
 
-bool Executor::runQuickCommand(const MacroRecord& r) {
+QuickCommand* Executor::quickCommand(const MacroRecord& r) {
     // The statements of a loop are looked up in a small table by their place first (the map
     // would take a division at every statement); its entries stay put, so the table's do too.
     auto& cached =
@@ -644,14 +652,20 @@ bool Executor::runQuickCommand(const MacroRecord& r) {
     if (cached.first != &r) {
         const auto found = quick_.find(&r);
         if (found == quick_.end())
-            return false;
+            return nullptr;
         cached = {&r, &found->second};
     }
-    if (cached.second->generation != generation_ || !cached.second->statement)
+    if (cached.second->generation != generation_ || !cached.second->statement ||
+        g_OutputState.iInputUnit != kMacroInputUnit)
+        return nullptr;
+    return cached.second;
+}
+
+bool Executor::runQuickCommand(const MacroRecord& r) {
+    QuickCommand* compiled = quickCommand(r);
+    if (compiled == nullptr)
         return false;
-    if (g_OutputState.iInputUnit != kMacroInputUnit)
-        return false;
-    QuickCommand& q = *cached.second;
+    QuickCommand& q = *compiled;
     StatementState& s = g_StatementState;
     FreeReadState& reader = g_FreeReadState;
     mResetForCommand(light_ ? 2 : 1);
@@ -748,6 +762,80 @@ void Executor::compileQuickCommand(const MacroRecord& r, INT4 before) {
     q.tokenKind = reader.tokenKind;
     q.tokenValue = reader.tokenValue;
     q.attributes = g_CommandAttributes;
+}
+
+// The turns of a DO loop whose statements are all compiled and show nothing, run from the loop's
+// DO record in its second turn or later: each turn steps the loop variable through its range and
+// runs the statements quietly (CmQuietWrites), with none of a statement's prompt, reader state,
+// echo and end-of-command bookkeeping, which at every turn would leave the same state behind.
+// The range's last turn runs as ever, so that it leaves that state as the ordinary turns do, and
+// so does a statement that cannot run quietly at this turn, from which the turn goes on. At most
+// kQuietStatements run at once; the run loop then yields and looks for the user's break, and
+// comes back here.
+bool Executor::runQuietTurns() {
+    constexpr INT4 kQuietStatements = 4096;
+    const OutputState& o = g_OutputState;
+    // A line echoed, collected for an error box or shown at start-up is shown at every turn.
+    if (!light_ || paused_ || g_SessionControl.bEchoExecLines != 0 || o.bCollectErrors != 0 ||
+        o.iTerminalInputUnit == kForcedEchoUnit || o.iInputUnit != kMacroInputUnit || mReadingStartupFile() ||
+        severe() || g_MacroErrors.currentSeverity != 0 || mHasQueuedMessages() != 0 || g_bBreakLatched != 0 ||
+        loops_.empty() || !loops_.back().isDo)
+        return false;
+    // The loop's records: DO, its conditional jump past the loop, the statements, the jump back.
+    const std::vector<MacroRecord>& code = routine().code;
+    const INT4 head = pc_;
+    if (head + 1 >= static_cast<INT4>(code.size()) ||
+        code[static_cast<std::size_t>(head) + 1].kind != MCODE_CONDITIONAL_JUMP)
+        return false;
+    const INT4 back = code[static_cast<std::size_t>(head) + 1].link - 1;
+    if (back <= head + 2 || back >= static_cast<INT4>(code.size()) ||
+        code[static_cast<std::size_t>(back)].kind != MCODE_DO_BACK ||
+        code[static_cast<std::size_t>(back)].link != head)
+        return false;
+    MacroDoState& state = loops_.back().state;
+    CmQuietWrites writes;
+    CmQuietConstant* variable = writes.constant(state.variable);
+    if (variable == nullptr)
+        return false;
+    std::array<MacroQuickStatement*, 16> statements{};
+    const INT4 count = back - head - 2;
+    if (count > static_cast<INT4>(statements.size()))
+        return false;
+    for (INT4 i = 0; i < count; ++i) {
+        const MacroRecord& r = code[static_cast<std::size_t>(head + 2 + i)];
+        QuickCommand* q =
+            r.kind == MCODE_COMMAND && r.link > MCTL_SESSION_COMMAND ? quickCommand(r) : nullptr;
+        if (q == nullptr || !q->statement->prepareQuiet(writes))
+            return false;
+        statements[static_cast<std::size_t>(i)] = q->statement.get();
+    }
+    // A turn is the DO record, the conditional jump, the statements and the jump back.
+    const INT4 perTurn = count + 3;
+    INT4 done = 0; // statements executed
+    bool ran = false;
+    while (done < kQuietStatements && budget_ - done > 2 * perTurn) {
+        double next = 0.0, after = 0.0;
+        if (!mMacroDoStepsOn(state, state.current, next) || next == state.current || !(next < kBigValue))
+            break;
+        if (!mMacroDoStepsOn(state, next, after) || after == next)
+            break; // the range's last turn
+        state.current = next;
+        variable->set(next);
+        ran = true;
+        done += 2;
+        INT4 i = 0;
+        while (i < count && statements[static_cast<std::size_t>(i)]->runQuiet())
+            ++i;
+        done += i;
+        if (i < count) {
+            pc_ = head + 2 + i; // the statement runs as ever, and the turn goes on from it
+            break;
+        }
+        ++done; // the jump back
+    }
+    // The DO record's own step is counted by the run loop.
+    budget_ -= std::max(done - 1, 0);
+    return ran;
 }
 
 bool Executor::evaluateCondition(const MacroRecord& r) {
@@ -879,7 +967,9 @@ bool Executor::step() {
         break;
     case MCODE_DO:
         condition_ = true;
-        if (r.link == depth() - base_) {
+        if (r.link == depth() - base_ && runQuietTurns()) {
+            advance = false;
+        } else if (r.link == depth() - base_) {
             MacroDoState& s = loops_.back().state;
             condition_ = mMacroAdvanceDo(r.lines, s);
             if (condition_ && !severe())
@@ -1076,7 +1166,7 @@ void Executor::run() {
             errorText("** NOTE ** There were compiling errors in macro program(s).");
             errorText("         Execution will be attempted for error-free routines.");
         }
-        INT4 budget = g_statementBudget;
+        budget_ = g_statementBudget;
         while (!ended_) {
             if (severe()) {
                 const bool zerrFollows = lastKind_ == MCODE_COMMAND && lastCode_ > MCTL_SESSION_COMMAND &&
@@ -1110,7 +1200,7 @@ void Executor::run() {
             }
             if (!step())
                 break;
-            if (--budget <= 0) {
+            if (--budget_ <= 0) {
                 errorText("* Macro exiting: the limit of 2147000000 statements in one run was reached.");
                 reset_ = 1;
                 break;

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class CmQuietWrites;
+
 // The command input unit of a running macro: while it is the input, the statement reader takes
 // its lines from the running statement (mMacroSupplyLine).
 inline constexpr INT4 kMacroInputUnit = 31;
@@ -39,6 +41,15 @@ public:
     // Runs the statement as the LET command would, its line being in the reader's line buffer;
     // false when the constant it wrote holds a value that the end-of-command check must see.
     virtual bool run() = 0;
+    // Readies the statement for the turns of a loop that show nothing, its numbers read and
+    // written through `writes`; false when it cannot run that way.
+    virtual bool prepareQuiet(CmQuietWrites& writes) {
+        (void)writes;
+        return false;
+    }
+    // Runs it so once prepared: true when it did all that run() would do but show, tell and
+    // check (run() then would have answered true); false, and nothing done, when run() must run it.
+    virtual bool runQuiet() { return false; }
 };
 // Compiles `line` against the names in force now; null when the statement is not one that can
 // run that way (it then runs through the command reader). The data layer installs it.

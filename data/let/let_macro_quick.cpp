@@ -8,6 +8,7 @@
 #include "services/macro_state.h"
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
+#include "worksheet/quiet_writes.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
@@ -96,7 +97,125 @@ public:
         return stored.state != LetConstantValue::NUMBER || stored.number < kBigValue;
     }
 
+    bool prepareQuiet(CmQuietWrites& writes) override {
+        quiet_.clear();
+        quietConstant_ = nullptr;
+        quietColumn_ = nullptr;
+        if (mGetErrorCount() > 0)
+            return false;
+        const std::vector<LetToken>& postfix = program_.postfix;
+        std::size_t depth = 0;
+        for (std::size_t i = column_ != 0 ? 3 : 1; i < postfix.size(); ++i) {
+            const LetToken& t = postfix[i];
+            if (t.kind == LET_ASSIGN) {
+                if (depth != 1 || i + 2 != postfix.size() || postfix[i + 1].kind != LET_END)
+                    return false;
+                break;
+            }
+            if (t.kind == LET_NUMBER || t.kind == LET_CONSTANT) {
+                const double* cell =
+                    t.kind == LET_CONSTANT ? writes.constantValue(static_cast<INT4>(t.value)) : nullptr;
+                if ((t.kind == LET_CONSTANT && cell == nullptr) ||
+                    (t.kind == LET_NUMBER && t.value == kMissingValue) || ++depth > kQuietDepth)
+                    return false;
+                quiet_.push_back({QuietOperand, t.value, cell});
+            } else if (t.kind == LET_ADDITIVE || t.kind == LET_MULTIPLICATIVE) {
+                if (depth-- < 2)
+                    return false;
+                quiet_.push_back({t.kind == LET_ADDITIVE ? (t.value == 1 ? QuietAdd : QuietSubtract)
+                                                         : (t.value == 1 ? QuietMultiply : QuietDivide),
+                                  0.0, nullptr});
+            } else {
+                return false;
+            }
+        }
+        if (column_ == 0) {
+            quietConstant_ = writes.constant(target_);
+            return quietConstant_ != nullptr;
+        }
+        const LetToken& subscript = postfix[1];
+        quietRow_ = {QuietOperand, subscript.value,
+                     subscript.kind == LET_CONSTANT ? writes.constantValue(static_cast<INT4>(subscript.value))
+                                                    : nullptr};
+        if (subscript.kind == LET_CONSTANT && quietRow_.cell == nullptr)
+            return false;
+        quietColumn_ = writes.column(column_);
+        return quietColumn_ != nullptr;
+    }
+
+    bool runQuiet() override {
+        double stack[kQuietDepth];
+        std::size_t top = 0;
+        for (const QuietStep& q : quiet_) {
+            if (q.kind == QuietOperand) {
+                const double v = q.cell != nullptr ? *q.cell : q.number;
+                if (v == kMissingValue)
+                    return false;
+                stack[top++] = v;
+                continue;
+            }
+            const double y = stack[--top];
+            double& x = stack[top - 1];
+            if (!apply(q.kind, x, y))
+                return false;
+        }
+        const double value = stack[0];
+        if (quietConstant_ != nullptr) {
+            if (!(value < kBigValue))
+                return false;
+            quietConstant_->set(value);
+            return true;
+        }
+        INT4 row = 0;
+        return wholeRow(quietRow_.cell != nullptr ? *quietRow_.cell : quietRow_.number, row) &&
+               quietColumn_->set(row, value);
+    }
+
 private:
+    enum QuietKind { QuietOperand, QuietAdd, QuietSubtract, QuietMultiply, QuietDivide };
+    // A step of the statement's value when it runs quietly: an operand (a number, or the cell of
+    // a constant) or an operator on the two values on top of the stack.
+    struct QuietStep {
+        QuietKind kind;
+        double number;
+        const double* cell;
+    };
+    static constexpr std::size_t kQuietDepth = 32;
+
+    // x op y, as the evaluator computes it; false for a division by zero, a result that is not
+    // finite or one that reads as the missing value (which the evaluator's other paths handle).
+    static bool apply(QuietKind kind, double& x, double y) {
+        switch (kind) {
+        case QuietAdd:
+            x = x + y;
+            break;
+        case QuietSubtract:
+            x = x - y;
+            break;
+        case QuietMultiply:
+            x = x * y;
+            break;
+        default:
+            if (y == 0.0)
+                return false;
+            x = x / y;
+            break;
+        }
+        return std::isfinite(x) && x != kMissingValue;
+    }
+
+    // The row that a subscript's value names when it is a whole number from 1 to 2147000000,
+    // as the evaluator's subscript takes it.
+    static bool wholeRow(double value, INT4& row) {
+        if (value == kMissingValue)
+            return false;
+        const double r = std::round(value);
+        if (!(r >= 1 && r <= 2147000000.0 && std::fabs(r - value) <= 1E-12))
+            return false;
+        row = static_cast<INT4>(r);
+        return true;
+    }
+
     static void reportErrors(const LetErrors& errors) {
         LetReportContext context;
         context.echo = [] { mEchoInputLineForced(); };
@@ -116,13 +235,7 @@ private:
                 return false;
             value = c.number;
         }
-        if (value == kMissingValue)
-            return false;
-        const double r = std::round(value);
-        if (!(r >= 1 && r <= 2147000000.0 && std::fabs(r - value) <= 1E-12))
-            return false;
-        row = static_cast<INT4>(r);
-        return true;
+        return wholeRow(value, row);
     }
 
     // The value of a statement of sums, differences, products and quotients of stored numbers
@@ -161,15 +274,9 @@ private:
                 const double y = stack_.back();
                 stack_.pop_back();
                 double& x = stack_.back();
-                if (t.kind == LET_ADDITIVE)
-                    x = t.value == 1 ? x + y : x - y;
-                else if (t.value == 1)
-                    x = x * y;
-                else if (y == 0.0)
-                    return false;
-                else
-                    x = x / y;
-                if (!std::isfinite(x) || x == kMissingValue)
+                if (!apply(t.kind == LET_ADDITIVE ? (t.value == 1 ? QuietAdd : QuietSubtract)
+                                                  : (t.value == 1 ? QuietMultiply : QuietDivide),
+                           x, y))
                     return false;
                 break;
             }
@@ -202,6 +309,11 @@ private:
     INT4 column_;
     LetEvaluator evaluator_;
     std::vector<double> stack_;
+    // The statement as it runs quietly (prepareQuiet).
+    std::vector<QuietStep> quiet_;
+    QuietStep quietRow_{QuietOperand, 0.0, nullptr};
+    CmQuietConstant* quietConstant_ = nullptr;
+    CmQuietColumn* quietColumn_ = nullptr;
 };
 
 } // namespace

@@ -168,17 +168,23 @@ TEST_F(ConsolePipeTest, FilesThatAreNoRegularFilesAreRefusedAtOnce) {
     EXPECT_NE(out.find("KSX > NOTE done"), std::string::npos) << out;
 }
 
-// Ctrl+C stops a macro that would loop forever at its next statement and gives the script up:
-// the session says so, the commands after it do not run, and the script ends with status 4.
+// Ctrl+C stops a macro that would loop forever (or for hours, in a loop whose turns show
+// nothing) at its next statement and gives the script up: the session says so, the commands
+// after it do not run, and the script ends with status 4.
 TEST_F(ConsolePipeTest, CtrlCStopsAnEndlessMacroAndGivesTheScriptUp) {
-    std::ofstream(folder / "loop.mac") << "GMACRO\nLOOP\nLET K1 = 0\nLET C1(1) = 1\nWRITE 'started' C1\n"
-                                          "WHILE 1 = 1\nLET K1 = K1 + 1\nENDWHILE\nENDMACRO\n";
-    run("%loop.mac\nNOTE after\nSTOP\n", "started.DAT");
-    EXPECT_EQ(lastStatus, 4);
-    const std::string out = output();
-    EXPECT_NE(out.find("* NOTE  * Cancellation by user."), std::string::npos) << out;
-    EXPECT_NE(out.find("The script was interrupted (Ctrl+C)"), std::string::npos) << out;
-    EXPECT_EQ(out.find("KSX > NOTE after"), std::string::npos) << out;
+    for (const char* loop : {"WHILE 1 = 1\nLET K1 = K1 + 1\nENDWHILE\n",
+                             "NOECHO\nDO K2 = 1:2000000000\nLET K1 = K1 + K2\nLET C1(1) = K2\nENDDO\n"}) {
+        SCOPED_TRACE(loop);
+        fs::remove(folder / "started.DAT");
+        std::ofstream(folder / "loop.mac") << "GMACRO\nLOOP\nLET K1 = 0\nLET C1(1) = 1\nWRITE 'started' C1\n"
+                                           << loop << "ENDMACRO\n";
+        run("%loop.mac\nNOTE after\nSTOP\n", "started.DAT");
+        EXPECT_EQ(lastStatus, 4);
+        const std::string out = output();
+        EXPECT_NE(out.find("* NOTE  * Cancellation by user."), std::string::npos) << out;
+        EXPECT_NE(out.find("The script was interrupted (Ctrl+C)"), std::string::npos) << out;
+        EXPECT_EQ(out.find("KSX > NOTE after"), std::string::npos) << out;
+    }
 }
 
 // Input written as typed at a terminal (with its replies) goes on after Ctrl+C, as a person's
