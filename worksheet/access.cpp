@@ -398,6 +398,11 @@ bool mResizeNumericCol(INT4 column, INT4 rows) {
         std::memmove(g_CellStore.at(now.offset + 1), g_CellStore.at(old.offset + 1),
                      static_cast<size_t>(kept) * 8);
     fillMissing(now.offset + kept + 1, now.offset + rows);
+    // A count of missing values known before stays known when rows were only added, each of them
+    // missing, so that the end of the command need not count the column again (a macro loop
+    // that fills a column row after row would count it at every turn).
+    if (old.width == 0 && old.missing >= 0 && old.cells > 0 && rows >= old.cells)
+        mSetRCMissingCt(COLUMN_VARIABLE, column, old.missing + (rows - old.cells));
     compactWhenMoved(settled, old.offset, now.offset);
     return true;
 }
@@ -910,6 +915,13 @@ void mSetWorksheetModifiedC() {
 
 // ---- the callback table of add-in libraries ----
 
+namespace {
+// A quiet store grows a column only while it stays far from the limits, where the ordinary store
+// reports what it cannot do.
+constexpr INT4 kMaxQuietRows = 100000000;
+constexpr INT4 kQuietRoom = 4096;
+} // namespace
+
 const double* CmQuietWrites::constantValue(INT4 constant) const {
     CmVariable* variable = findVar(CONSTANT_VARIABLE, constant);
     if (variable == nullptr || !variable->cmVarData.mHoldsConstantNumber())
@@ -931,20 +943,65 @@ CmQuietConstant* CmQuietWrites::constant(INT4 constant) {
     return &constants_.back();
 }
 
-CmQuietColumn* CmQuietWrites::column(INT4 column) {
+CmQuietColumn* CmQuietWrites::find(INT4 column) {
     for (CmQuietColumn& c : columns_)
         if (c.number == column)
             return &c;
     if (g_pCurrentWorksheet == nullptr || !validVar(COLUMN_VARIABLE, column) || mustUseObjects() ||
-        mInYieldLoop() || !storeIsSettled() || !mIsVarChangeNoticed(COLUMN_VARIABLE, column))
+        mInYieldLoop())
         return nullptr;
     const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, column);
-    const CmVariable* variable = findVar(COLUMN_VARIABLE, column);
-    if (s.offset <= 0 || s.cells <= 0 || s.width != 0 || variable == nullptr ||
-        variable->cmVarData.mGetMissingCt(false) < 0)
+    if (s.offset <= 0 || s.cells <= 0 || s.width != 0)
         return nullptr;
-    columns_.push_back({column, g_CellStore.at(s.offset + 1), s.cells, 0, false});
+    columns_.push_back({this, column, g_CellStore.at(s.offset + 1), s.cells, false, 0, false});
     return &columns_.back();
+}
+
+const CmQuietColumn* CmQuietWrites::columnToRead(INT4 column) {
+    return find(column);
+}
+
+CmQuietColumn* CmQuietWrites::column(INT4 column) {
+    CmQuietColumn* c = find(column);
+    if (c == nullptr)
+        return nullptr;
+    if (!c->writable) {
+        const CmVariable* variable = findVar(COLUMN_VARIABLE, column);
+        if (!storeIsSettled() || !mIsVarChangeNoticed(COLUMN_VARIABLE, column) || variable == nullptr ||
+            variable->cmVarData.mGetMissingCt(false) < 0)
+            return nullptr;
+        c->writable = true;
+    }
+    return c;
+}
+
+bool CmQuietColumn::set(INT4 row, double v) {
+    if (row < 1 || (row > rows && !owner->grow(*this, row)))
+        return false;
+    std::byte* cell = cells + (static_cast<std::size_t>(row) - 1) * sizeof(double);
+    double before = 0.0;
+    std::memcpy(&before, cell, sizeof before);
+    if (mIsTooLargeForData(before) || mIsTooLargeForData(v))
+        return false;
+    std::memcpy(cell, &v, sizeof v);
+    missingChange += (v == kMissingValue ? 1 : 0) - (before == kMissingValue ? 1 : 0);
+    written = true;
+    return true;
+}
+
+bool CmQuietWrites::grow(CmQuietColumn& column, INT4 rows) {
+    // Room for the whole column elsewhere, so that the resize cannot fail (and report it); the
+    // store must be settled, so that a move compacts it at once, as the ordinary store finds it.
+    if (rows > kMaxQuietRows || !storeIsSettled() || mGetFreeCellCount() < rows + kQuietRoom ||
+        !mResizeNumericCol(column.number, rows))
+        return false;
+    grew_ = true;
+    for (CmQuietColumn& c : columns_) {
+        const VarStorage s = mGetVarStorage(COLUMN_VARIABLE, c.number);
+        c.cells = s.offset > 0 ? g_CellStore.at(s.offset + 1) : nullptr;
+        c.rows = s.offset > 0 && s.width == 0 ? s.cells : 0;
+    }
+    return column.rows >= rows && storeIsSettled();
 }
 
 void CmQuietWrites::end() {

@@ -27,30 +27,30 @@ struct CmQuietConstant {
     }
 };
 
-// Rows 1 to `rows` of a numeric column, written in place.
+class CmQuietWrites;
+
+// Rows 1 to `rows` of a numeric column, read and (when handed out for writing) written in place.
 struct CmQuietColumn {
+    CmQuietWrites* owner = nullptr;
     INT4 number = 0;
     std::byte* cells = nullptr; // row 1
     INT4 rows = 0;
+    bool writable = false;
     INT4 missingChange = 0; // missing values written less those overwritten
     bool written = false;
 
-    // Row `row` takes `v`; false, and nothing written, when the ordinary store must write it:
-    // a row past the column's end, or a value too large for the data there or in its place
-    // (which leaves the column's count of missing values to be counted again).
-    bool set(INT4 row, double v) {
+    // Row `row` into `v`; false for a row that is not in the column.
+    bool get(INT4 row, double& v) const {
         if (row < 1 || row > rows)
             return false;
-        std::byte* cell = cells + (static_cast<std::size_t>(row) - 1) * sizeof(double);
-        double before = 0.0;
-        std::memcpy(&before, cell, sizeof before);
-        if (mIsTooLargeForData(before) || mIsTooLargeForData(v))
-            return false;
-        std::memcpy(cell, &v, sizeof v);
-        missingChange += (v == kMissingValue ? 1 : 0) - (before == kMissingValue ? 1 : 0);
-        written = true;
+        std::memcpy(&v, cells + (static_cast<std::size_t>(row) - 1) * sizeof(double), sizeof v);
         return true;
     }
+    // Row `row` takes `v`, the column growing to it when it lies past the end; false, and nothing
+    // written, when the ordinary store must write it: a row it cannot grow to here, or a value too
+    // large for the data there or in its place (which leaves the column's count of missing values
+    // to be counted again).
+    bool set(INT4 row, double v);
 };
 
 class CmQuietWrites {
@@ -69,10 +69,22 @@ public:
     // worksheet in the cell store, its count of missing values known and its changes noticed,
     // with nothing left above the store's settled blocks.
     CmQuietColumn* column(INT4 column);
+    // A column to read in place; null unless it is a numeric column of the current worksheet in
+    // the cell store.
+    const CmQuietColumn* columnToRead(INT4 column);
     // Tells what was written, once per variable, and forgets the cells handed out.
     void end();
+    // Whether a column grew (the end of the command then checks the store).
+    bool grew() const { return grew_; }
 
 private:
+    friend struct CmQuietColumn;
+    // Lengthens `column` to `rows` rows as the ordinary store of a row past its end does (new
+    // rows missing), when the store has room for it; every column's cells are looked up again,
+    // since the store may have moved them.
+    bool grow(CmQuietColumn& column, INT4 rows);
+    CmQuietColumn* find(INT4 column);
     std::deque<CmQuietConstant> constants_;
     std::deque<CmQuietColumn> columns_;
+    bool grew_ = false;
 };

@@ -776,7 +776,7 @@ bool Executor::runQuietTurns() {
     constexpr INT4 kQuietStatements = 4096;
     const OutputState& o = g_OutputState;
     // A line echoed, collected for an error box or shown at start-up is shown at every turn.
-    if (!light_ || paused_ || g_SessionControl.bEchoExecLines != 0 || o.bCollectErrors != 0 ||
+    if (paused_ || g_SessionControl.bEchoExecLines != 0 || o.bCollectErrors != 0 ||
         o.iTerminalInputUnit == kForcedEchoUnit || o.iInputUnit != kMacroInputUnit || mReadingStartupFile() ||
         severe() || g_MacroErrors.currentSeverity != 0 || mHasQueuedMessages() != 0 || g_bBreakLatched != 0 ||
         loops_.empty() || !loops_.back().isDo)
@@ -792,6 +792,14 @@ bool Executor::runQuietTurns() {
         code[static_cast<std::size_t>(back)].kind != MCODE_DO_BACK ||
         code[static_cast<std::size_t>(back)].link != head)
         return false;
+    // The cell-store check that the last command left to the next (a column grew) comes first, as
+    // it would at the first statement; the cells are looked up after it.
+    if (!light_) {
+        mResetForCommand(1);
+        light_ = true;
+        if (severe() || mHasQueuedMessages() != 0)
+            return false;
+    }
     MacroDoState& state = loops_.back().state;
     CmQuietWrites writes;
     CmQuietConstant* variable = writes.constant(state.variable);
@@ -835,6 +843,9 @@ bool Executor::runQuietTurns() {
     }
     // The DO record's own step is counted by the run loop.
     budget_ -= std::max(done - 1, 0);
+    // A column that grew leaves the cell-store check to the next command.
+    writes.end();
+    light_ = !writes.grew();
     return ran;
 }
 

@@ -38,6 +38,36 @@ bool plainToken(const LetToken& t) {
     }
 }
 
+// A subscript the statement may hold: a stored constant or a number.
+bool subscriptToken(const LetToken& t) {
+    return (t.kind == LET_CONSTANT && t.value > 0) || t.kind == LET_NUMBER;
+}
+
+// Whether the tokens from `first` on are plain tokens and rows of columns named by a subscript
+// (in the statement's order a column, the parenthesis, the subscript and its close; in its
+// postfix the column, the subscript and the subscript operator). A parenthesis that subscripts
+// anything else shows up as an operator of the postfix.
+bool plainTokensAndCells(const std::vector<LetToken>& tokens, std::size_t first, bool postfix) {
+    const auto open = [&](std::size_t k) {
+        return k < tokens.size() && tokens[k].kind == LET_OPEN && tokens[k].value == 1;
+    };
+    for (std::size_t i = first; i < tokens.size(); ++i) {
+        const LetToken& t = tokens[i];
+        if (t.kind == LET_COLUMN) {
+            if (t.value < 1 || t.value > kMaxColumns || i + 2 >= tokens.size())
+                return false;
+            if (postfix ? !(subscriptToken(tokens[i + 1]) && open(i + 2))
+                        : !(open(i + 1) && subscriptToken(tokens[i + 2]) && i + 3 < tokens.size() &&
+                            tokens[i + 3].kind == LET_CLOSE))
+                return false;
+            i += postfix ? 2 : 3;
+        } else if (!plainToken(t) || (postfix && t.kind == LET_OPEN)) {
+            return false;
+        }
+    }
+    return true;
+}
+
 // The statement compiled once. `column` is 0 when it assigns the stored constant `target`, else
 // the column whose row the subscript names.
 class QuickLet : public MacroQuickStatement {
@@ -112,19 +142,26 @@ public:
                     return false;
                 break;
             }
-            if (t.kind == LET_NUMBER || t.kind == LET_CONSTANT) {
-                const double* cell =
-                    t.kind == LET_CONSTANT ? writes.constantValue(static_cast<INT4>(t.value)) : nullptr;
-                if ((t.kind == LET_CONSTANT && cell == nullptr) ||
-                    (t.kind == LET_NUMBER && t.value == kMissingValue) || ++depth > kQuietDepth)
+            if (t.kind == LET_NUMBER || t.kind == LET_CONSTANT || t.kind == LET_COLUMN) {
+                QuietStep step{QuietOperand, t.value, nullptr, nullptr};
+                if (t.kind == LET_COLUMN) {
+                    step.column = writes.columnToRead(static_cast<INT4>(t.value));
+                    if (step.column == nullptr ||
+                        !quietOperand(writes, postfix[i + 1], step.number, step.cell))
+                        return false;
+                    i += 2;
+                } else if (!quietOperand(writes, t, step.number, step.cell) || step.number == kMissingValue) {
                     return false;
-                quiet_.push_back({QuietOperand, t.value, cell});
+                }
+                if (++depth > kQuietDepth)
+                    return false;
+                quiet_.push_back(step);
             } else if (t.kind == LET_ADDITIVE || t.kind == LET_MULTIPLICATIVE) {
                 if (depth-- < 2)
                     return false;
                 quiet_.push_back({t.kind == LET_ADDITIVE ? (t.value == 1 ? QuietAdd : QuietSubtract)
                                                          : (t.value == 1 ? QuietMultiply : QuietDivide),
-                                  0.0, nullptr});
+                                  0.0, nullptr, nullptr});
             } else {
                 return false;
             }
@@ -133,11 +170,7 @@ public:
             quietConstant_ = writes.constant(target_);
             return quietConstant_ != nullptr;
         }
-        const LetToken& subscript = postfix[1];
-        quietRow_ = {QuietOperand, subscript.value,
-                     subscript.kind == LET_CONSTANT ? writes.constantValue(static_cast<INT4>(subscript.value))
-                                                    : nullptr};
-        if (subscript.kind == LET_CONSTANT && quietRow_.cell == nullptr)
+        if (!quietOperand(writes, postfix[1], quietRow_.number, quietRow_.cell))
             return false;
         quietColumn_ = writes.column(column_);
         return quietColumn_ != nullptr;
@@ -148,7 +181,10 @@ public:
         std::size_t top = 0;
         for (const QuietStep& q : quiet_) {
             if (q.kind == QuietOperand) {
-                const double v = q.cell != nullptr ? *q.cell : q.number;
+                double v = q.cell != nullptr ? *q.cell : q.number;
+                INT4 row = 0;
+                if (q.column != nullptr && !(wholeRow(v, row) && q.column->get(row, v)))
+                    return false;
                 if (v == kMissingValue)
                     return false;
                 stack[top++] = v;
@@ -174,12 +210,22 @@ public:
 private:
     enum QuietKind { QuietOperand, QuietAdd, QuietSubtract, QuietMultiply, QuietDivide };
     // A step of the statement's value when it runs quietly: an operand (a number, or the cell of
-    // a constant) or an operator on the two values on top of the stack.
+    // a constant; with a column, the row of it that this value names) or an operator on the two
+    // values on top of the stack.
     struct QuietStep {
         QuietKind kind;
         double number;
         const double* cell;
+        const CmQuietColumn* column;
     };
+
+    // A number of the program, or where a stored constant holds its number.
+    static bool quietOperand(const CmQuietWrites& writes, const LetToken& t, double& number,
+                             const double*& cell) {
+        number = t.value;
+        cell = t.kind == LET_CONSTANT ? writes.constantValue(static_cast<INT4>(t.value)) : nullptr;
+        return t.kind != LET_CONSTANT || cell != nullptr;
+    }
     static constexpr std::size_t kQuietDepth = 32;
 
     // x op y, as the evaluator computes it; false for a division by zero, a result that is not
@@ -227,15 +273,22 @@ private:
     // stored constant's or the program's number), as the evaluator's subscript takes it; false
     // for any other subscript.
     bool subscriptRow(const LetWorksheetWorkspace& workspace, INT4& row) const {
-        const LetToken& t = program_.postfix[1];
-        double value = t.value;
-        if (t.kind == LET_CONSTANT) {
-            const LetConstantValue c = workspace.constant(static_cast<INT4>(t.value));
-            if (c.state != LetConstantValue::NUMBER)
-                return false;
-            value = c.number;
+        double value = 0.0;
+        return operandValue(workspace, program_.postfix[1], value) && wholeRow(value, row);
+    }
+
+    // The number of a stored constant or of the program (a constant that holds a number is read
+    // straight from the worksheet); false for a constant that holds none.
+    static bool operandValue(const LetWorksheetWorkspace& workspace, const LetToken& t, double& number) {
+        if (t.kind != LET_CONSTANT) {
+            number = t.value;
+            return true;
         }
-        return wholeRow(value, row);
+        if (mGetHeldConstantNumber(static_cast<INT4>(t.value), number))
+            return true;
+        const LetConstantValue c = workspace.constant(static_cast<INT4>(t.value));
+        number = c.number;
+        return c.state == LetConstantValue::NUMBER;
     }
 
     // The value of a statement of sums, differences, products and quotients of stored numbers
@@ -254,17 +307,25 @@ private:
                 stack_.push_back(t.value);
                 break;
             case LET_CONSTANT: {
-                // A constant that holds a number is read straight from the worksheet.
                 double number = 0.0;
-                if (!mGetHeldConstantNumber(static_cast<INT4>(t.value), number)) {
-                    const LetConstantValue c = workspace.constant(static_cast<INT4>(t.value));
-                    if (c.state != LetConstantValue::NUMBER)
-                        return false;
-                    number = c.number;
-                }
-                if (number == kMissingValue)
+                if (!operandValue(workspace, t, number) || number == kMissingValue)
                     return false;
                 stack_.push_back(number);
+                break;
+            }
+            case LET_COLUMN: {
+                // A row of a numeric column, named by a whole number, that holds a number.
+                double number = 0.0;
+                INT4 row = 0;
+                const INT4 c = static_cast<INT4>(t.value);
+                if (!operandValue(workspace, postfix[i + 1], number) || !wholeRow(number, row) ||
+                    workspace.columnWidth(c) != 0 || row > workspace.columnRows(c))
+                    return false;
+                const double cell = mGetNumericCell(c, row);
+                if (cell == kMissingValue)
+                    return false;
+                stack_.push_back(cell);
+                i += 2;
                 break;
             }
             case LET_ADDITIVE:
@@ -311,7 +372,7 @@ private:
     std::vector<double> stack_;
     // The statement as it runs quietly (prepareQuiet).
     std::vector<QuietStep> quiet_;
-    QuietStep quietRow_{QuietOperand, 0.0, nullptr};
+    QuietStep quietRow_{QuietOperand, 0.0, nullptr, nullptr};
     CmQuietConstant* quietConstant_ = nullptr;
     CmQuietColumn* quietColumn_ = nullptr;
 };
@@ -366,12 +427,8 @@ std::unique_ptr<MacroQuickStatement> mCompileMacroQuickLet(const std::string& li
     } else if (head.kind != LET_CONSTANT) {
         return nullptr;
     }
-    if (!std::all_of(program.tokens.begin() + static_cast<std::ptrdiff_t>(tokensFirst), program.tokens.end(),
-                     plainToken))
-        return nullptr;
-    // A parenthesis that subscripts a variable shows up as an operator of the program.
-    if (std::any_of(program.postfix.begin() + static_cast<std::ptrdiff_t>(first), program.postfix.end(),
-                    [](const LetToken& t) { return t.kind == LET_OPEN || !plainToken(t); }))
+    if (!plainTokensAndCells(program.tokens, tokensFirst, false) ||
+        !plainTokensAndCells(program.postfix, first, true))
         return nullptr;
     const INT4 target = column == 0 ? static_cast<INT4>(head.value) : 0;
     return std::make_unique<QuickLet>(std::move(program), target, column);

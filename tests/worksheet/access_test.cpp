@@ -176,8 +176,9 @@ TEST_F(AccessTest, CountsOfAbsentAndPresentVariables) {
     EXPECT_EQ(mGetRCCellsPerRow(COLUMN_VARIABLE, 9), 1);
 }
 
-// A write of one cell inside the column keeps a counted missing count true without counting the
-// column again; a value too large for the data, written or overwritten, leaves it to be counted.
+// A write of one cell keeps a counted missing count true without counting the column again (a
+// row past the end adds missing rows up to it); a value too large for the data, written or
+// overwritten, leaves it to be counted.
 TEST_F(AccessTest, OneCellWritesKeepAKnownMissingCount) {
     struct Case {
         INT4 row;
@@ -187,7 +188,8 @@ TEST_F(AccessTest, OneCellWritesKeepAKnownMissingCount) {
     const double tooLarge = 2 * kBigValue;
     const Case cases[] = {
         {1, 5.0, 1},  {1, kMissingValue, 2}, {2, 7.0, 0},        {2, kMissingValue, 1},
-        {3, -4.0, 1}, {1, tooLarge, -1},     {2, -tooLarge, -1}, {4, 1.0, -1}, // past the end
+        {3, -4.0, 1}, {1, tooLarge, -1},     {2, -tooLarge, -1}, {4, 1.0, 1},
+        {6, 1.0, 3},  {5, kMissingValue, 3}, // past the end
     };
     for (const Case& c : cases) {
         reset();
