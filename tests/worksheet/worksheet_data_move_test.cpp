@@ -185,6 +185,79 @@ TEST_F(WorksheetDataMoveTest, ASwitchDuringACommandMovesTheDataAfterIt) {
     EXPECT_EQ(text(2, 3), "a longer text of several cells");
 }
 
+TEST_F(WorksheetDataMoveTest, ARunOfSwitchesMovesOnlyTheLastWorksheetIntoTheStore) {
+    ASSERT_TRUE(mAddWorksheet(1));
+    fillCurrent(100);
+    ASSERT_TRUE(mAddWorksheet(2));
+    fillCurrent(200);
+    ASSERT_TRUE(mAddWorksheet(3));
+    ASSERT_TRUE(mSetCurrentWorksheet(1));
+    CmWorkBook& book = mGetWorkBook();
+    const CmVariableData& first = mFindWorksheet(1)->mFindVariable(1, COLUMN_VARIABLE)->cmVarData;
+    const CmVariableData& second = mFindWorksheet(2)->mFindVariable(1, COLUMN_VARIABLE)->cmVarData;
+    {
+        const CmSwitchRun run;
+        EXPECT_FALSE(book.mBeginSwitchRun()); // runs do not nest
+        // The worksheet current when the run began has its data in its objects too.
+        EXPECT_TRUE(book.mIsDataDeferred(mFindWorksheet(1)));
+        EXPECT_TRUE(first.mOwnsBuffers());
+        expectCurrentHolds(100);
+        ASSERT_TRUE(mSetCurrentWorksheet(2));
+        EXPECT_TRUE(book.mIsDataDeferred(mFindWorksheet(2)));
+        EXPECT_TRUE(second.mOwnsBuffers());
+        expectCurrentHolds(200);
+        ASSERT_TRUE(mSetNumericCell(1, 2, -7.25)); // written into the objects
+        // A switch asked for inside the yield loop is one more switch of the run.
+        mSetMessagePump([] { mSetCurrentWorksheet(3); });
+        mYieldLoop();
+        mSetMessagePump(nullptr);
+        EXPECT_EQ(mCGetCurrentWorksheetHandle(), 3u);
+        EXPECT_TRUE(book.mIsDataDeferred(mFindWorksheet(3)));
+        ASSERT_TRUE(mSetCurrentWorksheet(1));
+        ASSERT_TRUE(mSetCurrentWorksheet(2));
+    }
+    EXPECT_EQ(book.mGetDeferredWorksheet(), nullptr);
+    EXPECT_FALSE(book.mIsDataDeferred(mFindWorksheet(2)));
+    EXPECT_EQ(mCGetCurrentWorksheetHandle(), 2u);
+    EXPECT_EQ(book.mGetPreviousHandle(), 1u);
+    EXPECT_FALSE(second.mOwnsBuffers());
+    EXPECT_NE(second.mGetStoreOffset(), 0);
+    EXPECT_EQ(mGetNumericCell(1, 2), -7.25);
+    EXPECT_EQ(mGetNumericCell(1, 3), 203.0);
+    EXPECT_EQ(text(2, 3), "a longer text of several cells");
+    ASSERT_TRUE(mSetCurrentWorksheet(1));
+    expectCurrentHolds(100);
+    ASSERT_TRUE(mSetCurrentWorksheet(2));
+    EXPECT_EQ(mGetNumericCell(1, 2), -7.25);
+}
+
+TEST_F(WorksheetDataMoveTest, ARunEndingOnAWorksheetTooLargeForTheStoreEndsWhereItBegan) {
+    reset(kGuardCells + 400);
+    BoxRecorder boxes;
+    ASSERT_TRUE(mAddWorksheet(1));
+    for (INT4 r = 1; r <= 150; ++r)
+        ASSERT_TRUE(mSetNumericCell(1, r, r * 0.5));
+    mAddWorksheet(2);
+    ASSERT_TRUE(mSetCurrentWorksheet(1));
+    CmWorkBook& book = mGetWorkBook();
+    ASSERT_TRUE(book.mBeginSwitchRun());
+    ASSERT_TRUE(mSetCurrentWorksheet(2));
+    // Read into the worksheet's objects during the run, more than the store can take.
+    std::vector<double> big(600, 3.0);
+    CmVariableData& bigColumn = mFindWorksheet(2)->mGetVariable(1, COLUMN_VARIABLE)->cmVarData;
+    ASSERT_TRUE(bigColumn.mSetNumericValues(600, 1, big.data(), true));
+    EXPECT_TRUE(bigColumn.mOwnsBuffers());
+    boxes.boxes.clear();
+    EXPECT_FALSE(book.mEndSwitchRun());
+    EXPECT_FALSE(boxes.boxes.empty()); // the worksheet-full box
+    EXPECT_EQ(mCGetCurrentWorksheetHandle(), 1u);
+    EXPECT_EQ(book.mGetDeferredWorksheet(), nullptr);
+    for (INT4 r = 1; r <= 150; ++r)
+        ASSERT_EQ(mGetNumericCell(1, r), r * 0.5);
+    EXPECT_EQ(bigColumn.mGetRowCt(), 600);
+    EXPECT_EQ(bigColumn.mGetNumeric(600, 1), 3.0);
+}
+
 TEST_F(WorksheetDataMoveTest, NoDataMovesInsideTheYieldLoop) {
     ASSERT_TRUE(mAddWorksheet(1));
     CmWorksheet& worksheet = *g_pCurrentWorksheet;
