@@ -74,6 +74,22 @@ protected:
                 ASSERT_TRUE(mSetNumericMatrixCell(1, r, c, base * 10 + r * c));
     }
 
+    // Worksheets 1 and 2 filled with fillCurrent(100) and fillCurrent(200); worksheet 2 current.
+    static void fillTwoWorksheets() {
+        ASSERT_TRUE(mAddWorksheet(1));
+        fillCurrent(100);
+        ASSERT_TRUE(mAddWorksheet(2));
+        fillCurrent(200);
+    }
+
+    // A store of 400 cells, worksheet 1 current with 150 halves in C1.
+    static void fillSmallStore() {
+        reset(kGuardCells + 400);
+        ASSERT_TRUE(mAddWorksheet(1));
+        for (INT4 r = 1; r <= 150; ++r)
+            ASSERT_TRUE(mSetNumericCell(1, r, r * 0.5));
+    }
+
     static void expectCurrentHolds(double base) {
         for (INT4 r = 1; r <= 3; ++r)
             EXPECT_EQ(mGetNumericCell(1, r), base + r);
@@ -124,11 +140,8 @@ TEST_F(WorksheetDataMoveTest, SwitchingAwayAndBackKeepsEveryKindOfData) {
 }
 
 TEST_F(WorksheetDataMoveTest, ARefusedStoreRequestLeavesBothWorksheetsIntact) {
-    reset(kGuardCells + 400);
+    fillSmallStore();
     BoxRecorder boxes;
-    ASSERT_TRUE(mAddWorksheet(1));
-    for (INT4 r = 1; r <= 150; ++r)
-        ASSERT_TRUE(mSetNumericCell(1, r, r * 0.5));
     ASSERT_TRUE(mSetAlphaCell(2, 1, "kept"));
     // Worksheet 2 holds more than the store can take.
     mAddWorksheet(2);
@@ -157,10 +170,7 @@ TEST_F(WorksheetDataMoveTest, ARefusedStoreRequestLeavesBothWorksheetsIntact) {
 }
 
 TEST_F(WorksheetDataMoveTest, ASwitchDuringACommandMovesTheDataAfterIt) {
-    ASSERT_TRUE(mAddWorksheet(1));
-    fillCurrent(100);
-    ASSERT_TRUE(mAddWorksheet(2));
-    fillCurrent(200);
+    fillTwoWorksheets();
     ASSERT_TRUE(mSetCurrentWorksheet(1));
     ASSERT_TRUE(mSetNumericCell(1, 1, 55.0)); // written by the command before it yields
 
@@ -186,10 +196,7 @@ TEST_F(WorksheetDataMoveTest, ASwitchDuringACommandMovesTheDataAfterIt) {
 }
 
 TEST_F(WorksheetDataMoveTest, ARunOfSwitchesMovesOnlyTheLastWorksheetIntoTheStore) {
-    ASSERT_TRUE(mAddWorksheet(1));
-    fillCurrent(100);
-    ASSERT_TRUE(mAddWorksheet(2));
-    fillCurrent(200);
+    fillTwoWorksheets();
     ASSERT_TRUE(mAddWorksheet(3));
     ASSERT_TRUE(mSetCurrentWorksheet(1));
     CmWorkBook& book = mGetWorkBook();
@@ -232,11 +239,8 @@ TEST_F(WorksheetDataMoveTest, ARunOfSwitchesMovesOnlyTheLastWorksheetIntoTheStor
 }
 
 TEST_F(WorksheetDataMoveTest, ARunEndingOnAWorksheetTooLargeForTheStoreEndsWhereItBegan) {
-    reset(kGuardCells + 400);
+    fillSmallStore();
     BoxRecorder boxes;
-    ASSERT_TRUE(mAddWorksheet(1));
-    for (INT4 r = 1; r <= 150; ++r)
-        ASSERT_TRUE(mSetNumericCell(1, r, r * 0.5));
     mAddWorksheet(2);
     ASSERT_TRUE(mSetCurrentWorksheet(1));
     CmWorkBook& book = mGetWorkBook();
