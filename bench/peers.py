@@ -19,7 +19,9 @@ against what n log n allows (12 for 10^5 -> 10^6, 11.7 for 10^6 -> 10^7; hierarc
 needs its n^2 distances, so its bound there is the square, 4 for 2500 -> 5000; the first macro
 loop grows with its turns on a column of fixed length, 10^4 -> 10^5, bound 12.5).
 
-The data are written once into the work folder (--work, default a folder under /tmp) by R.
+The data are written once into the work folder (--work, default a folder under /tmp) by R; the
+project job's project of 50 worksheets (5 normal columns each) is saved by a session, and R's peer
+reads a list of 50 data frames of the same shape (saveRDS, uncompressed).
 """
 import argparse
 import math
@@ -147,8 +149,15 @@ BLOG_FIT = ("f = sm.Logit(y, sm.add_constant(x)).fit(disp=0)\nprint(f.summary())
             "print((f.resid_pearson ** 2).sum(), (f.resid_dev ** 2).sum())")
 
 
+PROJECT_SHEETS = 50  # worksheets of the project job
+
+
 def retrieve(name):
     return "RETRIEVE '%s'\n" % name
+
+
+def retrieve_project(name):
+    return "RETRIEVE '%s';\nPROJECT.\nSTOP\n" % name
 
 
 def jobs(program, numpy, pandas):
@@ -229,6 +238,10 @@ def jobs(program, numpy, pandas):
         lambda n: [Side("ours", ([program, "--console"], retrieve("wide%d" % round(math.log10(n))) + "STOP\n"),
                         ([program, "--console"], "STOP\n")),
                    r_peer("retrieve", "wide%d" % round(math.log10(n)), 0, ("load", "none"))])
+    add("project", "RETRIEVE of a project of 50 worksheets of 5 columns", (10**4, 10**5), 12,
+        lambda n: [Side("ours", ([program, "--console"], retrieve_project("proj%d" % round(math.log10(n)))),
+                        ([program, "--console"], "STOP\n")),
+                   r_peer("project", "proj%d" % round(math.log10(n)), 0, ("load", "none"))])
     add("wopen", "WOPEN of a CSV file of 10 numeric columns", (10**5, 10**6), 12,
         lambda n: [ours(program, "", "WOPEN \"wopen%d.csv\"\n" % round(math.log10(n))),
                    r_peer("wopen", "none", n, ("load", "none"))]
@@ -252,6 +265,17 @@ def prepare_session_data(work, program):
                 session.append("ERASE C1-C20\n" + commands % (10**e, 10**e) + "SAVE '%s%d'\n" % (name, e))
     if len(session) > 1:
         run([program, "--console"], "".join(session) + "STOP\n", work)
+
+
+def prepare_project_data(work, program):
+    """The projects of PROJECT_SHEETS worksheets of 5 normal columns the project job retrieves, saved
+    by a session, and R's list of as many data frames of the same shape."""
+    for e in (4, 5):
+        if not os.path.exists(os.path.join(work, "proj%d.KPJ" % e)):
+            sheets = "".join(("NEW\n" if k else "") + "RANDOM %d C1-C5\n" % 10**e for k in range(PROJECT_SHEETS))
+            run([program, "--console"], "NOECHO\nBASE 5\n%sSAVE 'proj%d';\nPROJECT.\nSTOP\n" % (sheets, e), work)
+    if not all(os.path.exists(os.path.join(work, "proj%d.rds" % e)) for e in (4, 5)):
+        subprocess.run(["Rscript", R_SCRIPT, "prepareproject", str(PROJECT_SHEETS)], cwd=work, check=True)
 
 
 def prepare(work, program):
@@ -301,6 +325,7 @@ def main():
     prepare(args.work, program)
     prepare_session_data(args.work, program)
     prepare_text_data(args.work)
+    prepare_project_data(args.work, program)
     wanted = set(filter(None, args.jobs.split(",")))
     table = [j for j in jobs(program, has_module("numpy"), has_module("pandas")) if not wanted or j[0] in wanted]
     times = {}  # (job, size, side name) -> [seconds], [MB]

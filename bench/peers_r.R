@@ -2,6 +2,7 @@
 #   Rscript peers_r.R prepare           writes the data files both programs read (text) and R's
 #                                       own copies (uncompressed .rds)
 #   Rscript peers_r.R preparecsv        writes the comma-separated files of the wopen job
+#   Rscript peers_r.R prepareproject K  writes the project job's lists of K data frames
 #   Rscript peers_r.R load NAME         reads NAME.rds only (the time taken off each job)
 #   Rscript peers_r.R JOB NAME [N]      reads NAME.rds and does the job, printing its results
 # Each job does what the command it is measured against computes and prints.
@@ -59,6 +60,17 @@ if (mode == "preparecsv") {
     set.seed(4)
     write.csv(as.data.frame(matrix(round(rnorm(n * 10, 50, 10), 6), ncol = 10)),
               paste0("wopen", round(log10(n)), ".csv"), row.names = FALSE)
+  }
+  quit(save = "no")
+}
+
+if (mode == "prepareproject") {
+  # as many data frames of 5 normal columns as the project job's worksheets
+  sheets <- as.integer(args[2])
+  for (n in c(1e4, 1e5)) {
+    set.seed(5)
+    frames <- lapply(seq_len(sheets), function(k) as.data.frame(matrix(rnorm(n * 5), ncol = 5)))
+    saveRDS(frames, paste0("proj", round(log10(n)), ".rds"), compress = FALSE)
   }
   quit(save = "no")
 }
@@ -126,6 +138,6 @@ if (mode == "kmeans") {
 } else if (mode == "wopen") {
   d <- read.csv(paste0("wopen", round(log10(n)), ".csv"))
   print(dim(d))
-} else if (mode != "retrieve") {
+} else if (mode != "retrieve" && mode != "project") {
   stop("unknown job ", mode)
 }

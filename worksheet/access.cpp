@@ -78,7 +78,7 @@ bool mustUseObjects() {
     CmWorkBook& book = mGetWorkBook();
     if (book.mFind(current->mGetOwner()) != current)
         return true;
-    return mInYieldLoop() && book.mGetDeferredWorksheet() == current;
+    return book.mIsDataDeferred(current);
 }
 
 CmVariable* findVar(INT4 kind, INT4 number) {

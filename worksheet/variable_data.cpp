@@ -514,7 +514,7 @@ bool CmVariableData::mOwnsBuffers() const {
     // Without a current worksheet no variable has cells in the store.
     if (current == nullptr || current->mGetOwner() != pcmVarId->mGetOwner())
         return true;
-    if (mInYieldLoop() && mGetWorkBook().mGetDeferredWorksheet() == current)
+    if (mGetWorkBook().mIsDataDeferred(current))
         return true;
     return !pcmVarId->mGetAttached();
 }

@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <new>
 
 CmWorksheet* g_pCurrentWorksheet = nullptr;
 
@@ -69,6 +70,8 @@ CmWorkBook::~CmWorkBook() {
 void CmWorkBook::mForget(const CmWorksheet* worksheet) {
     if (pDeferred == worksheet)
         pDeferred = nullptr;
+    if (pRunStart == worksheet)
+        pRunStart = nullptr;
     if (pStoreHolder == worksheet)
         pStoreHolder = nullptr;
 }
@@ -199,7 +202,9 @@ void CmWorkBook::writeCaptions(const CmWorksheet* old) {
 bool CmWorkBook::mSetCurrentWorksheet(OwnerId owner, bool quiet) {
     if (owner == 0 || mGetCount() > kMaxOpenWorksheets)
         return false;
-    const bool inYield = mInYieldLoop();
+    // In a run of switches no worksheet's data are in the store, so a switch asked for inside the
+    // yield loop is one more switch of the run.
+    const bool inYield = mInYieldLoop() && !bSwitchRun;
     CmWorksheet* old = g_pCurrentWorksheet;
     if (old != nullptr && old->mGetOwner() == owner) {
         if (quiet)
@@ -220,7 +225,9 @@ bool CmWorkBook::mSetCurrentWorksheet(OwnerId owner, bool quiet) {
     const OwnerId oldPrevious = hPrevious;
     CmWorksheet* const oldPreviousWorksheet = s_previousWorksheet;
     if (old != nullptr) {
-        if (!inYield && !quiet && !old->mMoveOutOfStore())
+        // A worksheet passed in a run of switches never moved into the store.
+        const bool oldInStore = !(bSwitchRun && pDeferred == old);
+        if (!inYield && !quiet && oldInStore && !old->mMoveOutOfStore())
             return false;
         hPrevious = old->mGetOwner();
         s_previousWorksheet = old;
@@ -232,7 +239,9 @@ bool CmWorkBook::mSetCurrentWorksheet(OwnerId owner, bool quiet) {
         const OwnerId oldUser = hUserCurrent;
         hUserCurrent = owner;
         pDeferred = nullptr;
-        if (!inYield && !found->mMoveIntoStore(true)) {
+        if (bSwitchRun) {
+            pDeferred = found; // its data move in when the run ends, if it is current then
+        } else if (!inYield && !found->mMoveIntoStore(true)) {
             // The new worksheet's data did not fit: the old worksheet, whose data was copied
             // into its objects above, becomes current again and its data goes back in.
             g_pCurrentWorksheet = old;
@@ -312,6 +321,61 @@ bool CmWorkBook::mCompleteDeferredSwitch() {
     else
         mSetCurrentWorksheet(target->mGetOwner(), false);
     return true;
+}
+
+bool CmWorkBook::mBeginSwitchRun() {
+    // The worksheet current now keeps its data in its objects too.
+    CmWorksheet* current = g_pCurrentWorksheet;
+    if (bSwitchRun || current == nullptr || mInYieldLoop() || pDeferred != nullptr ||
+        !current->mMoveOutOfStore())
+        return false;
+    bSwitchRun = true;
+    pDeferred = current;
+    pRunStart = current;
+    return true;
+}
+
+bool CmWorkBook::mEndSwitchRun() {
+    if (!bSwitchRun)
+        return true;
+    bSwitchRun = false;
+    CmWorksheet* target = pDeferred;
+    CmWorksheet* start = pRunStart;
+    pDeferred = pRunStart = nullptr;
+    if (target == nullptr || target != g_pCurrentWorksheet || target->mMoveIntoStore(true))
+        return true;
+    // The last worksheet's data did not fit: as after a refused switch, the worksheet current
+    // when the run began, whose data were in the store then, becomes current again.
+    if (start != nullptr && start != target && mFind(start->mGetOwner()) == start) {
+        const INT4 errors = mGetErrorCount();
+        const INT4 severe = mGetSevereErrorCount();
+        mSetErrorCount(0);
+        mSetSevereErrorCount(0);
+        g_pCurrentWorksheet = start;
+        hUserCurrent = start->mGetOwner();
+        start->mMoveIntoStore(true);
+        mSetErrorCount(errors);
+        mSetSevereErrorCount(severe);
+        mSendChangeNotice({.kind = CmChangeKind::CurrentWorksheet, .worksheet = start, .previous = target});
+        writeCaptions(target);
+    }
+    return false;
+}
+
+bool CmWorkBook::mIsDataDeferred(const CmWorksheet* worksheet) const {
+    return worksheet != nullptr && pDeferred == worksheet && (bSwitchRun || mInYieldLoop());
+}
+
+CmSwitchRun::CmSwitchRun() : begun_(mGetWorkBook().mBeginSwitchRun()) {}
+
+CmSwitchRun::~CmSwitchRun() {
+    if (!begun_)
+        return;
+    try {
+        mGetWorkBook().mEndSwitchRun();
+    } catch (const std::bad_alloc&) {
+        // the worksheet-full message was given; the data stay in the objects
+    }
 }
 
 // ---- adding and removing ----

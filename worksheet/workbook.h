@@ -41,6 +41,18 @@ public:
     // Finishes a switch made inside the yield loop; the session loop calls it after every
     // command.
     bool mCompleteDeferredSwitch();
+    // A run of switches of which only the last worksheet stays current (a project's worksheets
+    // read and activated in turn): between these two calls every current worksheet, the one
+    // current when the run begins too, keeps its data in its objects, where its variables are
+    // read and written, and only the one current at the end moves into the store; when they do
+    // not fit, the worksheet current when the run began is current again (as after a refused
+    // switch) and the end answers false. No run begins (false) without a current worksheet,
+    // inside the yield loop or inside another run.
+    bool mBeginSwitchRun();
+    bool mEndSwitchRun();
+    // Whether the current worksheet `worksheet` has its data in its objects instead of the store:
+    // its switch was deferred inside the yield loop or made in a run of switches.
+    bool mIsDataDeferred(const CmWorksheet* worksheet) const;
     // Adds a worksheet for a new window (titled "Worksheet n") and makes it current; an owner
     // already in the set is only made current.
     bool mAddWorksheet(OwnerId owner);
@@ -113,6 +125,9 @@ private:
     CmFindReplaceSettings findSettings_;
     CmFindReplaceSettings replaceSettings_;
     CmWorksheet* pDeferred = nullptr;
+    // Inside a run of switches (mBeginSwitchRun), and the worksheet current when it began.
+    bool bSwitchRun = false;
+    CmWorksheet* pRunStart = nullptr;
     // The worksheet whose data stayed in the store when a switch was deferred.
     CmWorksheet* pStoreHolder = nullptr;
     std::vector<OwnerId> tempStack_;
@@ -124,6 +139,18 @@ CmWorkBook& mGetWorkBook();
 void mDeleteWorkBook();
 // A worksheet being destroyed tells the set (when it exists) to forget it.
 void mForgetWorksheet(const CmWorksheet* worksheet);
+
+// A run of switches for the lifetime of the object (CmWorkBook::mBeginSwitchRun).
+class CmSwitchRun {
+public:
+    CmSwitchRun();
+    ~CmSwitchRun();
+    CmSwitchRun(const CmSwitchRun&) = delete;
+    CmSwitchRun& operator=(const CmSwitchRun&) = delete;
+
+private:
+    bool begun_;
+};
 
 // Plain functions on the single set.
 bool mSetCurrentWorksheet(OwnerId owner);

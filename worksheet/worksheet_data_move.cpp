@@ -226,8 +226,7 @@ INT4 CmWorksheet::mGetLongestLength() {
     if (g_pCurrentWorksheet == nullptr)
         return 0;
     const CmWorkBook& book = mGetWorkBook();
-    if (book.mMustUseObjects() || g_pCurrentWorksheet != this ||
-        (mInYieldLoop() && book.mGetDeferredWorksheet() == this))
+    if (book.mMustUseObjects() || g_pCurrentWorksheet != this || book.mIsDataDeferred(this))
         return i4LongestLength;
     if (bLongestStale)
         mRecomputeLongest();

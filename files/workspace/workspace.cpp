@@ -399,6 +399,10 @@ int CmWorkSpace::mWrite(host::Storage* storage, INT4 level, bool worksheetsOnly)
 }
 
 int CmWorkSpace::readParts(host::Storage* root) {
+    // Each worksheet is read while it is current, and they are made current in turn again, the
+    // one saved on top last: every worksheet's data go straight into its objects, and only that
+    // last one's move into the store.
+    const CmSwitchRun run;
     int result = 0;
     for (auto it = m_parts.begin(); it != m_parts.end();) {
         if (userAborts(10123)) {

@@ -74,6 +74,22 @@ protected:
                 ASSERT_TRUE(mSetNumericMatrixCell(1, r, c, base * 10 + r * c));
     }
 
+    // Worksheets 1 and 2 filled with fillCurrent(100) and fillCurrent(200); worksheet 2 current.
+    static void fillTwoWorksheets() {
+        ASSERT_TRUE(mAddWorksheet(1));
+        fillCurrent(100);
+        ASSERT_TRUE(mAddWorksheet(2));
+        fillCurrent(200);
+    }
+
+    // A store of 400 cells, worksheet 1 current with 150 halves in C1.
+    static void fillSmallStore() {
+        reset(kGuardCells + 400);
+        ASSERT_TRUE(mAddWorksheet(1));
+        for (INT4 r = 1; r <= 150; ++r)
+            ASSERT_TRUE(mSetNumericCell(1, r, r * 0.5));
+    }
+
     static void expectCurrentHolds(double base) {
         for (INT4 r = 1; r <= 3; ++r)
             EXPECT_EQ(mGetNumericCell(1, r), base + r);
@@ -124,11 +140,8 @@ TEST_F(WorksheetDataMoveTest, SwitchingAwayAndBackKeepsEveryKindOfData) {
 }
 
 TEST_F(WorksheetDataMoveTest, ARefusedStoreRequestLeavesBothWorksheetsIntact) {
-    reset(kGuardCells + 400);
+    fillSmallStore();
     BoxRecorder boxes;
-    ASSERT_TRUE(mAddWorksheet(1));
-    for (INT4 r = 1; r <= 150; ++r)
-        ASSERT_TRUE(mSetNumericCell(1, r, r * 0.5));
     ASSERT_TRUE(mSetAlphaCell(2, 1, "kept"));
     // Worksheet 2 holds more than the store can take.
     mAddWorksheet(2);
@@ -157,10 +170,7 @@ TEST_F(WorksheetDataMoveTest, ARefusedStoreRequestLeavesBothWorksheetsIntact) {
 }
 
 TEST_F(WorksheetDataMoveTest, ASwitchDuringACommandMovesTheDataAfterIt) {
-    ASSERT_TRUE(mAddWorksheet(1));
-    fillCurrent(100);
-    ASSERT_TRUE(mAddWorksheet(2));
-    fillCurrent(200);
+    fillTwoWorksheets();
     ASSERT_TRUE(mSetCurrentWorksheet(1));
     ASSERT_TRUE(mSetNumericCell(1, 1, 55.0)); // written by the command before it yields
 
@@ -183,6 +193,73 @@ TEST_F(WorksheetDataMoveTest, ASwitchDuringACommandMovesTheDataAfterIt) {
     EXPECT_EQ(mGetNumericCell(1, 1), 55.0);
     EXPECT_EQ(mGetNumericCell(1, 2), 102.0);
     EXPECT_EQ(text(2, 3), "a longer text of several cells");
+}
+
+TEST_F(WorksheetDataMoveTest, ARunOfSwitchesMovesOnlyTheLastWorksheetIntoTheStore) {
+    fillTwoWorksheets();
+    ASSERT_TRUE(mAddWorksheet(3));
+    ASSERT_TRUE(mSetCurrentWorksheet(1));
+    CmWorkBook& book = mGetWorkBook();
+    const CmVariableData& first = mFindWorksheet(1)->mFindVariable(1, COLUMN_VARIABLE)->cmVarData;
+    const CmVariableData& second = mFindWorksheet(2)->mFindVariable(1, COLUMN_VARIABLE)->cmVarData;
+    {
+        const CmSwitchRun run;
+        EXPECT_FALSE(book.mBeginSwitchRun()); // runs do not nest
+        // The worksheet current when the run began has its data in its objects too.
+        EXPECT_TRUE(book.mIsDataDeferred(mFindWorksheet(1)));
+        EXPECT_TRUE(first.mOwnsBuffers());
+        expectCurrentHolds(100);
+        ASSERT_TRUE(mSetCurrentWorksheet(2));
+        EXPECT_TRUE(book.mIsDataDeferred(mFindWorksheet(2)));
+        EXPECT_TRUE(second.mOwnsBuffers());
+        expectCurrentHolds(200);
+        ASSERT_TRUE(mSetNumericCell(1, 2, -7.25)); // written into the objects
+        // A switch asked for inside the yield loop is one more switch of the run.
+        mSetMessagePump([] { mSetCurrentWorksheet(3); });
+        mYieldLoop();
+        mSetMessagePump(nullptr);
+        EXPECT_EQ(mCGetCurrentWorksheetHandle(), 3u);
+        EXPECT_TRUE(book.mIsDataDeferred(mFindWorksheet(3)));
+        ASSERT_TRUE(mSetCurrentWorksheet(1));
+        ASSERT_TRUE(mSetCurrentWorksheet(2));
+    }
+    EXPECT_EQ(book.mGetDeferredWorksheet(), nullptr);
+    EXPECT_FALSE(book.mIsDataDeferred(mFindWorksheet(2)));
+    EXPECT_EQ(mCGetCurrentWorksheetHandle(), 2u);
+    EXPECT_EQ(book.mGetPreviousHandle(), 1u);
+    EXPECT_FALSE(second.mOwnsBuffers());
+    EXPECT_NE(second.mGetStoreOffset(), 0);
+    EXPECT_EQ(mGetNumericCell(1, 2), -7.25);
+    EXPECT_EQ(mGetNumericCell(1, 3), 203.0);
+    EXPECT_EQ(text(2, 3), "a longer text of several cells");
+    ASSERT_TRUE(mSetCurrentWorksheet(1));
+    expectCurrentHolds(100);
+    ASSERT_TRUE(mSetCurrentWorksheet(2));
+    EXPECT_EQ(mGetNumericCell(1, 2), -7.25);
+}
+
+TEST_F(WorksheetDataMoveTest, ARunEndingOnAWorksheetTooLargeForTheStoreEndsWhereItBegan) {
+    fillSmallStore();
+    BoxRecorder boxes;
+    mAddWorksheet(2);
+    ASSERT_TRUE(mSetCurrentWorksheet(1));
+    CmWorkBook& book = mGetWorkBook();
+    ASSERT_TRUE(book.mBeginSwitchRun());
+    ASSERT_TRUE(mSetCurrentWorksheet(2));
+    // Read into the worksheet's objects during the run, more than the store can take.
+    std::vector<double> big(600, 3.0);
+    CmVariableData& bigColumn = mFindWorksheet(2)->mGetVariable(1, COLUMN_VARIABLE)->cmVarData;
+    ASSERT_TRUE(bigColumn.mSetNumericValues(600, 1, big.data(), true));
+    EXPECT_TRUE(bigColumn.mOwnsBuffers());
+    boxes.boxes.clear();
+    EXPECT_FALSE(book.mEndSwitchRun());
+    EXPECT_FALSE(boxes.boxes.empty()); // the worksheet-full box
+    EXPECT_EQ(mCGetCurrentWorksheetHandle(), 1u);
+    EXPECT_EQ(book.mGetDeferredWorksheet(), nullptr);
+    for (INT4 r = 1; r <= 150; ++r)
+        ASSERT_EQ(mGetNumericCell(1, r), r * 0.5);
+    EXPECT_EQ(bigColumn.mGetRowCt(), 600);
+    EXPECT_EQ(bigColumn.mGetNumeric(600, 1), 3.0);
 }
 
 TEST_F(WorksheetDataMoveTest, NoDataMovesInsideTheYieldLoop) {
