@@ -157,6 +157,10 @@ include(${CMAKE_CURRENT_LIST_DIR}/UnbatchedSources.cmake)
 # libFuzzer's coverage. The sources themselves are not listed in the target: a batch includes them,
 # and the compiler's dependency list names them.
 function(ksx_add_batched_sources target root)
+  # A section for each function, for the layout of the program's code (CMakeLists.txt).
+  if(KSX_LAY_OUT_FUNCTIONS)
+    target_compile_options(${target} PRIVATE -ffunction-sections)
+  endif()
   set(batched)
   set(alone)
   set(fuzzed_batched)
