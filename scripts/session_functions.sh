@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
-# Writes app/session_functions.txt: the functions of the program that start-up, a few short
-# console sessions and their end run, as the compiler spells their names, for the linker to lay
-# out side by side at the front of the program's code (app/CMakeLists.txt). Run it after a change
-# that adds or renames much of what a session runs at start-up or at its end, then rebuild:
+# Writes cmake/session_functions.txt: the functions of the program and of its libraries that
+# start-up, a few short console sessions and their end run, as the compiler spells their names,
+# for the linker to lay out side by side at the front of each one's code (cmake/KsxHelpers.cmake).
+# Run it after a change that adds or renames much of what a session runs, then rebuild:
 #   bash scripts/session_functions.sh [build]
 # Needs valgrind. The empty session's functions come first, then what each further session adds
 # (SET and macro loops, then the data commands), each group in name order, so that a session
@@ -11,7 +11,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${1:-$root/build}"
 program="$build/bin/ksx13"
-out="$root/app/session_functions.txt"
+out="$root/cmake/session_functions.txt"
 command -v valgrind >/dev/null || { echo "valgrind is needed" >&2; exit 1; }
 [ -x "$program" ] || { echo "no program at $program" >&2; exit 1; }
 work="$(mktemp -d)"
@@ -39,12 +39,13 @@ sessions=(
   $'NOECHO\nBASE 1\nRANDOM 1000 C1-C10\nLET C2 = C1**3 + 2*C1 - 1\nSORT C1 C2\nSTACK C1 C2 C11;\nSUBS C12.\nLET K1 = 2\nPRINT K1 C12\nDESCRIBE C1\nSAVE \'w\'\nRETRIEVE \'w\'\nSTOP\n'
 )
 
-# The functions of the program that a session runs (their self cost is above zero).
+# The functions of the program and its libraries that a session runs (their self cost is above
+# zero).
 functions_of() {
   (cd "$work" && printf '%s' "$1" |
     valgrind -q --tool=callgrind --demangle=no --compress-strings=no --callgrind-out-file="$work/cg.out" \
       "$program" --console >/dev/null 2>&1) || true
-  awk '/^ob=/ { mine = ($0 ~ /\/bin\/ksx13$/) } /^fn=/ && mine { print substr($0, 4) }' "$work/cg.out" |
+  awk '/^ob=/ { mine = ($0 ~ /\/bin\/(ksx13|lib[^\/]*\.so)$/) } /^fn=/ && mine { print substr($0, 4) }' "$work/cg.out" |
     grep -v -e '^0x' -e '[ (]' | LC_ALL=C sort -u
 }
 
