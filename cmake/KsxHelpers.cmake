@@ -156,7 +156,30 @@ include(${CMAKE_CURRENT_LIST_DIR}/UnbatchedSources.cmake)
 # (KSX_BUILD_FUZZ), the sources of KSX_FUZZED_SOURCES come in batches of their own, instrumented for
 # libFuzzer's coverage. The sources themselves are not listed in the target: a batch includes them,
 # and the compiler's dependency list names them.
+# ksx_lay_out_session_functions(<target>) links the program or library <target> with the
+# functions that start-up, a short console session and its end run laid out side by side at the
+# front of its code, in the order of cmake/session_functions.txt (their names as the compiler spells
+# them; scripts/session_functions.sh writes the file from sessions that valgrind follows, for the
+# program and its libraries at once). A name the target does not have is passed over; a function
+# that is not named keeps its place behind them. Only with KSX_LAY_OUT_FUNCTIONS (CMakeLists.txt).
+function(ksx_lay_out_session_functions target)
+  if(KSX_LAY_OUT_FUNCTIONS)
+    set(order ${CMAKE_SOURCE_DIR}/cmake/session_functions.txt)
+    target_link_options(${target} PRIVATE -Wl,--symbol-ordering-file=${order} -Wl,--no-warn-symbol-ordering)
+    set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${order})
+  endif()
+endfunction()
+
 function(ksx_add_batched_sources target root)
+  # A section for each function, for the layout of the program's code (CMakeLists.txt); the
+  # libraries and modules lay theirs out as the program does.
+  if(KSX_LAY_OUT_FUNCTIONS)
+    target_compile_options(${target} PRIVATE -ffunction-sections)
+    get_target_property(type ${target} TYPE)
+    if(type STREQUAL "SHARED_LIBRARY" OR type STREQUAL "MODULE_LIBRARY")
+      ksx_lay_out_session_functions(${target})
+    endif()
+  endif()
   set(batched)
   set(alone)
   set(fuzzed_batched)

@@ -32,6 +32,7 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/engine_words.h"
+#include "worksheet/staged_column.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/text_cells.h"
 #include "worksheet/variable_id.h"
@@ -1215,12 +1216,26 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
     }
 }
 
+// A line's values as the scanner sees them: those the column gathers behind the values it held
+// before the line.
+class LineValues final : public SetValueList {
+public:
+    explicit LineValues(StagedColumn& column) : column_(column), start_(column.size()) {}
+    std::size_t size() const override { return static_cast<std::size_t>(column_.size() - start_); }
+    double at(std::size_t i) const override { return column_.value(start_ + static_cast<INT4>(i)); }
+    void push(double v) override { column_.push(v); }
+    void cut(std::size_t n) override { column_.cut(start_ + static_cast<INT4>(n)); }
+
+private:
+    StagedColumn& column_;
+    INT4 start_;
+};
+
 // Reads free-format SET lines up to END and appends their values behind the first `before`
 // (the rows INSERT keeps). False when the command fails.
-bool mScanSetData(ColumnData& values, INT4 before) {
-    // Each line's values are scanned into a small list and go on in blocks: a long column is
+bool mScanSetData(StagedColumn& values, INT4 before) {
+    // Each line's values go straight to where the column's new block will be: a long column is
     // not held twice while it goes to the worksheet.
-    std::vector<double> scannedValues;
     double last = 0;
     const auto count = [&values] { return static_cast<std::size_t>(values.size()); };
     const bool interactive = mDataInputInteractive();
@@ -1246,9 +1261,9 @@ bool mScanSetData(ColumnData& values, INT4 before) {
                 mShowSetHelp();
             continue;
         }
-        scannedValues.clear();
         group.stored = count();
-        const SetScanResult scanned = mScanSetTokens(line, scannedValues, group);
+        LineValues lineValues(values);
+        const SetScanResult scanned = mScanSetTokens(line, lineValues, group);
         if (scanned.unreadable > 0 && scanned.code == 0) {
             // The line's text values are missing in their places (as READ makes a row it cannot
             // read missing): said here for the line, counted at the end. Where nobody can type
@@ -1263,10 +1278,8 @@ bool mScanSetData(ColumnData& values, INT4 before) {
                 mCountReportedError();
             }
         }
-        for (const double v : scannedValues)
-            values.pushBlockValue(v);
-        if (!scannedValues.empty())
-            last = scannedValues.back();
+        if (lineValues.size() > 0)
+            last = values.value(values.size() - 1);
         if (scanned.code == 0)
             continue;
         // At the row limit the scan ends with the values stored; a list too long for the store
@@ -1304,7 +1317,7 @@ bool mScanSetData(ColumnData& values, INT4 before) {
         if (interactive && mAskToCloseOpenGroup()) {
             for (INT4 k = 0; k < static_cast<INT4>(group.factor + 0.1); ++k)
                 for (const double v : group.values) {
-                    values.pushBlockValue(v);
+                    values.push(v);
                     last = v;
                 }
         }
@@ -1318,10 +1331,8 @@ bool mScanSetData(ColumnData& values, INT4 before) {
         else
             failed = true;
     }
-    if (E.rowLimit > 0 && count() > group.limit) {
-        values.flushBlocks();
-        values.numbers.resize(group.limit);
-    }
+    if (E.rowLimit > 0 && count() > group.limit)
+        values.cut(static_cast<INT4>(group.limit));
     if (unreadable > 0 && !failed) {
         mDataForcedLine("* WARNING * " + std::to_string(unreadable) +
                         " values were text and could not be read.");
@@ -1348,8 +1359,59 @@ bool mScanSetData(ColumnData& values, INT4 before) {
     return !failed;
 }
 
+// Free-format SET and INSERT into one column: the values go where the column's new block will be,
+// behind the rows INSERT keeps before them, and the rows it keeps after them follow at the end.
+void setFreeFormatColumn(INT4 column) {
+    INT4 rows = 0;
+    INT4 after = 0;
+    if (E.kind == Kind::Insert) {
+        rows = mGetRCRowCt(COLUMN_VARIABLE, column);
+        if (rows == 0) {
+            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+            return;
+        }
+        after = E.insertRowsGiven ? E.insertAfter : rows;
+        if (after > rows) {
+            mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
+            return;
+        }
+        if (isText(column)) {
+            mDataErrorLine("Text column - need a format statement.");
+            return;
+        }
+    }
+    if (!openInput()) {
+        closeInput();
+        return;
+    }
+    mSkipDataLines();
+    StagedColumn values;
+    values.appendRows(column, 1, after);
+    const bool failed = !mScanSetData(values, after);
+    closeInput();
+    if (failed || mGetErrorCount() > 0) {
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+        return;
+    }
+    values.appendRows(column, after + 1, rows - after);
+    const INT4 count = values.size();
+    if (values.storeAsColumn(column)) {
+        if (mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime)
+            mSetVarFormatClass(COLUMN_VARIABLE, column, kClassFixed);
+        mSetRCMissingCt(COLUMN_VARIABLE, column, -1);
+    }
+    if (count > 0)
+        echoColumns();
+}
+
+// SET and INSERT into one column with a format: the values read are kept in a list and stored at
+// the end.
 void mSetColumnData() {
     const INT4 column = E.columns.front();
+    if (E.formatState != 1) {
+        setFreeFormatColumn(column);
+        return;
+    }
     ColumnData values;
     ColumnData old;
     INT4 after = 0;
@@ -1364,10 +1426,6 @@ void mSetColumnData() {
             mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_MSG);
             return;
         }
-        if (old.text && E.formatState != 1) {
-            mDataErrorLine("Text column - need a format statement.");
-            return;
-        }
         values.text = old.text;
         values.width = old.width;
         values.numbers.assign(old.numbers.begin(), old.numbers.begin() + (old.text ? 0 : after));
@@ -1378,14 +1436,9 @@ void mSetColumnData() {
         return;
     }
     mSkipDataLines();
-    const INT4 before = values.size();
     bool failed = false;
     INT4 badFields = 0;
-    if (E.formatState == 1) {
-        mSetColumnFormatted(column, values, badFields, failed);
-    } else {
-        failed = !mScanSetData(values, before);
-    }
+    mSetColumnFormatted(column, values, badFields, failed);
     closeInput();
     if (failed || mGetErrorCount() > 0) {
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
@@ -1399,8 +1452,7 @@ void mSetColumnData() {
             values.numbers.insert(values.numbers.end(), old.numbers.begin() + after, old.numbers.end());
         }
     }
-    const bool timeColumn = E.formatState == 1 && !values.text &&
-                            mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime &&
+    const bool timeColumn = !values.text && mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime &&
                             mGetRCRowCt(COLUMN_VARIABLE, column) == values.size();
     // Storing lets the blocks of values go: their count is taken first.
     const INT4 rows = values.size();

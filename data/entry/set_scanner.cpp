@@ -68,10 +68,24 @@ bool isLetter(char c) {
     return std::isalpha(static_cast<unsigned char>(c)) != 0;
 }
 
+// The scanner's list over a vector.
+class VectorValues final : public SetValueList {
+public:
+    explicit VectorValues(std::vector<double>& values) : values_(values) {}
+    std::size_t size() const override { return values_.size(); }
+    double at(std::size_t i) const override { return values_[i]; }
+    void push(double v) override { values_.push_back(v); }
+    void cut(std::size_t n) override { values_.resize(std::min(n, values_.size())); }
+
+private:
+    std::vector<double>& values_;
+};
+
 class SetLineScanner {
 public:
-    SetLineScanner(const std::string& line, std::vector<double>& values, SetGroupState& group)
-        : line_(line), out_(values), group_(group), decimal_(mGetInputDecimal()) {}
+    SetLineScanner(const std::string& line, SetValueList& values, SetGroupState& group)
+        : line_(line), out_(values), group_(group), groupValues_(group.values), decimal_(mGetInputDecimal()) {
+    }
 
     SetScanResult scan();
 
@@ -117,20 +131,21 @@ private:
     bool factorOrValue(SetToken& token);
     bool constantByNumber(double& value, INT4 invalidCode);
     bool constantByName(const std::string& name, double& value);
-    std::vector<double>& target() { return group_.open ? group_.values : out_; }
+    SetValueList& target() { return group_.open ? static_cast<SetValueList&>(groupValues_) : out_; }
     bool push(double v, std::size_t at) {
-        std::vector<double>& t = target();
+        SetValueList& t = target();
         const std::size_t before = &t == &out_ ? group_.stored : 0;
         if (before + t.size() >= kMaxValues ||
             (&t == &out_ && group_.limit > 0 && before + t.size() >= group_.limit))
             return fail(SET_TOO_MANY, at);
-        t.push_back(v);
+        t.push(v);
         return true;
     }
 
     const std::string& line_;
-    std::vector<double>& out_;
+    SetValueList& out_;
     SetGroupState& group_;
+    VectorValues groupValues_;
     char decimal_;
     std::size_t pos_ = 0;
     bool pending_ = false;
@@ -432,17 +447,17 @@ SetToken SetLineScanner::mNextSetToken() {
 bool SetLineScanner::thru(const SetToken& colon) {
     if (colon.start == line_.find_first_not_of(" \t") && !afterValue_)
         return fail(SET_THRU_CONTINUED, colon.start);
-    std::vector<double>& values = target();
-    if (!afterValue_ || values.empty())
+    SetValueList& values = target();
+    if (!afterValue_ || values.size() == 0)
         return fail(SET_ILLEGAL_THRU, colon.start);
     const std::size_t start = values.size() - 1;
     const auto refuse = [&](INT4 code) {
-        target().resize(start);
+        target().cut(start);
         return fail(code, colon.start);
     };
     const SetToken end = mNextSetToken();
     if (end.kind == TOKEN_ERROR) {
-        target().resize(start);
+        target().cut(start);
         return false;
     }
     // Text where the end value belongs is no value (it is not passed over as elsewhere).
@@ -453,13 +468,13 @@ bool SetLineScanner::thru(const SetToken& colon) {
     double step = 1;
     const SetToken slash = mNextSetToken();
     if (slash.kind == TOKEN_ERROR) {
-        target().resize(start);
+        target().cut(start);
         return false;
     }
     if (slash.kind == TOKEN_SLASH) {
         const SetToken increment = mNextSetToken();
         if (increment.kind == TOKEN_ERROR) {
-            target().resize(start);
+            target().cut(start);
             return false;
         }
         if (increment.kind != TOKEN_VALUE || increment.skipped || increment.state == STATE_MISSING)
@@ -471,7 +486,7 @@ bool SetLineScanner::thru(const SetToken& colon) {
         kept_ = slash;
         pending_ = true;
     }
-    const double a = values[start];
+    const double a = values.at(start);
     const double b = end.value;
     const double tol = std::max(std::fabs(a), std::fabs(b)) * 1E-12;
     if (std::fabs(step) <= tol)
@@ -557,9 +572,14 @@ SetScanResult SetLineScanner::scan() {
 
 } // namespace
 
-SetScanResult mScanSetTokens(const std::string& line, std::vector<double>& values, SetGroupState& group) {
+SetScanResult mScanSetTokens(const std::string& line, SetValueList& values, SetGroupState& group) {
     SetLineScanner scanner(line, values, group);
     return scanner.scan();
+}
+
+SetScanResult mScanSetTokens(const std::string& line, std::vector<double>& values, SetGroupState& group) {
+    VectorValues list(values);
+    return mScanSetTokens(line, list, group);
 }
 
 bool mScanSetLine(const std::string& line, std::vector<double>& values, std::string& message, INT4& errorAt,

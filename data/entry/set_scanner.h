@@ -44,9 +44,24 @@ struct SetScanResult {
     INT4 unreadable = 0;
 };
 
+// Where the scanner puts a line's values: a list that grows at its end, which the thru construct
+// reads back and cuts.
+class SetValueList {
+public:
+    virtual std::size_t size() const = 0;
+    virtual double at(std::size_t i) const = 0;
+    virtual void push(double v) = 0;
+    // Keeps the first n values.
+    virtual void cut(std::size_t n) = 0;
+
+protected:
+    ~SetValueList() = default;
+};
+
 // Scans one line and appends its values to `values` (the values of a group still open at the
 // end of the line stay in `group`). On an error the values before the faulty token stay
 // appended.
+SetScanResult mScanSetTokens(const std::string& line, SetValueList& values, SetGroupState& group);
 SetScanResult mScanSetTokens(const std::string& line, std::vector<double>& values, SetGroupState& group);
 
 // The same with the error's text (the first line of a two-line text). Without `group`, a

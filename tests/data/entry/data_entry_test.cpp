@@ -334,6 +334,38 @@ TEST_F(DataEntryTest, InsertBetweenRows) {
     EXPECT_EQ(numbers(1), (std::vector<double>{1, 2, 9, 9, 3, 4, 5}));
 }
 
+// Free-format SET and INSERT gather their values where the column's new block goes: lists over
+// several lines, a row limit that cuts a line short, INSERT's kept rows on both sides, and a
+// column that already holds many rows replaced by a longer one.
+TEST_F(DataEntryTest, FreeFormatValuesBecomeTheColumn) {
+    struct Case {
+        const char* lines;
+        std::vector<double> before;
+        std::vector<double> column;
+    };
+    const Case cases[] = {
+        {"SET C1\n3(1.5)\n1:4\nEND", {8, 9}, {1.5, 1.5, 1.5, 1, 2, 3, 4}},
+        // At the row limit the data end: no END follows.
+        {"SET C1;\nNOBS 5.\n1:3\n4:9", {}, {1, 2, 3, 4, 5}},
+        {"INSERT C1\n2(7)\n8\nEND", {1, 2}, {1, 2, 7, 7, 8}},
+        {"INSERT 1 2 C1\n1:3\nEND", {5, 6}, {5, 1, 2, 3, 6}},
+        {"INSERT 1 2 C1;\nNOBS 2.\n1:3", {5, 6, 7}, {5, 1, 2, 6, 7}},
+    };
+    for (const Case& c : cases) {
+        mAllocateColumn(1, 0, 0, 0);
+        setNumbers(1, c.before);
+        run(c.lines);
+        EXPECT_EQ(numbers(1), c.column) << c.lines;
+    }
+    setNumbers(1, std::vector<double>(300000, 2.0));
+    run("SET C1\n400000(0.5)\n1:3\nEND");
+    const std::vector<double> column = numbers(1);
+    ASSERT_EQ(column.size(), 400003u);
+    EXPECT_EQ(column[0], 0.5);
+    EXPECT_EQ(column[399999], 0.5);
+    EXPECT_EQ(column[400002], 3);
+}
+
 TEST_F(DataEntryTest, ReaderRefusals) {
     run("SET C1 C2");
     EXPECT_NE(g_MessageCollector.find(4), nullptr);
