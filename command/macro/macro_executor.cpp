@@ -189,6 +189,10 @@ private:
     bool paused_ = false;
     void checkExtraLines(const MacroRecord& r);
     bool evaluateCondition(const MacroRecord& r);
+    // The condition of an IF, ELSEIF or WHILE into condition_: compiled, when it can be, after
+    // its first computation through the evaluator, which computes it in a column of the cell
+    // store (the next command then checks the store).
+    void testCondition(const MacroRecord& r);
     void storeLoopVariable(const MacroDoState& s) {
         mSetConstantByRef(s.variable, s.current);
         // A value the end-of-command check converts must meet that check.
@@ -879,6 +883,30 @@ bool Executor::evaluateCondition(const MacroRecord& r) {
     return true;
 }
 
+void Executor::testCondition(const MacroRecord& r) {
+    if (QuickCommand* q = quickCommand(r); q != nullptr && mGetErrorCount() == 0) {
+        bool holds = false;
+        if (q->statement->condition(holds)) {
+            condition_ = holds;
+            return;
+        }
+    }
+    light_ = false;
+    const INT4 before = generation_;
+    if (!evaluateCondition(r) || mGetErrorCount() != 0 || severe() || generation_ != before ||
+        g_quickCompiler == nullptr || r.lines.size() != 1 || g_MacroErrors.currentSeverity != 0 ||
+        mHasQueuedMessages() != 0 || g_OutputState.iInputUnit != kMacroInputUnit)
+        return;
+    QuickCommand& q = quick_[&r];
+    if (q.generation == -2 || (q.statement && q.generation == generation_))
+        return; // refused before, or compiled for values it leaves to the evaluator
+    // The evaluator reads the line cut to the statement's width; a longer one stays with it.
+    constexpr std::size_t kConditionWidth = 500;
+    const std::string& line = r.lines.front();
+    q.statement = line.size() <= kConditionWidth ? g_quickCompiler(line) : nullptr;
+    q.generation = q.statement ? generation_ : -2;
+}
+
 bool Executor::step() {
     const MacroRecord& r = record();
     const bool command = r.kind == MCODE_COMMAND && r.link > MCTL_SESSION_COMMAND;
@@ -907,8 +935,7 @@ bool Executor::step() {
     case MCODE_IF:
     case MCODE_ELSEIF:
     case MCODE_WHILE:
-        light_ = false; // the condition is computed in a column of the cell store
-        break;
+        break; // the condition says (testCondition)
     case MCODE_COMMAND:
         if (r.link > MCTL_SESSION_COMMAND)
             break; // the command itself says
@@ -941,7 +968,7 @@ bool Executor::step() {
         break;
     case MCODE_IF:
     case MCODE_ELSEIF:
-        evaluateCondition(r);
+        testCondition(r);
         break;
     case MCODE_CONDITIONAL_JUMP:
         if (!condition_) {
@@ -965,7 +992,7 @@ bool Executor::step() {
             }
             loops_.push_back({false, {}});
         }
-        evaluateCondition(r);
+        testCondition(r);
         break;
     case MCODE_ENDWHILE:
     case MCODE_ENDDO:

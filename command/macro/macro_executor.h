@@ -34,7 +34,8 @@ void mSetMacroStatementBudget(INT4 budget);
 // A session command of a macro that, once compiled, runs again without the command reader: the
 // data layer compiles a one-line LET statement over stored constants and numbers into one. Such
 // a statement changes nothing but stored constants, so the commands around it need not check
-// the cell store after it.
+// the cell store after it. The condition of an IF, ELSEIF or WHILE compiles likewise, and is
+// then computed without the evaluator's condition column.
 class MacroQuickStatement {
 public:
     virtual ~MacroQuickStatement() = default;
@@ -50,8 +51,16 @@ public:
     // Runs it so once prepared: true when it did all that run() would do but show, tell and
     // check (run() then would have answered true); false, and nothing done, when run() must run it.
     virtual bool runQuiet() { return false; }
+    // For the condition of an IF, ELSEIF or WHILE: whether it holds, as the condition column that
+    // the evaluator computes would say (a value other than zero); false, and nothing done, when
+    // the evaluator must compute it (a missing or text operand, any other path of the evaluator).
+    virtual bool condition(bool& holds) {
+        (void)holds;
+        return false;
+    }
 };
-// Compiles `line` against the names in force now; null when the statement is not one that can
-// run that way (it then runs through the command reader). The data layer installs it.
+// Compiles `line`, a one-line LET statement or the line of an IF, ELSEIF or WHILE, against the
+// names in force now; null when it is not one that can run that way (it then runs through the
+// command reader or the evaluator's condition column). The data layer installs it.
 using MacroQuickCompiler = std::unique_ptr<MacroQuickStatement> (*)(const std::string& line);
 void mSetMacroQuickCompiler(MacroQuickCompiler compiler);

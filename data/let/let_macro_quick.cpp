@@ -9,6 +9,7 @@
 #include "worksheet/access.h"
 #include "worksheet/engine_names.h"
 #include "worksheet/quiet_writes.h"
+#include "worksheet/temp_columns.h"
 #include "worksheet/var_storage.h"
 
 #include <algorithm>
@@ -24,6 +25,9 @@ bool plainToken(const LetToken& t) {
     case LET_CONSTANT:
         return t.value > 0; // not a text literal
     case LET_NUMBER:
+    case LET_COMPARE:
+    case LET_AND:
+    case LET_OR:
     case LET_ADDITIVE:
     case LET_MULTIPLICATIVE:
     case LET_POWER:
@@ -69,14 +73,15 @@ bool plainTokensAndCells(const std::vector<LetToken>& tokens, std::size_t first,
 }
 
 // The statement compiled once. `column` is 0 when it assigns the stored constant `target`, else
-// the column whose row the subscript names.
+// the column whose row the subscript names; both are 0 for the condition of an IF, ELSEIF or
+// WHILE, which is computed and stored nowhere.
 class QuickLet : public MacroQuickStatement {
 public:
     QuickLet(LetProgram program, INT4 target, INT4 column)
         : program_(std::move(program)), target_(target), column_(column) {}
 
     bool run() override {
-        if (mGetErrorCount() > 0)
+        if (mGetErrorCount() > 0 || isCondition())
             return true;
         VarStorage before;
         CellStoreState storeBefore;
@@ -131,7 +136,7 @@ public:
         quiet_.clear();
         quietConstant_ = nullptr;
         quietColumn_ = nullptr;
-        if (mGetErrorCount() > 0)
+        if (mGetErrorCount() > 0 || isCondition())
             return false;
         const std::vector<LetToken>& postfix = program_.postfix;
         std::size_t depth = 0;
@@ -207,8 +212,50 @@ public:
                quietColumn_->set(row, value);
     }
 
+    bool condition(bool& holds) override {
+        if (mGetErrorCount() > 0 || !isCondition())
+            return false;
+        const LetWorksheetWorkspace workspace;
+        double value = 0.0;
+        if (!evaluateScalar(workspace, 1, value))
+            return false;
+        // The evaluator's rule for the condition column's one value: not zero against its size.
+        const double size = std::fabs(value);
+        holds = size > (size + 0.01 * size) * 1E-12;
+        return true;
+    }
+
 private:
     enum QuietKind { QuietOperand, QuietAdd, QuietSubtract, QuietMultiply, QuietDivide };
+
+    bool isCondition() const { return target_ == 0 && column_ == 0; }
+
+    // x compared with y, or x AND y, x OR y (`kind` a LET_COMPARE, LET_AND or LET_OR token's
+    // kind, `op` its code), for two numbers as the evaluator compares a row of two columns
+    // whose largest values they are: 1 or 0, a close pair being equal.
+    static double compare(INT4 kind, INT4 op, double x, double y) {
+        const double sx = std::fabs(x), sy = std::fabs(y);
+        if (kind == LET_OR || kind == LET_AND) {
+            const bool a = sx > (0.01 * sx + sx) * 1E-12, b = sy > (0.01 * sy + sy) * 1E-12;
+            return (kind == LET_OR ? a || b : a && b) ? 1.0 : 0.0;
+        }
+        const double tol = (std::max(sx, sy) + 0.01 * std::max(sx, sy)) * 1E-12;
+        const bool close = std::fabs(x - y) <= tol;
+        switch (op) {
+        case 1:
+            return close ? 1.0 : 0.0;
+        case 2:
+            return close ? 0.0 : 1.0;
+        case 3:
+            return x >= y || close ? 1.0 : 0.0;
+        case 4:
+            return x > y + tol ? 1.0 : 0.0;
+        case 5:
+            return x <= y || close ? 1.0 : 0.0;
+        default:
+            return x < y - tol ? 1.0 : 0.0;
+        }
+    }
     // A step of the statement's value when it runs quietly: an operand (a number, or the cell of
     // a constant; with a column, the row of it that this value names) or an operator on the two
     // values on top of the stack.
@@ -291,10 +338,11 @@ private:
         return c.state == LetConstantValue::NUMBER;
     }
 
-    // The value of a statement of sums, differences, products and quotients of stored numbers
-    // (its postfix from `first`, after the target), computed as the evaluator computes them; false (and
-    // nothing done) when anything may take the evaluator's other paths: a missing or text operand, a division
-    // by zero, any other operator, a result that is not finite.
+    // The value of a statement of sums, differences, products, quotients and comparisons of
+    // stored numbers (its postfix from `first`, after the target), computed as the evaluator
+    // computes them; false (and nothing done) when anything may take the evaluator's other paths:
+    // a missing or text operand, a division by zero, any other operator, a result that is not
+    // finite.
     bool evaluateScalar(const LetWorksheetWorkspace& workspace, std::size_t first, double& value) {
         stack_.clear();
         const std::vector<LetToken>& postfix = program_.postfix;
@@ -341,6 +389,25 @@ private:
                     return false;
                 break;
             }
+            case LET_PREFIX: {
+                // NOT (1 for a value that is zero against its size, else 0) or the minus sign.
+                if (stack_.empty())
+                    return false;
+                double& x = stack_.back();
+                const double size = std::fabs(x);
+                x = t.value != 1 ? -x : size <= (0.01 * size + size) * 1E-12 ? 1.0 : 0.0;
+                break;
+            }
+            case LET_COMPARE:
+            case LET_AND:
+            case LET_OR: {
+                if (stack_.size() < 2)
+                    return false;
+                const double y = stack_.back();
+                stack_.pop_back();
+                stack_.back() = compare(t.kind, static_cast<INT4>(t.value), stack_.back(), y);
+                break;
+            }
             case LET_ASSIGN:
                 if (stack_.size() != 1 || i + 2 != postfix.size() || postfix[i + 1].kind != LET_END)
                     return false;
@@ -380,14 +447,19 @@ private:
 } // namespace
 
 std::unique_ptr<MacroQuickStatement> mCompileMacroQuickLet(const std::string& line) {
-    // The statement's word must be LET, and nothing may continue it on another line.
-    std::size_t start = line.find_first_not_of(' ');
-    if (start == std::string::npos || line.size() < start + 4)
+    // The statement's word must be LET, or IF, ELSEIF, ELSE (IF) or WHILE before a condition, and
+    // nothing may continue it on another line.
+    const std::size_t start = line.find_first_not_of(' ');
+    if (start == std::string::npos)
         return nullptr;
-    std::string word = line.substr(start, 4);
+    std::size_t end = start;
+    while (end < line.size() && std::isalpha(static_cast<unsigned char>(line[end])) != 0)
+        ++end;
+    std::string word = line.substr(start, end - start);
     for (char& c : word)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (word != "LET ")
+    const bool condition = word == "IF" || word == "ELSEIF" || word == "ELSE" || word == "WHILE";
+    if (end >= line.size() || line[end] != ' ' || (word != "LET" && !condition))
         return nullptr;
     std::string text = line.substr(0, line.find('#'));
     text.erase(text.find_last_not_of(' ') + 1);
@@ -396,12 +468,27 @@ std::unique_ptr<MacroQuickStatement> mCompileMacroQuickLet(const std::string& li
     LetSource source;
     source.firstLine = line;
     source.macroRunning = g_iMacroLevel > 0;
+    // A condition is the assignment of its value to a condition column, which the compiled
+    // condition never writes: the column is named only so that the statement compiles.
+    source.conditionColumn = condition ? kFirstTempColumn : 0;
     LetWorksheetWorkspace workspace;
     LetProgram program;
     LetErrors errors;
     if (!mCompileLetStatement(source, workspace, program, errors) || errors.total > 0)
         return nullptr;
-    if (program.tokens.empty() || !program.literals.empty() || program.conditionColumn != 0)
+    if (program.tokens.empty() || !program.literals.empty())
+        return nullptr;
+    if (condition) {
+        // The condition column and the assignment, then the condition.
+        const auto& t = program.tokens;
+        const auto& p = program.postfix;
+        if (program.conditionColumn != kFirstTempColumn || t.size() < 3 || t[0].kind != LET_COLUMN ||
+            t[1].kind != LET_ASSIGN || p.size() < 3 || p[0].kind != LET_COLUMN ||
+            !plainTokensAndCells(t, 2, false) || !plainTokensAndCells(p, 1, true))
+            return nullptr;
+        return std::make_unique<QuickLet>(std::move(program), 0, 0);
+    }
+    if (program.conditionColumn != 0)
         return nullptr;
     // The target: a stored constant, or a row of a column named by a stored constant or a
     // number (the column, the subscript in parentheses, then the assignment; the program opens
