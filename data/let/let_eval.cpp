@@ -280,6 +280,10 @@ INT4 LetEvaluator::State::resultLength(const LetValues& a, const LetValues& b) {
 
 // ---- Arithmetic, comparisons, logic ----
 
+bool mLetIsElementFunction(INT4 fn) {
+    return (fn >= 1 && fn <= 8 && fn != 4) || (fn >= 11 && fn <= 16) || (fn >= 45 && fn <= 48) || fn == 51;
+}
+
 double mLetPower(double a, double b, INT4& code) {
     code = 0;
     if (b == 0.0)
@@ -655,10 +659,6 @@ namespace {
 
 constexpr INT4 kBlockRows = 2048;
 
-bool elementwiseFunction(INT4 fn) {
-    return (fn >= 1 && fn <= 8 && fn != 4) || (fn >= 11 && fn <= 16) || (fn >= 45 && fn <= 48) || fn == 51;
-}
-
 // The common length of the program's columns when it can run block by block: an assignment to
 // a whole column of arithmetic and element-wise functions over numeric columns of one length
 // (at least two blocks), numbers and numeric constants. 0 when it cannot.
@@ -691,7 +691,7 @@ INT4 blockedLength(const LetProgram& program, const LetWorkspace& ws) {
         case LET_POWER:
             break;
         case LET_FUNCTION:
-            if (!elementwiseFunction(static_cast<INT4>(t.value)))
+            if (!mLetIsElementFunction(static_cast<INT4>(t.value)))
                 return 0;
             break;
         case LET_PREFIX:

@@ -112,3 +112,8 @@ double mLetRowStatistic(INT4 fn, std::vector<double>& row, INT4 have);
 void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token);
 // The power rule; `code` becomes 15 or 8 when the result is missing for a reason to report.
 double mLetPower(double a, double b, INT4& code);
+// Whether function `fn` is computed element by element from one number (SQRT, LOGE, SIN, ...).
+bool mLetIsElementFunction(INT4 fn);
+// Such a function of the number `x` (not missing), as the evaluator computes it for an element;
+// `code` becomes 8 or 15 when the result is missing for a reason to report.
+double mLetElementValue(INT4 fn, double x, INT4& code);

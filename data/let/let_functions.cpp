@@ -206,6 +206,11 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
 
 } // namespace
 
+double mLetElementValue(INT4 fn, double x, INT4& code) {
+    // The scale matters to NOT alone, which is no function of one element.
+    return elementValue(fn, x, 0.0, code);
+}
+
 void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
     LetValues v;
     if (!s.pop(v))

@@ -2,6 +2,7 @@
 
 #include "command/dialog/dialog_commands.h"
 #include "command/statement_reader.h"
+#include "data/let/let_eval_internal.h"
 #include "data/let/let_language.h"
 #include "data/let/let_worksheet_workspace.h"
 #include "services/ksx_message.h"
@@ -37,6 +38,8 @@ bool plainToken(const LetToken& t) {
     case LET_ASSIGN:
     case LET_PREFIX:
         return true;
+    case LET_FUNCTION:
+        return mLetIsElementFunction(static_cast<INT4>(t.value));
     default:
         return false;
     }
@@ -161,12 +164,14 @@ public:
                 if (++depth > kQuietDepth)
                     return false;
                 quiet_.push_back(step);
-            } else if (t.kind == LET_ADDITIVE || t.kind == LET_MULTIPLICATIVE) {
+            } else if (t.kind == LET_ADDITIVE || t.kind == LET_MULTIPLICATIVE || t.kind == LET_POWER) {
                 if (depth-- < 2)
                     return false;
-                quiet_.push_back({t.kind == LET_ADDITIVE ? (t.value == 1 ? QuietAdd : QuietSubtract)
-                                                         : (t.value == 1 ? QuietMultiply : QuietDivide),
-                                  0.0, nullptr, nullptr});
+                quiet_.push_back({binaryKind(t), 0.0, nullptr, nullptr});
+            } else if (t.kind == LET_FUNCTION && mLetIsElementFunction(static_cast<INT4>(t.value))) {
+                if (depth < 1)
+                    return false;
+                quiet_.push_back({QuietFunction, t.value, nullptr, nullptr});
             } else {
                 return false;
             }
@@ -193,6 +198,11 @@ public:
                 if (v == kMissingValue)
                     return false;
                 stack[top++] = v;
+                continue;
+            }
+            if (q.kind == QuietFunction) {
+                if (!function(static_cast<INT4>(q.number), stack[top - 1]))
+                    return false;
                 continue;
             }
             const double y = stack[--top];
@@ -226,7 +236,15 @@ public:
     }
 
 private:
-    enum QuietKind { QuietOperand, QuietAdd, QuietSubtract, QuietMultiply, QuietDivide };
+    enum QuietKind {
+        QuietOperand,
+        QuietAdd,
+        QuietSubtract,
+        QuietMultiply,
+        QuietDivide,
+        QuietPower,
+        QuietFunction
+    };
 
     bool isCondition() const { return target_ == 0 && column_ == 0; }
 
@@ -275,10 +293,27 @@ private:
     }
     static constexpr std::size_t kQuietDepth = 32;
 
-    // x op y, as the evaluator computes it; false for a division by zero, a result that is not
-    // finite or one that reads as the missing value (which the evaluator's other paths handle).
+    // The operator of a +, -, *, / or ** token.
+    static QuietKind binaryKind(const LetToken& t) {
+        if (t.kind == LET_POWER)
+            return QuietPower;
+        if (t.kind == LET_ADDITIVE)
+            return t.value == 1 ? QuietAdd : QuietSubtract;
+        return t.value == 1 ? QuietMultiply : QuietDivide;
+    }
+
+    // x op y, as the evaluator computes it; false for a division by zero, a power the evaluator
+    // reports or leaves missing, a result that is not finite or one that reads as the missing
+    // value (which the evaluator's other paths handle).
     static bool apply(QuietKind kind, double& x, double y) {
         switch (kind) {
+        case QuietPower: {
+            INT4 code = 0;
+            x = mLetPower(x, y, code);
+            if (code != 0)
+                return false;
+            break;
+        }
         case QuietAdd:
             x = x + y;
             break;
@@ -295,6 +330,14 @@ private:
             break;
         }
         return std::isfinite(x) && x != kMissingValue;
+    }
+
+    // x replaced by the element function `fn` of it, as the evaluator computes it; false for a
+    // result the evaluator reports or leaves missing, or one that is not finite.
+    static bool function(INT4 fn, double& x) {
+        INT4 code = 0;
+        x = mLetElementValue(fn, x, code);
+        return code == 0 && std::isfinite(x) && x != kMissingValue;
     }
 
     // The row that a subscript's value names when it is a whole number from 1 to 2147000000,
@@ -338,11 +381,12 @@ private:
         return c.state == LetConstantValue::NUMBER;
     }
 
-    // The value of a statement of sums, differences, products, quotients and comparisons of
-    // stored numbers (its postfix from `first`, after the target), computed as the evaluator
-    // computes them; false (and nothing done) when anything may take the evaluator's other paths:
-    // a missing or text operand, a division by zero, any other operator, a result that is not
-    // finite.
+    // The value of a statement of sums, differences, products, quotients, powers, element
+    // functions (SQRT, LOGE, SIN, ...) and comparisons of stored numbers (its postfix from
+    // `first`, after the target), computed as the evaluator computes them; false (and nothing
+    // done) when anything may take the evaluator's other paths: a missing or text operand, a
+    // division by zero, a result the evaluator would report, any other operator, a result that
+    // is not finite.
     bool evaluateScalar(const LetWorksheetWorkspace& workspace, std::size_t first, double& value) {
         stack_.clear();
         const std::vector<LetToken>& postfix = program_.postfix;
@@ -377,18 +421,21 @@ private:
                 break;
             }
             case LET_ADDITIVE:
-            case LET_MULTIPLICATIVE: {
+            case LET_MULTIPLICATIVE:
+            case LET_POWER: {
                 if (stack_.size() < 2)
                     return false;
                 const double y = stack_.back();
                 stack_.pop_back();
-                double& x = stack_.back();
-                if (!apply(t.kind == LET_ADDITIVE ? (t.value == 1 ? QuietAdd : QuietSubtract)
-                                                  : (t.value == 1 ? QuietMultiply : QuietDivide),
-                           x, y))
+                if (!apply(binaryKind(t), stack_.back(), y))
                     return false;
                 break;
             }
+            case LET_FUNCTION:
+                if (stack_.empty() || !mLetIsElementFunction(static_cast<INT4>(t.value)) ||
+                    !function(static_cast<INT4>(t.value), stack_.back()))
+                    return false;
+                break;
             case LET_PREFIX: {
                 // NOT (1 for a value that is zero against its size, else 0) or the minus sign.
                 if (stack_.empty())
