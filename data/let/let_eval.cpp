@@ -394,8 +394,8 @@ void mLetCompareNumbers(LetEvaluator::State& s, INT4 kind, INT4 op, const LetVal
     const double sa = scaleOf(a, n), sb = scaleOf(b, n);
     const double scale = 0.01 * std::max(sa, sb);
     const double za = 0.01 * sa, zb = 0.01 * sb;
-    auto nonzeroA = [&](double x) { return std::fabs(x) > (za + std::fabs(x)) * 1E-12; };
-    auto nonzeroB = [&](double x) { return std::fabs(x) > (zb + std::fabs(x)) * 1E-12; };
+    auto nonzeroA = [&](double x) { return mLetNonzero(x, za); };
+    auto nonzeroB = [&](double x) { return mLetNonzero(x, zb); };
     if (kind == LET_OR) {
         binaryLoop(a, b, n, out, [&](double x, double y) {
             if (x != M && y != M)
@@ -417,30 +417,7 @@ void mLetCompareNumbers(LetEvaluator::State& s, INT4 kind, INT4 op, const LetVal
         return;
     }
     (void)s;
-    binaryLoop(a, b, n, out, [&](double x, double y) {
-        const double tol = (std::max(std::fabs(x), std::fabs(y)) + scale) * 1E-12;
-        const bool close = std::fabs(x - y) <= tol;
-        switch (op) {
-        case 1:
-            return close ? 1.0 : 0.0;
-        case 2:
-            return close ? 0.0 : 1.0;
-        default:
-            break;
-        }
-        if (x == M || y == M)
-            return M;
-        switch (op) {
-        case 3:
-            return x >= y || close ? 1.0 : 0.0;
-        case 4:
-            return x > y + tol ? 1.0 : 0.0;
-        case 5:
-            return x <= y || close ? 1.0 : 0.0;
-        default:
-            return x < y - tol ? 1.0 : 0.0;
-        }
-    });
+    binaryLoop(a, b, n, out, [&](double x, double y) { return mLetCompareValues(op, x, y, scale); });
 }
 
 // Text comparison op (1 =, 2 ~=, 3 >=, 4 >, 5 <=, 6 <) of a and b, element by element, as 1 or 0.

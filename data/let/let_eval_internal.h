@@ -4,6 +4,8 @@
 #include "data/let/let_language.h"
 #include "worksheet/cell_store.h"
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 #include <string>
 #include <vector>
@@ -112,6 +114,39 @@ double mLetRowStatistic(INT4 fn, std::vector<double>& row, INT4 have);
 void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token);
 // The power rule; `code` becomes 15 or 8 when the result is missing for a reason to report.
 double mLetPower(double a, double b, INT4& code);
+// Whether x counts as not zero (true) for AND, OR and a condition, against `zero`, 0.01 times the
+// largest magnitude among the values x is one of.
+inline bool mLetNonzero(double x, double zero) {
+    return std::fabs(x) > (zero + std::fabs(x)) * 1E-12;
+}
+// The comparison op (1 =, 2 <>, 3 >=, 4 >, 5 <=, 6 <) of two numbers, either of which may be
+// missing, as 1, 0 or missing; `scale` is 0.01 times the largest magnitude among the values of
+// both operands. Values within (max(|x|, |y|) + scale) 1E-12 of each other are equal; a missing
+// value equals only another missing value and orders with nothing.
+inline double mLetCompareValues(INT4 op, double x, double y, double scale) {
+    const double tol = (std::max(std::fabs(x), std::fabs(y)) + scale) * 1E-12;
+    const bool close = std::fabs(x - y) <= tol;
+    switch (op) {
+    case 1:
+        return close ? 1.0 : 0.0;
+    case 2:
+        return close ? 0.0 : 1.0;
+    default:
+        break;
+    }
+    if (x == kMissingValue || y == kMissingValue)
+        return kMissingValue;
+    switch (op) {
+    case 3:
+        return x >= y || close ? 1.0 : 0.0;
+    case 4:
+        return x > y + tol ? 1.0 : 0.0;
+    case 5:
+        return x <= y || close ? 1.0 : 0.0;
+    default:
+        return x < y - tol ? 1.0 : 0.0;
+    }
+}
 // Whether function `fn` is computed element by element from one number (SQRT, LOGE, SIN, ...).
 bool mLetIsElementFunction(INT4 fn);
 // Such a function of the number `x` (not missing), as the evaluator computes it for an element;

@@ -170,7 +170,7 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
     case 16:
         return std::atan(x);
     case 21:
-        return std::fabs(x) <= (0.01 * scale + std::fabs(x)) * 1E-12 ? 1.0 : 0.0;
+        return mLetNonzero(x, 0.01 * scale) ? 0.0 : 1.0;
     case 22:
         return -x;
     case 45:

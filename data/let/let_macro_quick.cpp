@@ -230,8 +230,7 @@ public:
         if (!evaluateScalar(workspace, 1, value))
             return false;
         // The evaluator's rule for the condition column's one value: not zero against its size.
-        const double size = std::fabs(value);
-        holds = size > (size + 0.01 * size) * 1E-12;
+        holds = mLetNonzero(value, 0.01 * std::fabs(value));
         return true;
     }
 
@@ -254,25 +253,10 @@ private:
     static double compare(INT4 kind, INT4 op, double x, double y) {
         const double sx = std::fabs(x), sy = std::fabs(y);
         if (kind == LET_OR || kind == LET_AND) {
-            const bool a = sx > (0.01 * sx + sx) * 1E-12, b = sy > (0.01 * sy + sy) * 1E-12;
+            const bool a = mLetNonzero(x, 0.01 * sx), b = mLetNonzero(y, 0.01 * sy);
             return (kind == LET_OR ? a || b : a && b) ? 1.0 : 0.0;
         }
-        const double tol = (std::max(sx, sy) + 0.01 * std::max(sx, sy)) * 1E-12;
-        const bool close = std::fabs(x - y) <= tol;
-        switch (op) {
-        case 1:
-            return close ? 1.0 : 0.0;
-        case 2:
-            return close ? 0.0 : 1.0;
-        case 3:
-            return x >= y || close ? 1.0 : 0.0;
-        case 4:
-            return x > y + tol ? 1.0 : 0.0;
-        case 5:
-            return x <= y || close ? 1.0 : 0.0;
-        default:
-            return x < y - tol ? 1.0 : 0.0;
-        }
+        return mLetCompareValues(op, x, y, 0.01 * std::max(sx, sy));
     }
     // A step of the statement's value when it runs quietly: an operand (a number, or the cell of
     // a constant; with a column, the row of it that this value names) or an operator on the two
@@ -441,8 +425,7 @@ private:
                 if (stack_.empty())
                     return false;
                 double& x = stack_.back();
-                const double size = std::fabs(x);
-                x = t.value != 1 ? -x : size <= (0.01 * size + size) * 1E-12 ? 1.0 : 0.0;
+                x = t.value != 1 ? -x : mLetNonzero(x, 0.01 * std::fabs(x)) ? 0.0 : 1.0;
                 break;
             }
             case LET_COMPARE:
