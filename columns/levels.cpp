@@ -97,6 +97,7 @@ Source makeSource(const CellStore& store, INT4 offset, INT4 rows, INT4 column, I
                                  : closenessTolerance(store, offset, s.columnRows);
     const INT4 n = std::max<INT4>(rows, 0);
     s.rows.reserve(static_cast<size_t>(n));
+    s.positions.reserve(static_cast<size_t>(n));
     mBreakPoint(n);
     for (INT4 i = 1; i <= n; ++i) {
         const INT4 row = listFlag == 1 ? list[i - 1] : i;
@@ -147,27 +148,21 @@ bool groupFewDistinctNumbers(const CellStore& store, const Source& s, const std:
     std::array<uint8_t, kSlots> slots;
     slots.fill(static_cast<uint8_t>(kNone));
     std::vector<uint8_t> entryOf(taken.size());
-    uint64_t lastBits = 0;
-    std::size_t last = kNone;
     for (std::size_t i = 0; i < taken.size(); ++i) {
         const double v = store.real(s.offset + s.rows[static_cast<size_t>(taken[i])]);
         if (std::isnan(v))
             return false;
         const uint64_t bits = orderedBits(v);
-        if (last == kNone || bits != lastBits) {
-            std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 54);
-            while (slots[slot] != kNone && entries[slots[slot]].bits != bits)
-                slot = (slot + 1) % kSlots;
-            if (slots[slot] == kNone) {
-                if (entries.size() == kMostDistinct)
-                    return false;
-                slots[slot] = static_cast<uint8_t>(entries.size());
-                entries.push_back(Entry{bits, v, 0});
-            }
-            last = slots[slot];
-            lastBits = bits;
+        std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 54);
+        while (slots[slot] != kNone && entries[slots[slot]].bits != bits)
+            slot = (slot + 1) % kSlots;
+        if (slots[slot] == kNone) {
+            if (entries.size() == kMostDistinct)
+                return false;
+            slots[slot] = static_cast<uint8_t>(entries.size());
+            entries.push_back(Entry{bits, v, 0});
         }
-        entryOf[i] = static_cast<uint8_t>(last);
+        entryOf[i] = slots[slot];
     }
     mBreakPoint(static_cast<int64_t>(taken.size()) * 2);
     std::vector<std::size_t> order(entries.size());

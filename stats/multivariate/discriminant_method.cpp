@@ -539,12 +539,14 @@ void mCountClassifications(DiscriminantFit& f, const DiscriminantSettings& s) {
         T.assign(G * G, 0);
         for (std::size_t a = 0; a < G; ++a)
             T[a + a * G] = f.counts[a];
+        // a row put into its own group counts 0 off and on the diagonal: no branch on it
         for (INT4 i = 0; i < f.n; ++i) {
             const INT4 a = f.group[static_cast<std::size_t>(i)], b = predicted[static_cast<std::size_t>(i)];
-            if (a == 0 || a == b)
+            if (a == 0)
                 continue;
-            --T[static_cast<std::size_t>(a - 1) * (G + 1)];
-            ++T[static_cast<std::size_t>(a - 1) + static_cast<std::size_t>(b - 1) * G];
+            const INT4 wrong = a != b ? 1 : 0;
+            T[static_cast<std::size_t>(a - 1) * (G + 1)] -= wrong;
+            T[static_cast<std::size_t>(a - 1) + static_cast<std::size_t>(b - 1) * G] += wrong;
         }
     };
     count(f.T, f.predicted);
