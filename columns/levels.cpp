@@ -97,6 +97,7 @@ Source makeSource(const CellStore& store, INT4 offset, INT4 rows, INT4 column, I
                                  : closenessTolerance(store, offset, s.columnRows);
     const INT4 n = std::max<INT4>(rows, 0);
     s.rows.reserve(static_cast<size_t>(n));
+    s.positions.reserve(static_cast<size_t>(n));
     mBreakPoint(n);
     for (INT4 i = 1; i <= n; ++i) {
         const INT4 row = listFlag == 1 ? list[i - 1] : i;
@@ -125,6 +126,68 @@ struct Groups {
 
 uint64_t orderedBits(double x);
 
+// The groups of the numbers at the positions `taken` (ascending) when they hold few distinct
+// numbers (a column of group codes or subscripts): each distinct number once in a small table of
+// its ordered bits and the number at the first position holding it; the table sorted; its
+// numbers joined into groups as the sorted positions would join them, and the positions dealt
+// into their groups in ascending order. In the sorted positions every number's positions stand
+// together, the first of them first, and whether a position joins the group before it depends on
+// its number and the group's first number alone, so the groups are those of sorting every
+// position. False, with g untouched, for more distinct numbers than the table takes or a value
+// that is not a number.
+bool groupFewDistinctNumbers(const CellStore& store, const Source& s, const std::vector<INT4>& taken,
+                             Groups& g) {
+    constexpr std::size_t kSlots = 1024, kMostDistinct = 255, kNone = 0xff;
+    struct Entry {
+        uint64_t bits;
+        double value; // the number at the first position holding it
+        INT4 group;
+    };
+    std::vector<Entry> entries;
+    entries.reserve(kMostDistinct);
+    std::array<uint8_t, kSlots> slots;
+    slots.fill(static_cast<uint8_t>(kNone));
+    std::vector<uint8_t> entryOf(taken.size());
+    for (std::size_t i = 0; i < taken.size(); ++i) {
+        const double v = store.real(s.offset + s.rows[static_cast<size_t>(taken[i])]);
+        if (std::isnan(v))
+            return false;
+        const uint64_t bits = orderedBits(v);
+        std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 54);
+        while (slots[slot] != kNone && entries[slots[slot]].bits != bits)
+            slot = (slot + 1) % kSlots;
+        if (slots[slot] == kNone) {
+            if (entries.size() == kMostDistinct)
+                return false;
+            slots[slot] = static_cast<uint8_t>(entries.size());
+            entries.push_back(Entry{bits, v, 0});
+        }
+        entryOf[i] = slots[slot];
+    }
+    mBreakPoint(static_cast<int64_t>(taken.size()) * 2);
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::sort(order.begin(), order.end(),
+              [&](std::size_t a, std::size_t b) { return entries[a].bits < entries[b].bits; });
+    std::vector<std::size_t> sizes;
+    double groupFirst = 0.0;
+    for (std::size_t e : order) {
+        if (sizes.empty() || !sameNumber(groupFirst, entries[e].value, s.tol)) {
+            groupFirst = entries[e].value;
+            sizes.push_back(0);
+        }
+        entries[e].group = static_cast<INT4>(sizes.size() - 1);
+    }
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        ++sizes[static_cast<std::size_t>(entries[entryOf[i]].group)];
+    g.sorted.resize(sizes.size());
+    for (std::size_t k = 0; k < sizes.size(); ++k)
+        g.sorted[k].reserve(sizes[k]);
+    for (std::size_t i = 0; i < taken.size(); ++i)
+        g.sorted[static_cast<std::size_t>(entries[entryOf[i]].group)].push_back(taken[i]);
+    return true;
+}
+
 Groups groupValues(const CellStore& store, const Source& s) {
     Groups g;
     std::vector<INT4> taken;
@@ -143,6 +206,8 @@ Groups groupValues(const CellStore& store, const Source& s) {
             return compare(textAt(store, s.offset, s.width, s.rows[a]),
                            textAt(store, s.offset, s.width, s.rows[b])) < 0;
         });
+    } else if (groupFewDistinctNumbers(store, s, taken, g)) {
+        return g;
     } else {
         // The positions sorted in place as keys of their values' ordered bits and their place
         // (the position, so that equal values keep their order, as the stable sort keeps them);

@@ -190,6 +190,7 @@ bool findGroups(DiscriminantFit& f) {
     const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, S.response);
     const INT4 width = mGetRCCharCtByRef(COLUMN_VARIABLE, S.response);
     std::vector<INT4> rows;
+    rows.reserve(static_cast<std::size_t>(f.n));
     for (INT4 i = 1; i <= f.n; ++i) {
         bool complete = true;
         if (width > 0) {
@@ -200,7 +201,7 @@ bool findGroups(DiscriminantFit& f) {
             complete = g_CellStore.real(offset + i) != kMissingValue;
         }
         for (INT4 j = 0; j < f.p && complete; ++j)
-            complete = f.x(i, j) != kMissingValue;
+            complete = g_CellStore.real(f.offsets[static_cast<std::size_t>(j)] + i) != kMissingValue;
         if (complete)
             rows.push_back(i);
     }

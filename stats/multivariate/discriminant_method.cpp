@@ -14,40 +14,13 @@
 #include "stats/multivariate/multivariate_support.h"
 #include "worksheet/cell_store.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
 namespace {
 
 using Vec = std::vector<double>;
-
-// Rotates rows into upper-triangular factors (order p), with the rotations' scratch kept.
-struct Rotator {
-    explicit Rotator(INT4 p) : p(p), c(static_cast<std::size_t>(p)), s(static_cast<std::size_t>(p)) {}
-    void in(Vec& R, const double* v) {
-        double z = 0.0, y = 0.0, rho = 0.0;
-        mCholeskyUpdate(R.data(), p, p, v, &z, p, 0, &y, &rho, c.data(), s.data());
-    }
-    INT4 p;
-    Vec c, s;
-};
-
-// Solves R'z = b in place as mTriangularSolve does (job 11), R of order p with no zero diagonal.
-void solveTransposed(const double* R, INT4 p, double* b) {
-    b[0] = b[0] / R[0];
-    for (INT4 j = 2; j <= p; ++j) {
-        const double* column = R + static_cast<std::ptrdiff_t>(j - 1) * p;
-        // below five terms mDotProduct sums them one by one from 0, as here
-        double dot = 0.0;
-        if (j - 1 < 5)
-            for (INT4 i = 0; i < j - 1; ++i)
-                dot = dot + column[i] * b[i];
-        else
-            dot = mDotProduct(j - 1, column, 1, b, 1);
-        b[j - 1] = b[j - 1] - dot;
-        b[j - 1] = b[j - 1] / column[j - 1];
-    }
-}
 
 bool hasZeroDiagonal(const Vec& R, INT4 p) {
     for (INT4 j = 0; j < p; ++j)
@@ -180,13 +153,56 @@ Vec deviationWithout(const DiscriminantFit& f, INT4 i, INT4 k) {
     return d;
 }
 
-} // namespace
+// Rows are read a block at a time, each predictor's cells of the block as one copy.
+constexpr INT4 kBlockRows = 1024;
 
-double DiscriminantFit::x(INT4 i, INT4 j) const {
-    return g_CellStore.real(offsets[static_cast<std::size_t>(j)] + i);
+// Predictor j of rows first..first+count-1 at x[j * kBlockRows + r], r from 0.
+void readBlock(const DiscriminantFit& f, INT4 first, INT4 count, double* x) {
+    for (INT4 j = 0; j < f.p; ++j)
+        g_CellStore.copyReals(f.offsets[static_cast<std::size_t>(j)] + first, count,
+                              x + static_cast<std::ptrdiff_t>(j) * kBlockRows);
 }
 
-INT4 mPosteriorProbabilities(const double* D, double* P, INT4 g) {
+// The squared lengths z'z with R'z = x_r - mean for the rows r < count of a block (x and z:
+// value j of row r at [j * kBlockRows + r]; dot is scratch), the rows side by side: each row's
+// solve that of mTriangularSolve (job 11, its dot products summed one by one from 0, as
+// mDotProduct sums them) and its squares summed in order.
+void blockLengths(const double* R, INT4 p, const double* mean, const double* x, INT4 count, double* z,
+                  double* dot, double* length) {
+    for (INT4 j = 0; j < p; ++j) {
+        const double* column = R + static_cast<std::ptrdiff_t>(j) * p;
+        const double* xj = x + static_cast<std::ptrdiff_t>(j) * kBlockRows;
+        double* zj = z + static_cast<std::ptrdiff_t>(j) * kBlockRows;
+        const double m = mean[j];
+        for (INT4 r = 0; r < count; ++r)
+            zj[r] = xj[r] - m;
+        if (j > 0) {
+            for (INT4 r = 0; r < count; ++r)
+                dot[r] = 0.0;
+            for (INT4 i = 0; i < j; ++i) {
+                const double c = column[i];
+                const double* zi = z + static_cast<std::ptrdiff_t>(i) * kBlockRows;
+                for (INT4 r = 0; r < count; ++r)
+                    dot[r] = dot[r] + c * zi[r];
+            }
+            for (INT4 r = 0; r < count; ++r)
+                zj[r] = zj[r] - dot[r];
+        }
+        const double diagonal = column[j];
+        for (INT4 r = 0; r < count; ++r)
+            zj[r] = zj[r] / diagonal;
+    }
+    for (INT4 r = 0; r < count; ++r)
+        length[r] = 0.0;
+    for (INT4 j = 0; j < p; ++j) {
+        const double* zj = z + static_cast<std::ptrdiff_t>(j) * kBlockRows;
+        for (INT4 r = 0; r < count; ++r)
+            length[r] = length[r] + zj[r] * zj[r];
+    }
+}
+
+// The group (from 1) of the smallest of the g distances; 0 when none is below 1E30.
+INT4 nearestGroup(const double* D, INT4 g) {
     double smallest = 1e30;
     INT4 best = 0;
     for (INT4 k = 0; k < g; ++k)
@@ -194,10 +210,32 @@ INT4 mPosteriorProbabilities(const double* D, double* P, INT4 g) {
             smallest = D[k];
             best = k + 1;
         }
+    return best;
+}
+
+// The upper triangle of the packed factor R (order p) into the full-storage S, column by column.
+void unpack(const Vec& R, INT4 p, Vec& S) {
+    const auto P = static_cast<std::size_t>(p);
+    S.assign(P * P, 0.0);
+    for (std::size_t j = 0; j < P; ++j)
+        for (std::size_t i = 0; i <= j; ++i)
+            S[i + j * P] = R[j * (j + 1) / 2 + i];
+}
+
+} // namespace
+
+double DiscriminantFit::x(INT4 i, INT4 j) const {
+    return g_CellStore.real(offsets[static_cast<std::size_t>(j)] + i);
+}
+
+INT4 mPosteriorProbabilities(const double* D, double* P, INT4 g) {
+    const INT4 best = nearestGroup(D, g);
+    const double smallest = best == 0 ? 1e30 : D[best - 1];
     double sum = 0.0;
     for (INT4 k = 0; k < g; ++k) {
         const double t = D[k] - smallest;
-        P[k] = t <= 40.0 ? mSafeExp(-0.5 * t) : 0.0;
+        // e^-0 is 1 exactly: the nearest group's term needs no exponential
+        P[k] = t == 0.0 ? 1.0 : t <= 40.0 ? mSafeExp(-0.5 * t) : 0.0;
         sum += P[k];
     }
     if (sum > 1e-12)
@@ -232,14 +270,19 @@ bool mComputeGroupStatistics(DiscriminantFit& f, const DiscriminantSettings& s) 
     }
     f.mean.assign(P, 0.0);
     f.means.assign(P * G, 0.0);
-    for (INT4 i = 1; i <= f.n; ++i) {
-        const INT4 k = f.group[static_cast<std::size_t>(i - 1)];
-        if (k == 0)
-            continue;
-        for (INT4 j = 0; j < p; ++j) {
-            const double x = f.x(i, j);
-            f.means[static_cast<std::size_t>(j + (k - 1) * p)] += x;
-            f.mean[static_cast<std::size_t>(j)] += x;
+    Vec x(P * kBlockRows);
+    for (INT4 first = 1; first <= f.n; first += kBlockRows) {
+        const INT4 count = std::min(kBlockRows, f.n - first + 1);
+        readBlock(f, first, count, x.data());
+        for (INT4 r = 0; r < count; ++r) {
+            const INT4 k = f.group[static_cast<std::size_t>(first - 1 + r)];
+            if (k == 0)
+                continue;
+            for (INT4 j = 0; j < p; ++j) {
+                const double v = x[static_cast<std::size_t>(j * kBlockRows + r)];
+                f.means[static_cast<std::size_t>(j + (k - 1) * p)] += v;
+                f.mean[static_cast<std::size_t>(j)] += v;
+            }
         }
     }
     for (std::size_t k = 0; k < G; ++k)
@@ -249,25 +292,45 @@ bool mComputeGroupStatistics(DiscriminantFit& f, const DiscriminantSettings& s) 
         v /= f.N;
     f.Fk.assign(P * P * G, 0.0);
     f.Sk.assign(P * P * G, 0.0);
-    // Each row is rotated into its group's factor and into the pooled one, in the order of the
-    // rows. The groups' factors serve the quadratic rule and the groups' covariances (BRIEF 3 and
-    // up) alone: the linear rule at a lower level leaves them at 0.
+    // Each row's deviation from its group mean is rotated into its group's factor and into the
+    // pooled one, in the order of the rows: a block's rows at a time, the rotations of neighbouring
+    // rows overlapping (mAddRowsToFactor, into packed factors), each element of a factor receiving
+    // the rows' rotations in their order as a row at a time gives them. The groups' factors serve
+    // the quadratic rule and the groups' covariances (BRIEF 3 and up) alone: the linear rule at a
+    // lower level leaves them at 0.
     const bool groupFactors = s.method == DISC_QUADRATIC || s.level >= 3;
-    std::vector<Vec> groupFactor(G, Vec(P * P, 0.0));
-    f.F.assign(P * P, 0.0);
-    Rotator rotator(p);
-    Vec d(P);
-    for (INT4 i = 1; i <= f.n; ++i) {
-        const INT4 k = f.group[static_cast<std::size_t>(i - 1)];
-        if (k == 0)
-            continue;
-        deviationInto(f, i, &f.means[static_cast<std::size_t>((k - 1) * p)], d.data());
-        if (groupFactors)
-            rotator.in(groupFactor[static_cast<std::size_t>(k - 1)], d.data());
-        rotator.in(f.F, d.data());
+    const std::size_t packed = P * (P + 1) / 2;
+    std::vector<Vec> groupPacked(groupFactors ? G : 0, Vec(packed, 0.0));
+    Vec pooledPacked(packed, 0.0);
+    // deviations row after row: the pooled factor's, then each group's
+    std::vector<Vec> deviations(1 + groupPacked.size(), Vec(P * kBlockRows));
+    std::vector<INT4> rows(deviations.size());
+    for (INT4 first = 1; first <= f.n; first += kBlockRows) {
+        const INT4 count = std::min(kBlockRows, f.n - first + 1);
+        readBlock(f, first, count, x.data());
+        std::fill(rows.begin(), rows.end(), 0);
+        for (INT4 r = 0; r < count; ++r) {
+            const INT4 k = f.group[static_cast<std::size_t>(first - 1 + r)];
+            if (k == 0)
+                continue;
+            const double* mean = &f.means[static_cast<std::size_t>((k - 1) * p)];
+            double* pooled = &deviations[0][static_cast<std::size_t>(rows[0]++) * P];
+            for (std::size_t j = 0; j < P; ++j)
+                pooled[j] = x[j * kBlockRows + static_cast<std::size_t>(r)] - mean[j];
+            if (groupFactors) {
+                const auto K = static_cast<std::size_t>(k);
+                std::copy(pooled, pooled + P, &deviations[K][static_cast<std::size_t>(rows[K]++) * P]);
+            }
+        }
+        mAddRowsToFactor(rows[0], deviations[0].data(), p, nullptr, 0, pooledPacked.data(), nullptr, nullptr);
+        for (std::size_t k = 0; k < groupPacked.size(); ++k)
+            mAddRowsToFactor(rows[k + 1], deviations[k + 1].data(), p, nullptr, 0, groupPacked[k].data(),
+                             nullptr, nullptr);
     }
+    unpack(pooledPacked, p, f.F);
     for (INT4 k = 1; k <= g && groupFactors; ++k) {
-        Vec& W = groupFactor[static_cast<std::size_t>(k - 1)];
+        Vec W;
+        unpack(groupPacked[static_cast<std::size_t>(k - 1)], p, W);
         scale(W, 1.0 / std::sqrt(f.counts[static_cast<std::size_t>(k - 1)] - 1.0));
         if (s.method == DISC_QUADRATIC && !checkCollinearity(f, W, k, 0))
             return false;
@@ -286,33 +349,38 @@ bool mClassifyLinear(DiscriminantFit& f, const DiscriminantSettings& s) {
     const INT4 g = f.g, p = f.p, n = f.n;
     const auto G = static_cast<std::size_t>(g), P = static_cast<std::size_t>(p);
     Vec W = f.F;
-    f.D.assign(G * static_cast<std::size_t>(n), 0.0);
-    f.P.assign(G * static_cast<std::size_t>(n), 0.0);
+    // The rows' distances and probabilities are kept for the list of observations (BRIEF 2 and
+    // up); below it each row's distances serve its predicted group alone.
+    const bool keep = s.level >= 2;
+    f.D.assign(keep ? G * static_cast<std::size_t>(n) : 0, 0.0);
+    f.P.assign(keep ? G * static_cast<std::size_t>(n) : 0, 0.0);
     f.predicted.assign(static_cast<std::size_t>(n), 0);
     // The squared distances of each row as solvedLength gives them, the factor's diagonal
-    // checked once and the solves made in place.
-    Vec prior(G), d(P);
+    // checked once, the solves of a block's rows side by side.
+    Vec prior(G);
     for (INT4 k = 0; k < g; ++k)
         prior[static_cast<std::size_t>(k)] = priorTerm(f, s, k);
-    const bool singular = hasZeroDiagonal(W, p);
-    for (INT4 i = 1; i <= n; ++i) {
-        if (f.group[static_cast<std::size_t>(i - 1)] == 0)
-            continue;
-        if (singular) {
-            mErrorLine("Covariance matrix singular");
-            return false;
+    if (f.N > 0 && hasZeroDiagonal(W, p)) {
+        mErrorLine("Covariance matrix singular");
+        return false;
+    }
+    const auto B = static_cast<std::size_t>(kBlockRows);
+    Vec x(P * B), z(P * B), dot(B), lengths(G * B), row(G);
+    for (INT4 first = 1; first <= n; first += kBlockRows) {
+        const INT4 count = std::min(kBlockRows, n - first + 1);
+        readBlock(f, first, count, x.data());
+        for (std::size_t k = 0; k < G; ++k)
+            blockLengths(W.data(), p, &f.means[k * P], x.data(), count, z.data(), dot.data(),
+                         &lengths[k * B]);
+        for (INT4 r = 0; r < count; ++r) {
+            const auto I = static_cast<std::size_t>(first - 1 + r);
+            if (f.group[I] == 0)
+                continue;
+            double* D = keep ? &f.D[I * G] : row.data();
+            for (std::size_t k = 0; k < G; ++k)
+                D[k] = lengths[k * B + static_cast<std::size_t>(r)] - prior[k];
+            f.predicted[I] = keep ? mPosteriorProbabilities(D, &f.P[I * G], g) : nearestGroup(D, g);
         }
-        double* D = &f.D[static_cast<std::size_t>(i - 1) * G];
-        for (INT4 k = 0; k < g; ++k) {
-            deviationInto(f, i, &f.means[static_cast<std::size_t>(k * p)], d.data());
-            solveTransposed(W.data(), p, d.data());
-            double length = 0.0;
-            for (const double z : d)
-                length += z * z;
-            D[k] = length - prior[static_cast<std::size_t>(k)];
-        }
-        f.predicted[static_cast<std::size_t>(i - 1)] =
-            mPosteriorProbabilities(D, &f.P[static_cast<std::size_t>(i - 1) * G], g);
     }
     if (s.xval) {
         f.Dx.assign(G * static_cast<std::size_t>(n), 0.0);
@@ -471,12 +539,14 @@ void mCountClassifications(DiscriminantFit& f, const DiscriminantSettings& s) {
         T.assign(G * G, 0);
         for (std::size_t a = 0; a < G; ++a)
             T[a + a * G] = f.counts[a];
+        // a row put into its own group counts 0 off and on the diagonal: no branch on it
         for (INT4 i = 0; i < f.n; ++i) {
             const INT4 a = f.group[static_cast<std::size_t>(i)], b = predicted[static_cast<std::size_t>(i)];
-            if (a == 0 || a == b)
+            if (a == 0)
                 continue;
-            --T[static_cast<std::size_t>(a - 1) * (G + 1)];
-            ++T[static_cast<std::size_t>(a - 1) + static_cast<std::size_t>(b - 1) * G];
+            const INT4 wrong = a != b ? 1 : 0;
+            T[static_cast<std::size_t>(a - 1) * (G + 1)] -= wrong;
+            T[static_cast<std::size_t>(a - 1) + static_cast<std::size_t>(b - 1) * G] += wrong;
         }
     };
     count(f.T, f.predicted);

@@ -8,6 +8,7 @@
 #include "services/variable_kind.h"
 #include "worksheet/engine_names.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -159,6 +160,52 @@ TEST_F(CellData, NumericLevelsInValueOrder) {
     EXPECT_EQ(level, 0);
     mFindDistinctValuesMasked(StorageTest::column(1).offset, 6, 1, 0, k, L, g_CellStore);
     EXPECT_EQ(k, 3);
+}
+
+// A column of few distinct numbers (group codes) and one of many take their levels alike: a
+// number joins the level whose smallest number lies within 1E-12 of it, the level is the number of
+// its first row, zeros of either sign are one level. Each case's rows are taken alone, then with
+// 300 distinct numbers after them (between the case's own levels, so that the closeness tolerance
+// stays), and must fall into levels of the same numbers both times.
+TEST_F(CellData, NumericLevelsOfFewAndOfManyDistinctNumbers) {
+    struct Case {
+        std::vector<double> values;
+        std::vector<double> rowLevels; // the level of each row
+    };
+    const Case cases[] = {
+        {{1 + 1e-14, 1, 2, 1}, {1 + 1e-14, 1 + 1e-14, 2, 1 + 1e-14}},
+        {{1 + 0.6e-12, 1, 1 + 1.2e-12, 2}, {1 + 0.6e-12, 1 + 0.6e-12, 1 + 1.2e-12, 2}},
+        {{-0.0, 0.0, M, 3, 0.0}, {-0.0, -0.0, M, 3, -0.0}},
+        {{0.0, 2, -0.0}, {0.0, 2, 0.0}},
+    };
+    for (const Case& c : cases) {
+        for (const bool many : {false, true}) {
+            reset();
+            std::vector<double> values = c.values;
+            if (many)
+                for (int i = 0; i < 300; ++i)
+                    values.push_back(1.5 + 0.001 * i);
+            const auto n = static_cast<INT4>(values.size());
+            column(1, values);
+            INT4 k = 0, L = 0;
+            std::vector<INT4> codes(values.size(), 1);
+            mGetLevels(StorageTest::column(1).offset, n, 1, 0, nullptr, 1, 1, codes.data(), k, L,
+                       g_CellStore);
+            const std::vector<double> table = levels(k, L);
+            std::vector<double> distinct = c.rowLevels;
+            std::sort(distinct.begin(), distinct.end());
+            distinct.erase(std::unique(distinct.begin(), distinct.end()), distinct.end());
+            EXPECT_EQ(k, static_cast<INT4>(distinct.size()) + (many ? 300 : 0)) << c.values[0];
+            for (std::size_t r = 0; r < c.values.size(); ++r) {
+                ASSERT_GE(codes[r], 1);
+                ASSERT_LE(codes[r], k);
+                const double level = table[static_cast<std::size_t>(codes[r] - 1)];
+                EXPECT_EQ(level, c.rowLevels[r])
+                    << "case " << c.values[0] << " row " << r + 1 << " many " << many;
+                EXPECT_EQ(std::signbit(level), std::signbit(c.rowLevels[r])) << "row " << r + 1;
+            }
+        }
+    }
 }
 
 TEST_F(CellData, TextLevelsInTheirValueOrders) {

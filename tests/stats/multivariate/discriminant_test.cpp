@@ -4,11 +4,14 @@
 // -0.5 mean_k' solve(S, mean_k)) on iris rows 1-10, 51-60 and 101-110 (Sepal.Length,
 // Sepal.Width), Sepal.Width missing in row 3.
 #include "commands/command_registration.h"
+#include "numeric/givens.h"
+#include "numeric/vecmat.h"
 #include "stats/multivariate/discriminant.h"
 #include "support/command_session.h"
 #include "support/missing.h"
 
 #include <cmath>
+#include <cstdint>
 
 using namespace ksxtest;
 
@@ -310,6 +313,74 @@ TEST_F(DiscriminantTest, StoredFits) {
     ASSERT_EQ(crossValidated.size(), 30u);
     EXPECT_EQ(crossValidated[29], 2.0); // row 30: right without, wrong with cross-validation
     EXPECT_EQ(column(5)[29], 3.0);
+}
+
+// A worksheet of several thousand rows, some incomplete, is read and solved a block of rows at a
+// time and its factor folded many rows at once: the pooled factor, each row's distances and its
+// predicted group (at BRIEF 2, which keeps the distances, and at BRIEF 1, which does not) are
+// those of one row at a time, bit for bit.
+TEST_F(DiscriminantTest, BlocksOfRowsGiveTheRowByRowResults) {
+    const INT4 n = 2600, p = 3, g = 3;
+    std::vector<std::vector<double>> columns(4);
+    std::uint64_t state = 12345;
+    auto uniform = [&state] {
+        state = state * 6364136223846793005ULL + 1442695040888963407ULL;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    for (INT4 i = 0; i < n; ++i) {
+        const double k = 1 + i % 3;
+        columns[0].push_back(k);
+        for (INT4 j = 1; j <= p; ++j)
+            columns[static_cast<std::size_t>(j)].push_back(uniform() + 0.2 * k * (j == 1) -
+                                                           0.1 * k * (j == 2));
+    }
+    columns[2][4] = M;
+    columns[3][1023] = M;
+    columns[1][2047] = M;
+    columns[0][1500] = M;
+    for (INT4 c = 0; c < 4; ++c)
+        setColumn(c + 1, columns[static_cast<std::size_t>(c)]);
+    joined(run({"DISC C1 C2-C4;", "BRIEF 2."}));
+    const DiscriminantFit f = g_DiscriminantFit;
+    ASSERT_EQ(f.N, n - 4);
+    std::vector<double> F(p * p, 0.0), c(p), s(p), d(p);
+    for (INT4 i = 0; i < n; ++i) {
+        const INT4 k = f.group[static_cast<std::size_t>(i)];
+        EXPECT_EQ(k == 0, i == 4 || i == 1023 || i == 2047 || i == 1500) << "row " << i + 1;
+        if (k == 0)
+            continue;
+        for (INT4 j = 0; j < p; ++j)
+            d[static_cast<std::size_t>(j)] =
+                columns[static_cast<std::size_t>(j + 1)][static_cast<std::size_t>(i)] -
+                f.means[static_cast<std::size_t>(j + (k - 1) * p)];
+        double z = 0.0, y = 0.0, rho = 0.0;
+        mCholeskyUpdate(F.data(), p, p, d.data(), &z, p, 0, &y, &rho, c.data(), s.data());
+    }
+    for (double& v : F)
+        v *= 1.0 / std::sqrt(static_cast<double>(f.N - g));
+    EXPECT_EQ(F, f.F);
+    for (INT4 i = 0; i < n; ++i) {
+        if (f.group[static_cast<std::size_t>(i)] == 0)
+            continue;
+        std::vector<double> D(g);
+        for (INT4 k = 0; k < g; ++k) {
+            for (INT4 j = 0; j < p; ++j)
+                d[static_cast<std::size_t>(j)] =
+                    columns[static_cast<std::size_t>(j + 1)][static_cast<std::size_t>(i)] -
+                    f.means[static_cast<std::size_t>(j + k * p)];
+            INT4 info = 0;
+            mTriangularSolve(f.F.data(), p, p, d.data(), 11, info);
+            for (const double v : d)
+                D[static_cast<std::size_t>(k)] += v * v;
+            EXPECT_EQ(D[static_cast<std::size_t>(k)], f.D[static_cast<std::size_t>(i * g + k)])
+                << "row " << i + 1;
+        }
+        std::vector<double> P(g);
+        EXPECT_EQ(mPosteriorProbabilities(D.data(), P.data(), g), f.predicted[static_cast<std::size_t>(i)]);
+    }
+    joined(run({"DISC C1 C2-C4;", "BRIEF 1."}));
+    EXPECT_EQ(g_DiscriminantFit.predicted, f.predicted);
+    EXPECT_EQ(g_DiscriminantFit.T, f.T);
 }
 
 // Leaving a row out of a group of 2 leaves nothing to estimate that group's covariance from:
