@@ -10,6 +10,7 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -144,6 +145,7 @@ void CmWorksheet::mReleaseOutputVariable(INT4 number, INT4 kind, bool force) {
     if (count > 0)
         --count;
     if (count == 0 || force) {
+        dropDeferredCells((*outputs)[at].get());
         (*outputs)[at].reset();
         count = 0;
     }
@@ -198,6 +200,22 @@ bool CmWorksheet::mCheckDuplicateOutputs(bool report) const {
     return found;
 }
 
+void CmWorksheet::dropDeferredCells(const CmVariable* object) {
+    std::erase_if(vDeferredCells, [object](const DeferredCells& d) { return d.object == object; });
+}
+
+bool CmWorksheet::mDeferOutputColumnCells(CmVariable& staged, INT4 rows,
+                                          std::function<bool(double*, INT4)> write) {
+    if (rows <= 0 || !write ||
+        std::none_of(vOutputColumns.begin(), vOutputColumns.end(),
+                     [&staged](const auto& object) { return object.get() == &staged; }))
+        return false;
+    staged.cmVarData.mFreeBuffers();
+    dropDeferredCells(&staged);
+    vDeferredCells.push_back({&staged, rows, std::move(write)});
+    return true;
+}
+
 bool CmWorksheet::mCommitOutputVariables() {
     const bool current = mGetCurrentWorksheet() == this;
     int64_t cells = 0;
@@ -205,6 +223,8 @@ bool CmWorksheet::mCommitOutputVariables() {
         for (const auto& object : *outputs)
             if (object)
                 cells += object->cmVarData.mGetSize();
+    for (const DeferredCells& deferred : vDeferredCells)
+        cells += deferred.rows;
     // Only the current worksheet's variables live in the store.
     if (current && cells > mGetFreeCellCount()) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_NO_STORAGE_SPACE, MSG_TO_SESSION, ERROR_MSG, {});
@@ -219,6 +239,12 @@ bool CmWorksheet::mCommitOutputVariables() {
         if (target == nullptr)
             return;
         source.mCopyTo(*target, false);
+        // Numbers written only now go into the new column as a reader's do: its cells in the
+        // store taken at once, looked over for the missing values, extremes and precision.
+        if (kind == COLUMN_VARIABLE)
+            for (const DeferredCells& deferred : vDeferredCells)
+                if (deferred.object == &source)
+                    target->cmVarData.mSetNumericValuesFrom(deferred.rows, 1, deferred.write, true, true);
         target->cmVarData.mClearCopyMarks();
         mSetStoreReload(true);
         // The staged cells are in the worksheet now: their memory goes before the next
@@ -235,11 +261,13 @@ bool CmWorksheet::mCommitOutputVariables() {
             if (outputs[i])
                 install(kind, static_cast<INT4>(i + 1), *outputs[i]);
     }
+    vDeferredCells.clear();
     mUpdateUsedRange();
     return true;
 }
 
 void CmWorksheet::mDeleteOutputVariables() {
+    vDeferredCells.clear();
     for (INT4 kind : {CONSTANT_VARIABLE, COLUMN_VARIABLE, MATRIX_VARIABLE}) {
         for (auto& object : *outputsOf(kind))
             object.reset();

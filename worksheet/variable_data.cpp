@@ -16,6 +16,7 @@
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstring>
@@ -294,20 +295,48 @@ struct PrecisionSearch {
     bool stopped = true;
 };
 
-// The search over n cells from `cells` whose extremes are min and max, run by run: a run whose
-// values all fit the present step is passed without a branch per value; only a run with a value
-// that does not fit is gone through one by one. fitted (null: none) holds for each run a place
-// p at which all its values are known to fit exactly with a tolerance no larger than the
-// search's, or kNoFittedPlace: such a run is passed without being read when the search is at p.
 // Whether each of the n cells from `cells` (but those the statistics skip) is so large that any
 // nearest multiple of `step` lies within its tolerance: half a step, with a bound of the rounding
 // of PrecisionSearch::fits, is within max(|x| 1E-12, tolerance). fits would pass each of them,
 // so they need not go through it one by one (values of full precision, far above the
-// precision's step, as computed results are).
+// precision's step, as computed results are). A larger tolerance passes whatever a smaller one
+// does. Four cells at a time where the processor has the lanes: each lane makes the test of one
+// cell with the same arithmetic, so the answer is the same.
+#if defined(__x86_64__)
+__attribute__((target("avx2"))) bool allFitAnyMultipleWide(const double* cells, INT4 n, double half,
+                                                           double tolerance) {
+    const __m256d vHalf = _mm256_set1_pd(half), tol = _mm256_set1_pd(tolerance),
+                  relative = _mm256_set1_pd(1E-12), rounding = _mm256_set1_pd(0x1p-50),
+                  largest = _mm256_set1_pd(std::numeric_limits<double>::max()),
+                  missing = _mm256_set1_pd(kMissingValue);
+    const __m256d magnitude = _mm256_castsi256_pd(_mm256_set1_epi64x(0x7FFFFFFFFFFFFFFFLL));
+    __m256d ok = _mm256_castsi256_pd(_mm256_set1_epi64x(-1));
+    for (INT4 r = 0; r + 4 <= n; r += 4) {
+        const __m256d x = _mm256_loadu_pd(cells + r);
+        const __m256d a = _mm256_and_pd(x, magnitude);
+        // _mm256_max_pd(v, t) is v > t ? v : t, which is std::max(v, t) for numbers
+        const __m256d allowed = _mm256_max_pd(_mm256_mul_pd(a, relative), tol);
+        const __m256d within =
+            _mm256_cmp_pd(_mm256_add_pd(vHalf, _mm256_mul_pd(a, rounding)), allowed, _CMP_LE_OQ);
+        const __m256d fits = _mm256_and_pd(_mm256_cmp_pd(a, largest, _CMP_LE_OQ), within);
+        ok = _mm256_and_pd(ok, _mm256_or_pd(_mm256_cmp_pd(x, missing, _CMP_GE_OQ), fits));
+    }
+    return _mm256_movemask_pd(ok) == 0xF;
+}
+#endif
+
 bool allFitAnyMultiple(const double* cells, INT4 n, double step, double tolerance) {
     const double half = 0.5 * step * (1.0 + 0x1p-50);
+    INT4 r = 0;
+#if defined(__x86_64__)
+    if (n >= 4 && wideVectors()) {
+        r = n - n % 4;
+        if (!allFitAnyMultipleWide(cells, r, half, tolerance))
+            return false;
+    }
+#endif
     bool all = true;
-    for (INT4 r = 0; r < n; ++r) {
+    for (; r < n; ++r) {
         const double x = cells[r], a = std::fabs(x);
         all &= skippedByStatistics(x) || (a <= std::numeric_limits<double>::max() &&
                                           half + a * 0x1p-50 <= std::max(a * 1E-12, tolerance));
@@ -315,6 +344,11 @@ bool allFitAnyMultiple(const double* cells, INT4 n, double step, double toleranc
     return all;
 }
 
+// The search over n cells from `cells` whose extremes are min and max, run by run: a run whose
+// values all fit the present step is passed without a branch per value; only a run with a value
+// that does not fit is gone through one by one. fitted (null: none) holds for each run a place
+// p at which all its values are known to fit exactly with a tolerance no larger than the
+// search's, or kNoFittedPlace: such a run is passed without being read when the search is at p.
 INT4 precisionOfCells(const double* cells, INT4 n, double min, double max, const INT4* fitted) {
     PrecisionSearch search(min, max);
     INT4 run = 0;
@@ -330,6 +364,27 @@ INT4 precisionOfCells(const double* cells, INT4 n, double min, double max, const
                 search.take(cells[r]);
     }
     return search.p;
+}
+
+// Whether each of the n cells from `cells` holds the bits of the first, looked over 32 cells at
+// a time without a branch per cell (the first that differs ends the look soon after).
+bool allSameCell(const double* cells, INT4 n) {
+    constexpr INT4 kLook = 32;
+    if (n <= 1)
+        return true;
+    const uint64_t first = std::bit_cast<uint64_t>(cells[0]);
+    INT4 r = 1;
+    for (; r + kLook <= n; r += kLook) {
+        uint64_t differ = 0;
+        for (INT4 i = 0; i < kLook; ++i)
+            differ |= std::bit_cast<uint64_t>(cells[r + i]) ^ first;
+        if (differ != 0)
+            return false;
+    }
+    uint64_t differ = 0;
+    for (; r < n; ++r)
+        differ |= std::bit_cast<uint64_t>(cells[r]) ^ first;
+    return differ == 0;
 }
 
 // The one pass of mGetMinMaxPrecision over a column's block, run by run in row order: the
@@ -362,6 +417,11 @@ public:
 
 private:
     void takeRun(const double* cells, INT4 run, INT4 count) {
+        // A run of one value, bit for bit (a column of a few codes, a filled column), is taken as
+        // that one cell: a pass in row order over copies of a value ends where one over the value
+        // does, and whether the run fits a step is the test of each of its cells.
+        if (allSameCell(cells, count))
+            count = std::min<INT4>(count, 1);
         extremesOf(cells, count, min_, max_);
         if (min_ == kBigValue)
             return;
@@ -371,19 +431,34 @@ private:
         const double tolerance = 1E-12 * largest * 0.05;
         if (guess_ == kNoFittedPlace)
             guess_ = static_cast<INT4>(std::trunc(std::log10(largest))) + 1;
-        if (allFitStep(cells, count, std::pow(10.0, guess_), tolerance)) {
+        if (runFits(cells, count, std::pow(10.0, guess_), tolerance)) {
             fitted_[static_cast<size_t>(run)] = guess_;
             return;
         }
         for (INT4 p = guess_ - 1; p > guess_ - kGuessPlaces && budget_ > 0; --p, --budget_) {
-            if (allFitStep(cells, count, std::pow(10.0, p), tolerance)) {
+            if (runFits(cells, count, std::pow(10.0, p), tolerance)) {
                 fitted_[static_cast<size_t>(run)] = guess_ = p;
                 break;
             }
         }
     }
 
+    // Whether every value of the run fits the step, by either test precisionOfCells passes a run
+    // by: values on a grid no finer than the step (allFitStep) or far above it (allFitAnyMultiple,
+    // as values of full precision are). The test that passed the last time is tried first.
+    bool runFits(const double* cells, INT4 count, double step, double tolerance) {
+        const auto onGrid = [&] { return allFitStep(cells, count, step, tolerance); };
+        const auto farAbove = [&] { return allFitAnyMultiple(cells, count, step, tolerance); };
+        if (farAboveFirst_ ? farAbove() : onGrid())
+            return true;
+        if (!(farAboveFirst_ ? onGrid() : farAbove()))
+            return false;
+        farAboveFirst_ = !farAboveFirst_;
+        return true;
+    }
+
     std::vector<INT4> fitted_;
+    bool farAboveFirst_ = false;
     double min_ = kBigValue;
     double max_ = kEmptyMarker;
     INT4 guess_ = kNoFittedPlace;

@@ -18,6 +18,7 @@
 
 #include <array>
 #include <ctime>
+#include <functional>
 #include <iosfwd>
 #include <list>
 #include <memory>
@@ -276,6 +277,14 @@ public:
     bool mIsOutputObject(const CmVariable* variable) const;
     // True when an output object has more than one use; with `report` queues message 416 for each.
     bool mCheckDuplicateOutputs(bool report) const;
+    // Gives the output column object `staged` of this worksheet its `rows` numbers only as it is
+    // committed: write(cells, count) is called for successive pieces and writes the next `count`
+    // of them at `cells`, straight into the column's new cells, which are looked over while in
+    // the cache as any column read into the store is. The object is emptied now. Whatever
+    // `write` reads must stay where it is, as it is, until the commit; discarded outputs drop it
+    // unrun. False, and nothing changed, for no rows or an object that is not one of the output
+    // columns.
+    bool mDeferOutputColumnCells(CmVariable& staged, INT4 rows, std::function<bool(double*, INT4)> write);
     // Copies the output objects over the worksheet's variables after checking that the cell store
     // has room for them; false (message 29) when it has not, and nothing changes.
     bool mCommitOutputVariables();
@@ -373,6 +382,14 @@ private:
     std::list<std::unique_ptr<CmVariable>> lScratchColumns;
     std::list<std::unique_ptr<CmVariable>> lScratchConstants;
     std::list<std::unique_ptr<CmVariable>> lScratchMatrices;
+    // The output columns whose numbers are written as they are committed.
+    struct DeferredCells {
+        const CmVariable* object;
+        INT4 rows;
+        std::function<bool(double*, INT4)> write;
+    };
+    std::vector<DeferredCells> vDeferredCells;
+    void dropDeferredCells(const CmVariable* object);
 };
 
 // The writer and reader of the old flat form behind CmWorksheet::mWriteFlat and mReadFlat.

@@ -190,6 +190,23 @@ bool putRuns(CmVariable& variable, const std::vector<NumberRun>& runs) {
         true);
 }
 
+// Gives the staged column the runs as one numeric column when the command's outputs are committed,
+// written straight into its new cells; `kept` holds what the runs point into until then, and the
+// store cells they point into stay put until then. Where the column cannot wait (it is no output
+// column of the current worksheet, or has no rows), they go into its own cells now.
+bool putRunsAtCommit(CmVariable& variable, const std::vector<NumberRun>& runs,
+                     std::shared_ptr<const void> kept) {
+    const auto write = [runs, kept = std::move(kept), next = std::size_t{0},
+                        done = INT4{0}](double* cells, INT4 count) mutable {
+        copyRuns(runs, next, done, cells, count);
+        return true;
+    };
+    if (g_pCurrentWorksheet != nullptr &&
+        g_pCurrentWorksheet->mDeferOutputColumnCells(variable, rowsOfRuns(runs), write))
+        return true;
+    return putRuns(variable, runs);
+}
+
 // The STACK command's options and working counts, built for one command.
 struct CmStackColumns {
     bool m_bOwnsDstGroup = false;
@@ -291,7 +308,10 @@ bool CmStackColumns::execute() {
     m_i4ColsPerGroup = m_vpSourceGroups.empty() ? 0 : m_vpSourceGroups.front()->mGetSize();
     const auto k = static_cast<std::size_t>(m_i4ColsPerGroup);
     // Every source is read before anything is written: numeric columns where their cells lie.
-    std::vector<std::vector<StackSource>> sources;
+    // Held in shared memory, so that numbers written when the outputs are committed can still be
+    // read from the copied values.
+    const auto kept = std::make_shared<std::vector<std::vector<StackSource>>>();
+    std::vector<std::vector<StackSource>>& sources = *kept;
     for (const CDLParenGroup* group : m_vpSourceGroups) {
         std::vector<StackSource> values;
         for (const CDLCommandArg& arg : group->m_vParenArgs)
@@ -375,10 +395,11 @@ bool CmStackColumns::execute() {
         // Written at once: a queued note would stand for all the columns under the last one's name.
         mWriteMessageArgs(g_MessageCollector, MSG_STACK_VALUE_ORDERS, MSG_TO_SESSION, NOTE_MSG, {shown});
     }
-    // Numbers go straight from where the sources lie into the destinations' own cells when every
-    // destination is a staged column apart from the sources: the store, and so the sources'
-    // cells, stay as they are until the command's outputs are committed. Otherwise the numbers
-    // are gathered first.
+    // Numbers go straight from where the sources lie into the destinations' new cells, as the
+    // command's outputs are committed, when every destination is a staged column apart from the
+    // sources: the store, and so the sources' cells, stay as they are until then (the commit
+    // takes new blocks at the top and moves nothing before all outputs are in). Otherwise the
+    // numbers are gathered first.
     const bool direct = !m_bNewWorksheet && directDestinations(sources);
     if (!direct) {
         for (std::size_t j = 0; j < k; ++j)
@@ -410,13 +431,13 @@ bool CmStackColumns::execute() {
         return true;
     }
     if (m_pcmSubscriptsColumn != nullptr &&
-        !(direct && !m_bUseNames ? putRuns(*m_pcmSubscriptsColumn, subscriptRuns)
+        !(direct && !m_bUseNames ? putRunsAtCommit(*m_pcmSubscriptsColumn, subscriptRuns, nullptr)
                                  : mPutValuesIntoVariable(*m_pcmSubscriptsColumn, subscripts)))
         return false;
     for (std::size_t j = 0; j < k && j < m_pDestinationGroup->m_vParenArgs.size(); ++j) {
         CmVariable* destination = m_pDestinationGroup->m_vParenArgs[j].m_pcmWorksheetVar;
         if (destination == nullptr ||
-            !(direct && !stacked[j].isText() ? putRuns(*destination, runs[j])
+            !(direct && !stacked[j].isText() ? putRunsAtCommit(*destination, runs[j], kept)
                                              : mPutValuesIntoVariable(*destination, stacked[j])))
             return false;
         mGiveAttributes(likes[j], *destination);
@@ -607,6 +628,24 @@ bool putRowsOf(CmVariable& variable, const StackSource& source, const std::vecto
         true);
 }
 
+// Gives the variable the numbers of group g's rows of a numeric source read where it lies when
+// the command's outputs are committed, written straight into its new cells (the store, and so the
+// source's cells, stay put until then); now, into its own cells, where the column cannot wait.
+bool putRowsAtCommit(CmVariable& variable, const StackSource& source,
+                     std::shared_ptr<const std::vector<std::vector<INT4>>> groups, std::size_t g) {
+    const std::vector<INT4>& rows = (*groups)[g];
+    const auto write = [source, groups, g, next = std::size_t{0}](double* cells, INT4 count) mutable {
+        const std::vector<INT4>& list = (*groups)[g];
+        for (INT4 i = 0; i < count; ++i)
+            cells[i] = source.numberAt(list[next++]);
+        return true;
+    };
+    if (g_pCurrentWorksheet != nullptr &&
+        g_pCurrentWorksheet->mDeferOutputColumnCells(variable, static_cast<INT4>(rows.size()), write))
+        return true;
+    return putRowsOf(variable, source, rows);
+}
+
 bool CmUnstackCommand::execute() {
     const auto k = static_cast<std::size_t>(argumentCount);
     // The sources are read where they lie: the store stays as it is until the outputs are
@@ -617,23 +656,22 @@ bool CmUnstackCommand::execute() {
         sources.push_back(readStackSource(arg.m_pcmWorksheetVar));
         sourceNames.push_back(shownColumnName(arg.m_pcmWorksheetVar));
     }
-    // Each group: its rows and the values that name it.
-    std::vector<std::vector<INT4>> singleRows;
-    std::vector<const std::vector<INT4>*> groupRows;
+    // Each group: its rows and the values that name it. The rows are held in shared memory, so
+    // that numbers written as the outputs are committed can still read them then.
+    const auto groupRows = std::make_shared<std::vector<std::vector<INT4>>>();
     std::vector<std::vector<std::string>> groupValues;
     if (subscriptsGiven) {
-        for (const auto& [key, rows] : grouping.rows) {
-            groupRows.push_back(&rows);
+        for (auto& [key, rows] : grouping.rows) {
+            groupRows->push_back(std::move(rows));
             groupValues.push_back(grouping.values.at(key));
         }
+        grouping.rows.clear();
     } else {
         for (INT4 r = 1; r <= groupCount; ++r) {
-            singleRows.push_back({r});
+            groupRows->push_back({r});
             std::string row = "Row";
             groupValues.push_back({row.append(std::to_string(r))});
         }
-        for (const std::vector<INT4>& rows : singleRows)
-            groupRows.push_back(&rows);
     }
     const bool madeHere = toNewWorksheet || afterLastColumn;
     // Destination columns take the display attributes of their source columns.
@@ -661,8 +699,8 @@ bool CmUnstackCommand::execute() {
     }
     const INT4 first =
         madeHere ? (g_pCurrentWorksheet != nullptr ? (toNewWorksheet ? 0 : lastUsedColumn) : 0) + 1 : 0;
-    for (std::size_t g = 0; g < groupRows.size(); ++g) {
-        const std::vector<INT4>& rows = *groupRows[g];
+    for (std::size_t g = 0; g < groupRows->size(); ++g) {
+        const std::vector<INT4>& rows = (*groupRows)[g];
         for (std::size_t j = 0; j < k; ++j) {
             const CmString name =
                 varNames ? CmString(destinationName(sourceNames[j], groupValues[g])) : CmString();
@@ -682,10 +720,11 @@ bool CmUnstackCommand::execute() {
                 destination->mFormatName(31, shown, 0, 0);
                 return fail(MSG_UNSTACK_INTO_CONSTANT, {shown.str()});
             }
-            // A staged column takes its numbers straight from where the source lies.
+            // A staged column takes its numbers straight from where the source lies, as the
+            // outputs are committed.
             const bool direct =
                 sources[j].cells != nullptr && destination->cmVarId.mGeteVariable() == COLUMN_VARIABLE;
-            if (!(direct ? putRowsOf(*destination, sources[j], rows)
+            if (!(direct ? putRowsAtCommit(*destination, sources[j], groupRows, g)
                          : mPutValuesIntoVariable(*destination, sources[j].rowsOf(rows))))
                 return false;
             mGiveAttributes(likes[j], *destination);

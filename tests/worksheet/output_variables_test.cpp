@@ -1,10 +1,15 @@
 // Command output variables: shared and counted output objects, scratch objects, duplicates,
-// releasing, and committing over the worksheet's variables only when the store has room.
+// releasing, committing over the worksheet's variables only when the store has room, and output
+// columns whose numbers are written only as they are committed.
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
 #include "support/variable_fixture.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/output_variables.h"
+#include "worksheet/variable_data.h"
+
+#include <bit>
+#include <functional>
 
 using namespace ksxtest;
 
@@ -109,19 +114,124 @@ TEST_F(OutputVariablesTest, CommitCopiesOutputsOverTheVariables) {
     EXPECT_EQ(mCountOutputVariables(), 0);
 }
 
+// A writer of numbers that counts the cells it was asked for: every seventh missing, the
+// others quarters.
+struct CountingWriter {
+    INT4 written = 0;
+    std::function<bool(double*, INT4)> writer() {
+        return [this](double* cells, INT4 count) {
+            for (INT4 i = 0; i < count; ++i, ++written)
+                cells[i] = written % 7 == 0 ? kMissingValue : written * 0.25;
+            return true;
+        };
+    }
+};
+
+// The room asked for counts the numbers that are to be written as the outputs are committed.
 TEST_F(OutputVariablesTest, CommitRefusedWhenTheStoreIsShort) {
+    for (const bool deferred : {false, true}) {
+        mResetMessageCollector();
+        CmWorksheet* current = mGetCurrentWorksheet();
+        bool existed = false;
+        CmVariable* out = current->mGetOutputVariable(3, COLUMN_VARIABLE, false, existed, false);
+        std::vector<double> values(100, 1.0);
+        out->cmVarData.mSetNumericValues(100, 1, values.data(), true);
+        CountingWriter counting;
+        if (deferred) {
+            ASSERT_TRUE(current->mDeferOutputColumnCells(*out, 100, counting.writer()));
+        }
+        const INT4 size = g_CellStoreState.size;
+        g_CellStoreState.size = g_CellStoreState.top + 50;
+        EXPECT_FALSE(current->mCommitOutputVariables()) << deferred;
+        g_CellStoreState.size = size;
+        ASSERT_NE(g_MessageCollector.find(29), nullptr);
+        EXPECT_EQ(g_MessageCollector.find(29)->severity, ERROR_MSG);
+        EXPECT_EQ(current->mFindVariable(3, COLUMN_VARIABLE), nullptr);
+        EXPECT_EQ(counting.written, 0);
+        mDiscardAllOutputs();
+    }
+}
+
+// A deferred column is empty until the commit, which writes its numbers (in pieces, more than one
+// here) into the new column in the store, with the name the output had; the column then knows
+// its missing values and gives the extremes and precision a pass over it finds.
+TEST_F(OutputVariablesTest, DeferredCellsGoIntoTheCommittedColumn) {
+    useFakeStore();
     CmWorksheet* current = mGetCurrentWorksheet();
     bool existed = false;
-    CmVariable* out = current->mGetOutputVariable(3, COLUMN_VARIABLE, false, existed, false);
-    std::vector<double> values(100, 1.0);
-    out->cmVarData.mSetNumericValues(100, 1, values.data(), true);
-    const INT4 size = g_CellStoreState.size;
-    g_CellStoreState.size = g_CellStoreState.top + 50;
-    EXPECT_FALSE(current->mCommitOutputVariables());
-    g_CellStoreState.size = size;
-    ASSERT_NE(g_MessageCollector.find(29), nullptr);
-    EXPECT_EQ(g_MessageCollector.find(29)->severity, ERROR_MSG);
-    EXPECT_EQ(current->mFindVariable(3, COLUMN_VARIABLE), nullptr);
+    CmVariable* out = current->mGetOutputVariable(5, COLUMN_VARIABLE, false, existed, false);
+    out->mSetLabel(CmString("Stacked"), false, true, false, true);
+    const double before[] = {9, 9};
+    out->cmVarData.mSetNumericValues(2, 1, before, true);
+    constexpr INT4 kRows = 70003;
+    CountingWriter counting;
+    ASSERT_TRUE(current->mDeferOutputColumnCells(*out, kRows, counting.writer()));
+    EXPECT_TRUE(out->cmVarData.mIsEmpty());
+    EXPECT_EQ(counting.written, 0);
+    ASSERT_TRUE(mCommitAllOutputs());
+    EXPECT_EQ(counting.written, kRows);
+    CmVariable* c5 = current->mFindVariable(5, COLUMN_VARIABLE);
+    ASSERT_NE(c5, nullptr);
+    CmVariableData& data = c5->cmVarData;
+    EXPECT_FALSE(data.mOwnsBuffers());
+    ASSERT_EQ(data.mGetRowCt(), kRows);
+    EXPECT_EQ(c5->mGetName(true), "Stacked");
+    EXPECT_TRUE(data.mIsMissing(1, 1));
+    EXPECT_EQ(data.mGetNumeric(2, 1), 0.25);
+    EXPECT_EQ(data.mGetNumeric(kRows, 1), (kRows - 1) * 0.25);
+    EXPECT_EQ(data.mGetMissingCt(false), (kRows + 6) / 7);
+    double lo = 0, hi = 0, wantLo = 0, wantHi = 0;
+    INT4 precision = 0, wantPrecision = 0;
+    data.mGetMinMaxPrecision(1, lo, hi, precision, false);
+    mForgetKnownExtremes();
+    data.mGetMinMaxPrecision(1, wantLo, wantHi, wantPrecision, false);
+    EXPECT_EQ(std::bit_cast<uint64_t>(lo), std::bit_cast<uint64_t>(wantLo));
+    EXPECT_EQ(std::bit_cast<uint64_t>(hi), std::bit_cast<uint64_t>(wantHi));
+    EXPECT_EQ(precision, wantPrecision);
+    EXPECT_EQ(lo, 0.25);
+    EXPECT_EQ(precision, -2);
+    mDiscardAllOutputs();
+}
+
+// Outputs discarded, or an object released, drop its writer unrun: a new object in the same
+// place commits what it holds. No writer is taken for no rows or for an object that is not an
+// output column, which keeps its data.
+TEST_F(OutputVariablesTest, DeferredCellsGoWithTheirObject) {
+    useFakeStore();
+    CmWorksheet* current = mGetCurrentWorksheet();
+    bool existed = false;
+    CountingWriter counting;
+    CmVariable* out = current->mGetOutputVariable(5, COLUMN_VARIABLE, false, existed, false);
+    ASSERT_TRUE(current->mDeferOutputColumnCells(*out, 10, counting.writer()));
+    mDiscardAllOutputs();
+    EXPECT_TRUE(mCommitAllOutputs());
+    EXPECT_EQ(current->mFindVariable(5, COLUMN_VARIABLE), nullptr);
+
+    out = current->mGetOutputVariable(5, COLUMN_VARIABLE, false, existed, false);
+    ASSERT_TRUE(current->mDeferOutputColumnCells(*out, 10, counting.writer()));
+    current->mReleaseOutputVariable(5, COLUMN_VARIABLE, true);
+    out = current->mGetOutputVariable(5, COLUMN_VARIABLE, false, existed, false);
+    const double values[] = {7, 8};
+    out->cmVarData.mSetNumericValues(2, 1, values, true);
+    ASSERT_TRUE(mCommitAllOutputs());
+    EXPECT_EQ(counting.written, 0);
+    EXPECT_EQ(cells(*current->mFindVariable(5, COLUMN_VARIABLE)), (std::vector<double>{7, 8}));
+    mDiscardAllOutputs();
+
+    out = current->mGetOutputVariable(6, COLUMN_VARIABLE, false, existed, false);
+    out->cmVarData.mSetNumericValues(2, 1, values, true);
+    CmVariable* scratch = current->mNewScratchVariable(6, COLUMN_VARIABLE, false, false);
+    CmVariable* constant = current->mGetOutputVariable(2, CONSTANT_VARIABLE, false, existed, false);
+    CmVariable* own = sheet->mFindVariable(3, COLUMN_VARIABLE);
+    for (CmVariable* refused : {scratch, constant, own})
+        EXPECT_FALSE(current->mDeferOutputColumnCells(*refused, 10, counting.writer()));
+    EXPECT_FALSE(current->mDeferOutputColumnCells(*out, 0, counting.writer()));
+    EXPECT_FALSE(sheet->mDeferOutputColumnCells(*out, 10, counting.writer()));
+    EXPECT_EQ(cells(*out), (std::vector<double>{7, 8}));
+    EXPECT_EQ(cells(*own), (std::vector<double>{1, 2, 3}));
+    ASSERT_TRUE(mCommitAllOutputs());
+    EXPECT_EQ(counting.written, 0);
+    mDiscardAllOutputs();
 }
 
 } // namespace

@@ -224,7 +224,8 @@ TEST_F(DataTest, LongColumnExtremesAndPrecisionMatchThePlainPass) {
 // Columns whose structure changes along the rows, where a step guessed from the first rows is
 // wrong: decimals that first appear late, a largest magnitude (and with it the tolerance) that
 // arrives late, values that fit only the tolerance of the whole column, sums such as 0.1 + 0.2,
-// values with every digit, magnitudes near both ends of the range and columns of missing values.
+// values with every digit, magnitudes near both ends of the range, columns of missing values and
+// columns of long runs of one value.
 TEST_F(DataTest, ExtremesAndPrecisionWhereTheRowsChangeAlongTheColumn) {
     constexpr INT4 kRows = 70001;
     struct Shape {
@@ -245,6 +246,12 @@ TEST_F(DataTest, ExtremesAndPrecisionWhereTheRowsChangeAlongTheColumn) {
         {"zeros of both signs then negatives",
          [](INT4 r) { return r < 40000 ? (r % 2 ? 0.0 : -0.0) : -r * 0.5; }},
         {"not a number late", [](INT4 r) { return r == 65000 ? std::nan("") : (r % 10) * 0.3; }},
+        // runs of one value, which are taken as one cell, and values that differ from the run
+        // only near its end or only in the sign of a zero
+        {"runs of one value", [](INT4 r) { return (r / 700) % 3 + 1.0; }},
+        {"one value, another near a run's end", [](INT4 r) { return (r - 1) % 256 == 250 ? 2.53 : 2.5; }},
+        {"one value, then every digit", [](INT4 r) { return r < 30000 ? 4.0 : std::sin(r * 1.37); }},
+        {"zeros of both signs in runs", [](INT4 r) { return r / 300 % 2 ? 0.0 : -0.0; }},
     };
     for (const Shape& shape : shapes) {
         for (const INT4 rows : {kRows, 300, 5}) {
