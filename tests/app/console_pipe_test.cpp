@@ -215,11 +215,12 @@ TEST_F(ConsolePipeTest, CtrlCStopsALongRandomAndKeepsTheColumn) {
     EXPECT_NE(out.find("   7   8   9", print), std::string::npos) << out;
 }
 
-// Ctrl+C during a long computation that stores its results at the end (the clustering of 4000
-// observations takes many seconds) stops it within its computation: the session says so, the
-// column it would have stored at its end is not made, and the next commands run.
+// Ctrl+C during a long computation that stores its results at the end (the clustering of 8000
+// observations takes over a second, well past the half second before the break) stops it within
+// its computation: the session says so, the column it would have stored at its end is not made,
+// and the next commands run.
 TEST_F(ConsolePipeTest, CtrlCStopsALongClusteringAndStoresNothing) {
-    run("BASE 7\nRANDOM 4000 C1-C3\nSET C10\n1 2 3\nEND\nWRITE 'started' C10\nCLUOBS C1-C3;\nNUMBER 3;\n"
+    run("BASE 7\nRANDOM 8000 C1-C3\nSET C10\n1 2 3\nEND\nWRITE 'started' C10\nCLUOBS C1-C3;\nNUMBER 3;\n"
         "MEMBERSHIP C4.\nINFO\nNOTE after\nSTOP\n",
         "started.DAT", "--replies-in-input");
     const std::string out = output();

@@ -99,26 +99,51 @@ std::vector<double> distances(INT4 m, bool grid, double& dmax) {
 }
 
 TEST(AgglomerationOrder, SameMergesAsThePlainScan) {
-    for (const bool grid : {true, false})
-        for (INT4 linkage = LINK_AVERAGE; linkage <= LINK_WARD; ++linkage) {
-            const INT4 m = 90;
-            double dmax = 0.0;
-            std::vector<double> D = distances(m, grid, dmax);
-            std::vector<INT4> survivor, absorbed;
-            std::vector<double> level;
-            plainAgglomerate(linkage, m, D, survivor, absorbed, level);
-            Agglomeration a;
-            mAgglomerate(linkage, m, D, dmax, 1, kNoSimilarityLevel, a);
-            ASSERT_EQ(survivor.size(), static_cast<std::size_t>(m - 1)) << linkage;
-            for (std::size_t s = 0; s < survivor.size(); ++s) {
-                ASSERT_EQ(a.survivor[s], survivor[s])
-                    << "linkage " << linkage << " grid " << grid << " step " << s;
-                ASSERT_EQ(a.absorbed[s], absorbed[s])
-                    << "linkage " << linkage << " grid " << grid << " step " << s;
-                ASSERT_EQ(std::signbit(a.level[s]), std::signbit(level[s]));
-                ASSERT_EQ(a.level[s], level[s]) << "linkage " << linkage << " grid " << grid << " step " << s;
+    // 200 objects: most steps run over more live clusters than the rows fetched ahead
+    for (const INT4 m : {90, 200})
+        for (const bool grid : {true, false})
+            for (INT4 linkage = LINK_AVERAGE; linkage <= LINK_WARD; ++linkage) {
+                double dmax = 0.0;
+                std::vector<double> D = distances(m, grid, dmax);
+                std::vector<INT4> survivor, absorbed;
+                std::vector<double> level;
+                plainAgglomerate(linkage, m, D, survivor, absorbed, level);
+                Agglomeration a;
+                mAgglomerate(linkage, m, D, dmax, 1, kNoSimilarityLevel, a);
+                ASSERT_EQ(survivor.size(), static_cast<std::size_t>(m - 1)) << linkage;
+                for (std::size_t s = 0; s < survivor.size(); ++s) {
+                    ASSERT_EQ(a.survivor[s], survivor[s])
+                        << "m " << m << " linkage " << linkage << " grid " << grid << " step " << s;
+                    ASSERT_EQ(a.absorbed[s], absorbed[s])
+                        << "linkage " << linkage << " grid " << grid << " step " << s;
+                    ASSERT_EQ(std::signbit(a.level[s]), std::signbit(level[s]));
+                    ASSERT_EQ(a.level[s], level[s])
+                        << "linkage " << linkage << " grid " << grid << " step " << s;
+                }
+                // Cut at 7 clusters: each object in the cluster its steps joined it to, numbered
+                // in the order of the clusters' smallest objects.
+                const INT4 k = 7;
+                std::vector<INT4> expected(static_cast<std::size_t>(m));
+                for (INT4 i = 0; i < m; ++i)
+                    expected[static_cast<std::size_t>(i)] = i + 1;
+                for (INT4 s = 0; s < m - k; ++s)
+                    for (INT4& member : expected)
+                        if (member == absorbed[static_cast<std::size_t>(s)])
+                            member = survivor[static_cast<std::size_t>(s)];
+                std::vector<INT4> number(static_cast<std::size_t>(m) + 1, 0);
+                INT4 next = 0;
+                for (INT4& member : expected) {
+                    if (number[static_cast<std::size_t>(member)] == 0)
+                        number[static_cast<std::size_t>(member)] = ++next;
+                    member = number[static_cast<std::size_t>(member)];
+                }
+                std::vector<double> again = distances(m, grid, dmax);
+                Agglomeration cut;
+                mAgglomerate(linkage, m, again, dmax, k, kNoSimilarityLevel, cut);
+                ASSERT_EQ(cut.k, k);
+                ASSERT_EQ(cut.membership, expected)
+                    << "m " << m << " linkage " << linkage << " grid " << grid;
             }
-        }
 }
 
 } // namespace
