@@ -40,7 +40,12 @@ enum : INT4 {
     DT_BLANK = 7,
     DT_DATETIME_TEXT = 8,
     DT_DATETIME = 9,
-    DT_FIRST_DATA = 10
+    DT_FIRST_DATA = 10,
+    // Consecutive lines of numbers (u.run): the fields of rows i4Row to i4Row + i4Rows - 1 and
+    // columns i4Col to i4Col + i4Columns - 1, which taken one by one would be cells of kind
+    // DT_REAL sent row after row, column after column. Sent only to a read callback that takes
+    // them (_PREVIEWINFO::bNumberRuns).
+    DT_NUMBER_RUN = 11
 };
 using TYPE = INT4;
 
@@ -82,6 +87,13 @@ struct _DATATYPE {
         double dValue;
         INT2 bValue;
         char szValue[kMaxCellText + 1];
+        struct {
+            // Column i4Col + c's number of row i4Row + r at pValues[c * i4Stride + r].
+            const double* pValues;
+            INT4 i4Rows;
+            INT4 i4Columns;
+            INT4 i4Stride;
+        } run;
     } u;
 };
 
@@ -174,6 +186,9 @@ struct _PREVIEWINFO {
     // The caller named the file's form as text (a command's file type TEXT): a file that no
     // reader recognises is read as text without asking whether to.
     bool bTextNamed;
+    // The read callback of the conversion takes lines of numbers together (DT_NUMBER_RUN): a
+    // text file's loading pass sends its lines of plain numbers so, not cell by cell.
+    bool bNumberRuns;
 };
 
 // Description texts of a file for the file dialogs.

@@ -68,6 +68,21 @@ public:
         : m_p(nullptr), m_end(nullptr), m_free(freeFormat), m_scanOnly(scanOnly), m_decimal(decimal) {
         m_separator = freeFormat || separator == kNoSeparator ? -1 : separator;
         m_delimiter = delimiter == kNoSeparator ? m_separator : delimiter;
+        // Whole lines are skimmed where a field of the characters of plain numbers can hold no
+        // separator, line end or delimited text: the separator is a comma or none of those
+        // characters, and so is the delimiter (or there is none).
+        const auto numberCharacter = [](int c) { return c >= kFirstNumberByte && c <= kLastNumberByte; };
+        m_skim = m_separator >= 0 && m_separator != '\n' && m_separator != '\r' && m_separator != 26 &&
+                 (m_separator == ',' || !numberCharacter(m_separator)) &&
+                 (m_delimiter == m_separator || !numberCharacter(m_delimiter));
+        // Lines of numbers are read whole where no number starts with the separator (which
+        // field by field would be a separator there, however many follow one another) or with
+        // the delimiter (which would start a delimited text).
+        const auto startsNumber = [](int c) {
+            return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == '.';
+        };
+        m_numberLines = !m_free && m_separator >= 0 && !m_scanOnly && !startsNumber(m_separator) &&
+                        !startsNumber(m_delimiter);
     }
 
     // The next bytes of the file, whole lines: the rows go on counting from the bytes before.
@@ -89,9 +104,19 @@ public:
     // the row limit): the bytes after them are not read.
     bool mStopped() const { return m_stopped || m_rowOverflow; }
 
+    // With line stops, mNext also returns false right after each line end (mLineStop), so that
+    // the caller can take the next line whole (mSkimLine, mNumberLine).
+    void mSetLineStops(bool on) { m_lineStops = on; }
+    bool mLineStop() const { return m_lineStop; }
+    bool mCanSkim() const { return m_skim; }
+    // Nothing of the current line read yet: a whole-line reader may start here.
+    bool mAtLineStart() const { return m_column == 0 && m_fieldsOnLine == 0 && !m_rowOverflow; }
+    INT4 mRow() const { return m_row; }
+
     // The next field: false at the end of the data. `kind` is 4, 5 or 0, `text` the collected
     // characters (texts) and `value` the number.
     bool mNext(INT4& row, INT4& column, INT4& kind, double& value) {
+        m_lineStop = false;
         for (;;) {
             if (m_p == m_end)
                 return false;
@@ -102,14 +127,16 @@ public:
             const unsigned char c = static_cast<unsigned char>(*m_p);
             if (c == '\n') {
                 ++m_p;
-                newLine();
+                if (newLine())
+                    return false;
             } else if (c == '\r') {
                 ++m_p;
                 if (m_p != m_end && *m_p == '\n')
                     ++m_p;
                 else if (m_end - m_p >= 2 && m_p[0] == '\r' && m_p[1] == '\n')
                     m_p += 2;
-                newLine();
+                if (newLine())
+                    return false;
             } else if (static_cast<int>(c) == m_separator) {
                 ++m_p;
                 ++m_column;
@@ -118,8 +145,6 @@ public:
             } else {
                 break;
             }
-            if (m_rowOverflow)
-                return false;
         }
         row = m_row;
         column = m_free ? m_fieldsOnLine : m_column;
@@ -151,7 +176,13 @@ public:
 
     // The columns that are texts (from 0): their fields are sent as written, numbers and dates
     // included (null: none known).
-    void mSetTextColumns(const std::vector<char>* columns) { m_textColumns = columns; }
+    void mSetTextColumns(const std::vector<char>* columns) {
+        m_textColumns = columns;
+        m_firstTextColumn = std::numeric_limits<INT4>::max();
+        if (columns)
+            if (const auto found = std::find(columns->begin(), columns->end(), 1); found != columns->end())
+                m_firstTextColumn = static_cast<INT4>(found - columns->begin());
+    }
     bool mTextColumn(INT4 column) const {
         return m_textColumns && column >= 0 && static_cast<size_t>(column) < m_textColumns->size() &&
                (*m_textColumns)[static_cast<size_t>(column)] != 0;
@@ -163,15 +194,96 @@ public:
     // The row (from 0) of a delimited text that the end of the file ended, or -1.
     INT4 mUnclosedRow() const { return m_unclosedRow; }
 
+    // A whole line at the reading position whose bytes are all separators and characters of
+    // plain numbers (signs, points, commas, slashes, digits), its first and last fields not empty:
+    // every one of its fields with a character reads as a number or a text, never as empty, so
+    // the line's data run from column 0 to its last. True with the line read, its row and its
+    // last column; false with nothing moved.
+    bool mSkimLine(INT4& row, INT4& lastColumn) {
+        if (!m_skim || m_p == m_end || m_rowOverflow)
+            return false;
+        const auto* const begin = reinterpret_cast<const unsigned char*>(m_p);
+        const auto* lineEnd =
+            static_cast<const unsigned char*>(std::memchr(begin, '\n', static_cast<size_t>(m_end - m_p)));
+        if (!lineEnd)
+            return false;
+        const auto* const next = lineEnd + 1;
+        if (lineEnd != begin && lineEnd[-1] == '\r')
+            --lineEnd;
+        const size_t n = static_cast<size_t>(lineEnd - begin);
+        if (n == 0)
+            return false;
+        const auto separator = static_cast<unsigned char>(m_separator);
+        // One pass without branches (the compiler makes it wide): bytes of neither kind, and
+        // separators. Empty fields between others change neither the first nor the last column.
+        unsigned other = 0, separators = 0;
+        for (size_t i = 0; i < n; ++i) {
+            const unsigned char c = begin[i];
+            const unsigned isSeparator = c == separator;
+            other |=
+                (isSeparator ^ 1u) & static_cast<unsigned>(static_cast<unsigned char>(c - kFirstNumberByte) >
+                                                           kLastNumberByte - kFirstNumberByte);
+            separators += isSeparator;
+        }
+        if (other != 0 || begin[0] == separator || lineEnd[-1] == separator)
+            return false;
+        row = m_row;
+        lastColumn = static_cast<INT4>(separators);
+        m_p = reinterpret_cast<const char*>(next);
+        newLine();
+        return true;
+    }
+
+    // A whole line at the reading position of plain numbers, each read in place as mNext reads
+    // it, between single separators: the count of its fields (`wanted` of them, or any count
+    // when it is 0, and at most `capacity`, and none in a text column), their values at values[0],
+    // values[stride], ..., with the line read; 0 with nothing moved.
+    INT4 mNumberLine(double* values, size_t stride, INT4 capacity, INT4 wanted) {
+        if (!m_numberLines)
+            return 0;
+        if (m_textColumns)
+            capacity = std::min(capacity, m_firstTextColumn);
+        const char* const start = m_p;
+        INT4 count = 0;
+        for (;;) {
+            INT4 kind = DT_EMPTY;
+            if (count == capacity || m_p == m_end ||
+                !readPlainNumber(values[static_cast<size_t>(count) * stride], kind) || kind != DT_REAL ||
+                m_p == m_end)
+                break;
+            ++count;
+            const char c = *m_p;
+            if (c == '\n' || (c == '\r' && m_end - m_p >= 2 && m_p[1] == '\n')) {
+                if (wanted != 0 && count != wanted)
+                    break;
+                m_p += c == '\n' ? 1 : 2;
+                newLine();
+                return count;
+            }
+            if (c == 26 || c == '\r' || static_cast<int>(static_cast<unsigned char>(c)) != m_separator)
+                break;
+            ++m_p;
+        }
+        m_p = start;
+        return 0;
+    }
+
 private:
-    void newLine() {
+    // The characters of plain numbers and the comma: + , - . / and the digits.
+    static constexpr int kFirstNumberByte = '+';
+    static constexpr int kLastNumberByte = '9';
+
+    // True when the caller is to be told of the line end (line stops, or the row limit).
+    bool newLine() {
         if (m_row >= kMaxRow) {
             m_rowOverflow = true;
-            return;
+            return true;
         }
         ++m_row;
         m_column = 0;
         m_fieldsOnLine = 0;
+        m_lineStop = m_lineStops;
+        return m_lineStops;
     }
 
     bool endsField(char c) const {
@@ -380,8 +492,13 @@ private:
     bool m_stopped = false;
     bool m_last = true;
     bool m_pending = false;
+    bool m_skim = false;
+    bool m_numberLines = false;
+    bool m_lineStops = false;
+    bool m_lineStop = false;
     INT4 m_unclosedRow = -1;
     const std::vector<char>* m_textColumns = nullptr;
+    INT4 m_firstTextColumn = std::numeric_limits<INT4>::max();
     char m_text[kFieldChars + 1] = {};
     size_t m_length = 0;
 };
@@ -413,12 +530,96 @@ bool readsAsDate(IoDateTime* time, const char* text, INT4 column, double& value)
 
 enum class Sent { More, Done, Refused };
 
+// Consecutive lines of as many numbers gathered by column and sent together (a DT_NUMBER_RUN
+// record), about kRunValues numbers at a time, to a callback that takes them.
+class NumberRuns {
+public:
+    // Reads the lines of numbers at the reader's position (a line start) into the runs, up to the
+    // first other line or row `rowLimit`; false when the callback refused a run.
+    bool mTake(FieldReader& reader, EFILE_READ_FN read, INT4 rowLimit) {
+        for (;;) {
+            const INT4 row = reader.mRow();
+            if (reader.mRowOverflow() || row >= rowLimit)
+                return true;
+            if (m_lines > 0 && (m_lines == m_rowsCap || row != m_firstRow + m_lines) && !mSend(read))
+                return false;
+            if (m_lines > 0) {
+                if (reader.mNumberLine(m_values.data() + m_lines, static_cast<size_t>(m_rowsCap), m_columns,
+                                       m_columns) != 0) {
+                    ++m_lines;
+                    continue;
+                }
+                // A line of another count of numbers starts runs of its own.
+                if (!mSend(read))
+                    return false;
+            }
+            m_line.resize(kLineFields);
+            const INT4 count = reader.mNumberLine(m_line.data(), 1, kLineFields, 0);
+            if (count == 0)
+                return true;
+            m_columns = count;
+            m_rowsCap = std::max<INT4>(1, kRunValues / count);
+            m_values.resize(static_cast<size_t>(m_columns) * static_cast<size_t>(m_rowsCap));
+            for (INT4 c = 0; c < count; ++c)
+                m_values[static_cast<size_t>(c) * static_cast<size_t>(m_rowsCap)] =
+                    m_line[static_cast<size_t>(c)];
+            m_firstRow = row;
+            m_lines = 1;
+        }
+    }
+
+    // Sends the gathered lines as one record; false when the callback refused it.
+    bool mSend(EFILE_READ_FN read) {
+        if (m_lines == 0)
+            return true;
+        _DATATYPE run;
+        std::memset(&run, 0, sizeof run);
+        run.iType = DT_NUMBER_RUN;
+        run.i4Row = m_firstRow;
+        run.i4Col = 0;
+        run.u.run.pValues = m_values.data();
+        run.u.run.i4Rows = m_lines;
+        run.u.run.i4Columns = m_columns;
+        run.u.run.i4Stride = m_rowsCap;
+        m_lines = 0;
+        return read(&run, 0) != 0;
+    }
+
+private:
+    static constexpr INT4 kRunValues = 1 << 15;
+    // Lines of more fields are read field by field.
+    static constexpr INT4 kLineFields = 4096;
+
+    std::vector<double> m_values; // column c's values from c * m_rowsCap on
+    std::vector<double> m_line;
+    INT4 m_columns = 0;
+    INT4 m_rowsCap = 0;
+    INT4 m_lines = 0;
+    INT4 m_firstRow = 0;
+};
+
 // Sends every field of the reader's bytes of kind 4, 5 or 9 before row `rowLimit`: Done when the
-// rows reached the limit or the reading stopped, Refused when the callback refused one.
-Sent sendFields(IoDateTime* time, FieldReader& reader, EFILE_READ_FN read, _DATATYPE& cell, INT4 rowLimit) {
+// rows reached the limit or the reading stopped, Refused when the callback refused one. With
+// `runs` (the reader stopping at line starts), lines of plain numbers go as runs of numbers.
+Sent sendFields(IoDateTime* time, FieldReader& reader, EFILE_READ_FN read, _DATATYPE& cell, INT4 rowLimit,
+                NumberRuns* runs) {
     INT4 row = 0, column = 0, kind = 0;
     double value = 0;
-    while (reader.mNext(row, column, kind, value)) {
+    for (;;) {
+        if (runs && reader.mAtLineStart()) {
+            if (!runs->mTake(reader, read, rowLimit))
+                return Sent::Refused;
+            if (reader.mRowOverflow())
+                break;
+        }
+        if (!reader.mNext(row, column, kind, value)) {
+            if (reader.mLineStop())
+                continue;
+            break;
+        }
+        // The numbers gathered so far are of the rows before this field.
+        if (runs && !runs->mSend(read))
+            return Sent::Refused;
         if (row >= rowLimit)
             return Sent::Done;
         if (kind == DT_EMPTY)
@@ -437,6 +638,8 @@ Sent sendFields(IoDateTime* time, FieldReader& reader, EFILE_READ_FN read, _DATA
         if (read(&cell, 0) == 0)
             return Sent::Refused;
     }
+    if (runs && !runs->mSend(read))
+        return Sent::Refused;
     return reader.mStopped() ? Sent::Done : Sent::More;
 }
 
@@ -685,13 +888,18 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         for (UINT4 c = 0; c < state->u4Cols; ++c)
             textColumns.push_back(state->pCInfo[c].iType == DT_TEXT ? 1 : 0);
     // Sends the fields before row `rowLimit`; false when the callback refused one.
+    // The loading pass sends lines of plain numbers as runs to a callback that takes them.
+    const bool numberRuns = !firstPass && state && state->bNumberRuns && !freeFormat && decimalChar == '.' &&
+                            separator != kNoSeparator;
     const auto sendAll = [&](_DATATYPE& cell, INT4 rowLimit, INT2& code) {
         FieldReader reader(separator, delimiter, decimalChar, freeFormat);
         reader.mSetTextColumns(&textColumns);
+        reader.mSetLineStops(numberRuns);
+        NumberRuns runs;
         Sent sent = Sent::More;
         const Blocks blocks = eachBlock([&](const char* begin, const char* end, bool last) -> const char* {
             reader.mSetBytes(begin, end, last);
-            sent = sendFields(time, reader, read, cell, rowLimit);
+            sent = sendFields(time, reader, read, cell, rowLimit, numberRuns ? &runs : nullptr);
             return sent == Sent::More ? reader.mPosition() : nullptr;
         });
         code = sent == Sent::Refused ? EFERR_OUT_OF_MEMORY
@@ -705,22 +913,39 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         INT4 unclosedRow = -1;
         const auto scan = [&](auto&& each) -> Blocks {
             FieldReader reader(separator, delimiter, decimalChar, freeFormat, true);
+            // Lines that hold only plain numbers are skimmed whole.
+            const bool skim = reader.mCanSkim();
+            reader.mSetLineStops(skim);
             lowRow = highRow = lowColumn = highColumn = -1;
+            const auto note = [&](INT4 row, INT4 column) {
+                if (lowRow < 0 || row < lowRow)
+                    lowRow = row;
+                if (row > highRow)
+                    highRow = row;
+                if (lowColumn < 0 || column < lowColumn)
+                    lowColumn = column;
+                if (column > highColumn)
+                    highColumn = column;
+            };
             const Blocks blocks = each([&](const char* begin, const char* end, bool last) -> const char* {
                 reader.mSetBytes(begin, end, last);
                 INT4 row = 0, column = 0, kind = 0;
                 double value = 0;
-                while (reader.mNext(row, column, kind, value)) {
-                    if (kind == DT_EMPTY)
-                        continue;
-                    if (lowRow < 0 || row < lowRow)
-                        lowRow = row;
-                    if (row > highRow)
-                        highRow = row;
-                    if (lowColumn < 0 || column < lowColumn)
-                        lowColumn = column;
-                    if (column > highColumn)
-                        highColumn = column;
+                for (;;) {
+                    if (skim && reader.mAtLineStart()) {
+                        for (INT4 lastColumn = 0; reader.mSkimLine(row, lastColumn);) {
+                            note(row, 0);
+                            note(row, lastColumn);
+                        }
+                        if (reader.mRowOverflow())
+                            break;
+                    }
+                    if (reader.mNext(row, column, kind, value)) {
+                        if (kind != DT_EMPTY)
+                            note(row, column);
+                    } else if (!reader.mLineStop()) {
+                        break;
+                    }
                 }
                 return reader.mStopped() ? nullptr : reader.mPosition();
             });

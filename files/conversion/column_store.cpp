@@ -103,6 +103,12 @@ bool isMissingNumber(double v) {
     return v == kMissingValue;
 }
 
+// A number a numeric column stores as it is: within the worksheet's limits (the missing value
+// is beyond them).
+bool isPlainNumber(double v) {
+    return v < kLargest && v > -kLargest;
+}
+
 // What the loading pass changed in one column, for its note: texts a numeric or date/time
 // column could not read, numbers beyond the worksheet's limit, texts cut to the text limit.
 struct ColumnChanges {
@@ -418,7 +424,7 @@ bool mStoreConvertedCell(_CINFO& d, _DATATYPE& cell, INT4 column, INT4 row) {
     // Most cells of a text file are numbers of a numeric column that no missing-value code
     // names: stored as they are, without the general conversion.
     if (cell.iType == DT_REAL && d.iType == DT_REAL && mWorkingOpenOptions().i4NumMissFromKind != 1 &&
-        cell.u.dValue < kLargest && cell.u.dValue > -kLargest) {
+        isPlainNumber(cell.u.dValue)) {
         const _PREVIEWINFO& state = mPreviewInfo();
         if (state.pCInfo && &d >= state.pCInfo && &d < state.pCInfo + mColumnInfoCount())
             queueNumber(static_cast<UINT4>(&d - state.pCInfo), column, row, cell.u.dValue);
@@ -578,6 +584,42 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
     }
     if (row > d->i4Rows)
         d->i4Rows = row;
+    return true;
+}
+
+INT4 mPlainNumberRoom(UINT4 index, INT4 fileRow, INT4 count) {
+    const _CINFO* d = descriptorAt(index);
+    const _PREVIEWINFO& state = mPreviewInfo();
+    const _EFILEOPTIONS& o = mWorkingOpenOptions();
+    // A created numeric column of the loading pass, no number named missing, a data row right
+    // after the column's last stored row (mStoreCellInColumn to mStoreConvertedCell's first case).
+    if (!d || !d->bCreated || d->iType != DT_REAL || (state.bPreviewOnly && state.bColumnsPrepared) ||
+        o.i4NumMissFromKind == 1 || fileRow < o.i4FirstDataRow || fileRow - o.i4FirstDataRow != d->i4Rows)
+        return 0;
+    // Up to the names row.
+    if (o.bVarNames && o.i4NamesRow >= fileRow && o.i4NamesRow - fileRow < count)
+        return o.i4NamesRow - fileRow;
+    return count;
+}
+
+INT4 mLeadingPlainNumbers(const double* values, INT4 count) {
+    INT4 n = 0;
+    while (n < count && isPlainNumber(values[n]))
+        ++n;
+    return n;
+}
+
+bool mStoreNumberRun(UINT4 index, INT4 fileRow, const double* values, INT4 count) {
+    _CINFO* d = descriptorAt(index);
+    if (!d || count <= 0)
+        return count == 0;
+    // The column's numbers waiting from the cell-by-cell path are of the rows before.
+    if (auto& runs = pendingRuns(); index < runs.size() && !flushRun(runs[index]))
+        return false;
+    const INT4 row = fileRow + 1 - mWorkingOpenOptions().i4FirstDataRow;
+    if (!mSetNumericCells(d->i4ColNumber, row, count, values))
+        return false;
+    d->i4Rows = row + count - 1;
     return true;
 }
 

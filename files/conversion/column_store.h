@@ -25,6 +25,14 @@ void mForgetColumnName(const char* name, UINT4 index);
 char* mCellToText(const _DATATYPE& cell, char* buffer);
 // Stores a cell of the loading pass; false when a column could not be allocated or grown.
 bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index);
+// Lines of numbers of the loading pass stored at once, as mStoreCellInColumn would store them
+// one by one: how many rows from file row `fileRow` on (at most `count`) the column takes plain
+// numbers in, each after the one before (0 when the next cell needs mStoreCellInColumn), ...
+INT4 mPlainNumberRoom(UINT4 index, INT4 fileRow, INT4 count);
+// ... how many of the leading numbers it stores as they are (within the worksheet's limits),
+INT4 mLeadingPlainNumbers(const double* values, INT4 count);
+// ... and the storing of the numbers in those rows: false when the column could not take them.
+bool mStoreNumberRun(UINT4 index, INT4 fileRow, const double* values, INT4 count);
 // True when a text stands for a missing value: empty or blank, "NA", "*", or a text the MISSING
 // options name.
 bool mIsMissingText(const char* text);

@@ -17,6 +17,7 @@
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -102,8 +103,11 @@ bool convertPass(const char* path) {
     } else {
         std::string name(path);
         name.push_back('\0');
+        // mReadCellCallback takes runs of numbers.
+        mPreviewInfo().bNumberRuns = true;
         ok = KsxEFileConvertFrom(&mConversionTime(), mIOHandle(), nullptr, name.data(), mReadCellCallback,
                                  mPreviewInfo().bFirstPass);
+        mPreviewInfo().bNumberRuns = false;
     }
     // Whatever was read stays in the worksheet, also when the conversion stopped part-way.
     const bool stored = mFlushConvertedCells();
@@ -158,6 +162,69 @@ INT2 sizeRecord(_DATATYPE& cell) {
         }
     }
     return runtimeErrorPending() ? 0 : 1;
+}
+
+// Lines of numbers (a DT_NUMBER_RUN record): the cells are stored as one by one, row after row,
+// column after column, with the rows that every column takes as plain numbers stored together.
+// Only cells that go one by one can fail or stop the reading, and they go in the same order.
+INT2 numberRun(const _DATATYPE& run) {
+    const _PREVIEWINFO& state = mPreviewInfo();
+    const auto& lines = run.u.run;
+    const auto at = [&](INT4 c, INT4 r) {
+        return lines.pValues + static_cast<size_t>(c) * static_cast<size_t>(lines.i4Stride) +
+               static_cast<size_t>(r);
+    };
+    INT4 rows = lines.i4Rows, columns = lines.i4Columns;
+    const bool store = !state.bFirstPass && run.i4Row >= 0 && run.i4Col >= 0;
+    if (store) {
+        // Cells past the worksheet's rows and columns would be ignored.
+        const auto room = [](UINT4 size, INT4 first, INT4 wanted) {
+            return static_cast<UINT4>(first) >= size
+                       ? 0
+                       : static_cast<INT4>(
+                             std::min<UINT4>(size - static_cast<UINT4>(first), static_cast<UINT4>(wanted)));
+        };
+        rows = room(state.u4Rows, run.i4Row, rows);
+        columns = room(state.u4Cols, run.i4Col, columns);
+    }
+    // Per column, the end of its numbers read as plain from a row before on (none read yet).
+    std::vector<INT4> plainEnd(store ? static_cast<size_t>(columns) : 0, 0);
+    for (INT4 done = 0; done < rows;) {
+        INT4 together = store ? rows - done : 0;
+        for (INT4 c = 0; c < columns && together > 0; ++c) {
+            together = mPlainNumberRoom(static_cast<UINT4>(run.i4Col + c), run.i4Row + done, together);
+            if (together == 0)
+                break;
+            INT4& end = plainEnd[static_cast<size_t>(c)];
+            if (end <= done)
+                end = done + mLeadingPlainNumbers(at(c, done), rows - done);
+            together = std::min(together, end - done);
+        }
+        if (together > 0) {
+            for (INT4 c = 0; c < columns; ++c)
+                if (!mStoreNumberRun(static_cast<UINT4>(run.i4Col + c), run.i4Row + done, at(c, done),
+                                     together)) {
+                    mMessageBox(MSG_UNABLE_TO_LOAD_WORKSHEET, CmString(MSG_LOAD_WORKSHEET_CAPTION).c_str(),
+                                host::MB_ICONINFORMATION);
+                    return 0;
+                }
+            done += together;
+            continue;
+        }
+        // A row one cell at a time.
+        for (INT4 c = 0; c < columns; ++c) {
+            _DATATYPE cell;
+            std::memset(&cell, 0, sizeof cell);
+            cell.iType = DT_REAL;
+            cell.i4Col = run.i4Col + c;
+            cell.i4Row = run.i4Row + done;
+            cell.u.dValue = *at(c, done);
+            if (mReadCellCallback(&cell, 0) == 0)
+                return 0;
+        }
+        ++done;
+    }
+    return 1;
 }
 
 } // namespace
@@ -374,6 +441,8 @@ INT2 mReadCellCallback(_DATATYPE* cell, INT4) {
     _PREVIEWINFO& state = mPreviewInfo();
     if (cell->iType == DT_SIZE)
         return sizeRecord(*cell);
+    if (cell->iType == DT_NUMBER_RUN)
+        return numberRun(*cell);
     const bool outside = cell->i4Col < 0 || cell->i4Row < 0 ||
                          static_cast<UINT4>(cell->i4Col) >= state.u4Cols ||
                          static_cast<UINT4>(cell->i4Row) >= state.u4Rows;

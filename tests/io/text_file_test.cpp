@@ -418,4 +418,194 @@ TEST(TextReader, FilesLargerThanOneBlockReadAsOne) {
     }
 }
 
+// The scan skims whole lines of plain numbers: the size and the first data it announces are
+// those of reading field by field (empty fields and "*" hold no data; signs, points and slashes
+// alone are texts, which do).
+TEST(TextReader, FirstPassSizeOfLinesOfNumbers) {
+    const struct {
+        const char* bytes;
+        INT2 separator;
+        INT4 rows, columns, firstRow, firstColumn;
+    } cases[] = {
+        {"1,2,3\n4,5\n", ',', 2, 3, 0, 0},
+        {"1,2,\n3,4,,\n", ',', 2, 2, 0, 0},
+        {",,3\n", ',', 1, 3, 0, 2},
+        {"1,,3\n1,,,,\n", ',', 2, 3, 0, 0},
+        {"-,+,.,/,1,5\n", ',', 1, 6, 0, 0},
+        {"1,*\n2\n", ',', 2, 1, 0, 0},
+        {"1,2\r\n3,4,5\r\n6\r7,8,9,10\n", ',', 4, 4, 0, 0},
+        {"\n\n1,2\n\n", ',', 3, 2, 2, 0},
+        {"1,2\n3,4,5", ',', 2, 3, 0, 0},
+        {"1,5;2;3,25\n", ';', 1, 3, 0, 0},
+        {"1\t2\t\t\n", '\t', 1, 2, 0, 0},
+        {"1 2 3\n", ' ', 1, 3, 0, 0},
+        {"12,34\x1a,5,6,7\n", ',', 1, 2, 0, 0},
+        {"1,\"2\n3\",4,5\n", ',', 1, 4, 0, 0},
+        {"1e5,2d3,3\n", ',', 1, 3, 0, 0},
+    };
+    for (const auto& c : cases) {
+        const std::string path = writeFile("skim.txt", c.bytes);
+        _PREVIEWINFO state{};
+        received() = Received{};
+        ASSERT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, c.separator, 34, '.',
+                              FIELD_SINGLE_CHARACTER, true, nullptr, &state),
+                  EFERR_NONE)
+            << c.bytes;
+        const auto& cells = received().cells;
+        ASSERT_EQ(cells.size(), 2u) << c.bytes;
+        EXPECT_EQ(cells[0].i4Row, c.rows) << c.bytes;
+        EXPECT_EQ(cells[0].i4Col, c.columns) << c.bytes;
+        EXPECT_EQ(cells[1].i4Row, c.firstRow) << c.bytes;
+        EXPECT_EQ(cells[1].i4Col, c.firstColumn) << c.bytes;
+    }
+}
+
+int& runRecords() {
+    static int count = 0;
+    return count;
+}
+
+// Keeps every record, lines of numbers as the cells they hold, row after row.
+INT2 keepRunsAsCells(_DATATYPE* cell, INT4 user) {
+    if (cell->iType != DT_NUMBER_RUN)
+        return keepCell(cell, user);
+    ++runRecords();
+    const auto& lines = cell->u.run;
+    EXPECT_GT(lines.i4Rows, 0);
+    EXPECT_GT(lines.i4Columns, 0);
+    EXPECT_GE(lines.i4Stride, lines.i4Rows);
+    for (INT4 r = 0; r < lines.i4Rows; ++r)
+        for (INT4 c = 0; c < lines.i4Columns; ++c) {
+            _DATATYPE one{};
+            one.iType = DT_REAL;
+            one.i4Row = cell->i4Row + r;
+            one.i4Col = cell->i4Col + c;
+            one.u.dValue = lines.pValues[static_cast<size_t>(c) * static_cast<size_t>(lines.i4Stride) +
+                                         static_cast<size_t>(r)];
+            if (keepCell(&one, user) == 0)
+                return 0;
+        }
+    return 1;
+}
+
+struct Loading {
+    INT2 separator = ',';
+    INT2 delimiter = 34;
+    INT4 textColumn = -1; // a column prepared as text (-1: none)
+    INT2 decimal = '.';
+    FIELD_DEFINITION definition = FIELD_SINGLE_CHARACTER;
+};
+
+// The loading pass's cells in the order they came, written out (the bits of numbers), with lines
+// of numbers taken together or not.
+std::string loadedCells(const std::string& bytes, bool runs, const Loading& how = {}) {
+    const std::string path = writeFile("runs.txt", bytes);
+    std::vector<_CINFO> columns(8);
+    for (size_t c = 0; c < columns.size(); ++c)
+        columns[c].iType = static_cast<INT4>(c) == how.textColumn ? DT_TEXT : DT_REAL;
+    _PREVIEWINFO state{};
+    state.u4Rows = 1000000;
+    state.u4Cols = static_cast<UINT4>(columns.size());
+    state.pCInfo = columns.data();
+    state.bNumberRuns = runs;
+    received() = Received{};
+    runRecords() = 0;
+    EXPECT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepRunsAsCells, how.separator, how.delimiter,
+                          how.decimal, how.definition, false, nullptr, &state),
+              EFERR_NONE);
+    std::string out;
+    for (const _DATATYPE& c : received().cells) {
+        if (c.iType == DT_SIZE)
+            continue;
+        out += std::to_string(c.i4Row) + "," + std::to_string(c.i4Col) + ":" + std::to_string(c.iType) + ":";
+        out += c.iType == DT_TEXT ? std::string(c.u.szValue)
+                                  : std::to_string(std::bit_cast<std::uint64_t>(c.u.dValue));
+        out += " ";
+    }
+    return out;
+}
+
+// Lines of plain numbers go together to a callback that takes them: taken apart row after row,
+// they are the cells sent one by one, in the same order, whatever lines break them (texts, empty
+// or odd fields, other counts of fields, other line ends, a text column, a delimiter that starts
+// numbers, the end-of-file character, more lines than a record holds, lines longer than a block
+// of the file).
+TEST(TextReader, LinesOfNumbersAreTheCellsOneByOne) {
+    std::string many;
+    for (int i = 0; i < 100000; ++i)
+        many += std::to_string(i) + "." + std::to_string(i % 97) + "," + std::to_string(-i) + ",0.5\n";
+    std::string wide;
+    for (int i = 0; i < 5000; ++i)
+        wide += std::to_string(i % 7) + (i + 1 < 5000 ? "," : "\n");
+    Loading semicolon, tab, textSecond, textThird, textFirst, point, minus, minusDelimited, pointDelimited;
+    semicolon.separator = ';';
+    tab.separator = '\t';
+    textSecond.textColumn = 1;
+    textThird.textColumn = 2;
+    textFirst.textColumn = 0;
+    point.separator = '.';
+    minus.separator = '-';
+    minusDelimited.delimiter = '-';
+    pointDelimited.delimiter = '.';
+    const struct {
+        std::string bytes;
+        Loading how;
+        bool together; // some lines come together
+    } cases[] = {
+        {"1,2,3\n4,5,6\n", {}, true},
+        {"\"a\",\"b\"\n1,2\nx,3\n4,5\n6\n7,8,9\n\n10,11\n12,13\n", {}, true},
+        {"1,2\r\n3,4\r5,6\r\r\n7,8\n9,10", {}, true},
+        {"1, 2\n3,,4\n5,*\n1e3,2\n+1,-2\n.5,5.\n-,+\n1,2,\n,1,2\n", {}, true},
+        {"1,2\n3,4\x1a\n5,6\n", {}, true},
+        {"1,2\n\"a\nb\",3\n4,5\n", {}, true},
+        {"12345678901234567890123,1e400,-1e-400\n9007199254740993,0.1\n1.5,2\n", {}, true},
+        {"1,2\n3,4\n5,6,7\n8,9\n", textThird, true},
+        {"1,2,3\n4,5,6\n7,8\n", textSecond, false},
+        {"1.5;2\n3;4\n", semicolon, true},
+        {"1.5\t2\n3\t4\n", tab, true},
+        {"\xE9,1\n2,3\n4,5\n", {}, true},
+        {many + "1,x,3\n" + many, {}, true},
+        {wide + "1,2\n" + wide, {}, true},
+        {"1,2\n3,4\n", textFirst, false},
+        {"1..5\n2.5\n.5.2\n", point, false},
+        {"1-2\n-3-4\n3--4\n", minus, false},
+        {"-1,2\n3,-4-\n5,6\n", minusDelimited, false},
+        {".5,2\n3,4\n", pointDelimited, false},
+    };
+    for (const auto& c : cases) {
+        const std::string oneByOne = loadedCells(c.bytes, false, c.how);
+        EXPECT_EQ(runRecords(), 0);
+        const std::string together = loadedCells(c.bytes, true, c.how);
+        EXPECT_EQ(runRecords() > 0, c.together) << c.bytes.substr(0, 40);
+        EXPECT_EQ(together, oneByOne) << c.bytes.substr(0, 40);
+    }
+    // Nothing comes together with the decimal comma or free format.
+    Loading comma, free;
+    comma.separator = ';';
+    comma.decimal = ',';
+    free.separator = 10;
+    free.definition = FIELD_FREE_FORMAT;
+    loadedCells("1,5;2\n3;4\n", true, comma);
+    EXPECT_EQ(runRecords(), 0);
+    loadedCells("1 2\n3 4\n", true, free);
+    EXPECT_EQ(runRecords(), 0);
+}
+
+// Lines of numbers the callback refuses end the read.
+TEST(TextReader, RefusedLinesOfNumbersEndTheRead) {
+    const std::string path = writeFile("refuse_runs.txt", "1,2\n3,4\nx\n5,6\n");
+    _PREVIEWINFO state{};
+    state.u4Rows = 4;
+    state.u4Cols = 2;
+    state.bNumberRuns = true;
+    received() = Received{};
+    received().refuseAfter = 2;
+    runRecords() = 0;
+    EXPECT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepRunsAsCells, ',', 34, '.',
+                          FIELD_SINGLE_CHARACTER, false, nullptr, &state),
+              EFERR_OUT_OF_MEMORY);
+    EXPECT_EQ(runRecords(), 1);
+    EXPECT_EQ(received().cells.size(), 3u);
+}
+
 } // namespace
