@@ -30,6 +30,12 @@ void finishFromMidpoints(HistogramIntervals& r) {
 
 HistogramIntervals mChooseHistogramIntervals(const std::vector<std::vector<double>>& columns, INT4 nintMin,
                                              INT4 nintMax) {
+    return mChooseHistogramIntervalsIn(std::vector<std::span<const double>>(columns.begin(), columns.end()),
+                                       nintMin, nintMax);
+}
+
+HistogramIntervals mChooseHistogramIntervalsIn(const std::vector<std::span<const double>>& columns,
+                                               INT4 nintMin, INT4 nintMax) {
     HistogramIntervals r;
     double lo = kMissingValue, hi = -kMissingValue;
     INT4 count = 0;
@@ -150,7 +156,7 @@ INT4 mFindHistogramInterval(const std::vector<double>& cuts, double x) {
     return -1;
 }
 
-std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts, const std::vector<double>& values,
+std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts, std::span<const double> values,
                                         INT4& placed) {
     std::vector<INT4> counts(cuts.size() < 2 ? 0 : cuts.size() - 1, 0);
     placed = 0;
@@ -233,7 +239,7 @@ void mGetHistogramIntervals(INT4& n, std::vector<double>& cuts) {
         if (x != kMissingValue && mIsRowInMask(r) != 0)
             values.push_back(x);
     }
-    const HistogramIntervals chosen = mChooseHistogramIntervals({values}, 0, 0);
+    const HistogramIntervals chosen = mChooseHistogramIntervalsIn({values}, 0, 0);
     n = std::clamp(chosen.n, 1, kMaxRequestIntervals);
     cuts.assign(chosen.cuts.begin(), chosen.cuts.begin() + std::min<std::size_t>(chosen.cuts.size(), n + 1));
 }

@@ -4,6 +4,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <span>
 #include <vector>
 
 // n intervals as n + 1 increasing cutpoints.
@@ -20,6 +21,9 @@ struct HistogramIntervals {
 // either end that do not reach the data are dropped. Empty data give one interval of width 1.
 HistogramIntervals mChooseHistogramIntervals(const std::vector<std::vector<double>>& columns, INT4 nintMin,
                                              INT4 nintMax);
+// The same over columns read where they lie (a drawn column's cells in the store).
+HistogramIntervals mChooseHistogramIntervalsIn(const std::vector<std::span<const double>>& columns,
+                                               INT4 nintMin, INT4 nintMax);
 // Intervals from c >= 2 increasing cutpoints (c - 1 intervals); none from fewer.
 HistogramIntervals mIntervalsFromCutpoints(const std::vector<double>& cutpoints);
 // Intervals centred on h >= 1 midpoints with the width of the first two. A single midpoint has no
@@ -30,8 +34,12 @@ HistogramIntervals mIntervalsFromMidpoints(const std::vector<double>& midpoints)
 // taking its upper end (within e); -1 for a value in none or the missing value.
 INT4 mFindHistogramInterval(const std::vector<double>& cuts, double x);
 // The count of values in each interval and the number placed.
-std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts, const std::vector<double>& values,
+std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts, std::span<const double> values,
                                         INT4& placed);
+inline std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts,
+                                               const std::vector<double>& values, INT4& placed) {
+    return mCountHistogramValues(cuts, std::span<const double>(values), placed);
+}
 
 enum class HistogramScale { Frequency, Percent, Density };
 // Bar heights of the counts: c, 100 c / N or c / (N width) with N the placed count; with

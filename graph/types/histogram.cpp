@@ -35,6 +35,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <span>
 #include <string>
 
 HistogramSettings g_HistogramSettings;
@@ -107,21 +108,21 @@ void histogramElementRecord(INT4 code, CellStore& store) {
     mCloseSubcmdRecord(store);
 }
 
-std::vector<double> histogramColumnValues(const GraphDimensionResult& d) {
-    std::vector<double> v;
-    for (INT4 r = 1; r <= d.rows && d.offset > 0; ++r)
-        v.push_back(g_CellStore.real(d.offset + r));
-    return v;
+// A graph's values where they lie in the store: drawing a long column copies none of it.
+std::span<const double> histogramColumnValues(const GraphDimensionResult& d) {
+    if (d.offset <= 0 || d.rows <= 0)
+        return {};
+    return {reinterpret_cast<const double*>(g_CellStore.at(d.offset + 1)), static_cast<std::size_t>(d.rows)};
 }
 
-INT4 missingCount(const std::vector<double>& v) {
+INT4 missingCount(std::span<const double> v) {
     return static_cast<INT4>(std::count_if(v.begin(), v.end(), [](double x) { return x >= kMissingValue; }));
 }
 
 // The automatic intervals of date/time data: each date/time column counts from 0 to its span in
 // the time unit that steps through it, any other column by its own values; the last column
 // decides whether the data are dates and gives the unit and origin. False for other data.
-bool timeIntervals(const HistogramSettings& s, const std::vector<std::vector<double>>& columns,
+bool timeIntervals(const HistogramSettings& s, const std::vector<std::span<const double>>& columns,
                    const std::vector<INT4>& variables, HistogramGraphBars& b) {
     if (variables.size() != columns.size() || variables.empty() || !mIsDateTimeColumn(variables.back()))
         return false;
@@ -213,7 +214,7 @@ bool timeIntervals(const HistogramSettings& s, const std::vector<std::vector<dou
 // The intervals of a graph from the settings: explicit cutpoints, explicit midpoints, else the
 // automatic choice over `columns` (`variables` their columns, when known).
 HistogramGraphBars defineIntervals(const HistogramSettings& s,
-                                   const std::vector<std::vector<double>>& columns,
+                                   const std::vector<std::span<const double>>& columns,
                                    const std::vector<INT4>& variables = {}) {
     HistogramGraphBars b;
     if (s.cutpointFlag != 0 && !s.cutpoints.empty()) {
@@ -234,7 +235,7 @@ HistogramGraphBars defineIntervals(const HistogramSettings& s,
     if (timeIntervals(s, columns, variables, b))
         return b;
     b.automatic = true;
-    b.intervals = mChooseHistogramIntervals(columns, s.nintMin, s.nintMax);
+    b.intervals = mChooseHistogramIntervalsIn(columns, s.nintMin, s.nintMax);
     b.widths = {b.intervals.width};
     if (s.cutpointFlag != 0) {
         b.ticks = b.intervals.cuts;
@@ -460,16 +461,18 @@ std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& s
     return mComputeHistogramBars(settings, same, values, {});
 }
 
-std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
-                                                      const std::vector<std::vector<double>>& values,
-                                                      const std::vector<INT4>& variables) {
+namespace {
+
+std::vector<HistogramGraphBars> computeBars(const HistogramSettings& settings, const INT4& same,
+                                            const std::vector<std::span<const double>>& values,
+                                            const std::vector<INT4>& variables) {
     std::vector<HistogramGraphBars> out;
     const bool sharedIntervals = (same & 1) != 0, sharedCounts = (same & 2) != 0;
     const bool known = variables.size() == values.size();
     const HistogramGraphBars shared =
         defineIntervals(settings, values, known ? variables : std::vector<INT4>{});
     for (std::size_t g = 0; g < values.size(); ++g) {
-        const std::vector<double>& v = values[g];
+        const std::span<const double> v = values[g];
         HistogramGraphBars b =
             sharedIntervals || !shared.automatic
                 ? shared
@@ -495,6 +498,15 @@ std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& s
     return out;
 }
 
+} // namespace
+
+std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
+                                                      const std::vector<std::vector<double>>& values,
+                                                      const std::vector<INT4>& variables) {
+    return computeBars(settings, same, std::vector<std::span<const double>>(values.begin(), values.end()),
+                       variables);
+}
+
 const std::vector<HistogramGraphBars>& mLastHistogramBars() {
     return g_lastBars;
 }
@@ -502,7 +514,7 @@ const std::vector<HistogramGraphBars>& mLastHistogramBars() {
 void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3]) {
     if (mGetErrorCount() > 0)
         return;
-    const std::vector<double> own = histogramColumnValues(dimensions[1]);
+    const std::span<const double> own = histogramColumnValues(dimensions[1]);
     const INT4 missing = missingCount(own);
     if (missing > 0 && quiet == 0) {
         mLinePutText("* NOTE * N missing = " + std::to_string(missing));
@@ -511,7 +523,7 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     const bool transposed = g_FrameSettings.transposed != 0;
     if (g_GraphNumber <= 1 || g_lastBars.size() != static_cast<std::size_t>(g_GraphCount)) {
         mLoadHistogramRecords(g_HistogramSettings, g_CellStore);
-        std::vector<std::vector<double>> all;
+        std::vector<std::span<const double>> all;
         std::vector<INT4> variables;
         for (INT4 g = 1; g <= g_GraphCount; ++g) {
             GraphDimensionResult d[3];
@@ -523,7 +535,7 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
         INT4 same = g_GraphKeywordSettings.sharedAxes;
         if (transposed)
             same = ((same & 1) << 1) | ((same & 2) >> 1);
-        g_lastBars = mComputeHistogramBars(g_HistogramSettings, same, all, variables);
+        g_lastBars = computeBars(g_HistogramSettings, same, all, variables);
     }
     const std::size_t index = static_cast<std::size_t>(std::max(1, g_GraphNumber) - 1);
     if (index >= g_lastBars.size() || mGetErrorCount() > 0)
