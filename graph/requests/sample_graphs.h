@@ -53,10 +53,11 @@ void mMeanInterval(const INT4& distribution, const INT4& column, const double& a
 
 // The samples of one column: without a BY column (0) a single sample named after the column;
 // with one, a sample for each level of the BY column, named by its level. Rows outside the row
-// mask and missing values are left out. False when the levels could not be found.
+// mask and missing values are left out. False when the levels could not be found. Without
+// `withRows` the groups' lists of rows stay empty.
 struct SampleGroups {
     std::vector<std::string> names;
     std::vector<std::vector<double>> values;
     std::vector<std::vector<INT4>> rows; // the worksheet row of each value
 };
-bool mSampleGroups(INT4 column, INT4 byColumn, SampleGroups& groups, CellStore& store);
+bool mSampleGroups(INT4 column, INT4 byColumn, SampleGroups& groups, CellStore& store, bool withRows = true);

@@ -91,8 +91,13 @@ void mReadBoxplotSymbolElement(INT4& ignored, INT4& abort, CellStore& store) {
 void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
     const INT4 measured = dimensions[1].variable;
     const INT4 by = dimensions[0].variable;
+    // The rows of the values serve the SYMBOL elements and the labels of a date/time grouping
+    // column; the values themselves, once in the drawer's work area, only the SYMBOL elements.
+    const INT4 symbolCode = GREC_SYMBOL_ELEMENT;
+    const bool symbols = !mFindRecordsByCode(&symbolCode, 1, g_CellStore).empty();
+    const bool dated = by > 0 && mIsDateTimeColumn(by);
     SampleGroups groups;
-    if (measured <= 0 || !mSampleGroups(measured, by, groups, g_CellStore))
+    if (measured <= 0 || !mSampleGroups(measured, by, groups, g_CellStore, symbols || dated))
         return;
     // upright boxes stand side by side along the first axis; TRANSPOSE lays them along the second
     const bool upright = g_FrameSettings.transposed == 0;
@@ -115,6 +120,8 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
             g_CellStore.setReal(area + n + r + static_cast<INT4>(v), static_cast<double>(i + 1));
         r += static_cast<INT4>(group.size());
     }
+    if (!symbols)
+        std::vector<std::vector<double>>().swap(groups.values);
     GraphDimensionResult dims[3] = {dimensions[0], dimensions[1], dimensions[2]};
     dims[upright ? 1 : 0] =
         GraphDimensionResult{.variable = measured, .indexFlag = 0, .rows = n, .link = 0, .offset = area - 1};
@@ -134,7 +141,7 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
     if (by > 0) {
         rows.names = groups.names;
         // the boxes of a date/time grouping column are labelled with its dates as it shows them
-        if (mIsDateTimeColumn(by)) {
+        if (dated) {
             const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, by);
             for (std::size_t b = 0; b < rows.names.size() && b < groups.rows.size(); ++b)
                 if (!groups.rows[b].empty())

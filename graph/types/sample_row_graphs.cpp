@@ -302,12 +302,13 @@ std::string significant(double x) {
 
 } // namespace
 
-bool mSampleGroups(INT4 column, INT4 byColumn, SampleGroups& groups, CellStore& store) {
+bool mSampleGroups(INT4 column, INT4 byColumn, SampleGroups& groups, CellStore& store, bool withRows) {
     groups = SampleGroups{};
     if (byColumn <= 0) {
         groups.names.push_back(mColumnNameText(column));
         groups.rows.emplace_back();
-        groups.values.push_back(columnValues(column, nullptr, 0, store, &groups.rows.back()));
+        groups.values.push_back(
+            columnValues(column, nullptr, 0, store, withRows ? &groups.rows.back() : nullptr));
         return true;
     }
     std::vector<INT4> rowLevel;
@@ -315,7 +316,8 @@ bool mSampleGroups(INT4 column, INT4 byColumn, SampleGroups& groups, CellStore& 
         return false;
     for (INT4 level = 1; level <= static_cast<INT4>(groups.names.size()); ++level) {
         groups.rows.emplace_back();
-        groups.values.push_back(columnValues(column, &rowLevel, level, store, &groups.rows.back()));
+        groups.values.push_back(
+            columnValues(column, &rowLevel, level, store, withRows ? &groups.rows.back() : nullptr));
     }
     return true;
 }
