@@ -21,6 +21,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstdlib>
@@ -809,13 +810,18 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
         index[i] = order[i].place;
 }
 
-// The numeric part of mSortRowIndex over keys[row].
-void sortNumericRows(const double* keys, INT4 n, INT4* index, INT4 descending) {
-    // The closeness tolerance from the keys' range, missing values left out.
+// The closeness tolerance of a numeric sort, from the range of keyAt(0..n-1) with missing values
+// left out, and whether a key is not a number.
+struct KeySpread {
+    double tol;
+    bool anyNaN;
+};
+
+template <typename KeyAt> KeySpread spreadOfKeys(INT4 n, KeyAt keyAt) {
     double lo = 0.0, hi = 0.0;
     bool seeded = false, anyNaN = false;
     for (INT4 i = 0; i < n; ++i) {
-        const double v = keys[index[i]];
+        const double v = keyAt(i);
         if (std::isnan(v)) {
             anyNaN = true;
             continue;
@@ -826,14 +832,21 @@ void sortNumericRows(const double* keys, INT4 n, INT4* index, INT4 descending) {
         hi = seeded && hi > v ? hi : v;
         seeded = true;
     }
-    const double tol = 1e-12 * 0.01 * std::fmax(-lo, hi);
-    // A later key goes before an earlier key x only when it lies beyond x's bound: x less (or,
-    // descending, plus) tol + 1e-12 |x|; closer keys keep their order.
-    auto boundOf = [tol, descending](double x) {
-        const double band = tol + std::fabs(x) * 1e-12;
-        return descending == 1 ? x + band : x - band;
-    };
-    if (!anyNaN) {
+    return {1e-12 * 0.01 * std::fmax(-lo, hi), anyNaN};
+}
+
+// A later key goes before an earlier key x only when it lies beyond x's bound: x less (or,
+// descending, plus) tol + 1e-12 |x|; closer keys keep their order.
+double boundOfKey(double x, double tol, INT4 descending) {
+    const double band = tol + std::fabs(x) * 1e-12;
+    return descending == 1 ? x + band : x - band;
+}
+
+// The numeric part of mSortRowIndex over keys[row].
+void sortNumericRows(const double* keys, INT4 n, INT4* index, INT4 descending) {
+    const KeySpread spread = spreadOfKeys(n, [&](INT4 i) { return keys[index[i]]; });
+    auto boundOf = [tol = spread.tol, descending](double x) { return boundOfKey(x, tol, descending); };
+    if (!spread.anyNaN) {
         if (descending == 1)
             sortThroughExactOrder(keys, index, n, true, [&](const PlacedKey& l, const PlacedKey& r) {
                 return r.key > boundOf(l.key);
@@ -857,6 +870,157 @@ void sortNumericRows(const double* keys, INT4 n, INT4* index, INT4 descending) {
         index[i] = rows[static_cast<size_t>(i)].row;
 }
 
+// The runs of the sorted values whose rows the values alone cannot put in order: keys not
+// separated by a gap and not all equal (the band merge orders them otherwise than the exact
+// order), or zeros when some are negative (equal keys whose rows differ in sign). Of each run,
+// side by side: its first place in the sorted order, its length, the range of its ordered bits,
+// and whether the band merge's order has to be found (the rows of equal keys keep their order).
+struct UnsettledRuns {
+    std::vector<INT4> first, size;
+    std::vector<uint64_t> low, high;
+    std::vector<char> merged;
+    size_t rows = 0; // the rows of all the runs
+
+    void add(INT4 at, INT4 length, uint64_t lowBits, uint64_t highBits, bool byTheMerge) {
+        first.push_back(at);
+        size.push_back(length);
+        low.push_back(lowBits);
+        high.push_back(highBits);
+        merged.push_back(byTheMerge ? 1 : 0);
+        rows += static_cast<size_t>(length);
+    }
+    void clear() {
+        first.clear();
+        size.clear();
+        low.clear();
+        high.clear();
+        merged.clear();
+        rows = 0;
+    }
+    // A filter of the runs' ranges: one bit for each block of 2^20 ordered bits that a run touches,
+    // hashed into 2^16 bits (8 KB). A row whose block's bit is clear lies in no run, so the rows
+    // are passed over at a look each when the runs are few, as those of near ties are. A run over
+    // more than 2^12 blocks sets every bit.
+    static constexpr int kBlockShift = 20;
+    static constexpr size_t kFilterBits = size_t{1} << 16;
+    static size_t filterBit(uint64_t b) {
+        return static_cast<size_t>(((b >> kBlockShift) * 0x9E3779B97F4A7C15ull) >> (64 - 16));
+    }
+    std::vector<uint64_t> filter() const {
+        std::vector<uint64_t> bits(kFilterBits / 64, 0);
+        for (size_t r = 0; r < low.size(); ++r) {
+            const uint64_t from = low[r] >> kBlockShift, to = high[r] >> kBlockShift;
+            if (to - from >= uint64_t{1} << 12) {
+                std::fill(bits.begin(), bits.end(), ~uint64_t{0});
+                break;
+            }
+            for (uint64_t block = from; block <= to; ++block) {
+                const size_t bit = filterBit(block << kBlockShift);
+                bits[bit / 64] |= uint64_t{1} << (bit % 64);
+            }
+        }
+        return bits;
+    }
+    // The last run whose range starts at or below b (one must), without a branch on the way.
+    size_t runAtOrBelow(uint64_t b) const {
+        const uint64_t* lows = low.data();
+        size_t at = 0, length = low.size();
+        while (length > 1) {
+            const size_t half = length / 2;
+            at = lows[at + half] <= b ? at + half : at;
+            length -= half;
+        }
+        return at;
+    }
+};
+
+// Writes each run's values as the row sort orders its rows: the rows of all the runs are found in
+// one pass over the values (those whose ordered bits lie in a run's range, in row order), with
+// their bits, so that the band merge's order is found without reading the rows again.
+template <typename RightFirst>
+void writeRunsFromTheirRows(const UnsettledRuns& runs, const double* values, uint64_t* out, INT4 n,
+                            uint64_t flip, RightFirst rightFirst) {
+    const size_t count = runs.first.size();
+    std::vector<size_t> next(count);
+    for (size_t r = 0, total = 0; r < count; ++r) {
+        next[r] = total;
+        total += static_cast<size_t>(runs.size[r]);
+    }
+    std::vector<uint64_t> bits(runs.rows);
+    std::vector<INT4> places(runs.rows);
+    const uint64_t low = runs.low.front(), span = runs.high.back() - low;
+    const std::vector<uint64_t> filter = runs.filter();
+    for (INT4 i = 0; i < n; ++i) {
+        const uint64_t b = orderedBits(values[i]) ^ flip;
+        const size_t bit = UnsettledRuns::filterBit(b);
+        if (b - low > span || (filter[bit / 64] >> (bit % 64) & 1) == 0)
+            continue; // outside every run
+        const size_t r = runs.runAtOrBelow(b);
+        if (b <= runs.high[r]) {
+            bits[next[r]] = b;
+            places[next[r]++] = i;
+        }
+    }
+    mBreakPoint(n);
+    std::vector<PlacedKey> group;
+    for (size_t r = 0, from = 0; r < count; ++r) {
+        const auto size = static_cast<size_t>(runs.size[r]);
+        uint64_t* to = out + runs.first[r];
+        if (runs.merged[r] != 0) {
+            group.clear();
+            for (size_t k = from; k < from + size; ++k)
+                group.push_back(PlacedKey{fromOrderedBits(bits[k] ^ flip), 0, places[k]});
+            orderGroupLikeTheMerge(group, n, rightFirst);
+            // a key is its row's value but for the sign of a zero
+            for (size_t k = 0; k < size; ++k)
+                to[k] = std::bit_cast<uint64_t>(group[k].key != 0.0 ? group[k].key : values[group[k].place]);
+        } else {
+            for (size_t k = 0; k < size; ++k)
+                to[k] = std::bit_cast<uint64_t>(values[places[from + k]]);
+        }
+        from += size;
+    }
+}
+
+// The values' ordered bits in out, sorted there, then turned back into the values, runs that the
+// bits cannot settle written from their rows. The runs are found as orderNearTies finds them and
+// written a batch at a time: an eighth of the rows (or 2^12) held for their rows at most, so that
+// at most eight passes over the rows find them.
+template <typename RightFirst>
+void sortValuesThroughExactOrder(const double* values, uint64_t* out, INT4 n, uint64_t flip,
+                                 bool negativeZeros, RightFirst rightFirst) {
+    mSortKeyBits(out, static_cast<size_t>(n));
+    const size_t batch = std::max<size_t>(static_cast<size_t>(n) / 8, size_t{1} << 12);
+    const uint64_t zero = orderedBits(0.0) ^ flip;
+    const auto at = [out, flip](INT4 i) { return PlacedKey{fromOrderedBits(out[i] ^ flip), 0, 0}; };
+    UnsettledRuns runs;
+    for (INT4 first = 0; first < n;) {
+        INT4 last = first;
+        bool allEqual = true;
+        PlacedKey previous = at(first);
+        while (last + 1 < n) {
+            const PlacedKey after = at(last + 1);
+            if (previous.key != after.key && rightFirst(after, previous))
+                break; // `previous` passes the bound of `after`: a separating gap
+            allEqual = allEqual && previous.key == after.key;
+            previous = after;
+            ++last;
+        }
+        mBreakPoint(last - first + 1);
+        if (!allEqual || (negativeZeros && out[first] == zero))
+            runs.add(first, last - first + 1, out[first], out[last], !allEqual);
+        for (INT4 i = first; i <= last; ++i)
+            out[i] = std::bit_cast<uint64_t>(fromOrderedBits(out[i] ^ flip));
+        if (runs.rows >= batch) {
+            writeRunsFromTheirRows(runs, values, out, n, flip, rightFirst);
+            runs.clear();
+        }
+        first = last + 1;
+    }
+    if (runs.rows > 0)
+        writeRunsFromTheirRows(runs, values, out, n, flip, rightFirst);
+}
+
 } // namespace
 
 void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* index, const INT4& descending,
@@ -875,6 +1039,37 @@ void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* i
         return;
     }
     sortNumericRows(reinterpret_cast<const double*>(store.at(offset + 1)) - 1, n, index, descending);
+}
+
+bool mSortColumnValues(const double* values, const INT4& n, const INT4& descending, uint64_t* out) {
+    if (n < 2) {
+        if (n == 1)
+            out[0] = std::bit_cast<uint64_t>(values[0]);
+        return true;
+    }
+    // the keys' spread, and their ordered bits written to out on the way
+    const uint64_t flip = descending == 1 ? ~uint64_t{0} : 0;
+    constexpr uint64_t kNegativeZero = uint64_t{1} << 63;
+    bool negativeZeros = false;
+    const KeySpread spread = spreadOfKeys(n, [&](INT4 i) {
+        const double v = values[i];
+        negativeZeros |= std::bit_cast<uint64_t>(v) == kNegativeZero;
+        out[i] = orderedBits(v) ^ flip;
+        return v;
+    });
+    if (spread.anyNaN)
+        return false;
+    mBreakPoint(n);
+    auto boundOf = [tol = spread.tol, descending](double x) { return boundOfKey(x, tol, descending); };
+    if (descending == 1)
+        sortValuesThroughExactOrder(
+            values, out, n, flip, negativeZeros,
+            [&](const PlacedKey& l, const PlacedKey& r) { return r.key > boundOf(l.key); });
+    else
+        sortValuesThroughExactOrder(
+            values, out, n, flip, negativeZeros,
+            [&](const PlacedKey& l, const PlacedKey& r) { return r.key < boundOf(l.key); });
+    return true;
 }
 
 void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT4& descending,

@@ -17,6 +17,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -74,6 +75,12 @@ void mSearchTextLevel(const INT4& textRow, const INT4& L, INT4& found, INT4& pos
 // Sorts index(1..n) of rows by the column's values in its value order (stable).
 void mSortRowsByColumn(const INT4& column, const INT4& n, INT4* index, const INT4& descending,
                        const INT4& caseBlind, CellStore& store);
+// The values(0..n-1) of a numeric column in the order mSortRowsByColumn gives its rows from the
+// index 1..n, bit for bit (zeros keep their signs), written to out(0..n-1) with no index of rows
+// beside them: the values' ordered bits are sorted in out and turned back, and only the runs whose
+// rows the values cannot order (near ties, zeros of both signs) are looked up among the rows.
+// False when a value is not a number: out then holds nothing of use.
+bool mSortColumnValues(const double* values, const INT4& n, const INT4& descending, uint64_t* out);
 // Stable merge sort of index(1..n) of rows by the values at offset (text of `width` characters).
 void mSortRowIndex(const INT4& offset, const INT4& n, const INT4& width, INT4* index, const INT4& descending,
                    const INT4& caseBlind, CellStore& store);

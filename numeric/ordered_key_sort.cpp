@@ -292,6 +292,89 @@ void sortKeyRowsFromByte(uint64_t* bits, INT4* rows, std::size_t n, int byte) {
     }
 }
 
+// Keys alone of few distinct values are counted: the distinct keys and how often each turns up
+// (a hash table of at most 2^16 of them, 1.5 MB), then written back in order of key. False, with
+// nothing changed, when there are more distinct keys than that or than a sixteenth of the count.
+bool countFewDistinctBits(uint64_t* bits, std::size_t n) {
+    if (n < kLeastCountingRows)
+        return false;
+    const std::size_t limit = std::min<std::size_t>(n / 16, std::size_t{1} << 16);
+    std::size_t capacity = 1024;
+    while (capacity < 2 * limit)
+        capacity *= 2;
+    const int shift = 64 - std::countr_zero(capacity);
+    std::vector<uint64_t> tableKeys(capacity);
+    std::vector<uint32_t> tableCounts(capacity, 0); // 0: an empty slot
+    std::size_t distinct = 0;
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t b = bits[i];
+        std::size_t h = static_cast<std::size_t>((b * 0x9E3779B97F4A7C15ull) >> shift);
+        while (tableCounts[h] != 0 && tableKeys[h] != b)
+            h = (h + 1) & (capacity - 1);
+        if (tableCounts[h] == 0) {
+            if (distinct == limit)
+                return false;
+            ++distinct;
+            tableKeys[h] = b;
+        }
+        ++tableCounts[h];
+    }
+    mBreakPoint(static_cast<int64_t>(n));
+    std::vector<std::pair<uint64_t, uint32_t>> counted;
+    counted.reserve(distinct);
+    for (std::size_t h = 0; h < capacity; ++h)
+        if (tableCounts[h] != 0)
+            counted.emplace_back(tableKeys[h], tableCounts[h]);
+    std::sort(counted.begin(), counted.end());
+    uint64_t* out = bits;
+    for (const auto& [key, count] : counted)
+        out = std::fill_n(out, count, key);
+    mBreakPoint(static_cast<int64_t>(n));
+    return true;
+}
+
+// Sorts keys alone whose bytes above `byte` are all the same: the byte-by-byte exchange of
+// sortFromByte on 8-byte keys.
+void sortBitsFromByte(uint64_t* bits, std::size_t n, int byte) {
+    if (n <= kInsertionRows) {
+        for (std::size_t i = 1; i < n; ++i) {
+            const uint64_t b = bits[i];
+            std::size_t j = i;
+            for (; j > 0 && bits[j - 1] > b; --j)
+                bits[j] = bits[j - 1];
+            bits[j] = b;
+        }
+        return;
+    }
+    byte = highestDifferingByte(n, byte, [bits](std::size_t i) { return bits[i]; });
+    if (byte < 0)
+        return;
+    mBreakPoint(3 * static_cast<int64_t>(n));
+    const int shift = 8 * byte;
+    auto [count, next, end] = bucketsByByte(
+        n, [bits, shift](std::size_t i) { return static_cast<unsigned>(bits[i] >> shift) & 0xFFu; });
+    for (unsigned d = 0; d < 256; ++d) {
+        while (next[d] < end[d]) {
+            uint64_t carried = bits[next[d]];
+            auto e = static_cast<unsigned>((carried >> shift) & 0xFFu);
+            while (e != d) {
+                std::swap(carried, bits[next[e]++]);
+                e = static_cast<unsigned>((carried >> shift) & 0xFFu);
+            }
+            bits[next[d]++] = carried;
+        }
+    }
+    // a bucket of the lowest byte holds equal keys
+    if (byte == 0)
+        return;
+    std::size_t from = 0;
+    for (unsigned d = 0; d < 256; ++d) {
+        if (count[d] > 1)
+            sortBitsFromByte(bits + from, count[d], byte - 1);
+        from += count[d];
+    }
+}
+
 } // namespace
 
 void mSortOrderedKeys(OrderedKey* keys, std::size_t n) {
@@ -302,4 +385,9 @@ void mSortOrderedKeys(OrderedKey* keys, std::size_t n) {
 void mSortKeyBitsInPlace(uint64_t* bits, INT4* rows, std::size_t n) {
     if (n > 1 && !sortFewDistinctKeys(bits, rows, n))
         sortKeyRowsFromByte(bits, rows, n, 7);
+}
+
+void mSortKeyBits(uint64_t* bits, std::size_t n) {
+    if (n > 1 && !countFewDistinctBits(bits, n))
+        sortBitsFromByte(bits, n, 7);
 }

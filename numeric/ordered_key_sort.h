@@ -32,3 +32,8 @@ void mSortOrderedKeys(OrderedKey* keys, std::size_t n);
 // place (the keys' array lends its room on the way), any others go through the in-place radix sort
 // of mSortOrderedKeys on the two arrays, rows of equal keys put back in ascending order.
 void mSortKeyBitsInPlace(uint64_t* bits, INT4* rows, std::size_t n);
+
+// Orders n keys by their bits, ascending, with no rows beside them: keys of equal bits cannot be
+// told apart, so no order among them is kept. It works within the keys' array (few distinct keys
+// counted, any others through an in-place radix sort of the 8-byte keys).
+void mSortKeyBits(uint64_t* bits, std::size_t n);

@@ -19,6 +19,7 @@
 #include "worksheet/variable_id.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -43,6 +44,36 @@ INT4 cellsPerRowOf(INT4 width) {
 // The integer work area at `area` as an array (its first slot is element 0).
 INT4* integers(CellStore& store, INT4 area) {
     return reinterpret_cast<INT4*>(store.base() + (static_cast<std::size_t>(area) - 1) * 4);
+}
+
+// The cells from the integer work area at `area` on, as the bits of numbers.
+uint64_t* sortedValues(CellStore& store, INT4 area) {
+    return reinterpret_cast<uint64_t*>(integers(store, area));
+}
+
+// SORT C1 C2 and the like: one numeric column sorted by itself (BY it alone, or no BY), whose
+// sorted values are the whole result, read at the offset its pair was read at.
+bool sortsOneNumericColumnByItself(const SortCommandState& state) {
+    return state.pairs == 1 && state.inputWidths.front() == 0 && state.byColumns.size() == 1 &&
+           state.byColumns.front() == state.inputs.front() &&
+           mGetVarOffsetByRef(COLUMN_VARIABLE, state.inputs.front()) == state.inputOffsets.front();
+}
+
+// The output column of a sort by itself takes the sorted values from the cells where they were
+// sorted: the row index's area, the store's top, is given back and the column's new block starts
+// there, so that the values need not move (they are moved should the block lie elsewhere).
+bool takeSortedValues(INT4 outputColumn, INT4 area, INT4 rows, CellStore& store) {
+    const INT4 sortedAt = (area - 1) / 2; // the cell before the first value
+    mFreeWorkArea(rows, WORK_INTEGER, rows);
+    const INT4 before = mGetSevereErrorCount();
+    mAllocColumnStorage(rows, outputColumn, 0, 1, store);
+    const INT4 outputOffset = mGetVarOffsetByRef(COLUMN_VARIABLE, outputColumn);
+    if (mGetSevereErrorCount() > before || mGetErrorCount() > 0 || outputOffset <= 0)
+        return false;
+    if (outputOffset != sortedAt)
+        std::memmove(store.at(outputOffset + 1), store.at(sortedAt + 1), static_cast<std::size_t>(rows) * 8);
+    mNoteVarChanged(COLUMN_VARIABLE, outputColumn);
+    return true;
 }
 
 // The columns on the subcommand line just read.
@@ -195,8 +226,14 @@ bool mSortColumns(SortCommandState& state, CellStore& store) {
     const INT4 rows = equalLength(state.inputs);
     if (rows == 0)
         return false;
+    // One numeric column sorted by itself is sorted as values where its output will lie: the
+    // row index's area is taken as for any sort, but filled only if the values cannot be sorted so.
+    const bool byItself = sortsOneNumericColumnByItself(state);
     INT4 area = 0;
-    mSequenceWorkArray(rows, area, store);
+    if (byItself)
+        mAllocWorkArea(rows, WORK_INTEGER, area);
+    else
+        mSequenceWorkArray(rows, area, store);
     if (mGetErrorCount() > 0 || area <= 0)
         return false;
     const INT4 byRows = equalLength(state.byColumns);
@@ -216,10 +253,21 @@ bool mSortColumns(SortCommandState& state, CellStore& store) {
         return false;
     // One stable pass per key, the last key first: the main key decides, ties fall to the next.
     const INT4 caseBlind = state.caseBlind ? 1 : 0;
+    bool valuesSorted = false;
     {
         // The user's break may stop the sort; the outputs are written only after it.
         const CmBreakableWork breakable;
-        for (std::size_t k = state.byColumns.size(); k-- > 0;) {
+        if (byItself) {
+            const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, state.inputs.front());
+            valuesSorted = mSortColumnValues(reinterpret_cast<const double*>(store.at(offset + 1)), rows,
+                                             descending.front(), sortedValues(store, area));
+            if (!valuesSorted) {
+                INT4* index = integers(store, area);
+                for (INT4 i = 0; i < rows; ++i)
+                    index[i] = i + 1;
+            }
+        }
+        for (std::size_t k = state.byColumns.size(); !valuesSorted && k-- > 0;) {
             mSortRowsByColumn(state.byColumns[k], rows, integers(store, area), descending[k], caseBlind,
                               store);
             if (mGetErrorCount() > 0)
@@ -227,6 +275,12 @@ bool mSortColumns(SortCommandState& state, CellStore& store) {
         }
     }
     const SavedAttributes saved(state.inputs);
+    if (valuesSorted) {
+        if (!takeSortedValues(state.outputs.front(), area, rows, store))
+            return false;
+        saved.giveTo(state.outputs);
+        return true;
+    }
     for (INT4 i = 0; i < state.pairs; ++i) {
         const auto p = static_cast<std::size_t>(i);
         if (!mPermuteColumnCells(state.inputOffsets[p], state.outputs[p], integers(store, area), rows,

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <numeric>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -79,19 +80,41 @@ TEST(OrderedKeySortTest, InPlaceKeyAndRowSortMatchesAStableSort) {
 
 // Many rows of few distinct keys are counted into place, up to a sixteenth of the rows distinct;
 // one distinct key more and the radix sort takes over, from keys whose numbering was cut short.
+constexpr std::size_t kManyRows = 160000; // a sixteenth: 10000
+const std::size_t kDistinctCounts[] = {3, 9999, 10000, 10001, 40000};
+
+// kManyRows keys of `distinct` values scattered over the whole key range, the last rows bringing
+// new keys.
+std::vector<uint64_t> fewDistinct(std::size_t distinct) {
+    const std::size_t n = kManyRows;
+    std::vector<uint64_t> keys(n);
+    uint64_t seed = 5;
+    for (std::size_t i = 0; i < n; ++i) {
+        seed = seed * 6364136223846793005ull + 1442695040888963407ull;
+        const uint64_t which = i < n / 2 ? (seed >> 33) % distinct : (distinct - 1 - (i % distinct));
+        keys[i] = (which * 0x9E3779B97F4A7C15ull) ^ 0x8000000000000000ull;
+    }
+    return keys;
+}
+
 TEST(OrderedKeySortTest, FewDistinctKeysAmongManyRowsAreCountedIntoPlace) {
-    const std::size_t n = 160000; // a sixteenth: 10000
-    for (const std::size_t distinct :
-         {std::size_t{3}, std::size_t{9999}, std::size_t{10000}, std::size_t{10001}, std::size_t{40000}}) {
-        std::vector<uint64_t> keys(n);
-        uint64_t seed = 5;
-        for (std::size_t i = 0; i < n; ++i) {
-            seed = seed * 6364136223846793005ull + 1442695040888963407ull;
-            // scattered over the whole key range, and the last rows bring new keys
-            const uint64_t which = i < n / 2 ? (seed >> 33) % distinct : (distinct - 1 - (i % distinct));
-            keys[i] = (which * 0x9E3779B97F4A7C15ull) ^ 0x8000000000000000ull;
-        }
-        expectStableOrder(keys, spacedRows(n), std::to_string(distinct).c_str());
+    for (const std::size_t distinct : kDistinctCounts)
+        expectStableOrder(fewDistinct(distinct), spacedRows(kManyRows), std::to_string(distinct).c_str());
+}
+
+// Keys alone come back in order, counted (few distinct ones) or sorted byte by byte.
+TEST(OrderedKeySortTest, KeysAloneComeBackInOrder) {
+    std::vector<std::pair<std::string, std::vector<uint64_t>>> sets;
+    for (const Shape& shape : kShapes)
+        sets.emplace_back(shape.name, draw(shape, 29));
+    for (const std::size_t distinct : kDistinctCounts)
+        sets.emplace_back(std::to_string(distinct) + " distinct", fewDistinct(distinct));
+    for (const auto& [name, keys] : sets) {
+        std::vector<uint64_t> expected = keys;
+        std::sort(expected.begin(), expected.end());
+        std::vector<uint64_t> bits = keys;
+        mSortKeyBits(bits.data(), bits.size());
+        EXPECT_EQ(bits, expected) << name;
     }
 }
 

@@ -67,6 +67,15 @@ TEST_F(SortCommandTest, OneNumericKey) {
         {"near ties", {1.0 + 4e-15, 1.0, 0.5}, "", {0.5, 1.0 + 4e-15, 1.0}, {3, 1, 2}},
         {"negative numbers", {-1, -3, 0, -2}, "", {-3, -2, -1, 0}, {2, 4, 1, 3}},
         {"one row", {7}, "", {7}, {1}},
+        {"one negative zero", {-0.0}, "", {0}, {1}},
+        // Zeros of both signs are equal keys: they keep their rows' order, with their signs.
+        {"signed zeros", {0, -0.0, 2, -0.0, 0}, "", {0, 0, 0, 0, 2}, {1, 2, 4, 5, 3}},
+        {"signed zeros descending", {-0.0, 1, 0, -0.0}, "DESC C1", {1, 0, 0, 0}, {2, 1, 3, 4}},
+        {"signed zeros among near ties",
+         {1e-300, -0.0, 0, -1e-300, 1},
+         "",
+         {1e-300, 0, 0, -1e-300, 1},
+         {1, 2, 3, 4, 5}},
     };
     for (const NumericCase& c : cases) {
         mDeleteWorkBook();
@@ -83,53 +92,114 @@ TEST_F(SortCommandTest, OneNumericKey) {
         EXPECT_EQ(numbers(3), c.sortedKeys) << c.name;
         EXPECT_EQ(numbers(4), c.tags) << c.name;
         EXPECT_EQ(numbers(1), c.keys) << c.name << ": the input is unchanged";
+        // The key column sorted alone gives the same values, zeros with the signs of their rows.
+        run(c.subcommands.empty() ? "SORT C1 C5" : "SORT C1 C5;\n" + c.subcommands + ".");
+        EXPECT_EQ(mGetErrorCount(), 0) << c.name;
+        std::vector<uint64_t> sortedBits, aloneBits;
+        for (const double x : numbers(3))
+            sortedBits.push_back(std::bit_cast<uint64_t>(x));
+        for (const double x : numbers(5))
+            aloneBits.push_back(std::bit_cast<uint64_t>(x));
+        EXPECT_EQ(aloneBits, sortedBits) << c.name;
     }
 }
 
 // Many rows by one numeric key: the sorted key column is written from the keys as the sort
-// leaves them, every other column by moving its cells. Both agree row by row, bit for bit (zeros
-// keep their signs, near ties the order the band merge gives them), in place and crossed too.
+// leaves them, every other column by moving its cells; a key column sorted alone is sorted as
+// values, with no index of rows. All agree row by row, bit for bit, with the row sort (zeros keep
+// their signs, near ties the order the band merge gives them), in place and crossed too: on
+// keys of near ties among signed zeros, tiny and missing values, on chains of near ties among
+// plain numbers, on more pairs of near ties than are looked up at once, and on keys with a value
+// not a number (sorted through the index).
 TEST_F(SortCommandTest, ManyRowsByOneKeyWriteTheKeyColumnAsTheRowsMove) {
-    const INT4 rows = 6000;
-    Numbers keys, tags;
-    uint64_t state = 5;
-    for (INT4 r = 0; r < rows; ++r) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        const double u = static_cast<double>(state >> 11) * 0x1.0p-53;
-        const double drawn[] = {-0.0, 0.0, M, -2.5, 1.0, 1.0 + 3e-15, 1.0 - 2e-15, 1e-300, -1e-300};
-        keys.push_back(u < 0.5 ? drawn[static_cast<std::size_t>(u * 18)] : std::round(u * 1e6) / 100.0);
-        tags.push_back(r + 1.0);
-    }
+    enum Draw { Drawn, Pairs, Chains };
+    const auto drawKeys = [](INT4 rows, uint64_t state, Draw draw) {
+        const auto next = [&state] {
+            state = state * 6364136223846793005ull + 1442695040888963407ull;
+            return static_cast<double>(state >> 11) * 0x1.0p-53;
+        };
+        Numbers keys;
+        for (INT4 r = 0; r < rows; ++r) {
+            const double u = next();
+            const double drawn[] = {-0.0, 0.0, M, -2.5, 1.0, 1.0 + 3e-15, 1.0 - 2e-15, 1e-300, -1e-300};
+            if (draw == Pairs) // a number and one 1e-13 of it away, in rows far apart
+                keys.push_back(r % 2 == 0 ? (u - 0.5) * 1e4
+                                          : keys[static_cast<std::size_t>(r - 1)] * (1 + 1e-13));
+            else if (draw == Chains) // chains of near ties by 1, clusters of three, plain numbers between
+                keys.push_back(u < 0.3   ? 1 + 3e-9 * next()
+                               : u < 0.5 ? std::floor(next() * 50) + 0.5 + 1e-13 * std::floor(next() * 3)
+                                         : std::round(next() * 1e4) / 100);
+            else
+                keys.push_back(u < 0.5 ? drawn[static_cast<std::size_t>(u * 18)]
+                                       : std::round(u * 1e6) / 100.0);
+        }
+        if (draw == Pairs) {
+            for (std::size_t i = keys.size() - 1; i > 0; --i) {
+                state = state * 6364136223846793005ull + 1442695040888963407ull;
+                std::swap(keys[i], keys[(state >> 33) % (i + 1)]);
+            }
+        }
+        return keys;
+    };
+    struct Keys {
+        const char* name;
+        Numbers keys;
+    };
+    Keys shapes[] = {
+        {"near ties and signed zeros", drawKeys(6000, 5, Drawn)},
+        {"chains of near ties among plain numbers", drawKeys(4000, 7, Chains)},
+        {"pairs of near ties", drawKeys(10000, 9, Pairs)},
+        {"not a number", drawKeys(500, 3, Drawn)},
+    };
+    shapes[3].keys[77] = std::nan("");
     const auto bits = [](double x) { return std::bit_cast<uint64_t>(x); };
     struct Case {
         const char* name;
         std::string line;
-        INT4 keyColumn, tagColumn;
+        INT4 keyColumn, tagColumn; // tagColumn 0: the key alone is sorted
         INT4 descending;
     } cases[] = {
         {"ascending", "SORT C1 C2 C3 C4", 3, 4, 0},
         {"descending", "SORT C1 C2 C3 C4;\nDESC C1.", 3, 4, 1},
         {"in place", "SORT C1 C2 C1 C2", 1, 2, 0},
         {"crossed", "SORT C1 C2 C2 C1", 2, 1, 0},
+        {"the key alone", "SORT C1 C3", 3, 0, 0},
+        {"the key alone by itself, descending", "SORT C1 C3;\nBY C1;\nDESC C1.", 3, 0, 1},
+        {"the key alone in place", "SORT C1 C1", 1, 0, 0},
     };
-    for (const Case& c : cases) {
-        mDeleteWorkBook();
-        mAddWorksheet(1);
-        setNumbers(1, keys);
-        setNumbers(2, tags);
-        std::vector<INT4> order(static_cast<std::size_t>(rows));
+    for (const Keys& shape : shapes) {
+        const Numbers& keys = shape.keys;
+        const auto rows = static_cast<INT4>(keys.size());
+        Numbers tags;
         for (INT4 r = 0; r < rows; ++r)
-            order[static_cast<std::size_t>(r)] = r + 1;
-        mSortRowsByColumn(1, rows, order.data(), c.descending, 0, g_CellStore);
-        run(c.line);
-        ASSERT_EQ(mGetErrorCount(), 0) << c.name;
-        const Numbers sortedKeys = numbers(c.keyColumn), movedTags = numbers(c.tagColumn);
-        ASSERT_EQ(sortedKeys.size(), keys.size()) << c.name;
-        for (INT4 r = 0; r < rows; ++r) {
-            const auto i = static_cast<std::size_t>(r);
-            ASSERT_EQ(movedTags[i], order[i]) << c.name << " row " << r + 1;
-            ASSERT_EQ(bits(sortedKeys[i]), bits(keys[static_cast<std::size_t>(order[i] - 1)]))
-                << c.name << " row " << r + 1;
+            tags.push_back(r + 1.0);
+        // the row sort's order, ascending and descending
+        std::vector<INT4> orders[2];
+        setNumbers(1, keys);
+        for (const INT4 descending : {0, 1}) {
+            std::vector<INT4>& order = orders[descending];
+            for (INT4 r = 0; r < rows; ++r)
+                order.push_back(r + 1);
+            mSortRowsByColumn(1, rows, order.data(), descending, 0, g_CellStore);
+        }
+        for (const Case& c : cases) {
+            mDeleteWorkBook();
+            mAddWorksheet(1);
+            setNumbers(1, keys);
+            setNumbers(2, tags);
+            const std::vector<INT4>& order = orders[c.descending];
+            run(c.line);
+            ASSERT_EQ(mGetErrorCount(), 0) << shape.name << ": " << c.name;
+            const Numbers sortedKeys = numbers(c.keyColumn);
+            ASSERT_EQ(sortedKeys.size(), keys.size()) << shape.name << ": " << c.name;
+            const Numbers movedTags = c.tagColumn > 0 ? numbers(c.tagColumn) : Numbers{};
+            for (INT4 r = 0; r < rows; ++r) {
+                const auto i = static_cast<std::size_t>(r);
+                if (c.tagColumn > 0)
+                    ASSERT_EQ(movedTags[i], order[i]) << shape.name << ": " << c.name << " row " << r + 1;
+                ASSERT_EQ(bits(sortedKeys[i]), bits(keys[static_cast<std::size_t>(order[i] - 1)]))
+                    << shape.name << ": " << c.name << " row " << r + 1;
+            }
         }
     }
 }
