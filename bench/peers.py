@@ -18,7 +18,9 @@ Columns: the job at its large size, our time and the best peer's, their ratio (o
 against what n log n allows (12 for 10^5 -> 10^6, 11.7 for 10^6 -> 10^7; hierarchical clustering
 needs its n^2 distances, so its bound there is the square, 4 for 5000 -> 10000 objects, sizes
 whose distances both lie beyond the processor's caches; the first macro loop grows with its turns
-on a column of fixed length, 10^4 -> 10^5, bound 12.5).
+on a column of fixed length, 10^4 -> 10^5, bound 12.5). Jobs that take a few hundredths of a
+second at 10^6 rows (HISTOGRAM, UNSTACK) are measured at 10^7, where both sides' times
+stand well above the spread of a process's start-up and loading, which the subtraction leaves.
 
 The data are written once into the work folder (--work, default a folder under /tmp) by R; the
 project job's project of 50 worksheets (5 normal columns each) is saved by a session, and R's peer
@@ -202,7 +204,7 @@ def jobs(program, numpy, pandas):
                           "%s\nplt.savefig(tempfile.mktemp(suffix='.png'))" % draw, "matplotlib")
 
     plotting = has_module("matplotlib")
-    add("histogram", "HISTOGRAM, drawn", (10**5, 10**6), 12,
+    add("histogram", "HISTOGRAM, drawn", (10**6, 10**7), 11.7,
         lambda n: on_data("histogram", "norm", "HISTOGRAM C1\n")(n) + ([plot_peer(n, "plt.hist(x)")] if plotting else []))
     add("boxplot", "BOXPLOT, drawn", (10**5, 10**6), 12,
         lambda n: on_data("boxplot", "norm", "BOXPLOT C1\n")(n) + ([plot_peer(n, "plt.boxplot(x)")] if plotting else []))
@@ -230,7 +232,7 @@ def jobs(program, numpy, pandas):
         + ([pandas_peer("df = pd.DataFrame(rng.standard_normal((%d, 10)))" % n,
                         "s = pd.concat([df[0], df[1]], ignore_index=True)\n"
                         "g = np.repeat(np.array([1, 2]), len(df))\nprint(len(s), g.sum())")] if pandas else []))
-    add("unstack", "UNSTACK into 4 columns by subscripts 1-4", (10**5, 10**6), 12,
+    add("unstack", "UNSTACK into 4 columns by subscripts 1-4", (10**6, 10**7), 11.7,
         lambda n: on_data("unstack", "unst", "UNSTACK (C1) (C11) (C12) (C13) (C14);\nSUBS C2.\n")(n)
         + ([pandas_peer("df = pd.DataFrame({'x': rng.standard_normal(%d), 'g': rng.integers(1, 5, %d)})" % (n, n),
                         "parts = {k: v.to_numpy() for k, v in df.groupby('g')['x']}\n"
@@ -281,7 +283,7 @@ def prepare_project_data(work, program):
 
 def prepare(work, program):
     """The data files, R's copies, the worksheets the sessions retrieve and the macros."""
-    stamp = os.path.join(work, "prepared-clu10000")
+    stamp = os.path.join(work, "prepared-unst7")
     if os.path.exists(stamp):
         return
     subprocess.run(["Rscript", R_SCRIPT, "prepare"], cwd=work, check=True)
@@ -298,6 +300,7 @@ def prepare(work, program):
         session.append("ERASE C1-C20\nBASE 1\nRANDOM %d C1\nSAVE 'norm%d'\n" % (10**e, e))
     for e in (5, 6):
         session.append("ERASE C1-C20\nBASE 2\nRANDOM %d C1-C10\nSAVE 'wide%d'\n" % (10**e, e))
+    for e in (6, 7):
         session.append("ERASE C1-C20\nBASE 3\nRANDOM %d C1\nRANDOM %d C2;\nINTEGER 1 4.\nSAVE 'unst%d'\n"
                        % (10**e, 10**e, e))
     session.append("STOP\n")

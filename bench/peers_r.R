@@ -47,6 +47,8 @@ if (mode == "prepare") {
     set.seed(2)
     saveRDS(as.data.frame(matrix(rnorm(n * 10), ncol = 10)), paste0("wide", round(log10(n)), ".rds"),
             compress = FALSE)
+  }
+  for (n in c(1e6, 1e7)) {
     set.seed(3)
     saveRDS(data.frame(x = rnorm(n), g = sample(1:4, n, replace = TRUE)), paste0("unst", round(log10(n)), ".rds"),
             compress = FALSE)
