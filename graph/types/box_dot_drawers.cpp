@@ -213,8 +213,8 @@ void drawMeans(const std::vector<std::vector<double>>& rows, bool boxes) {
 
 } // namespace
 
-void mSetSampleRows(const SampleRows& rows) {
-    g_rows = rows;
+void mSetSampleRows(SampleRows rows) {
+    g_rows = std::move(rows);
 }
 
 void mClearSampleRows() {
@@ -319,8 +319,17 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
     if (!boxes)
         g_rows.upright = false;
     const std::size_t rowAxis = g_rows.upright ? 0 : 1; // the axis that names the rows
-    const std::size_t k = rowCountOf(dimensions[rowAxis]);
-    RowValues values = rowValues(dimensions, k);
+    std::size_t k = 0;
+    RowValues values;
+    if (!g_rows.values.empty()) {
+        k = std::max({g_rows.names.size(), g_rows.values.size(), std::size_t{1}});
+        values.rows = std::move(g_rows.values);
+        g_rows.values.clear();
+        values.rows.resize(k);
+    } else {
+        k = rowCountOf(dimensions[rowAxis]);
+        values = rowValues(dimensions, k);
+    }
     mResetTickResults();
     AxisScaleState& s = g_AxisScaleState;
     const AxisScaleState saved = s;

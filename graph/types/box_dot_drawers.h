@@ -30,8 +30,11 @@ struct SampleRows {
     // the graph's own data elements (a BOXPLOT command's SYMBOL), drawn after the boxes on the
     // same scales; none when empty
     std::function<void()> elements;
+    // each row's values in the order of the graph's dimensions, when the caller has them (a
+    // BOXPLOT's groups): the drawer takes them instead of reading them back; empty: read back
+    std::vector<std::vector<double>> values;
 };
-void mSetSampleRows(const SampleRows& rows);
+void mSetSampleRows(SampleRows rows);
 void mClearSampleRows();
 
 // The five-number summary of a boxplot. The quartiles are the values at positions (n + 1)/4 and

@@ -92,7 +92,7 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
     const INT4 measured = dimensions[1].variable;
     const INT4 by = dimensions[0].variable;
     // The rows of the values serve the SYMBOL elements and the labels of a date/time grouping
-    // column; the values themselves, once in the drawer's work area, only the SYMBOL elements.
+    // column.
     const INT4 symbolCode = GREC_SYMBOL_ELEMENT;
     const bool symbols = !mFindRecordsByCode(&symbolCode, 1, g_CellStore).empty();
     const bool dated = by > 0 && mIsDateTimeColumn(by);
@@ -120,8 +120,6 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
             g_CellStore.setReal(area + n + r + static_cast<INT4>(v), static_cast<double>(i + 1));
         r += static_cast<INT4>(group.size());
     }
-    if (!symbols)
-        std::vector<std::vector<double>>().swap(groups.values);
     GraphDimensionResult dims[3] = {dimensions[0], dimensions[1], dimensions[2]};
     dims[upright ? 1 : 0] =
         GraphDimensionResult{.variable = measured, .indexFlag = 0, .rows = n, .link = 0, .offset = area - 1};
@@ -150,7 +148,11 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
     }
     rows.upright = upright;
     rows.elements = [&groups, upright] { drawSymbolElements(groups, upright); };
-    mSetSampleRows(rows);
+    // the values of the boxes are those in the work area, box by box: the drawer takes them
+    // unless the SYMBOL elements still need them
+    if (!symbols)
+        rows.values = std::move(groups.values);
+    mSetSampleRows(std::move(rows));
     mDrawSampleRows(DRAWER_BOXPLOT, dims);
     mClearSampleRows();
 }
