@@ -2,6 +2,7 @@
 // lengths of results, arithmetic, comparisons and logic, subscripts and the assignment. Whole
 // columns are worked at once; temporary results keep their storage between statements.
 #include "data/let/let_eval_internal.h"
+#include "numeric/whole_power.h"
 #include "services/output_line.h"
 
 #include <algorithm>
@@ -371,10 +372,15 @@ void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token) {
         const double low = std::exp(-reach), high = std::exp(reach);
         const double whole = std::round(y);
         const bool integral = std::fabs(y - whole) <= 1E-12 * std::max(1.0, std::fabs(y));
+        // squares and cubes are worked out, as pow would give them, without pow
+        const auto smallWhole = [](double e) { return e == 2.0 ? 2 : e == 3.0 ? 3 : 0; };
+        const int positive = smallWhole(y), negative = smallWhole(whole);
         binaryLoop(a, b, n, out, [&](double x, double) {
             const double size = std::fabs(x);
-            if (size >= low && size <= high && x != M && (x > 0.0 || integral))
-                return std::pow(x, x > 0.0 ? y : whole);
+            if (size >= low && size <= high && x != M && (x > 0.0 || integral)) {
+                const int small = x > 0.0 ? positive : negative;
+                return small != 0 ? mWholePower(x, small) : std::pow(x, x > 0.0 ? y : whole);
+            }
             return power(x, y);
         });
     }
