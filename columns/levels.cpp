@@ -711,6 +711,24 @@ void orderGroupLikeTheMerge(std::vector<PlacedKey>& group, INT4 n, RightFirst ri
     }
 }
 
+// The last place of the run of keys from place `first` on in which no key passes the bound of
+// the next one, and whether the run's keys are all equal.
+template <typename At, typename RightFirst>
+INT4 nearTieRunEnd(INT4 n, INT4 first, At at, RightFirst rightFirst, bool& allEqual) {
+    INT4 last = first;
+    allEqual = true;
+    PlacedKey previous = at(first);
+    while (last + 1 < n) {
+        const PlacedKey after = at(last + 1);
+        if (previous.key != after.key && rightFirst(after, previous))
+            break; // `previous` passes the bound of `after`: a separating gap
+        allEqual = allEqual && previous.key == after.key;
+        previous = after;
+        ++last;
+    }
+    return last;
+}
+
 // Puts the runs of keys not separated by a gap, and not all equal, in the order the band merge
 // gives them: `at(i)` is the key at place i of the exact order, `setPlace(i, p)` gives place i of
 // that order the key from place p of the index before the sort.
@@ -718,17 +736,8 @@ template <typename At, typename SetPlace, typename RightFirst>
 void orderNearTies(INT4 n, At at, SetPlace setPlace, RightFirst rightFirst) {
     std::vector<PlacedKey> group;
     for (INT4 first = 0; first < n;) {
-        INT4 last = first;
         bool allEqual = true;
-        PlacedKey previous = at(first);
-        while (last + 1 < n) {
-            const PlacedKey after = at(last + 1);
-            if (previous.key != after.key && rightFirst(after, previous))
-                break; // `previous` passes the bound of `after`: a separating gap
-            allEqual = allEqual && previous.key == after.key;
-            previous = after;
-            ++last;
-        }
+        const INT4 last = nearTieRunEnd(n, first, at, rightFirst, allEqual);
         mBreakPoint(last - first + 1);
         if (!allEqual) {
             group.clear();
@@ -995,17 +1004,8 @@ void sortValuesThroughExactOrder(const double* values, uint64_t* out, INT4 n, ui
     const auto at = [out, flip](INT4 i) { return PlacedKey{fromOrderedBits(out[i] ^ flip), 0, 0}; };
     UnsettledRuns runs;
     for (INT4 first = 0; first < n;) {
-        INT4 last = first;
         bool allEqual = true;
-        PlacedKey previous = at(first);
-        while (last + 1 < n) {
-            const PlacedKey after = at(last + 1);
-            if (previous.key != after.key && rightFirst(after, previous))
-                break; // `previous` passes the bound of `after`: a separating gap
-            allEqual = allEqual && previous.key == after.key;
-            previous = after;
-            ++last;
-        }
+        const INT4 last = nearTieRunEnd(n, first, at, rightFirst, allEqual);
         mBreakPoint(last - first + 1);
         if (!allEqual || (negativeZeros && out[first] == zero))
             runs.add(first, last - first + 1, out[first], out[last], !allEqual);
