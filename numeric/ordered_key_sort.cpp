@@ -248,6 +248,34 @@ void insertKeyRows(uint64_t* bits, INT4* rows, std::size_t n) {
     }
 }
 
+// Puts every 8-byte key in its bucket of the byte at `shift`, in place: each key is carried to the
+// next free place of its bucket, the key found there taken on in its stead (with its row, when
+// the keys have rows), until the key for the place being filled turns up.
+template <bool kRows>
+void exchangeIntoBuckets(uint64_t* bits, INT4* rows, int shift, std::array<std::size_t, 256>& next,
+                         const std::array<std::size_t, 256>& end) {
+    for (unsigned d = 0; d < 256; ++d) {
+        while (next[d] < end[d]) {
+            uint64_t carried = bits[next[d]];
+            INT4 carriedRow = 0;
+            if constexpr (kRows)
+                carriedRow = rows[next[d]];
+            auto e = static_cast<unsigned>((carried >> shift) & 0xFFu);
+            while (e != d) {
+                const std::size_t to = next[e]++;
+                std::swap(carried, bits[to]);
+                if constexpr (kRows)
+                    std::swap(carriedRow, rows[to]);
+                e = static_cast<unsigned>((carried >> shift) & 0xFFu);
+            }
+            bits[next[d]] = carried;
+            if constexpr (kRows)
+                rows[next[d]] = carriedRow;
+            ++next[d];
+        }
+    }
+}
+
 // Sorts keys[0..n-1] with their rows, whose bytes above `byte` are all the same, by key and then
 // row: the byte-by-byte exchange of sortFromByte on two arrays.
 void sortKeyRowsFromByte(uint64_t* bits, INT4* rows, std::size_t n, int byte) {
@@ -264,22 +292,7 @@ void sortKeyRowsFromByte(uint64_t* bits, INT4* rows, std::size_t n, int byte) {
     const int shift = 8 * byte;
     auto [count, next, end] = bucketsByByte(
         n, [bits, shift](std::size_t i) { return static_cast<unsigned>(bits[i] >> shift) & 0xFFu; });
-    for (unsigned d = 0; d < 256; ++d) {
-        while (next[d] < end[d]) {
-            uint64_t carried = bits[next[d]];
-            INT4 carriedRow = rows[next[d]];
-            auto e = static_cast<unsigned>((carried >> shift) & 0xFFu);
-            while (e != d) {
-                const std::size_t to = next[e]++;
-                std::swap(carried, bits[to]);
-                std::swap(carriedRow, rows[to]);
-                e = static_cast<unsigned>((carried >> shift) & 0xFFu);
-            }
-            bits[next[d]] = carried;
-            rows[next[d]] = carriedRow;
-            ++next[d];
-        }
-    }
+    exchangeIntoBuckets<true>(bits, rows, shift, next, end);
     std::size_t from = 0;
     for (unsigned d = 0; d < 256; ++d) {
         if (count[d] > 1) {
@@ -353,17 +366,7 @@ void sortBitsFromByte(uint64_t* bits, std::size_t n, int byte) {
     const int shift = 8 * byte;
     auto [count, next, end] = bucketsByByte(
         n, [bits, shift](std::size_t i) { return static_cast<unsigned>(bits[i] >> shift) & 0xFFu; });
-    for (unsigned d = 0; d < 256; ++d) {
-        while (next[d] < end[d]) {
-            uint64_t carried = bits[next[d]];
-            auto e = static_cast<unsigned>((carried >> shift) & 0xFFu);
-            while (e != d) {
-                std::swap(carried, bits[next[e]++]);
-                e = static_cast<unsigned>((carried >> shift) & 0xFFu);
-            }
-            bits[next[d]++] = carried;
-        }
-    }
+    exchangeIntoBuckets<false>(bits, nullptr, shift, next, end);
     // a bucket of the lowest byte holds equal keys
     if (byte == 0)
         return;
