@@ -11,7 +11,7 @@
 #include "files/conversion/foreign_write.h"
 #include "files/conversion/io_binding.h"
 #include "support/box_recorder.h"
-#include "support/file_session_fixture.h"
+#include "support/conversion_file_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
 
@@ -20,17 +20,8 @@
 
 namespace {
 
-class ConversionColumnsTest : public FileSessionFixture {
+class ConversionColumnsTest : public ConversionFileFixture {
 protected:
-    void SetUp() override {
-        FileSessionFixture::SetUp();
-        ASSERT_TRUE(mBindConversionLibrary());
-        mResetConversionOptions();
-    }
-    void TearDown() override {
-        mUnbindConversionLibrary();
-        FileSessionFixture::TearDown();
-    }
     // Writes `text` and loads it in two passes as a comma-separated file.
     bool load(const std::string& text) {
         std::ofstream(path("in.txt"), std::ios::binary) << text;

@@ -10,7 +10,7 @@
 #include "files/conversion/worksheet_open_save.h"
 #include "files/file_manager.h"
 #include "support/box_recorder.h"
-#include "support/file_session_fixture.h"
+#include "support/conversion_file_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/time_value.h"
 
@@ -19,17 +19,8 @@
 
 namespace {
 
-class FilesOtherProgramsWrite : public FileSessionFixture {
+class FilesOtherProgramsWrite : public ConversionFileFixture {
 protected:
-    void SetUp() override {
-        FileSessionFixture::SetUp();
-        ASSERT_TRUE(mBindConversionLibrary());
-        mResetConversionOptions();
-    }
-    void TearDown() override {
-        mUnbindConversionLibrary();
-        FileSessionFixture::TearDown();
-    }
     // Opens the bytes as the file `name` with WOPEN's defaults (no FIELD, DECSEP or FTYPE).
     bool openBytes(const std::string& name, const std::string& bytes) {
         std::ofstream(path(name), std::ios::binary) << bytes;

@@ -6,7 +6,7 @@
 #include "files/conversion/worksheet_file_options.h"
 #include "files/conversion/worksheet_open_save.h"
 #include "support/box_recorder.h"
-#include "support/file_session_fixture.h"
+#include "support/conversion_file_fixture.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
 
@@ -18,18 +18,8 @@
 
 namespace {
 
-class NumberLinesOpenTest : public FileSessionFixture {
+class NumberLinesOpenTest : public ConversionFileFixture {
 protected:
-    void SetUp() override {
-        FileSessionFixture::SetUp();
-        ASSERT_TRUE(mBindConversionLibrary());
-        mResetConversionOptions();
-    }
-    void TearDown() override {
-        mUnbindConversionLibrary();
-        FileSessionFixture::TearDown();
-    }
-
     // Opens the bytes as a CSV file with the options: the session's lines and the notes of the
     // open and every column of the worksheet written out, the bits of its numbers.
     std::string open(const std::string& bytes, void (*options)(CmOpenFileOptions&)) {
