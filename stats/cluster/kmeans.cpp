@@ -206,26 +206,35 @@ double squaredDistance(const double* x, const double* m, INT4 p) {
     return q;
 }
 
+// How many points ahead of the one a pass looks at the next one's coordinates are fetched.
+constexpr INT4 kFetchAhead = 12;
+
 // Bounds that let a moving pass skip the distances that cannot change a point's centroid. For each
 // point: an upper bound of its distance to its own centroid and a lower bound of its distance to
-// each other one, set when that distance was last computed, and each centroid's total movement
-// since the start (summed rounding upwards). A centroid that moved by d since a bound was set is
-// at most d nearer or farther. When the upper bound is below another centroid's lower bound by
+// each other one, set when that distance was last computed. A centroid that moved by d since a
+// bound was set is at most d nearer or farther. Its movement is bounded through snapshots of the
+// centroids taken at the start of every pass: each centroid's distance from its snapshot, `drift`,
+// and the sum of the distances between its successive snapshots, `travel` (both rounded upwards).
+// From a bound set when the centroid lay at drift d1 and travel t1 to now (d2, t2), it moved at
+// most (t2 - t1) + d1 + d2: a bound set is kept less t1 - d1 (`setOffset`), and read plus t2 + d2
+// (`readOffset`). Within a pass the back-and-forth of the single moves does not add up, as a sum
+// of each move's distance would. When the upper bound is below another centroid's lower bound by
 // more than the rounding of the squared distances and of the bounds' sums, that centroid's
 // computed distance would be larger than the own one's, so it is not computed; a point all of whose
 // other centroids are so stays without a distance computed. The rounding is bounded from the
-// data's diameter (every centroid lies among the points, so no distance exceeds it). Each bound is
-// kept less the movement total it starts from. The bounds take k + 1 numbers a point, so they are
-// kept for up to kMaxBoundedClusters clusters.
+// data's diameter (every centroid lies among the points, so no distance exceeds it). The bounds
+// take k + 1 numbers a point, so they are kept for up to kMaxBoundedClusters clusters.
 class MoveBounds {
 public:
     static constexpr INT4 kMaxBoundedClusters = 16;
 
-    MoveBounds(const ClusterData& data, INT4 k)
-        : enabled_(k <= kMaxBoundedClusters), k_(k),
+    MoveBounds(const ClusterData& data, INT4 k, const double* centroids)
+        : enabled_(k <= kMaxBoundedClusters), k_(k), p_(data.p),
           upper_(enabled_ ? static_cast<std::size_t>(data.n) : 0, kInfinity),
           lower_(enabled_ ? static_cast<std::size_t>(data.n) * static_cast<std::size_t>(k) : 0, -kInfinity),
-          moved_(static_cast<std::size_t>(k), 0.0) {
+          snapshot_(centroids, centroids + static_cast<std::size_t>(k) * static_cast<std::size_t>(data.p)),
+          travel_(static_cast<std::size_t>(k), 0.0), drift_(static_cast<std::size_t>(k), 0.0),
+          setOffset_(static_cast<std::size_t>(k), 0.0), readOffset_(static_cast<std::size_t>(k), 0.0) {
         const INT4 p = data.p;
         relative_ = 4.0 * (p + 10) * std::numeric_limits<double>::epsilon();
         double q = 0.0;
@@ -247,32 +256,45 @@ public:
 
     // What point i's distance to its centroid c, computed, may reach at most, plus the margin.
     double upper(INT4 i, INT4 c) const {
-        return upper_[static_cast<std::size_t>(i)] + moved_[static_cast<std::size_t>(c)] + margin_;
+        return upper_[static_cast<std::size_t>(i)] + readOffset_[static_cast<std::size_t>(c)] + margin_;
     }
     // Whether the computed distance to centroid c certainly exceeds `own`, from upper().
     bool farther(INT4 i, INT4 c, double own) const {
-        return own + moved_[static_cast<std::size_t>(c)] < lower_[index(i, c)];
+        return own + readOffset_[static_cast<std::size_t>(c)] < lower_[index(i, c)];
     }
-    // From the computed squared distance q to centroid c, now point i's own; returns upper(i, c).
+    // From the computed squared distance q to centroid c, now point i's own; returns upper(i, c)
+    // as it is now (the distance itself plus the margin).
     double setUpper(INT4 i, INT4 c, double q) {
-        upper_[static_cast<std::size_t>(i)] = std::sqrt(q) - moved_[static_cast<std::size_t>(c)];
-        return upper(i, c);
+        const double d = std::sqrt(q);
+        upper_[static_cast<std::size_t>(i)] = d - setOffset_[static_cast<std::size_t>(c)];
+        return d + margin_;
     }
     void setLower(INT4 i, INT4 c, double q) {
-        lower_[index(i, c)] = std::sqrt(q) + moved_[static_cast<std::size_t>(c)];
+        lower_[index(i, c)] = std::sqrt(q) + setOffset_[static_cast<std::size_t>(c)];
     }
 
-    // Centroid c moved from `before` to `after`.
-    void moved(INT4 c, const double* before, const double* after, INT4 p) {
+    // Centroid c moved to `after`.
+    void moved(INT4 c, const double* after) {
+        const double* s = &snapshot_[static_cast<std::size_t>(c) * static_cast<std::size_t>(p_)];
         double q = 0.0;
-        for (INT4 v = 0; v < p; ++v)
-            q += (after[v] - before[v]) * (after[v] - before[v]);
-        double& total = moved_[static_cast<std::size_t>(c)];
-        total = std::nextafter(total + std::sqrt(q) * (1.0 + relative_) + kTiny, kInfinity);
-        if (total > largestMoved_) {
-            largestMoved_ = total;
-            margin();
+        for (INT4 v = 0; v < p_; ++v)
+            q += (after[v] - s[v]) * (after[v] - s[v]);
+        drift_[static_cast<std::size_t>(c)] =
+            std::nextafter(std::sqrt(q) * (1.0 + relative_) + kTiny, kInfinity);
+        offsets(c);
+    }
+
+    // A new snapshot of the centroids, each where it is now.
+    void snapshot(const double* centroids) {
+        for (INT4 c = 0; c < k_; ++c) {
+            const std::size_t C = static_cast<std::size_t>(c);
+            if (drift_[C] == 0.0)
+                continue;
+            travel_[C] = std::nextafter(travel_[C] + drift_[C], kInfinity);
+            drift_[C] = 0.0;
+            offsets(c);
         }
+        snapshot_.assign(centroids, centroids + static_cast<std::size_t>(k_) * static_cast<std::size_t>(p_));
     }
 
 private:
@@ -284,21 +306,33 @@ private:
     std::size_t index(INT4 i, INT4 c) const {
         return static_cast<std::size_t>(i) * static_cast<std::size_t>(k_) + static_cast<std::size_t>(c);
     }
+    // The offsets of centroid c from its travel and drift, each rounded so that a read offset less
+    // an earlier set offset covers the movement between.
+    void offsets(INT4 c) {
+        const std::size_t C = static_cast<std::size_t>(c);
+        setOffset_[C] = std::nextafter(travel_[C] - drift_[C], -kInfinity);
+        readOffset_[C] = std::nextafter(travel_[C] + drift_[C], kInfinity);
+        if (readOffset_[C] > largestOffset_) {
+            largestOffset_ = readOffset_[C];
+            margin();
+        }
+    }
     // Twice the error of a computed distance against the true one (at the bound's start and now),
     // on both sides, and the rounding of the bounds' sums, whose terms are below the diameter plus
-    // the largest movement.
+    // the largest offset.
     void margin() {
         margin_ = 4.0 * (relative_ * diameter_ + kTiny) +
-                  32.0 * std::numeric_limits<double>::epsilon() * (diameter_ + largestMoved_);
+                  32.0 * std::numeric_limits<double>::epsilon() * (diameter_ + largestOffset_);
     }
 
     bool enabled_;
-    INT4 k_;
+    INT4 k_, p_;
     double relative_ = 0.0;
     double diameter_ = 0.0;
-    double largestMoved_ = 0.0;
+    double largestOffset_ = 0.0;
     double margin_ = 0.0;
-    std::vector<double> upper_, lower_, moved_;
+    std::vector<double> upper_, lower_;
+    std::vector<double> snapshot_, travel_, drift_, setOffset_, readOffset_;
 };
 
 } // namespace
@@ -361,8 +395,7 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
             for (INT4 v = 0; v < p; ++v)
                 centroid[static_cast<std::size_t>(c) * P + v] /= count[static_cast<std::size_t>(c)];
     // Moving passes, each move updating the two centroids concerned.
-    MoveBounds bounds(data, k);
-    std::vector<double> before(P);
+    MoveBounds bounds(data, k, centroid.data());
     // The nearest centroid to point i, which is in `from`: the first in number order among equal
     // distances, as nearestCentroid finds it, computing only the distances the bounds leave.
     const auto nearestBounded = [&](INT4 i, INT4 from, const double* x) {
@@ -399,7 +432,17 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
     while (changed && passes < kMaxKMeansPasses) {
         changed = false;
         ++passes;
+        if (bounds.enabled() && passes > 1)
+            bounds.snapshot(centroid.data());
         for (INT4 i = 0; i < n; ++i) {
+            // The point a few rows on is fetched now: with the bounds, the points whose distances
+            // are computed are scattered, which the processor does not foresee.
+            if (i + kFetchAhead < n) {
+                const char* ahead = reinterpret_cast<const char*>(
+                    &data.values[static_cast<std::size_t>(i + kFetchAhead) * P]);
+                for (std::size_t byte = 0; byte < P * sizeof(double); byte += 64)
+                    __builtin_prefetch(ahead + byte);
+            }
             const INT4 from = membership[static_cast<std::size_t>(i)] - 1;
             const double* x = &data.values[static_cast<std::size_t>(i) * P];
             INT4 to = from;
@@ -414,20 +457,18 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
             const double na = count[static_cast<std::size_t>(from)];
             const double m = na - 1.0;
             double* a = &centroid[static_cast<std::size_t>(from) * P];
-            std::copy(a, a + p, before.begin());
             if (m != 0.0)
                 for (INT4 v = 0; v < p; ++v)
                     a[v] = (na * a[v] - x[v]) / m;
             if (bounds.enabled())
-                bounds.moved(from, before.data(), a, p);
+                bounds.moved(from, a);
             count[static_cast<std::size_t>(from)] -= 1;
             const double nb = count[static_cast<std::size_t>(to)];
             double* b = &centroid[static_cast<std::size_t>(to) * P];
-            std::copy(b, b + p, before.begin());
             for (INT4 v = 0; v < p; ++v)
                 b[v] = (nb * b[v] + x[v]) / (nb + 1.0);
             if (bounds.enabled())
-                bounds.moved(to, before.data(), b, p);
+                bounds.moved(to, b);
             count[static_cast<std::size_t>(to)] += 1;
             membership[static_cast<std::size_t>(i)] = to + 1;
             changed = true;
