@@ -16,8 +16,9 @@ shows medians.
 Columns: the job at its large size, our time and the best peer's, their ratio (ours / peer, below
 1 is faster), the memory ratio, and the growth of our time from the small size to the large one
 against what n log n allows (12 for 10^5 -> 10^6, 11.7 for 10^6 -> 10^7; hierarchical clustering
-needs its n^2 distances, so its bound there is the square, 4 for 2500 -> 5000; the first macro
-loop grows with its turns on a column of fixed length, 10^4 -> 10^5, bound 12.5).
+needs its n^2 distances, so its bound there is the square, 4 for 5000 -> 10000 objects, sizes
+whose distances both lie beyond the processor's caches; the first macro loop grows with its turns
+on a column of fixed length, 10^4 -> 10^5, bound 12.5).
 
 The data are written once into the work folder (--work, default a folder under /tmp) by R; the
 project job's project of 50 worksheets (5 normal columns each) is saved by a session, and R's peer
@@ -182,7 +183,7 @@ def jobs(program, numpy, pandas):
         lambda n: [ours(program, "LET K1 = 0\n", "%%MADD%d\n" % round(math.log10(n))),
                    r_peer("addloop", "none", n, ("load", "none")),
                    python_peer("k1 = 0\nfor k2 in range(1, %d): k1 = k1 + k2\nprint(k1)" % (n + 1), "k1 = 0")])
-    add("cluobs", "CLUOBS, 3 columns, average linkage", (2500, 5000), 4,
+    add("cluobs", "CLUOBS, 3 columns, average linkage", (5000, 10000), 4,
         lambda n: [ours(program, retrieve("clu%d" % n), "CLUOBS C1-C3;\nAVERAGE;\nNUMBER 4.\n"),
                    r_peer("cluobs", "clu%d" % n)])
     add("kmeans", "KMEANS 10 columns, k = 5", (10**5, 10**6), 12,
@@ -280,7 +281,7 @@ def prepare_project_data(work, program):
 
 def prepare(work, program):
     """The data files, R's copies, the worksheets the sessions retrieve and the macros."""
-    stamp = os.path.join(work, "prepared-unstack")
+    stamp = os.path.join(work, "prepared-clu10000")
     if os.path.exists(stamp):
         return
     subprocess.run(["Rscript", R_SCRIPT, "prepare"], cwd=work, check=True)
@@ -291,7 +292,7 @@ def prepare(work, program):
     for tag in ("5", "6"):
         for name, columns in (("km", "C1-C10"), ("life", "C1-C2"), ("blog", "C1-C6")):
             session.append("ERASE C1-C20\nREAD '%s%s.txt' %s\nSAVE '%s%s'\n" % (name, tag, columns, name, tag))
-    for n in (2500, 5000):
+    for n in (5000, 10000):
         session.append("ERASE C1-C20\nREAD 'clu%d.txt' C1-C3\nSAVE 'clu%d'\n" % (n, n))
     for e in (5, 6, 7):
         session.append("ERASE C1-C20\nBASE 1\nRANDOM %d C1\nSAVE 'norm%d'\n" % (10**e, e))

@@ -33,7 +33,7 @@ if (mode == "prepare") {
     write_text(blog, paste0("blog", tag, ".txt"))
     saveRDS(blog, paste0("blog", tag, ".rds"), compress = FALSE)
   }
-  for (n in c(2500, 5000)) {
+  for (n in c(5000, 10000)) {
     set.seed(n)
     clu <- matrix(round(rnorm(n * 3), 6), ncol = 3)
     write_text(clu, paste0("clu", n, ".txt"))

@@ -48,6 +48,18 @@ void prefault(void* address, std::size_t bytes) {
 #endif
 }
 
+void adviseHugePages(void* address, std::size_t bytes) {
+#if defined(MADV_HUGEPAGE)
+    const std::size_t huge = std::size_t{2} << 20;
+    const auto first = (reinterpret_cast<std::uintptr_t>(address) + huge - 1) / huge * huge;
+    const auto end = (reinterpret_cast<std::uintptr_t>(address) + bytes) / huge * huge;
+    if (end > first)
+        madvise(reinterpret_cast<void*>(first), end - first, MADV_HUGEPAGE); // a hint
+#else
+    (void)address, (void)bytes;
+#endif
+}
+
 void decommit(void* base, std::size_t offset, std::size_t count) {
     const std::size_t page = pageSize();
     const std::size_t first = (offset + page - 1) / page * page;

@@ -20,6 +20,11 @@ bool commit(void* base, std::size_t offset, std::size_t count);
 // happens where the system cannot do it; the range stays usable either way.
 void prefault(void* address, std::size_t bytes);
 
+// Asks the system to back the whole huge pages (2 MB) inside the range with huge pages: for a
+// large array read at scattered places, where a small page each would miss the address cache
+// at almost every read. A hint; nothing changes where the system cannot do it.
+void adviseHugePages(void* address, std::size_t bytes);
+
 // Gives the memory of the whole pages from `offset` (rounded up to a page) up to
 // offset + count back to the system; those pages lose their contents and their access.
 void decommit(void* base, std::size_t offset, std::size_t count);
