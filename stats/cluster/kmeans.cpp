@@ -211,34 +211,34 @@ constexpr INT4 kFetchAhead = 12;
 
 // Bounds that let a moving pass skip the distances that cannot change a point's centroid. For each
 // point: an upper bound of its distance to its own centroid and a lower bound of its distance to
-// each other one, set when that distance was last computed. A centroid that moved by d since a
+// every other one, set when the distances were last computed. A centroid that moved by d since a
 // bound was set is at most d nearer or farther. Its movement is bounded through snapshots of the
 // centroids taken at the start of every pass: each centroid's distance from its snapshot, `drift`,
 // and the sum of the distances between its successive snapshots, `travel` (both rounded upwards).
 // From a bound set when the centroid lay at drift d1 and travel t1 to now (d2, t2), it moved at
-// most (t2 - t1) + d1 + d2: a bound set is kept less t1 - d1 (`setOffset`), and read plus t2 + d2
-// (`readOffset`). Within a pass the back-and-forth of the single moves does not add up, as a sum
-// of each move's distance would. When the upper bound is below another centroid's lower bound by
-// more than the rounding of the squared distances and of the bounds' sums, that centroid's
-// computed distance would be larger than the own one's, so it is not computed; a point all of whose
-// other centroids are so stays without a distance computed. The rounding is bounded from the
-// data's diameter (every centroid lies among the points, so no distance exceeds it). The bounds
-// take k + 1 numbers a point, so they are kept for up to kMaxBoundedClusters clusters.
+// most (t2 - t1) + d1 + d2: a bound set is kept less t1 - d1 (its set offset), and read plus
+// t2 + d2 (its read offset). Within a pass the back-and-forth of the single moves does not add up,
+// as a sum of each move's distance would. The lower bound stands for all the other centroids at
+// once, so its offsets are those of a travel and drift that bound every centroid's: the sum of the
+// largest drift of each pass, and the largest drift in this one. When the upper bound is below the
+// lower one by more than the rounding, every other centroid's computed distance would be larger
+// than the own one's, so the point stays without a distance computed; otherwise its own distance
+// is computed and compared again, and only then the others. The rounding is bounded from the
+// data's diameter (every centroid lies among the points, so no distance exceeds it): that of the
+// squared distances, of the bounds' sums, and of keeping the bounds in single precision (scaled by
+// a power of two near the diameter, so exactly), which halves what a pass reads for every point.
 class MoveBounds {
 public:
-    static constexpr INT4 kMaxBoundedClusters = 16;
-
     MoveBounds(const ClusterData& data, INT4 k, const double* centroids)
-        : enabled_(k <= kMaxBoundedClusters), k_(k), p_(data.p),
-          upper_(enabled_ ? static_cast<std::size_t>(data.n) : 0, kInfinity),
-          lower_(enabled_ ? static_cast<std::size_t>(data.n) * static_cast<std::size_t>(k) : 0, -kInfinity),
+        : k_(k), p_(data.p),
           snapshot_(centroids, centroids + static_cast<std::size_t>(k) * static_cast<std::size_t>(data.p)),
           travel_(static_cast<std::size_t>(k), 0.0), drift_(static_cast<std::size_t>(k), 0.0),
-          setOffset_(static_cast<std::size_t>(k), 0.0), readOffset_(static_cast<std::size_t>(k), 0.0) {
+          setOffset_(static_cast<std::size_t>(k), 0.0), readOffset_(static_cast<std::size_t>(k), 0.0),
+          ownOffset_(static_cast<std::size_t>(k), 0.0) {
         const INT4 p = data.p;
         relative_ = 4.0 * (p + 10) * std::numeric_limits<double>::epsilon();
         double q = 0.0;
-        for (INT4 v = 0; v < p && enabled_; ++v) {
+        for (INT4 v = 0; v < p; ++v) {
             double low = kInfinity, high = -kInfinity;
             for (INT4 i = 0; i < data.n; ++i) {
                 low = std::min(low, data.at(i, v));
@@ -248,29 +248,36 @@ public:
         }
         diameter_ = 1.01 * std::sqrt(q) + kTiny;
         // No bounds on data too large to square.
-        enabled_ = enabled_ && diameter_ < 1e150;
-        margin();
+        enabled_ = diameter_ < 1e150;
+        if (!enabled_)
+            return;
+        scale_ = std::ldexp(1.0, -std::ilogb(diameter_));
+        upper_.assign(static_cast<std::size_t>(data.n), std::numeric_limits<float>::infinity());
+        lower_.assign(static_cast<std::size_t>(data.n), -std::numeric_limits<float>::infinity());
+        update();
     }
 
     bool enabled() const { return enabled_; }
 
-    // What point i's distance to its centroid c, computed, may reach at most, plus the margin.
-    double upper(INT4 i, INT4 c) const {
-        return upper_[static_cast<std::size_t>(i)] + readOffset_[static_cast<std::size_t>(c)] + margin_;
+    // Whether the bounds show that point i stays in its centroid c.
+    bool stays(INT4 i, INT4 c) const {
+        return static_cast<double>(upper_[static_cast<std::size_t>(i)]) +
+                   ownOffset_[static_cast<std::size_t>(c)] <
+               static_cast<double>(lower_[static_cast<std::size_t>(i)]);
     }
-    // Whether the computed distance to centroid c certainly exceeds `own`, from upper().
-    bool farther(INT4 i, INT4 c, double own) const {
-        return own + readOffset_[static_cast<std::size_t>(c)] < lower_[index(i, c)];
-    }
-    // From the computed squared distance q to centroid c, now point i's own; returns upper(i, c)
-    // as it is now (the distance itself plus the margin).
-    double setUpper(INT4 i, INT4 c, double q) {
+    // The same from the squared distance q to its centroid c just computed, kept as the upper
+    // bound when it shows it.
+    bool staysAt(INT4 i, INT4 c, double q) {
         const double d = std::sqrt(q);
-        upper_[static_cast<std::size_t>(i)] = d - setOffset_[static_cast<std::size_t>(c)];
-        return d + margin_;
+        if (!(d * scale_ + otherOffset_ < static_cast<double>(lower_[static_cast<std::size_t>(i)])))
+            return false;
+        setUpper(i, c, d);
+        return true;
     }
-    void setLower(INT4 i, INT4 c, double q) {
-        lower_[index(i, c)] = std::sqrt(q) + setOffset_[static_cast<std::size_t>(c)];
+    // Point i's distances computed: d to its centroid c, `other` to the nearest of the others.
+    void set(INT4 i, INT4 c, double d, double other) {
+        setUpper(i, c, d);
+        lower_[static_cast<std::size_t>(i)] = static_cast<float>((other + globalSet_) * scale_);
     }
 
     // Centroid c moved to `after`.
@@ -279,22 +286,23 @@ public:
         double q = 0.0;
         for (INT4 v = 0; v < p_; ++v)
             q += (after[v] - s[v]) * (after[v] - s[v]);
-        drift_[static_cast<std::size_t>(c)] =
-            std::nextafter(std::sqrt(q) * (1.0 + relative_) + kTiny, kInfinity);
-        offsets(c);
+        const double d = std::nextafter(std::sqrt(q) * (1.0 + relative_) + kTiny, kInfinity);
+        drift_[static_cast<std::size_t>(c)] = d;
+        largestDrift_ = std::max(largestDrift_, d);
+        update();
     }
 
     // A new snapshot of the centroids, each where it is now.
     void snapshot(const double* centroids) {
         for (INT4 c = 0; c < k_; ++c) {
             const std::size_t C = static_cast<std::size_t>(c);
-            if (drift_[C] == 0.0)
-                continue;
             travel_[C] = std::nextafter(travel_[C] + drift_[C], kInfinity);
             drift_[C] = 0.0;
-            offsets(c);
         }
+        globalTravel_ = std::nextafter(globalTravel_ + largestDrift_, kInfinity);
+        largestDrift_ = 0.0;
         snapshot_.assign(centroids, centroids + static_cast<std::size_t>(k_) * static_cast<std::size_t>(p_));
+        update();
     }
 
 private:
@@ -303,36 +311,44 @@ private:
     // the smallest normal number.
     static constexpr double kTiny = 1e-140;
 
-    std::size_t index(INT4 i, INT4 c) const {
-        return static_cast<std::size_t>(i) * static_cast<std::size_t>(k_) + static_cast<std::size_t>(c);
+    void setUpper(INT4 i, INT4 c, double d) {
+        upper_[static_cast<std::size_t>(i)] =
+            static_cast<float>((d - setOffset_[static_cast<std::size_t>(c)]) * scale_);
     }
-    // The offsets of centroid c from its travel and drift, each rounded so that a read offset less
-    // an earlier set offset covers the movement between.
-    void offsets(INT4 c) {
-        const std::size_t C = static_cast<std::size_t>(c);
-        setOffset_[C] = std::nextafter(travel_[C] - drift_[C], -kInfinity);
-        readOffset_[C] = std::nextafter(travel_[C] + drift_[C], kInfinity);
-        if (readOffset_[C] > largestOffset_) {
-            largestOffset_ = readOffset_[C];
-            margin();
+    // The offsets from the travels and drifts, each rounded so that a read offset less an earlier
+    // set offset covers the movement between; the margin; and the sums the tests add, scaled.
+    void update() {
+        const double down = -kInfinity, up = kInfinity;
+        globalSet_ = std::nextafter(globalTravel_ - largestDrift_, down);
+        const double globalRead = std::nextafter(globalTravel_ + largestDrift_, up);
+        double largest = globalRead;
+        for (INT4 c = 0; c < k_; ++c) {
+            const std::size_t C = static_cast<std::size_t>(c);
+            setOffset_[C] = std::nextafter(travel_[C] - drift_[C], down);
+            readOffset_[C] = std::nextafter(travel_[C] + drift_[C], up);
+            largest = std::max(largest, readOffset_[C]);
         }
-    }
-    // Twice the error of a computed distance against the true one (at the bound's start and now),
-    // on both sides, and the rounding of the bounds' sums, whose terms are below the diameter plus
-    // the largest offset.
-    void margin() {
-        margin_ = 4.0 * (relative_ * diameter_ + kTiny) +
-                  32.0 * std::numeric_limits<double>::epsilon() * (diameter_ + largestOffset_);
+        // Twice the error of a computed distance against the true one (at the bound's start and
+        // now), on both sides; the rounding of the bounds' sums, whose terms are below the diameter
+        // plus the largest offset; and that of the two bounds to single precision, relative and
+        // below the smallest normal number.
+        const double margin = 4.0 * (relative_ * diameter_ + kTiny) +
+                              32.0 * std::numeric_limits<double>::epsilon() * (diameter_ + largest) +
+                              0x1p-22 * (diameter_ + largest) + 0x1p-147 / scale_;
+        otherOffset_ = (globalRead + margin) * scale_;
+        for (INT4 c = 0; c < k_; ++c)
+            ownOffset_[static_cast<std::size_t>(c)] =
+                (readOffset_[static_cast<std::size_t>(c)] + globalRead + margin) * scale_;
     }
 
-    bool enabled_;
     INT4 k_, p_;
+    bool enabled_ = false;
     double relative_ = 0.0;
     double diameter_ = 0.0;
-    double largestOffset_ = 0.0;
-    double margin_ = 0.0;
-    std::vector<double> upper_, lower_;
-    std::vector<double> snapshot_, travel_, drift_, setOffset_, readOffset_;
+    double scale_ = 1.0;
+    double globalTravel_ = 0.0, largestDrift_ = 0.0, globalSet_ = 0.0, otherOffset_ = 0.0;
+    std::vector<float> upper_, lower_;
+    std::vector<double> snapshot_, travel_, drift_, setOffset_, readOffset_, ownOffset_;
 };
 
 } // namespace
@@ -396,36 +412,32 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
                 centroid[static_cast<std::size_t>(c) * P + v] /= count[static_cast<std::size_t>(c)];
     // Moving passes, each move updating the two centroids concerned.
     MoveBounds bounds(data, k, centroid.data());
+    std::vector<double> q(static_cast<std::size_t>(k));
     // The nearest centroid to point i, which is in `from`: the first in number order among equal
     // distances, as nearestCentroid finds it, computing only the distances the bounds leave.
     const auto nearestBounded = [&](INT4 i, INT4 from, const double* x) {
-        double own = bounds.upper(i, from);
-        INT4 c = 0;
-        while (c < k && (c == from || bounds.farther(i, c, own)))
-            ++c;
-        if (c == k) {
+        if (bounds.stays(i, from)) {
             mBreakPoint(1);
             return from;
         }
-        mBreakPoint(int64_t{k} * p);
         const double qOwn = squaredDistance(x, &centroid[static_cast<std::size_t>(from) * P], p);
-        own = bounds.setUpper(i, from, qOwn);
-        INT4 best = from;
-        double bestQ = qOwn;
-        for (; c < k; ++c) {
-            if (c == from || bounds.farther(i, c, own))
-                continue;
-            const double q = squaredDistance(x, &centroid[static_cast<std::size_t>(c) * P], p);
-            bounds.setLower(i, c, q);
-            if (q < bestQ || (q == bestQ && c < best)) {
+        if (bounds.staysAt(i, from, qOwn)) {
+            mBreakPoint(p);
+            return from;
+        }
+        mBreakPoint(int64_t{k} * p);
+        INT4 best = 0;
+        for (INT4 c = 0; c < k; ++c) {
+            q[static_cast<std::size_t>(c)] =
+                c == from ? qOwn : squaredDistance(x, &centroid[static_cast<std::size_t>(c) * P], p);
+            if (q[static_cast<std::size_t>(c)] < q[static_cast<std::size_t>(best)])
                 best = c;
-                bestQ = q;
-            }
         }
-        if (best != from) {
-            bounds.setLower(i, from, qOwn);
-            bounds.setUpper(i, best, bestQ);
-        }
+        double other = std::numeric_limits<double>::infinity();
+        for (INT4 c = 0; c < k; ++c)
+            if (c != best)
+                other = std::min(other, q[static_cast<std::size_t>(c)]);
+        bounds.set(i, best, std::sqrt(q[static_cast<std::size_t>(best)]), std::sqrt(other));
         return best;
     };
     bool changed = true;
