@@ -1,7 +1,10 @@
 // The k-means passes skip the distances that bounds show cannot change a point's cluster. The
 // partition and the number of passes must be those of passes that compute every distance: on
 // points of a small grid (many equal distances, where the first centroid in number order wins),
-// on scattered points, and with more clusters than the bounds are kept for.
+// on scattered points, with many clusters, on grid points moved by tiny amounts (distances equal to
+// a few digits beyond the bounds' single precision), and on points so tiny that their squared
+// distances lose digits below the smallest normal number or so far from 0 that their differences
+// keep few digits.
 #include "stats/cluster/cluster_core.h"
 #include "stats/cluster/kmeans.h"
 
@@ -75,15 +78,16 @@ std::vector<INT4> plainKMeans(const ClusterData& data, INT4 k, INT4& passes) {
     return member;
 }
 
-ClusterData points(INT4 n, INT4 p, bool grid) {
+ClusterData points(INT4 n, INT4 p, bool grid, double scale, double shift, double jitter) {
     ClusterData data;
     data.n = n;
     data.p = p;
     uint32_t state = 987654321;
     for (INT4 i = 0; i < n * p; ++i) {
         state = state * 1664525u + 1013904223u;
-        data.values.push_back(grid ? static_cast<double>(state >> 30)
-                                   : static_cast<double>(state >> 8) / 65536.0);
+        data.values.push_back(
+            (grid ? static_cast<double>(state >> 30) : static_cast<double>(state >> 8) / 65536.0) * scale +
+            shift);
     }
     return data;
 }
@@ -92,11 +96,21 @@ TEST(KMeansBounds, SamePartitionAndPassesAsComputingEveryDistance) {
     struct Case {
         INT4 n, p, k;
         bool grid;
+        double scale = 1.0, shift = 0.0, jitter = 0.0;
     };
-    const Case cases[] = {{3000, 2, 3, true},  {3000, 3, 5, true},   {4000, 2, 4, false},
-                          {4000, 7, 5, false}, {2000, 4, 17, false}, {500, 1, 1, false}};
+    const Case cases[] = {{3000, 2, 3, true},
+                          {3000, 3, 5, true},
+                          {4000, 2, 4, false},
+                          {4000, 7, 5, false},
+                          {2000, 4, 17, false},
+                          {500, 1, 1, false},
+                          {3000, 3, 4, false, 1e-152},
+                          {3000, 2, 3, true, 1e-160},
+                          {3000, 3, 5, false, 1e-9, 1e6},
+                          {3000, 2, 3, true, 1.0, 0.0, 1e-14},
+                          {3000, 3, 5, true, 1.0, 0.0, 1e-12}};
     for (const Case& c : cases) {
-        const ClusterData data = points(c.n, c.p, c.grid);
+        const ClusterData data = points(c.n, c.p, c.grid, c.scale, c.shift, c.jitter);
         INT4 plainPasses = 0, passes = 0;
         const std::vector<INT4> expected = plainKMeans(data, c.k, plainPasses);
         std::vector<INT4> membership;
