@@ -8,6 +8,11 @@ INT4 mIsRowInMask(const INT4& row) {
     return worksheet == nullptr || worksheet->mGetRowSet().mIncludes(row) ? 1 : 0;
 }
 
+INT4 mRowMaskLength() {
+    const CmWorksheet* worksheet = g_pCurrentWorksheet;
+    return worksheet == nullptr ? 0 : worksheet->mGetRowSet().mGetLength();
+}
+
 INT4 mCountRowsInMask(const INT4& n) {
     const CmWorksheet* worksheet = g_pCurrentWorksheet;
     if (worksheet == nullptr)

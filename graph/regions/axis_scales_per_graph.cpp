@@ -481,26 +481,51 @@ void mMinMaxOverColumns(const std::vector<INT4>& offsets, const std::vector<INT4
                 maximum = known.maximum;
                 return;
             }
-    minimum = kMissingValue;
-    maximum = -kMissingValue;
-    for (std::size_t c = 0; c < offsets.size() && c < rows.size(); ++c) {
-        if (offsets[c] <= 0) {
-            // the index 1, 2, ..., rows
-            if (rows[c] >= 1) {
-                minimum = std::min(minimum, 1.0);
-                maximum = std::max(maximum, static_cast<double>(rows[c]));
-            }
-            continue;
-        }
-        const CellStore& store = g_CellStore;
-        for (INT4 r = 1; r <= rows[c]; ++r) {
-            const double v = store.real(offsets[c] + r);
-            if (v == kMissingValue)
+    // The extremes in four lanes at once. Equal numbers other than zeros have the same bits, so
+    // the lanes' order matters only when an extreme is a zero, whose sign is the first one's met
+    // in the rows' order: then the rows are gone through in order.
+    const auto scan = [&](bool lanes) {
+        minimum = kMissingValue;
+        maximum = -kMissingValue;
+        for (std::size_t c = 0; c < offsets.size() && c < rows.size(); ++c) {
+            if (offsets[c] <= 0) {
+                // the index 1, 2, ..., rows
+                if (rows[c] >= 1) {
+                    minimum = std::min(minimum, 1.0);
+                    maximum = std::max(maximum, static_cast<double>(rows[c]));
+                }
                 continue;
-            minimum = std::min(minimum, v);
-            maximum = std::max(maximum, v);
+            }
+            const CellStore& store = g_CellStore;
+            INT4 r = 1;
+            if (lanes) {
+                double lo[4] = {minimum, minimum, minimum, minimum};
+                double hi[4] = {maximum, maximum, maximum, maximum};
+                for (; r + 3 <= rows[c]; r += 4)
+                    for (int j = 0; j < 4; ++j) {
+                        const double v = store.real(offsets[c] + r + j);
+                        if (v != kMissingValue) {
+                            lo[j] = std::min(lo[j], v);
+                            hi[j] = std::max(hi[j], v);
+                        }
+                    }
+                for (int j = 0; j < 4; ++j) {
+                    minimum = std::min(minimum, lo[j]);
+                    maximum = std::max(maximum, hi[j]);
+                }
+            }
+            for (; r <= rows[c]; ++r) {
+                const double v = store.real(offsets[c] + r);
+                if (v == kMissingValue)
+                    continue;
+                minimum = std::min(minimum, v);
+                maximum = std::max(maximum, v);
+            }
         }
-    }
+    };
+    scan(true);
+    if (minimum == 0.0 || maximum == 0.0)
+        scan(false);
     // (a few questions are kept: a graph's axes and its overlaid graphs')
     constexpr std::size_t kKept = 8;
     if (memo.scopes > 0 && memo.known.size() < kKept)

@@ -50,8 +50,10 @@ std::vector<double> columnValues(INT4 column, const std::vector<INT4>* rowLevel,
         if (taken != nullptr)
             taken->reserve(static_cast<std::size_t>(std::max<INT4>(rows, 0)));
     }
+    // the rows above the mask's length take part without asking
+    const INT4 masked = std::min(rows, mRowMaskLength());
     for (INT4 r = 1; r <= rows; ++r) {
-        if (mIsRowInMask(r) == 0)
+        if (r <= masked && mIsRowInMask(r) == 0)
             continue;
         if (rowLevel != nullptr) {
             const auto at = static_cast<std::size_t>(r);
