@@ -18,9 +18,10 @@ Columns: the job at its large size, our time and the best peer's, their ratio (o
 against what n log n allows (12 for 10^5 -> 10^6, 11.7 for 10^6 -> 10^7; hierarchical clustering
 needs its n^2 distances, so its bound there is the square, 4 for 5000 -> 10000 objects, sizes
 whose distances both lie beyond the processor's caches; the first macro loop grows with its turns
-on a column of fixed length, 10^4 -> 10^5, bound 12.5). Jobs that take a few hundredths of a
+on a column of fixed length, 10^5 -> 10^6, bound 12.5). Jobs that take a few hundredths of a
 second at 10^6 rows (HISTOGRAM, UNSTACK) are measured at 10^7, where both sides' times
-stand well above the spread of a process's start-up and loading, which the subtraction leaves.
+stand well above the spread of a process's start-up and loading, which the subtraction leaves;
+a job that takes less than half a second beyond its loading is measured five times a round.
 
 The data are written once into the work folder (--work, default a folder under /tmp) by R; the
 project job's project of 50 worksheets (5 normal columns each) is saved by a session, and R's peer
@@ -176,7 +177,7 @@ def jobs(program, numpy, pandas):
         return lambda n: [ours(program, retrieve("%s%d" % (data, round(math.log10(n)))), commands),
                           r_peer(key, "%s%d" % (data, round(math.log10(n))))]
 
-    add("setloop", "macro DO loop of LET C1(K2) = K2 on a 10^6-row column", (10**4, 10**5), 10 * 1.25,
+    add("setloop", "macro DO loop of LET C1(K2) = K2 on a 10^6-row column", (10**5, 10**6), 10 * 1.25,
         lambda n: [ours(program, set_column, "%%MSET%d\n" % round(math.log10(n))),
                    r_peer("setloop", "none", n, ("setloopbase", "none")),
                    python_peer("v = [0.0] * 10**6\nfor k in range(%d): v[k] = float(k + 1)\nprint(sum(v))" % n,
@@ -283,7 +284,7 @@ def prepare_project_data(work, program):
 
 def prepare(work, program):
     """The data files, R's copies, the worksheets the sessions retrieve and the macros."""
-    stamp = os.path.join(work, "prepared-unst7")
+    stamp = os.path.join(work, "prepared-mset6")
     if os.path.exists(stamp):
         return
     subprocess.run(["Rscript", R_SCRIPT, "prepare"], cwd=work, check=True)
@@ -305,7 +306,7 @@ def prepare(work, program):
                        % (10**e, 10**e, e))
     session.append("STOP\n")
     run([program, "--console"], "".join(session), work)
-    for e in (4, 5):
+    for e in (5, 6):
         with open(os.path.join(work, "MSET%d.MAC" % e), "w") as f:
             f.write("GMACRO\nMSET%d\nDO K2 = 1:%d\nLET C1(K2) = K2\nENDDO\nENDMACRO\n" % (e, 10**e))
     for e in (5, 6):
@@ -339,11 +340,15 @@ def main():
                 for side in sides_by_size[size]:
                     if side.name != "ours" and size != sizes[-1]:
                         continue  # peers at the large size only
-                    job_seconds, job_mb = run(side.job[0], side.job[1], args.work)
-                    base_seconds, _ = run(side.base[0], side.base[1], args.work)
                     entry = times.setdefault((key, size, side.name), ([], []))
-                    entry[0].append(max(job_seconds - base_seconds, 0.0))
-                    entry[1].append(job_mb)
+                    # a short job again, where the spread of start-up weighs most
+                    for repeat in range(5):
+                        job_seconds, job_mb = run(side.job[0], side.job[1], args.work)
+                        base_seconds, _ = run(side.base[0], side.base[1], args.work)
+                        entry[0].append(max(job_seconds - base_seconds, 0.0))
+                        entry[1].append(job_mb)
+                        if repeat == 0 and job_seconds - base_seconds >= 0.5:
+                            break
         print("round %d of %d done" % (round_ + 1, args.rounds), file=sys.stderr)
     print("| job | ours | best peer | time ratio | memory ratio | growth (bound) |")
     print("|---|---|---|---|---|---|")
