@@ -9,6 +9,8 @@
 // products, and results that are powers of two, whose neighbours lie at two spacings, go to pow.
 #pragma once
 
+#include "base/types.h"
+
 #include <bit>
 #include <cmath>
 #include <cstdint>
@@ -62,3 +64,8 @@ inline double mWholePower(double x, int n) {
     }
     return std::pow(x, static_cast<double>(n));
 }
+
+// The same for x[0..count-1] into out[0..count-1], where it takes no pow and |x| lies within
+// [low, high]: out holds NaN for the others, left for the caller to work out. Without branches,
+// and with fused multiply-adds where the processor has them.
+void mWholePowersWithoutPow(const double* x, INT4 count, int n, double low, double high, double* out);

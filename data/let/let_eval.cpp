@@ -375,14 +375,26 @@ void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token) {
         // squares and cubes are worked out, as pow would give them, without pow
         const auto smallWhole = [](double e) { return e == 2.0 ? 2 : e == 3.0 ? 3 : 0; };
         const int positive = smallWhole(y), negative = smallWhole(whole);
-        binaryLoop(a, b, n, out, [&](double x, double) {
+        const auto one = [&](double x, double) {
             const double size = std::fabs(x);
             if (size >= low && size <= high && x != M && (x > 0.0 || integral)) {
                 const int small = x > 0.0 ? positive : negative;
                 return small != 0 ? mWholePower(x, small) : std::pow(x, x > 0.0 ? y : whole);
             }
             return power(x, y);
-        });
+        };
+        if (a.step == 1 && a.data != out && positive != 0 && positive == negative && M > high) {
+            // a column squared or cubed into a new result: the powers that take no pow at once,
+            // then the others
+            mWholePowersWithoutPow(a.data, n, positive, low, high, out);
+            for (INT4 i = 0; i < n; ++i)
+                if (std::isnan(out[i])) {
+                    const double x = a.data[i], size = std::fabs(x);
+                    out[i] = size >= low && size <= high && x != M ? std::pow(x, y) : power(x, y);
+                }
+            break;
+        }
+        binaryLoop(a, b, n, out, one);
     }
     }
     s.record(15, 2, divideByZero + bounds);

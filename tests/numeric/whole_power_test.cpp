@@ -65,6 +65,34 @@ TEST(WholePowerTest, EveryPowerIsPows) {
         }
 }
 
+// The powers of a column at once: pow's where given, none outside the bounds or where pow is needed.
+TEST(WholePowerTest, AColumnsPowersArePowsOrLeftOpen) {
+    std::mt19937_64 random(7);
+    std::normal_distribution<double> normal(0.0, 3.0);
+    std::vector<double> xs(200000);
+    for (double& x : xs)
+        x = normal(random);
+    xs[0] = 0.0, xs[1] = -0.0, xs[2] = 1e-9, xs[3] = 1e9, xs[4] = std::numeric_limits<double>::quiet_NaN();
+    const double low = 1e-6, high = 1e6;
+    std::vector<double> out(xs.size());
+    for (const int n : {2, 3}) {
+        mWholePowersWithoutPow(xs.data(), static_cast<INT4>(xs.size()), n, low, high, out.data());
+        std::size_t left = 0;
+        for (std::size_t i = 0; i < xs.size(); ++i) {
+            const double size = std::fabs(xs[i]);
+            if (std::isnan(out[i])) {
+                ++left;
+                continue;
+            }
+            ASSERT_TRUE(size >= low && size <= high) << xs[i];
+            ASSERT_EQ(std::bit_cast<uint64_t>(out[i]), std::bit_cast<uint64_t>(std::pow(xs[i], n))) << xs[i];
+        }
+        // the 5 outside the bounds and about one in nine whose powers lie near a rounding's edge
+        EXPECT_GE(left, 5u);
+        EXPECT_LT(left, xs.size() / 5);
+    }
+}
+
 // Other exponents are pow's own.
 TEST(WholePowerTest, OtherExponentsGoToPow) {
     for (const int n : {0, 1, 4, -1, -2})

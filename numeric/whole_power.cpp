@@ -1,0 +1,43 @@
+#include "numeric/whole_power.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// The exact errors come from fused multiply-adds: one instruction where the processor has them,
+// the library's exact fma elsewhere.
+template <int kPower>
+[[gnu::always_inline]] inline void powersWithoutPow(const double* x, INT4 count, double low, double high,
+                                                    double* out) {
+    constexpr double kNone = std::numeric_limits<double>::quiet_NaN();
+    for (INT4 i = 0; i < count; ++i) {
+        const double v = x[i], size = std::fabs(v);
+        const double p = v * v;
+        const double e = std::fma(v, v, -p); // v * v - p, exactly
+        double r = p, err = e;
+        if constexpr (kPower == 3) {
+            const double h = p * v;
+            const double f = std::fma(p, v, -h); // p * v - h, exactly
+            const double lo = std::fma(e, v, f); // the rest of v^3 within a 2^-104 part of h
+            r = h + lo;
+            err = lo - (r - h);
+        }
+        const bool sure = size >= low && size <= high && size >= 0x1p-300 && size <= 0x1p300 &&
+                          numeric_detail::clearlyNearest(r, err);
+        out[i] = sure ? r : kNone;
+    }
+}
+
+} // namespace
+
+[[gnu::target_clones("fma", "default")]] void mWholePowersWithoutPow(const double* x, INT4 count, int n,
+                                                                     double low, double high, double* out) {
+    if (n == 2)
+        powersWithoutPow<2>(x, count, low, high, out);
+    else if (n == 3)
+        powersWithoutPow<3>(x, count, low, high, out);
+    else
+        std::fill(out, out + count, std::numeric_limits<double>::quiet_NaN());
+}
