@@ -30,14 +30,28 @@ template <int kPower>
     }
 }
 
-} // namespace
-
-[[gnu::target_clones("fma", "default")]] void mWholePowersWithoutPow(const double* x, INT4 count, int n,
-                                                                     double low, double high, double* out) {
+[[gnu::target("fma")]] void fusedPowers(const double* x, INT4 count, int n, double low, double high,
+                                        double* out) {
     if (n == 2)
         powersWithoutPow<2>(x, count, low, high, out);
-    else if (n == 3)
-        powersWithoutPow<3>(x, count, low, high, out);
     else
+        powersWithoutPow<3>(x, count, low, high, out);
+}
+
+void libraryPowers(const double* x, INT4 count, int n, double low, double high, double* out) {
+    if (n == 2)
+        powersWithoutPow<2>(x, count, low, high, out);
+    else
+        powersWithoutPow<3>(x, count, low, high, out);
+}
+
+} // namespace
+
+void mWholePowersWithoutPow(const double* x, INT4 count, int n, double low, double high, double* out) {
+    if (n != 2 && n != 3) {
         std::fill(out, out + count, std::numeric_limits<double>::quiet_NaN());
+        return;
+    }
+    static const bool fused = __builtin_cpu_supports("fma");
+    (fused ? fusedPowers : libraryPowers)(x, count, n, low, high, out);
 }
