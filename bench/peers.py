@@ -364,9 +364,11 @@ def main():
                 print("%s: %s %s s, %.0f MB" % (key, name, seconds(median(key, large, name)), mb(key, large, name)),
                       file=sys.stderr)
         peer_t, peer_mb = median(key, large, best), mb(key, large, best)
-        growth = ours_t / max(median(key, small, "ours"), 1e-3)
+        # a growth from less than 10 ms would be the spread of start-up, not the job's
+        small_t = median(key, small, "ours")
+        growth = "%.1f" % (ours_t / small_t) if small_t >= 0.01 else "- (under 0.01 s at %s)" % size_text(small)
         ratio = "%.2f" % (ours_t / peer_t) if peer_t >= 0.005 else "above %.0f" % (ours_t / 0.005)
-        print("| %s, %s | %s s, %.0f MB | %s %s s, %.0f MB | %s | %.2f | %.1f (%.1f) |" % (
+        print("| %s, %s | %s s, %.0f MB | %s %s s, %.0f MB | %s | %.2f | %s (%.1f) |" % (
             label, size_text(large), seconds(ours_t), ours_mb, best, seconds(peer_t), peer_mb, ratio,
             ours_mb / peer_mb, growth, bound))
 
