@@ -21,7 +21,8 @@ whose distances both lie beyond the processor's caches; the first macro loop gro
 on a column of fixed length, 10^5 -> 10^6, bound 12.5). Jobs that take a few hundredths of a
 second at 10^6 rows (HISTOGRAM, UNSTACK) are measured at 10^7, where both sides' times
 stand well above the spread of a process's start-up and loading, which the subtraction leaves;
-a job that takes less than half a second beyond its loading is measured five times a round.
+a job that takes less than half a second beyond its loading is measured five times a round, and
+no growth is shown from a smaller run of less than 0.01 s.
 
 The data are written once into the work folder (--work, default a folder under /tmp) by R; the
 project job's project of 50 worksheets (5 normal columns each) is saved by a session, and R's peer
