@@ -97,6 +97,25 @@ struct _DATATYPE {
     } u;
 };
 
+// The cells of a DT_NUMBER_RUN record one by one, as a reader sends them otherwise: row after
+// row, column after column, each of kind DT_REAL, `take(cell)` for each until it returns false.
+// False when a cell was refused.
+template <typename Take> bool mEachNumberRunCell(const _DATATYPE& run, Take take) {
+    const auto& lines = run.u.run;
+    for (INT4 r = 0; r < lines.i4Rows; ++r)
+        for (INT4 c = 0; c < lines.i4Columns; ++c) {
+            _DATATYPE one{};
+            one.iType = DT_REAL;
+            one.i4Row = run.i4Row + r;
+            one.i4Col = run.i4Col + c;
+            one.u.dValue = lines.pValues[static_cast<size_t>(c) * static_cast<size_t>(lines.i4Stride) +
+                                         static_cast<size_t>(r)];
+            if (!take(one))
+                return false;
+        }
+    return true;
+}
+
 // Sets the text of a record (cut to the record's 117 characters) and its kind.
 inline void mSetCellText(_DATATYPE& cell, const char* text, size_t length, INT4 kind) {
     const size_t n = length < static_cast<size_t>(kMaxCellText) ? length : static_cast<size_t>(kMaxCellText);

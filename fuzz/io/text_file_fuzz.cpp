@@ -39,17 +39,11 @@ INT2 keepCell(_DATATYPE* cell, INT4 user) {
     if (cell->i4Row < 0 || cell->i4Col < 0 || lines.i4Rows <= 0 || lines.i4Columns <= 0 ||
         lines.i4Stride < lines.i4Rows || !lines.pValues)
         std::abort();
-    for (INT4 r = 0; r < lines.i4Rows; ++r)
-        for (INT4 c = 0; c < lines.i4Columns; ++c) {
-            _DATATYPE one{};
-            one.iType = DT_REAL;
-            one.i4Row = cell->i4Row + r;
-            one.i4Col = cell->i4Col + c;
-            one.u.dValue = lines.pValues[static_cast<size_t>(c) * static_cast<size_t>(lines.i4Stride) +
-                                         static_cast<size_t>(r)];
-            fuzzio::checkCell(&one, user);
-            keep(one);
-        }
+    mEachNumberRunCell(*cell, [&](_DATATYPE& one) {
+        fuzzio::checkCell(&one, user);
+        keep(one);
+        return true;
+    });
     return 1;
 }
 

@@ -474,18 +474,7 @@ INT2 keepRunsAsCells(_DATATYPE* cell, INT4 user) {
     EXPECT_GT(lines.i4Rows, 0);
     EXPECT_GT(lines.i4Columns, 0);
     EXPECT_GE(lines.i4Stride, lines.i4Rows);
-    for (INT4 r = 0; r < lines.i4Rows; ++r)
-        for (INT4 c = 0; c < lines.i4Columns; ++c) {
-            _DATATYPE one{};
-            one.iType = DT_REAL;
-            one.i4Row = cell->i4Row + r;
-            one.i4Col = cell->i4Col + c;
-            one.u.dValue = lines.pValues[static_cast<size_t>(c) * static_cast<size_t>(lines.i4Stride) +
-                                         static_cast<size_t>(r)];
-            if (keepCell(&one, user) == 0)
-                return 0;
-        }
-    return 1;
+    return mEachNumberRunCell(*cell, [&](_DATATYPE& one) { return keepCell(&one, user) != 0; }) ? 1 : 0;
 }
 
 struct Loading {
