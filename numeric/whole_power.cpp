@@ -1,10 +1,22 @@
 #include "numeric/whole_power.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
+
+// Whether r is the double nearest to r + err by a margin that pow's error cannot cross.
+inline bool clearlyNearest(double r, double err) {
+    const uint64_t bits = std::bit_cast<uint64_t>(r);
+    const uint64_t exponent = bits & 0x7FF0000000000000ULL;
+    if ((bits & 0x000FFFFFFFFFFFFFULL) == 0 || exponent == 0 || exponent == 0x7FF0000000000000ULL)
+        return false;
+    const double spacing = std::bit_cast<double>(exponent) * 0x1p-52;
+    return std::fabs(err) < 0.44 * spacing;
+}
 
 // The exact errors come from fused multiply-adds: one instruction where the processor has them,
 // the library's exact fma elsewhere.
@@ -24,8 +36,8 @@ template <int kPower>
             r = h + lo;
             err = lo - (r - h);
         }
-        const bool sure = size >= low && size <= high && size >= 0x1p-300 && size <= 0x1p300 &&
-                          numeric_detail::clearlyNearest(r, err);
+        const bool sure =
+            size >= low && size <= high && size >= 0x1p-300 && size <= 0x1p300 && clearlyNearest(r, err);
         out[i] = sure ? r : kNone;
     }
 }

@@ -372,26 +372,25 @@ void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token) {
         const double low = std::exp(-reach), high = std::exp(reach);
         const double whole = std::round(y);
         const bool integral = std::fabs(y - whole) <= 1E-12 * std::max(1.0, std::fabs(y));
-        // squares and cubes are worked out, as pow would give them, without pow
-        const auto smallWhole = [](double e) { return e == 2.0 ? 2 : e == 3.0 ? 3 : 0; };
-        const int positive = smallWhole(y), negative = smallWhole(whole);
         const auto one = [&](double x, double) {
             const double size = std::fabs(x);
-            if (size >= low && size <= high && x != M && (x > 0.0 || integral)) {
-                const int small = x > 0.0 ? positive : negative;
-                return small != 0 ? mWholePower(x, small) : std::pow(x, x > 0.0 ? y : whole);
-            }
+            if (size >= low && size <= high && x != M && (x > 0.0 || integral))
+                return std::pow(x, x > 0.0 ? y : whole);
             return power(x, y);
         };
-        if (a.step == 1 && a.data != out && positive != 0 && positive == negative && M > high) {
-            // a column squared or cubed into a new result: the powers that take no pow at once,
-            // then the others
-            mWholePowersWithoutPow(a.data, n, positive, low, high, out);
-            for (INT4 i = 0; i < n; ++i)
-                if (std::isnan(out[i])) {
-                    const double x = a.data[i], size = std::fabs(x);
-                    out[i] = size >= low && size <= high && x != M ? std::pow(x, y) : power(x, y);
-                }
+        // A column squared or cubed: a block's powers that take no pow at once, then the others.
+        // The block's bases are copied first, as the result may take the column's own storage.
+        if (a.step == 1 && (y == 2.0 || y == 3.0) && M > high) {
+            constexpr INT4 kBlock = 1024;
+            double bases[kBlock];
+            for (INT4 from = 0; from < n; from += kBlock) {
+                const INT4 count = std::min(kBlock, n - from);
+                std::copy_n(a.data + from, count, bases);
+                mWholePowersWithoutPow(bases, count, static_cast<int>(y), low, high, out + from);
+                for (INT4 i = 0; i < count; ++i)
+                    if (std::isnan(out[from + i]))
+                        out[from + i] = one(bases[i], y);
+            }
             break;
         }
         binaryLoop(a, b, n, out, one);
