@@ -457,15 +457,8 @@ void mLoadHistogramRecords(HistogramSettings& s, const CellStore& store) {
 }
 
 std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
-                                                      const std::vector<std::vector<double>>& values) {
-    return mComputeHistogramBars(settings, same, values, {});
-}
-
-namespace {
-
-std::vector<HistogramGraphBars> computeBars(const HistogramSettings& settings, const INT4& same,
-                                            const std::vector<std::span<const double>>& values,
-                                            const std::vector<INT4>& variables) {
+                                                      const std::vector<std::span<const double>>& values,
+                                                      const std::vector<INT4>& variables) {
     std::vector<HistogramGraphBars> out;
     const bool sharedIntervals = (same & 1) != 0, sharedCounts = (same & 2) != 0;
     const bool known = variables.size() == values.size();
@@ -498,15 +491,6 @@ std::vector<HistogramGraphBars> computeBars(const HistogramSettings& settings, c
     return out;
 }
 
-} // namespace
-
-std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
-                                                      const std::vector<std::vector<double>>& values,
-                                                      const std::vector<INT4>& variables) {
-    return computeBars(settings, same, std::vector<std::span<const double>>(values.begin(), values.end()),
-                       variables);
-}
-
 const std::vector<HistogramGraphBars>& mLastHistogramBars() {
     return g_lastBars;
 }
@@ -535,7 +519,7 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
         INT4 same = g_GraphKeywordSettings.sharedAxes;
         if (transposed)
             same = ((same & 1) << 1) | ((same & 2) >> 1);
-        g_lastBars = computeBars(g_HistogramSettings, same, all, variables);
+        g_lastBars = mComputeHistogramBars(g_HistogramSettings, same, all, variables);
     }
     const std::size_t index = static_cast<std::size_t>(std::max(1, g_GraphNumber) - 1);
     if (index >= g_lastBars.size() || mGetErrorCount() > 0)

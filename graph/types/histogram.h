@@ -9,6 +9,7 @@
 #include "graph/regions/histogram_bins.h"
 #include "graph/requests/graph_request.h"
 
+#include <span>
 #include <vector>
 
 class CellStore;
@@ -71,16 +72,13 @@ struct HistogramGraphBars {
     INT4 timeUnit = 0;
     double timeOrigin = 0.0;
 };
-// The bars of every graph of a request from the values of each graph. `same` is the SAME setting
-// of the drawn axes (bit 1 the value axis: one set of automatic intervals over all graphs; bit 2
-// the count axis: one tallest bar).
+// The bars of every graph of a request from the values of each graph (read where they lie).
+// `same` is the SAME setting of the drawn axes (bit 1 the value axis: one set of automatic
+// intervals over all graphs; bit 2 the count axis: one tallest bar). With the column of each
+// graph's values: when the last column of an automatic choice holds date/time values, the
+// intervals are whole time units (5 to 40 of them) and the cutpoints and ticks are dates.
 std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
-                                                      const std::vector<std::vector<double>>& values);
-// The same with the column of each graph's values: when the last column of an automatic choice
-// holds date/time values, the intervals are whole time units (5 to 40 of them) and the cutpoints
-// and ticks are dates.
-std::vector<HistogramGraphBars> mComputeHistogramBars(const HistogramSettings& settings, const INT4& same,
-                                                      const std::vector<std::vector<double>>& values,
+                                                      const std::vector<std::span<const double>>& values,
                                                       const std::vector<INT4>& variables);
 
 // The bars of the graphs drawn last (tests).
