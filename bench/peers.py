@@ -17,7 +17,8 @@ Columns: the job at its large size, our time and the best peer's, their ratio (o
 1 is faster), the memory ratio, and the growth of our time from the small size to the large one
 against what n log n allows (12 for 10^5 -> 10^6, 11.7 for 10^6 -> 10^7; hierarchical clustering
 needs its n^2 distances, so its bound there is the square, 4 for 5000 -> 10000 objects, sizes
-whose distances both lie beyond the processor's caches; the first macro loop grows with its turns
+whose distances both lie beyond the processor's caches, though the smaller run's last steps, on
+fewer clusters, work within them; the first macro loop grows with its turns
 on a column of fixed length, 10^5 -> 10^6, bound 12.5). Jobs that take a few hundredths of a
 second at 10^6 rows (HISTOGRAM, UNSTACK) are measured at 10^7, where both sides' times
 stand well above the spread of a process's start-up and loading, which the subtraction leaves;
