@@ -9,6 +9,7 @@
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/graph_state.h"
+#include "numeric/order_statistics.h"
 #include "services/ksx_message.h"
 #include "worksheet/cell_store.h"
 
@@ -221,30 +222,6 @@ void mClearSampleRows() {
     g_rows = SampleRows{};
 }
 
-namespace {
-
-// Puts at each place in [rank, rankEnd) (ascending, within [from, to)) of `values` the value the
-// sort of values[from, to) would put there, the values before a place no greater and those after
-// it no less: the middle place first, then the places on each side of it within their side. A
-// place at either end of its range takes the least or the greatest value.
-void selectRanks(std::vector<double>& values, std::size_t from, std::size_t to, const std::size_t* rank,
-                 const std::size_t* rankEnd) {
-    if (rank == rankEnd)
-        return;
-    const std::size_t* middle = rank + (rankEnd - rank) / 2;
-    const auto at = [&](std::size_t i) { return values.begin() + static_cast<std::ptrdiff_t>(i); };
-    if (*middle == from)
-        std::iter_swap(at(from), std::min_element(at(from), at(to)));
-    else if (*middle + 1 == to)
-        std::iter_swap(at(to - 1), std::max_element(at(from), at(to)));
-    else
-        std::nth_element(at(from), at(*middle), at(to));
-    selectRanks(values, from, *middle, rank, middle);
-    selectRanks(values, *middle + 1, to, middle + 1, rankEnd);
-}
-
-} // namespace
-
 BoxSummary mBoxSummary(std::vector<double> values) {
     values.erase(std::remove(values.begin(), values.end(), kMissingValue), values.end());
     BoxSummary b;
@@ -252,14 +229,13 @@ BoxSummary mBoxSummary(std::vector<double> values) {
     if (b.n == 0)
         return b;
     const double n = b.n;
-    // The sum in the values' own order, before the selection moves them.
+    // The sum in the values' own order.
     long double sum = 0.0L;
     for (const double v : values)
         sum += v;
     b.mean = static_cast<double>(sum / b.n);
-    // The quartiles take the values at a few places of the sorted order: each is selected in
-    // turn (the places ascending, each selection from the place after the one before), which
-    // gives the values the full sort would put there.
+    // The quartiles take the values at a few places of the sorted order, the values the full
+    // sort would put there.
     const double places[3] = {(n + 1) / 4, (n + 1) / 2, 3 * (n + 1) / 4};
     std::vector<std::size_t> ranks;
     for (double p : places) {
@@ -271,14 +247,19 @@ BoxSummary mBoxSummary(std::vector<double> values) {
     }
     std::sort(ranks.begin(), ranks.end());
     ranks.erase(std::unique(ranks.begin(), ranks.end()), ranks.end());
-    selectRanks(values, 0, values.size(), ranks.data(), ranks.data() + ranks.size());
+    std::vector<double> ranked(ranks.size());
+    mOrderStatistics(values, ranks, ranked.data());
+    const auto sorted = [&](std::size_t i) {
+        return ranked[static_cast<std::size_t>(std::lower_bound(ranks.begin(), ranks.end(), i) -
+                                               ranks.begin())];
+    };
     // the value at position p (1-based) of the sorted values, held within the first and last
     auto at = [&](double p) {
         p = std::clamp(p, 1.0, n);
         const auto i = static_cast<std::size_t>(std::floor(p));
         const double f = p - std::floor(p);
-        const double lo = values[i - 1];
-        return i < values.size() && f > 0 ? lo + f * (values[i] - lo) : lo;
+        const double lo = sorted(i - 1);
+        return i < values.size() && f > 0 ? lo + f * (sorted(i) - lo) : lo;
     };
     b.q1 = at(places[0]);
     b.median = at(places[1]);
