@@ -1875,6 +1875,10 @@ void mForgetKnownExtremes() {
     ++g_knownExtremesEpoch;
 }
 
+void mCellExtremes(const double* cells, INT4 n, double& lo, double& hi) {
+    extremesOf(cells, n, lo, hi);
+}
+
 void mAllowWideCellScans(bool allowed) {
 #if defined(__x86_64__)
     g_wideAllowed = allowed;

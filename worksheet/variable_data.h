@@ -329,6 +329,11 @@ private:
 // routines that write the store directly.
 void mForgetKnownExtremes();
 
+// The extremes of the n cells from `cells`, cells at or above the missing value left out: `lo`
+// and `hi` come in as the starting extremes and leave as exactly what one pass in order with
+// std::min and std::max gives (a NaN changes neither), in a few lanes at once.
+void mCellExtremes(const double* cells, INT4 n, double& lo, double& hi);
+
 // Whether the scans of numeric cells (extremes, decimal places, missing values) may use the
 // processor's four-lane registers (the default); tests compare them with the two-lane scans.
 void mAllowWideCellScans(bool allowed);

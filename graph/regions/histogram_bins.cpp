@@ -2,6 +2,7 @@
 #include "graph/requests/graph_state.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/row_mask.h"
+#include "worksheet/variable_data.h"
 
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -37,15 +39,21 @@ HistogramIntervals mChooseHistogramIntervals(const std::vector<std::vector<doubl
 HistogramIntervals mChooseHistogramIntervalsIn(const std::vector<std::span<const double>>& columns,
                                                INT4 nintMin, INT4 nintMax) {
     HistogramIntervals r;
+    // each column's extremes, and theirs over all the columns, as one pass in order gives them
+    std::vector<std::pair<double, double>> extremes;
     double lo = kMissingValue, hi = -kMissingValue;
     INT4 count = 0;
-    for (const auto& column : columns)
+    for (const auto& column : columns) {
+        double clo = kMissingValue, chi = -kMissingValue;
+        mCellExtremes(column.data(), static_cast<INT4>(column.size()), clo, chi);
+        extremes.emplace_back(clo, chi);
+        lo = std::min(lo, clo);
+        hi = std::max(hi, chi);
+        INT4 missing = 0;
         for (const double x : column)
-            if (!mIsMissingValue(x)) {
-                ++count;
-                lo = std::min(lo, x);
-                hi = std::max(hi, x);
-            }
+            missing += mIsMissingValue(x) ? 1 : 0;
+        count += static_cast<INT4>(column.size()) - missing;
+    }
     if (count == 0) {
         r.n = 1;
         r.width = 1.0;
@@ -57,13 +65,9 @@ HistogramIntervals mChooseHistogramIntervalsIn(const std::vector<std::span<const
     if (!nint) {
         // the coarsest power of ten of which every value is a whole multiple
         INT4 d = 9;
-        for (const auto& column : columns) {
-            double clo = kMissingValue, chi = -kMissingValue;
-            for (const double x : column)
-                if (!mIsMissingValue(x)) {
-                    clo = std::min(clo, x);
-                    chi = std::max(chi, x);
-                }
+        for (std::size_t c = 0; c < columns.size(); ++c) {
+            const auto& column = columns[c];
+            const auto [clo, chi] = extremes[c];
             if (clo > chi)
                 continue;
             INT4 k = 0;
@@ -160,28 +164,44 @@ std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts, std::sp
                                         INT4& placed) {
     std::vector<INT4> counts(cuts.size() < 2 ? 0 : cuts.size() - 1, 0);
     placed = 0;
+    if (counts.empty())
+        return counts;
+    if (!std::is_sorted(cuts.begin(), cuts.end())) {
+        for (const double x : values) {
+            const INT4 i = mFindHistogramInterval(cuts, x);
+            if (i >= 0) {
+                ++counts[static_cast<std::size_t>(i)];
+                ++placed;
+            }
+        }
+        return counts;
+    }
     // With the cut points in order, a value's interval is the last whose lower cut it reaches (the
-    // one mFindHistogramInterval finds first), found by halving.
-    const bool ordered = std::is_sorted(cuts.begin(), cuts.end());
+    // one mFindHistogramInterval finds first). Whether x reaches cut k only grows false as k grows,
+    // so j, the number of the first n cuts that x reaches, is the one place where x reaches cut
+    // j - 1 and not cut j. The cuts are mostly evenly spaced, so x's place among them is a first
+    // guess that is nearly always that place; else the guess moves a step or two, and far off the
+    // halving finds it.
+    const std::size_t n = cuts.size() - 1;
+    const double spread = 1e-14 * std::max(-cuts.front(), cuts.back());
+    const double perWidth = static_cast<double>(n) / (cuts[n] - cuts.front());
     const auto find = [&](double x) -> INT4 {
-        if (!ordered)
-            return mFindHistogramInterval(cuts, x);
-        if (cuts.size() < 2 || mIsMissingValue(x))
+        if (mIsMissingValue(x))
             return -1;
-        const std::size_t n = cuts.size() - 1;
-        const double e = 1e-14 * std::max(-cuts.front(), cuts.back()) + 1e-12 * std::fabs(x);
+        const double e = spread + 1e-12 * std::fabs(x);
         const auto reaches = [&](std::size_t k) { return cuts[k] - e <= x; };
-        // j: the number of the first n cuts that x reaches. The cuts are mostly evenly spaced, so
-        // x's place among them is a first guess, moved a step or two to where the reached cuts
-        // end; far off, the halving finds it.
         std::size_t j = 0;
-        const double place = (x - cuts.front()) * static_cast<double>(n) / (cuts[n] - cuts.front());
+        const double place = (x - cuts.front()) * perWidth;
         if (place >= 0.0 && place < static_cast<double>(n)) {
             j = static_cast<std::size_t>(place);
-            for (int step = 0; step < 4 && j < n && reaches(j); ++step)
-                ++j;
-            for (int step = 0; step < 4 && j > 0 && !reaches(j - 1); ++step)
-                --j;
+            if (reaches(j) && (j + 1 == n || !reaches(j + 1)))
+                ++j; // the guess was the place: the usual case
+            else {
+                for (int step = 0; step < 4 && j < n && reaches(j); ++step)
+                    ++j;
+                for (int step = 0; step < 4 && j > 0 && !reaches(j - 1); ++step)
+                    --j;
+            }
         }
         if (!((j == 0 || reaches(j - 1)) && (j == n || !reaches(j)))) {
             const auto reached =

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <numeric>
+#include <random>
 
 namespace {
 
@@ -115,6 +116,11 @@ TEST(HistogramIntervalsTest, CountsAgreeWithTheIntervalOfEachValue) {
         for (const double c : cuts)
             for (const double d : {-1e-9, -1e-14, 0.0, 1e-14, 1e-9, 0.5})
                 values.push_back(c + d);
+        // and values all over the intervals and a little beyond them
+        std::mt19937_64 gen(cuts.size());
+        std::uniform_real_distribution<double> over(cuts.front() - 1.0, cuts.back() + 1.0);
+        for (int k = 0; k < 2000; ++k)
+            values.push_back(over(gen));
         std::vector<INT4> expected(cuts.size() - 1, 0);
         INT4 expectedPlaced = 0;
         for (const double x : values)
