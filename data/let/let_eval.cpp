@@ -8,6 +8,10 @@
 #include <algorithm>
 #include <cmath>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 constexpr double M = kMissingValue;
@@ -31,6 +35,54 @@ template <class F> void binaryLoop(const LetValues& a, const LetValues& b, INT4 
         const double u = x[0], v = y[0];
         for (INT4 i = 0; i < n; ++i)
             out[i] = f(u, v);
+    }
+}
+
+#if defined(__SSE2__)
+struct Sse2Add {
+    __m128d operator()(__m128d x, __m128d y) const { return _mm_add_pd(x, y); }
+};
+struct Sse2Subtract {
+    __m128d operator()(__m128d x, __m128d y) const { return _mm_sub_pd(x, y); }
+};
+struct Sse2Multiply {
+    __m128d operator()(__m128d x, __m128d y) const { return _mm_mul_pd(x, y); }
+};
+#else
+struct Sse2Add {};
+struct Sse2Subtract {};
+struct Sse2Multiply {};
+#endif
+
+// out[i] = op(a[i], b[i]) over n rows, M where either operand is M: two rows at a time with no
+// branch, where the processor can (the same values as one at a time; out may be an operand's own
+// storage, each row read before it is written).
+template <class F, class V>
+void arithmeticLoop(const LetValues& a, const LetValues& b, INT4 n, double* out, F op,
+                    [[maybe_unused]] V pair) {
+    INT4 i = 0;
+#if defined(__SSE2__)
+    if (a.step == 1 || b.step == 1) {
+        const __m128d missing = _mm_set1_pd(M);
+        const __m128d u = _mm_set1_pd(a.data[0]), v = _mm_set1_pd(b.data[0]);
+        const auto two = [&](__m128d x, __m128d y) {
+            const __m128d skip = _mm_or_pd(_mm_cmpeq_pd(x, missing), _mm_cmpeq_pd(y, missing));
+            return _mm_or_pd(_mm_and_pd(skip, missing), _mm_andnot_pd(skip, pair(x, y)));
+        };
+        if (a.step == 1 && b.step == 1)
+            for (; i + 2 <= n; i += 2)
+                _mm_storeu_pd(out + i, two(_mm_loadu_pd(a.data + i), _mm_loadu_pd(b.data + i)));
+        else if (a.step == 1)
+            for (; i + 2 <= n; i += 2)
+                _mm_storeu_pd(out + i, two(_mm_loadu_pd(a.data + i), v));
+        else
+            for (; i + 2 <= n; i += 2)
+                _mm_storeu_pd(out + i, two(u, _mm_loadu_pd(b.data + i)));
+    }
+#endif
+    for (; i < n; ++i) {
+        const double x = a.at(i), y = b.at(i);
+        out[i] = x == M || y == M ? M : op(x, y);
     }
 }
 
@@ -331,13 +383,16 @@ void mLetArithmetic(LetEvaluator::State& s, INT4 op, const LetToken& token) {
     INT4 divideByZero = 0, bounds = 0, negative = 0;
     switch (op) {
     case 1:
-        binaryLoop(a, b, n, out, [](double x, double y) { return x == M || y == M ? M : x + y; });
+        arithmeticLoop(
+            a, b, n, out, [](double x, double y) { return x + y; }, Sse2Add{});
         break;
     case 2:
-        binaryLoop(a, b, n, out, [](double x, double y) { return x == M || y == M ? M : x - y; });
+        arithmeticLoop(
+            a, b, n, out, [](double x, double y) { return x - y; }, Sse2Subtract{});
         break;
     case 3:
-        binaryLoop(a, b, n, out, [](double x, double y) { return x == M || y == M ? M : x * y; });
+        arithmeticLoop(
+            a, b, n, out, [](double x, double y) { return x * y; }, Sse2Multiply{});
         break;
     case 4:
         binaryLoop(a, b, n, out, [&](double x, double y) {

@@ -127,6 +127,36 @@ TEST_F(LetTest, MissingValuesComparisonsAndDivision) {
     EXPECT_TRUE(reported("Values out of bounds during operation at J"));
 }
 
+// Sums, differences and products: a missing value on either side gives a missing value, on
+// columns of odd length (the last row alone), against constants on either side and with the
+// result in an operand's own column.
+TEST_F(LetTest, ArithmeticWithMissingValues) {
+    const std::vector<double> a = {1, M, 3, M, -0.5, 6, 7}, b = {M, 2, M, M, 4, 1e300, 0.25};
+    struct Case {
+        const char* text;
+        std::vector<double> want;
+    } cases[] = {
+        {"LET C1 = C2 + C3", {M, M, M, M, 3.5, 1e300, 7.25}},
+        {"LET C1 = C2 - C3", {M, M, M, M, -4.5, -1e300, 6.75}},
+        {"LET C1 = C2 * C3", {M, M, M, M, -2, 6e300, 1.75}},
+        {"LET C1 = C2 * 2", {2, M, 6, M, -1, 12, 14}},
+        {"LET C1 = 10 - C2", {9, M, 7, M, 10.5, 4, 3}},
+        {"LET C1 = C2 + '*'", {M, M, M, M, M, M, M}},
+        {"LET C1 = C3 * C2", {M, M, M, M, -2, 6e300, 1.75}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ws.setNumbers(2, a);
+        ws.setNumbers(3, b);
+        EXPECT_TRUE(let(c.text));
+        expectValues(col(1), c.want);
+    }
+    ws.setNumbers(2, a);
+    ws.setNumbers(3, b);
+    EXPECT_TRUE(let("LET C2 = C2 + C3"));
+    expectValues(col(2), {M, M, M, M, 3.5, 1e300, 7.25});
+}
+
 TEST_F(LetTest, AssignmentTargetsAndSubscripts) {
     ws.setNumbers(1, {1, 2, 3});
     EXPECT_TRUE(let("LET C1(10) = 7"));
