@@ -177,11 +177,10 @@ std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts, std::sp
         return counts;
     }
     // With the cut points in order, a value's interval is the last whose lower cut it reaches (the
-    // one mFindHistogramInterval finds first). Whether x reaches cut k only grows false as k grows,
-    // so j, the number of the first n cuts that x reaches, is the one place where x reaches cut
-    // j - 1 and not cut j. The cuts are mostly evenly spaced, so x's place among them is a first
-    // guess that is nearly always that place; else the guess moves a step or two, and far off the
-    // halving finds it.
+    // one mFindHistogramInterval finds first). As the cuts ascend, x reaches the first j of them
+    // and none after: j is the one place where x reaches cut j - 1 and not cut j. The cuts are
+    // mostly evenly spaced, so x's place among them is a first guess that is nearly always that
+    // place; else the guess moves a step or two, and far off the halving finds it.
     const std::size_t n = cuts.size() - 1;
     const double spread = 1e-14 * std::max(-cuts.front(), cuts.back());
     const double perWidth = static_cast<double>(n) / (cuts[n] - cuts.front());
