@@ -62,7 +62,7 @@ void arithmeticLoop(const LetValues& a, const LetValues& b, INT4 n, double* out,
                     [[maybe_unused]] V pair) {
     INT4 i = 0;
 #if defined(__SSE2__)
-    if (a.step == 1 || b.step == 1) {
+    if (n >= 2 && (a.step == 1 || b.step == 1)) {
         const __m128d missing = _mm_set1_pd(M);
         const __m128d u = _mm_set1_pd(a.data[0]), v = _mm_set1_pd(b.data[0]);
         const auto two = [&](__m128d x, __m128d y) {
