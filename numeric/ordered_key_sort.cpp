@@ -134,22 +134,38 @@ void sortFromByte(OrderedKey* keys, std::size_t n, int byte) {
 // 2^18): the radix sort is then cheaper.
 constexpr std::size_t kLeastCountingRows = 65536;
 
+// The slots of a hash table of keys with open addressing for at most `limit` distinct keys: a
+// power of two, at least twice the limit and 1024, and a key's first slot from the top bits of
+// its product with a large odd number.
+struct KeyTableShape {
+    std::size_t capacity;
+    int shift;
+    std::size_t firstSlot(uint64_t b) const {
+        return static_cast<std::size_t>((b * 0x9E3779B97F4A7C15ull) >> shift);
+    }
+    std::size_t nextSlot(std::size_t h) const { return (h + 1) & (capacity - 1); }
+};
+
+KeyTableShape keyTableFor(std::size_t limit) {
+    std::size_t capacity = 1024;
+    while (capacity < 2 * limit)
+        capacity *= 2;
+    return {capacity, 64 - std::countr_zero(capacity)};
+}
+
 bool sortFewDistinctKeys(uint64_t* bits, INT4* rows, std::size_t n) {
     if (n < kLeastCountingRows)
         return false;
     const std::size_t limit = std::min<std::size_t>(n / 16, std::size_t{1} << 18);
-    std::size_t capacity = 1024;
-    while (capacity < 2 * limit)
-        capacity *= 2;
-    const int shift = 64 - std::countr_zero(capacity);
+    const KeyTableShape table = keyTableFor(limit);
     constexpr uint32_t kEmpty = UINT32_MAX;
-    std::vector<uint64_t> tableKeys(capacity);
-    std::vector<uint32_t> tableNumbers(capacity, kEmpty);
+    std::vector<uint64_t> tableKeys(table.capacity);
+    std::vector<uint32_t> tableNumbers(table.capacity, kEmpty);
     std::vector<uint64_t> distinct;
     distinct.reserve(limit);
     // The number of a key: its slot's, given when the key first turns up.
     const auto numberOf = [&](uint64_t b) -> uint32_t {
-        std::size_t h = static_cast<std::size_t>((b * 0x9E3779B97F4A7C15ull) >> shift);
+        std::size_t h = table.firstSlot(b);
         for (;;) {
             const uint32_t number = tableNumbers[h];
             if (number == kEmpty) {
@@ -163,7 +179,7 @@ bool sortFewDistinctKeys(uint64_t* bits, INT4* rows, std::size_t n) {
             }
             if (tableKeys[h] == b)
                 return number;
-            h = (h + 1) & (capacity - 1);
+            h = table.nextSlot(h);
         }
     };
     // The keys are numbered without a write to them, so that too many distinct keys leave them
@@ -312,18 +328,15 @@ bool countFewDistinctBits(uint64_t* bits, std::size_t n) {
     if (n < kLeastCountingRows)
         return false;
     const std::size_t limit = std::min<std::size_t>(n / 16, std::size_t{1} << 16);
-    std::size_t capacity = 1024;
-    while (capacity < 2 * limit)
-        capacity *= 2;
-    const int shift = 64 - std::countr_zero(capacity);
-    std::vector<uint64_t> tableKeys(capacity);
-    std::vector<uint32_t> tableCounts(capacity, 0); // 0: an empty slot
+    const KeyTableShape table = keyTableFor(limit);
+    std::vector<uint64_t> tableKeys(table.capacity);
+    std::vector<uint32_t> tableCounts(table.capacity, 0); // 0: an empty slot
     std::size_t distinct = 0;
     for (std::size_t i = 0; i < n; ++i) {
         const uint64_t b = bits[i];
-        std::size_t h = static_cast<std::size_t>((b * 0x9E3779B97F4A7C15ull) >> shift);
+        std::size_t h = table.firstSlot(b);
         while (tableCounts[h] != 0 && tableKeys[h] != b)
-            h = (h + 1) & (capacity - 1);
+            h = table.nextSlot(h);
         if (tableCounts[h] == 0) {
             if (distinct == limit)
                 return false;
@@ -335,7 +348,7 @@ bool countFewDistinctBits(uint64_t* bits, std::size_t n) {
     mBreakPoint(static_cast<int64_t>(n));
     std::vector<std::pair<uint64_t, uint32_t>> counted;
     counted.reserve(distinct);
-    for (std::size_t h = 0; h < capacity; ++h)
+    for (std::size_t h = 0; h < table.capacity; ++h)
         if (tableCounts[h] != 0)
             counted.emplace_back(tableKeys[h], tableCounts[h]);
     std::sort(counted.begin(), counted.end());

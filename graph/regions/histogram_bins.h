@@ -36,10 +36,6 @@ INT4 mFindHistogramInterval(const std::vector<double>& cuts, double x);
 // The count of values in each interval and the number placed.
 std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts, std::span<const double> values,
                                         INT4& placed);
-inline std::vector<INT4> mCountHistogramValues(const std::vector<double>& cuts,
-                                               const std::vector<double>& values, INT4& placed) {
-    return mCountHistogramValues(cuts, std::span<const double>(values), placed);
-}
 
 enum class HistogramScale { Frequency, Percent, Density };
 // Bar heights of the counts: c, 100 c / N or c / (N width) with N the placed count; with

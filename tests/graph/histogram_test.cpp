@@ -179,7 +179,7 @@ TEST_F(HistogramCommandTest, RepeatedCutpointMakesAnEmptyIntervalNotAnUndefinedB
     EXPECT_TRUE(mLastHistogramBars().at(0).automatic);
     const std::vector<double> cuts{0, 1, 1, 2};
     INT4 placed = 0;
-    const std::vector<INT4> counts = mCountHistogramValues(cuts, {0.5, 1, 1.5, 2}, placed);
+    const std::vector<INT4> counts = mCountHistogramValues(cuts, std::vector<double>{0.5, 1, 1.5, 2}, placed);
     EXPECT_EQ(counts, (std::vector<INT4>{1, 0, 3}));
     EXPECT_EQ(mHistogramBarHeights(cuts, counts, HistogramScale::Density, true),
               (std::vector<double>{0.25, 0.25, 1.0}));
