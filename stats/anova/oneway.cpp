@@ -8,7 +8,7 @@
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
-#include "graph/requests/group_plots.h"
+#include "graph/types/group_plots.h"
 #include "graph/types/residual_graphs.h"
 #include "host/sys/cpu.h"
 #include "messages/message_ids.h"

@@ -4,7 +4,7 @@
 #include "columns/levels.h"
 #include "graph/regions/histogram_bins.h"
 #include "graph/requests/graph_request.h"
-#include "graph/requests/sample_graphs.h"
+#include "graph/types/sample_graphs.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"

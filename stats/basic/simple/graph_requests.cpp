@@ -1,7 +1,7 @@
 #include "stats/basic/simple/graph_requests.h"
 
 #include "command/output_section.h"
-#include "graph/requests/sample_graph_requests.h"
+#include "graph/types/sample_graph_requests.h"
 #include "stats/basic/histogram_requests.h"
 #include "worksheet/cell_store.h"
 

@@ -1,7 +1,7 @@
 #include "stats/basic/simple/one_sample.h"
 
 #include "command/cdl/cdl_command.h"
-#include "graph/requests/sample_graph_requests.h"
+#include "graph/types/sample_graph_requests.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/output_functions.h"

@@ -1,7 +1,7 @@
 #include "stats/basic/simple/paired.h"
 
 #include "command/cdl/cdl_command.h"
-#include "graph/requests/sample_graph_requests.h"
+#include "graph/types/sample_graph_requests.h"
 #include "host/resource/strings.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"

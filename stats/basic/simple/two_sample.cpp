@@ -4,7 +4,7 @@
 #include "command/output_section.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
-#include "graph/requests/sample_graph_requests.h"
+#include "graph/types/sample_graph_requests.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"

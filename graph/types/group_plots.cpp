@@ -1,6 +1,6 @@
-#include "graph/requests/group_plots.h"
+#include "graph/types/group_plots.h"
 
-#include "graph/requests/sample_graphs.h"
+#include "graph/types/sample_graphs.h"
 
 namespace {
 

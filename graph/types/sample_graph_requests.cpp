@@ -1,7 +1,7 @@
-#include "graph/requests/sample_graph_requests.h"
+#include "graph/types/sample_graph_requests.h"
 
 #include "base/assert.h"
-#include "graph/requests/sample_graphs.h"
+#include "graph/types/sample_graphs.h"
 #include "services/statement_state.h"
 #include "worksheet/access.h"
 #include "worksheet/cell_store.h"

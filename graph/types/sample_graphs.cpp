@@ -1,4 +1,4 @@
-#include "graph/requests/sample_graphs.h"
+#include "graph/types/sample_graphs.h"
 
 #include "graph/requests/graph_request.h"
 #include "numeric/dist_front_ends.h"
