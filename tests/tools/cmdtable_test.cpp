@@ -8,9 +8,11 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -268,14 +270,51 @@ TEST_F(CommandTableCompilerTest, RefusesDictionaryEntriesOutOfPlace) {
     }
 }
 
+// The next free group-7 number and special-table place of a command table: what
+// resources/commands/README.md tells the author of a new command to give it.
+struct NextFreeSpecial {
+    int number = 1;
+    int place = 1;
+};
+
+NextFreeSpecial nextFreeSpecial(const std::string& table) {
+    std::set<int> numbers;
+    int lastPlace = 0;
+    std::istringstream lines(table);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream fields(line);
+        std::vector<std::string> row;
+        for (std::string field; fields >> field;)
+            row.push_back(field);
+        if (row.size() < 4 || row[1] != "7" || row[2].find_first_not_of("0123456789") != std::string::npos)
+            continue;
+        numbers.insert(std::stoi(row[2]));
+        const std::string& place = row.back();
+        if (place.size() > 1 && place[0] == 'S' &&
+            place.find_first_not_of("0123456789", 1) == std::string::npos)
+            lastPlace = std::max(lastPlace, std::stoi(place.substr(1)));
+    }
+    NextFreeSpecial next;
+    while (numbers.count(next.number) != 0)
+        ++next.number;
+    next.place = lastPlace + 1;
+    return next;
+}
+
 // Adding a command as resources/commands/README.md shows: one row in a copy of the program's
-// table, and the generated ids, registration and dictionary hold it.
+// table, with the next free number and place of that table, and the generated ids, registration
+// and dictionary hold it.
 TEST_F(CommandTableCompilerTest, ACommandAddedByItsRowReachesEveryGeneratedSource) {
     const std::string copy = file("scratch_commands.table");
-    const std::string row =
-        "GMEA  7  81  CMD_SPC_GMEA  mParseGeometricMean(g_CellStore)  "
-        "mExecGeometricMean(g_CellStore)  -  stats/basic/geometric_mean.h  9  0  0  S101\n";
     std::string text = readFile(ksx_build::kCommandTable);
+    const NextFreeSpecial next = nextFreeSpecial(text);
+    const std::string number = std::to_string(next.number);
+    const std::string place = "S" + std::to_string(next.place);
+    const std::string row = "GMEA  7  " + number +
+                            "  CMD_SPC_GMEA  mParseGeometricMean(g_CellStore)  "
+                            "mExecGeometricMean(g_CellStore)  -  stats/basic/geometric_mean.h  9  0  0  " +
+                            place + "\n";
     const std::string section = "section mRegisterBasicStatisticsCommands\n";
     const auto at = text.find(section);
     ASSERT_NE(at, std::string::npos);
@@ -283,24 +322,26 @@ TEST_F(CommandTableCompilerTest, ACommandAddedByItsRowReachesEveryGeneratedSourc
     text += "index GMEA Geometric mean of each column.\n";
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << text;
     ASSERT_EQ(compileFile(copy, true), 0) << errors;
-    EXPECT_NE(readFile(ids).find("    CMD_SPC_GMEA = 81, // GMEA, group 7\n"), std::string::npos);
+    EXPECT_NE(readFile(ids).find("    CMD_SPC_GMEA = " + number + ", // GMEA, group 7\n"), std::string::npos);
     const std::string code = readFile(source);
     EXPECT_NE(code.find("#include \"stats/basic/geometric_mean.h\"\n"), std::string::npos);
     EXPECT_NE(code.find("mRegisterCommand(GROUP_SPECIAL, CMD_SPC_GMEA, {[]([[maybe_unused]] INT4& result) { "
                         "mParseGeometricMean(g_CellStore); }"),
               std::string::npos);
-    EXPECT_NE(readFile(sizes).find("kSpecialWordCount = 101;"), std::string::npos);
+    EXPECT_NE(readFile(sizes).find("kSpecialWordCount = " + std::to_string(next.place) + ";"),
+              std::string::npos);
+    // the new word ends the special table
     const std::string wordText = readFile(words);
-    EXPECT_NE(wordText.find("    {\"GSAV\", 7, 80, 9, 0, 0, GraphMode::Any}, // group 7 number 80\n"
-                            "    {\"GMEA\", 7, 81, 9, 0, 0, GraphMode::Any}, // group 7 number 81\n};"),
+    EXPECT_NE(wordText.find("    {\"GMEA\", 7, " + number + ", 9, 0, 0, GraphMode::Any}, // group 7 number " +
+                            number + "\n};"),
               std::string::npos)
         << wordText;
     EXPECT_NE(readFile(index).find("\nGMEA Geometric mean of each column.\n"), std::string::npos);
     // a place taken by another word stops the build
-    text.replace(text.find("S101\n"), 5, "S98\n");
+    text.replace(text.find(place + "\n"), place.size(), "S1");
     std::ofstream(copy, std::ios::binary | std::ios::trunc) << text;
     EXPECT_NE(compileFile(copy, true), 0);
-    EXPECT_NE(errors.find("place 98 of the special table is given twice"), std::string::npos) << errors;
+    EXPECT_NE(errors.find("place 1 of the special table is given twice"), std::string::npos) << errors;
 }
 
 TEST_F(CommandTableCompilerTest, TheProgramsTableCompiles) {
