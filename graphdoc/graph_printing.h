@@ -5,7 +5,7 @@
 // "PrintUsingMetafiles", or a graph whose user option "UseBitmap" is nonzero). Both print the
 // colours that the preferences "PrintTextBlack", "PrintFillsBlackOnWhite", "PrintLinesBlack" and
 // "PrintMarkersBlack" lock in black. The vector rendering of a graph (its metafile) is an SVG
-// document (host/gfx/gfx_svg.h).
+// document (`renderToSvg`, host/gfx/gfx_render.h).
 #pragma once
 #include "base/types.h"
 #include "host/gdi/surface.h"

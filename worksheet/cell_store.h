@@ -9,7 +9,7 @@
 //
 // Cells 1 to 2000 are a guard zone filled with the empty marker; the store top is the highest
 // cell in use and a new block always starts at top+1. The array is reserved as address space
-// and its pages are committed on demand (app/cell_commit.h).
+// and its pages are committed on demand (worksheet/cell_commit.h).
 #pragma once
 #include "base/missing_value.h"
 #include "base/types.h"

@@ -1,5 +1,5 @@
 // Start-up sizing of the cell store: the store is one reservation of address space, committed
-// page by page as it is used (app/cell_commit.h).
+// page by page as it is used (worksheet/cell_commit.h).
 #pragma once
 #include "worksheet/cell_store.h"
 

@@ -12,7 +12,7 @@
 #include <vector>
 
 // The levels of one factor: per cell of its nesting factors (one cell when it is not nested)
-// the number of levels and the levels table of that cell (numeric/levels.h); level codes run
+// the number of levels and the levels table of that cell (columns/levels.h); level codes run
 // consecutively over the cells.
 struct GlmFactorLevels {
     INT4 column = 0;

@@ -40,7 +40,7 @@ struct ModelTerms {
     INT4 termCovariates = 0;
     // Integer tables: factor columns (factorCount), covariate columns (covariateCount), level
     // counts (factorCount) and the levels table index of each factor (factorCount, see
-    // numeric/levels.h); the design table holds the design-column count of each term.
+    // columns/levels.h); the design table holds the design-column count of each term.
     INT4 factorTable = 0;
     INT4 covariateTable = 0;
     INT4 responseTable = 0; // response columns (responseCount)
