@@ -1263,6 +1263,7 @@ void drawThreeDPoints(const Scene& s, const Points& p, bool projectLines, bool m
         mSelectMarkerSet(mDefaultMarkerSet());
         mTakeGroupSymbolLists();
     }
+    const GroupSequencesInForce sequences(groups > 0 && mSymbolsTakeGroupSequences());
     INT4 marked = 0;
     for (std::size_t k : order) {
         if (groups > 0 && group[k] == 0)
@@ -1787,6 +1788,7 @@ void drawSymbolLegends(const ThreeDScene& sc) {
         if (d.code != GREC_SYMBOL_ELEMENT || d.groups == 0 || mGetErrorCount() > 0)
             continue;
         g_GraphDraw = d.draw;
+        const GroupSequencesInForce sequences(mSymbolsTakeGroupSequences());
         mOpenNumberedSegment("Region/Legend", "Symbol");
         LegendPositions table;
         mPlaceTextLines(LEGEND_MARKER, d.values, table);
