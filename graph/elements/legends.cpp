@@ -23,6 +23,10 @@ INT4 g_LegendClipping = 0;
 
 namespace {
 
+// The smallest share of the legend's text size that long entries are written at to fit beside
+// the data region.
+constexpr double kLegendLeastTextShare = 0.7;
+
 // Significant digits of the legend's numbers.
 constexpr INT4 kLegendDigits = 7;
 constexpr std::size_t kEntryTextLength = 80;
@@ -204,6 +208,35 @@ std::string mFormatLegendEntryText(const INT4& format, const std::vector<LegendC
     return out;
 }
 
+double mLegendWidthNeeded(const std::vector<LegendColumn>& columns) {
+    if (columns.empty() || mGetErrorCount() > 0)
+        return 0.0;
+    const ClipMappingKept kept;
+    mApplyClipping(legendClipRegion());
+    mSwapLegendTextAttrs(1);
+    const double pad = g_LegendPad, key = g_LegendKeyLength;
+    // as mPlaceTextLines lays the entries out: the key, then each column's widest text
+    double width = pad + key + 3 * pad + g_LegendTextSettings.offset[0];
+    for (const LegendColumn& c : columns) {
+        double widest = 0;
+        if (c.text) {
+            for (std::size_t g = 0; g < c.texts.size(); ++g)
+                widest =
+                    std::max(widest, 1.3 * measuredWidth(mFormatLegendEntryText(
+                                               0, columns, static_cast<INT4>(g + 1),
+                                               static_cast<INT4>(&c - columns.data()), LegendPositions{})));
+        } else {
+            INT4 digits = 0, decimals = 0;
+            std::string text;
+            mLegendNumberField(c.numbers, digits, decimals, text);
+            widest = measuredWidth(text);
+        }
+        width += 2 * pad + kLegendLeastTextShare * widest;
+    }
+    mSwapLegendTextAttrs(2);
+    return width + pad;
+}
+
 void mPlaceTextLines(const INT4& kind, const std::vector<LegendColumn>& columns, LegendPositions& table) {
     table = LegendPositions{};
     if (mGetErrorCount() > 0)
@@ -230,10 +263,12 @@ void mPlaceTextLines(const INT4& kind, const std::vector<LegendColumn>& columns,
     r *= std::max(0.3, rows);
     const double y0 = e[0] - pad - r;
     const double before[5] = {e[0], e[1], e[2], e[3], e[4]};
+    double rightmost = e[3]; // where the widest entry ends, even past the figure's edge
     // Lays the columns out with the texts written at `scale` times the legend's size; gives where
     // the last column's widest text ends.
     auto layout = [&](double scale) {
         std::copy(before, before + 5, e);
+        rightmost = e[3];
         table = LegendPositions{};
         table.textScale = scale;
         table.rowY.assign(groups, 0.0);
@@ -274,6 +309,7 @@ void mPlaceTextLines(const INT4& kind, const std::vector<LegendColumn>& columns,
                 widestEnd = std::max(widestEnd, end);
                 grow(xc, end);
             }
+            rightmost = std::max(rightmost, e[3]);
             e[3] = std::min(e[3], 1.0);
             table.columnX.push_back(xc);
             table.width.push_back(width);
@@ -284,12 +320,26 @@ void mPlaceTextLines(const INT4& kind, const std::vector<LegendColumn>& columns,
         return textEnd;
     };
     // texts that would run past the figure's right edge are written smaller, so that they end
-    // inside it (down to a share of their size: past that they are left to the edge)
-    const double room = 1.0 - 2 * pad - firstX;
-    const double tall = std::max(0.3, rows);
-    const double end = layout(tall);
-    if (end > 1.0 - 2 * pad && room > 0)
-        layout(std::min(tall, std::max(0.4, 0.98 * tall * room / (end - firstX))));
+    // inside it, down to a share of their size that still reads; past that the legend moves left
+    // until its box ends inside the figure, its right border whole
+    double scale = std::max(0.3, rows);
+    layout(scale);
+    for (int tries = 0; tries < 4 && rightmost + pad > kLegendRightLimit && scale > kLegendLeastTextShare;
+         ++tries) {
+        const double room = kLegendRightLimit - pad - firstX, used = rightmost - firstX;
+        if (room <= 0 || used <= 0)
+            break;
+        scale = std::max(kLegendLeastTextShare, std::min(scale, 0.99 * scale * room / used));
+        layout(scale);
+    }
+    const double over = rightmost + pad - kLegendRightLimit;
+    if (over > 0 && g_LegendRegion[0] == kMissingValue) {
+        g_LegendAnchor[0] -= over;
+        e[3] = rightmost - over;
+        e[4] -= over;
+        for (double& x : table.columnX)
+            x -= over;
+    }
     mSwapLegendTextAttrs(2);
     e[0] -= oy;
 }

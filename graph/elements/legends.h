@@ -68,5 +68,9 @@ void mSwapLegendTextAttrs(const INT4& mode);
 // The text of group `group` in column `column` (from 0): a text column's value without trailing
 // blanks and one blank after it (at most 80 characters); a numeric column's value written with
 // the table's width and decimals and left-aligned when `format` is 1, else "".
+// The width in figure units that a legend of these columns needs from its anchor to its box's
+// right border, its texts at the least share of the legend's size that long entries are written
+// at: what a data region leaves beside it.
+double mLegendWidthNeeded(const std::vector<LegendColumn>& columns);
 std::string mFormatLegendEntryText(const INT4& format, const std::vector<LegendColumn>& columns,
                                    const INT4& group, const INT4& column, const LegendPositions& table);

@@ -420,6 +420,7 @@ void mDrawSymbolsAndLegend(const INT4& brushable, const SymbolPoints& points) {
         std::vector<INT4> pointGroup;
         std::vector<LegendColumn> values;
         mFormGroups(points.groups, pointGroup, values);
+        const GroupSequencesInForce sequences(!text && mSymbolsTakeGroupSequences());
         INT4 groupCount = 0;
         for (const INT4 g : pointGroup)
             groupCount = std::max(groupCount, g);

@@ -15,6 +15,11 @@ extern double g_DataRegion[6];   // in figure units
 extern double g_DataMargins[4];  // left, bottom, right, top
 extern double g_DataArea[4];     // x1, y1, x2, y2
 extern double g_LegendRegion[4]; // x1, y1, x2, y2; x1 missing: automatic legend
+// The rightmost place of an automatic legend box's right border in figure units: inside the
+// figure (whose own box line stands at 1), so that the border is drawn whole.
+constexpr double kLegendRightLimit = 0.995;
+// The gap between the data region's right edge and an automatic legend.
+constexpr double kLegendGap = 0.02;
 extern double g_LegendAnchor[2];
 extern double g_LegendExtent[5]; // next entry y, top y, lowest y, rightmost x, left x
 extern double g_LegendPad;
@@ -32,6 +37,9 @@ extern double g_PageAspect[2]; // width, height; width missing: the window's asp
 struct DataRegionFit {
     std::function<void(double& left, double& bottom)> edges;
     bool overRequestRegion = false;
+    // the legend's width beside the data region, which the region's right edge leaves room for
+    // (down to a share of the region's width)
+    std::function<double()> legendWidth;
 };
 extern DataRegionFit g_FitDataRegion;
 // Per-picture state.

@@ -268,6 +268,16 @@ void mDrawDataRegionBox() {
         g_DataArea[1] += bottom - g_DataRegion[1];
         g_DataRegion[1] = bottom;
     }
+    // an automatic legend that would run past the figure's right edge takes room from the data
+    // region's right, which keeps at least 60% of its width
+    if (fit.legendWidth && g_MatrixPlotMode == 0 && g_LegendRegion[0] == kMissingValue && records == 0) {
+        const double over = g_DataRegion[3] + kLegendGap + fit.legendWidth() - kLegendRightLimit;
+        const double give = std::min(over, 0.4 * (g_DataRegion[3] - g_DataRegion[0]));
+        if (give > 0) {
+            g_DataRegion[3] -= give;
+            g_DataArea[2] -= give;
+        }
+    }
     // (a simplex design plot's data region is its triangle, drawn by the plot, as in the
     // mixture contour plots)
     // (each panel of a matrix plot is boxed, as the whole region of a plain plot is)
@@ -284,7 +294,7 @@ void mSetupLegendPosition() {
     if (countRecords(19) > 0)
         loadLast(19);
     if (g_LegendRegion[0] == kMissingValue) {
-        g_LegendAnchor[0] = g_DataRegion[3] + 0.02;
+        g_LegendAnchor[0] = g_DataRegion[3] + kLegendGap;
         g_LegendAnchor[1] = g_DataRegion[4];
     }
     g_LegendExtent[3] = g_LegendExtent[4] = g_LegendAnchor[0];
@@ -319,7 +329,7 @@ void mDrawLegendBox() {
             }
             if (g_LegendRegion[0] == kMissingValue) {
                 left = e[4];
-                right = std::min(1.0, e[3] + g_LegendPad);
+                right = std::min(kLegendRightLimit, e[3] + g_LegendPad);
                 top = e[1];
                 bottom = e[2] - g_LegendPad;
             } else {
@@ -333,7 +343,7 @@ void mDrawLegendBox() {
             mSetLineColorIndex(g_KitState.line.color);
             mSetFaceColorIndex(g_GraphDraw.current.fillColor);
             left = g_LegendAnchor[0];
-            right = std::min(1.0, e[3] + g_LegendPad);
+            right = std::min(kLegendRightLimit, e[3] + g_LegendPad);
             top = g_LegendAnchor[1];
             bottom = e[0] - g_LegendPad;
         }

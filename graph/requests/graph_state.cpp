@@ -14,7 +14,9 @@
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_words.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 
 GraphDrawState g_GraphDraw;
 
@@ -338,12 +340,51 @@ void mSelectLineAttrs(const INT4& group, const INT4& flag, INT4& changed, const 
     }
 }
 
+namespace {
+constexpr INT4 kGroupSymbolTypes[] = {6, 12, 20, 16, 1, 11, 19};
+constexpr INT4 kGroupSymbolColors[] = {1, 2, 4, 9, 6, 8, 10, 12, 11, 13};
+constexpr INT4 kMarkerMap[] = {0, 4, 2, 5, 3, 1};
+
+template <std::size_t N> INT4 cycled(const INT4 (&values)[N], INT4 group) {
+    const INT4 n = static_cast<INT4>(N);
+    return values[static_cast<std::size_t>(((std::max<INT4>(group, 1) - 1) % n + n) % n)];
+}
+} // namespace
+
+INT4 mGroupSymbolType(INT4 group) {
+    return cycled(kGroupSymbolTypes, group);
+}
+
+INT4 mGroupSymbolColor(INT4 group) {
+    return cycled(kGroupSymbolColors, group);
+}
+
+GroupSequencesInForce::GroupSequencesInForce(bool wanted) : was_(g_GraphDraw.groupSequences) {
+    g_GraphDraw.groupSequences = wanted;
+}
+
+GroupSequencesInForce::~GroupSequencesInForce() {
+    g_GraphDraw.groupSequences = was_;
+}
+
+bool mSymbolsTakeGroupSequences() {
+    const SymbolElementState& symbol = g_GraphDraw.symbol;
+    return symbol.typeKind == 0 && symbol.type.count <= 0 && symbol.color.count <= 0;
+}
+
 void mSelectSymbolAttrs(const INT4& group, const INT4& flag, INT4& changed, const CellStore& store) {
-    static constexpr INT4 kMarkerMap[] = {0, 4, 2, 5, 3, 1};
     GraphDrawState& s = g_GraphDraw;
     const GraphAttrLimits& lim = s.limits;
     changed = 0;
     bool found = false;
+    if (s.groupSequences && s.attrs.markerType.count <= 0 && s.attrs.markerColor.count <= 0) {
+        const INT4 type = mGroupSymbolType(group);
+        s.current.markerType = type <= 5 ? kMarkerMap[type] : type;
+        mSetMarkerSymbol(s.current.markerType);
+        s.current.markerColor = mGroupSymbolColor(group);
+        mSetMarkerColorIndex(s.current.markerColor);
+        changed = ATTR_MARKER_TYPE + ATTR_MARKER_COLOR;
+    }
     if (s.attrs.markerType.count > 0) {
         const double v = mChooseListValue(s.attrs.markerType, group, flag, found, store);
         if (found && v == 0.0) {

@@ -156,6 +156,10 @@ struct GraphDrawState {
     PlotElementState connect, project, area;
     WordBlockState bar, box, lowess, chart, timeScale, intervals, setting75, dendrogram, surface, light;
     bool legendGiven = false;
+    // While the groups of a symbol element with neither a TYPE nor a COLOR list are drawn, each
+    // group takes its symbol and colour from the group sequences (`mGroupSymbolType`,
+    // `mGroupSymbolColor`), so that groups and their legend keys tell apart.
+    bool groupSequences = false;
     INT4 elementSeen = 0; // a subcommand other than TITLE, FOOTNOTE, TRANSPOSE and WTIT was read
     INT4 stepSetting = -99, orderSetting = -99; // STEP and ORDE of connect lines while read
     INT4 histogram[15] = {};
@@ -204,6 +208,28 @@ void mReadTextAttrItems(const INT4& record, INT4& position, const CellStore& sto
 
 // ---- attribute selection of group n; `flag` 1 cycles a list shorter than n, 0 takes defaults
 void mSelectLineAttrs(const INT4& group, const INT4& flag, INT4& changed, const CellStore& store);
+// The symbol type and colour index of group `group` (1-based) of a symbol element without TYPE
+// and COLOR lists: filled circle, square, triangle and diamond, then their open forms and the
+// line symbols; black, red, blue, dark green, magenta, dark red, dark blue, purple, dark cyan,
+// olive. Both repeat after their last entry, the two out of step so that no two of the first 70
+// groups share both.
+INT4 mGroupSymbolType(INT4 group);
+INT4 mGroupSymbolColor(INT4 group);
+// Whether a symbol element's groups take the group sequences: it gives neither a numeric TYPE
+// list nor a COLOR list and draws markers, not text symbols.
+bool mSymbolsTakeGroupSequences();
+// The group sequences in force while a symbol element's groups are drawn (and what was in force
+// before, once it goes).
+class GroupSequencesInForce {
+public:
+    explicit GroupSequencesInForce(bool wanted);
+    ~GroupSequencesInForce();
+    GroupSequencesInForce(const GroupSequencesInForce&) = delete;
+    GroupSequencesInForce& operator=(const GroupSequencesInForce&) = delete;
+
+private:
+    bool was_;
+};
 void mSelectSymbolAttrs(const INT4& group, const INT4& flag, INT4& changed, const CellStore& store);
 void mSelectFillAttrs(const INT4& group, const INT4& flag, INT4& changed, const CellStore& store);
 void mSelectTextAttrs(const INT4& group, const INT4& flag, INT4& changed, const CellStore& store);

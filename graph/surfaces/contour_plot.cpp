@@ -415,7 +415,10 @@ void mDrawContour(const INT4& unordered, const GraphDimensionResult dimensions[3
             for (INT4 i = 0; i < nx; ++i)
                 m.z.push_back(at[{m.x[static_cast<std::size_t>(i)], m.y[static_cast<std::size_t>(j)]}]);
     } else {
-        m.z.assign(static_cast<std::size_t>(nx * ny), s.fillValue != kMissingValue ? s.fillValue : *zmin);
+        // Nodes outside the points' hull, which no triangle reaches, take the IRREGULAR value when
+        // one is given; otherwise they stay missing and their cells are left undrawn: painting them
+        // in the lowest band would show values the data do not have.
+        m.z.assign(static_cast<std::size_t>(nx * ny), s.fillValue);
         if (mInterpolateMesh(static_cast<INT4>(p.x.size()), p.x.data(), p.y.data(), p.z.data(), nx, ny,
                              m.x.data(), m.y.data(), m.z.data(), nx) != 0)
             return;

@@ -4,6 +4,7 @@
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/elements/annotation.h"
+#include "graph/elements/legends.h"
 #include "graph/elements/plot_elements.h"
 #include "graph/elements/symbols.h"
 #include "graph/kit/clip_regions.h"
@@ -1263,6 +1264,7 @@ void drawThreeDPoints(const Scene& s, const Points& p, bool projectLines, bool m
         mSelectMarkerSet(mDefaultMarkerSet());
         mTakeGroupSymbolLists();
     }
+    const GroupSequencesInForce sequences(groups > 0 && mSymbolsTakeGroupSequences());
     INT4 marked = 0;
     for (std::size_t k : order) {
         if (groups > 0 && group[k] == 0)
@@ -1679,11 +1681,20 @@ void drawBody(const ThreeDScene& sc, const Scene& s) {
 
 // Where the frame's box and texts may reach in the figure (figure units): inside it with a little
 // room, below the title and left of a legend of the symbols' groups.
+// A legend too wide for its place moves left until it ends inside the figure (not past its
+// middle), and the box keeps left of it.
 void keepRoomOfFigure(ThreeDScene& sc) {
-    const bool legend = std::any_of(sc.dataSteps.begin(), sc.dataSteps.end(), [](const DataStep& d) {
-        return d.code == GREC_SYMBOL_ELEMENT && d.groups > 0;
-    });
-    if (legend && g_LegendAnchor[0] > 0.5 && g_LegendAnchor[0] < sc.room[1])
+    bool legend = false;
+    double width = 0.0;
+    for (const DataStep& d : sc.dataSteps)
+        if (d.code == GREC_SYMBOL_ELEMENT && d.groups > 0) {
+            legend = true;
+            width = std::max(width, mLegendWidthNeeded(d.values));
+        }
+    if (legend && g_LegendRegion[0] == kMissingValue && g_LegendAnchor[0] > 0.5 &&
+        g_LegendAnchor[0] + width > kLegendRightLimit)
+        g_LegendAnchor[0] = std::max(0.5, kLegendRightLimit - width);
+    if (legend && g_LegendAnchor[0] >= 0.5 && g_LegendAnchor[0] < sc.room[1])
         sc.room[1] = g_LegendAnchor[0] - 0.01;
 }
 
@@ -1787,6 +1798,7 @@ void drawSymbolLegends(const ThreeDScene& sc) {
         if (d.code != GREC_SYMBOL_ELEMENT || d.groups == 0 || mGetErrorCount() > 0)
             continue;
         g_GraphDraw = d.draw;
+        const GroupSequencesInForce sequences(mSymbolsTakeGroupSequences());
         mOpenNumberedSegment("Region/Legend", "Symbol");
         LegendPositions table;
         mPlaceTextLines(LEGEND_MARKER, d.values, table);

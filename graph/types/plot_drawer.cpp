@@ -13,6 +13,7 @@
 #include "graph/kit/kit_state.h"
 #include "graph/kit/kit_tools.h"
 #include "graph/kit/kit_wrap.h"
+#include "graph/kit/region_state.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/requests/attribute_readers.h"
 #include "graph/requests/axis_utilities.h"
@@ -483,6 +484,25 @@ void drawElements(const GraphDimensionResult* dims) {
     drawElementsOf(d, [&] { return responseValues(d, dims); });
 }
 
+// The widest legend that the grouped elements of the plot place: each element's groups give its
+// entries (the lines that join the symbols' groups add none, but their own groups do).
+double groupLegendWidth(INT4 rows) {
+    if (mShouldDrawText() == 0)
+        return 0.0;
+    double widest = 0.0;
+    for (const FoundRecord& f : mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore)) {
+        const std::vector<GroupingColumn> columns =
+            groupingOf(f.record, static_cast<std::size_t>(std::max<INT4>(rows, 0)));
+        if (columns.empty())
+            continue;
+        std::vector<INT4> pointGroup;
+        std::vector<LegendColumn> values;
+        mFormGroups(columns, pointGroup, values);
+        widest = std::max(widest, mLegendWidthNeeded(values));
+    }
+    return widest;
+}
+
 bool jitterWanted() {
     return (g_PlotJitter[0] != kMissingValue && g_PlotJitter[0] > 0) ||
            (g_PlotJitter[1] != kMissingValue && g_PlotJitter[1] > 0);
@@ -540,7 +560,13 @@ void mDrawPlot(const INT4& origin, const GraphDimensionResult dimensions[3]) {
         std::copy(g_GraphRequest.dimension, g_GraphRequest.dimension + 3, dims);
     }
     const bool elements = !mFindRecordsByCode(kElementCodes, kElementCodeCount, g_CellStore).empty();
+    // the groups' legend takes its room beside the data region before the region is drawn
+    const INT4 rows = dims[1].rows;
+    const DataRegionFit kept = g_FitDataRegion;
+    if (elements)
+        g_FitDataRegion.legendWidth = [rows] { return groupLegendWidth(rows); };
     mDrawRequestGraph(DRAWER_PLOT, dims, elements ? drawElements : drawDefaultSymbols);
+    g_FitDataRegion = kept;
 }
 
 bool mHasPlotElements() {

@@ -164,9 +164,10 @@ TEST_F(ContourPlotTest, SubcommandsSetLevelsMeshAndFill) {
     text = joined(run({"GPRO", "CONTOUR C3*C2*C1;", "NMESH 1 2;", "NMESH 2 2;", "IRREGULAR 7."}));
     ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
     EXPECT_EQ(mLastContourMesh().z, (std::vector<double>{0, 4, 4, 7}));
-    // without it they take the least z
+    // without it they stay missing, and their cells are not drawn: the least z there would show
+    // a band the data do not have
     text = joined(run({"GPRO", "CONTOUR C3*C2*C1;", "NMESH 1 2;", "NMESH 2 2."}));
-    EXPECT_EQ(mLastContourMesh().z, (std::vector<double>{0, 4, 4, 0}));
+    EXPECT_EQ(mLastContourMesh().z, (std::vector<double>{0, 4, 4, kMissingValue}));
 }
 
 // The legend writes each level as it was given: with the decimals the closest two levels need,

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -96,6 +97,60 @@ TEST_F(GraphReadabilityTest, SymbolsAndLinesOfTheSameGroupsShareTheirLegend) {
     ASSERT_EQ(other.size(), 1u);
     const std::string both = gfx::dumpTree(mGraphWindows()[other[0]].path + "/Figure1/region/Legend");
     EXPECT_NE(both.find("Connect"), std::string::npos) << both;
+}
+
+// The smallest and largest x of the polygon and polyline points of a dump ("polygon 5: (x y z)
+// ...", in the segment's window, -1 to 1 across the figure).
+std::pair<double, double> polylineXRange(const std::string& dump) {
+    double low = 1e9, high = -1e9;
+    std::istringstream in(dump);
+    for (std::string line; std::getline(in, line);) {
+        if (line.find("polygon") == std::string::npos && line.find("polyline") == std::string::npos)
+            continue;
+        std::istringstream points(line.substr(line.find(':') + 1));
+        for (std::string token; std::getline(points, token, '(');) {
+            std::istringstream xyz(token);
+            double x = 0;
+            if (xyz >> x) {
+                low = std::min(low, x);
+                high = std::max(high, x);
+            }
+        }
+    }
+    return {low, high};
+}
+
+// A legend of names too long for the room beside the data region: the region gives it room, so
+// that the box stands whole inside the figure, right of the data region, its names whole; the
+// 3-D scatter plot's box keeps left of its legend.
+TEST_F(GraphReadabilityTest, LongLegendNamesTakeRoomFromTheDataRegion) {
+    const std::string coded = joined(
+        run({"CODE (4) 'control group of the long study' (6) 'placebo' (8) 'treatment alpha' C2 C17"}));
+    ASSERT_EQ(coded.find("* ERROR *"), std::string::npos) << coded;
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines;
+    };
+    const std::vector<Case> cases = {
+        {"legend_longer_names", {"PLOT C1*C5;", "SYMBOL C17."}},
+        {"legend_longer_names_3d", {"PLTX C1*C5*C4;", "SYMBOL C17."}},
+    };
+    for (const Case& c : cases) {
+        const auto windows = drawn(c.name, c.lines);
+        ASSERT_EQ(windows.size(), 1u) << c.name;
+        const std::string path = mGraphWindows()[windows[0]].path + "/Figure1/region/";
+        const std::string box = gfx::dumpTree(path + "Legend Box");
+        const auto [left, right] = polylineXRange(box);
+        // the figure's right edge is 1 (its own box line); the legend's border stands inside
+        EXPECT_LT(left, right) << c.name << "\n" << box;
+        EXPECT_LE(right, 0.991) << c.name << "\n" << box;
+        const std::string legend = gfx::dumpTree(path + "Legend");
+        EXPECT_NE(legend.find("\"control group of the long study \""), std::string::npos) << c.name << legend;
+        if (c.name == std::string("legend_longer_names")) {
+            const auto data = polylineXRange(gfx::dumpTree(path + "Data Box"));
+            EXPECT_GT(left, data.second) << box;
+        }
+    }
 }
 
 // Group names of the legend end inside the picture: a name too long for the room right of the

@@ -74,8 +74,9 @@ TEST_F(FigureSegmentsTest, LegendStartsRightOfTheDataRegionAndItsBoxStaysOnThePa
         bool drawn;
         double right;
     } cases[] = {
-        {-9, 0.9, 0.82, false, 0}, {1, 0.9, 0.82, false, 0}, {0, 0.9, 0.82, true, 0.905},
-        {0, 1.2, 0.82, true, 1.0}, {0, 1.3, 1.05, false, 0},
+        {-9, 0.9, 0.82, false, 0},   {1, 0.9, 0.82, false, 0},
+        {0, 0.9, 0.82, true, 0.905}, {0, 1.2, 0.82, true, kLegendRightLimit},
+        {0, 1.3, 1.05, false, 0},
     };
     for (const Case& c : cases) {
         g_LegendBoxState = c.state;

@@ -147,7 +147,9 @@ TEST_F(SymbolsLegendsTest, WhenLegendEntriesAreDrawn) {
     }
 }
 
-TEST_F(SymbolsLegendsTest, LegendPastTheFigureEdgeStopsAtIt) {
+// A legend whose names would run past the figure's edge even written smaller moves left, so that
+// its box's right border stands inside the figure, its texts at a size that still reads.
+TEST_F(SymbolsLegendsTest, LegendPastTheFigureEdgeMovesInsideIt) {
     g_LegendAnchor[0] = 0.97;
     g_LegendExtent[3] = g_LegendExtent[4] = 0.97;
     LegendColumn names;
@@ -157,7 +159,9 @@ TEST_F(SymbolsLegendsTest, LegendPastTheFigureEdgeStopsAtIt) {
     mOpenDrawingSegment("Region/Legend");
     mPlaceTextLines(LEGEND_MARKER, {names}, table);
     mCloseDrawingSegment();
-    EXPECT_EQ(g_LegendExtent[3], 1.0);
+    EXPECT_LT(g_LegendAnchor[0], 0.97);
+    EXPECT_LE(g_LegendExtent[3] + g_LegendPad, kLegendRightLimit + 1e-12);
+    EXPECT_GE(table.textScale, 0.7);
     EXPECT_EQ(table.width[0], 25); // the text and one blank
 }
 
