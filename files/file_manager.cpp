@@ -148,10 +148,9 @@ bool checkFileName(const std::string& name) {
         managerErrorLine(managerText(1425));
         return false;
     }
-    // A '?' may stand for a character of a file's name that the program's text has not (Łódź.KSW
-    // typed or listed as ?ód?.KSW): a name that finds its file so is that file's.
-    const bool foundByMatch = name.find('*') == std::string::npos && host::fileExists(name);
-    if (name.find_first_of("?*") != std::string::npos && !foundByMatch) {
+    // Checked as the name reaches the system: a '?' that stands for a character the user gave
+    // (Łódź.KSW typed, shown as ?ód?.KSW) is not one typed.
+    if (host::diskPathHasAnyOf(name, "?*")) {
         managerErrorLine(managerText(13098));
         managerErrorLine(managerText(13099));
         return false;

@@ -1,5 +1,6 @@
 #include "host/text/user_text.h"
 
+#include "host/sys/disk_names.h"
 #include "host/text/cp1252.h"
 
 #include <cstdint>
@@ -52,7 +53,10 @@ std::string UserTextDecoder::decodeLine(std::string_view line) {
         m_windows1252 = true;
     if (m_windows1252)
         return std::string(line);
-    return utf8ToCp1252(line, '?').value_or(std::string());
+    std::string text = utf8ToCp1252(line, '?').value_or(std::string());
+    // The file names of the line reach the system as they were written, not by their '?'.
+    rememberTypedNames(line, text);
+    return text;
 }
 
 void UserTextDecoder::decodeInPlace(std::string& line) {
