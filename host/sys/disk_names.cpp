@@ -203,8 +203,39 @@ void rememberTypedNames(std::string_view original, std::string_view program) {
     }
 }
 
+namespace {
+// The characters typed a key at a time that became '?', since the last line was taken.
+std::vector<std::string>& typedQuestionMarks() {
+    static std::vector<std::string> marks;
+    return marks;
+}
+} // namespace
+
+void noteTypedQuestionMarks(std::string_view original, std::string_view program) {
+    const std::vector<std::size_t> starts = characterStarts(program, original);
+    if (starts.empty())
+        return;
+    for (std::size_t k = 0; k < program.size(); ++k)
+        if (program[k] == '?')
+            typedQuestionMarks().emplace_back(original.substr(starts[k], starts[k + 1] - starts[k]));
+}
+
+void rememberTypedLine(std::string_view program) {
+    std::vector<std::string> marks;
+    marks.swap(typedQuestionMarks());
+    if (marks.empty() ||
+        static_cast<std::size_t>(std::count(program.begin(), program.end(), '?')) != marks.size())
+        return;
+    std::string original;
+    std::size_t mark = 0;
+    for (const char c : program)
+        original += c == '?' ? marks[mark++] : cp1252ToUtf8(std::string_view(&c, 1));
+    rememberTypedNames(original, program);
+}
+
 void forgetOriginalNames() {
     rememberedNames().clear();
+    typedQuestionMarks().clear();
 }
 
 bool diskPathHasAnyOf(std::string_view path, std::string_view characters) {

@@ -42,6 +42,16 @@ void rememberOriginalName(std::string_view program, std::string_view original);
 // as a name with its bytes, so that a file name typed in a command reaches the file typed.
 void rememberTypedNames(std::string_view original, std::string_view program);
 
+// Text typed into a window's command line a key at a time (`original`, UTF-8, and `program`, its
+// program text): each '?' it gave (a character Windows-1252 has not, or a '?' typed) is noted
+// with the character typed, in the order typed.
+void noteTypedQuestionMarks(std::string_view original, std::string_view program);
+
+// The command line those keys were typed into, as it is taken: when it holds as many '?' as were
+// noted, its names are remembered with the characters typed (rememberTypedNames). The notes
+// start again; a line edited so that its '?' are not the ones noted remembers nothing.
+void rememberTypedLine(std::string_view program);
+
 // Forgets every remembered name (the engine's reset).
 void forgetOriginalNames();
 

@@ -206,6 +206,36 @@ TEST_F(DiskNamesTest, TheSystemsNamesOfFoldersAndFilesComeBackWithTheirBytes) {
     EXPECT_EQ(host::diskPath(dir + "/??.csv"), dir + "/??.csv");
 }
 
+TEST_F(DiskNamesTest, ANameTypedAKeyAtATimeIntoAWindowKeepsTheCharactersTyped) {
+    host::forgetOriginalNames();
+    // The keys of WOPEN "東京.csv", one at a time, then the line taken with its '?'.
+    const auto typeKeys = [](const std::string& utf8Line) {
+        std::string program;
+        for (std::size_t at = 0; at < utf8Line.size();) {
+            std::size_t next = at + 1;
+            while (next < utf8Line.size() && (static_cast<unsigned char>(utf8Line[next]) & 0xC0) == 0x80)
+                ++next;
+            const std::string key = utf8Line.substr(at, next - at);
+            const std::string typedKey = host::utf8ToCp1252(key).value();
+            host::noteTypedQuestionMarks(key, typedKey);
+            program += typedKey;
+            at = next;
+        }
+        host::takeReplacedCharacters();
+        return program;
+    };
+    host::rememberTypedLine(typeKeys("WOPEN \"東京.csv\" # a?"));
+    EXPECT_EQ(host::diskPath(dir + "/??.csv"), dir + "/東京.csv");
+    // A line whose '?' are not the ones typed (one deleted, or pasted in) remembers nothing.
+    host::forgetOriginalNames();
+    typeKeys("WSAVE \"大阪.csv\"");
+    host::rememberTypedLine("WSAVE \"?.csv\"");
+    EXPECT_EQ(host::diskPath(dir + "/?.csv"), dir + "/?.csv");
+    // The notes start again with each line taken.
+    host::rememberTypedLine(typeKeys("WSAVE \"Ελλάδα.csv\""));
+    EXPECT_EQ(host::diskPath(dir + "/??????.csv"), dir + "/Ελλάδα.csv");
+}
+
 TEST_F(DiskNamesTest, ANameMissingAsWrittenIsFoundInOtherCases) {
     make("x.ksw");
     make("SQ.mac");
