@@ -136,7 +136,7 @@ bool exists(const std::string& path) {
 // save must not put its file in that place. Says so with an error line.
 bool refusedAsNotAFile(const std::string& path) {
     std::error_code ec;
-    if (!exists(path) || fs::is_regular_file(path, ec))
+    if (!exists(path) || fs::is_regular_file(host::diskPath(path), ec))
         return false;
     managerErrorLine("File or device cannot be written to");
     return true;
@@ -755,6 +755,7 @@ int saveProjectAs(const std::string& path, bool worksheetsOnly) {
         line += managerText(10143);
     ws.mSetDirectory(folderPart(path).c_str());
     ws.mSetFileName(managerFileNamePart(path).c_str());
+    ws.mKeepDiskPath();
     ws.mFlushErrors();
     ws.mSetSavedState(true);
     printLines(line);
@@ -866,6 +867,7 @@ int mOpenProject(const std::string& path, bool closeCurrent) {
     } else {
         ws.mSetDirectory(folderPart(path).c_str());
         ws.mSetFileName(managerFileNamePart(path).c_str());
+        ws.mKeepDiskPath();
         printLines(format(10118, path));
     }
     ws.mFlushErrors();
