@@ -866,7 +866,8 @@ INT4 mReadCommandFileLine(INT4 unit, std::string& text) {
         return 1;
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
-    g_decoders[unit].decodeInPlace(text);
+    // The unit's lines are commands (an exec or macro file): their file names keep their bytes.
+    g_decoders.try_emplace(unit, true).first->second.decodeInPlace(text);
     return 0;
 }
 

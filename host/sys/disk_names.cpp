@@ -175,8 +175,13 @@ void rememberTypedNames(std::string_view original, std::string_view program) {
         return;
     const auto remember = [&](std::size_t from, std::size_t to) {
         const std::string_view name = program.substr(from, to - from);
-        if (name.find('?') != std::string_view::npos)
-            rememberOriginalName(name, original.substr(starts[from], starts[to] - starts[from]));
+        const std::string_view bytes = original.substr(starts[from], starts[to] - starts[from]);
+        if (name.find('?') == std::string_view::npos)
+            return;
+        // A '?' typed as itself matters only where it would else be taken for a name remembered.
+        if (bytes == name && rememberedAt(name) == nullptr)
+            return;
+        rememberOriginalName(name, bytes);
     };
     const auto isQuote = [](char c) { return c == '"' || c == '\''; };
     const auto endsWord = [&](char c) {

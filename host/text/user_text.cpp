@@ -54,8 +54,9 @@ std::string UserTextDecoder::decodeLine(std::string_view line) {
     if (m_windows1252)
         return std::string(line);
     std::string text = utf8ToCp1252(line, '?').value_or(std::string());
-    // The file names of the line reach the system as they were written, not by their '?'.
-    rememberTypedNames(line, text);
+    // The file names of a command line reach the system as they were written, not by their '?'.
+    if (m_commandLines)
+        rememberTypedNames(line, text);
     return text;
 }
 
@@ -73,6 +74,11 @@ void UserTextDecoder::restart() {
 
 std::string decodeUserText(std::string_view text) {
     UserTextDecoder decoder;
+    return decoder.decodeLine(text);
+}
+
+std::string decodeTypedCommandLine(std::string_view text) {
+    UserTextDecoder decoder(true);
     return decoder.decodeLine(text);
 }
 

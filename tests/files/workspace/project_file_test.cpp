@@ -390,7 +390,7 @@ TEST_F(ProjectFileTest, AProjectNamedInAnotherScriptIsSavedAgainUnderItsOwnName)
     fs::create_directory(folder / "东西");
     // Typed as the session takes a line; the names of the line keep the characters typed.
     const auto typed = [](const std::string& line) {
-        host::decodeUserText(line);
+        host::decodeTypedCommandLine(line);
         host::takeReplacedCharacters();
     };
     typed("SAVE \"数据/项目\"; PROJECT.");

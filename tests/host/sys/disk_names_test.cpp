@@ -96,7 +96,7 @@ TEST_F(DiskNamesTest, AFileNamedInItsOwnBytesIsStillFound) {
 
 // A typed line as the session takes it: decoded into the program's text, its names remembered.
 std::string typedLineText(const std::string& utf8Line) {
-    host::UserTextDecoder decoder;
+    host::UserTextDecoder decoder(true);
     std::string line = decoder.decodeLine(utf8Line);
     host::takeReplacedCharacters();
     return line;
@@ -163,10 +163,14 @@ TEST_F(DiskNamesTest, AQuestionMarkTypedIsAQuestionMarkAndNothingIsFoundByIt) {
     // Typed after the name of the same form, the name with the '?' itself is the one meant.
     EXPECT_EQ(host::diskPath(dir + "/" + typedNameText("Łódź.csv")), dir + "/Łódź.csv");
     EXPECT_EQ(host::diskPath(dir + "/" + typedNameText("?ód?.csv")), dir + "/?ód?.csv");
-    // Text converted without being typed (a cell, a label) remembers nothing.
+    // Text converted without being typed as a command (a cell, a label, a data or settings
+    // file's line) remembers nothing.
     host::forgetOriginalNames();
     make("Dvořák.csv");
     const std::string converted = host::utf8ToCp1252(dir + "/Dvořák.csv").value();
+    host::UserTextDecoder dataLines;
+    EXPECT_EQ(dataLines.decodeLine(dir + "/Dvořák.csv"), converted);
+    EXPECT_EQ(host::decodeUserText(dir + "/Dvořák.csv"), converted);
     host::takeReplacedCharacters();
     EXPECT_FALSE(host::fileExists(converted));
     // Whether a name holds a character a file name may not: only what the user gave counts.
