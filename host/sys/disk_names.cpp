@@ -108,43 +108,64 @@ std::vector<std::size_t> characterStarts(std::string_view program, std::string_v
     return starts;
 }
 
-// The longest remembered program text that `rest` begins with, up to where a part of the path
-// or the name before an extension ends; of equal length a name itself before a folder or name
-// taken from a longer one, then the most lately remembered. nullptr when none does.
-const Remembered* rememberedAt(std::string_view rest) {
-    const Remembered* best = nullptr;
-    for (const Remembered& r : rememberedNames()) {
-        const std::size_t n = r.program.size();
-        if (rest.substr(0, n) != r.program || (n < rest.size() && rest[n] != '/' && rest[n] != '.'))
-            continue;
-        if (best == nullptr || n > best->program.size() ||
-            (n == best->program.size() && r.whole && !best->whole))
-            best = &r;
-    }
-    return best;
+// Whether the remembered name is where `rest` begins, up to where a part of the path or the
+// name before an extension ends.
+bool matchesAt(const Remembered& r, std::string_view rest) {
+    const std::size_t n = r.program.size();
+    return rest.substr(0, n) == r.program && (n == rest.size() || rest[n] == '/' || rest[n] == '.');
 }
 
-// The path in UTF-8, each part that begins with a remembered name given that name's bytes.
+// Whether a remembered name begins `rest`.
+bool anyRememberedAt(std::string_view rest) {
+    const std::deque<Remembered>& names = rememberedNames();
+    return std::any_of(names.begin(), names.end(), [&](const Remembered& r) { return matchesAt(r, rest); });
+}
+
+// The path in UTF-8, each '?' of it that a remembered name holds given that name's character.
+// A name is taken where a part of the path begins with it. Each '?' is given by the most lately
+// remembered name itself that holds it (a folder of a name, or the name without its extension,
+// only where no name itself does); a name that says otherwise for a '?' a later one gave is an
+// old one (the current folder before a change, a name typed before) and gives nothing there.
 std::string withOriginals(std::string_view path) {
-    std::string out;
-    out.reserve(path.size() + 8);
-    std::size_t at = 0;
-    bool partStart = true;
-    while (at < path.size()) {
-        if (partStart) {
-            if (const Remembered* r = rememberedAt(path.substr(at))) {
-                out += r->original;
-                at += r->program.size();
-                partStart = false;
+    std::vector<std::string_view> given(path.size());
+    std::vector<bool> isGiven(path.size(), false);
+    for (const bool whole : {true, false}) {
+        for (const Remembered& r : rememberedNames()) {
+            if (r.whole != whole)
                 continue;
+            const std::vector<std::size_t> starts = characterStarts(r.program, r.original);
+            if (starts.empty())
+                continue;
+            for (std::size_t at = 0; at < path.size(); at = path.find('/', at) + 1) {
+                if (matchesAt(r, path.substr(at))) {
+                    const auto character = [&](std::size_t k) {
+                        return std::string_view(r.original).substr(starts[k], starts[k + 1] - starts[k]);
+                    };
+                    bool agrees = true;
+                    for (std::size_t k = 0; agrees && k < r.program.size(); ++k)
+                        agrees = !isGiven[at + k] || given[at + k] == character(k);
+                    for (std::size_t k = 0; agrees && k < r.program.size(); ++k) {
+                        if (r.program[k] == '?' && !isGiven[at + k]) {
+                            given[at + k] = character(k);
+                            isGiven[at + k] = true;
+                        }
+                    }
+                }
+                if (path.find('/', at) == std::string_view::npos)
+                    break;
             }
         }
-        // A name is matched only where a part starts: the rest up to the next '/' is as it is.
-        std::size_t end = path.find('/', at);
-        end = end == std::string_view::npos ? path.size() : end + 1;
-        out += cp1252ToUtf8(path.substr(at, end - at));
-        at = end;
-        partStart = true;
+    }
+    std::string out;
+    out.reserve(path.size() + 8);
+    std::size_t plain = 0;
+    for (std::size_t i = 0; i <= path.size(); ++i) {
+        if (i < path.size() && !isGiven[i])
+            continue;
+        out += cp1252ToUtf8(path.substr(plain, i - plain));
+        if (i < path.size())
+            out += given[i];
+        plain = i + 1;
     }
     return out;
 }
@@ -179,7 +200,7 @@ void rememberTypedNames(std::string_view original, std::string_view program) {
         if (name.find('?') == std::string_view::npos)
             return;
         // A '?' typed as itself matters only where it would else be taken for a name remembered.
-        if (bytes == name && rememberedAt(name) == nullptr)
+        if (bytes == name && !anyRememberedAt(name))
             return;
         rememberOriginalName(name, bytes);
     };

@@ -29,12 +29,13 @@ std::string programPath(std::string_view diskName, int* replaced = nullptr);
 std::string listedName(std::string_view diskName);
 
 // The program's text of a name given with its bytes: `program` (Windows-1252, '?' for each
-// character it has not) came from `original` (UTF-8). diskPath gives the original for the
-// program's text of it, also where it begins a part of a longer path ("/home/u/" before it, an
-// extension after it). The name most lately remembered for a text is the one taken; a longer
-// remembered text goes before a shorter one that begins at the same place. Each folder before
-// a '/' of the name, and the name without its extension, are remembered with it. Nothing is
-// remembered for a name without a '?'.
+// character it has not) came from `original` (UTF-8). diskPath gives the original's characters
+// for the '?' of the program's text of it, also where it begins a part of a longer path
+// ("/home/u/" before it, an extension after it). Each '?' of a path is given by the name most
+// lately remembered that holds it there; a name that says otherwise for a '?' a later one gave
+// is an old one and gives nothing (the current folder before a change of folder). Each folder
+// before a '/' of the name, and the name without its extension, are remembered with it, and give
+// a '?' only where no name itself does. Nothing is remembered for a name without a '?'.
 void rememberOriginalName(std::string_view program, std::string_view original);
 
 // A line of the user's text (`original`, UTF-8) and its program text (`program`, one byte for

@@ -127,6 +127,13 @@ TEST_F(DesktopProgramRun, ANameOfAnotherScriptReachesTheFileNamedNeverOneOfTheSa
     EXPECT_EQ(again.find("ERROR"), std::string::npos) << again;
     EXPECT_NE(again.find("Retrieving project from file: ??/??.KPJ"), std::string::npos) << again;
     EXPECT_NE(again.find("   7   8   9"), std::string::npos) << again;
+    // A change of folder to another of the same '?' form saves there.
+    fs::create_directory(folder / "东西");
+    const std::string moved =
+        run("CD \"数据\"\nSET C1\n1\nEND\nSAVE 'y'\nCD \"..\"\nCD \"东西\"\nSAVE 'y'\n");
+    EXPECT_EQ(moved.find("Existing file replaced"), std::string::npos) << moved;
+    EXPECT_TRUE(fs::exists(folder / "数据/y.KSW"));
+    EXPECT_TRUE(fs::exists(folder / "东西/y.KSW"));
     // The script named on the command line is the one named, or none.
     const std::string none = run("", "LC_ALL=C", "中国.ksx");
     EXPECT_EQ(none.find("the wrong script ran"), std::string::npos) << none;
