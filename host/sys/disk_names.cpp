@@ -127,35 +127,36 @@ bool anyRememberedAt(std::string_view rest) {
 // only where no name itself does); a name that says otherwise for a '?' a later one gave is an
 // old one (the current folder before a change, a name typed before) and gives nothing there.
 std::string withOriginals(std::string_view path) {
+    std::vector<std::size_t> partStarts{0};
+    for (std::size_t slash = path.find('/'); slash != std::string_view::npos;
+         slash = path.find('/', slash + 1))
+        partStarts.push_back(slash + 1);
     std::vector<std::string_view> given(path.size());
     std::vector<bool> isGiven(path.size(), false);
-    for (const bool whole : {true, false}) {
-        for (const Remembered& r : rememberedNames()) {
-            if (r.whole != whole)
-                continue;
-            const std::vector<std::size_t> starts = characterStarts(r.program, r.original);
-            if (starts.empty())
-                continue;
-            for (std::size_t at = 0; at < path.size(); at = path.find('/', at) + 1) {
-                if (matchesAt(r, path.substr(at))) {
-                    const auto character = [&](std::size_t k) {
-                        return std::string_view(r.original).substr(starts[k], starts[k + 1] - starts[k]);
-                    };
-                    bool agrees = true;
-                    for (std::size_t k = 0; agrees && k < r.program.size(); ++k)
-                        agrees = !isGiven[at + k] || given[at + k] == character(k);
-                    for (std::size_t k = 0; agrees && k < r.program.size(); ++k) {
-                        if (r.program[k] == '?' && !isGiven[at + k]) {
-                            given[at + k] = character(k);
-                            isGiven[at + k] = true;
-                        }
-                    }
-                }
-                if (path.find('/', at) == std::string_view::npos)
-                    break;
+    // Gives the '?' of the path at `at` from the name, unless a later name gave one otherwise.
+    const auto give = [&](const Remembered& r, std::size_t at) {
+        const std::vector<std::size_t> starts = characterStarts(r.program, r.original);
+        if (starts.empty())
+            return;
+        const auto character = [&](std::size_t k) {
+            return std::string_view(r.original).substr(starts[k], starts[k + 1] - starts[k]);
+        };
+        for (std::size_t k = 0; k < r.program.size(); ++k)
+            if (isGiven[at + k] && given[at + k] != character(k))
+                return;
+        for (std::size_t k = 0; k < r.program.size(); ++k) {
+            if (r.program[k] == '?' && !isGiven[at + k]) {
+                given[at + k] = character(k);
+                isGiven[at + k] = true;
             }
         }
-    }
+    };
+    for (const bool whole : {true, false})
+        for (const Remembered& r : rememberedNames())
+            if (r.whole == whole)
+                for (const std::size_t at : partStarts)
+                    if (at < path.size() && matchesAt(r, path.substr(at)))
+                        give(r, at);
     std::string out;
     out.reserve(path.size() + 8);
     std::size_t plain = 0;
