@@ -39,11 +39,15 @@ public:
         // The path as the system names it follows, where the record has it (a reader that does
         // not know it skips it): a path with characters outside Windows-1252, which the
         // program's text holds with '?', opens the file it named.
-        if (mProjManStreamPosition(stream) + 4 <= m_streamPosEnd) {
-            std::string onDisk;
-            readText(stream, onDisk);
-            if (onDisk != entry.path && host::listedName(onDisk) == entry.path)
-                host::rememberOriginalName(entry.path, onDisk);
+        // A tail that is not such a text (another writer's) is skipped as well.
+        if (const uint64_t at = mProjManStreamPosition(stream); at + 4 <= m_streamPosEnd) {
+            const INT4 length = readI4(stream);
+            if (length > 0 && at + 4 + static_cast<uint64_t>(length) <= m_streamPosEnd) {
+                std::string onDisk(static_cast<std::size_t>(length), '\0');
+                stream->Read(onDisk.data(), static_cast<UINT4>(length));
+                if (onDisk != entry.path && host::listedName(onDisk) == entry.path)
+                    host::rememberOriginalName(entry.path, onDisk);
+            }
         }
         mEndRead(stream);
     }

@@ -79,6 +79,22 @@ TEST_F(RelatedDocsTest, ADocumentNamedInAnotherScriptKeepsItsNameOnDiskForTheNex
     EXPECT_EQ(back.mGetPath(0), program);
     EXPECT_EQ(host::diskPath(back.mGetPath(0)), onDisk);
     EXPECT_EQ(back.mGetPath(1), "/data/plan.doc");
+    // A tail another writer left that is no text is skipped with the record read.
+    {
+        std::string record = written(other("/x/a.doc"));
+        const std::string tail = "\xFF\xFF\xFF\x7F";
+        record.insert(record.size(), tail);
+        const uint64_t listLength = record.size(), entryLength = record.size() - 16;
+        for (int i = 0; i < 8; ++i) {
+            record[static_cast<std::size_t>(i)] = static_cast<char>(listLength >> (8 * i));
+            record[static_cast<std::size_t>(16 + i)] = static_cast<char>(entryLength >> (8 * i));
+        }
+        MemoryStream t(record);
+        CmRelatedDocList read;
+        read.mRead(&t.stream);
+        ASSERT_EQ(read.mGetCount(), 1);
+        EXPECT_EQ(read.mGetPath(0), "/x/a.doc");
+    }
     // A path whose '?' are its own stays so, and a third text that is not the path's name on disk
     // is not taken for it.
     for (const std::string& tail : {std::string("/x/??.doc"), std::string("/y/中国.doc")}) {
