@@ -222,7 +222,7 @@ bool readTypedLine() {
     // Each line on its own (UTF-8 when valid, else Windows-1252): one odd line pasted at a
     // terminal does not change how the next ones are read. A piped file may start with a
     // byte-order mark.
-    const std::string text = host::decodeUserText(typed);
+    const std::string text = host::decodeTypedCommandLine(typed);
     if (g_terminalShowsTyping) {
         g_printedColumns += text.size();
         g_lineEndShown = true;

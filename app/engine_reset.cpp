@@ -49,6 +49,7 @@
 #include "graph/types/sample_graph_requests.h"
 #include "graph/types/ts_plot.h"
 #include "host/clipboard/clipboard.h"
+#include "host/sys/disk_names.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
@@ -117,6 +118,8 @@ void mResetEngineState(CellIndex storeSize) {
     // A session's exit frees the font table; a fresh process has the faces the program ships.
     mBuildTrueTypeTable();
     mClearArgs();
+    // No file name was typed or given yet.
+    host::forgetOriginalNames();
     g_VariableStoreCalls = kCellStoreCalls;
     mResetMacroState();
     mInitTestDefaults();

@@ -82,6 +82,25 @@ private:
     host::FileDialog& dialog_;
 };
 
+// The dialog's name as the system spells it: a name with characters outside Windows-1252 ('?'
+// in the program's text) is given them back as its folder's file of that name was named, so
+// that the name the dialog offers is not taken with its '?'.
+std::string nameOnDisk(const host::FileDialog& dialog) {
+    const std::string& name = dialog.nameText();
+    if (name.find('?') == std::string::npos)
+        return dialogUtf8(name);
+    if (name.front() == '/')
+        return host::diskPath(name);
+    std::string folder = dialog.folder();
+    if (!folder.empty() && folder.back() != '/')
+        folder += '/';
+    const std::string diskFolder = host::diskPath(folder);
+    const std::string diskName = host::diskPath(folder + name);
+    if (diskName.size() > diskFolder.size() && diskName.compare(0, diskFolder.size(), diskFolder) == 0)
+        return diskName.substr(diskFolder.size());
+    return dialogUtf8(name);
+}
+
 void showDialogInWindows(host::FileDialog& dialog) {
     if (g_fileDialogFrontEnd == nullptr)
         return;
@@ -94,7 +113,7 @@ void showDialogInWindows(host::FileDialog& dialog) {
     spec.filterIndex = dialog.filterIndex();
     // The folder and name as the system and the window toolkit spell them (UTF-8).
     spec.folder = host::diskPath(dialog.folder());
-    spec.fileName = dialogUtf8(dialog.nameText());
+    spec.fileName = nameOnDisk(dialog);
     spec.defaultExtension = request.defaultExtension;
     spec.overwritePrompt = request.overwritePrompt;
     spec.fileMustExist = request.fileMustExist;

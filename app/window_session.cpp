@@ -39,6 +39,7 @@
 #include "host/gdi/font_dialog.h"
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
+#include "host/sys/disk_names.h"
 #include "host/text/cp1252.h"
 #include "host/text/user_text.h"
 #include "host/win/accel.h"
@@ -843,7 +844,10 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
         }
         if (input.alt || input.text.empty())
             break;
-        for (const char ch : host::utf8ToCp1252(input.text).value_or(std::string()))
+        const std::string typed = host::utf8ToCp1252(input.text).value_or(std::string());
+        // A file name typed here reaches the system with the characters typed, not their '?'.
+        host::noteTypedQuestionMarks(input.text, typed);
+        for (const char ch : typed)
             post(host::WM_CHAR, static_cast<unsigned char>(ch), 0);
         break;
     }

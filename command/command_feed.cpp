@@ -6,6 +6,7 @@
 #include "command/dialog/dialog_commands.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
+#include "host/sys/disk_names.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "services/output_state.h"
@@ -295,6 +296,7 @@ bool mCommandFeed(char* line, const INT4& length) {
         }
         mStripPrompts(typed);
         typed = trimTrailingSpace(typed);
+        host::rememberTypedLine(typed);
         const std::size_t newline = typed.find('\n');
         if (typed.empty() || newline == std::string::npos) {
             got = typed;

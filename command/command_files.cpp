@@ -225,12 +225,14 @@ std::string sameNameInAnyCase(const std::string& path) {
             c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
         return text;
     };
-    const std::string wanted = lower(path.substr(slash + 1));
+    // Compared by the names on disk: two names of one '?' form are not the same name.
+    const std::string diskName = onDisk(path);
+    const std::string wanted = lower(diskName.substr(diskName.rfind('/') + 1));
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(onDisk(path.substr(0, slash)), error)) {
-        const std::string entryName = host::programPath(entry.path().filename().string());
+        const std::string entryName = entry.path().filename().string();
         if (!entryName.empty() && lower(entryName) == wanted)
-            return path.substr(0, slash + 1) + entryName;
+            return path.substr(0, slash + 1) + host::programPath(entryName);
     }
     return {};
 }
@@ -864,7 +866,8 @@ INT4 mReadCommandFileLine(INT4 unit, std::string& text) {
         return 1;
     if (!text.empty() && text.back() == '\r')
         text.pop_back();
-    g_decoders[unit].decodeInPlace(text);
+    // The unit's lines are commands (an exec or macro file): their file names keep their bytes.
+    g_decoders.try_emplace(unit, true).first->second.decodeInPlace(text);
     return 0;
 }
 

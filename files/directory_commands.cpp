@@ -129,7 +129,7 @@ DirectoryListing mBuildDirectoryListing(const std::string& argument) {
     const std::size_t slash = path.rfind('/');
     const std::string folder = path.substr(0, slash + 1);
     const std::string pattern = path.substr(slash + 1);
-    if (folder.find_first_of("*?") != std::string::npos || !isFolder(folder)) {
+    if (host::diskPathHasAnyOf(folder, "*?") || !isFolder(folder)) {
         out.error = messageText(MSG_INVALID_DIRECTORY);
         return out;
     }
@@ -139,7 +139,7 @@ DirectoryListing mBuildDirectoryListing(const std::string& argument) {
     std::vector<std::pair<std::string, std::string>> entries; // name, shown text
     std::error_code ec;
     for (fs::directory_iterator it(host::diskPath(folder), ec), end; !ec && it != end; it.increment(ec)) {
-        const std::string name = host::programPath(it->path().filename().string());
+        const std::string name = host::listedName(it->path().filename().string());
         if (name.empty() || name[0] == '.' || !mMatchesListPattern(name, pattern))
             continue;
         std::error_code typeError;

@@ -136,7 +136,7 @@ bool exists(const std::string& path) {
 // save must not put its file in that place. Says so with an error line.
 bool refusedAsNotAFile(const std::string& path) {
     std::error_code ec;
-    if (!exists(path) || fs::is_regular_file(path, ec))
+    if (!exists(path) || fs::is_regular_file(host::diskPath(path), ec))
         return false;
     managerErrorLine("File or device cannot be written to");
     return true;
@@ -148,10 +148,9 @@ bool checkFileName(const std::string& name) {
         managerErrorLine(managerText(1425));
         return false;
     }
-    // A '?' may stand for a character of a file's name that the program's text has not (Łódź.KSW
-    // typed or listed as ?ód?.KSW): a name that finds its file so is that file's.
-    const bool foundByMatch = name.find('*') == std::string::npos && host::fileExists(name);
-    if (name.find_first_of("?*") != std::string::npos && !foundByMatch) {
+    // Checked as the name reaches the system: a '?' that stands for a character the user gave
+    // (Łódź.KSW typed, shown as ?ód?.KSW) is not one typed.
+    if (host::diskPathHasAnyOf(name, "?*")) {
         managerErrorLine(managerText(13098));
         managerErrorLine(managerText(13099));
         return false;
@@ -756,6 +755,7 @@ int saveProjectAs(const std::string& path, bool worksheetsOnly) {
         line += managerText(10143);
     ws.mSetDirectory(folderPart(path).c_str());
     ws.mSetFileName(managerFileNamePart(path).c_str());
+    ws.mKeepDiskPath();
     ws.mFlushErrors();
     ws.mSetSavedState(true);
     printLines(line);
@@ -867,6 +867,7 @@ int mOpenProject(const std::string& path, bool closeCurrent) {
     } else {
         ws.mSetDirectory(folderPart(path).c_str());
         ws.mSetFileName(managerFileNamePart(path).c_str());
+        ws.mKeepDiskPath();
         printLines(format(10118, path));
     }
     ws.mFlushErrors();

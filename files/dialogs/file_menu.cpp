@@ -27,6 +27,7 @@
 namespace {
 
 std::string project(const CmWorkSpace& space) {
+    space.mRecallDiskPath();
     std::string folder = space.mGetDirectory();
     if (!folder.empty() && folder.back() != '/')
         folder += '/';
@@ -244,6 +245,7 @@ bool mAskSaveProjectBeforeClosing(bool noteWhenUnanswered) {
         std::string folder = space.mGetDirectory().empty() ? host::currentFolder() : space.mGetDirectory();
         if (!folder.empty() && folder.back() != '/')
             folder += '/';
+        space.mRecallDiskPath();
         if (mSaveProject(folder + space.mGetFileName(), false) != 0)
             return false;
         mResetFindState();

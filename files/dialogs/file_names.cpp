@@ -5,6 +5,7 @@
 #include "base/string_manip.h"
 #include "command/dialog/dialog_commands.h"
 #include "files/file_manager.h"
+#include "host/sys/disk_names.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -46,8 +47,10 @@ bool mCheckFileName(const std::string& name, int report, bool strict) {
         reportName(report, CmString(1425).str());
         return false;
     }
+    // Checked as the name reaches the system: a '?' that stands for a character the user gave
+    // (a name in another script) is not one typed.
     const std::string refused = strict ? "?*/:<>|\"\\" : "?*";
-    if (name.find_first_of(refused) != std::string::npos) {
+    if (host::diskPathHasAnyOf(name, refused)) {
         reportName(report, CmString(13098).str(), CmString(13099).str());
         return false;
     }

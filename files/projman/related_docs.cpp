@@ -7,6 +7,7 @@
 #include "files/projman/projman_notify.h"
 #include "files/projman/projman_stream.h"
 #include "files/workspace/workspace.h"
+#include "host/sys/disk_names.h"
 
 namespace {
 
@@ -35,6 +36,19 @@ public:
         entry.kind = readI4(stream);
         readText(stream, entry.path);
         readText(stream, entry.description);
+        // The path as the system names it follows, where the record has it (a reader that does
+        // not know it skips it): a path with characters outside Windows-1252, which the
+        // program's text holds with '?', opens the file it named.
+        // A tail that is not such a text (another writer's) is skipped as well.
+        if (const uint64_t at = mProjManStreamPosition(stream); at + 4 <= m_streamPosEnd) {
+            const INT4 length = readI4(stream);
+            if (length > 0 && at + 4 + static_cast<uint64_t>(length) <= m_streamPosEnd) {
+                std::string onDisk(static_cast<std::size_t>(length), '\0');
+                stream->Read(onDisk.data(), static_cast<UINT4>(length));
+                if (onDisk != entry.path && host::listedName(onDisk) == entry.path)
+                    host::rememberOriginalName(entry.path, onDisk);
+            }
+        }
         mEndRead(stream);
     }
     void mWrite(CmIStream* stream) override {
@@ -42,6 +56,8 @@ public:
         writeI4(stream, entry.kind);
         CmString(entry.path).mWrite(stream);
         CmString(entry.description).mWrite(stream);
+        if (entry.kind == RELATED_DOC_FILE && entry.path.find('?') != std::string::npos)
+            CmString(host::diskPath(entry.path)).mWrite(stream);
         mEndWrite(stream);
     }
 

@@ -184,6 +184,8 @@ void CmWorkSpace::mReset() {
     m_directory.clear();
     mSetDirectory(cwd.c_str());
     m_fileName.clear();
+    m_keptPath.clear();
+    m_keptDiskPath.clear();
     m_creator.clear();
     m_dates.clear();
     m_comments.clear();
@@ -213,6 +215,16 @@ void CmWorkSpace::mReadOpenSettings() {
     m_switches.openDialogs = switchOn("OpenDialogs");
     m_switches.openVariables = switchOn("OpenVariables");
     m_switches.openDescription = switchOn("OpenDescription");
+}
+
+void CmWorkSpace::mKeepDiskPath() {
+    m_keptPath = m_directory + m_fileName;
+    m_keptDiskPath = host::diskPath(m_keptPath);
+}
+
+void CmWorkSpace::mRecallDiskPath() const {
+    if (!m_keptPath.empty() && m_keptPath == m_directory + m_fileName)
+        host::rememberOriginalName(m_keptPath, m_keptDiskPath);
 }
 
 INT4 CmWorkSpace::mSetFileName(const char* text) {

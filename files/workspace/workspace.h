@@ -67,6 +67,12 @@ public:
     INT4 mSetDates(const char* text);
     INT4 mSetComments(const char* text);
     INT4 mSetChosenItem(const char* text);
+    // The project file's path (folder and name) is kept as the system names it when the project
+    // is saved or opened; given back to the host layer before a save by the folder and name, a
+    // name with characters outside Windows-1252 reaches the same file however many names of its
+    // '?' form were typed since.
+    void mKeepDiskPath();
+    void mRecallDiskPath() const;
     const std::string& mGetFileName() const { return m_fileName; }
     const std::string& mGetDirectory() const { return m_directory; }
     const std::string& mGetCreator() const { return m_creator; }
@@ -122,6 +128,7 @@ private:
     int readParts(host::Storage* storage);
 
     std::string m_fileName, m_directory, m_creator, m_dates, m_comments, m_chosenItem;
+    std::string m_keptPath, m_keptDiskPath; // the folder and name when kept, and their name on disk
     bool m_saved = true;
     bool m_error = false;
     bool m_restarting = false;

@@ -318,7 +318,7 @@ int removeSaveLeftovers(const std::string& folder, const std::vector<std::string
     const std::size_t suffix = kReplaceFileMark.size() + 6;
     std::vector<std::pair<std::string, bool>> leftovers;
     while (const dirent* entry = ::readdir(dir)) {
-        const std::string name = programPath(entry->d_name);
+        const std::string name = listedName(entry->d_name);
         const bool markNeeded = isClaimedName(name, extensions);
         bool isTarget = false,
              isLeftover = isSaveTemporaryName(name, extensions) ||

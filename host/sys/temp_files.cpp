@@ -51,7 +51,7 @@ int removeTemporaryLeftovers(const std::vector<std::string>& prefixes) {
     std::vector<std::string> leftovers;
     if (DIR* dir = ::opendir(diskPath(folder).c_str())) {
         while (const dirent* entry = ::readdir(dir)) {
-            const std::string name = programPath(entry->d_name);
+            const std::string name = listedName(entry->d_name);
             for (const std::string& prefix : prefixes) {
                 const bool suffix =
                     name.size() == prefix.size() + 6 && name.compare(0, prefix.size(), prefix) == 0 &&

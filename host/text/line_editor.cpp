@@ -1,5 +1,6 @@
 #include "host/text/line_editor.h"
 
+#include "host/sys/disk_names.h"
 #include "host/sys/shared_library.h"
 
 #include <cstdlib>
@@ -103,16 +104,18 @@ void addLineToHistory(const std::string& line) {
 void loadLineHistory(const std::string& path) {
     LineEditorLibrary& lib = library();
     if (lib.loaded && lib.readHistory != nullptr)
-        lib.readHistory(path.c_str());
+        lib.readHistory(diskPath(path).c_str());
 }
 
 void saveLineHistory(const std::string& path) {
     LineEditorLibrary& lib = library();
     if (!lib.loaded || lib.writeHistory == nullptr)
         return;
+    // The path is the program's text of the settings folder: handed to the system by its name there.
+    const std::string onDisk = diskPath(path);
     std::error_code error;
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path(), error);
-    lib.writeHistory(path.c_str());
+    std::filesystem::create_directories(std::filesystem::path(onDisk).parent_path(), error);
+    lib.writeHistory(onDisk.c_str());
 }
 
 std::string withoutKeySequences(std::string_view typed) {

@@ -1,5 +1,6 @@
 #include "host/text/user_text.h"
 
+#include "host/sys/disk_names.h"
 #include "host/text/cp1252.h"
 
 #include <cstdint>
@@ -52,7 +53,11 @@ std::string UserTextDecoder::decodeLine(std::string_view line) {
         m_windows1252 = true;
     if (m_windows1252)
         return std::string(line);
-    return utf8ToCp1252(line, '?').value_or(std::string());
+    std::string text = utf8ToCp1252(line, '?').value_or(std::string());
+    // The file names of a command line reach the system as they were written, not by their '?'.
+    if (m_commandLines)
+        rememberTypedNames(line, text);
+    return text;
 }
 
 void UserTextDecoder::decodeInPlace(std::string& line) {
@@ -69,6 +74,11 @@ void UserTextDecoder::restart() {
 
 std::string decodeUserText(std::string_view text) {
     UserTextDecoder decoder;
+    return decoder.decodeLine(text);
+}
+
+std::string decodeTypedCommandLine(std::string_view text) {
+    UserTextDecoder decoder(true);
     return decoder.decodeLine(text);
 }
 

@@ -18,6 +18,10 @@ inline constexpr std::string_view kUtf8ByteOrderMark = "\xEF\xBB\xBF";
 
 class UserTextDecoder {
 public:
+    // A decoder of command lines (typed, or an exec or macro file's) remembers the file names of
+    // each line with the characters written (rememberTypedNames, host/sys/disk_names.h); one of
+    // data or settings does not.
+    explicit UserTextDecoder(bool commandLines = false) : m_commandLines(commandLines) {}
     // The next line of the source (without its line end) in the internal text.
     std::string decodeLine(std::string_view line);
     // The same, in place (a line of plain ASCII is left as it is without a copy).
@@ -28,6 +32,7 @@ public:
     bool isWindows1252() const { return m_windows1252; }
 
 private:
+    bool m_commandLines = false;
     bool m_atStart = true;
     bool m_windows1252 = false;
 };
@@ -35,5 +40,9 @@ private:
 // A single user text on its own (a typed line, a setting): UTF-8 when valid, else
 // Windows-1252, a byte-order mark at its start skipped.
 std::string decodeUserText(std::string_view text);
+
+// The same for a command line typed on its own: its file names are remembered with the
+// characters typed.
+std::string decodeTypedCommandLine(std::string_view text);
 
 } // namespace host

@@ -13,6 +13,7 @@
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -80,6 +81,87 @@ TEST_F(DesktopProgramRun, FilesNamedInUtf8RoundTripWithOtherPrograms) {
     EXPECT_EQ(again.find("does not exist"), std::string::npos) << again;
     EXPECT_NE(again.find("Results for: Größe.KSW"), std::string::npos) << again;
     EXPECT_NE(again.find("Results for: klein.ksw"), std::string::npos) << again;
+}
+
+// Every name under the folder (files and folders, at any depth) that holds a '?'.
+std::vector<std::string> namesWithQuestionMarks(const fs::path& folder) {
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(folder))
+        if (entry.path().filename().string().find('?') != std::string::npos)
+            found.push_back(entry.path().string());
+    return found;
+}
+
+TEST_F(DesktopProgramRun, ANameOfAnotherScriptReachesTheFileNamedNeverOneOfTheSameQuestionMarks) {
+    write("日本.csv", "\"japan\"\n1\n2\n");
+    write("日本.ksx", "NOTE the wrong script ran\n");
+    fs::create_directory(folder / "数据");
+    fs::create_directory(folder / "Ελλάδα");
+    const std::string out = run("WOPEN '中国.csv'\nSET C1\n7 8 9\nEND\nWSAVE '中国.csv'\n"
+                                "WSAVE 'naïve 東京.csv'\nWSAVE '资料/out.csv'\nWSAVE 'Ελλάδα/Москва.csv'\n"
+                                "SAVE 'd/数据/z'\nSAVE '数据/z'\nSAVE '数据/项目';\nPROJECT.\n"
+                                "SAVE 'Ελλάδα/проект';\nPORTABLE.\nPLOT C1*C1;\nGSAVE '中国.png'.\n"
+                                "EXEC '中国.ksx'\n");
+    // Only 日本.csv is there: 中国.csv does not exist, and is made as its own file.
+    EXPECT_NE(out.find("* ERROR * Requested file or device does not exist."), std::string::npos) << out;
+    EXPECT_EQ(out.find("japan"), std::string::npos) << out;
+    EXPECT_EQ(read("日本.csv"), "\"japan\"\n1\n2\n");
+    EXPECT_TRUE(fs::exists(folder / "中国.csv"));
+    EXPECT_TRUE(fs::exists(folder / "naïve 東京.csv"));
+    EXPECT_TRUE(fs::exists(folder / "中国.png"));
+    EXPECT_FALSE(fs::exists(folder / "日本.png"));
+    EXPECT_FALSE(fs::exists(folder / "数据/out.csv"));
+    EXPECT_TRUE(fs::exists(folder / "Ελλάδα/Москва.csv"));
+    // A folder of another script is not refused as a name typed with a '?'.
+    EXPECT_EQ(out.find("not allowed to contain"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(folder / "数据/z.KSW"));
+    EXPECT_TRUE(fs::exists(folder / "数据/项目.KPJ"));
+    EXPECT_TRUE(fs::exists(folder / "Ελλάδα/проект.KSP"));
+    EXPECT_EQ(out.find("the wrong script ran"), std::string::npos) << out;
+    EXPECT_EQ(namesWithQuestionMarks(folder), std::vector<std::string>());
+
+    // The next session retrieves them by the names typed.
+    const std::string again = run("RETRIEVE '数据/项目';\nPROJECT.\nPRINT C1\nRETRIEVE 'Ελλάδα/проект';\n"
+                                  "PORTABLE.\nPRINT C1\nWOPEN '数据/../中国.csv'\nPRINT C1\n");
+    EXPECT_EQ(again.find("does not exist"), std::string::npos) << again;
+    EXPECT_EQ(again.find("ERROR"), std::string::npos) << again;
+    EXPECT_NE(again.find("Retrieving project from file: ??/??.KPJ"), std::string::npos) << again;
+    EXPECT_NE(again.find("   7   8   9"), std::string::npos) << again;
+    // A change of folder to another of the same '?' form saves there.
+    fs::create_directory(folder / "东西");
+    const std::string moved =
+        run("CD \"数据\"\nSET C1\n1\nEND\nSAVE 'y'\nCD \"..\"\nCD \"东西\"\nSAVE 'y'\n");
+    EXPECT_EQ(moved.find("Existing file replaced"), std::string::npos) << moved;
+    EXPECT_TRUE(fs::exists(folder / "数据/y.KSW"));
+    EXPECT_TRUE(fs::exists(folder / "东西/y.KSW"));
+    // The script named on the command line is the one named, or none.
+    const std::string none = run("", "LC_ALL=C", "中国.ksx");
+    EXPECT_EQ(none.find("the wrong script ran"), std::string::npos) << none;
+    EXPECT_NE(none.find("cannot open"), std::string::npos) << none;
+    write("中国.ksx", "NOTE the script named ran\n");
+    EXPECT_NE(run("", "LC_ALL=C", "中国.ksx").find("the script named ran"), std::string::npos);
+    EXPECT_EQ(namesWithQuestionMarks(folder), std::vector<std::string>());
+}
+
+TEST_F(DesktopProgramRun, AHomeSettingsAndTemporaryFolderOfAnotherScriptAreUsedAsNamed) {
+    fs::create_directories(folder / "家");
+    fs::create_directories(folder / "設定");
+    fs::create_directories(folder / "tmp/Москва");
+    fs::create_directories(folder / "tmp/??????"); // of the same '?' form: not the one meant
+    const std::string session = "SET C1\n1 2 3\nEND\nSAVE 'p';\nPROJECT.\nSAVE 'p';\nPROJECT;\nREPLACE.\n";
+    const std::string tmp = "TMPDIR='" + (folder / "tmp/Москва").string() + "' LC_ALL=C";
+    const std::string out = run(session, "XDG_CONFIG_HOME= HOME='" + (folder / "家").string() + "' " + tmp);
+    EXPECT_EQ(out.find("Assertion"), std::string::npos) << out;
+    EXPECT_EQ(out.find("ERROR"), std::string::npos) << out;
+    EXPECT_TRUE(fs::exists(folder / "p.KPJ"));
+    EXPECT_TRUE(fs::exists(folder / "家/.config/kestrix/KSX13.INI"));
+    EXPECT_TRUE(fs::exists(folder / ("tmp/Москва/kestrix-" + std::to_string(::getuid()))));
+    EXPECT_TRUE(fs::is_empty(folder / "tmp/??????"));
+    const std::string named = run(session, "XDG_CONFIG_HOME='" + (folder / "設定").string() + "' " + tmp);
+    EXPECT_EQ(named.find("ERROR"), std::string::npos) << named;
+    EXPECT_TRUE(fs::exists(folder / "設定/kestrix/KSX13.INI"));
+    fs::remove_all(folder / "tmp/??????");
+    EXPECT_EQ(namesWithQuestionMarks(folder), std::vector<std::string>());
 }
 
 TEST_F(DesktopProgramRun, ReplacedCharactersAreAnnouncedOncePerCommand) {

@@ -1,5 +1,6 @@
-// The related documents' records: the list comes back whole, removals keep the indexes valid,
-// and a list whose counts or lengths do not fit its records is refused with the list kept.
+// The related documents' records: the list comes back whole (a path with characters outside
+// Windows-1252 with its name on disk), removals keep the indexes valid, and a list whose counts or
+// lengths do not fit its records is refused with the list kept.
 #include "app/engine_reset.h"
 #include "base/istream.h"
 #include "files/projman/projman_notify.h"
@@ -7,6 +8,7 @@
 #include "files/worksheet_file/memory_stream.h"
 #include "files/workspace/workspace.h"
 #include "host/bytes/little_endian.h"
+#include "host/sys/disk_names.h"
 #include "support/owned_memory_stream.h"
 
 #include <gtest/gtest.h>
@@ -18,6 +20,12 @@ protected:
     void SetUp() override { mResetEngineState(); }
     void TearDown() override { mResetEngineState(); }
 
+    static CmRelatedDocList& other(const std::string& path) {
+        static CmRelatedDocList list;
+        list.mClear();
+        list.mAppend(RELATED_DOC_FILE, path, "");
+        return list;
+    }
     static std::string written(CmRelatedDocList& list) {
         MemoryStream s;
         list.mWrite(&s.stream);
@@ -47,6 +55,59 @@ TEST_F(RelatedDocsTest, ListComesBackWhole) {
         EXPECT_EQ(back.mGetDescription(i), list.mGetDescription(i));
     }
     EXPECT_EQ(back.mGetPath(1), "http://example.org");
+}
+
+TEST_F(RelatedDocsTest, ADocumentNamedInAnotherScriptKeepsItsNameOnDiskForTheNextSession) {
+    // The file dialog gave the path; the program's text of it has '?'.
+    const std::string program = host::programPath("/data/报告/Ελλάδα.doc");
+    ASSERT_EQ(program, "/data/??/??????.doc");
+    CmRelatedDocList list;
+    list.mAppend(RELATED_DOC_FILE, program, "");
+    list.mAppend(RELATED_DOC_FILE, "/data/plan.doc", "");
+    const std::string b = written(list);
+    // The entry with '?' carries the path on disk as a third text; the other entry is as before.
+    const std::string onDisk = "/data/报告/Ελλάδα.doc";
+    EXPECT_EQ(b.size(),
+              12u + 4 + (12 + 4 + 4 + program.size() + 4 + 4 + onDisk.size()) + (12 + 4 + 4 + 14 + 4));
+    // The next session, which was given no such name, reads it back and reaches that file.
+    mResetEngineState();
+    EXPECT_EQ(host::diskPath(program), program);
+    CmRelatedDocList back;
+    MemoryStream s(b);
+    back.mRead(&s.stream);
+    ASSERT_EQ(back.mGetCount(), 2);
+    EXPECT_EQ(back.mGetPath(0), program);
+    EXPECT_EQ(host::diskPath(back.mGetPath(0)), onDisk);
+    EXPECT_EQ(back.mGetPath(1), "/data/plan.doc");
+    // A tail another writer left that is no text is skipped with the record read.
+    {
+        std::string record = written(other("/x/a.doc"));
+        const std::string tail = "\xFF\xFF\xFF\x7F";
+        record.insert(record.size(), tail);
+        const uint64_t listLength = record.size(), entryLength = record.size() - 16;
+        for (int i = 0; i < 8; ++i) {
+            record[static_cast<std::size_t>(i)] = static_cast<char>(listLength >> (8 * i));
+            record[static_cast<std::size_t>(16 + i)] = static_cast<char>(entryLength >> (8 * i));
+        }
+        MemoryStream t(record);
+        CmRelatedDocList read;
+        read.mRead(&t.stream);
+        ASSERT_EQ(read.mGetCount(), 1);
+        EXPECT_EQ(read.mGetPath(0), "/x/a.doc");
+    }
+    // A path whose '?' are its own stays so, and a third text that is not the path's name on disk
+    // is not taken for it.
+    for (const std::string& tail : {std::string("/x/??.doc"), std::string("/y/中国.doc")}) {
+        mResetEngineState();
+        std::string record = written(other("/x/??.doc"));
+        const std::size_t at = record.rfind("/x/??.doc");
+        ASSERT_NE(at, std::string::npos);
+        record.replace(at, 9, tail.substr(0, 9));
+        MemoryStream t(record);
+        CmRelatedDocList read;
+        read.mRead(&t.stream);
+        EXPECT_EQ(host::diskPath("/x/??.doc"), "/x/??.doc") << tail;
+    }
 }
 
 TEST_F(RelatedDocsTest, RemovingTheSelectionKeepsIndexesValidAndMarksTheProject) {

@@ -1,6 +1,7 @@
 // Project files: index entries and part names, saving and opening a project with its parts,
 // the safe replacement of existing files, damaged files, and a save killed half-way.
 #include "command/dialog/dialog_memory.h"
+#include "files/dialogs/file_menu.h"
 #include "files/file_commands.h"
 #include "files/file_manager.h"
 #include "files/workspace/workspace.h"
@@ -8,6 +9,8 @@
 #include "host/storage/storage.h"
 #include "host/sys/file_claims.h"
 #include "host/sys/temp_files.h"
+#include "host/text/cp1252.h"
+#include "host/text/user_text.h"
 #include "session/history.h"
 #include "support/box_recorder.h"
 #include "support/file_session_fixture.h"
@@ -16,6 +19,7 @@
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <fstream>
@@ -379,6 +383,29 @@ TEST_F(ProjectFileTest, SavingOverAProjectReplacesItInOneStepAndLeavesNoTemporar
     for (const auto& e : fs::directory_iterator(folder))
         names.push_back(e.path().filename().string());
     EXPECT_EQ(names, std::vector<std::string>{"p.KPJ"});
+}
+
+TEST_F(ProjectFileTest, AProjectNamedInAnotherScriptIsSavedAgainUnderItsOwnName) {
+    fs::create_directory(folder / "数据");
+    fs::create_directory(folder / "东西");
+    // Typed as the session takes a line; the names of the line keep the characters typed.
+    const auto typed = [](const std::string& line) {
+        host::decodeTypedCommandLine(line);
+        host::takeReplacedCharacters();
+    };
+    typed("SAVE \"数据/项目\"; PROJECT.");
+    ASSERT_EQ(mSaveProject(path("??/??.KPJ"), false), 0);
+    ASSERT_TRUE(fs::exists(folder / "数据/项目.KPJ"));
+    // A name of the same '?' form typed since does not take the project's place.
+    typed("WOPEN \"东西/数学\"");
+    ASSERT_TRUE(mSaveProjectCommand(true));
+    EXPECT_NE(sessionText().find("Existing file replaced."), std::string::npos) << sessionText();
+    EXPECT_FALSE(fs::exists(folder / "东西/数学.KPJ"));
+    std::vector<std::string> names;
+    for (const auto& e : fs::recursive_directory_iterator(folder))
+        names.push_back(e.path().lexically_relative(folder).string());
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"东西", "数据", "数据/项目.KPJ"}));
 }
 
 TEST_F(ProjectFileTest, WorksheetsOnlyWritesOnlyWorksheetEntriesAndKeepsTheSwitches) {

@@ -1,6 +1,11 @@
 #include "host/text/line_editor.h"
 
+#include "host/sys/disk_names.h"
+
 #include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
 
 namespace {
 
@@ -26,6 +31,23 @@ TEST(LineEditorKeys, TakesKeySequencesOutOfATypedLine) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(host::withoutKeySequences(c.typed), c.kept) << c.typed;
+}
+
+// The history is kept in the settings folder as the system names it, a folder with characters
+// outside Windows-1252 (a home named in another script) too: no folder named with '?' is made.
+TEST(LineEditorKeys, TheHistoryIsKeptInTheSettingsFolderAsTheSystemNamesIt) {
+    if (!host::lineEditorAvailable())
+        GTEST_SKIP() << "no line editor library on this system";
+    char pattern[] = "/tmp/ksx-line-history-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    const std::filesystem::path dir = pattern;
+    const std::string settings = host::programPath((dir / "家/.config/kestrix").string());
+    host::addLineToHistory("PRINT C1");
+    host::saveLineHistory(settings + "/history");
+    EXPECT_TRUE(std::filesystem::exists(dir / "家/.config/kestrix/history"));
+    EXPECT_FALSE(std::filesystem::exists(dir / "?"));
+    host::loadLineHistory(settings + "/history");
+    std::filesystem::remove_all(dir);
 }
 
 } // namespace
