@@ -361,8 +361,14 @@ int answerBox(const host::MessageBoxRequest& box) {
         box.caption != "Error")
         text = oneLine(box.caption) + ": " + text;
     const bool question = buttonsOf(box.type).size() > 1;
-    if (question && (g_personAtTerminal || g_repliesInInput))
-        return askAtTerminal(host::terminalText(host::cp1252ToUtf8(text), true), box.type);
+    if (question && (g_personAtTerminal || g_repliesInInput)) {
+        const int answer = askAtTerminal(host::terminalText(host::cp1252ToUtf8(text), true), box.type);
+        // A script's reply that declines what the command was to do (No to replacing its file)
+        // leaves the script's work undone, as the unasked No does.
+        if (!g_personAtTerminal && (answer == host::IDNO || answer == host::IDCANCEL))
+            mCountReportedError();
+        return answer;
+    }
     const int answer = question ? unaskedAnswer(box.type) : host::IDOK;
     if (mIsCloseRequested()) {
         // The session has ended: only standard error is left to say it.
