@@ -162,6 +162,18 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         {"HELP DESCRIB", "DESCRIBE"},
         {"HELP CONTOUR", "CONTOUR"},
         {"HELP GAMMA", "LET"}, // a dialog's title alone does not outweigh the key
+        // A phrase, as one word and as its words; a command's first word keeps its key.
+        {"HELP t test", "TTEST"},
+        {"? T TEST", "TTEST"},
+        {"HELP Using Help", "Using Help"},
+        {"HELP using   help", "Using Help"},
+        {"HELP one-sample t", "ONET"}, // its title
+        {"HELP help using", "Using Help"},
+        {"HELP REGRESS C1 C2 C3", "REGRESS"},
+        {"HELP DESCRIBE C1", "DESCRIBE"},
+        // A subcommand's word opens its command's page.
+        {"HELP XPXINV", "REGRESS"},
+        {"HELP residuals", "REGRESS"},
     };
     for (const auto& c : cases) {
         g_SessionControl.bProfessionalGraphics = 0;
@@ -199,6 +211,13 @@ TEST_F(HelpTest, AnUnknownWordListsTheClosestPages) {
     const std::string typo = shown("HELP REGERSS");
     EXPECT_NE(typo.find("Closest pages: "), std::string::npos) << typo;
     EXPECT_NE(typo.find("REGRESS"), std::string::npos) << typo;
+    // A subcommand of several commands names them all.
+    const std::string cookd = shown("HELP COOKD");
+    EXPECT_NE(cookd.find("COOKD is a subcommand of "), std::string::npos) << cookd;
+    for (const char* command : {"GLM", "REGRESS", "RSREGRESS"})
+        EXPECT_NE(cookd.find(command), std::string::npos) << cookd;
+    const std::string phrase = shown("HELP frobnicate widgets");
+    EXPECT_NE(phrase.find("No help page answers FROBNICATE WIDGETS."), std::string::npos) << phrase;
     mClearPendingOutput();
 }
 
