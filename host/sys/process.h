@@ -1,6 +1,7 @@
 // Process services: thread identity, the fatal exit and where standard input comes from.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 namespace host {
 
@@ -13,6 +14,13 @@ uint32_t currentThreadId();
 // True when the process's standard input is a terminal device (which shows what is typed),
 // false for a file or a pipe.
 bool standardInputIsTerminal();
+// The same of standard output and standard error.
+bool standardOutputIsTerminal();
+bool standardErrorIsTerminal();
+
+// The process's controlling terminal opened for writing ("/dev/tty"), null when it has none: where
+// a line is edited while standard output goes to a file or a pipe.
+std::FILE* openControllingTerminal();
 
 // True when standard input is a script: a file, a pipe or a socket it was redirected from
 // (`ksx13 < job.ksx`, `make_commands | ksx13`). A terminal or a device such as /dev/null (what a
