@@ -52,6 +52,8 @@ std::FILE* g_out = stdout;
 // without a terminal, and the user still sees the prompt and the line typed.
 bool g_keyboardAtTerminal = false;
 std::FILE* g_editStream = nullptr;
+// Standard output is a pipe (to tee, a pager).
+bool g_outputIsPipe = false;
 // The terminal opened for the editing, closed at the end of the session.
 std::FILE* g_openedTerminal = nullptr;
 // The character sets of the output (the terminal's when it is one, else UTF-8) and of the
@@ -203,10 +205,16 @@ bool readConsoleLine(const std::string& shown, std::string& typed) {
         typed = g_editCharset.decode(host::withoutKeySequences(typed));
         return true;
     }
+    // A pipe's reader (tee) shows the output on the terminal: what the session wrote there is
+    // shown before the prompt, and the line typed goes back to it with the output, where the
+    // terminal shows it once.
+    const bool throughPipe = logWhileTyping() && g_outputIsPipe;
+    if (throughPipe)
+        host::waitForStandardOutputRead(300);
     g_promptInterrupted = 0;
     g_waitingAtPrompt = 1;
-    std::optional<std::string> line =
-        host::readEditedLine(g_editCharset.encode(shown), g_terminalShowsTyping, &g_promptInterrupted);
+    std::optional<std::string> line = host::readEditedLine(g_editCharset.encode(shown), g_terminalShowsTyping,
+                                                           &g_promptInterrupted, throughPipe);
     g_waitingAtPrompt = 0;
     if (!line)
         return false;
@@ -519,6 +527,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
 
     const bool outputAtTerminal = host::standardOutputIsTerminal();
     g_keyboardAtTerminal = host::standardInputIsTerminal();
+    g_outputIsPipe = host::standardOutputIsPipe();
     g_outCharset = outputAtTerminal ? userCharset : host::TerminalCharset();
     g_editCharset = userCharset;
     g_editStream = nullptr;

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The console at a terminal whose output goes elsewhere, and at terminals that are not UTF-8.
-# - With the keyboard at a terminal (a tmux pane) and standard output sent to a log, the line is
-#   edited on the terminal and the log gets what the session writes without one: the prompts and
-#   the lines as typed, no control sequence of the editor, no Backspace.
+# - With the keyboard at a terminal (a tmux pane) and standard output sent to a log (a file, or a
+#   pipe to tee), the line is edited on the terminal and the log gets what the session writes
+#   without one: the prompts and the lines as typed, no control sequence of the editor, no
+#   Backspace; through tee the terminal shows each line once.
 # - Under LC_ALL=C the session writes ASCII (the header rule's dashes as "-").
 # - Under a Latin-1 locale (made here with localedef) the session writes Latin-1 and Backspace
 #   takes back a whole non-ASCII character (a pseudo-terminal from Python's pty module).
@@ -20,10 +21,10 @@ failures=0
 check() { # description, condition
   if ! eval "$2"; then echo "FAILED: $1"; failures=$((failures + 1)); fi
 }
-wait_for_prompt() { # the pane's last line begins with $1 (at most 10 s)
+wait_for_prompt() { # the pane's last line is the prompt $1 and nothing typed yet (at most 10 s)
   for _ in $(seq 100); do
-    last=$(tmux -L "$socket" capture-pane -p -t "$window" | grep -v '^$' | tail -1)
-    [[ "$last" == "$1"* ]] && return 0
+    last=$(tmux -L "$socket" capture-pane -p -t "$window" | grep -v '^$' | tail -1 | sed 's/ *$//')
+    [ "$last" = "$1" ] && return 0
     sleep 0.1
   done
   echo "no prompt '$1'; the pane:"; tmux -L "$socket" capture-pane -p -t "$window"
@@ -56,6 +57,22 @@ check "the terminal showed the prompts and the lines typed" '[[ $pane == *"KSX >
 check "the log holds the prompts with the lines as typed" 'grep -qx "KSX > SET C1" <<< "$log" && grep -qx "DATA> 1 5" <<< "$log" && grep -qx "   1   5" <<< "$log"'
 check "the log holds no control sequence and no Backspace" '! grep -q $'"'"'[\x01-\x08\x0b-\x1f]'"'"' "$dir/log.txt"'
 check "the log holds each prompt once" '[ "$(grep -c "KSX > " "$dir/log.txt")" = 3 ]'
+
+# The log through tee, which shows the output on the terminal too: each line typed shows once,
+# in its place, and the log is clean.
+window=tee
+tmux -L "$socket" new-session -d -s tee -x 120 -y 40 -c "$dir" \
+  "$run_env '$program' --console | tee '$dir/tee.txt'; sleep 60"
+type_line "KSX >" -l "SET C1" Enter
+type_line "DATA>" -l "1 2" BSpace -l "5" Enter
+type_line "DATA>" -l "END" Enter
+type_line "KSX >" -l "PRINT C1" Enter
+type_line "KSX >" -l "STOP" Enter
+for _ in $(seq 50); do grep -q "KSX > STOP" "$dir/tee.txt" 2>/dev/null && break; sleep 0.1; done
+sleep 0.3
+pane=$(tmux -L "$socket" capture-pane -p -t tee | grep -v '^$')
+check "through tee the terminal shows the session once, in order" '[ "$(sed -n 3,7p <<< "$pane" | tr "\n" "|")" = "KSX > SET C1|DATA> 1 5|DATA> END|KSX > PRINT C1|Data Display|" ]'
+check "through tee the log holds no control sequence" 'grep -qx "DATA> 1 5" "$dir/tee.txt" && ! grep -q $'"'"'[\x01-\x08\x0b-\x1f]'"'"' "$dir/tee.txt"'
 
 # A terminal in the C locale.
 window=ascii

@@ -18,6 +18,14 @@ bool standardInputIsTerminal();
 bool standardOutputIsTerminal();
 bool standardErrorIsTerminal();
 
+// True when standard output is a pipe or a socket (`| tee log.txt`): what goes there may come
+// back to the terminal through the program that reads it.
+bool standardOutputIsPipe();
+// Waits, at most `milliseconds`, until the program reading standard output's pipe has taken in
+// what was written to it (and a moment for it to show it), so that the terminal shows it before
+// what the program writes to the terminal itself next.
+void waitForStandardOutputRead(int milliseconds);
+
 // The process's controlling terminal opened for writing ("/dev/tty"), null when it has none: where
 // a line is edited while standard output goes to a file or a pipe.
 std::FILE* openControllingTerminal();

@@ -3,7 +3,9 @@
 #include "host/sys/shared_library.h"
 
 #include <poll.h>
+#include <sys/ioctl.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -180,6 +182,22 @@ void prepare(LineEditorLibrary& lib) {
     }
 }
 
+// Takes the line just read (its prompt and text, on `rows` of the terminal, the cursor below
+// them) off the terminal: what reads the program's output shows it there instead.
+void eraseLine(const std::string& prompt, const std::string& line) {
+    std::FILE* out = g_drawStream != nullptr ? g_drawStream : stdout;
+    std::size_t shown = 0;
+    for (const char c : prompt + line)
+        if (g_eightBitTerminal || (static_cast<unsigned char>(c) & 0xC0) != 0x80)
+            ++shown;
+    winsize size{};
+    const std::size_t columns =
+        ::ioctl(fileno(out), TIOCGWINSZ, &size) == 0 && size.ws_col > 0 ? size.ws_col : 80;
+    const std::size_t rows = std::max<std::size_t>(1, (shown + columns - 1) / columns);
+    std::fprintf(out, "\x1b[%zuA\r\x1b[J", rows);
+    std::fflush(out);
+}
+
 // The line the editor handed over (the callback interface), and whether it did.
 std::optional<std::string> g_acceptedLine;
 bool g_lineAccepted = false;
@@ -193,6 +211,9 @@ void acceptLine(char* line) {
     }
     library().removeHandler();
 }
+
+std::optional<std::string> readLineOnce(const std::string& prompt, bool promptShown,
+                                        volatile std::sig_atomic_t* interrupted);
 
 } // namespace
 
@@ -209,7 +230,17 @@ void setLineEditorTerminal(std::FILE* drawOn, bool eightBitCharacters) {
 }
 
 std::optional<std::string> readEditedLine(const std::string& prompt, bool promptShown,
-                                          volatile std::sig_atomic_t* interrupted) {
+                                          volatile std::sig_atomic_t* interrupted, bool erase) {
+    std::optional<std::string> line = readLineOnce(prompt, promptShown, interrupted);
+    if (line && erase)
+        eraseLine(prompt, *line);
+    return line;
+}
+
+namespace {
+
+std::optional<std::string> readLineOnce(const std::string& prompt, bool promptShown,
+                                        volatile std::sig_atomic_t* interrupted) {
     LineEditorLibrary& lib = library();
     if (!lib.loaded)
         return std::nullopt;
@@ -258,6 +289,8 @@ std::optional<std::string> readEditedLine(const std::string& prompt, bool prompt
     }
     return g_acceptedLine;
 }
+
+} // namespace
 
 void addLineToHistory(const std::string& line) {
     LineEditorLibrary& lib = library();

@@ -26,10 +26,12 @@ void setLineEditorTerminal(std::FILE* drawOn, bool eightBitCharacters);
 // redraws it as the line changes. The line without its line end; nothing at the end of the
 // input. Keys the program does not bind (F5, F12) insert nothing. When `interrupted` becomes
 // non-zero while the editor waits (Ctrl+C; the signal's handler sets it), the line typed so far
-// is dropped, the flag cleared and the prompt shown again on a new line. Only when
-// lineEditorAvailable().
+// is dropped, the flag cleared and the prompt shown again on a new line. With `erase` the prompt
+// and line are taken off the terminal once read (a program that reads the output, tee, shows
+// them there). Only when lineEditorAvailable().
 std::optional<std::string> readEditedLine(const std::string& prompt, bool promptShown = true,
-                                          volatile std::sig_atomic_t* interrupted = nullptr);
+                                          volatile std::sig_atomic_t* interrupted = nullptr,
+                                          bool erase = false);
 
 // Adds a line to the history that Up and Down walk (a blank line, or one equal to the last, is
 // not added).
