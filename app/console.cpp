@@ -200,7 +200,11 @@ bool readConsoleLine(const std::string& shown, std::string& typed) {
             std::fputs(g_editCharset.encode(shown).c_str(), g_editStream);
             std::fflush(g_editStream);
         }
-        if (!readBoundedLine(typed))
+        // Ctrl+C here is the terminal's own: it drops the line typed so far.
+        g_waitingAtPrompt = 1;
+        const bool read = readBoundedLine(typed);
+        g_waitingAtPrompt = 0;
+        if (!read)
             return false;
         typed = g_editCharset.decode(host::withoutKeySequences(typed));
         return true;

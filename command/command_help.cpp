@@ -186,7 +186,7 @@ namespace {
 // not that command's name: CONTENTS is not CONTOUR) opens the page whose id, title or index
 // holds it; a word that no page holds lists the closest pages. False when the command's key
 // answers the request, as it always did.
-bool showPageForWord() {
+bool showPageForWord(bool onSubcommandLine) {
     // A phrase ("t test", "Using Help") is looked up as one word (TTEST) and as its words.
     std::string whole;
     for (const std::string& word : requestWordList(std::string::npos, 8))
@@ -209,9 +209,16 @@ bool showPageForWord() {
         page = nullptr;
     // A subcommand's word (COOKD) opens its command's page, unless a page is named by the word;
     // a word that several commands take lists them.
-    const std::vector<std::string> owners = phrase || (page != nullptr && strong)
-                                                ? std::vector<std::string>()
-                                                : host::commandsWithSubcommand(whole);
+    std::vector<std::string> owners = phrase || (page != nullptr && strong)
+                                          ? std::vector<std::string>()
+                                          : host::commandsWithSubcommand(whole);
+    // On a subcommand line the command being given is the one meant.
+    if (onSubcommandLine && owners.size() > 1) {
+        const host::HelpPage* current =
+            host::findHelpPageForKey(std::string_view(g_FreeReadState.lastCommandWord, 4));
+        if (current != nullptr && std::find(owners.begin(), owners.end(), current->id) != owners.end())
+            owners = {current->id};
+    }
     if (owners.size() > 1 && !keyKnown) {
         std::string list;
         for (const std::string& id : owners)
@@ -247,7 +254,7 @@ bool showPageForWord() {
 } // namespace
 
 void mShowCommandHelp(const INT4& n) {
-    if (showPageForWord())
+    if (showPageForWord(n > 0))
         return;
     std::string key = mBuildHelpKey();
     const std::string word = key.substr(0, 4);

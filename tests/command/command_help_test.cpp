@@ -8,6 +8,8 @@
 #include "support/box_recorder.h"
 #include "support/scan_fixture.h"
 
+#include <cstring>
+
 using namespace ksxtest;
 
 namespace {
@@ -189,6 +191,28 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         EXPECT_EQ(target.pane == host::HelpTarget::Contents, std::string(c.page) == "Session Commands")
             << c.line;
     }
+    mClearPendingOutput();
+}
+
+// On a subcommand line, a subcommand's word that several commands take opens the page of the
+// command being given.
+TEST_F(HelpTest, ASubcommandsWordOnItsCommandsLineOpensThatCommandsPage) {
+    const struct {
+        const char* word;
+        const char* page;
+    } cases[] = {{"GLM ", "GLM"}, {"REGR", "REGRESS"}, {"RSRE", "RSREGRESS"}};
+    for (const auto& c : cases) {
+        std::memcpy(g_FreeReadState.lastCommandWord, c.word, 4);
+        line("HELP COOKD");
+        host::HelpRequest seen;
+        host::setHelpViewer([&seen](const host::HelpRequest& request) {
+            seen = request;
+            return true;
+        });
+        mShowCommandHelp(2);
+        EXPECT_EQ(host::resolveHelp(seen).page, c.page) << c.word;
+    }
+    std::memcpy(g_FreeReadState.lastCommandWord, "    ", 4);
     mClearPendingOutput();
 }
 
