@@ -567,14 +567,15 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     host::setInputSource(nullptr);
     if (editing)
         host::saveLineHistory(historyFile());
+    mExitInstance();
+    checkOutput(std::fflush(g_out) == 0 && std::ferror(g_out) == 0);
     if (g_openedTerminal != nullptr) {
+        host::setLineEditorTerminal(stdout, false);
         std::fclose(g_openedTerminal);
         g_openedTerminal = nullptr;
     }
     g_editStream = nullptr;
     g_keyboardAtTerminal = false;
-    mExitInstance();
-    checkOutput(std::fflush(g_out) == 0 && std::ferror(g_out) == 0);
     host::setFileDialogResponder(nullptr);
     mSetWorkQuestionsAnswered(false);
     mSetTypedQuestionsAnswered(true);
