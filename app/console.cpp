@@ -46,6 +46,29 @@ bool g_lineEndShown = false;
 // Standard input is a terminal device, which shows what is typed (see ConsoleInput).
 bool g_terminalShowsTyping = false;
 std::FILE* g_out = stdout;
+// The keyboard is a terminal: lines are edited there, on `g_editStream`, which is standard
+// output when that is the terminal, else the terminal itself (/dev/tty, else standard error),
+// so that a log the output goes to (> log.txt, | tee log.txt) gets what the session writes
+// without a terminal, and the user still sees the prompt and the line typed.
+bool g_keyboardAtTerminal = false;
+std::FILE* g_editStream = nullptr;
+// Standard output is a pipe (to tee, a pager).
+bool g_outputIsPipe = false;
+// The terminal opened for the editing, closed at the end of the session.
+std::FILE* g_openedTerminal = nullptr;
+// The character sets of the output (the terminal's when it is one, else UTF-8) and of the
+// terminal the lines are edited on.
+host::TerminalCharset g_outCharset;
+host::TerminalCharset g_editCharset;
+// Ctrl+C while the editor waits for a line: the line is dropped (set by the signal's handler).
+volatile std::sig_atomic_t g_waitingAtPrompt = 0;
+volatile std::sig_atomic_t g_promptInterrupted = 0;
+
+// The output is a log while the keyboard is at a terminal: the prompt is shown on the terminal
+// and written to the log with the line typed after it.
+bool logWhileTyping() {
+    return g_keyboardAtTerminal && !g_terminalShowsTyping;
+}
 // The input was given up part-way (a line past the bound): the commands after it never ran, so
 // the session does not end as a success.
 bool g_inputAbandoned = false;
@@ -80,8 +103,20 @@ void writeText(std::string_view text) {
         checkOutput(std::fwrite(text.data(), 1, text.size(), g_out) == text.size());
         return;
     }
-    const std::string utf8 = host::terminalText(host::cp1252ToUtf8(text));
-    checkOutput(std::fwrite(utf8.data(), 1, utf8.size(), g_out) == utf8.size());
+    const std::string shown = g_outCharset.encode(text);
+    checkOutput(std::fwrite(shown.data(), 1, shown.size(), g_out) == shown.size());
+}
+
+// A question's text on the output and, when the output is a log, on the terminal the reply is
+// typed at.
+void writeQuestion(const std::string& text) {
+    const std::string shown = g_outCharset.encode(text, true);
+    std::fputs(shown.c_str(), g_out);
+    std::fflush(g_out);
+    if (logWhileTyping() && g_editStream != nullptr) {
+        std::fputs(g_editCharset.encode(text, true).c_str(), g_editStream);
+        std::fflush(g_editStream);
+    }
 }
 
 // The lines of a "Results for:" banner the session put above the current command: printed after
@@ -156,17 +191,38 @@ std::string historyFile() {
 // one, edits the line after the prompt `shown` (already on the terminal) and keeps the history;
 // without one the keys' escape sequences are taken out of the line. A pipe is read as it is.
 bool readConsoleLine(const std::string& shown, std::string& typed) {
-    if (!g_terminalShowsTyping)
+    if (!g_keyboardAtTerminal)
         return readBoundedLine(typed);
-    if (!host::lineEditorAvailable()) {
-        if (!readBoundedLine(typed))
+    if (!host::lineEditorAvailable() || g_editStream == nullptr) {
+        // The terminal's own line editing; the prompt goes to the terminal when the output does
+        // not.
+        if (logWhileTyping() && g_editStream != nullptr) {
+            std::fputs(g_editCharset.encode(shown).c_str(), g_editStream);
+            std::fflush(g_editStream);
+        }
+        // Ctrl+C here is the terminal's own: it drops the line typed so far.
+        g_waitingAtPrompt = 1;
+        const bool read = readBoundedLine(typed);
+        g_waitingAtPrompt = 0;
+        if (!read)
             return false;
-        typed = host::withoutKeySequences(typed);
+        typed = g_editCharset.decode(host::withoutKeySequences(typed));
         return true;
     }
-    std::optional<std::string> line = host::readEditedLine(host::terminalText(host::cp1252ToUtf8(shown)));
+    // A pipe's reader (tee) shows the output on the terminal: what the session wrote there is
+    // shown before the prompt, and the line typed goes back to it with the output, where the
+    // terminal shows it once.
+    const bool throughPipe = logWhileTyping() && g_outputIsPipe;
+    if (throughPipe)
+        host::waitForStandardOutputRead(300);
+    g_promptInterrupted = 0;
+    g_waitingAtPrompt = 1;
+    std::optional<std::string> line = host::readEditedLine(g_editCharset.encode(shown), g_terminalShowsTyping,
+                                                           &g_promptInterrupted, throughPipe);
+    g_waitingAtPrompt = 0;
     if (!line)
         return false;
+    *line = g_editCharset.decode(*line);
     if (line->size() > kMaxCommandFileLine) {
         mWriteMessageArgs(g_MessageCollector, MSG_INPUT_LINE_TOO_LONG, MSG_TO_SESSION, ERROR_MSG,
                           {static_cast<INT4>(kMaxCommandFileLine)});
@@ -187,7 +243,8 @@ bool readTypedLine() {
     // A new command's prompt: what the last command held back comes first.
     if (g_printedColumns == 0 && !isInputEcho(current))
         writeHeldTitleLines();
-    if (g_printedColumns < current.size()) {
+    // A log gets the prompt with the line typed after it (the terminal shows it meanwhile).
+    if (g_printedColumns < current.size() && !logWhileTyping()) {
         writeText(current.substr(g_printedColumns));
         g_printedColumns = current.size();
     }
@@ -238,6 +295,11 @@ bool readTypedLine() {
 // where a person types the commands (or the input is written as typed, with its replies) the
 // session goes on.
 void onInterrupt(int) {
+    // At the prompt Ctrl+C drops the line being typed; no command runs to be stopped.
+    if (g_waitingAtPrompt != 0) {
+        g_promptInterrupted = 1;
+        return;
+    }
     timespec now{};
     clock_gettime(CLOCK_MONOTONIC, &now);
     static timespec last{};
@@ -325,8 +387,7 @@ int askAtTerminal(const std::string& text, unsigned type) {
         std::string choices;
         for (int b : buttons)
             choices += std::string(choices.empty() ? "" : ", ") + answerWord(b);
-        std::fprintf(g_out, "%s%s (%s)? ", g_printedColumns > 0 ? "\n" : "", text.c_str(), choices.c_str());
-        std::fflush(g_out);
+        writeQuestion((g_printedColumns > 0 ? "\n" : "") + text + " (" + choices + ")? ");
         g_printedColumns = 0;
         std::string reply;
         if (!readBoundedLine(reply))
@@ -336,7 +397,7 @@ int askAtTerminal(const std::string& text, unsigned type) {
         // A terminal shows the reply as it is typed; a reply read from a pipe is shown here.
         if (!g_terminalShowsTyping)
             std::fprintf(g_out, "%s\n",
-                         host::terminalText(host::cp1252ToUtf8(host::decodeUserText(reply))).c_str());
+                         g_outCharset.encode(host::decodeUserText(g_editCharset.decode(reply))).c_str());
         const std::size_t first = reply.find_first_not_of(" \t");
         if (first == std::string::npos)
             return unaskedAnswer(type);
@@ -361,8 +422,14 @@ int answerBox(const host::MessageBoxRequest& box) {
         box.caption != "Error")
         text = oneLine(box.caption) + ": " + text;
     const bool question = buttonsOf(box.type).size() > 1;
-    if (question && (g_personAtTerminal || g_repliesInInput))
-        return askAtTerminal(host::terminalText(host::cp1252ToUtf8(text), true), box.type);
+    if (question && (g_personAtTerminal || g_repliesInInput)) {
+        const int answer = askAtTerminal(text, box.type);
+        // A script's reply that declines what the command was to do (No to replacing its file)
+        // leaves the script's work undone, as the unasked No does.
+        if (!g_personAtTerminal && (answer == host::IDNO || answer == host::IDCANCEL))
+            mCountReportedError();
+        return answer;
+    }
     const int answer = question ? unaskedAnswer(box.type) : host::IDOK;
     if (mIsCloseRequested()) {
         // The session has ended: only standard error is left to say it.
@@ -402,9 +469,9 @@ int answerBox(const host::MessageBoxRequest& box) {
 std::optional<std::string> answerFileDialog(const host::FileDialogRequest& request) {
     if (!g_personAtTerminal)
         return std::nullopt;
-    std::fprintf(g_out, "%s%s: file name (empty to cancel)? ", g_printedColumns > 0 ? "\n" : "",
-                 request.title.empty() ? (request.save ? "Save As" : "Open") : request.title.c_str());
-    std::fflush(g_out);
+    writeQuestion((g_printedColumns > 0 ? "\n" : "") +
+                  (request.title.empty() ? std::string(request.save ? "Save As" : "Open") : request.title) +
+                  ": file name (empty to cancel)? ");
     g_printedColumns = 0;
     std::string reply;
     if (!readBoundedLine(reply))
@@ -414,7 +481,7 @@ std::optional<std::string> answerFileDialog(const host::FileDialogRequest& reque
     const std::size_t first = reply.find_first_not_of(" \t");
     if (first == std::string::npos)
         return std::nullopt;
-    return host::decodeUserText(reply.substr(first));
+    return host::decodeUserText(g_editCharset.decode(reply.substr(first)));
 }
 
 } // namespace
@@ -437,6 +504,9 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
 }
 
 int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
+    // The terminal's character set is the one the user's locale names; the program's own
+    // locale is the C locale.
+    const host::TerminalCharset userCharset(host::userCharset());
     std::setlocale(LC_ALL, "C");
     host::setMessageBoxResponder(answerBox);
     host::setFileDialogResponder(answerFileDialog);
@@ -459,10 +529,28 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
 
-    mAttachConsoleOutput(stdout,
-                         host::standardInputIsTerminal() ? ConsoleInput::Terminal : ConsoleInput::Pipe);
+    const bool outputAtTerminal = host::standardOutputIsTerminal();
+    g_keyboardAtTerminal = host::standardInputIsTerminal();
+    g_outputIsPipe = host::standardOutputIsPipe();
+    g_outCharset = outputAtTerminal ? userCharset : host::TerminalCharset();
+    g_editCharset = userCharset;
+    g_editStream = nullptr;
+    g_openedTerminal = nullptr;
+    if (g_keyboardAtTerminal) {
+        if (outputAtTerminal) {
+            g_editStream = stdout;
+        } else {
+            g_openedTerminal = host::openControllingTerminal();
+            g_editStream = g_openedTerminal != nullptr ? g_openedTerminal
+                                                       : (host::standardErrorIsTerminal() ? stderr : nullptr);
+        }
+        host::setLineEditorTerminal(g_editStream, !userCharset.isUtf8() && userCharset.isSingleByte());
+    }
+    mAttachConsoleOutput(stdout, g_keyboardAtTerminal && outputAtTerminal ? ConsoleInput::Terminal
+                                                                          : ConsoleInput::Pipe);
+    const bool editing = g_editStream != nullptr && host::lineEditorAvailable();
     // The lines typed at earlier sessions at a terminal come back with Up.
-    if (g_terminalShowsTyping && host::lineEditorAvailable())
+    if (editing)
         host::loadLineHistory(historyFile());
     host::setInputSource(readTypedLine);
     const bool started = mInitInstance(commandLine);
@@ -477,10 +565,17 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     writeHeldTitleLines();
     checkOutput(std::fflush(g_out) == 0);
     host::setInputSource(nullptr);
-    if (g_terminalShowsTyping && host::lineEditorAvailable())
+    if (editing)
         host::saveLineHistory(historyFile());
     mExitInstance();
     checkOutput(std::fflush(g_out) == 0 && std::ferror(g_out) == 0);
+    if (g_openedTerminal != nullptr) {
+        host::setLineEditorTerminal(stdout, false);
+        std::fclose(g_openedTerminal);
+        g_openedTerminal = nullptr;
+    }
+    g_editStream = nullptr;
+    g_keyboardAtTerminal = false;
     host::setFileDialogResponder(nullptr);
     mSetWorkQuestionsAnswered(false);
     mSetTypedQuestionsAnswered(true);

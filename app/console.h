@@ -1,7 +1,10 @@
 // The console front end: runs the session at the terminal. Prompts and what the session window
 // shows go to standard output as lines become final; each line of standard input is a line
 // typed in the session window; end of input ends the session as STOP does; Ctrl+C is a user
-// break. Text is Windows-1252 inside and UTF-8 at the terminal.
+// break (at the prompt it drops the line being typed). Text is Windows-1252 inside and, at a
+// terminal, in the character set the user's locale names (UTF-8 elsewhere). With the keyboard at
+// a terminal and the output sent elsewhere (a log), lines are edited on the terminal itself and
+// the output gets the prompts and lines as typed, as from a pipe.
 #pragma once
 #include <cstdio>
 #include <string>

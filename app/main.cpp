@@ -19,6 +19,7 @@
 #include "host/sys/process.h"
 #include "messages/message_ids.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -29,6 +30,18 @@ namespace {
 
 void printUsage(std::FILE* to) {
     std::fputs(mProgramText(STR_USAGE, host::configFolder()).c_str(), to);
+}
+
+// The status of a program that printed what it was asked for (the usage, the release): 0 when it
+// reached the output, else 1 with the reason on the error stream (a full disk, a closed output),
+// so that a caller does not take a lost text for a printed one.
+// The caller clears errno before it prints.
+int printedStatus() {
+    if (std::fflush(stdout) == 0 && std::ferror(stdout) == 0)
+        return 0;
+    const int error = errno != 0 ? errno : EIO;
+    std::fprintf(stderr, "%s\n", mProgramText(STR_WRITE_ERROR, std::strerror(error)).c_str());
+    return 1;
 }
 
 } // namespace
@@ -48,12 +61,14 @@ int main(int argc, char** argv) {
                 continue;
             }
             if (std::strcmp(arg, "--version") == 0 || std::strcmp(arg, "-V") == 0) {
+                errno = 0;
                 std::printf("%s Release %s\n", ksx::kProgramName, ksx::kRelease);
-                return 0;
+                return printedStatus();
             }
             if (std::strcmp(arg, "--help") == 0 || std::strcmp(arg, "-h") == 0) {
+                errno = 0;
                 printUsage(stdout);
-                return 0;
+                return printedStatus();
             }
             if (std::strcmp(arg, "--console") == 0) {
                 console = true;

@@ -43,7 +43,30 @@ install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/kestrix.desktop DESTINATION 
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/kestrix.xml DESTINATION ${CMAKE_INSTALL_DATADIR}/mime/packages)
 install(FILES ${CMAKE_SOURCE_DIR}/resources/desktop/kestrix.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
-install(FILES ${CMAKE_BINARY_DIR}/share/man/man1/ksx13.1 DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${CMAKE_BINARY_DIR}/share/man/man1/ksx13.1.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+# Who makes the package (its Maintainer field and the changelog's signature line).
+set(KSX_PACKAGE_CONTACT "Kestrix developers <kestrix@kestrix.invalid>"
+    CACHE STRING "The name and mail address the .deb names as its maintainer")
+# The package's documentation folder: the copyright notice and the changelog (gzip -9n), which a
+# Debian package holds. The changelog's date is SOURCE_DATE_EPOCH's when it is set, so that a
+# build of the same sources gives the same package.
+if(DEFINED ENV{SOURCE_DATE_EPOCH})
+  string(TIMESTAMP KSX_PACKAGE_DATE "%a, %d %b %Y %H:%M:%S +0000" UTC)
+else()
+  string(TIMESTAMP KSX_PACKAGE_DATE "%a, %d %b %Y 00:00:00 +0000" UTC)
+endif()
+set(KSX_PACKAGE_DOC_DIR ${CMAKE_BINARY_DIR}/share/doc/kestrix)
+configure_file(${CMAKE_SOURCE_DIR}/resources/package/changelog.in ${KSX_PACKAGE_DOC_DIR}/changelog @ONLY)
+add_custom_command(
+  OUTPUT ${KSX_PACKAGE_DOC_DIR}/changelog.gz
+  COMMAND ${KSX_GZIP} -9nkf ${KSX_PACKAGE_DOC_DIR}/changelog
+  DEPENDS ${KSX_PACKAGE_DOC_DIR}/changelog
+  COMMENT "Compressing the package's changelog"
+  VERBATIM)
+add_custom_target(ksx_package_changelog ALL DEPENDS ${KSX_PACKAGE_DOC_DIR}/changelog.gz)
+install(FILES ${CMAKE_SOURCE_DIR}/resources/package/copyright ${KSX_PACKAGE_DOC_DIR}/changelog.gz
+        DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/kestrix)
 
 # The .deb: its dependencies are the Debian packages whose libraries the programs and modules
 # load (dpkg-shlibdeps finds them), with the line editor, ODBC's driver manager and xdg-open,
@@ -52,7 +75,17 @@ set(CPACK_PACKAGE_NAME kestrix)
 set(CPACK_PACKAGE_VENDOR "Kestrix")
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Statistical analysis: worksheets, statistics, graphs, designed experiments")
-set(CPACK_PACKAGE_CONTACT "Kestrix developers <kestrix@localhost>")
+set(CPACK_PACKAGE_CONTACT "${KSX_PACKAGE_CONTACT}")
+# The long description (cpack puts the summary above it).
+set(CPACK_DEBIAN_PACKAGE_DESCRIPTION
+    "Kestrix keeps data in worksheets and analyses it with commands typed at its
+session prompt or chosen from its menus: descriptive statistics, tests,
+regression, analysis of variance, time series, quality control charts,
+multivariate methods, graphs, and the design and analysis of experiments.
+Work is kept in project and worksheet files; scripts of commands run at
+the console without a display.")
+# The programs and libraries are installed without their symbols, as a Debian package holds them.
+set(CPACK_STRIP_FILES ON)
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -16,6 +16,7 @@
 #include <cstring>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -67,9 +68,9 @@ std::string nextWord(const char* line, INT4 width, INT4& pos, std::size_t most) 
     return word;
 }
 
-// The first two words of the help request on the reader's line (after HELP or "?"), each cut to
-// `most` letters.
-std::pair<std::string, std::string> requestWords(std::size_t most) {
+// The words of the help request on the reader's line (after HELP or "?"), each cut to `most`
+// letters, up to `count` of them (a "+" ends them).
+std::vector<std::string> requestWordList(std::size_t most, std::size_t count) {
     const FreeReadState& r = g_FreeReadState;
     const INT4 width = std::clamp<INT4>(r.lineLength, 1, sizeof r.lineBuffer);
     const char* line = r.lineBuffer;
@@ -77,9 +78,21 @@ std::pair<std::string, std::string> requestWords(std::size_t most) {
     while (pos < width && line[pos] == ' ')
         ++pos;
     pos += pos < width && (line[pos] == '?' || line[pos] == '\xBF') ? 1 : 4;
-    std::string first = nextWord(line, width, pos, most);
-    std::string second = nextWord(line, width, pos, most);
-    return {std::move(first), std::move(second)};
+    std::vector<std::string> words;
+    while (words.size() < count) {
+        std::string word = nextWord(line, width, pos, most);
+        if (word.empty())
+            break;
+        words.push_back(std::move(word));
+    }
+    return words;
+}
+
+// The first two words of the help request, each cut to `most` letters ("" for one not there).
+std::pair<std::string, std::string> requestWords(std::size_t most) {
+    std::vector<std::string> words = requestWordList(most, 2);
+    words.resize(2);
+    return {std::move(words[0]), std::move(words[1])};
 }
 
 // The whole first word of the help request, upper case (the key keeps only its first four
@@ -173,16 +186,20 @@ namespace {
 // not that command's name: CONTENTS is not CONTOUR) opens the page whose id, title or index
 // holds it; a word that no page holds lists the closest pages. False when the command's key
 // answers the request, as it always did.
-bool showPageForWord() {
-    const std::string whole = requestedWord();
-    if (whole.empty() || whole[0] == '%' || !requestWords(4).second.empty())
+bool showPageForWord(bool onSubcommandLine) {
+    // A phrase ("t test", "Using Help") is looked up as one word (TTEST) and as its words.
+    std::string whole;
+    for (const std::string& word : requestWordList(std::string::npos, 8))
+        whole += (whole.empty() ? "" : " ") + word;
+    if (whole.empty() || whole[0] == '%')
         return false;
-    const std::string key = whole.substr(0, 4);
+    const bool phrase = whole.find(' ') != std::string::npos;
+    const std::string key = whole.substr(0, std::min<std::size_t>(4, whole.find(' ')));
     const host::HelpPage* keyPage = host::findHelpPageForKey(key);
     const bool keyKnown = keyPage != nullptr || mFindHelpTopic(key.c_str()) != 0;
     if (keyKnown && whole.size() <= 4)
         return false;
-    if (keyPage != nullptr && host::helpPageAnswersWord(*keyPage, whole))
+    if (!phrase && keyPage != nullptr && host::helpPageAnswersWord(*keyPage, whole))
         return false;
     // The command the key names stays the answer unless a page is named by the very word or a
     // command's or topic's page holds it (a dialog's title alone does not outweigh the key).
@@ -190,6 +207,27 @@ bool showPageForWord() {
     const host::HelpPage* page = host::findHelpPageForWord(whole, &strong);
     if (page != nullptr && keyKnown && !strong)
         page = nullptr;
+    // A subcommand's word (COOKD) opens its command's page, unless a page is named by the word;
+    // a word that several commands take lists them.
+    std::vector<std::string> owners = phrase || (page != nullptr && strong)
+                                          ? std::vector<std::string>()
+                                          : host::commandsWithSubcommand(whole);
+    // On a subcommand line the command being given is the one meant.
+    if (onSubcommandLine && owners.size() > 1) {
+        const host::HelpPage* current =
+            host::findHelpPageForKey(std::string_view(g_FreeReadState.lastCommandWord, 4));
+        if (current != nullptr && std::find(owners.begin(), owners.end(), current->id) != owners.end())
+            owners = {current->id};
+    }
+    if (owners.size() > 1 && !keyKnown) {
+        std::string list;
+        for (const std::string& id : owners)
+            list += (list.empty() ? "" : ", ") + id;
+        helpPlainLine(whole + " is a subcommand of " + list + " (type HELP and the command's name).");
+        return true;
+    }
+    if (owners.size() == 1)
+        page = host::findHelpPage(owners.front());
     if (page != nullptr) {
         host::HelpRequest request;
         request.file = kCommandHelpFile;
@@ -216,7 +254,7 @@ bool showPageForWord() {
 } // namespace
 
 void mShowCommandHelp(const INT4& n) {
-    if (showPageForWord())
+    if (showPageForWord(n > 0))
         return;
     std::string key = mBuildHelpKey();
     const std::string word = key.substr(0, 4);

@@ -26,7 +26,7 @@ out=$(env -u KSX13_RESOURCES "$prefix/bin/ksx13" -V); status=$?
 check "-V prints the release" '[ $status -eq 0 ] && [[ $out == "Kestrix Release "* ]]'
 # The manual page.
 if command -v man >/dev/null; then
-  page=$(MANWIDTH=100 man -l "$prefix/share/man/man1/ksx13.1" 2>/dev/null)
+  page=$(MANWIDTH=100 man -l "$prefix/share/man/man1/ksx13.1.gz" 2>/dev/null)
   check "man shows the options" '[[ $page == *"OPTIONS"* ]] && [[ $page == *"--replies-in-input"* ]]'
   check "man shows the exit statuses and the scripts section" '[[ $page == *"EXIT"* || $page == *"the script did not reach STOP"* ]] && [[ $page == *"SCRIPTS"* ]]'
 fi

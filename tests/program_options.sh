@@ -37,6 +37,27 @@ check "--replies-in-input lets the input answer" '[ $status -eq 0 ] && [[ $out =
 out=$(cd "$dir" && printf 'YESNO K1\nno\nPRINT K1\nSTOP\n' | "$program" --console 2>&1); status=$?
 rm -rf "$dir"
 check "without it the question takes its default" '[ $status -eq 3 ] && [[ $out == *"K1    1"* ]] && [[ $out == *"Not asked, since no one can answer here: YESNO K1"* ]]'
+# A reply in the input that declines the replace question leaves the file as it was: the script's
+# work is undone (status 3, as --help says of a declined question); Yes replaces it (status 0).
+dir=$(mktemp -d)
+for case in "3|N|1" "0|Y|2"; do
+  IFS='|' read -r expected reply count <<< "$case"
+  rm -f "$dir/a.ksw"
+  (cd "$dir" && printf 'SET C1\n1\nEND\nSAVE "a.ksw"\nSET C1\n1 2\nEND\nSAVE "a.ksw"\n%s\nSTOP\n' "$reply" |
+     "$program" --console --replies-in-input >/dev/null 2>&1); status=$?
+  check "replying $reply to the replace question ends with status $expected (got $status)" '[ $status -eq $expected ]'
+  out=$(cd "$dir" && printf 'RETRIEVE "a.ksw"\nLET K1 = N(C1)\nPRINT K1\nSTOP\n' | "$program" --console 2>&1)
+  check "replying $reply keeps the file with $count values" '[[ $out == *"K1    $count"* ]]'
+done
+rm -rf "$dir"
+# --help and --version whose text cannot be written (a full disk, a closed output) say so on the
+# error stream and end with status 1.
+for option in --help --version; do
+  err=$("$program" $option 2>&1 >/dev/full); status=$?
+  check "$option > /dev/full ends with status 1 (got $status)" '[ $status -eq 1 ] && [[ $err == "ksx13: write error: No space left on device" ]]'
+  err=$("$program" $option 2>&1 >&-); status=$?
+  check "$option with its output closed ends with status 1 (got $status)" '[ $status -eq 1 ] && [[ $err == "ksx13: write error: "* ]]'
+done
 # The exit status of a script tells its caller how it went.
 check "--help names the exit statuses" '[[ $("$program" --help) == *"  3  a command reported an error"* ]]'
 dir=$(mktemp -d)

@@ -2,6 +2,7 @@
 #include "host/sys/disk_names.h"
 
 #include "host/sys/paths.h"
+#include "host/text/cp1252.h"
 
 #include <algorithm>
 #include <cctype>
@@ -102,6 +103,12 @@ bool loadHelpBook(const std::string& path) {
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r')
             line.pop_back();
+        // The pages are written in UTF-8 (an example's output holds the session's header rule);
+        // the program's text is Windows-1252.
+        if (std::any_of(line.begin(), line.end(),
+                        [](char c) { return static_cast<unsigned char>(c) >= 0x80; }))
+            if (std::optional<std::string> own = utf8ToCp1252(line, 0, false))
+                line = std::move(*own);
         if (line.rfind("# ", 0) == 0) {
             page = &g_pages.emplace_back();
             const std::string head = line.substr(2);
@@ -547,6 +554,21 @@ std::string squeezed(std::string_view text) {
     return out;
 }
 
+// The words of a text, lower case (letters and digits; anything else separates them).
+std::vector<std::string> wordsOf(std::string_view text) {
+    std::vector<std::string> out;
+    std::string current;
+    for (const char c : std::string(text) + " ") {
+        if (std::isalnum(static_cast<unsigned char>(c))) {
+            current += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        } else if (!current.empty()) {
+            out.push_back(current);
+            current.clear();
+        }
+    }
+    return out;
+}
+
 // True when `word` (squeezed) is one of the words of `text`.
 bool holdsWord(std::string_view text, const std::string& word) {
     std::string current;
@@ -587,6 +609,20 @@ const HelpPage* findHelpPageForWord(std::string_view word, bool* strong) {
         *strong = false;
     if (wanted.empty())
         return nullptr;
+    // A phrase is also taken as its words: a page whose id, title or index holds each of them.
+    const std::vector<std::string> phrase = wordsOf(word);
+    const auto holdsEvery = [&](std::string_view text) {
+        if (phrase.size() < 2)
+            return holdsWord(text, wanted);
+        return std::all_of(phrase.begin(), phrase.end(),
+                           [&](const std::string& w) { return holdsWord(text, w); });
+    };
+    const auto joinedIndex = [](const HelpPage& page) {
+        std::string all;
+        for (const std::string& entry : page.index)
+            all += entry + ",";
+        return all;
+    };
     const HelpPage* best = nullptr;
     int bestScore = 0;
     for (const HelpPage& page : helpPages()) {
@@ -598,10 +634,12 @@ const HelpPage* findHelpPageForWord(std::string_view word, bool* strong) {
         else if (std::any_of(page.index.begin(), page.index.end(),
                              [&](const std::string& entry) { return squeezed(entry) == wanted; }))
             score = 80;
-        else if (holdsWord(page.id + " " + page.title, wanted))
+        else if (holdsEvery(page.id + " " + page.title))
             score = 60;
-        else if (std::any_of(page.index.begin(), page.index.end(),
-                             [&](const std::string& entry) { return holdsWord(entry, wanted); }))
+        else if (phrase.size() < 2
+                     ? std::any_of(page.index.begin(), page.index.end(),
+                                   [&](const std::string& entry) { return holdsWord(entry, wanted); })
+                     : holdsEvery(page.id + " " + page.title + " " + joinedIndex(page)))
             score = 50;
         // A command's page before a topic's or a dialog's that holds the word as well.
         if (score > 0 && page.id.rfind("Dialog ", 0) == 0)
@@ -616,6 +654,26 @@ const HelpPage* findHelpPageForWord(std::string_view word, bool* strong) {
     if (strong != nullptr)
         *strong = bestScore >= 75 || (bestScore >= 50 && best->id.rfind("Dialog ", 0) != 0);
     return best;
+}
+
+std::vector<std::string> commandsWithSubcommand(std::string_view word) {
+    std::vector<std::string> out;
+    const std::string wanted = bookUpper(bookTrimmed(word));
+    if (wanted.empty())
+        return out;
+    for (const HelpPage& page : helpPages()) {
+        if (!isCommandWord(page.id) || page.keys.empty())
+            continue;
+        const std::vector<std::string> syntax = helpSyntaxLines(page.keys.front());
+        for (std::size_t i = 1; i < syntax.size(); ++i) {
+            const std::string sub = bookTrimmed(syntax[i]);
+            if (bookUpper(sub.substr(0, sub.find_first_of(" ;"))) == wanted) {
+                out.push_back(page.id);
+                break;
+            }
+        }
+    }
+    return out;
 }
 
 bool helpPageAnswersWord(const HelpPage& page, std::string_view word) {

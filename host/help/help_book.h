@@ -70,11 +70,15 @@ std::vector<std::string> searchHelp(std::string_view words);
 
 // The page that answers a word typed after HELP, null when none: the page whose id is the word
 // (also without its dashes: T-TEST is TTEST), else whose title is, else one of whose index
-// entries is, else whose id, title or an index entry holds it as a word (KAPLAN: "Kaplan-Meier"),
+// entries is, else whose id, title or an index entry holds it as a word (KAPLAN: "Kaplan-Meier";
+// the words of a phrase each: "regression plots"),
 // command pages before dialog pages and otherwise in the order of the book. `strong`, when given,
 // tells whether the page is named by the word itself (its id, title or an index entry) or is a
 // command's or topic's page that holds it, rather than a dialog's page that holds it.
 const HelpPage* findHelpPageForWord(std::string_view word, bool* strong = nullptr);
+// The command pages whose syntax lists `word` as one of the command's subcommands (case does not
+// matter), in the order of the book.
+std::vector<std::string> commandsWithSubcommand(std::string_view word);
 // True when the page answers a word typed after HELP: its id begins with the word's letters, or
 // its id, title or an index entry holds the word.
 bool helpPageAnswersWord(const HelpPage& page, std::string_view word);

@@ -2,6 +2,8 @@
 
 #include <csignal>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
 #include <unistd.h>
@@ -20,6 +22,48 @@ void fatalExit(int code) {
 
 bool standardInputIsTerminal() {
     return ::isatty(STDIN_FILENO) != 0;
+}
+
+bool standardOutputIsTerminal() {
+    return ::isatty(STDOUT_FILENO) != 0;
+}
+
+bool standardErrorIsTerminal() {
+    return ::isatty(STDERR_FILENO) != 0;
+}
+
+std::FILE* openControllingTerminal() {
+    const int fd = ::open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0)
+        return nullptr;
+    std::FILE* stream = ::fdopen(fd, "w");
+    if (stream == nullptr)
+        ::close(fd);
+    return stream;
+}
+
+bool standardOutputIsPipe() {
+    struct stat info {};
+    if (::fstat(STDOUT_FILENO, &info) != 0)
+        return false;
+    return S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
+}
+
+void waitForStandardOutputRead(int milliseconds) {
+    bool taken = false;
+    for (int waited = 0; waited < milliseconds; waited += 5) {
+        int unread = 0;
+        if (::ioctl(STDOUT_FILENO, FIONREAD, &unread) != 0)
+            return;
+        if (unread == 0) {
+            taken = true;
+            break;
+        }
+        ::usleep(5000);
+    }
+    // The reader writes what it took in to the terminal right after.
+    if (taken)
+        ::usleep(10000);
 }
 
 bool standardInputIsScript() {

@@ -1,6 +1,7 @@
 // Process services: thread identity, the fatal exit and where standard input comes from.
 #pragma once
 #include <cstdint>
+#include <cstdio>
 
 namespace host {
 
@@ -13,6 +14,21 @@ uint32_t currentThreadId();
 // True when the process's standard input is a terminal device (which shows what is typed),
 // false for a file or a pipe.
 bool standardInputIsTerminal();
+// The same of standard output and standard error.
+bool standardOutputIsTerminal();
+bool standardErrorIsTerminal();
+
+// True when standard output is a pipe or a socket (`| tee log.txt`): what goes there may come
+// back to the terminal through the program that reads it.
+bool standardOutputIsPipe();
+// Waits, at most `milliseconds`, until the program reading standard output's pipe has taken in
+// what was written to it (and a moment for it to show it), so that the terminal shows it before
+// what the program writes to the terminal itself next.
+void waitForStandardOutputRead(int milliseconds);
+
+// The process's controlling terminal opened for writing ("/dev/tty"), null when it has none: where
+// a line is edited while standard output goes to a file or a pipe.
+std::FILE* openControllingTerminal();
 
 // True when standard input is a script: a file, a pipe or a socket it was redirected from
 // (`ksx13 < job.ksx`, `make_commands | ksx13`). A terminal or a device such as /dev/null (what a

@@ -227,6 +227,19 @@ TEST(HelpPages, ConsoleHelpPrintsThePage) {
     EXPECT_EQ(host::helpLines(request).front(), "PLOT: Scatter plot");
 }
 
+// A page written in UTF-8 (RESTART's example shows the session's header rule) is the program's
+// own text once read: the console converts it for the terminal once, so it is not garbled.
+TEST(HelpPages, APagesCharactersAreReadAsTheProgramsText) {
+    const host::HelpPage* restart = host::findHelpPage("RESTART");
+    ASSERT_NE(restart, nullptr);
+    const std::vector<std::string> example = restart->example();
+    const auto rule = std::find_if(example.begin(), example.end(), [](const std::string& line) {
+        return line.find(" PM   ") != std::string::npos;
+    });
+    ASSERT_NE(rule, example.end());
+    EXPECT_EQ(rule->substr(0, 3), "\x97\x97\x97");
+}
+
 // ABORT, typed on a subcommand line to drop the command, is no command of the dictionary, but the
 // topic table knows it: HELP ABORT opens the page that tells it, not a bare "Help topic".
 TEST(HelpPages, HelpOfAbortOpensTheSessionCommandsPage) {

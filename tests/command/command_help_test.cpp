@@ -8,6 +8,8 @@
 #include "support/box_recorder.h"
 #include "support/scan_fixture.h"
 
+#include <cstring>
+
 using namespace ksxtest;
 
 namespace {
@@ -162,6 +164,18 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         {"HELP DESCRIB", "DESCRIBE"},
         {"HELP CONTOUR", "CONTOUR"},
         {"HELP GAMMA", "LET"}, // a dialog's title alone does not outweigh the key
+        // A phrase, as one word and as its words; a command's first word keeps its key.
+        {"HELP t test", "TTEST"},
+        {"? T TEST", "TTEST"},
+        {"HELP Using Help", "Using Help"},
+        {"HELP using   help", "Using Help"},
+        {"HELP one-sample t", "ONET"}, // its title
+        {"HELP help using", "Using Help"},
+        {"HELP REGRESS C1 C2 C3", "REGRESS"},
+        {"HELP DESCRIBE C1", "DESCRIBE"},
+        // A subcommand's word opens its command's page.
+        {"HELP XPXINV", "REGRESS"},
+        {"HELP residuals", "REGRESS"},
     };
     for (const auto& c : cases) {
         g_SessionControl.bProfessionalGraphics = 0;
@@ -177,6 +191,28 @@ TEST_F(HelpTest, ShortFormsAndFunctionNamesOpenTheirPages) {
         EXPECT_EQ(target.pane == host::HelpTarget::Contents, std::string(c.page) == "Session Commands")
             << c.line;
     }
+    mClearPendingOutput();
+}
+
+// On a subcommand line, a subcommand's word that several commands take opens the page of the
+// command being given.
+TEST_F(HelpTest, ASubcommandsWordOnItsCommandsLineOpensThatCommandsPage) {
+    const struct {
+        const char* word;
+        const char* page;
+    } cases[] = {{"GLM ", "GLM"}, {"REGR", "REGRESS"}, {"RSRE", "RSREGRESS"}};
+    for (const auto& c : cases) {
+        std::memcpy(g_FreeReadState.lastCommandWord, c.word, 4);
+        line("HELP COOKD");
+        host::HelpRequest seen;
+        host::setHelpViewer([&seen](const host::HelpRequest& request) {
+            seen = request;
+            return true;
+        });
+        mShowCommandHelp(2);
+        EXPECT_EQ(host::resolveHelp(seen).page, c.page) << c.word;
+    }
+    std::memcpy(g_FreeReadState.lastCommandWord, "    ", 4);
     mClearPendingOutput();
 }
 
@@ -199,6 +235,13 @@ TEST_F(HelpTest, AnUnknownWordListsTheClosestPages) {
     const std::string typo = shown("HELP REGERSS");
     EXPECT_NE(typo.find("Closest pages: "), std::string::npos) << typo;
     EXPECT_NE(typo.find("REGRESS"), std::string::npos) << typo;
+    // A subcommand of several commands names them all.
+    const std::string cookd = shown("HELP COOKD");
+    EXPECT_NE(cookd.find("COOKD is a subcommand of "), std::string::npos) << cookd;
+    for (const char* command : {"GLM", "REGRESS", "RSREGRESS"})
+        EXPECT_NE(cookd.find(command), std::string::npos) << cookd;
+    const std::string phrase = shown("HELP frobnicate widgets");
+    EXPECT_NE(phrase.find("No help page answers FROBNICATE WIDGETS."), std::string::npos) << phrase;
     mClearPendingOutput();
 }
 
