@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QEvent>
+#include <QFontMetricsF>
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
@@ -29,6 +30,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <map>
 #include <vector>
 
@@ -93,6 +96,8 @@ QString withoutMnemonics(const QString& text) {
 
 // The height of a drop-down list's field, the line it shows closed.
 constexpr int kDropDownFieldHeight = 20;
+// The height the definitions give a one-line field.
+constexpr int kOneLineFieldHeight = 12;
 
 // Whether the definition places every control inside the dialog: then the controls go where it
 // puts them, else they are laid out in their declared order.
@@ -116,6 +121,15 @@ bool placedByDefinition(const front::DialogSpec& spec) {
     return true;
 }
 
+// The dialog font's average character width and line height at which the definitions' units are
+// its pixels (Arial 9 points on a screen of 96 dots an inch).
+constexpr double kUnitCharWidth = 6.0;
+constexpr double kUnitLineHeight = 12.0;
+
+// The rows of a control's edge that a label beside it may cover: a frame or a button's face draws
+// nothing there.
+constexpr int kSharedEdge = 2;
+
 // The message boxes shown so far.
 int g_messageBoxes = 0;
 
@@ -136,7 +150,8 @@ public:
         placed_ = placedByDefinition(spec);
         setProperty("placedByDefinition", placed_);
         if (placed_) {
-            setFixedSize(spec.width + 2 * kMargin, spec.height + 2 * kMargin);
+            takeUnitScale();
+            setFixedSize(scaledX(spec.width) + 2 * kMargin, scaledY(spec.height) + 2 * kMargin);
         } else {
             // The controls scroll when they need more room than the screen has.
             auto* outer = new QVBoxLayout(this);
@@ -172,8 +187,6 @@ public:
                 layout_->addWidget(widget);
             }
         }
-        if (placed_)
-            fitLabelHeights(made);
         // A label's access key moves the focus to the control declared after it; an empty label
         // between them (a drop-down list's own label left blank) does not count.
         for (std::size_t i = 0; i + 1 < spec.controls.size(); ++i) {
@@ -232,6 +245,12 @@ public:
                 label != nullptr && label->buddy() == nullptr)
                 label->setText(withoutMnemonics(label->text()));
         applySpec(spec);
+        // (after the model's texts and lists are in: a drop-down list takes its height from them)
+        if (placed_) {
+            fitTextWidths(made);
+            keepRowsApart(made);
+            fitLabelHeights(made);
+        }
         if (scroll_ != nullptr)
             fitScreen();
         // A dialog that keeps its place opens where the user left it.
@@ -469,17 +488,124 @@ private:
         return combo;
     }
 
+    // The definitions' units are pixels of the dialog font they were laid out with (characters
+    // kUnitCharWidth wide on average, lines kUnitLineHeight high); a larger font (a desktop's
+    // larger font or screen resolution) scales the places with it, so that its texts keep their
+    // room. A smaller font keeps the places as defined.
+    void takeUnitScale() {
+        const QFontMetricsF metrics(font());
+        scaleX_ = std::max(1.0, metrics.averageCharWidth() / kUnitCharWidth);
+        scaleY_ = std::max(1.0, metrics.height() / kUnitLineHeight);
+    }
+    int scaledX(int units) const { return static_cast<int>(std::lround(units * scaleX_)); }
+    int scaledY(int units) const { return static_cast<int>(std::lround(units * scaleY_)); }
+
     void place(QWidget* widget, const front::ControlSpec& control) {
-        int height = control.bottom - control.top;
+        const int left = scaledX(control.left), top = scaledY(control.top);
+        int height = scaledY(control.bottom) - top;
         // A one-line control is at least as tall as its text needs.
-        if (control.kind == kEdit || control.kind == kButton || control.kind == kCheckBox ||
-            control.kind == kRadioButton)
+        // (a check box or radio button needs its line of text, its box stands beside it)
+        if (control.kind == kEdit || control.kind == kButton)
             height = std::max(height, widget->sizeHint().height() - 2);
+        else if (control.kind == kCheckBox || control.kind == kRadioButton)
+            height = std::max(height, widget->fontMetrics().height() + 2);
         // A drop-down list's place includes the room its items open into: it shows one line.
         if (qobject_cast<QComboBox*>(widget) != nullptr)
             height = std::min(height, widget->sizeHint().height());
-        widget->setGeometry(control.left + kMargin, control.top + kMargin, control.right - control.left,
-                            height);
+        widget->setGeometry(left + kMargin, top + kMargin, scaledX(control.right) - left, height);
+        // (a drop-down list's definition includes the room its items open into: its field is a
+        // line as high as a one-line field's)
+        const int bottom =
+            control.dropDown ? std::min(control.bottom, control.top + kOneLineFieldHeight) : control.bottom;
+        defined_[widget] =
+            QRect(left + kMargin, top + kMargin, scaledX(control.right) - left, scaledY(bottom) - top);
+    }
+
+    // A field or button made taller than its definition (its text needs the height) must not
+    // run into the controls defined below it: every control from that row down moves down as far
+    // as it runs into them, and the dialog grows by as much. Controls whose definitions overlap
+    // (one shown in another's place) are left as they are.
+    void keepRowsApart(const std::vector<QWidget*>& made) {
+        std::vector<QWidget*> placed;
+        for (QWidget* widget : made)
+            if (widget != nullptr && defined_.count(widget) != 0)
+                placed.push_back(widget);
+        std::sort(placed.begin(), placed.end(),
+                  [this](QWidget* a, QWidget* b) { return defined_[a].top() < defined_[b].top(); });
+        int grown = 0;
+        for (QWidget* upper : placed)
+            for (QWidget* lower : placed) {
+                const QRect& a = defined_[upper];
+                const QRect& b = defined_[lower];
+                const QRect up = upper->geometry(), down = lower->geometry();
+                const bool apart = b.top() >= a.bottom() + 1 - kSharedEdge;
+                const bool side =
+                    std::min(up.right(), down.right()) - std::max(up.left(), down.left()) > kSharedEdge;
+                const int into = up.bottom() + 1 - down.top();
+                if (!apart || !side || into <= kSharedEdge)
+                    continue;
+                for (QWidget* moved : placed)
+                    if (defined_[moved].top() >= b.top())
+                        moved->move(moved->x(), moved->y() + into);
+                grown += into;
+            }
+        if (grown > 0) {
+            int bottom = 0;
+            for (const QWidget* widget : placed)
+                bottom = std::max(bottom, widget->geometry().bottom() + 1);
+            setFixedSize(width(), std::max(height(), bottom + kMargin));
+        }
+    }
+
+    // The width a one-line label, check box or radio button needs for its whole text; 0 for
+    // other controls.
+    static int textWidthNeeded(const QWidget* widget) {
+        if (const auto* label = qobject_cast<const QLabel*>(widget);
+            label != nullptr && !label->wordWrap() && !label->text().isEmpty())
+            return label->fontMetrics().horizontalAdvance(withoutMnemonics(label->text())) +
+                   2 * label->margin() + 2;
+        if (const auto* button = qobject_cast<const QAbstractButton*>(widget);
+            button != nullptr && qobject_cast<const QPushButton*>(widget) == nullptr)
+            return button->sizeHint().width();
+        return 0;
+    }
+
+    // A one-line label, check box or radio button narrower than its text would cut it: it widens
+    // to the right as far as the next control on its line allows, and past the dialog's right
+    // edge the dialog widens with it. Where a control on its line leaves too little room, its
+    // text is written smaller (down to 80% of its size) to fit.
+    void fitTextWidths(const std::vector<QWidget*>& made) {
+        for (QWidget* widget : made) {
+            if (widget == nullptr)
+                continue;
+            const int need = textWidthNeeded(widget);
+            const QRect at = widget->geometry();
+            if (need <= at.width())
+                continue;
+            int limit = std::numeric_limits<int>::max(); // the next control to the right
+            for (const QWidget* other : made) {
+                if (other == nullptr || other == widget)
+                    continue;
+                const QRect near = other->geometry();
+                if (near.left() >= at.right() - 1 && near.top() < at.bottom() && near.bottom() > at.top())
+                    limit = std::min(limit, near.left() - 2);
+            }
+            if (limit == std::numeric_limits<int>::max()) {
+                const int right = at.left() + need + kMargin;
+                if (right > width())
+                    setFixedSize(right, height());
+                widget->setGeometry(at.left(), at.top(), need, at.height());
+                continue;
+            }
+            const int room = std::max(at.width(), limit - at.left());
+            widget->setGeometry(at.left(), at.top(), std::min(need, room), at.height());
+            const double size = widget->font().pointSizeF() > 0 ? widget->font().pointSizeF() : 9.0;
+            for (double share = 0.95; share >= 0.8 && textWidthNeeded(widget) > room; share -= 0.05) {
+                QFont smaller = widget->font();
+                smaller.setPointSizeF(size * share);
+                widget->setFont(smaller);
+            }
+        }
     }
 
     // A label of one line that the definition makes lower than its font's line would cut its
@@ -504,10 +630,11 @@ private:
                 const QRect near = other->geometry();
                 if (near.right() < at.left() || near.left() > at.right())
                     continue;
+                // (a label may reach the rows of a neighbour's edge, which draw nothing of it)
                 if (near.top() > at.center().y())
-                    floor = std::min(floor, near.top());
+                    floor = std::min(floor, near.top() + kSharedEdge);
                 else if (near.bottom() < at.center().y())
-                    ceiling = std::max(ceiling, near.bottom() + 1);
+                    ceiling = std::max(ceiling, near.bottom() + 1 - kSharedEdge);
             }
             if (bottom > floor) {
                 top -= bottom - floor;
@@ -823,6 +950,8 @@ private:
     uint32_t dialog_;
     bool modeless_;
     bool placed_ = false;
+    double scaleX_ = 1.0, scaleY_ = 1.0;      // pixels per unit of the definition
+    std::map<const QWidget*, QRect> defined_; // each placed control's place as its definition gives it
     bool keepsPlace_ = false;
     QVBoxLayout* layout_ = nullptr;
     QScrollArea* scroll_ = nullptr;

@@ -62,7 +62,14 @@ class QtFrontEnd : public front::WindowFrontEnd {
 public:
     QtFrontEnd(int argc, char** argv) : argc_(argc), app_(argc_, argv) {
         installFontSubstitutions();
-        QApplication::setFont(systemFont("Arial", 9));
+        QFont font = systemFont("Arial", 9);
+        // KSX13_GUI_FONT_SCALE (1 to 3) writes every text that many times larger, as a desktop
+        // with a larger font resolution does: the window tests lay the dialogs out so.
+        bool given = false;
+        const double scale = qEnvironmentVariable("KSX13_GUI_FONT_SCALE").toDouble(&given);
+        if (given && scale >= 1.0 && scale <= 3.0)
+            font.setPointSizeF(9 * scale);
+        QApplication::setFont(font);
         QObject::connect(QGuiApplication::clipboard(), &QClipboard::dataChanged, [this] {
             clipboardChanged_ = true;
             ++clipboardChanges_;

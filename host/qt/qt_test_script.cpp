@@ -1277,7 +1277,11 @@ void TestScript::logLayout(QDialog& dialog) {
             const QFontMetrics metrics = label->fontMetrics();
             const QRect ink = metrics.tightBoundingRect(QString(label->text()).remove('&'));
             const int baseline = (label->height() - metrics.height()) / 2 + metrics.ascent();
-            if (baseline + ink.top() < 0 || baseline + ink.bottom() >= label->height())
+            // or whose text is wider than it: its end is cut
+            QString shownText = QString(label->text()).replace("&&", QString(QChar(1))).remove('&');
+            const int wide = metrics.horizontalAdvance(shownText.replace(QChar(1), "&"));
+            if (baseline + ink.top() < 0 || baseline + ink.bottom() >= label->height() ||
+                wide > label->contentsRect().width())
                 logLine(QString("TEXT CUT %1 \"%2\"").arg(id, label->text()));
         }
         // A check box or radio button narrower than its box and text cuts the text's end.
@@ -1426,6 +1430,12 @@ void TestScript::actOn(QDialog& dialog) {
                 QString("UNLABELLED %1 %2 in \"%3\"")
                     .arg(control->metaObject()->className(), control->objectName(), dialog.windowTitle()));
     }
+    // A box opened by "#dialog layout deep" is described and closed at once.
+    if (deepLayouts_ > 0) {
+        logLayout(dialog);
+        dialog.reject();
+        return;
+    }
     while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog "))
         actOnLine(dialog, lines_[next_++].mid(8).split(' '));
     if (dialog.isVisible())
@@ -1549,6 +1559,17 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
             logTableList();
         } else if (words[0] == "layout") {
             logLayout(dialog);
+            // "deep": also each box the dialog's buttons open ("Options...", "Graphs..."), in the
+            // order of the buttons
+            if (words.value(1) == "deep") {
+                ++deepLayouts_;
+                for (QPushButton* button : dialog.findChildren<QPushButton*>(Qt::FindDirectChildrenOnly))
+                    if (button->isVisible() && button->isEnabled() && button->text().endsWith("...")) {
+                        logLine("BOX " + QString(button->text()).remove('&'));
+                        button->click();
+                    }
+                --deepLayouts_;
+            }
         } else if (words[0] == "place" && words.size() > 4) {
             // Moved and sized as the user does it.
             dialog.setGeometry(words[1].toInt(), words[2].toInt(), words[3].toInt(), words[4].toInt());

@@ -163,8 +163,10 @@ public:
     // "#dialog layout": whether the dialog's controls stand where its definition puts them
     // ("LAYOUT CAPTION: placed") or are laid out one below the other ("... stacked"); for a placed
     // one each shown control that reaches past its edge ("CUT ID"), each pair that overlap
-    // ("OVERLAP ID ID") and each label of one line whose letters it cuts and each check box or radio button
-    // too narrow for its text ("TEXT CUT ID \"TEXT\"").
+    // ("OVERLAP ID ID") and each label of one line whose letters or end it cuts and each check box or
+    // radio button too narrow for its text ("TEXT CUT ID \"TEXT\""). "#dialog layout deep" then opens
+    // each box of the dialog's buttons whose text ends in "..." ("BOX TEXT") and describes its
+    // layout the same way before closing it.
     void logLayout(QDialog& dialog);
     void pressScrollBar(QScrollBar& bar, bool drag, const QString& part);
     void logScreen(int width, int height);
@@ -251,6 +253,7 @@ private:
     int waitMilliseconds_ = 0, waitBlinks_ = 0;
     uint32_t waitClock_ = 0;
     bool active_ = false;
+    int deepLayouts_ = 0; // "#dialog layout deep" is opening its dialog's boxes
     bool finished_ = false;
     QStringList lines_;
     std::atomic<int> next_ = 0;
