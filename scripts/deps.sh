@@ -36,6 +36,8 @@ packages=(
   libreadline8 tmux
   # The locale definitions: a test runs the program under a decimal-comma desktop (de_DE.UTF-8).
   locales
+  # The package test checks the desktop entry and the .deb with Debian's own validators.
+  desktop-file-utils lintian
 )
 
 # The decimal-comma locale the separator test runs under, made once when it is missing.
