@@ -301,10 +301,33 @@ bool mFinishConvertedColumns() {
     if (o.i4DataRows > 0)
         mLimitDataRows();
     const UINT4 columns = std::min(state.u4Cols, mColumnInfoCount());
+    // A text file is a table of rows: an empty field at the end of a column is a missing value
+    // of its row, so every column holds as many rows as the longest (a spreadsheet's columns
+    // keep their own lengths).
+    INT4 tableRows = 0;
+    if (o.enFileType == FILE_TEXT)
+        for (UINT4 c = 0; c < columns; ++c)
+            if (state.pCInfo[c].i4ColNumber != 0 && state.pCInfo[c].bCreated)
+                tableRows = std::max(tableRows, state.pCInfo[c].i4Rows);
     for (UINT4 c = 0; c < columns; ++c) {
         _CINFO& d = state.pCInfo[c];
         if (d.i4ColNumber == 0)
             continue;
+        if (d.bCreated && d.i4Rows < tableRows) {
+            const bool ok = d.iType == DT_TEXT
+                                ? mResizeAlphaCol(d.i4ColNumber, tableRows, std::max(d.i4Width, 1))
+                                : mResizeNumericCol(d.i4ColNumber, tableRows);
+            if (!ok)
+                return false;
+            for (INT4 r = d.i4Rows + 1; r <= tableRows; ++r) {
+                if (d.iType == DT_TEXT)
+                    mSetAlphaCell(d.i4ColNumber, r, "  ");
+                else
+                    mSetNumericCell(d.i4ColNumber, r, kMissingValue);
+            }
+            d.i4Missing += tableRows - d.i4Rows;
+            d.i4Rows = tableRows;
+        }
         const INT4 b = d.i4Rows;
         const bool text = d.iType == DT_TEXT;
         if (d.iType == DT_DATETIME && b > 0 && mGetNumericCell(d.i4ColNumber, 1) == kMissingValue)
