@@ -16,11 +16,63 @@
 #include "worksheet/time_value.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-namespace {} // namespace
+namespace {
+
+// The rows and columns a spreadsheet form holds, and its name; false for forms without limits.
+bool formLimits(FILETYPES type, INT4& rows, INT4& columns, const char*& name) {
+    columns = 256;
+    switch (type) {
+    case FILE_EXCEL:
+        rows = 16384, name = "Excel 2.1";
+        return true;
+    case FILE_EXCEL95:
+        rows = 16384, name = "Excel 95";
+        return true;
+    case FILE_EXCEL97:
+        rows = 65536, name = "Excel 97";
+        return true;
+    case FILE_LOTUS:
+        rows = 8192, name = "Lotus 1-2-3";
+        return true;
+    case FILE_QUATTRO:
+        rows = 8192, name = "Quattro Pro";
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The last part of a name in upper case from its last period, or empty.
+std::string upperExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+} // namespace
+
+bool mSaveFormRefused(const std::string& path) {
+    const std::string ext = upperExtension(path);
+    const char* form = ext == ".XLSX" || ext == ".XLSM" ? "an xlsx workbook"
+                       : ext == ".ODS"                  ? "an ods spreadsheet"
+                                                        : nullptr;
+    if (!form)
+        return false;
+    const std::string text =
+        zul::formatPrintf(CmString(MSG_SAVE_FORM_NOT_WRITTEN).str(), {path, std::string(form)});
+    mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+    return true;
+}
 
 INT4 mGetMaxRowCount() {
     INT4 rows = 0;
@@ -174,6 +226,22 @@ bool mConvertFileOut(const std::string& path, FILETYPES type) {
     g_TimeCls.mPackFormat(sessionPattern);
     if (!mBuildExportColumns(path)) {
         g_TimeCls.mUnpackFormat(sessionPattern);
+        return false;
+    }
+    // A spreadsheet form that cannot hold the worksheet would be written cut: refused before
+    // anything is written, so that a file of that name stays as it was.
+    INT4 rows = 0, columns = 0;
+    const char* form = nullptr;
+    const _PREVIEWINFO& state = mPreviewInfo();
+    if (formLimits(type, rows, columns, form) &&
+        (state.u4Rows > static_cast<UINT4>(rows) || state.u4Cols > static_cast<UINT4>(columns))) {
+        const std::string text =
+            zul::formatPrintf(CmString(MSG_SAVE_FORM_TOO_SMALL).str(),
+                              {path, static_cast<int64_t>(state.u4Rows), static_cast<int64_t>(state.u4Cols),
+                               std::string(form), static_cast<int64_t>(rows), static_cast<int64_t>(columns)});
+        mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+        g_TimeCls.mUnpackFormat(sessionPattern);
+        mFreePreviewStore();
         return false;
     }
     const bool ok = lib.EFileConvertTo(&mConversionTime(), mIOHandle(), path.c_str(), type,
