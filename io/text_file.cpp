@@ -1067,7 +1067,7 @@ TextFileForm mGuessTextFileForm(const char* path) {
     const bool commaFields = commasPerLine > 0 && sameCommas && commaDecimals == 0;
     form.semicolons = lines >= 1 && semicolonsPerLine > 0 && sameSemicolons && !tabs && !commaFields;
     form.decimalComma = form.semicolons && commaDecimals > 0 && pointDecimals == 0;
-    form.spaces = !form.semicolons && !otherSeparators && quotedHeader && headerBlanks > 0 && sameBlanks &&
+    form.spaces = !form.semicolons && !otherSeparators && quotedHeader && sameBlanks && dataBlanks > 0 &&
                   (dataBlanks == headerBlanks || dataBlanks == headerBlanks + 1);
     return form;
 }

@@ -134,6 +134,30 @@ NameChanges& nameChanges() {
     return changes;
 }
 
+// Per column of the conversion, the date/time pattern it was given.
+struct ShownPattern {
+    bool set = false;
+    UINT4 packed[3] = {};
+};
+
+std::vector<ShownPattern>& shownPatterns() {
+    static std::vector<ShownPattern> patterns;
+    return patterns;
+}
+
+// The width of a packed pattern's text; the current pattern is left as it was.
+LONG32 patternWidth(const UINT4 packed[3]) {
+    UINT4 current[3];
+    g_TimeCls.mPackFormat(current);
+    g_TimeCls.mUnpackFormat(packed);
+    std::string text;
+    LONG32 width = 0;
+    bool hasDate = false, hasTime = false;
+    g_TimeCls.mGetPatternWidth(text, width, hasDate, hasTime);
+    g_TimeCls.mUnpackFormat(current);
+    return static_cast<LONG32>(text.size());
+}
+
 std::vector<ColumnChanges>& columnChanges() {
     static std::vector<ColumnChanges> changes;
     return changes;
@@ -173,6 +197,7 @@ bool mIsMissingText(const char* text) {
 void mForgetColumnChanges() {
     columnChanges().clear();
     nameChanges() = NameChanges{};
+    shownPatterns().clear();
 }
 
 void mNoteColumnChanges() {
@@ -220,6 +245,7 @@ void mNoteColumnChanges() {
                           {static_cast<int64_t>(names.count), names.firstName,
                            static_cast<int64_t>(names.firstColumn), names.firstNewName});
     names = NameChanges{};
+    shownPatterns().clear();
 }
 
 void mMakeFileColumnName(UINT4 index, INT4 columnNumber, const std::string& written, std::string& name) {
@@ -648,7 +674,23 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
         mSetVarFormatClass(COLUMN_VARIABLE, d->i4ColNumber, 3);
         UINT4 packed[3];
         g_TimeCls.mPackFormat(packed);
-        mSetVarTimePattern(COLUMN_VARIABLE, d->i4ColNumber, packed);
+        // The column shows what the most detailed of its values was written with (a time in
+        // some rows, seconds with hundredths in some), so that no value shows or is written
+        // back with less than it has; the pattern of each read date is the current one here.
+        auto& shown = shownPatterns();
+        const auto slot = static_cast<size_t>(d - state.pCInfo);
+        if (slot >= shown.size())
+            shown.resize(slot + 1);
+        if (cell.iType != DT_DATETIME) {
+            if (!shown[slot].set)
+                mSetVarTimePattern(COLUMN_VARIABLE, d->i4ColNumber, packed);
+        } else {
+            if (shown[slot].set && patternWidth(packed) < patternWidth(shown[slot].packed))
+                std::memcpy(packed, shown[slot].packed, sizeof packed);
+            std::memcpy(shown[slot].packed, packed, sizeof packed);
+            shown[slot].set = true;
+            mSetVarTimePattern(COLUMN_VARIABLE, d->i4ColNumber, packed);
+        }
     }
     if (row > d->i4Rows)
         d->i4Rows = row;

@@ -10,6 +10,7 @@
 #include "files/conversion/io_binding.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
@@ -60,6 +61,43 @@ std::string upperExtension(const std::string& path) {
 }
 
 } // namespace
+
+void mNoteDateTimesOfForm(bool portable) {
+    const INT4 last = mGetLastVarNumber(COLUMN_VARIABLE);
+    for (INT4 c = std::max(mGetFirstVarNumber(COLUMN_VARIABLE), 1); c <= last; ++c) {
+        if (!mIsRCVarInUse(COLUMN_VARIABLE, c) || mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0 ||
+            mIsVarDateTime(COLUMN_VARIABLE, c) == 0)
+            continue;
+        const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, c);
+        char name[40] = "";
+        mGetLongVarLabel(COLUMN_VARIABLE, c, 33, name, 0, 0);
+        if (portable) {
+            if (rows > 0)
+                mWriteMessageArgs(g_MessageCollector, MSG_NOTE_PORTABLE_DATE_TIMES, MSG_TO_SESSION, NOTE_MSG,
+                                  {static_cast<int64_t>(c), std::string(name)});
+            continue;
+        }
+        // The largest move of a value stored in single precision, in seconds, and its first row.
+        double largest = 0;
+        INT4 firstRow = 0;
+        for (INT4 r = 1; r <= rows; ++r) {
+            const double v = mGetNumericCell(c, r);
+            if (v == kMissingValue)
+                continue;
+            const double moved = std::fabs(static_cast<double>(static_cast<float>(v)) - v) * 86400.0;
+            if (moved >= 0.005 && firstRow == 0)
+                firstRow = r;
+            largest = std::max(largest, moved);
+        }
+        if (firstRow > 0) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.0f", std::max(1.0, std::ceil(largest)));
+            mWriteMessageArgs(g_MessageCollector, MSG_NOTE_SINGLE_DATE_TIMES, MSG_TO_SESSION, NOTE_MSG,
+                              {static_cast<int64_t>(c), std::string(name), std::string(seconds),
+                               static_cast<int64_t>(firstRow)});
+        }
+    }
+}
 
 bool mSaveFormRefused(const std::string& path) {
     const std::string ext = upperExtension(path);

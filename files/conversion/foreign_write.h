@@ -18,3 +18,7 @@ bool mConvertFileOut(const std::string& path, FILETYPES type);
 // True, with a message, when the name asks for a form that cannot be written (.xlsx, .xlsm,
 // .ods): nothing is written under it, whatever the file type.
 bool mSaveFormRefused(const std::string& path);
+// One note per date/time column of the current worksheet for what a worksheet form just saved
+// cannot hold of it: the portable form keeps no date/time pattern (the values are day numbers);
+// single precision moves a time of day by up to a few minutes (told with the largest move).
+void mNoteDateTimesOfForm(bool portable);

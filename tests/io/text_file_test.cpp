@@ -683,6 +683,8 @@ TEST(TextReader, FormGuessedFromTheFirstLines) {
         // R's write.table(df): quoted names between blanks, the header one field short.
         {"\"s\" \"x\"\n\"1\" 10.5 \"a b\"\n\"2\" NA \"c\"\n", false, false, true},
         {"\"s\" \"x\"\n10.5 1\n", false, false, true},
+        {"\"x\"\n\"1\" 5\n\"2\" 6\n", false, false, true}, // one column and its row names
+        {"\"title\"\nsome words here\nfewer words\n", false, false, false},
         {"s x\n10.5 1\n", false, false, false},          // names not quoted
         {"\"s\" \"x\"\n10,5 1\n", false, false, false},  // a comma outside quotes
         {"\"s\" \"x\"\n1 2 3 4\n", false, false, false}, // fields of another count
