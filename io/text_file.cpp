@@ -673,6 +673,30 @@ bool readsAsDate(IoDateTime* time, const char* text, INT4 column, double& value)
 
 enum class Sent { More, Done, Refused };
 
+// Date/time texts whose seconds are finer than hundredths (the worksheet's unit), which read
+// rounded: their count and the first.
+struct FineSeconds {
+    UINT4 count = 0;
+    std::string first;
+
+    // The text gives a digit other than 0 after the second decimal of its seconds (hh:mm:ss.fff).
+    void mLookAt(const char* text) {
+        for (const char* p = text; *p; ++p) {
+            if (*p != ':' || !std::isdigit(static_cast<unsigned char>(p[1])) ||
+                !std::isdigit(static_cast<unsigned char>(p[2])) || (p[3] != '.' && p[3] != ','))
+                continue;
+            const char* digits = p + 4;
+            size_t n = 0;
+            bool finer = false;
+            for (; std::isdigit(static_cast<unsigned char>(digits[n])); ++n)
+                finer = finer || (n >= 2 && digits[n] != '0');
+            if (finer && count++ == 0)
+                first = text;
+            return;
+        }
+    }
+};
+
 // Consecutive lines of as many numbers gathered by column and sent together (a DT_NUMBER_RUN
 // record), about kRunValues numbers at a time, to a callback that takes them.
 class NumberRuns {
@@ -745,7 +769,7 @@ private:
 // rows reached the limit or the reading stopped, Refused when the callback refused one. With
 // `runs` (the reader stopping at line starts), lines of plain numbers go as runs of numbers.
 Sent sendFields(IoDateTime* time, FieldReader& reader, EFILE_READ_FN read, _DATATYPE& cell, INT4 rowLimit,
-                NumberRuns* runs) {
+                NumberRuns* runs, FineSeconds* fine) {
     INT4 row = 0, column = 0, kind = 0;
     double value = 0;
     for (;;) {
@@ -775,6 +799,8 @@ Sent sendFields(IoDateTime* time, FieldReader& reader, EFILE_READ_FN read, _DATA
         } else if (!reader.mTextColumn(column) && readsAsDate(time, reader.mText(), column, value)) {
             cell.iType = DT_DATETIME;
             cell.u.dValue = value;
+            if (fine)
+                fine->mLookAt(reader.mText());
         } else {
             mSetCellText(cell, reader.mText(), reader.mTextLength(), DT_TEXT);
         }
@@ -1123,6 +1149,7 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     // The loading pass sends lines of plain numbers as runs to a callback that takes them.
     const bool numberRuns = !firstPass && state && state->bNumberRuns && !freeFormat && decimalChar == '.' &&
                             separator != kNoSeparator;
+    FineSeconds fine;
     const auto sendAll = [&](_DATATYPE& cell, INT4 rowLimit, INT2& code) {
         FieldReader reader(separator, delimiter, decimalChar, freeFormat);
         reader.mSetShiftedRow(shiftedRow);
@@ -1133,7 +1160,8 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         Sent sent = Sent::More;
         const Blocks blocks = eachBlock([&](const char* begin, const char* end, bool last) -> const char* {
             reader.mSetBytes(begin, end, last);
-            sent = sendFields(time, reader, read, cell, rowLimit, numberRuns ? &runs : nullptr);
+            sent = sendFields(time, reader, read, cell, rowLimit, numberRuns ? &runs : nullptr,
+                              firstPass ? nullptr : &fine);
             return sent == Sent::More ? reader.mPosition() : nullptr;
         });
         code = sent == Sent::Refused ? EFERR_OUT_OF_MEMORY
@@ -1252,6 +1280,11 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     std::memset(&cell, 0, sizeof cell);
     INT2 code = EFERR_NONE;
     sendAll(cell, std::numeric_limits<INT4>::max(), code);
+    if (code == EFERR_NONE && fine.count > 0) {
+        const std::string text = zul::formatPrintf(CmString(MSG_IO_SECONDS_ROUNDED).str(),
+                                                   {static_cast<uint64_t>(fine.count), fine.first});
+        mMessageBox(text.c_str(), "KESTRIX", 0x40);
+    }
     return code;
 }
 

@@ -72,13 +72,12 @@ bool timePart(Cursor& c, mDateTextForm& f, bool iso) {
             if (!c.digits(1, 9, fraction))
                 return false;
             const size_t n = c.i - start;
-            // Hundredths of a second, the rest of the fraction rounded away.
+            // Hundredths of a second, the rest of the fraction rounded away (.999 to the next
+            // second: the hundredths are added to the time of day as they are).
             double scaled = fraction;
             for (size_t k = 0; k < n; ++k)
                 scaled /= 10;
             f.hundredths = static_cast<INT4>(scaled * 100 + 0.5);
-            if (f.hundredths >= 100)
-                f.hundredths = 99;
         }
     }
     c.blanks();
