@@ -100,10 +100,23 @@ void mNoteDateTimesOfForm(bool portable) {
 }
 
 bool mSaveFormRefused(const std::string& path) {
+    // The forms that reading refuses by their content, named by their usual extensions.
+    static const struct {
+        const char* extension;
+        const char* form;
+    } kUnwritten[] = {
+        {".XLSX", "an xlsx workbook"},       {".XLSM", "an xlsx workbook"},
+        {".XLSB", "a binary xlsx workbook"}, {".ODS", "an ods spreadsheet"},
+        {".SAV", "a .sav system file"},      {".RDS", "R's saved objects"},
+        {".RDATA", "R's saved objects"},     {".RDA", "R's saved objects"},
+        {".PDF", "a PDF document"},          {".ZIP", "a zip archive"},
+        {".GZ", "a gzip-compressed file"},
+    };
     const std::string ext = upperExtension(path);
-    const char* form = ext == ".XLSX" || ext == ".XLSM" ? "an xlsx workbook"
-                       : ext == ".ODS"                  ? "an ods spreadsheet"
-                                                        : nullptr;
+    const char* form = nullptr;
+    for (const auto& known : kUnwritten)
+        if (ext == known.extension)
+            form = known.form;
     if (!form)
         return false;
     const std::string text =

@@ -15,8 +15,8 @@ void mGetExportCell(_DATATYPE& cell, UINT4 row, UINT4 index);
 // A failure pushes the library's error as a run-time error. A spreadsheet form too small for
 // the worksheet's rows or columns is refused (with a message) before anything is written.
 bool mConvertFileOut(const std::string& path, FILETYPES type);
-// True, with a message, when the name asks for a form that cannot be written (.xlsx, .xlsm,
-// .ods): nothing is written under it, whatever the file type.
+// True, with a message, when the name asks for a form that cannot be written (.xlsx, .ods,
+// .sav, .rds, .pdf, .zip, .gz and the like): nothing is written under it, whatever the file type.
 bool mSaveFormRefused(const std::string& path);
 // One note per date/time column of the current worksheet for what a worksheet form just saved
 // cannot hold of it: the portable form keeps no date/time pattern (the values are day numbers);
