@@ -272,6 +272,7 @@ bool saveNameFromDialog(std::string& path, FILETYPES& type) {
 } // namespace
 
 bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
+    const SessionTimePattern pattern;
     mDiscardWorkingOptions();
     mClearRunTimeErrors();
     if (!mBindConversionLibrary())

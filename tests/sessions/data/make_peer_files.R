@@ -14,3 +14,5 @@ write.csv(n, "peer_r_names.csv", row.names = FALSE)
 e <- data.frame(d = format(as.Date(c("1973-05-01", "2001-12-13")), "%d.%m.%Y"), v = c(1.5, 2.25),
                 t = c("x", "y"))
 write.csv2(e, "peer_euro_dates.csv", row.names = FALSE)
+days <- as.Date(c("1973-05-01", "2001-12-13"))
+write.csv(data.frame(d = format(days, "%m/%d/%Y"), v = c(1.5, 2.25)), "peer_us_slashes.csv", row.names = FALSE)
