@@ -206,14 +206,20 @@ bool mPrepareConvertedColumns() {
         if (type == 0)
             type = nativeForm() && d->i4SourceRows != 0 ? DT_REAL : DT_TEXT;
         char name[64] = "        ";
+        std::string written;
         if (o.bVarNames && o.i4NamesRow >= 0 && static_cast<UINT4>(o.i4NamesRow) < state.u4Rows) {
             _DATATYPE cell;
             mGetPreviewCell(cell, static_cast<UINT4>(o.i4NamesRow), c, true);
             if (isData(cell.iType))
                 mCellToText(cell, name);
+            written =
+                cell.iType == DT_TEXT || cell.iType == DT_DATETIME_TEXT ? std::string(cell.u.szValue) : name;
         }
         std::string sanitised = name;
         mSanitiseColumnName(sanitised);
+        // Names the preview shows as the loading pass gives them: cut, and repeated ones numbered.
+        if (sanitised.find_first_not_of(' ') != std::string::npos)
+            mMakeFileColumnName(c, state.i4ColumnOffset + static_cast<INT4>(c) + 1, written, sanitised);
         mSetColumnInfo(c, type == DT_DATETIME_TEXT ? DT_DATETIME : type, sanitised.c_str());
         if (type == DT_REAL)
             mInferDisplayFormat(c);
