@@ -3,6 +3,7 @@
 #include "host/sys/disk_names.h"
 
 #include "files/conversion/conversion_state.h"
+#include "files/conversion/foreign_write.h"
 #include "files/projman/projman_root.h"
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
@@ -987,14 +988,21 @@ bool mSavePortableWorksheet(std::string path) {
             return false;
         }
     }
-    return saveTextForm(std::move(path), SAVED_PORTABLE,
-                        [](CmWorksheet& w, std::ostream& out) { return mWritePortableForm(w, out); });
+    const bool saved = saveTextForm(std::move(path), SAVED_PORTABLE, [](CmWorksheet& w, std::ostream& out) {
+        return mWritePortableForm(w, out);
+    });
+    if (saved)
+        mNoteDateTimesOfForm(true);
+    return saved;
 }
 
 bool mSaveFlatWorksheet(std::string path, INT4 formFlag) {
-    return saveTextForm(
-        std::move(path), formFlag == 1 ? SAVED_FLAT_DOUBLE : SAVED_FLAT_SINGLE,
-        [formFlag](CmWorksheet& w, std::ostream& out) { return w.mWriteFlat(out, formFlag); });
+    const bool saved =
+        saveTextForm(std::move(path), formFlag == 1 ? SAVED_FLAT_DOUBLE : SAVED_FLAT_SINGLE,
+                     [formFlag](CmWorksheet& w, std::ostream& out) { return w.mWriteFlat(out, formFlag); });
+    if (saved && formFlag != 1)
+        mNoteDateTimesOfForm(false);
+    return saved;
 }
 
 INT4 mCheckProjectFile(const std::string& path) {

@@ -201,7 +201,8 @@ bool EFileConvertFrom(IoDateTime* time, void* handle, void*, char* path, EFILE_R
         // Read with the default field settings (single character, tab), a file whose lines hold
         // semicolons and no tabs (as spreadsheets write CSV where the comma is the decimal
         // character) takes the semicolon, and the decimal comma when its numbers show one; it
-        // is told. Another comma-separated file (named .csv) takes the comma.
+        // is told; so does a file of quoted texts between single blanks the blank. Another
+        // comma-separated file (named .csv) takes the comma.
         INT2 separator = options->i2Separator;
         INT2 decimal = options->i2Decimal;
         if (options->enFieldDefinition == FIELD_SINGLE_CHARACTER && separator == '\t') {
@@ -215,6 +216,14 @@ bool EFileConvertFrom(IoDateTime* time, void* handle, void*, char* path, EFILE_R
                     const std::string text = zul::formatPrintf(
                         CmString(comma ? MSG_IO_SEMICOLONS_DECIMAL_COMMA : MSG_IO_SEMICOLONS).str(),
                         {std::string(path)});
+                    mMessageBox(text.c_str(), caption().c_str(), host::MB_OK | host::MB_ICONINFORMATION);
+                }
+            } else if (form.spaces) {
+                // R's write.table without a separator: quoted texts between single blanks.
+                separator = ' ';
+                if (firstPass) {
+                    const std::string text =
+                        zul::formatPrintf(CmString(MSG_IO_BLANK_SEPARATED).str(), {std::string(path)});
                     mMessageBox(text.c_str(), caption().c_str(), host::MB_OK | host::MB_ICONINFORMATION);
                 }
             } else if (isCommaSeparatedName(path)) {

@@ -61,6 +61,29 @@ private:
     char m_saved;
 };
 
+// An infinity or "not a number" as other programs write it: "Inf", "-Inf", "NaN" (R), "inf",
+// "-inf", "nan" (Python), "Infinity", any letter case.
+bool mSpecialNumber(const char* text, double& value) {
+    const char* p = text;
+    const bool negative = *p == '-';
+    if (*p == '-' || *p == '+')
+        ++p;
+    std::string word;
+    for (; *p && word.size() < 9; ++p)
+        word.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(*p))));
+    if (*p)
+        return false;
+    if (word == "inf" || word == "infinity") {
+        value = negative ? -std::numeric_limits<double>::infinity() : std::numeric_limits<double>::infinity();
+        return true;
+    }
+    if (word == "nan") {
+        value = std::numeric_limits<double>::quiet_NaN();
+        return true;
+    }
+    return false;
+}
+
 // The field reader over the bytes of a file.
 class FieldReader {
 public:
@@ -140,6 +163,7 @@ public:
             } else if (static_cast<int>(c) == m_separator) {
                 ++m_p;
                 ++m_column;
+                m_lineContent = true;
             } else if (c == ' ' || c == '\t' || c == '\v' || c == '\f') {
                 ++m_p;
             } else {
@@ -148,6 +172,12 @@ public:
         }
         row = m_row;
         column = m_free ? m_fieldsOnLine : m_column;
+        // The header of a file whose rows start with a row name has no field for it: its
+        // names belong to the columns after the row names.
+        if (row == m_shiftedRow)
+            ++column;
+        m_lineContent = true;
+        m_delimited = false;
         const char first = *m_p;
         if (m_delimiter >= 0 && static_cast<unsigned char>(first) == m_delimiter) {
             const char* const start = m_p;
@@ -157,7 +187,13 @@ public:
                 return false;
             }
             ++m_fieldsOnLine;
+            m_delimited = true;
             kind = DT_TEXT;
+            // A number between delimiters, as files with every field quoted hold them, is a
+            // number where it would be written back the same (no leading zero, sign or blank
+            // added); "007" stays a text.
+            if (!mTextColumn(column) && quotedNumber(value))
+                kind = DT_REAL;
             return true;
         }
         ++m_fieldsOnLine;
@@ -171,8 +207,21 @@ public:
             readPlain();
             kind = DT_TEXT;
         }
+        // Infinities and "not a number" as R and Python write them are numbers (the column's
+        // note tells that they became missing values).
+        if (kind == DT_TEXT && !mTextColumn(column) && mSpecialNumber(m_text, value))
+            kind = DT_REAL;
         return true;
     }
+
+    // True when the last field read by mNext was a delimited text.
+    bool mDelimited() const { return m_delimited; }
+
+    // Blank lines after the first that holds something are no rows (the default), or rows.
+    void mSetSkipBlankLines(bool on) { m_skipBlankLines = on; }
+
+    // Fields of row `row` go one column to the right (-1: none).
+    void mSetShiftedRow(INT4 row) { m_shiftedRow = row; }
 
     // The columns that are texts (from 0): their fields are sent as written, numbers and dates
     // included (null: none known).
@@ -200,7 +249,7 @@ public:
     // the line's data run from column 0 to its last. True with the line read, its row and its
     // last column; false with nothing moved.
     bool mSkimLine(INT4& row, INT4& lastColumn) {
-        if (!m_skim || m_p == m_end || m_rowOverflow)
+        if (!m_skim || m_p == m_end || m_rowOverflow || m_row == m_shiftedRow)
             return false;
         const auto* const begin = reinterpret_cast<const unsigned char*>(m_p);
         const auto* lineEnd =
@@ -230,6 +279,7 @@ public:
         row = m_row;
         lastColumn = static_cast<INT4>(separators);
         m_p = reinterpret_cast<const char*>(next);
+        m_lineContent = true;
         newLine();
         return true;
     }
@@ -239,7 +289,7 @@ public:
     // when it is 0, and at most `capacity`, and none in a text column), their values at values[0],
     // values[stride], ..., with the line read; 0 with nothing moved.
     INT4 mNumberLine(double* values, size_t stride, INT4 capacity, INT4 wanted) {
-        if (!m_numberLines)
+        if (!m_numberLines || m_row == m_shiftedRow)
             return 0;
         if (m_textColumns)
             capacity = std::min(capacity, m_firstTextColumn);
@@ -257,6 +307,7 @@ public:
                 if (wanted != 0 && count != wanted)
                     break;
                 m_p += c == '\n' ? 1 : 2;
+                m_lineContent = true;
                 newLine();
                 return count;
             }
@@ -275,6 +326,17 @@ private:
 
     // True when the caller is to be told of the line end (line stops, or the row limit).
     bool newLine() {
+        // A blank line after the first line that holds something is no row (as R and Python
+        // read such files); blank lines before it keep their rows.
+        const bool blank = !m_lineContent && m_contentSeen && m_skipBlankLines;
+        m_contentSeen = m_contentSeen || m_lineContent;
+        m_lineContent = false;
+        if (blank) {
+            m_column = 0;
+            m_fieldsOnLine = 0;
+            m_lineStop = m_lineStops;
+            return m_lineStops;
+        }
         if (m_row >= kMaxRow) {
             m_rowOverflow = true;
             return true;
@@ -294,8 +356,9 @@ private:
         return static_cast<int>(static_cast<unsigned char>(c)) == m_separator;
     }
 
+    // A tab that separates no fields (the separator is another character) is part of the text.
     void keep(char c) {
-        if (static_cast<unsigned char>(c) >= 32 && m_length < kFieldChars)
+        if ((static_cast<unsigned char>(c) >= 32 || (c == '\t' && !m_free)) && m_length < kFieldChars)
             m_text[m_length++] = c;
     }
 
@@ -313,7 +376,12 @@ private:
         bool closed = false;
         for (;;) {
             while (m_p != m_end && static_cast<unsigned char>(*m_p) != m_delimiter && *m_p != 26) {
-                if (*m_p == '\r') {
+                if (*m_p == '\\' && escapedDelimiter()) {
+                    if (m_p == m_end)
+                        break;
+                    keepQuoted(m_p[1]);
+                    m_p += 2;
+                } else if (*m_p == '\r') {
                     ++m_p;
                     if (m_p != m_end && *m_p == '\n')
                         ++m_p;
@@ -344,6 +412,76 @@ private:
             ++m_p;
         m_text[m_length] = '\0';
         return true;
+    }
+
+    // At a backslash inside a delimited text: true when it and the delimiter after it stand for
+    // the delimiter (the form R writes by default, "say \"hi\""). A backslash whose delimiter
+    // ends the field ("C:\dir\",) keeps its text closed there, and so does one before a doubled
+    // delimiter that goes on with the text. With the bytes ending within the look, true with the
+    // reading position at their end (the text is read again with more bytes).
+    bool escapedDelimiter() {
+        const auto at = [&](ptrdiff_t k) { return m_end - m_p > k; };
+        if (!at(1) || static_cast<unsigned char>(m_p[1]) != m_delimiter)
+            return false;
+        if (!at(2)) {
+            if (m_last)
+                return false;
+            m_p = m_end;
+            return true;
+        }
+        if (endsField(m_p[2]))
+            return false;
+        if (static_cast<unsigned char>(m_p[2]) != m_delimiter)
+            return true;
+        if (!at(3)) {
+            if (m_last)
+                return true;
+            m_p = m_end;
+            return true;
+        }
+        return endsField(m_p[3]);
+    }
+
+    // The delimited text just read as a number written in its plain form: a minus sign or none,
+    // digits without a leading zero (a lone 0 before the decimal character aside), an optional
+    // decimal character with digits and an optional exponent, and nothing else; or an infinity
+    // or "not a number".
+    bool quotedNumber(double& value) const {
+        const char* p = m_text;
+        const char* const end = m_text + m_length;
+        const auto digit = [](char c) { return c >= '0' && c <= '9'; };
+        if (p != end && *p == '-')
+            ++p;
+        const char* const intStart = p;
+        while (p != end && digit(*p))
+            ++p;
+        if (p == intStart || (*intStart == '0' && p - intStart > 1))
+            return mSpecialNumber(m_text, value);
+        if (p != end && *p == m_decimal) {
+            const char* const fracStart = ++p;
+            while (p != end && digit(*p))
+                ++p;
+            if (p == fracStart)
+                return false;
+        }
+        if (p != end && (*p == 'e' || *p == 'E')) {
+            ++p;
+            if (p != end && (*p == '+' || *p == '-'))
+                ++p;
+            const char* const expStart = p;
+            while (p != end && digit(*p))
+                ++p;
+            if (p == expStart)
+                return false;
+        }
+        if (p != end)
+            return false;
+        std::string text(m_text, m_length);
+        if (m_decimal != '.')
+            std::replace(text.begin(), text.end(), m_decimal, '.');
+        const auto [stop, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+        return stop == text.data() + text.size() &&
+               (error == std::errc() || outOfRange(error, text.data(), stop, value));
     }
 
     void readPlain() {
@@ -497,6 +635,11 @@ private:
     bool m_lineStops = false;
     bool m_lineStop = false;
     INT4 m_unclosedRow = -1;
+    INT4 m_shiftedRow = -1;
+    bool m_lineContent = false;
+    bool m_contentSeen = false;
+    bool m_skipBlankLines = true;
+    bool m_delimited = false;
     const std::vector<char>* m_textColumns = nullptr;
     INT4 m_firstTextColumn = std::numeric_limits<INT4>::max();
     char m_text[kFieldChars + 1] = {};
@@ -529,6 +672,30 @@ bool readsAsDate(IoDateTime* time, const char* text, INT4 column, double& value)
 }
 
 enum class Sent { More, Done, Refused };
+
+// Date/time texts whose seconds are finer than hundredths (the worksheet's unit), which read
+// rounded: their count and the first.
+struct FineSeconds {
+    UINT4 count = 0;
+    std::string first;
+
+    // The text gives a digit other than 0 after the second decimal of its seconds (hh:mm:ss.fff).
+    void mLookAt(const char* text) {
+        for (const char* p = text; *p; ++p) {
+            if (*p != ':' || !std::isdigit(static_cast<unsigned char>(p[1])) ||
+                !std::isdigit(static_cast<unsigned char>(p[2])) || (p[3] != '.' && p[3] != ','))
+                continue;
+            const char* digits = p + 4;
+            size_t n = 0;
+            bool finer = false;
+            for (; std::isdigit(static_cast<unsigned char>(digits[n])); ++n)
+                finer = finer || (n >= 2 && digits[n] != '0');
+            if (finer && count++ == 0)
+                first = text;
+            return;
+        }
+    }
+};
 
 // Consecutive lines of as many numbers gathered by column and sent together (a DT_NUMBER_RUN
 // record), about kRunValues numbers at a time, to a callback that takes them.
@@ -602,7 +769,7 @@ private:
 // rows reached the limit or the reading stopped, Refused when the callback refused one. With
 // `runs` (the reader stopping at line starts), lines of plain numbers go as runs of numbers.
 Sent sendFields(IoDateTime* time, FieldReader& reader, EFILE_READ_FN read, _DATATYPE& cell, INT4 rowLimit,
-                NumberRuns* runs) {
+                NumberRuns* runs, FineSeconds* fine) {
     INT4 row = 0, column = 0, kind = 0;
     double value = 0;
     for (;;) {
@@ -632,6 +799,8 @@ Sent sendFields(IoDateTime* time, FieldReader& reader, EFILE_READ_FN read, _DATA
         } else if (!reader.mTextColumn(column) && readsAsDate(time, reader.mText(), column, value)) {
             cell.iType = DT_DATETIME;
             cell.u.dValue = value;
+            if (fine)
+                fine->mLookAt(reader.mText());
         } else {
             mSetCellText(cell, reader.mText(), reader.mTextLength(), DT_TEXT);
         }
@@ -771,6 +940,68 @@ void appendText(std::string& out, const char* text, bool hasDelimiter, char deli
     out += delimiter;
 }
 
+// The header row of row names (mRowNamesHeaderRow) among the first lines of the file, or -1.
+INT4 headerOfRowNames(const char* path, INT2 separator, INT2 delimiter, char decimal, bool freeFormat,
+                      bool skipBlankLines);
+
+} // namespace
+
+INT4 mRowNamesHeaderRow(const char* begin, const char* end, INT2 separator, INT2 delimiter, char decimal,
+                        bool freeFormat, bool skipBlankLines) {
+    FieldReader reader(separator, delimiter, decimal, freeFormat);
+    reader.mSetSkipBlankLines(skipBlankLines);
+    reader.mSetBytes(begin, end, true);
+    INT4 header = -1, headerFields = 0, currentRow = -1, currentFields = 0, rows = 0;
+    bool headerTexts = true;
+    // The fields of each row (the highest column and one); false when a row of data does not
+    // have one field more than the header.
+    const auto endRow = [&]() {
+        if (currentRow < 0)
+            return true;
+        if (header < 0) {
+            header = currentRow;
+            headerFields = currentFields;
+            return true;
+        }
+        ++rows;
+        return currentFields == headerFields + 1;
+    };
+    INT4 row = 0, column = 0, kind = 0;
+    double value = 0;
+    while (rows < 100 && reader.mNext(row, column, kind, value)) {
+        if (row != currentRow) {
+            if (!endRow())
+                return -1;
+            currentRow = row;
+            currentFields = 0;
+        }
+        currentFields = std::max(currentFields, column + 1);
+        if (header < 0 && kind != DT_TEXT && !reader.mDelimited())
+            headerTexts = false;
+    }
+    if (rows < 100 && !endRow())
+        return -1;
+    return header >= 0 && headerTexts && headerFields >= 1 && rows >= 1 ? header : -1;
+}
+
+namespace {
+
+INT4 headerOfRowNames(const char* path, INT2 separator, INT2 delimiter, char decimal, bool freeFormat,
+                      bool skipBlankLines) {
+    std::FILE* file = std::fopen(host::diskPath(path).c_str(), "rbe");
+    if (!file)
+        return -1;
+    std::string head(64 * 1024, '\0');
+    head.resize(std::fread(head.data(), 1, head.size(), file));
+    const bool whole = std::fgetc(file) == EOF;
+    std::fclose(file);
+    // Whole lines only (a line cut by the end of the bytes would count too few fields).
+    if (!whole)
+        head.resize(head.rfind('\n') == std::string::npos ? 0 : head.rfind('\n') + 1);
+    return mRowNamesHeaderRow(head.data(), head.data() + head.size(), separator, delimiter, decimal,
+                              freeFormat, skipBlankLines);
+}
+
 } // namespace
 
 TextFileForm mGuessTextFileForm(const char* path) {
@@ -786,6 +1017,9 @@ TextFileForm mGuessTextFileForm(const char* path) {
     INT4 lines = 0, semicolonsPerLine = -1, commaDecimals = 0, pointDecimals = 0;
     bool sameSemicolons = true, tabs = false, inQuotes = false, sameCommas = true;
     INT4 semicolons = 0, commas = 0, commasPerLine = -1;
+    // Blanks outside quotes per line, and whether a tab, comma or semicolon is outside them.
+    INT4 blanks = 0, headerBlanks = -1, dataBlanks = -1;
+    bool otherSeparators = false, sameBlanks = true, quotedHeader = !head.empty() && head[0] == '"';
     size_t fieldStart = 0;
     const auto endField = [&](size_t end) {
         // digits, one comma or point, digits (a sign first), and nothing else
@@ -819,11 +1053,26 @@ TextFileForm mGuessTextFileForm(const char* path) {
             endField(i);
             fieldStart = i + 1;
             ++semicolons;
+            otherSeparators = true;
         } else if (c == '\t') {
             tabs = true;
+            otherSeparators = true;
         } else if (c == ',') {
             ++commas;
+            otherSeparators = true;
+        } else if (c == ' ') {
+            ++blanks;
+            if (lines == 0 && i > 0 && (head[i - 1] != '"' || i + 1 >= head.size() || head[i + 1] != '"'))
+                quotedHeader = false;
         } else if (c == '\n') {
+            const bool empty = i == 0 || head[i - 1] == '\n';
+            if (lines == 0)
+                headerBlanks = blanks;
+            else if (dataBlanks < 0 && !empty)
+                dataBlanks = blanks;
+            else if (!empty && blanks != dataBlanks)
+                sameBlanks = false;
+            blanks = 0;
             endField(i);
             fieldStart = i + 1;
             if (semicolonsPerLine < 0)
@@ -844,13 +1093,15 @@ TextFileForm mGuessTextFileForm(const char* path) {
     const bool commaFields = commasPerLine > 0 && sameCommas && commaDecimals == 0;
     form.semicolons = lines >= 1 && semicolonsPerLine > 0 && sameSemicolons && !tabs && !commaFields;
     form.decimalComma = form.semicolons && commaDecimals > 0 && pointDecimals == 0;
+    form.spaces = !form.semicolons && !otherSeparators && quotedHeader && sameBlanks && dataBlanks > 0 &&
+                  (dataBlanks == headerBlanks || dataBlanks == headerBlanks + 1);
     return form;
 }
 
 extern "C" {
 
 INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 separator, INT2 delimiter,
-                 INT2 decimal, FIELD_DEFINITION fieldDefinition, bool firstPass, _EFILEOPTIONS*,
+                 INT2 decimal, FIELD_DEFINITION fieldDefinition, bool firstPass, _EFILEOPTIONS* options,
                  _PREVIEWINFO* state) {
     if (!read)
         return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
@@ -859,6 +1110,13 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     const char decimalChar = decimal == ',' ? ',' : '.';
     InputDecimalScope decimalScope(decimalChar);
     const bool freeFormat = fieldDefinition == FIELD_FREE_FORMAT;
+    // Blank lines are left out, as R and Python read text files, unless the names row or the
+    // first data row are given: those count the file's lines.
+    const bool skipBlankLines =
+        !options || (options->i4NamesRowGiven <= 0 && options->i4FirstDataRowGiven <= 0);
+    // A header without a field for the row names of the rows below it: its names go one column on.
+    const INT4 shiftedRow =
+        headerOfRowNames(path, separator, delimiter, decimalChar, freeFormat, skipBlankLines);
     // A plain ASCII file is read in blocks; any other is read whole and decoded: its text is
     // UTF-8 when it is valid UTF-8, else Windows-1252 (a byte-order mark skipped), and the
     // fields are kept in the internal single-byte text.
@@ -891,15 +1149,19 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     // The loading pass sends lines of plain numbers as runs to a callback that takes them.
     const bool numberRuns = !firstPass && state && state->bNumberRuns && !freeFormat && decimalChar == '.' &&
                             separator != kNoSeparator;
+    FineSeconds fine;
     const auto sendAll = [&](_DATATYPE& cell, INT4 rowLimit, INT2& code) {
         FieldReader reader(separator, delimiter, decimalChar, freeFormat);
+        reader.mSetShiftedRow(shiftedRow);
+        reader.mSetSkipBlankLines(skipBlankLines);
         reader.mSetTextColumns(&textColumns);
         reader.mSetLineStops(numberRuns);
         NumberRuns runs;
         Sent sent = Sent::More;
         const Blocks blocks = eachBlock([&](const char* begin, const char* end, bool last) -> const char* {
             reader.mSetBytes(begin, end, last);
-            sent = sendFields(time, reader, read, cell, rowLimit, numberRuns ? &runs : nullptr);
+            sent = sendFields(time, reader, read, cell, rowLimit, numberRuns ? &runs : nullptr,
+                              firstPass ? nullptr : &fine);
             return sent == Sent::More ? reader.mPosition() : nullptr;
         });
         code = sent == Sent::Refused ? EFERR_OUT_OF_MEMORY
@@ -913,6 +1175,8 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
         INT4 unclosedRow = -1;
         const auto scan = [&](auto&& each) -> Blocks {
             FieldReader reader(separator, delimiter, decimalChar, freeFormat, true);
+            reader.mSetShiftedRow(shiftedRow);
+            reader.mSetSkipBlankLines(skipBlankLines);
             // Lines that hold only plain numbers are skimmed whole.
             const bool skim = reader.mCanSkim();
             reader.mSetLineStops(skim);
@@ -1016,6 +1280,11 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
     std::memset(&cell, 0, sizeof cell);
     INT2 code = EFERR_NONE;
     sendAll(cell, std::numeric_limits<INT4>::max(), code);
+    if (code == EFERR_NONE && fine.count > 0) {
+        const std::string text = zul::formatPrintf(CmString(MSG_IO_SECONDS_ROUNDED).str(),
+                                                   {static_cast<uint64_t>(fine.count), fine.first});
+        mMessageBox(text.c_str(), "KESTRIX", 0x40);
+    }
     return code;
 }
 

@@ -72,13 +72,12 @@ bool timePart(Cursor& c, mDateTextForm& f, bool iso) {
             if (!c.digits(1, 9, fraction))
                 return false;
             const size_t n = c.i - start;
-            // Hundredths of a second, the rest of the fraction rounded away.
+            // Hundredths of a second, the rest of the fraction rounded away (.999 to the next
+            // second: the hundredths are added to the time of day as they are).
             double scaled = fraction;
             for (size_t k = 0; k < n; ++k)
                 scaled /= 10;
             f.hundredths = static_cast<INT4>(scaled * 100 + 0.5);
-            if (f.hundredths >= 100)
-                f.hundredths = 99;
         }
     }
     c.blanks();
@@ -133,6 +132,22 @@ bool isoForm(Cursor& c, mDateTextForm& f) {
     return true;
 }
 
+// 01.05.1973 (day first, as every program that writes dates with points writes them), then an
+// optional time after a blank.
+bool dottedForm(Cursor& c, mDateTextForm& f) {
+    if (!c.digits(1, 2, f.day) || !c.take('.') || !c.digits(1, 2, f.month) || !c.take('.') ||
+        !c.digits(4, 4, f.year))
+        return false;
+    f.pattern = "dd.mm.yyyy";
+    if (c.take(' ')) {
+        c.blanks();
+        if (!timePart(c, f, false))
+            return false;
+        f.pattern += timePattern(f);
+    }
+    return true;
+}
+
 // "May 1, 1973", "May 1 1973" or "1 May 1973", then an optional time after a blank.
 bool writtenForm(Cursor& c, mDateTextForm& f) {
     if ((f.month = monthName(c)) != 0) {
@@ -171,10 +186,10 @@ bool mReadDateTextForm(const std::string& text, mDateTextForm& out) {
         return false;
     size_t last = text.find_last_not_of(' ');
     const std::string s = text.substr(first, last - first + 1);
-    for (bool iso : {true, false}) {
+    for (auto* form : {isoForm, dottedForm, writtenForm}) {
         mDateTextForm f;
         Cursor c{s};
-        if ((iso ? isoForm(c, f) : writtenForm(c, f)) && c.atEnd() && validDay(f)) {
+        if (form(c, f) && c.atEnd() && validDay(f)) {
             out = f;
             return true;
         }

@@ -1,7 +1,8 @@
 // Dates and date-times written in the forms other programs put in their files, read whatever the
 // current date/time pattern is: ISO 8601 (1973-05-01, 1973-05-01 14:30:00, 1973-05-01T14:30:00,
-// seconds with a fraction, a closing "Z"), the same with slashes (1973/05/01) and the month
-// written out ("May 1, 1973", "May 1 1973", "1 May 1973", with or without a time).
+// seconds with a fraction, a closing "Z"), the same with slashes (1973/05/01), the day first
+// between points (01.05.1973, with or without a time) and the month written out ("May 1, 1973",
+// "May 1 1973", "1 May 1973", with or without a time).
 #pragma once
 #include "base/types.h"
 

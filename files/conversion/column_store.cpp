@@ -20,6 +20,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -116,8 +117,46 @@ struct ColumnChanges {
     std::string unreadText;
     INT4 large = 0, largeRow = 0;
     double largeValue = 0;
+    INT4 notNumbers = 0, notNumberRow = 0;
     INT4 cut = 0, cutRow = 0;
 };
+
+// The column names of the file that were changed (cut to the name's length, or given a number
+// where they repeat another), for one note: the count and the first.
+struct NameChanges {
+    std::unordered_map<std::string, UINT4> used; // upper-case name -> column index
+    INT4 count = 0, firstColumn = 0;
+    std::string firstName, firstNewName;
+};
+
+NameChanges& nameChanges() {
+    static NameChanges changes;
+    return changes;
+}
+
+// Per column of the conversion, the date/time pattern it was given.
+struct ShownPattern {
+    bool set = false;
+    UINT4 packed[3] = {};
+};
+
+std::vector<ShownPattern>& shownPatterns() {
+    static std::vector<ShownPattern> patterns;
+    return patterns;
+}
+
+// The width of a packed pattern's text; the current pattern is left as it was.
+LONG32 patternWidth(const UINT4 packed[3]) {
+    UINT4 current[3];
+    g_TimeCls.mPackFormat(current);
+    g_TimeCls.mUnpackFormat(packed);
+    std::string text;
+    LONG32 width = 0;
+    bool hasDate = false, hasTime = false;
+    g_TimeCls.mGetPatternWidth(text, width, hasDate, hasTime);
+    g_TimeCls.mUnpackFormat(current);
+    return static_cast<LONG32>(text.size());
+}
 
 std::vector<ColumnChanges>& columnChanges() {
     static std::vector<ColumnChanges> changes;
@@ -157,6 +196,8 @@ bool mIsMissingText(const char* text) {
 
 void mForgetColumnChanges() {
     columnChanges().clear();
+    nameChanges() = NameChanges{};
+    shownPatterns().clear();
 }
 
 void mNoteColumnChanges() {
@@ -168,7 +209,7 @@ void mNoteColumnChanges() {
         std::string name = d.szName;
         trim(name);
         const auto number = static_cast<int64_t>(d.i4ColNumber);
-        if (c.unread > 0 || c.large > 0) {
+        if (c.unread > 0 || c.large > 0 || c.notNumbers > 0) {
             CmString part;
             std::string parts;
             if (c.unread > 0) {
@@ -184,6 +225,12 @@ void mNoteColumnChanges() {
                                     static_cast<int64_t>(c.largeRow)});
                 parts += (parts.empty() ? "" : " and ") + part.str();
             }
+            if (c.notNumbers > 0) {
+                mFormatMessageText(
+                    g_MessageCollector, MSG_PART_NOT_NUMBERS, part,
+                    {static_cast<int64_t>(c.notNumbers), static_cast<int64_t>(c.notNumberRow)});
+                parts += (parts.empty() ? "" : " and ") + part.str();
+            }
             mWriteMessageArgs(g_MessageCollector, MSG_NOTE_COLUMN_MADE_MISSING, MSG_TO_SESSION, NOTE_MSG,
                               {number, name, parts});
         }
@@ -192,6 +239,42 @@ void mNoteColumnChanges() {
                               {number, name, static_cast<int64_t>(c.cut), static_cast<int64_t>(c.cutRow)});
     }
     all.clear();
+    NameChanges& names = nameChanges();
+    if (names.count > 0)
+        mWriteMessageArgs(g_MessageCollector, MSG_NOTE_COLUMN_NAMES_CHANGED, MSG_TO_SESSION, NOTE_MSG,
+                          {static_cast<int64_t>(names.count), names.firstName,
+                           static_cast<int64_t>(names.firstColumn), names.firstNewName});
+    names = NameChanges{};
+    shownPatterns().clear();
+}
+
+void mMakeFileColumnName(UINT4 index, INT4 columnNumber, const std::string& written, std::string& name) {
+    NameChanges& changes = nameChanges();
+    std::string unique = name;
+    if (!unique.empty()) {
+        // A name that repeats one before it (letter case aside) gets the first free number, as
+        // R makes names unique (x, x_1, x_2), within the name's length.
+        const auto taken = [&](const std::string& candidate) {
+            const auto found = changes.used.find(mUpperAscii(candidate));
+            return found != changes.used.end() && found->second != index;
+        };
+        for (INT4 n = 1; taken(unique); ++n) {
+            const std::string suffix = "_" + std::to_string(n);
+            unique = name.substr(0, std::min(name.size(), kNameChars - suffix.size())) + suffix;
+        }
+        changes.used[mUpperAscii(unique)] = index;
+    }
+    // The name as the file wrote it, blanks around it aside.
+    const size_t start = written.find_first_not_of(' ');
+    const std::string full = start == std::string::npos
+                                 ? std::string()
+                                 : written.substr(start, written.find_last_not_of(' ') + 1 - start);
+    if ((full.size() > kNameChars || unique != name) && changes.count++ == 0) {
+        changes.firstColumn = columnNumber;
+        changes.firstName = full;
+        changes.firstNewName = unique;
+    }
+    name = unique;
 }
 
 void mSetColumnInfo(UINT4 index, TYPE type, const char* name) {
@@ -459,6 +542,11 @@ bool mStoreConvertedCell(_CINFO& d, _DATATYPE& cell, INT4 column, INT4 row) {
             }
             value = kMissingValue;
         }
+        if (std::isnan(value)) {
+            if (ColumnChanges* changes = changesOf(d); changes && changes->notNumbers++ == 0)
+                changes->notNumberRow = row;
+            value = kMissingValue;
+        }
         if (isMissingNumber(value))
             ++d.i4Missing;
         const _PREVIEWINFO& state = mPreviewInfo();
@@ -521,6 +609,8 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
     } else if (o.bVarNames && cell.i4Row == o.i4NamesRow) {
         char buffer[64] = "        ";
         std::string name = mCellToText(cell, buffer);
+        const std::string written =
+            cell.iType == DT_TEXT || cell.iType == DT_DATETIME_TEXT ? std::string(cell.u.szValue) : name;
         if (d->bCreated) {
             std::strncpy(d->szName, name.c_str(), kNameChars);
             d->szName[kNameChars] = '\0';
@@ -533,6 +623,10 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
         }
         name = d->szName;
         mSanitiseColumnName(name);
+        if (std::string unique = name; trim(unique), !unique.empty()) {
+            mMakeFileColumnName(index, d->i4ColNumber, written, unique);
+            name = unique;
+        }
         std::strncpy(d->szName, name.c_str(), kNameChars);
         d->szName[kNameChars] = '\0';
         std::string trimmed = name;
@@ -580,7 +674,23 @@ bool mStoreCellInColumn(_DATATYPE& cell, UINT4 index) {
         mSetVarFormatClass(COLUMN_VARIABLE, d->i4ColNumber, 3);
         UINT4 packed[3];
         g_TimeCls.mPackFormat(packed);
-        mSetVarTimePattern(COLUMN_VARIABLE, d->i4ColNumber, packed);
+        // The column shows what the most detailed of its values was written with (a time in
+        // some rows, seconds with hundredths in some), so that no value shows or is written
+        // back with less than it has; the pattern of each read date is the current one here.
+        auto& shown = shownPatterns();
+        const auto slot = static_cast<size_t>(d - state.pCInfo);
+        if (slot >= shown.size())
+            shown.resize(slot + 1);
+        if (cell.iType != DT_DATETIME) {
+            if (!shown[slot].set)
+                mSetVarTimePattern(COLUMN_VARIABLE, d->i4ColNumber, packed);
+        } else {
+            if (shown[slot].set && patternWidth(packed) < patternWidth(shown[slot].packed))
+                std::memcpy(packed, shown[slot].packed, sizeof packed);
+            std::memcpy(shown[slot].packed, packed, sizeof packed);
+            shown[slot].set = true;
+            mSetVarTimePattern(COLUMN_VARIABLE, d->i4ColNumber, packed);
+        }
     }
     if (row > d->i4Rows)
         d->i4Rows = row;

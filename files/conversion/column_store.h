@@ -4,6 +4,8 @@
 #pragma once
 #include "io/io_types.h"
 
+#include <string>
+
 // Resets descriptor `index` (all but its source rows), numbers it offset + index + 1 and sets
 // its kind and name (none: unnamed). Nothing when index is past the columns.
 void mSetColumnInfo(UINT4 index, TYPE type, const char* name);
@@ -37,10 +39,15 @@ bool mStoreNumberRun(UINT4 index, INT4 fileRow, const double* values, INT4 count
 // options name.
 bool mIsMissingText(const char* text);
 // The loading pass counts per column the texts it could not read as the column's kind, the
-// numbers beyond the worksheet's limit and the texts it cut; mNoteColumnChanges writes one note
-// per column that changed and forgets the counts, mForgetColumnChanges forgets them.
+// numbers beyond the worksheet's limit (infinities included), the values that are not a number
+// and the texts it cut; mNoteColumnChanges writes one note per column that changed, and one for
+// the column names it changed, and forgets the counts; mForgetColumnChanges forgets them.
 void mNoteColumnChanges();
 void mForgetColumnChanges();
+// The name (sanitised, at most 31 characters) of column `index` from the file's text `written`,
+// made unique among the names of the file given so far: a repeated one gets "_1", "_2", ...
+// Changes, and names the file wrote longer, are counted for the note.
+void mMakeFileColumnName(UINT4 index, INT4 columnNumber, const std::string& written, std::string& name);
 bool mStoreConvertedCell(_CINFO& descriptor, _DATATYPE& cell, INT4 column, INT4 row);
 void mApplyMissingConversion(const _CINFO& descriptor, _DATATYPE& cell);
 bool mConvertPreviewCell(const _CINFO& descriptor, _DATATYPE& cell);

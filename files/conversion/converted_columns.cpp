@@ -206,14 +206,20 @@ bool mPrepareConvertedColumns() {
         if (type == 0)
             type = nativeForm() && d->i4SourceRows != 0 ? DT_REAL : DT_TEXT;
         char name[64] = "        ";
+        std::string written;
         if (o.bVarNames && o.i4NamesRow >= 0 && static_cast<UINT4>(o.i4NamesRow) < state.u4Rows) {
             _DATATYPE cell;
             mGetPreviewCell(cell, static_cast<UINT4>(o.i4NamesRow), c, true);
             if (isData(cell.iType))
                 mCellToText(cell, name);
+            written =
+                cell.iType == DT_TEXT || cell.iType == DT_DATETIME_TEXT ? std::string(cell.u.szValue) : name;
         }
         std::string sanitised = name;
         mSanitiseColumnName(sanitised);
+        // Names the preview shows as the loading pass gives them: cut, and repeated ones numbered.
+        if (sanitised.find_first_not_of(' ') != std::string::npos)
+            mMakeFileColumnName(c, state.i4ColumnOffset + static_cast<INT4>(c) + 1, written, sanitised);
         mSetColumnInfo(c, type == DT_DATETIME_TEXT ? DT_DATETIME : type, sanitised.c_str());
         if (type == DT_REAL)
             mInferDisplayFormat(c);
@@ -301,10 +307,33 @@ bool mFinishConvertedColumns() {
     if (o.i4DataRows > 0)
         mLimitDataRows();
     const UINT4 columns = std::min(state.u4Cols, mColumnInfoCount());
+    // A text file is a table of rows: an empty field at the end of a column is a missing value
+    // of its row, so every column holds as many rows as the longest (a spreadsheet's columns
+    // keep their own lengths).
+    INT4 tableRows = 0;
+    if (o.enFileType == FILE_TEXT)
+        for (UINT4 c = 0; c < columns; ++c)
+            if (state.pCInfo[c].i4ColNumber != 0 && state.pCInfo[c].bCreated)
+                tableRows = std::max(tableRows, state.pCInfo[c].i4Rows);
     for (UINT4 c = 0; c < columns; ++c) {
         _CINFO& d = state.pCInfo[c];
         if (d.i4ColNumber == 0)
             continue;
+        if (d.bCreated && d.i4Rows < tableRows) {
+            const bool ok = d.iType == DT_TEXT
+                                ? mResizeAlphaCol(d.i4ColNumber, tableRows, std::max(d.i4Width, 1))
+                                : mResizeNumericCol(d.i4ColNumber, tableRows);
+            if (!ok)
+                return false;
+            for (INT4 r = d.i4Rows + 1; r <= tableRows; ++r) {
+                if (d.iType == DT_TEXT)
+                    mSetAlphaCell(d.i4ColNumber, r, "  ");
+                else
+                    mSetNumericCell(d.i4ColNumber, r, kMissingValue);
+            }
+            d.i4Missing += tableRows - d.i4Rows;
+            d.i4Rows = tableRows;
+        }
         const INT4 b = d.i4Rows;
         const bool text = d.iType == DT_TEXT;
         if (d.iType == DT_DATETIME && b > 0 && mGetNumericCell(d.i4ColNumber, 1) == kMissingValue)

@@ -229,6 +229,14 @@ INT2 numberRun(const _DATATYPE& run) {
 
 } // namespace
 
+SessionTimePattern::SessionTimePattern() {
+    g_TimeCls.mPackFormat(m_packed);
+}
+
+SessionTimePattern::~SessionTimePattern() {
+    g_TimeCls.mUnpackFormat(m_packed);
+}
+
 // ---- option records ----
 
 _EFILEOPTIONS& mWorkingOpenOptions() {

@@ -26,6 +26,21 @@ void mGetOpenOptions(_EFILEOPTIONS& out);
 // Library error code -> run-time error code.
 INT4 mMapConversionError(INT2 code);
 
+// Keeps the date/time object's pattern of the session while a file is opened, and puts it
+// back: each date read sets the pattern to its own form (the columns keep theirs), and a file's
+// day-first dates (01.05.1973) would otherwise change the order in which later files' and typed
+// dates are read (05/01/1973).
+class SessionTimePattern {
+public:
+    SessionTimePattern();
+    ~SessionTimePattern();
+    SessionTimePattern(const SessionTimePattern&) = delete;
+    SessionTimePattern& operator=(const SessionTimePattern&) = delete;
+
+private:
+    UINT4 m_packed[3];
+};
+
 // Two passes over `path` (one when `previewOnly`): true when converted.
 bool mConvertFileIn(const char* path, bool previewOnly);
 // The two passes (one when `previewOnly`) over the worksheet item `item` ("Worksheet: 'title'")

@@ -10,17 +10,120 @@
 #include "files/conversion/io_binding.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
 
-namespace {} // namespace
+namespace {
+
+// The rows and columns a spreadsheet form holds, and its name; false for forms without limits.
+bool formLimits(FILETYPES type, INT4& rows, INT4& columns, const char*& name) {
+    columns = 256;
+    switch (type) {
+    case FILE_EXCEL:
+        rows = 16384, name = "Excel 2.1";
+        return true;
+    case FILE_EXCEL95:
+        rows = 16384, name = "Excel 95";
+        return true;
+    case FILE_EXCEL97:
+        rows = 65536, name = "Excel 97";
+        return true;
+    case FILE_LOTUS:
+        rows = 8192, name = "Lotus 1-2-3";
+        return true;
+    case FILE_QUATTRO:
+        rows = 8192, name = "Quattro Pro";
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The last part of a name in upper case from its last period, or empty.
+std::string upperExtension(const std::string& path) {
+    const size_t slash = path.find_last_of('/');
+    const size_t dot = path.find_last_of('.');
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+        return {};
+    std::string ext = path.substr(dot);
+    for (char& c : ext)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return ext;
+}
+
+} // namespace
+
+void mNoteDateTimesOfForm(bool portable) {
+    const INT4 last = mGetLastVarNumber(COLUMN_VARIABLE);
+    for (INT4 c = std::max(mGetFirstVarNumber(COLUMN_VARIABLE), 1); c <= last; ++c) {
+        if (!mIsRCVarInUse(COLUMN_VARIABLE, c) || mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0 ||
+            mIsVarDateTime(COLUMN_VARIABLE, c) == 0)
+            continue;
+        const INT4 rows = mGetRCRowCt(COLUMN_VARIABLE, c);
+        char name[40] = "";
+        mGetLongVarLabel(COLUMN_VARIABLE, c, 33, name, 0, 0);
+        if (portable) {
+            if (rows > 0)
+                mWriteMessageArgs(g_MessageCollector, MSG_NOTE_PORTABLE_DATE_TIMES, MSG_TO_SESSION, NOTE_MSG,
+                                  {static_cast<int64_t>(c), std::string(name)});
+            continue;
+        }
+        // The largest move of a value stored in single precision, in seconds, and its first row.
+        double largest = 0;
+        INT4 firstRow = 0;
+        for (INT4 r = 1; r <= rows; ++r) {
+            const double v = mGetNumericCell(c, r);
+            if (v == kMissingValue)
+                continue;
+            const double moved = std::fabs(static_cast<double>(static_cast<float>(v)) - v) * 86400.0;
+            if (moved >= 0.005 && firstRow == 0)
+                firstRow = r;
+            largest = std::max(largest, moved);
+        }
+        if (firstRow > 0) {
+            char seconds[32];
+            std::snprintf(seconds, sizeof seconds, "%.0f", std::max(1.0, std::ceil(largest)));
+            mWriteMessageArgs(g_MessageCollector, MSG_NOTE_SINGLE_DATE_TIMES, MSG_TO_SESSION, NOTE_MSG,
+                              {static_cast<int64_t>(c), std::string(name), std::string(seconds),
+                               static_cast<int64_t>(firstRow)});
+        }
+    }
+}
+
+bool mSaveFormRefused(const std::string& path) {
+    // The forms that reading refuses by their content, named by their usual extensions.
+    static const struct {
+        const char* extension;
+        const char* form;
+    } kUnwritten[] = {
+        {".XLSX", "an xlsx workbook"},       {".XLSM", "an xlsx workbook"},
+        {".XLSB", "a binary xlsx workbook"}, {".ODS", "an ods spreadsheet"},
+        {".SAV", "a .sav system file"},      {".RDS", "R's saved objects"},
+        {".RDATA", "R's saved objects"},     {".RDA", "R's saved objects"},
+        {".PDF", "a PDF document"},          {".ZIP", "a zip archive"},
+        {".GZ", "a gzip-compressed file"},
+    };
+    const std::string ext = upperExtension(path);
+    const char* form = nullptr;
+    for (const auto& known : kUnwritten)
+        if (ext == known.extension)
+            form = known.form;
+    if (!form)
+        return false;
+    const std::string text =
+        zul::formatPrintf(CmString(MSG_SAVE_FORM_NOT_WRITTEN).str(), {path, std::string(form)});
+    mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+    return true;
+}
 
 INT4 mGetMaxRowCount() {
     INT4 rows = 0;
@@ -174,6 +277,22 @@ bool mConvertFileOut(const std::string& path, FILETYPES type) {
     g_TimeCls.mPackFormat(sessionPattern);
     if (!mBuildExportColumns(path)) {
         g_TimeCls.mUnpackFormat(sessionPattern);
+        return false;
+    }
+    // A spreadsheet form that cannot hold the worksheet would be written cut: refused before
+    // anything is written, so that a file of that name stays as it was.
+    INT4 rows = 0, columns = 0;
+    const char* form = nullptr;
+    const _PREVIEWINFO& state = mPreviewInfo();
+    if (formLimits(type, rows, columns, form) &&
+        (state.u4Rows > static_cast<UINT4>(rows) || state.u4Cols > static_cast<UINT4>(columns))) {
+        const std::string text =
+            zul::formatPrintf(CmString(MSG_SAVE_FORM_TOO_SMALL).str(),
+                              {path, static_cast<int64_t>(state.u4Rows), static_cast<int64_t>(state.u4Cols),
+                               std::string(form), static_cast<int64_t>(rows), static_cast<int64_t>(columns)});
+        mMessageBox(text.c_str(), "KESTRIX", host::MB_ICONEXCLAMATION);
+        g_TimeCls.mUnpackFormat(sessionPattern);
+        mFreePreviewStore();
         return false;
     }
     const bool ok = lib.EFileConvertTo(&mConversionTime(), mIOHandle(), path.c_str(), type,

@@ -493,6 +493,7 @@ bool mRunWOpenCommand(CDLCommandBase* command) {
     if (!k)
         return false;
     ConversionLibraryScope library;
+    const SessionTimePattern pattern;
     CmOpenFileOptions options;
     if (!options.mParse(*k))
         return false;

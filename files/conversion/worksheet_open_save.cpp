@@ -272,6 +272,7 @@ bool saveNameFromDialog(std::string& path, FILETYPES& type) {
 } // namespace
 
 bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
+    const SessionTimePattern pattern;
     mDiscardWorkingOptions();
     mClearRunTimeErrors();
     if (!mBindConversionLibrary())
@@ -367,6 +368,8 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
         // Anything else is a foreign form, written by the conversion library. WSAVE over an
         // existing file asks a person typing the commands; in a script, an exec file or a macro
         // it replaces the file and says so, as SAVE does.
+        if (mSaveFormRefused(path))
+            break;
         const bool existed = source != nullptr && host::fileExists(path);
         std::error_code typeError;
         if (existed && !std::filesystem::is_regular_file(host::diskPath(path), typeError)) {

@@ -598,3 +598,103 @@ TEST(TextReader, RefusedLinesOfNumbersEndTheRead) {
 }
 
 } // namespace
+
+TEST(TextReader, FilesAsRAndPandasWriteThem) {
+    const struct {
+        const char* bytes;
+        INT2 separator, decimal;
+        const char* expected;
+    } cases[] = {
+        // A tab inside an unquoted text (pandas' to_csv) stays; a tab separator still separates.
+        {"x\ty,1\n", ',', '.', "0,0:'x\ty' 0,1:1 "},
+        {"x\ty\n", '\t', '.', "0,0:'x' 0,1:'y' "},
+        // Blank lines inside are no rows (read.csv, read_csv); a line of separators is one.
+        {"1,2\n\n3,4\n  \n5\n", ',', '.', "0,0:1 0,1:2 1,0:3 1,1:4 2,0:5 "},
+        {"1\n,\n2\n", ',', '.', "0,0:1 2,0:2 "},
+        // Quoted numbers that read back as written are numbers; the others stay texts.
+        {"\"1.5\",\"007\",\"-2\",\"+3\",\" 4\",\"1e5\",\"0.5\",\"00\",\"0\",\"1.\"\n", ',', '.',
+         "0,0:1.5 0,1:'007' 0,2:-2 0,3:'+3' 0,4:' 4' 0,5:100000 0,6:0.5 0,7:'00' 0,8:0 0,9:'1.' "},
+        {"\"1,5\";\"2.5\"\n", ';', ',', "0,0:1.5 0,1:'2.5' "},
+        // Infinities and NaN of R and pandas, quoted or not; other words stay texts.
+        {"Inf,-Inf,NaN,inf,-inf,nan,Infinity,\"Inf\",Info,-\n", ',', '.',
+         "0,0:inf 0,1:-inf 0,2:nan 0,3:inf 0,4:-inf 0,5:nan 0,6:inf 0,7:inf 0,8:'Info' 0,9:'-' "},
+        // R's qmethod "escape": \" inside a quoted text is a quote; a backslash before the
+        // closing quote stays a backslash, and so does one before a doubled quote.
+        {"\"say \\\"hi\\\"\",1\n", ',', '.', "0,0:'say \"hi\"' 0,1:1 "},
+        {"\"C:\\dir\\\",2\n", ',', '.', "0,0:'C:\\dir\\' 0,1:2 "},
+        {"\"a\\\"\"\n", ',', '.', "0,0:'a\"' "},
+        {"\"x\\\"\"y\",3\n", ',', '.', "0,0:'x\\\"y' 0,1:3 "},
+        {"\"back\\slash\"\n", ',', '.', "0,0:'back\\slash' "},
+        // A header without the row names' field (write.table): its names move one column on.
+        {"\"s\",\"x\"\n\"r1\",1,2\n\"r2\",3,4\n", ',', '.',
+         "0,1:'s' 0,2:'x' 1,0:'r1' 1,1:1 1,2:2 2,0:'r2' 2,1:3 2,2:4 "},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(describe(readFields(c.bytes, c.separator, 34, c.decimal)), c.expected) << c.bytes;
+}
+
+TEST(TextReader, HeaderOfRowNames) {
+    const struct {
+        const char* bytes;
+        INT2 separator;
+        INT4 row;
+    } cases[] = {
+        {"\"s\"\t\"x\"\n\"1\"\t1\t2\n\"2\"\t3\t4\n", '\t', 0},
+        {"\n\na,b\nr,1,2\n", ',', 2},
+        {"a,b\n1,2\n", ',', -1},        // as many fields as the rows
+        {"a,b\n1,2,3\n4,5\n", ',', -1}, // not every row has one more
+        {"1,2\n1,2,3\n", ',', -1},      // a header of numbers is data
+        {"a,b\n", ',', -1},             // no rows
+    };
+    for (const auto& c : cases) {
+        const std::string bytes = c.bytes;
+        EXPECT_EQ(
+            mRowNamesHeaderRow(bytes.data(), bytes.data() + bytes.size(), c.separator, 34, '.', false, true),
+            c.row)
+            << c.bytes;
+    }
+}
+
+TEST(TextReader, GivenRowsCountTheBlankLines) {
+    // Where the names row or the first data row are given, they count the file's lines, blank
+    // ones included.
+    const std::string path = writeFile("given.txt", "title\n\nname\n1\n\n2\n");
+    _PREVIEWINFO state{};
+    state.u4Rows = 100;
+    state.u4Cols = 100;
+    _EFILEOPTIONS options{};
+    options.i4NamesRowGiven = 3;
+    received() = Received{};
+    ASSERT_EQ(ReadAscFile(&mConversionTime(), path.c_str(), keepCell, ',', 34, '.', FIELD_SINGLE_CHARACTER,
+                          false, &options, &state),
+              EFERR_NONE);
+    std::vector<INT4> rows;
+    for (const _DATATYPE& c : received().cells)
+        if (c.iType != DT_SIZE)
+            rows.push_back(c.i4Row);
+    EXPECT_EQ(rows, (std::vector<INT4>{0, 2, 3, 5}));
+}
+
+TEST(TextReader, FormGuessedFromTheFirstLines) {
+    const struct {
+        const char* bytes;
+        bool semicolons, decimalComma, spaces;
+    } cases[] = {
+        // R's write.table(df): quoted names between blanks, the header one field short.
+        {"\"s\" \"x\"\n\"1\" 10.5 \"a b\"\n\"2\" NA \"c\"\n", false, false, true},
+        {"\"s\" \"x\"\n10.5 1\n", false, false, true},
+        {"\"x\"\n\"1\" 5\n\"2\" 6\n", false, false, true}, // one column and its row names
+        {"\"title\"\nsome words here\nfewer words\n", false, false, false},
+        {"s x\n10.5 1\n", false, false, false},          // names not quoted
+        {"\"s\" \"x\"\n10,5 1\n", false, false, false},  // a comma outside quotes
+        {"\"s\" \"x\"\n1 2 3 4\n", false, false, false}, // fields of another count
+        {"d;v\n01.05.1973;1,5\n", true, true, false},
+    };
+    for (const auto& c : cases) {
+        const std::string path = writeFile("form.txt", c.bytes);
+        const TextFileForm form = mGuessTextFileForm(path.c_str());
+        EXPECT_EQ(form.semicolons, c.semicolons) << c.bytes;
+        EXPECT_EQ(form.decimalComma, c.decimalComma) << c.bytes;
+        EXPECT_EQ(form.spaces, c.spaces) << c.bytes;
+    }
+}
