@@ -255,7 +255,7 @@ void mOpenTextReaderByRef(std::string_view name, TextReader*& handle, INT4& fail
     std::FILE* file = trimmed.empty() ? nullptr : std::fopen(host::diskPath(trimmed).c_str(), "rb");
     if (file == nullptr)
         return;
-    handle = new TextReader{file, {}};
+    handle = new TextReader{file, host::UserTextDecoder{}};
     failed = 0;
 }
 
