@@ -377,7 +377,9 @@ void binomialTable() {
 
 // ---- the loop ----
 
-// Valid probabilities of the inverse of a continuous distribution.
+// Valid probabilities of the inverse of a continuous distribution: every probability whose
+// quantile is finite, however far out in a tail (each quantile is computed on the tail that holds
+// p, so its digits are kept).
 bool validProbability(double p) {
     switch (g_DistCommandState.distribution) {
     case DIST_BETA:
@@ -389,9 +391,9 @@ bool validProbability(double p) {
     case DIST_GAMMA:
     case DIST_LOGNORMAL:
     case DIST_WEIBULL:
-        return p >= 0.0 && p <= 1.0 - kDistEps;
+        return p >= 0.0 && p < 1.0;
     default:
-        return p >= kDistEps && p <= 1.0 - kDistEps;
+        return p > 0.0 && p < 1.0;
     }
 }
 
