@@ -16,10 +16,16 @@ namespace {
 namespace comparison_quadrature {
 
 constexpr int kNodes = 16;
-constexpr double kRelativeTolerance = 1E-13;
+constexpr double kRelativeTolerance = 1E-12;
 constexpr int kMaxSplits = 400;
 // Where the normal density has fallen below 1E-16 of its peak.
 constexpr double kNormalReach = 8.5;
+// The range's integrands over z are products of normal densities and distribution functions
+// whose peak narrows slowly with the number of means k (to a third of a unit for a thousand): 16
+// nodes on pieces of this width hold them to the last digits.
+double rangePiece(double k) {
+    return k <= 50.0 ? 1.5 : 0.75;
+}
 // Densities of log s are followed until they fall e^-60 below their peak (further on demand).
 constexpr double kScaleReach = 60.0;
 
@@ -106,6 +112,22 @@ template <class F> double integrate(const F& f, std::vector<double> points) {
     return sum;
 }
 
+// The integral of a smooth f whose features are no narrower than `width`: the rule on pieces of
+// at most that width between the points.
+template <class F> double integrateFixed(const F& f, std::vector<double> points, double width) {
+    std::sort(points.begin(), points.end());
+    points.erase(std::unique(points.begin(), points.end()), points.end());
+    double sum = 0.0;
+    for (std::size_t i = 0; i + 1 < points.size(); ++i) {
+        const double a = points[i], b = points[i + 1];
+        const int pieces = std::max(1, static_cast<int>(std::ceil((b - a) / width)));
+        const double h = (b - a) / pieces;
+        for (int j = 0; j < pieces; ++j)
+            sum += legendre(f, a + j * h, j + 1 == pieces ? b : a + (j + 1) * h);
+    }
+    return sum;
+}
+
 // The points of `candidates` strictly inside (lo, hi), with lo and hi.
 std::vector<double> within(double lo, double hi, std::initializer_list<double> candidates) {
     std::vector<double> points = {lo, hi};
@@ -141,9 +163,12 @@ double rangeTail(double w, double k, bool upper) {
             return normalDensity(z) * std::exp(others * std::log(below)) *
                    -std::expm1(others * std::log1p(-ratio));
         };
-        const double hi = std::max(kNormalReach, 0.5 * w + kNormalReach);
-        points = within(-kNormalReach, hi, {-3.0, 0.0, 3.0, 0.5 * w - 3.0, 0.5 * w, 0.5 * w + 3.0});
-        return k * integrate(f, points);
+        // the integrand peaks at z = w/2 for a wide range, with the spread of a normal of
+        // variance 1/2; elsewhere it lies below 1E-30 of that peak
+        const double lo = std::max(-kNormalReach, 0.5 * w - kNormalReach - 1.0);
+        const double hi = std::max(kNormalReach, 0.5 * w + kNormalReach + 1.0);
+        points = within(lo, hi, {-3.0, 0.0, 3.0, 0.5 * w - 3.0, 0.5 * w, 0.5 * w + 3.0});
+        return k * integrateFixed(f, points, rangePiece(k));
     }
     auto f = [&](double z) {
         // Phi(z) - Phi(z - w) from the side whose tails keep their digits
@@ -153,9 +178,8 @@ double rangeTail(double w, double k, bool upper) {
             return 0.0;
         return normalDensity(z) * std::exp(others * std::log(inside));
     };
-    const double hi = kNormalReach + w;
-    points = within(-kNormalReach, hi, {-3.0, 0.0, 3.0, 0.5 * w, w});
-    return k * integrate(f, points);
+    points = within(-kNormalReach, kNormalReach, {-3.0, 0.0, 3.0, 0.5 * w, w});
+    return k * integrateFixed(f, points, rangePiece(k));
 }
 
 struct ManyToOne {
@@ -213,10 +237,22 @@ double manyToOneTail(double w, const ManyToOne& m, bool upper) {
     return integrate(f, points);
 }
 
+// e^u - 1 - u without cancellation.
+double expExcess(double u) {
+    if (std::fabs(u) > 0.5)
+        return std::expm1(u) - u;
+    double term = 0.5 * u * u, sum = term;
+    for (int j = 3; j < 40 && std::fabs(term) > 1E-17 * sum; ++j) {
+        term *= u / j;
+        sum += term;
+    }
+    return sum;
+}
+
 // The t where a (e^2t - 1 - 2t) = depth, the log density of log s below its peak at 0 by depth,
 // on the side of the sign of `side`.
 double scaleReach(double a, double depth, double side) {
-    auto h = [&](double t) { return a * (std::expm1(2.0 * t) - 2.0 * t) - depth; };
+    auto h = [&](double t) { return a * expExcess(2.0 * t) - depth; };
     double lo = 0.0, hi = side > 0.0 ? 0.5 * std::log(2.0 + 2.0 * depth / a) : -0.5 * (depth / a + 1.0) - 1.0;
     for (int i = 0; i < 200 && std::fabs(hi - lo) > 1E-14 * (1.0 + std::fabs(hi)); ++i) {
         const double mid = 0.5 * (lo + hi);
@@ -231,18 +267,19 @@ template <class Inner> double overScale(const Inner& inner, double c, double df,
     if (std::isinf(df))
         return inner(c);
     const double a = 0.5 * df;
-    // the density of t = log s: 2a dpois(a; a e^2t), in the saddle-point form
+    // the density of t = log s, 2a dpois(a; a e^2t), in the saddle-point form
+    // sqrt(2a/pi) exp(-stirlerr(a) - a (e^2t - 1 - 2t)), the last factor by its series near 0,
+    // where the closed form would cancel the digits that a large a multiplies
+    const double scale = std::sqrt(2.0 * a / std::numbers::pi), stirling = mStirlingError(a);
     auto f = [&](double t) {
-        const double density = 2.0 * a * mPoissonMassRaw(a, a * std::exp(2.0 * t));
+        const double density = scale * std::exp(-stirling - a * expExcess(2.0 * t));
         return density > 0.0 ? density * inner(c * std::exp(t)) : 0.0;
     };
     const double lo = scaleReach(a, kScaleReach, -1.0), hi = scaleReach(a, kScaleReach, 1.0);
     const double lc = c != 0.0 ? std::log(std::fabs(c)) : 0.0;
-    std::vector<double> points =
-        within(lo, hi,
-               {scaleReach(a, 2.0, -1.0), scaleReach(a, 8.0, -1.0), scaleReach(a, 18.0, -1.0), 0.0,
-                scaleReach(a, 2.0, 1.0), scaleReach(a, 8.0, 1.0), scaleReach(a, 18.0, 1.0),
-                std::log(0.5) - lc, std::log(2.0) - lc, std::log(8.0) - lc});
+    std::vector<double> points = within(lo, hi,
+                                        {scaleReach(a, 8.0, -1.0), scaleReach(a, 18.0, -1.0), 0.0,
+                                         scaleReach(a, 8.0, 1.0), std::log(2.0) - lc, std::log(8.0) - lc});
     double sum = integrate(f, points);
     if (upper && sum > 0.0) {
         // a small upper tail may come from scales further down: follow the density until what is

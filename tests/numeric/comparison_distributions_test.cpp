@@ -55,6 +55,37 @@ TEST(ComparisonDistributionsTest, StudentizedRangeQuantiles) {
             << c.alpha << " " << c.k << " " << c.df;
 }
 
+// Far out in the parameters the two tails, each integrated as such, still add up to 1, and one
+// comparison with no correlation is Student's t (the t reference from the incomplete beta in
+// 30 digits; 2/pi atan(1E-6) for one degree of freedom).
+TEST(ComparisonDistributionsTest, ExtremeParametersKeepBothTails) {
+    struct Case {
+        double q, k, df;
+    };
+    for (const Case& c : {Case{8, 1000, kInfinite}, Case{6.5, 1000, 5}, Case{1E4, 3, 1}, Case{1E6, 4, 3},
+                          Case{0.05, 10, 20}, Case{3, 2, 1E12}, Case{3, 100, 0.5}}) {
+        SCOPED_TRACE(testing::Message() << "q " << c.q << " k " << c.k << " df " << c.df);
+        const double upper = mStudentizedRangeTail(c.q, c.k, c.df, true);
+        const double lower = mStudentizedRangeTail(c.q, c.k, c.df, false);
+        EXPECT_GT(upper, 0.0);
+        EXPECT_NEAR(upper + lower, 1.0, 1E-13);
+    }
+    // P(Q > 1E6) for 4 means and 3 degrees of freedom falls as q^-3
+    EXPECT_NEAR(mStudentizedRangeTail(1E6, 4, 3, true) / mStudentizedRangeTail(2E6, 4, 3, true), 8.0, 1E-4);
+    const double none[] = {0.0};
+    const INT4 one[] = {1};
+    EXPECT_NEAR(mManyToOneTail(2.2281388519649385, none, one, 1, 10, true, true), 0.050000000001808673,
+                1E-15);
+    EXPECT_NEAR(mManyToOneTail(1E6, none, one, 1, 1, true, true), 6.36619772367369e-07, 1E-19);
+    // a control of one observation against groups of a thousand: correlations near 1
+    const double lambda[] = {std::sqrt(1000.0 / 1001.0), 0.1};
+    const INT4 counts[] = {5, 3};
+    for (double d : {1.0, 3.0, 10.0, 40.0}) {
+        const double upper = mManyToOneTail(d, lambda, counts, 2, 10, true, true);
+        EXPECT_NEAR(upper + mManyToOneTail(d, lambda, counts, 2, 10, true, false), 1.0, 1E-13) << d;
+    }
+}
+
 TEST(ComparisonDistributionsTest, ArgumentsOutOfRange) {
     EXPECT_EQ(mStudentizedRangeTail(0.0, 3, 10, true), 1.0);
     EXPECT_EQ(mStudentizedRangeTail(-1.0, 3, 10, false), 0.0);
