@@ -5,11 +5,13 @@
 //
 // Each probability is a double integral: over s = sqrt(V/df), V chi-square on df degrees of
 // freedom (taken in log s, with the density in its saddle-point form so that no digits cancel at
-// large df; s = 1 when df is infinite), of a probability over a standard normal z. Both integrals
-// are adaptive 16-point Gauss-Legendre rules on pieces split where the integrand turns, halved
-// until a piece and its halves agree. Upper tails are integrated as such (1 - a product formed by
-// expm1 and log1p), so a small P value keeps its digits. Quantiles are Brent's root of the log of
-// the upper tail between the single-comparison and the Bonferroni points.
+// large df; s = 1 when df is infinite), of a probability over a standard normal z, by 16-point
+// Gauss-Legendre rules: over s (and over z for the many-to-one comparisons, whose integrands turn
+// sharply when a correlation is near 1) adaptive, on pieces split where the integrand turns and
+// halved until a piece and its halves agree; over z for the range on fixed pieces around where
+// its integrand lives. Upper tails are integrated as such (1 - a product formed by expm1 and
+// log1p), so a small P value keeps its digits. Quantiles are Brent's root of the log of the upper
+// tail between the single-comparison and the Bonferroni points.
 #pragma once
 #include "base/types.h"
 
