@@ -1,7 +1,6 @@
 #include "columns/comparison_critical_values.h"
 
 #include "base/missing_value.h"
-#include "numeric/critical_value_integrals.h"
 #include "numeric/critical_values.h"
 #include "numeric/sorting.h"
 #include "services/ksx_message.h"
@@ -56,24 +55,18 @@ void mDistinctCorrelationFactors(const INT4& k, const double* lambda, INT4& m, I
 
 double mDunnettCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
                              CellStore& store) {
-    mInitCriticalValueConstants();
-    double upper = 0.0, lower = 0.0;
-    mDunnettCriticalBracket(k + 1, 1.0 - alpha, df, static_cast<double>(df), upper, lower);
     DistinctCorrelations c;
     if (!reduce(k, lambda, store, c))
         return kMissingValue;
-    return mManyToOneCriticalValue(mDunnettIntegrand, lower, upper, alpha, k, df, c, "460300", "460400");
+    return mManyToOneCriticalValue(true, alpha, df, c, "460300");
 }
 
 double mHsuCriticalValue(const double& alpha, const INT4& k, const INT4& df, const double* lambda,
                          CellStore& store) {
-    mInitCriticalValueConstants();
-    double upper = 0.0, lower = 0.0;
-    mOneSidedCriticalBracket(k + 1, 1.0 - alpha, df, static_cast<double>(df), upper, lower);
     DistinctCorrelations c;
     if (!reduce(k, lambda, store, c))
         return kMissingValue;
-    return mManyToOneCriticalValue(mOneSidedIntegrand, lower, upper, alpha, k, df, c, "461500", "461600");
+    return mManyToOneCriticalValue(false, alpha, df, c, "461500");
 }
 
 double mDunnettUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda,
@@ -81,12 +74,12 @@ double mDunnettUpperTail(const double& d, const INT4& k, const INT4& df, const d
     DistinctCorrelations c;
     if (!reduce(k, lambda, store, c))
         return kMissingValue;
-    return mManyToOneUpperTail(mDunnettIntegrand, d, k, df, c);
+    return mManyToOneUpperTail(true, d, df, c);
 }
 
 double mHsuUpperTail(const double& d, const INT4& k, const INT4& df, const double* lambda, CellStore& store) {
     DistinctCorrelations c;
     if (!reduce(k, lambda, store, c))
         return kMissingValue;
-    return mManyToOneUpperTail(mOneSidedIntegrand, d, k, df, c);
+    return mManyToOneUpperTail(false, d, df, c);
 }

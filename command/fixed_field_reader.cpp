@@ -161,7 +161,7 @@ INT4 parseField(INT4 first, INT4 last, INT4 decimals, double& value, bool& warni
     double v = mantissa;
     if ((point || exponentGiven) && mantissa != 0.0) {
         const INT4 e = exponent + shift;
-        if (e < -kExponentBound || e > kExponentBound || e + std::log10(mantissa) > kExponentBound)
+        if (e > kExponentBound || e + std::log10(mantissa) > kExponentBound)
             return FIELD_TOO_LARGE;
         v = std::strtod((digits + "e" + std::to_string(e)).c_str(), nullptr);
     }

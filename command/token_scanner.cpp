@@ -26,7 +26,8 @@ namespace {
 
 constexpr INT4 kMaxMantissaDigits = 35;
 constexpr INT4 kMaxExponentDigits = 4;
-// The largest decimal exponent: the engine's largest natural exponent 86 in powers of ten.
+// The largest decimal exponent: the engine's largest natural exponent 86 in powers of ten. Small
+// numbers have no such bound: any double down to the smallest subnormal is taken.
 const double kExponentBound = 86.0 / std::log(10.0);
 
 using state_names::R;
@@ -402,7 +403,7 @@ void mParseNumber(INT4& position) {
     double value = mantissa;
     if ((point || exponentGiven) && mantissa != 0.0) {
         const INT4 e = exponent + shift;
-        if (e < -kExponentBound || e > kExponentBound || e + std::log10(mantissa) > kExponentBound) {
+        if (e > kExponentBound || e + std::log10(mantissa) > kExponentBound) {
             fail(MSG_COMPUTATION_IMPOSSIBLE);
             return;
         }

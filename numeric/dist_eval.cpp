@@ -54,10 +54,8 @@ void locationScaleCdfPdf(double z, double& result, double D, INT4 dist, bool cum
             result = 1.0 / (std::numbers::pi * D * (z * z + 1.0));
         return;
     case DIST_LAPLACE: {
-        const double e = mSafeExp(-std::fabs(z));
-        if (mIsMissingOrAbove(e))
-            return;
-        const double d = 0.5 * e;
+        // a tail below the arithmetic's exponential range is still a double
+        const double d = 0.5 * std::exp(-std::fabs(z));
         result = cumulative ? (z > 0.0 ? 1.0 - d : d) : d / D;
         return;
     }
@@ -65,30 +63,28 @@ void locationScaleCdfPdf(double z, double& result, double D, INT4 dist, bool cum
         if (cumulative)
             result = z <= 0.0 ? 0.0 : z >= kExpArgLimit ? 1.0 : -std::expm1(-z);
         else
-            result = z < 0.0 ? 0.0 : mSafeExp(-z) / D;
+            result = z < 0.0 ? 0.0 : std::exp(-z) / D;
         return;
     case DIST_EXTREME_VALUE: {
-        const double t = mExpOrMissing(-z);
-        if (mIsMissingOrAbove(t)) {
+        // exp(-e^-z): far below the mode e^-z overflows and F is 0, as its true value rounds
+        const double t = std::exp(-z);
+        if (std::isinf(t)) {
             result = 0.0;
             return;
         }
-        const double F = mSafeExp(-t);
-        if (mIsMissingOrAbove(F)) {
-            mPutInternalError(kCdfModule, "317000");
-            return;
-        }
+        const double F = std::exp(-t);
         result = cumulative ? F : t * F / D;
         return;
     }
-    case DIST_LOGISTIC:
-        if (std::fabs(z) > kExpArgLimit) {
-            result = cumulative ? (z <= 0.0 ? 0.0 : 1.0) : 0.0;
-        } else {
-            const double e = std::exp(-z);
-            result = cumulative ? 1.0 / (1.0 + e) : e / ((1.0 + e) * (1.0 + e) * D);
-        }
+    case DIST_LOGISTIC: {
+        // from e = e^-|z|, so that neither tail overflows or loses its digits
+        const double e = std::exp(-std::fabs(z));
+        if (cumulative)
+            result = z <= 0.0 ? e / (1.0 + e) : 1.0 / (1.0 + e);
+        else
+            result = e / ((1.0 + e) * (1.0 + e) * D);
         return;
+    }
     case DIST_UNIFORM:
         if (cumulative)
             result = z < 0.0 ? 0.0 : z > 1.0 ? 1.0 : z;

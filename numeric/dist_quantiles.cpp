@@ -109,7 +109,8 @@ void mContinuousQuantile(const double& p, double& result, const double& A, const
                              : 1.0 / std::tan(std::numbers::pi * (1.0 - p));
         return;
     case DIST_LAPLACE:
-        result = p == 0.5 ? 0.0 : p < 0.5 ? safeLn(2.0 * p) : safeLn(0.5 / (1.0 - p));
+        if (p > 0.0 && p < 1.0)
+            result = p == 0.5 ? 0.0 : p < 0.5 ? std::log(2.0 * p) : -std::log(2.0 * (1.0 - p));
         return;
     case DIST_EXPONENTIAL:
         if (p < 1.0)
@@ -117,22 +118,19 @@ void mContinuousQuantile(const double& p, double& result, const double& A, const
         else
             note(MSG_OUT_OF_BOUNDS);
         return;
-    case DIST_EXTREME_VALUE: {
-        const double inner = safeLn(p);
-        const double outer = mIsMissingOrAbove(inner) ? kMissingValue : safeLn(-inner);
-        if (!mIsMissingOrAbove(outer))
-            result = -outer;
+    case DIST_EXTREME_VALUE:
+        // -ln(-ln p), the inner logarithm as log1p near p = 1
+        if (p > 0.0 && p < 1.0)
+            result = -std::log(p < 0.5 ? -std::log(p) : -std::log1p(-(1.0 - p)));
         return;
-    }
     case DIST_LAMBDA:
         result = lambdaQuantile(p, A);
         return;
-    case DIST_LOGISTIC: {
-        const double a = safeLn(p), b = safeLn(1.0 - p);
-        if (!mIsMissingOrAbove(a) && !mIsMissingOrAbove(b))
-            result = a - b;
+    case DIST_LOGISTIC:
+        // ln(p / (1 - p)) from the tail that holds p
+        if (p > 0.0 && p < 1.0)
+            result = p <= 0.5 ? std::log(p) - std::log1p(-p) : std::log1p(-(1.0 - p)) - std::log(1.0 - p);
         return;
-    }
     case DIST_UNIFORM:
         result = p;
         return;
@@ -302,13 +300,13 @@ void mGammaQuantile(const double& a, const double& lnGammaA, const double& p, do
         return;
     }
     result = kMissingValue;
-    // p up to 1 - 1E-12 as the command accepts it: 1 - p itself may round below 1E-12
-    if (!(p >= kQuantileEps) || !(p <= 1.0 - kQuantileEps) || !(a >= kQuantileEps) ||
-        mIsMissingOrAbove(std::fabs(lnGammaA))) {
+    if (!(p > 0.0) || !(p < 1.0) || !(a >= kQuantileEps) || mIsMissingOrAbove(std::fabs(lnGammaA))) {
         note(MSG_OUT_OF_BOUNDS);
         return;
     }
-    const double e = (std::log(p * a) + lnGammaA) / a;
+    // the log of (p Gamma(a + 1))^(1/a), about the log of a lower quantile: out of the range of
+    // doubles, the quantile is too
+    const double e = (std::log(p) + std::log(a) + lnGammaA) / a;
     if (!(std::fabs(e) <= 709.0)) {
         note(MSG_OUT_OF_BOUNDS);
         return;

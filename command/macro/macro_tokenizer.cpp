@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 namespace {
 
@@ -127,6 +128,7 @@ void mMacroNextToken(const char* text, INT4& position, const INT4& end, INT4& ty
         mantissa *= sign;
         value = mantissa;
         if (p <= end && (at(text, p) == 'E' || at(text, p) == 'e')) {
+            const INT4 exponentAt = p;
             ++p;
             double expSign = 1.0;
             if (p <= end && (at(text, p) == '-' || at(text, p) == '+')) {
@@ -139,9 +141,15 @@ void mMacroNextToken(const char* text, INT4& position, const INT4& end, INT4& ty
                 e = std::trunc(std::min(e, 2147000000.0)) * expSign;
                 if (mantissa != 0.0) {
                     const double t = std::log10(std::fabs(mantissa)) + e;
-                    if (t < -86.0)
-                        value = 0.0;
-                    else if (t > 86.0)
+                    if (t < -86.0) {
+                        // below the arithmetic's exponential range but still a double: the
+                        // correctly rounded value of the digits as written
+                        std::string digits;
+                        for (INT4 i = start; i < exponentAt; ++i)
+                            digits += at(text, i) == decimal ? '.' : at(text, i);
+                        value = std::strtod(
+                            (digits + "e" + std::to_string(static_cast<long long>(e))).c_str(), nullptr);
+                    } else if (t > 86.0)
                         value = kMissingValue;
                     else
                         value = e >= 0 ? mantissa * std::pow(10.0, e) : mantissa / std::pow(10.0, -e);

@@ -148,10 +148,10 @@ bool mParsePlainNumber(const char*& p, const char* end, char decimal, double& va
         q = r;
     }
     if ((point || exponentGiven) && significant > 0) {
-        // The command reader refuses a number whose decimal exponent is out of the engine's
+        // The command reader refuses a number whose decimal exponent is above the engine's
         // range: such a number is left to it (a bound on the digits decides most at once).
         const int e = exponent + shift;
-        if (e < -kExponentBound || e > kExponentBound)
+        if (e > kExponentBound)
             return false;
         if (e + significant > kMaxDecimalExponent) {
             // Near the top of the range the bound is the command reader's own test.

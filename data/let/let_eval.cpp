@@ -347,7 +347,7 @@ double mLetPower(double a, double b, INT4& code) {
             code = 15;
             return M;
         }
-        return t < -86.0 ? 0.0 : std::pow(a, b);
+        return std::pow(a, b); // a small power stays a double down to the smallest subnormal
     }
     if (a == 0.0) {
         if (b > 0.0)
@@ -360,8 +360,6 @@ double mLetPower(double a, double b, INT4& code) {
         code = 15;
         return M;
     }
-    if (t < -86.0)
-        return 0.0;
     const double whole = std::round(b);
     if (std::fabs(b - whole) <= 1E-12 * std::max(1.0, std::fabs(b)))
         return std::pow(a, whole);

@@ -127,8 +127,7 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
         }
         return fn == 5 ? std::log(x) : std::log10(x);
     case 7:
-        if (x < -86.0)
-            return 0.0;
+        // below e^-86 still a double (down to the smallest subnormal, then 0)
         if (x >= 86.0) {
             code = 15;
             return kMissing;

@@ -12,7 +12,6 @@
 #include "graph/types/residual_graphs.h"
 #include "host/sys/cpu.h"
 #include "messages/message_ids.h"
-#include "numeric/critical_value_integrals.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -1056,7 +1055,6 @@ void accumulateCoded(const double* response, const uint8_t* codes, INT4 rows, do
 void runOneWay() {
     const INT4 response = St.i4Response;
     const INT4 factor = St.i4Factor;
-    mInitCriticalValueConstants();
     const INT4 rows = onewayRowsOf(factor);
     mImportantOutput();
 

@@ -25,7 +25,9 @@ namespace {
 constexpr INT4 kMaxArguments = 100;
 constexpr INT4 kDistCommandMaxSubcommandLines = 100;
 constexpr double kIntegerLimit = 2147000000.0;
-constexpr double kLargestExpArgument = 709.0;
+// The largest Poisson mean: every count with a printable probability (within 50 standard
+// deviations of the mean) stays a whole number of the engine's integer range.
+constexpr double kLargestPoissonMean = 2.0E9;
 
 // The distribution words and the argument patterns their subcommand lines must follow.
 constexpr char kWords[] =
@@ -462,7 +464,7 @@ bool readParameters(INT4 dist, INT4 count) {
             fail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
-        if (P.mu > kLargestExpArgument) {
+        if (P.mu > kLargestPoissonMean) {
             fail(MSG_ARGUMENTS_TOO_LARGE);
             return false;
         }

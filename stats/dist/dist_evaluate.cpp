@@ -118,7 +118,7 @@ void poissonValue(double x, double& result, double& upperProb, double& lowerValu
         result = 0.0;
         const double r = std::round(x);
         if (std::fabs(x - r) <= kDistEps * x && r >= 0.0)
-            result = std::exp(r * std::log(mu) - mu - mLogGamma(r + 1.0));
+            result = mPoissonMassRaw(r, mu);
         return;
     }
     case DIST_INVERSE: {
@@ -323,22 +323,26 @@ void noProbabilities() {
     mLineEnd();
 }
 
-void impossible() {
-    mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
-    g_DistCommandState.stopFlag = 1;
+// The first count of a table: 0, or for a mean whose e^-mu underflows a count far enough below
+// the mean that no probability before it prints (each term is then computed as such).
+INT4 firstTableCount(double mean, double sd) {
+    return static_cast<INT4>(std::max(0.0, std::floor(mean - 12.0 * sd - 10.0)));
 }
 
 void poissonTable() {
-    double t = std::exp(-g_DistParameters.mu);
+    const double mu = g_DistParameters.mu;
+    double t = std::exp(-mu);
+    INT4 first = 0;
+    double sum = 0.0;
     if (t == 0.0) {
-        impossible();
-        return;
+        first = firstTableCount(mu, std::sqrt(mu));
+        t = mPoissonMassRaw(first, mu);
+        sum = first > 0 ? mPoissonCdf(first - 1, mu) : 0.0;
     }
     RecursionPrinter printer(true);
-    double sum = 0.0;
-    for (INT4 k = 0; k <= kPoissonTableSteps; ++k) {
-        if (k > 0)
-            t = t * g_DistParameters.mu / k;
+    for (INT4 k = first; k <= first + kPoissonTableSteps; ++k) {
+        if (k > first)
+            t = t * mu / k;
         sum += t;
         if (!printer.take(k, g_DistCommandState.commandCode == DIST_DENSITY ? t : sum))
             break;
@@ -350,19 +354,23 @@ void poissonTable() {
 void binomialTable() {
     const INT4 n = g_DistParameters.trials;
     double p = g_DistParameters.p, q = 1.0 - g_DistParameters.p;
-    const bool fromZero = !(n * std::log(q) < -kDistEvaluateLargestExpArgument);
-    if (!fromZero) {
-        if (n * std::log(p) < -kDistEvaluateLargestExpArgument) {
-            impossible();
-            return;
-        }
-        std::swap(p, q);
+    bool fromZero = !(n * std::log(q) < -kDistEvaluateLargestExpArgument);
+    INT4 first = 0;
+    double t = 0.0, sum = 0.0;
+    if (!fromZero && n * std::log(p) < -kDistEvaluateLargestExpArgument) {
+        // both ends underflow: from a count far below the mean, each term as such
+        fromZero = true;
+        first = firstTableCount(n * p, std::sqrt(n * p * q));
+        t = std::exp(mLogBinomialMassRaw(first, n, p, q));
+        sum = first > 0 ? mBinomialCdf(first - 1, n, p, false) : 0.0;
+    } else {
+        if (!fromZero)
+            std::swap(p, q);
+        t = std::pow(q, n);
     }
     RecursionPrinter printer(fromZero);
-    double t = std::pow(q, n);
-    double sum = 0.0;
-    for (INT4 k = 0; k <= n; ++k) {
-        if (k > 0)
+    for (INT4 k = first; k <= n; ++k) {
+        if (k > first)
             t = t * (n + 1.0 - k) * p / (k * q);
         double prob = t;
         if (g_DistCommandState.commandCode == DIST_CUMULATIVE)
@@ -377,7 +385,9 @@ void binomialTable() {
 
 // ---- the loop ----
 
-// Valid probabilities of the inverse of a continuous distribution.
+// Valid probabilities of the inverse of a continuous distribution: every probability whose
+// quantile is finite, however far out in a tail (each quantile is computed on the tail that holds
+// p, so its digits are kept).
 bool validProbability(double p) {
     switch (g_DistCommandState.distribution) {
     case DIST_BETA:
@@ -389,9 +399,9 @@ bool validProbability(double p) {
     case DIST_GAMMA:
     case DIST_LOGNORMAL:
     case DIST_WEIBULL:
-        return p >= 0.0 && p <= 1.0 - kDistEps;
+        return p >= 0.0 && p < 1.0;
     default:
-        return p >= kDistEps && p <= 1.0 - kDistEps;
+        return p > 0.0 && p < 1.0;
     }
 }
 

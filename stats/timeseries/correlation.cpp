@@ -296,40 +296,41 @@ void mExecCcf() {
         return;
     }
     const INT4 off1 = mGetVarOffsetByRef(COLUMN_VARIABLE, s1), off2 = mGetVarOffsetByRef(COLUMN_VARIABLE, s2);
-    const INT4 rows1 = mGetRCRowCtByRef(COLUMN_VARIABLE, s1), rows2 = mGetRCRowCtByRef(COLUMN_VARIABLE, s2);
-    const INT4 n = off1 != 0 ? presentCount(off1, rows1) : 0;
-    const INT4 n2 = off2 != 0 ? presentCount(off2, rows2) : 0;
-    if (n != n2) {
-        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_GRADE_MSG);
-        return;
-    }
+    const INT4 rows1 = off1 != 0 ? mGetRCRowCtByRef(COLUMN_VARIABLE, s1) : 0;
+    const INT4 rows2 = off2 != 0 ? mGetRCRowCtByRef(COLUMN_VARIABLE, s2) : 0;
+    // The rows both series have: from the first row where both hold a value to the last, as
+    // ACF takes the stretch of one series; a missing value inside it is refused.
+    auto both = [&](INT4 r) { return r <= rows1 && r <= rows2 && admitted(off1, r) && admitted(off2, r); };
+    const INT4 lastRow = std::min({to, rows1, rows2});
+    INT4 start = std::max(from, 1), end = lastRow;
+    while (start <= lastRow && !both(start))
+        ++start;
+    while (end >= start && !both(end))
+        --end;
+    const INT4 n = end >= start ? end - start + 1 : 0;
     if (n <= 1) {
         mQueueMessage(MSG_NOT_ENOUGH_DATA, ERROR_GRADE_MSG);
         return;
     }
+    std::vector<double> x(static_cast<std::size_t>(n)), y(static_cast<std::size_t>(n));
+    for (INT4 i = 0; i < n; ++i) {
+        if (!both(start + i)) {
+            mQueueMessage(MSG_MISSING_DATA, ERROR_GRADE_MSG);
+            return;
+        }
+        x[static_cast<std::size_t>(i)] = g_CellStore.real(off1 + start + i);
+        y[static_cast<std::size_t>(i)] = g_CellStore.real(off2 + start + i);
+    }
     if (!lagsGiven)
         K = static_cast<INT4>(std::sqrt(static_cast<double>(n)) + 10.0);
     K = std::max(std::min(K, n - 1), 1);
-    // the values from the first non-missing row of each series within the range on
-    auto values = [&](INT4 offset, INT4 rows) {
-        std::vector<double> v(static_cast<std::size_t>(n), kMissingValue);
-        INT4 r = std::max(from, 1);
-        while (r <= rows && g_CellStore.real(offset + r) >= kMissingValue)
-            ++r;
-        for (INT4 i = 0; i < n && r + i <= rows; ++i)
-            v[static_cast<std::size_t>(i)] = g_CellStore.real(offset + r + i);
-        return v;
-    };
-    const std::vector<double> x = values(off1, rows1), y = values(off2, rows2);
     mImportantOutput();
     double mx = 0, sx = 0, my = 0, sy = 0;
-    {
-        const INT4 errors = mGetErrorCount();
-        mColumnMeanStdDev(s1, 1, mx, sx, g_CellStore);
-        mColumnMeanStdDev(s2, 1, my, sy, g_CellStore);
-        mSetErrorCount(errors);
-    }
-    if (!(sx * sy > 0.0) || sx >= kMissingValue || sy >= kMissingValue) {
+    mMeanAndSquares(x, mx, sx);
+    mMeanAndSquares(y, my, sy);
+    sx = std::sqrt(sx / (n - 1.0));
+    sy = std::sqrt(sy / (n - 1.0));
+    if (!(sx * sy > 0.0)) {
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_GRADE_MSG);
         return;
     }
@@ -343,10 +344,6 @@ void mExecCcf() {
         for (INT4 t = 0; t < n - k; ++t) {
             const double a = x[static_cast<std::size_t>(t)], b = y[static_cast<std::size_t>(t + k)];
             const double a2 = x[static_cast<std::size_t>(t + k)], b2 = y[static_cast<std::size_t>(t)];
-            if (a >= kMissingValue || b >= kMissingValue || a2 >= kMissingValue || b2 >= kMissingValue) {
-                mQueueMessage(MSG_MISSING_DATA, ERROR_MSG);
-                return;
-            }
             s += (a - mx) * (b - my);
             s_ += (a2 - mx) * (b2 - my);
         }

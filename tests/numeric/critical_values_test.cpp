@@ -1,7 +1,7 @@
-// Multiple-comparison critical values and P values. References were computed once in R by an
-// independent nested adaptive quadrature (over z ~ N(0, 1) and the chi distribution of s) with
-// uniroot, and by qtukey/ptukey; the system's 48-point rules, six-decimal normal table and
-// 9-step regula falsi agree with them to 5E-4 in the critical value.
+// Multiple-comparison critical values and P values. References were computed once by an
+// independent nested quadrature (over z ~ N(0, 1) and the chi distribution of s, on fixed fine
+// panels, with a secant root search), checked against a 16-digit one; the many-to-one values to
+// 10 decimals, the rest to 14 digits.
 #include "app/engine_reset.h"
 #include "base/missing_value.h"
 #include "columns/comparison_critical_values.h"
@@ -32,8 +32,6 @@ struct ManyToOneCase {
 };
 
 const double kHalf = std::sqrt(0.5); // equal group sizes: correlation 1/2
-// df 300 is above the system's limit of 240, where s is taken as known: the references are those
-// of infinite degrees of freedom.
 const std::vector<ManyToOneCase> kManyToOne = {
     {0.05, {kHalf, kHalf, kHalf}, 20, 2.5403496099, 2.1922834624},
     {0.05, {kHalf, kHalf, kHalf}, 10, 2.7589969784, 2.3375590696},
@@ -42,15 +40,15 @@ const std::vector<ManyToOneCase> kManyToOne = {
     {0.05, {0.5, 0.6, 0.7}, 12, 2.7147678161, 2.3250215693},
     {0.10, {0.3, 0.3, 0.8, 0.8}, 40, 2.2696522411, 1.9382472583},
     {0.05, {kHalf, kHalf}, 5, 3.0302359466, 2.4403786402},
-    {0.05, {kHalf, kHalf, kHalf}, 300, 2.3489705903, 2.0620839329},
+    {0.05, {kHalf, kHalf, kHalf}, 300, 2.3609482884, 2.0703311402},
 };
 
 TEST_F(CriticalValuesTest, ManyToOneCriticalValuesAgreeWithQuadrature) {
     for (const auto& c : kManyToOne) {
         const INT4 k = static_cast<INT4>(c.lambda.size());
         SCOPED_TRACE(testing::Message() << "k " << k << " df " << c.df << " alpha " << c.alpha);
-        EXPECT_NEAR(mDunnettCriticalValue(c.alpha, k, c.df, c.lambda.data(), g_CellStore), c.twoSided, 1E-3);
-        EXPECT_NEAR(mHsuCriticalValue(c.alpha, k, c.df, c.lambda.data(), g_CellStore), c.oneSided, 1E-3);
+        EXPECT_NEAR(mDunnettCriticalValue(c.alpha, k, c.df, c.lambda.data(), g_CellStore), c.twoSided, 1E-9);
+        EXPECT_NEAR(mHsuCriticalValue(c.alpha, k, c.df, c.lambda.data(), g_CellStore), c.oneSided, 1E-9);
         EXPECT_EQ(mGetErrorCount(), 0);
     }
 }
@@ -69,8 +67,8 @@ TEST_F(CriticalValuesTest, ManyToOneUpperTails) {
     };
     for (const auto& c : cases) {
         const INT4 k = static_cast<INT4>(c.lambda.size());
-        EXPECT_NEAR(mDunnettUpperTail(c.d, k, c.df, c.lambda.data(), g_CellStore), c.twoSided, 2E-4);
-        EXPECT_NEAR(mHsuUpperTail(c.d, k, c.df, c.lambda.data(), g_CellStore), c.oneSided, 2E-4);
+        EXPECT_NEAR(mDunnettUpperTail(c.d, k, c.df, c.lambda.data(), g_CellStore), c.twoSided, 1E-9);
+        EXPECT_NEAR(mHsuUpperTail(c.d, k, c.df, c.lambda.data(), g_CellStore), c.oneSided, 1E-9);
     }
 }
 
@@ -78,50 +76,44 @@ TEST_F(CriticalValuesTest, TukeyTwoGroupsIsTheScaledTPointUnrounded) {
     EXPECT_NEAR(mTukeyCriticalValue(0.05, 2, 10), std::sqrt(2.0) * 2.228138852, 1E-6);
 }
 
-TEST_F(CriticalValuesTest, TukeyTableHoldsWhereItDiffersFromTheExactPoint) {
-    EXPECT_DOUBLE_EQ(mTukeyCriticalValue(0.05, 3, 10), 3.88);
-    EXPECT_DOUBLE_EQ(mTukeyCriticalValue(0.05, 10, 1), 49.04); // the exact point rounds to 49.07
-    EXPECT_DOUBLE_EQ(mTukeyCriticalValue(0.05, 3, 1), 26.98);
-    EXPECT_DOUBLE_EQ(mTukeyCriticalValue(0.05, 10, 60), 4.65);
-    EXPECT_DOUBLE_EQ(mTukeyCriticalValue(0.05 + 1E-13, 4, 20), 3.96);
-    double value = 0.0;
-    for (auto [df, k, alpha] : {std::tuple{61, 3, 0.05}, {10, 11, 0.05}, {10, 2, 0.05}, {10, 3, 0.051}}) {
-        mTukeyTableLookup(df, k, alpha, value);
-        EXPECT_EQ(value, kMissingValue) << df << " " << k << " " << alpha;
-    }
-}
-
-TEST_F(CriticalValuesTest, TukeyIntegratedValuesAreRoundedToTwoDecimals) {
+// The points themselves, unrounded: the intervals are built on them, and the printed critical
+// value rounds them (for 10 means and 1 degree of freedom the point is 49.07, not the 49.04 of
+// the old tables).
+TEST_F(CriticalValuesTest, TukeyCriticalValuesAreTheExactPoints) {
     struct Case {
         INT4 k, df;
-        double alpha, qtukey; // df above 240: qtukey at infinite degrees of freedom
+        double alpha, q;
     };
     const std::vector<Case> cases = {
-        {3, 61, 0.05, 3.3972529279},   {4, 100, 0.05, 3.6950021917}, {5, 200, 0.05, 3.8930824398},
-        {11, 10, 0.05, 5.7216718731},  {12, 30, 0.05, 5.0007984136}, {3, 300, 0.05, 3.3144931576},
-        {6, 1000, 0.05, 4.0300920866}, {4, 20, 0.01, 5.0180161239},  {3, 10, 0.051, 3.8596548585},
-        {11, 20, 0.05, 5.1083238589},  {8, 120, 0.10, 3.9864963688},
+        {3, 12, 0.05, 3.7729289657270084}, {3, 297, 0.05, 3.331215116569065},
+        {10, 1, 0.05, 49.071022423709636}, {20, 1, 0.05, 59.557569913423535},
+        {20, 10, 0.05, 6.466985023715697}, {6, 1000, 0.05, 4.0379325578224785},
+        {5, 5, 0.001, 13.929956698552832}, {4, 20, 0.01, 5.018016131510521},
+        {8, 120, 0.10, 3.986496368473679}, {50, 100, 0.05, 5.833357048760384},
+        {11, 10, 0.05, 5.721671890462698}, {12, 30, 0.05, 5.000798413891775},
+        {3, 61, 0.05, 3.3972529273235335}, {4, 10, 0.5, 2.0489016042497505},
+        {3, 2, 0.05, 8.33078264563705},    {3, 1, 0.05, 26.97552986950005},
+        {4, 30, 1E-6, 9.555167805607509},
     };
     for (const auto& c : cases) {
-        const double q = mTukeyCriticalValue(c.alpha, c.k, c.df);
         SCOPED_TRACE(testing::Message() << "k " << c.k << " df " << c.df << " alpha " << c.alpha);
-        EXPECT_NEAR(q, c.qtukey, 0.011);
-        EXPECT_NEAR(q * 100.0, std::round(q * 100.0), 1E-9);
+        EXPECT_NEAR(mTukeyCriticalValue(c.alpha, c.k, c.df), c.q, 1E-9 * c.q);
+        EXPECT_EQ(mGetErrorCount(), 0);
     }
-    EXPECT_DOUBLE_EQ(mTukeyCriticalValue(0.05, 3, 61), 3.40);
 }
 
 TEST_F(CriticalValuesTest, TukeyUpperTailTakesTheDifferenceInTUnits) {
     struct Case {
         double t;
         INT4 k, df;
-        double ptukey; // ptukey(sqrt(2) t, k, df, lower.tail = FALSE); df 300 as infinite
+        double ptukey; // P(Q > sqrt(2) t)
     };
-    for (const auto& c : std::vector<Case>{{2.5, 3, 10, 0.0740391956},
-                                           {3.0, 5, 20, 0.0492255536},
-                                           {2.0, 4, 300, 0.1879121104},
-                                           {1.0, 6, 15, 0.9108566445}})
-        EXPECT_NEAR(mTukeyUpperTail(c.t, c.k, c.df), c.ptukey, 2E-4) << c.t << " " << c.k << " " << c.df;
+    for (const auto& c : std::vector<Case>{{2.5, 3, 10, 0.0740391956473484},
+                                           {3.0, 5, 20, 0.04922555354962347},
+                                           {2.0, 4, 300, 0.19026450051339724},
+                                           {1.0, 6, 15, 0.910856644460774}})
+        EXPECT_NEAR(mTukeyUpperTail(c.t, c.k, c.df), c.ptukey, 1E-10 * c.ptukey)
+            << c.t << " " << c.k << " " << c.df;
 }
 
 TEST_F(CriticalValuesTest, DistinctCorrelationFactors) {
@@ -155,25 +147,6 @@ TEST_F(CriticalValuesTest, UnbracketedRootIsReportedNotReturnedUnset) {
     mResetEngineState();
     EXPECT_EQ(mHsuCriticalValue(1.5, 3, 20, lambda, g_CellStore), kMissingValue);
     EXPECT_EQ(mGetPendingOutput().back().text, "* ASSERTION FAILED IN MODULE MATHUTIL AT LINE 461500");
-}
-
-} // namespace
-
-namespace {
-
-// With one error degree of freedom and many groups the 9 steps of the root search do not reach
-// the studentized-range point (for 20 groups the probability at the last estimate misses 0.95 by
-// 1.2E-3, twelve times the search's tolerance): the front end reports it and gives no value, as
-// for a search that cannot start.
-TEST_F(CriticalValuesTest, UnconvergedRootIsReportedNotReturned) {
-    EXPECT_EQ(mTukeyCriticalValue(0.05, 20, 1), kMissingValue);
-    ASSERT_FALSE(mGetPendingOutput().empty());
-    EXPECT_EQ(mGetPendingOutput().back().text, "* ASSERTION FAILED IN MODULE MATHUTIL AT LINE 459200");
-    EXPECT_GT(mGetSevereErrorCount(), 0);
-    // where the search converges nothing is reported: qtukey(0.95, 20, 10) = 6.466985
-    mResetEngineState();
-    EXPECT_NEAR(mTukeyCriticalValue(0.05, 20, 10), 6.47, 0.011);
-    EXPECT_EQ(mGetErrorCount(), 0);
 }
 
 } // namespace

@@ -490,9 +490,10 @@ TEST_F(DistEvalTest, EdgeCasesOfTheLocationScaleFamilies) {
     EXPECT_EQ(cdfPdf(DIST_EXPONENTIAL, DIST_CUMULATIVE, 0.0, 0), 0.0);
     EXPECT_EQ(cdfPdf(DIST_EXPONENTIAL, DIST_DENSITY, -0.5, 0), 0.0);
     EXPECT_EQ(cdfPdf(DIST_LOGISTIC, DIST_CUMULATIVE, 87.0, 0), 1.0);
-    EXPECT_EQ(cdfPdf(DIST_LOGISTIC, DIST_CUMULATIVE, -87.0, 0), 0.0);
-    EXPECT_EQ(cdfPdf(DIST_LOGISTIC, DIST_DENSITY, -87.0, 0), 0.0);
-    // extreme value below -86: exp(-z) is out of range and the probability is 0
+    // plogis(-87) and dlogis(-87): below the engine's exponential range, still doubles
+    expectNear(cdfPdf(DIST_LOGISTIC, DIST_CUMULATIVE, -87.0, 0), 1.6458114310822737e-38, 1e-12, 0, "plogis");
+    expectNear(cdfPdf(DIST_LOGISTIC, DIST_DENSITY, -87.0, 0), 1.6458114310822737e-38, 1e-12, 0, "dlogis");
+    // extreme value at -90: exp(-e^90) is far below the smallest double
     EXPECT_EQ(cdfPdf(DIST_EXTREME_VALUE, DIST_CUMULATIVE, -90.0, 0), 0.0);
     EXPECT_EQ(cdfPdf(DIST_EXTREME_VALUE, DIST_DENSITY, -90.0, 0), 0.0);
     EXPECT_EQ(cdfPdf(DIST_UNIFORM, DIST_DENSITY, 1.0, 0, 0, 0, 2.0), 0.5);
@@ -608,10 +609,15 @@ TEST_F(DistEvalTest, GammaQuantile) {
     // large shapes: the quantile lies where doubles are spaced wider than 1E-12
     mGammaQuantile(1.0E5, std::lgamma(1.0E5), 0.5, r);
     expectNear(r, 99999.666666864199, 1e-9, 0, "shape 1E5"); // R: qgamma(0.5, 1e5)
-    // out of its range: note 26 and M
+    // far upper and lower tails: Q(2, x) = e^-x (1 + x) = 1E-13, and P(2, x) = 1E-300
     mGammaQuantile(2.0, 0.0, 1.0 - 1e-13, r);
-    EXPECT_EQ(r, kMissingValue);
+    expectNear(r, 33.473485813492554, 1e-9, 0, "upper 1E-13"); // the double 1 - 1E-13
+    mGammaQuantile(2.0, 0.0, 1e-300, r);
+    expectNear(r, 1.4142135623730951e-150, 1e-12, 0, "lower 1E-300");
+    // out of its range: note 26 and M
     mGammaQuantile(1e-5, std::lgamma(1e-5), 0.5, r); // x^a / Gamma(a + 1) = p lies below e^-709
+    EXPECT_EQ(r, kMissingValue);
+    mGammaQuantile(2.0, 0.0, 1.0, r);
     EXPECT_EQ(r, kMissingValue);
     EXPECT_GE(messageRepeats(26), 2u);
 }

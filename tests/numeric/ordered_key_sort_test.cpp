@@ -13,7 +13,7 @@
 
 namespace {
 
-struct Shape {
+struct KeyShape {
     const char* name;
     std::size_t count;
     uint64_t mask;  // the bits of a random key that are kept
@@ -22,7 +22,7 @@ struct Shape {
 
 // Keys drawn for each shape: all bytes differing, high bytes shared, a few distinct keys (most
 // bytes skipped), all keys equal, one and three differing bytes, and the smallest counts.
-const Shape kShapes[] = {
+const KeyShape kShapes[] = {
     {"random", 50000, ~uint64_t{0}, 0},
     {"shared high bytes", 30000, 0xFFFFFFull, 0x4010000000000000ull},
     {"few distinct keys", 40000, 0x0300000000000700ull, 0x8000000000000000ull},
@@ -33,7 +33,7 @@ const Shape kShapes[] = {
     {"none", 0, ~uint64_t{0}, 0},
 };
 
-std::vector<uint64_t> draw(const Shape& shape, uint64_t seed) {
+std::vector<uint64_t> draw(const KeyShape& shape, uint64_t seed) {
     std::vector<uint64_t> keys(shape.count);
     for (uint64_t& k : keys) {
         seed = seed * 6364136223846793005ull + 1442695040888963407ull;
@@ -72,7 +72,7 @@ std::vector<INT4> spacedRows(std::size_t n) {
 }
 
 TEST(OrderedKeySortTest, InPlaceKeyAndRowSortMatchesAStableSort) {
-    for (const Shape& shape : kShapes) {
+    for (const KeyShape& shape : kShapes) {
         const std::vector<uint64_t> keys = draw(shape, 17);
         expectStableOrder(keys, spacedRows(keys.size()), shape.name);
     }
@@ -105,7 +105,7 @@ TEST(OrderedKeySortTest, FewDistinctKeysAmongManyRowsAreCountedIntoPlace) {
 // Keys alone come back in order, counted (few distinct ones) or sorted byte by byte.
 TEST(OrderedKeySortTest, KeysAloneComeBackInOrder) {
     std::vector<std::pair<std::string, std::vector<uint64_t>>> sets;
-    for (const Shape& shape : kShapes)
+    for (const KeyShape& shape : kShapes)
         sets.emplace_back(shape.name, draw(shape, 29));
     for (const std::size_t distinct : kDistinctCounts)
         sets.emplace_back(std::to_string(distinct) + " distinct", fewDistinct(distinct));
@@ -119,7 +119,7 @@ TEST(OrderedKeySortTest, KeysAloneComeBackInOrder) {
 }
 
 TEST(OrderedKeySortTest, InPlaceSortOrdersByKeyThenPlace) {
-    for (const Shape& shape : kShapes) {
+    for (const KeyShape& shape : kShapes) {
         const std::vector<uint64_t> keys = draw(shape, 23);
         std::vector<OrderedKey> items(keys.size());
         for (std::size_t i = 0; i < keys.size(); ++i)

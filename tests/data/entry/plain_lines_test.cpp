@@ -42,6 +42,9 @@ const char* const kHardNumbers[] = {
     "1e37",
     "8.988465674311579e17",
     "0.000000000000000000000000000001",
+    "1E-308",
+    "4.9E-324",
+    "4.940656458412E-30",
 };
 
 TEST(PlainLines, NumbersAreRoundedAsStrtodRoundsThem) {
@@ -58,22 +61,11 @@ TEST(PlainLines, NumbersAreRoundedAsStrtodRoundsThem) {
 }
 
 TEST(PlainLines, NumbersTheCommandReaderTreatsOtherwiseAreLeftToIt) {
-    // Out of the engine's range, more than 35 digits, Fortran-style exponents, words.
-    const char* const cases[] = {"1E308",
-                                 "1E-308",
-                                 "4.9E-324",
-                                 "1e38",
-                                 "4.940656458412E-30",
-                                 "1234567890123456789012345678901234567",
-                                 "1-5",
-                                 "1+5",
-                                 "1D5",
-                                 "1E12345",
-                                 "inf",
-                                 "nan",
-                                 "0x10",
-                                 "-",
-                                 ".",
+    // Above the engine's range, more than 35 digits, Fortran-style exponents, words.
+    const char* const cases[] = {"1E308",   "1e38", "1234567890123456789012345678901234567",
+                                 "1-5",     "1+5",  "1D5",
+                                 "1E12345", "inf",  "nan",
+                                 "0x10",    "-",    ".",
                                  "+"};
     for (const char* text : cases) {
         std::vector<double> values;

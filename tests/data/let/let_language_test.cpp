@@ -287,7 +287,7 @@ TEST_F(LetTest, FunctionEdgeCases) {
         {"LET K1 = SQRT(-4)", M},
         {"LET K1 = LOGTEN(1000)", 3},
         {"LET K1 = LOGE(0)", M},
-        {"LET K1 = EXPO(-100)", 0},
+        {"LET K1 = EXPO(-800)", 0},
         {"LET K1 = EXPO(90)", M},
         {"LET K1 = ANTILOG(2)", 100},
         {"LET K1 = ASIN(1)", 1.5707963267948966},
@@ -321,6 +321,17 @@ TEST_F(LetTest, FunctionEdgeCases) {
             EXPECT_EQ(k(1), M);
         else
             EXPECT_NEAR(k(1), c.want, 1E-14);
+    }
+    // small results keep their digits below the engine's exponential range: exp(-100),
+    // 10^-90, 2^-1000 and the literal 3E-90
+    for (auto [text, want] : {std::pair{"LET K1 = EXPO(-100)", 3.720075976020836e-44},
+                              {"LET K1 = ANTILOG(-90)", 1e-90},
+                              {"LET K1 = 2 ** (-1000)", 9.3326361850321888e-302},
+                              {"LET K1 = 3E-90", 3e-90},
+                              {"LET K1 = (-2) ** (-999)", -1.8665272370064378e-301}}) {
+        SCOPED_TRACE(text);
+        ASSERT_TRUE(let(text));
+        EXPECT_NEAR(k(1), want, 1E-13 * std::fabs(want));
     }
     EXPECT_FALSE(let("LET K1 = MOD(7.5, 2)"));
     EXPECT_TRUE(reported("Arguments of function mod are not both integer"));

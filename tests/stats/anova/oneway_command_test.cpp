@@ -1,6 +1,6 @@
 // ONEWAY end to end in a session: the table, the comparisons and the stored columns against R
-// (anova(lm()), TukeyHSD's intervals with q rounded to 2 decimals and the column-minus-row sign,
-// mvtnorm::qmvt for Dunnett and MCB, qt for Fisher), the level labels under a row subset, and
+// (anova(lm()), TukeyHSD's intervals with the column-minus-row sign, the many-to-one points of
+// an independent quadrature for Dunnett and MCB, qt for Fisher), the level labels under a row subset, and
 // the edge cases of the data.
 #include "anova_session.h"
 
@@ -60,18 +60,16 @@ TEST_F(OneWayCommandTest, TableComparisonsAndStorageAgreeWithR) {
     EXPECT_NEAR(errorRow[1], 10.49209, 5E-4);
     EXPECT_NEAR(errorRow[2], 0.3885959, 5E-4);
 
-    // Intervals printed with 4 decimals. Tukey: q = round(qtukey(0.95, 3, 27), 2) = 3.51 and
+    // Intervals printed with 4 decimals. Tukey: TukeyHSD's, q = qtukey(0.95, 3, 27) = 3.506426,
     // the interval of (column level mean) - (row level mean); Fisher: round(qt(0.975, 27), 3);
-    // Dunnett: qmvt(0.95, "both.tails", df 27, correlation 1/2) = 2.333538; the system's
-    // integrals give the critical value to 1E-3, i.e. the limits to s sqrt(2/10) 1E-3 and the
-    // printing.
+    // Dunnett: the two-sided many-to-one point for df 27 and correlation 1/2, 2.333412.
     const std::vector<PrintedRow> rows = {
-        {"Tukey's", "       2", {-0.3209205639}, 5.1E-5},
-        {"Tukey's", "       3", {-1.1859205639, -1.5569205639}, 5.1E-5},
+        {"Tukey's", "       2", {-0.3202160514}, 5.1E-5},
+        {"Tukey's", "       3", {-1.1852160514, -1.5562160514}, 5.1E-5},
         {"Fisher's", "       2", {-0.2010598604}, 5.1E-5},
         {"Fisher's", "       3", {-1.0660598604, -1.4370598604}, 5.1E-5},
-        {"Dunnett's", "2       ", {-1.0215476020, -0.371, 0.2795476020}, 3.3E-4},
-        {"Dunnett's", "3       ", {-0.1565476020, 0.494, 1.1445476020}, 3.3E-4},
+        {"Dunnett's", "2       ", {-1.0215122241, -0.371, 0.2795122241}, 5.1E-5},
+        {"Dunnett's", "3       ", {-0.1565122241, 0.494, 1.1445122241}, 5.1E-5},
     };
     for (const PrintedRow& row : rows) {
         SCOPED_TRACE(std::string(row.section) + " [" + row.label + "]");
@@ -85,15 +83,15 @@ TEST_F(OneWayCommandTest, TableComparisonsAndStorageAgreeWithR) {
     ASSERT_GE(tukey, 0);
     const std::vector<double> uppers = numbers(out[static_cast<std::size_t>(tukey) + 1], 8);
     ASSERT_EQ(uppers.size(), 2u);
-    EXPECT_NEAR(uppers[0], 0.1979205639, 5.1E-5);
-    EXPECT_NEAR(uppers[1], -0.1730794361, 5.1E-5);
+    EXPECT_NEAR(uppers[0], 0.1972160514, 5.1E-5);
+    EXPECT_NEAR(uppers[1], -0.1737839486, 5.1E-5);
     EXPECT_EQ(valuesAfter(out, "Tukey's", "Critical value", 16), std::vector<double>{3.51});
     EXPECT_EQ(valuesAfter(out, "Fisher's", "Critical value", 16), std::vector<double>{2.052});
     // ptukey(qt(0.975, 27) sqrt(2), 3, 27, lower.tail = FALSE) = 0.1192534
     EXPECT_EQ(valuesAfter(out, "Fisher's", "    Family error rate", 23), std::vector<double>{0.119});
-    // 2 (1 - pt(3.51 / sqrt(2), 27)) = 0.01958274
-    EXPECT_EQ(valuesAfter(out, "Tukey's", "Individual error rate", 23), std::vector<double>{0.0196});
-    // qmvt(0.95, "lower.tail", df 27, correlation 1/2) = 1.997606
+    // 2 (1 - pt(qtukey(0.95, 3, 27) / sqrt(2), 27)) = 0.01969551
+    EXPECT_EQ(valuesAfter(out, "Tukey's", "Individual error rate", 23), std::vector<double>{0.0197});
+    // the one-sided many-to-one point for df 27 and correlation 1/2: 1.997420
     EXPECT_EQ(valuesAfter(out, "Hsu's", "Critical value", 16), std::vector<double>{2.00});
     // MCB: upper limits never below 0, lower limits never above 0
     for (const char* label : {"1       ", "2       ", "3       "}) {

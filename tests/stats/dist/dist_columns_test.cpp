@@ -108,3 +108,30 @@ TEST_F(TwoColumnTest, Refusals) {
         EXPECT_TRUE(has(out, c.text)) << c.command << "\n" << out;
     }
 }
+
+// Means and trial counts whose first probabilities underflow: the values and the tables are
+// computed all the same (references from the exact incomplete gamma and binomial sums in 40
+// digits; ppois(800, 1000) = 3.22988872272902E-11 in R).
+TEST_F(DistSessionTest, LargePoissonMeansAndBinomialCounts) {
+    setColumn(1, {800, 1000, 995000});
+    run({"CDF C1 C2;", "POISSON 1000."});
+    const std::vector<double> c2 = column(2);
+    ASSERT_EQ(c2.size(), 3u);
+    EXPECT_NEAR(c2[0], 3.2298887227290215e-11, 1e-12 * 3.2298887227290215e-11);
+    EXPECT_NEAR(c2[1], 0.50840936716850599, 1e-12);
+    run({"PDF 1000 K1;", "POISSON 1000."});
+    EXPECT_NEAR(constant(1), 0.0126146113487215, 1e-13);
+    run({"CDF 995000 K2;", "POISSON 1000000."});
+    EXPECT_NEAR(constant(2), 2.8148203838965314e-7, 1e-12 * 2.8148203838965314e-7);
+    // a table from the mean's neighbourhood: the line of 1000 and its cumulative probability
+    const std::vector<std::string> poisson = run({"CDF;", "POISSON 1000."});
+    EXPECT_FALSE(has(joined(poisson), "too large")) << joined(poisson);
+    EXPECT_TRUE(has(joined(poisson), "      1000        0.5084")) << joined(poisson);
+    // both ends of the binomial recursion underflow: sum_{k <= 900} choose(2000, k) / 2^2000
+    const std::string binomial = joined(run({"CDF;", "BINOMIAL 2000 0.5."}));
+    EXPECT_TRUE(has(binomial, "      1000        0.5089")) << binomial;
+    run({"CDF 900 K3;", "BINOMIAL 2000 0.5."});
+    EXPECT_NEAR(constant(3), 4.2285447677519636e-6, 1e-12 * 4.2285447677519636e-6);
+    const std::string huge = joined(run({"CDF 1;", "POISSON 3E9."}));
+    EXPECT_TRUE(has(huge, "One or more arguments too large.")) << huge;
+}
