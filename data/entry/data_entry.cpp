@@ -810,10 +810,12 @@ void RowReader::readFree() {
             }
             ++report_.rows;
             storeMissingRow();
-            if (mDataInputAtTerminal())
-                report_.incompleteErrors.push_back(report_.rows);
-            else
+            // Lines nobody can type again (a file, or a script piped in) give a row of
+            // missing values; only a batch session's terminal refuses the row.
+            if (mDataReadAsFromFile())
                 report_.incompleteWarnings.push_back(report_.rows);
+            else
+                report_.incompleteErrors.push_back(report_.rows);
             continue;
         }
         if (args > n_ && interactive) {
@@ -989,10 +991,10 @@ void RowReader::readDelimited() {
                 mClearMessages();
                 continue;
             }
-            if (mDataInputAtTerminal())
-                report_.incompleteErrors.push_back(reader.rows());
-            else
+            if (mDataReadAsFromFile())
                 report_.incompleteWarnings.push_back(reader.rows());
+            else
+                report_.incompleteErrors.push_back(reader.rows());
         }
         report_.rows = reader.rows();
     }
