@@ -342,7 +342,24 @@ void mArrayFormatFrom(const INT4& offset, const double* values, const INT4& n, c
     mArrayFormat(from, n, largest, s, maxDecimals, maxWidth, width, decimals);
 }
 
-void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
+bool mReadsAsZero(const double& x, const INT4& d) {
+    if (x == 0.0 || x == kMissingValue || !std::isfinite(x) || d < 0)
+        return false;
+    return scaled(std::fabs(x), d) < 0.5;
+}
+
+INT4 mExponentWidth(const double& x, const INT4& s) {
+    const INT4 digits = std::max<INT4>(s, 1);
+    INT4 width = digits + (digits > 1 ? 1 : 0) + 4 + (x < 0.0 ? 1 : 0);
+    if (x != 0.0 && std::isfinite(x) && std::floor(std::log10(std::fabs(x))) < -99.0)
+        ++width;
+    return width;
+}
+
+namespace {
+
+// The fixed-point put as it stands: whole numbers (given with 0.1 added) come here directly.
+void putFixed(const double& x, const INT4& w, const INT4& d) {
     INT4 width = w;
     if (width == 0) {
         INT4 integerDigits = 1;
@@ -357,6 +374,28 @@ void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
     char field[kOutputLineColumns];
     mLinePutFormatted(x, width, d, field);
     mLinePutString(lineField(width), std::string_view(field, static_cast<size_t>(lineField(width))));
+}
+
+} // namespace
+
+void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
+    // "0.000" would read as 0: the exponent form with up to 3 digits, no wider than "0.000"
+    // or, in a wider field, than all of it but one blank, which it keeps (a field too narrow
+    // widens). A field too narrow for "0.000" itself takes the exponent form of the field.
+    const INT4 zeroWidth = d > 0 ? d + 2 : 1;
+    if (mReadsAsZero(x, d) && (w <= 0 || zeroWidth <= w)) {
+        const INT4 blank = w > zeroWidth ? 1 : 0;
+        const INT4 room = w <= 0 ? mExponentWidth(x, kOwnValueDigits) : w - blank;
+        INT4 digits = kOwnValueDigits;
+        while (digits > 1 && mExponentWidth(x, digits) > room)
+            --digits;
+        const INT4 width = std::min(std::max(w, mExponentWidth(x, digits) + blank), kOutputLineColumns);
+        char field[kOutputLineColumns];
+        mExponentField(x, width, digits, field);
+        mLinePutString(width, std::string_view(field, static_cast<size_t>(width)));
+        return;
+    }
+    putFixed(x, w, d);
 }
 
 void mLinePutNonzero(const double& x, const INT4& w, const INT4& d) {
@@ -387,7 +426,7 @@ void mLinePutGeneralOrInteger(const double& x, const INT4& w, const INT4& s) {
     if (std::fabs(x) < 2147483647.5) {
         const double whole = static_cast<double>(static_cast<INT4>(std::round(x)));
         if (std::fabs(x - whole) <= 1E-12 * std::fabs(x) + 1E-12) {
-            mLinePutFixed(whole + 0.1, w, 0);
+            putFixed(whole + 0.1, w, 0);
             return;
         }
     }
@@ -409,7 +448,7 @@ void mLinePutInteger(const INT4& n, const INT4& w) {
         mLinePutCount(n, w);
         return;
     }
-    mLinePutFixed(static_cast<double>(n) + 0.1, w, 0);
+    putFixed(static_cast<double>(n) + 0.1, w, 0);
 }
 
 void mLinePutCount(const INT4& n, const INT4& w) {

@@ -139,12 +139,12 @@ void mMacroNextToken(const char* text, INT4& position, const INT4& end, INT4& ty
                 e = std::trunc(std::min(e, 2147000000.0)) * expSign;
                 if (mantissa != 0.0) {
                     const double t = std::log10(std::fabs(mantissa)) + e;
-                    if (t < -86.0)
-                        value = 0.0;
-                    else if (t > 86.0)
+                    if (t > 86.0)
                         value = kMissingValue;
-                    else
+                    else if (e >= -300.0)
                         value = e >= 0 ? mantissa * std::pow(10.0, e) : mantissa / std::pow(10.0, -e);
+                    else // a small number is kept as small as a double holds it, never made 0
+                        value = mantissa / std::pow(10.0, 300.0) / std::pow(10.0, -e - 300.0);
                 }
             }
         }

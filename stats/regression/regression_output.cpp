@@ -89,11 +89,9 @@ void mPutRegressionEquation() {
         INT4 d = std::min({ds, 6, db});
         INT4 field = std::min(d == 0 ? integer + 1 : integer + d + 2, 8);
         // a coefficient that these decimals would show as 0 (a slope per unit of a predictor on a
-        // large scale) keeps 3 significant digits: fixed up to 9 decimals, else the exponent form
-        // (only when its standard error, known, is that small too: not the rounding noise of an
-        // exact fit nor a coefficient that is 0 beside its standard error)
-        const bool known = !isMissing(g_RegressFit.s) && g_RegressFit.s > 0.0 && g_RegressFit.dfe > 0;
-        const bool tiny = known && ds > 6 && value > 0.0 && value < 0.5 * std::pow(10.0, -d);
+        // large scale, a constant far smaller than its standard error) keeps 3 significant
+        // digits: fixed up to 9 decimals, else the exponent form
+        const bool tiny = value > 0.0 && value < 0.5 * std::pow(10.0, -d);
         if (tiny) {
             d = db;
             field = db <= 9 ? db + 3 : 10;

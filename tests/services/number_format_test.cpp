@@ -179,7 +179,16 @@ TEST_F(NumberFormatTest, Puts) {
         {Fixed, -12345.678, 7, 2, " -12346"},
         {Fixed, 12345678.0, 7, 2, "1.2E+07"},
         {Fixed, 1234567.0, 9, 3, "1.235E+06"}, // wide enough for the exponent form
-        {Fixed, -0.0004, 0, 3, "0.000"},
+        {Fixed, -0.0, 0, 3, "0.000"},
+        // a nonzero value never shows as 0: the exponent form, no wider than "0.000" (or the
+        // field less one blank), with at most 3 digits; a field too narrow widens
+        {Fixed, -0.0004, 0, 3, "-4.00E-04"},
+        {Fixed, 0.00049, 5, 3, "5E-04"},
+        {Fixed, 0.00049, 9, 3, " 4.90E-04"},
+        {Fixed, 1E-12, 8, 4, " 1.0E-12"},
+        {Fixed, 1E-300, 8, 4, "  1E-300"},
+        {Fixed, 1E-12, 3, 1, "1E-12"},
+        {Fixed, 0.0006, 6, 3, " 0.001"},
         {Fixed, -3.25, 0, 1, "-3.3"},
         {General, 3.14159, 10, 4, "     3.142"},
         {General, 0.000012345, 10, 3, " 0.0000123"},
