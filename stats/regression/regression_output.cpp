@@ -200,6 +200,19 @@ void mPutCoefficientTable() {
     }
 }
 
+namespace {
+
+// The summary line's next item at its tab, or two blanks after a value that reached it (a wide S
+// must not run into "R-Sq").
+void tabTo(INT4 tab) {
+    if (g_iLinePos + 1 - g_iLeftMargin >= tab)
+        mLineSkip(2);
+    else
+        mLineSetPosition(tab);
+}
+
+} // namespace
+
 void mPutRegressSummary() {
     mLinePageControl(2);
     mLineEnd();
@@ -219,11 +232,11 @@ void mPutRegressSummary() {
                                100.0,
                            0.0);
         }
-        mLineSetPosition(tab1);
+        tabTo(tab1);
         text("R-Sq = ");
         mLinePutFixed(rsq, 0, 1);
         text("%");
-        mLineSetPosition(tab2);
+        tabTo(tab2);
         text("R-Sq(adj) = ");
         mLinePutFixed(adj, 0, 1);
         text("%");
@@ -238,7 +251,7 @@ void mPutRegressSummary() {
         else
             mLinePutFixed(g_RegressFit.press, 0, std::min(regline::decimalsFor(g_RegressFit.press, 6), 6));
         if (g_RegressFit.cons == 1) {
-            mLineSetPosition(tab1);
+            tabTo(tab1);
             text("R-Sq(pred) = ");
             mLinePutFixed(mRSqPercent(g_RegressFit.press, g_RegressFit.SST), 0, 2);
             text("%");
