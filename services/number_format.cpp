@@ -378,18 +378,47 @@ void putFixed(const double& x, const INT4& w, const INT4& d) {
 
 } // namespace
 
-void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
-    // "0.000" would read as 0: the exponent form with up to 3 digits, no wider than "0.000"
-    // or, in a wider field, than all of it but one blank, which it keeps (a field too narrow
-    // widens). A field too narrow for "0.000" itself takes the exponent form of the field.
+namespace {
+
+// The exponent form that stands for a value its d decimals would show as 0 in a field of w
+// (0: its own width): up to 3 digits, no wider than "0.000" or, in a wider field, than all of
+// it but one blank, which it keeps. Its digits, and the width it needs (more than w when one
+// digit does not fit). Only for a field at least as wide as "0.000" itself.
+void zeroStandIn(const double& x, const INT4& w, const INT4& d, INT4& digits, INT4& width) {
     const INT4 zeroWidth = d > 0 ? d + 2 : 1;
-    if (mReadsAsZero(x, d) && (w <= 0 || zeroWidth <= w)) {
-        const INT4 blank = w > zeroWidth ? 1 : 0;
-        const INT4 room = w <= 0 ? mExponentWidth(x, kOwnValueDigits) : w - blank;
-        INT4 digits = kOwnValueDigits;
-        while (digits > 1 && mExponentWidth(x, digits) > room)
-            --digits;
-        const INT4 width = std::min(std::max(w, mExponentWidth(x, digits) + blank), kOutputLineColumns);
+    const INT4 blank = w > zeroWidth ? 1 : 0;
+    const INT4 room = w <= 0 ? mExponentWidth(x, kOwnValueDigits) : w - blank;
+    digits = kOwnValueDigits;
+    while (digits > 1 && mExponentWidth(x, digits) > room)
+        --digits;
+    width = std::min(std::max(w, mExponentWidth(x, digits) + blank), kOutputLineColumns);
+}
+
+bool takesZeroStandIn(const double& x, const INT4& w, const INT4& d) {
+    return mReadsAsZero(x, d) && (w <= 0 || (d > 0 ? d + 2 : 1) <= w);
+}
+
+} // namespace
+
+void mShownFixedField(const double& x, const INT4& w, const INT4& d, char* field) {
+    if (w > 0 && takesZeroStandIn(x, w, d)) {
+        INT4 digits = 1, width = 0;
+        zeroStandIn(x, w, d, digits, width);
+        if (width <= w)
+            mExponentField(x, w, digits, field);
+        else // no room for one digit: asterisks, not a 0
+            std::memset(field, '*', static_cast<std::size_t>(w));
+        return;
+    }
+    mLinePutFormatted(x, w, d, field);
+}
+
+void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
+    // "0.000" would read as 0: the exponent form (a field too narrow for one digit widens). A
+    // field too narrow for "0.000" itself takes the exponent form of the field.
+    if (takesZeroStandIn(x, w, d)) {
+        INT4 digits = 1, width = 0;
+        zeroStandIn(x, w, d, digits, width);
         char field[kOutputLineColumns];
         mExponentField(x, width, digits, field);
         mLinePutString(width, std::string_view(field, static_cast<size_t>(width)));

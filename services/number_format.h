@@ -51,6 +51,11 @@ bool mReadsAsZero(const double& x, const INT4& d);
 // 1E-99 counted).
 INT4 mExponentWidth(const double& x, const INT4& s);
 
+// The fixed-point field of the session's tables: mLinePutFormatted, but a nonzero value that the
+// d decimals would show as 0 takes the exponent form with up to 3 digits, no wider than "0.000"
+// or than the field less one blank (asterisks where not even one digit fits).
+void mShownFixedField(const double& x, const INT4& w, const INT4& d, char* field);
+
 // Fixed-point put; w 0 chooses the width (at most 12). A nonzero value that the d decimals would
 // show as 0 takes the exponent form instead, in w columns when it fits there with one digit
 // (w 0: with 3), else in the columns it needs.

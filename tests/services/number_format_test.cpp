@@ -240,6 +240,26 @@ TEST_F(NumberFormatTest, Puts) {
     EXPECT_EQ(mGetErrorCount(), 0);
 }
 
+// The field of a session table keeps its width: a nonzero value its decimals would show as 0
+// takes the exponent form there when one digit fits, else asterisks.
+TEST_F(NumberFormatTest, ShownFixedFieldKeepsItsWidth) {
+    struct Case {
+        double x;
+        INT4 w, d;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.00049, 5, 3, "5E-04"}, {2.34E-4, 9, 3, " 2.34E-04"}, {1E-300, 9, 4, " 1.0E-300"},
+        {0.0, 5, 3, "0.000"},     {-0.0, 5, 3, "0.000"},        {12.5, 5, 1, " 12.5"},
+        {1E-12, 4, 2, "****"}, // too narrow for one digit: asterisks, never 0.00
+    };
+    for (const Case& c : cases) {
+        std::string field(static_cast<std::size_t>(c.w), ' ');
+        mShownFixedField(c.x, c.w, c.d, field.data());
+        EXPECT_EQ(field, c.text) << c.x << " " << c.w << " " << c.d;
+    }
+}
+
 TEST_F(NumberFormatTest, CommonFormatOfAnArray) {
     struct Case {
         std::vector<double> values;
