@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -310,6 +311,22 @@ void mFittedField(const double& x, const INT4& maxWidth, const INT4& s, char* fi
         mDecimalsForValue(&x, one, one, q, std::fabs(x));
         mFormatNumberEngine(std::fabs(x), s, integerDigits, decimals);
         decimals = std::max(std::min(decimals, -q), 0);
+    }
+    if (decimals > 9 && std::isfinite(x) && x != kMissingValue) {
+        // a tiny value in the exponent form with the significant digits it has (up to s), not
+        // hundreds of zeros after the point
+        INT4 digits = 1;
+        for (; digits < s; ++digits) {
+            char probe[32];
+            mExponentField(x, mExponentWidth(x, digits), digits, probe);
+            const double back = std::strtod(
+                std::string(probe, static_cast<std::size_t>(mExponentWidth(x, digits))).c_str(), nullptr);
+            if (std::fabs(back - x) <= 1E-12 * std::fabs(x))
+                break;
+        }
+        width = std::min(mExponentWidth(x, digits), maxWidth);
+        mExponentField(x, width, digits, field);
+        return;
     }
     width = integerDigits + decimals + (decimals > 0 ? 1 : 0) + (x < 0.0 ? 1 : 0);
     width = std::min(width, maxWidth);

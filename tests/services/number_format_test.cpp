@@ -212,6 +212,11 @@ TEST_F(NumberFormatTest, Puts) {
         {Fitted, -0.5, 0, 6, "-0.5"},
         {Fitted, 0.0, 10, 6, "0"},
         {Fitted, kMiss, 10, 6, "*"},
+        // a tiny value in the exponent form with the digits it has, not 300 zeros
+        {Fitted, 1E-300, 0, 6, "1E-300"},
+        {Fitted, 2.5E-12, 0, 6, "2.5E-12"},
+        {Fitted, 0.00049, 10, 6, "0.00049"},
+        {Fitted, 1E15, 0, 6, "1000000000000000"},
     };
     for (const Case& c : cases) {
         mLineClearBuffer();
