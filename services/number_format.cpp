@@ -8,7 +8,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -315,13 +314,11 @@ void mFittedField(const double& x, const INT4& maxWidth, const INT4& s, char* fi
     if (decimals > 9 && std::isfinite(x) && x != kMissingValue) {
         // a tiny value in the exponent form with the significant digits it has (up to s), not
         // hundreds of zeros after the point
+        const int64_t exponent = static_cast<int64_t>(std::floor(std::log10(std::fabs(x))));
         INT4 digits = 1;
         for (; digits < s; ++digits) {
-            char probe[32];
-            mExponentField(x, mExponentWidth(x, digits), digits, probe);
-            const double back = std::strtod(
-                std::string(probe, static_cast<std::size_t>(mExponentWidth(x, digits))).c_str(), nullptr);
-            if (std::fabs(back - x) <= 1E-12 * std::fabs(x))
+            const double m = scaled(std::fabs(x), digits - 1 - exponent);
+            if (std::fabs(std::round(m) - m) <= 1E-9 * m)
                 break;
         }
         width = std::min(mExponentWidth(x, digits), maxWidth);
@@ -392,10 +389,6 @@ void putFixed(const double& x, const INT4& w, const INT4& d) {
     mLinePutFormatted(x, width, d, field);
     mLinePutString(lineField(width), std::string_view(field, static_cast<size_t>(lineField(width))));
 }
-
-} // namespace
-
-namespace {
 
 // The exponent form that stands for a value its d decimals would show as 0 in a field of w
 // (0: its own width): up to 3 digits, no wider than "0.000" or, in a wider field, than all of
