@@ -357,7 +357,8 @@ void mArrayFormatFrom(const INT4& offset, const double* values, const INT4& n, c
 }
 
 bool mReadsAsZero(const double& x, const INT4& d) {
-    if (x == 0.0 || x == kMissingValue || !std::isfinite(x) || d < 0)
+    // from 0.5 up a value never rounds to 0 (the common case needs no power of ten)
+    if (x == 0.0 || x == kMissingValue || !std::isfinite(x) || d < 0 || std::fabs(x) >= 0.5)
         return false;
     return scaled(std::fabs(x), d) < 0.5;
 }
