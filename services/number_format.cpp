@@ -311,6 +311,20 @@ void mFittedField(const double& x, const INT4& maxWidth, const INT4& s, char* fi
         mFormatNumberEngine(std::fabs(x), s, integerDigits, decimals);
         decimals = std::max(std::min(decimals, -q), 0);
     }
+    if (decimals > 9 && std::isfinite(x) && x != kMissingValue) {
+        // a tiny value in the exponent form with the significant digits it has (up to s), not
+        // hundreds of zeros after the point
+        const int64_t exponent = static_cast<int64_t>(std::floor(std::log10(std::fabs(x))));
+        INT4 digits = 1;
+        for (; digits < s; ++digits) {
+            const double m = scaled(std::fabs(x), digits - 1 - exponent);
+            if (std::fabs(std::round(m) - m) <= 1E-9 * m)
+                break;
+        }
+        width = std::min(mExponentWidth(x, digits), maxWidth);
+        mExponentField(x, width, digits, field);
+        return;
+    }
     width = integerDigits + decimals + (decimals > 0 ? 1 : 0) + (x < 0.0 ? 1 : 0);
     width = std::min(width, maxWidth);
     INT4 status = 0;
@@ -342,7 +356,25 @@ void mArrayFormatFrom(const INT4& offset, const double* values, const INT4& n, c
     mArrayFormat(from, n, largest, s, maxDecimals, maxWidth, width, decimals);
 }
 
-void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
+bool mReadsAsZero(const double& x, const INT4& d) {
+    // from 0.5 up a value never rounds to 0 (the common case needs no power of ten)
+    if (x == 0.0 || x == kMissingValue || !std::isfinite(x) || d < 0 || std::fabs(x) >= 0.5)
+        return false;
+    return scaled(std::fabs(x), d) < 0.5;
+}
+
+INT4 mExponentWidth(const double& x, const INT4& s) {
+    const INT4 digits = std::max<INT4>(s, 1);
+    INT4 width = digits + (digits > 1 ? 1 : 0) + 4 + (x < 0.0 ? 1 : 0);
+    if (x != 0.0 && std::isfinite(x) && std::floor(std::log10(std::fabs(x))) < -99.0)
+        ++width;
+    return width;
+}
+
+namespace {
+
+// The fixed-point put as it stands: whole numbers (given with 0.1 added) come here directly.
+void putFixed(const double& x, const INT4& w, const INT4& d) {
     INT4 width = w;
     if (width == 0) {
         INT4 integerDigits = 1;
@@ -357,6 +389,53 @@ void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
     char field[kOutputLineColumns];
     mLinePutFormatted(x, width, d, field);
     mLinePutString(lineField(width), std::string_view(field, static_cast<size_t>(lineField(width))));
+}
+
+// The exponent form that stands for a value its d decimals would show as 0 in a field of w
+// (0: its own width): up to 3 digits, no wider than "0.000" or, in a wider field, than all of
+// it but one blank, which it keeps. Its digits, and the width it needs (more than w when one
+// digit does not fit). Only for a field at least as wide as "0.000" itself.
+void zeroStandIn(const double& x, const INT4& w, const INT4& d, INT4& digits, INT4& width) {
+    const INT4 zeroWidth = d > 0 ? d + 2 : 1;
+    const INT4 blank = w > zeroWidth ? 1 : 0;
+    const INT4 room = w <= 0 ? mExponentWidth(x, kOwnValueDigits) : w - blank;
+    digits = kOwnValueDigits;
+    while (digits > 1 && mExponentWidth(x, digits) > room)
+        --digits;
+    width = std::min(std::max(w, mExponentWidth(x, digits) + blank), kOutputLineColumns);
+}
+
+bool takesZeroStandIn(const double& x, const INT4& w, const INT4& d) {
+    return mReadsAsZero(x, d) && (w <= 0 || (d > 0 ? d + 2 : 1) <= w);
+}
+
+} // namespace
+
+void mShownFixedField(const double& x, const INT4& w, const INT4& d, char* field) {
+    if (w > 0 && takesZeroStandIn(x, w, d)) {
+        INT4 digits = 1, width = 0;
+        zeroStandIn(x, w, d, digits, width);
+        if (width <= w)
+            mExponentField(x, w, digits, field);
+        else // no room for one digit: asterisks, not a 0
+            std::memset(field, '*', static_cast<std::size_t>(w));
+        return;
+    }
+    mLinePutFormatted(x, w, d, field);
+}
+
+void mLinePutFixed(const double& x, const INT4& w, const INT4& d) {
+    // "0.000" would read as 0: the exponent form (a field too narrow for one digit widens). A
+    // field too narrow for "0.000" itself takes the exponent form of the field.
+    if (takesZeroStandIn(x, w, d)) {
+        INT4 digits = 1, width = 0;
+        zeroStandIn(x, w, d, digits, width);
+        char field[kOutputLineColumns];
+        mExponentField(x, width, digits, field);
+        mLinePutString(width, std::string_view(field, static_cast<size_t>(width)));
+        return;
+    }
+    putFixed(x, w, d);
 }
 
 void mLinePutNonzero(const double& x, const INT4& w, const INT4& d) {
@@ -387,7 +466,7 @@ void mLinePutGeneralOrInteger(const double& x, const INT4& w, const INT4& s) {
     if (std::fabs(x) < 2147483647.5) {
         const double whole = static_cast<double>(static_cast<INT4>(std::round(x)));
         if (std::fabs(x - whole) <= 1E-12 * std::fabs(x) + 1E-12) {
-            mLinePutFixed(whole + 0.1, w, 0);
+            putFixed(whole + 0.1, w, 0);
             return;
         }
     }
@@ -409,7 +488,7 @@ void mLinePutInteger(const INT4& n, const INT4& w) {
         mLinePutCount(n, w);
         return;
     }
-    mLinePutFixed(static_cast<double>(n) + 0.1, w, 0);
+    putFixed(static_cast<double>(n) + 0.1, w, 0);
 }
 
 void mLinePutCount(const INT4& n, const INT4& w) {

@@ -45,7 +45,20 @@ void mArrayFormatFrom(const INT4& offset, const double* values, const INT4& n, c
                       const INT4& s, const INT4& maxDecimals, const INT4& maxWidth, INT4& width,
                       INT4& decimals);
 
-// Fixed-point put; w 0 chooses the width (at most 12).
+// Whether x, a nonzero number, shows every digit as 0 with d decimals (it would read as 0).
+bool mReadsAsZero(const double& x, const INT4& d);
+// The width of x in the exponent form with s significant digits (a third exponent digit below
+// 1E-99 counted).
+INT4 mExponentWidth(const double& x, const INT4& s);
+
+// The fixed-point field of the session's tables: mLinePutFormatted, but a nonzero value that the
+// d decimals would show as 0 takes the exponent form with up to 3 digits, no wider than "0.000"
+// or than the field less one blank (asterisks where not even one digit fits).
+void mShownFixedField(const double& x, const INT4& w, const INT4& d, char* field);
+
+// Fixed-point put; w 0 chooses the width (at most 12). A nonzero value that the d decimals would
+// show as 0 takes the exponent form instead, in w columns when it fits there with one digit
+// (w 0: with 3), else in the columns it needs.
 void mLinePutFixed(const double& x, const INT4& w, const INT4& d);
 // Fixed-point put of mNonzeroField: a value never prints with fewer digits than make it that
 // number (w 0: the width it needs).

@@ -1,6 +1,7 @@
 #include "session/output_tables.h"
 
 #include "base/assert.h"
+#include "services/number_format.h"
 #include "session/output_functions.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/variable.h"
@@ -137,12 +138,29 @@ void CmOutputTextColumn::mSetText(INT4 row, const CmString& text) {
 CmOutputNumberColumn::CmOutputNumberColumn() : CmOutputColumn(TABLE_RIGHT, 10) {}
 
 std::string CmOutputNumberColumn::numberCell(double value) const {
+    if (mReadsAsZero(value, i4Decimals)) {
+        // the column's decimals would show it as 0: the exponent form, in the column's width
+        INT4 digits = kOwnValueDigits;
+        while (digits > 1 && mExponentWidth(value, digits) > i4Width)
+            --digits;
+        std::string text(static_cast<std::size_t>(std::max(i4Width, mExponentWidth(value, digits))), ' ');
+        mExponentField(value, static_cast<INT4>(text.size()), digits, text.data());
+        return text;
+    }
     if (value < kMissingValue || bShowMissing) {
         std::string text;
         mFormatFixedToCString(value, i4Width, i4Decimals, text);
         return text;
     }
     return std::string();
+}
+
+INT4 CmOutputNumberColumn::zeroReadingWidth(const std::vector<double>& values, INT4 decimals) {
+    INT4 width = 0;
+    for (const double v : values)
+        if (mReadsAsZero(v, decimals))
+            width = std::max(width, mExponentWidth(v, kOwnValueDigits));
+    return width;
 }
 
 void CmOutputNumberColumn::mAppendCell(INT4 row, std::string& line) const {
@@ -155,6 +173,7 @@ INT4 CmOutputNumberColumn::mCellWidth(INT4) const {
 
 void CmOutputNumberColumn::mComputeWidth() {
     mFormatArrayVector(vValues, kDigits, kMaxDecimals, i4MaxWidth, i4Width, i4Decimals);
+    i4Width = std::max(i4Width, zeroReadingWidth(vValues, i4Decimals));
     CmOutputColumn::mComputeWidth();
 }
 
@@ -210,7 +229,7 @@ void CmOutputMixedColumn::mComputeWidth() {
     }
     INT4 numberWidth = 0;
     mFormatArrayVector(numbers, kDigits, kMaxDecimals, i4MaxWidth, numberWidth, i4Decimals);
-    i4Width = std::max(w, numberWidth);
+    i4Width = std::max({w, numberWidth, zeroReadingWidth(numbers, i4Decimals)});
 }
 
 void CmOutputMixedColumn::mSetNumber(INT4 row, double value) {

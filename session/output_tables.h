@@ -77,8 +77,11 @@ public:
     bool bShowMissing = false;
 
 protected:
-    // The value in the column's fixed-point form, or blanks for a missing value.
+    // The value in the column's fixed-point form, or blanks for a missing value; a nonzero
+    // value that the column's decimals would show as 0 in the exponent form.
     std::string numberCell(double value) const;
+    // The width the exponent form of those values needs (0 when there are none).
+    static INT4 zeroReadingWidth(const std::vector<double>& values, INT4 decimals);
 };
 
 class CmOutputMixedColumn : public CmOutputNumberColumn {

@@ -664,6 +664,78 @@ void echoColumns() {
 
 // ---- the row executor ----
 
+// Whether a field has the shape of a number as the command reader reads one in a data line:
+// sign, digits with one decimal character, an exponent (E or D, or a sign in its place).
+bool numberShaped(std::string_view f, char decimal) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t start = i;
+        while (i < f.size() && std::isdigit(static_cast<unsigned char>(f[i])) != 0)
+            ++i;
+        return i > start;
+    };
+    if (i < f.size() && (f[i] == '+' || f[i] == '-'))
+        ++i;
+    bool mantissa = digits();
+    if (i < f.size() && f[i] == decimal) {
+        ++i;
+        mantissa = digits() || mantissa;
+    }
+    if (!mantissa)
+        return false;
+    if (i < f.size() && std::strchr("EeDd+-", f[i]) != nullptr) {
+        ++i;
+        if (i < f.size() && (f[i] == '+' || f[i] == '-') && std::strchr("EeDd", f[i - 1]) != nullptr)
+            ++i;
+        if (!digits())
+            return false;
+    }
+    return i == f.size();
+}
+
+// A data line the command reader refused for a malformed number ("1..2", "1e5e3", "12a": a
+// number run into other characters): its fields as values, each malformed one missing in its
+// place. False when the line holds anything else (a word, a quoted text), or a number-shaped
+// field the plain reader does not take, or fewer values than `columns`: the line then stays a
+// row in error.
+bool readMalformedRow(const std::string& line, std::size_t columns, std::vector<double>& values,
+                      INT4& malformed) {
+    const char separator = E.separator == ' ' && E.decimal != ',' ? ',' : E.separator;
+    values.clear();
+    malformed = 0;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t' || line[i] == separator))
+            ++i;
+        if (i >= line.size())
+            break;
+        std::size_t end = i;
+        while (end < line.size() && line[end] != ' ' && line[end] != '\t' && line[end] != separator)
+            ++end;
+        const std::string_view field(line.data() + i, end - i);
+        i = end;
+        const char* p = field.data();
+        double v = 0;
+        if (field == "*") {
+            values.push_back(kMissingValue);
+        } else if (mParsePlainNumber(p, field.data() + field.size(), E.decimal, v) &&
+                   p == field.data() + field.size()) {
+            values.push_back(v);
+        } else {
+            const std::size_t first = field[0] == '+' || field[0] == '-' ? 1 : 0;
+            const bool startsAsNumber =
+                first < field.size() && (std::isdigit(static_cast<unsigned char>(field[first])) != 0 ||
+                                         (field[first] == E.decimal && first + 1 < field.size() &&
+                                          std::isdigit(static_cast<unsigned char>(field[first + 1])) != 0));
+            if (!startsAsNumber || numberShaped(field, E.decimal))
+                return false;
+            values.push_back(kMissingValue);
+            ++malformed;
+        }
+    }
+    return malformed > 0 && values.size() >= columns;
+}
+
 class RowReader {
 public:
     RowReader()
@@ -777,8 +849,21 @@ void RowReader::readFree() {
                 mClearMessages();
             } else if (mDataReadAsFromFile()) {
                 ++report_.rows;
-                storeMissingRow();
-                report_.incompleteWarnings.push_back(report_.rows);
+                std::vector<double> values;
+                INT4 malformed = 0;
+                if (!E.matrix && readMalformedRow(line, static_cast<std::size_t>(n_), values, malformed)) {
+                    // as SET reads it: the malformed number missing in its place, the row kept
+                    mDataForcedLine("* ERROR * Text found in data line: set to missing.");
+                    mCountReportedError();
+                    report_.badFields += malformed;
+                    for (INT4 k = 0; k < n_; ++k) {
+                        data_[k].flushBlocks();
+                        data_[k].numbers.push_back(values[static_cast<std::size_t>(k)]);
+                    }
+                } else {
+                    storeMissingRow();
+                    report_.incompleteWarnings.push_back(report_.rows);
+                }
             }
             continue;
         }
@@ -810,10 +895,12 @@ void RowReader::readFree() {
             }
             ++report_.rows;
             storeMissingRow();
-            if (mDataInputAtTerminal())
-                report_.incompleteErrors.push_back(report_.rows);
-            else
+            // Lines nobody can type again (a file, or a script piped in) give a row of
+            // missing values; only a batch session's terminal refuses the row.
+            if (mDataReadAsFromFile())
                 report_.incompleteWarnings.push_back(report_.rows);
+            else
+                report_.incompleteErrors.push_back(report_.rows);
             continue;
         }
         if (args > n_ && interactive) {
@@ -989,10 +1076,10 @@ void RowReader::readDelimited() {
                 mClearMessages();
                 continue;
             }
-            if (mDataInputAtTerminal())
-                report_.incompleteErrors.push_back(reader.rows());
-            else
+            if (mDataReadAsFromFile())
                 report_.incompleteWarnings.push_back(reader.rows());
+            else
+                report_.incompleteErrors.push_back(reader.rows());
         }
         report_.rows = reader.rows();
     }

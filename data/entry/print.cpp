@@ -79,7 +79,8 @@ inline bool hasAtMostTheDecimals(double x) {
 // show with fewer than 2 gets 4 as well (each fewer when it has fewer), so that no value reads
 // as another number (1.5 beside 1000000 is not shown as 2, 0.3 as 0, nor 0.000012 as 0.00001).
 // Values that fixed decimals cannot show that way (more than 9 decimals, or a field wider than
-// 20) are shown in the exponent form with 6 significant digits.
+// 20), and a column where a nonzero value, however small beside the others, would show as 0,
+// are shown in the exponent form with 6 significant digits.
 void fitNumericFormat(ShownColumn& c) {
     mFitShownNumberFormat(c.format, c.exponent);
 }
@@ -99,9 +100,6 @@ void mFitShownNumberFormat(CmFieldFormat& f, bool& exponent) {
     }
     if (largest == 0.0)
         return;
-    // values at the rounding level of the largest and tiny in themselves (results that should
-    // be 0) choose nothing
-    const double noise = std::min(largest * 1E-14, 1E-9);
     double smallest = 0.0;
     INT4 wanted = 0;
     // A value asks for more decimals than the column shows already (`shown`) only when those
@@ -113,7 +111,7 @@ void mFitShownNumberFormat(CmFieldFormat& f, bool& exponent) {
     double shownScale = std::pow(10.0, static_cast<double>(shown));
     for (INT4 row = 1; row <= f.rows; ++row) {
         const double v = g_CellStore.real(f.offset + row);
-        if (v == kMissingValue || !std::isfinite(v) || std::fabs(v) <= noise)
+        if (v == kMissingValue || !std::isfinite(v) || v == 0.0)
             continue;
         const double a = std::fabs(v);
         smallest = smallest == 0.0 ? a : std::min(smallest, a);
@@ -147,7 +145,8 @@ void mFitShownNumberFormat(CmFieldFormat& f, bool& exponent) {
     const bool readsAsZero = smallest < 0.5 * std::pow(10.0, -static_cast<double>(d));
     if (d > kMostShownDecimals || width > kWidestShownNumber || readsAsZero) {
         exponent = true;
-        f.width = kShownDigits + 5 + (negative ? 1 : 0);
+        // a third exponent digit below 1E-99
+        f.width = mExponentWidth(negative ? -smallest : smallest, kShownDigits);
         f.decimals = 0;
         return;
     }
@@ -417,7 +416,7 @@ void mDisplayVariables(INT4 brief) {
                 if (value != 0.0 && value != kMissingValue &&
                     (decimalsFor(std::fabs(value), kShownDigits) > kMostShownDecimals ||
                      std::fabs(value) >= 1E12))
-                    mLinePutExponent(value, kShownDigits + 5 + (value < 0.0 ? 1 : 0), kShownDigits);
+                    mLinePutExponent(value, mExponentWidth(value, kShownDigits), kShownDigits);
                 else
                     mLinePutGeneral(value, 0, 6);
                 mLineEnd();

@@ -119,6 +119,17 @@ private:
         return digitAt(i) || (i < line_.size() && line_[i] == decimal_ && digitAt(i + 1));
     }
     bool readNumber(double& value);
+    // After a number: a character that neither ends it nor starts the next token (a blank, the
+    // list separator, a parenthesis, ":" or "/" of a thru construct, a sign, a final "&")
+    // makes the number and what follows it one malformed value.
+    bool malformedAt(std::size_t i) const {
+        if (i >= line_.size() || separatorAt(i))
+            return false;
+        const char c = line_[i];
+        if (c == '&' && i + 1 == line_.size())
+            return false;
+        return std::strchr("():/+-", c) == nullptr;
+    }
     // Makes `token` the missing value that stands for a value the line holds but that cannot be
     // read, and counts it.
     void unreadable(SetToken& token) {
@@ -379,6 +390,14 @@ SetToken SetLineScanner::mNextSetToken() {
         if (numberStartsAt(pos_)) {
             if (!readNumber(t.value))
                 return error(SET_ILLEGAL_NUMBER, t.start);
+            if (malformedAt(pos_)) {
+                // "1..2", "1e5e3", "12a": a number run into other characters is no number; it
+                // is one value that cannot be read (not 1 and 0.2), missing in its place
+                while (pos_ < line_.size() && !separatorAt(pos_) && line_[pos_] != '(' && line_[pos_] != ')')
+                    ++pos_;
+                unreadable(t);
+                break;
+            }
             if (t.start > 0 && std::strchr("CcMm", line_[t.start - 1]) != nullptr)
                 mQueueMessage(MSG_DATA_LINE_HAS_CKM, NOTE_MSG);
             if (!factorOrValue(t))

@@ -22,7 +22,7 @@ std::string fixed(double x, INT4 w, INT4 d) {
     if (w <= 0)
         return {};
     std::vector<char> field(static_cast<std::size_t>(w), ' ');
-    mLinePutFormatted(x, w, d, field.data());
+    mShownFixedField(x, w, d, field.data());
     return std::string(field.begin(), field.end());
 }
 

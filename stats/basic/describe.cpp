@@ -1,5 +1,6 @@
 #include "stats/basic/describe.h"
 
+#include "base/missing_value.h"
 #include "columns/field_formats.h"
 #include "columns/levels.h"
 #include "command/output_section.h"
@@ -9,6 +10,7 @@
 #include "graph/types/sample_graphs.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
+#include "services/decimals.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -27,6 +29,7 @@
 #include <cmath>
 #include <cstring>
 #include <string_view>
+#include <vector>
 
 DescribeState g_DescribeState;
 
@@ -61,6 +64,62 @@ INT4 decimalsFor(double v, INT4 digits) {
     INT4 integerDigits = 0, decimals = 0;
     mFormatNumberEngine(v, digits, integerDigits, decimals);
     return decimals;
+}
+
+// The decimals a value has: those of the coarsest power of ten it is a whole multiple of.
+INT4 ownDecimals(double v) {
+    if (v == 0.0 || v == kMissingValue || !std::isfinite(v))
+        return 0;
+    INT4 q = 0;
+    const INT4 one = 1;
+    mDecimalsForValue(&v, one, q, std::fabs(v));
+    return std::max(-q, 0);
+}
+
+bool isLocation(INT4 k) {
+    return k == DESC_MEAN || k == DESC_MEDIAN || k == DESC_TRIMMED_MEAN || k == DESC_MINIMUM ||
+           k == DESC_MAXIMUM || k == DESC_Q1 || k == DESC_Q3;
+}
+
+// The decimals of a location statistic of a row whose decimals are d, so that it reads as its
+// own number: an order statistic keeps the decimals it has as far as the data or the row have
+// them (a median of 12.5 is not 13), the means those of the data, each up to 5; and it never prints like
+// another location statistic it differs from (1000000.1 beside 1000000.3), up to 9 decimals;
+// never so many that it leaves its field of 10.
+INT4 tellingDecimals(const DescribeRecord& r, INT4 k, INT4 d) {
+    constexpr INT4 kMostOwnDecimals = 5;
+    constexpr INT4 kMostDecimals = 9;
+    constexpr INT4 kField = 10;
+    const double v = r[static_cast<std::size_t>(k - 1)];
+    if (v == kMissingValue || !std::isfinite(v))
+        return d;
+    const bool mean = k == DESC_MEAN || k == DESC_TRIMMED_MEAN;
+    const double data = r[DESC_DATA_DECIMALS - 1];
+    const INT4 dataDecimals = data >= 0.0 && data <= 9.0 ? static_cast<INT4>(data) : 0;
+    const INT4 own = mean ? dataDecimals : std::min(ownDecimals(v), std::max(dataDecimals, d));
+    INT4 wanted = std::max(d, std::min(own, kMostOwnDecimals));
+    // a value these decimals show with fewer than 2 digits takes digits of its own when printed
+    if (std::fabs(v) * std::pow(10.0, wanted) < 10.0)
+        return wanted;
+    const auto alike = [&](INT4 decimals) {
+        const double scale = std::pow(10.0, decimals);
+        for (INT4 j = DESC_MEAN; j <= DESC_Q3; ++j) {
+            const double w = r[static_cast<std::size_t>(j - 1)];
+            if (!isLocation(j) || w == kMissingValue || !std::isfinite(w))
+                continue;
+            const bool differ = std::fabs(v - w) > 1E-12 * std::max(std::fabs(v), std::fabs(w));
+            if (differ && std::round(v * scale) == std::round(w * scale))
+                return true;
+        }
+        return false;
+    };
+    while (wanted < kMostDecimals && alike(wanted))
+        ++wanted;
+    const double a = std::fabs(v);
+    const INT4 integerDigits = a < 1.0 ? 1 : static_cast<INT4>(std::floor(std::log10(a))) + 1;
+    while (wanted > d && integerDigits + wanted + 1 + (v < 0.0 ? 1 : 0) > kField)
+        --wanted;
+    return wanted;
 }
 
 // ---- reader ----
@@ -374,6 +433,8 @@ void printTable(const std::vector<DescribeRecord>& records, INT4 columnsInBatch,
                         mLinePutInteger(static_cast<INT4>(v), 10);
                     else if (D.decimals >= 0)
                         mLinePutFixed(v, 10, decimals);
+                    else if (isLocation(k))
+                        mLinePutNonzero(v, 10, tellingDecimals(r, k, decimals));
                     else
                         // the decimals chosen for the row: a statistic they would show as 0
                         // (a standard error far below the mean) gets digits of its own
@@ -450,6 +511,10 @@ void mDescribeOrderStats(INT4 total, INT4 missing, double* values, INT4 decimals
     std::sort(positions, positions + 10);
     mSelectOrderStatistics(n, values, 10, positions);
     auto x = [values](INT4 i) { return values[i - 1]; };
+    INT4 dataDecimals = 0;
+    for (const INT4 position : positions)
+        dataDecimals = std::max(dataDecimals, std::min(ownDecimals(x(position)), 5));
+    at(record, DESC_DATA_DECIMALS) = dataDecimals;
     const double mean = at(record, DESC_MEAN);
     at(record, DESC_MINIMUM) = x(1);
     at(record, DESC_MAXIMUM) = x(n);

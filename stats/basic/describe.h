@@ -25,9 +25,12 @@ enum : INT4 {
     DESC_MAXIMUM = 11,
     DESC_Q1 = 12,
     DESC_Q3 = 13,
-    DESC_GROUP = 14
+    DESC_GROUP = 14,
+    // the decimals the values of the data have (up to 5), found among those the order
+    // statistics are made of
+    DESC_DATA_DECIMALS = 15
 };
-inline constexpr INT4 kDescribeRecordSize = 14;
+inline constexpr INT4 kDescribeRecordSize = 15;
 
 // One record: element k-1 holds place k.
 using DescribeRecord = std::array<double, kDescribeRecordSize>;

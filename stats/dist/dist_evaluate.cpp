@@ -27,7 +27,6 @@ namespace {
 
 constexpr double kPrintThreshold = 5.0E-5;
 constexpr double kTableEnd = 0.99995;
-constexpr double kPrintsAsZero = 1.0E-7;
 constexpr double kDistEvaluateLargestExpArgument = 709.0;
 constexpr INT4 kPoissonTableSteps = 5000;
 constexpr double kDistEvaluateIntegerLimit = 2147000000.0;
@@ -227,7 +226,7 @@ void putRow(double x, double result, double upperProb, double lowerValue, double
         mLineSkip(2);
         mLinePutFixed(x, 8, 4);
         mLineSkip(6);
-        mLinePutFixed(std::fabs(result) < kPrintsAsZero ? 0.0 : result, 8, 4);
+        mLinePutFixed(result, 8, 4);
         mLineEnd();
         return;
     }

@@ -151,7 +151,7 @@ std::string nameOf(const GlmModel& model, INT4 column) {
 // there (the differences of a response near 1E10 were left out, the field blank).
 std::string fixed(double x, INT4 w, INT4 d) {
     std::vector<char> field(static_cast<std::size_t>(w));
-    mLinePutFormatted(x, w, d, field.data());
+    mShownFixedField(x, w, d, field.data());
     return std::string(field.data(), static_cast<std::size_t>(w));
 }
 

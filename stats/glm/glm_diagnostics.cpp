@@ -33,7 +33,7 @@ std::string unusualField(double x, INT4 w, INT4 d, bool nonzero) {
     else if (nonzero)
         mNonzeroField(x, w, d, field.data());
     else
-        mLinePutFormatted(x, w, d, field.data());
+        mShownFixedField(x, w, d, field.data());
     return field;
 }
 

@@ -89,11 +89,9 @@ void mPutRegressionEquation() {
         INT4 d = std::min({ds, 6, db});
         INT4 field = std::min(d == 0 ? integer + 1 : integer + d + 2, 8);
         // a coefficient that these decimals would show as 0 (a slope per unit of a predictor on a
-        // large scale) keeps 3 significant digits: fixed up to 9 decimals, else the exponent form
-        // (only when its standard error, known, is that small too: not the rounding noise of an
-        // exact fit nor a coefficient that is 0 beside its standard error)
-        const bool known = !isMissing(g_RegressFit.s) && g_RegressFit.s > 0.0 && g_RegressFit.dfe > 0;
-        const bool tiny = known && ds > 6 && value > 0.0 && value < 0.5 * std::pow(10.0, -d);
+        // large scale, a constant far smaller than its standard error) keeps 3 significant
+        // digits: fixed up to 9 decimals, else the exponent form
+        const bool tiny = value > 0.0 && value < 0.5 * std::pow(10.0, -d);
         if (tiny) {
             d = db;
             field = db <= 9 ? db + 3 : 10;
@@ -202,6 +200,19 @@ void mPutCoefficientTable() {
     }
 }
 
+namespace {
+
+// The summary line's next item at its tab, or two blanks after a value that reached it (a wide S
+// must not run into "R-Sq").
+void tabTo(INT4 tab) {
+    if (g_iLinePos + 1 - g_iLeftMargin >= tab)
+        mLineSkip(2);
+    else
+        mLineSetPosition(tab);
+}
+
+} // namespace
+
 void mPutRegressSummary() {
     mLinePageControl(2);
     mLineEnd();
@@ -221,11 +232,11 @@ void mPutRegressSummary() {
                                100.0,
                            0.0);
         }
-        mLineSetPosition(tab1);
+        tabTo(tab1);
         text("R-Sq = ");
         mLinePutFixed(rsq, 0, 1);
         text("%");
-        mLineSetPosition(tab2);
+        tabTo(tab2);
         text("R-Sq(adj) = ");
         mLinePutFixed(adj, 0, 1);
         text("%");
@@ -240,7 +251,7 @@ void mPutRegressSummary() {
         else
             mLinePutFixed(g_RegressFit.press, 0, std::min(regline::decimalsFor(g_RegressFit.press, 6), 6));
         if (g_RegressFit.cons == 1) {
-            mLineSetPosition(tab1);
+            tabTo(tab1);
             text("R-Sq(pred) = ");
             mLinePutFixed(mRSqPercent(g_RegressFit.press, g_RegressFit.SST), 0, 2);
             text("%");

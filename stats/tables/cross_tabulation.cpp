@@ -1372,7 +1372,7 @@ std::string cellText(double value, INT4 decimals, bool own = false) {
     if (own)
         mNonzeroField(value, 8, decimals, field.data());
     else
-        mLinePutFormatted(value, 8, decimals, field.data());
+        mShownFixedField(value, 8, decimals, field.data());
     return field;
 }
 

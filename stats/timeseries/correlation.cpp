@@ -167,8 +167,9 @@ void mPrintCorrelogram(const double* values, INT4 lags, INT4 mode, INT4 series1,
     mLineEnd();
     mLineEnd();
     mLineSkip(9);
+    // the scale's tenths -1.0, -0.8, ..., 1.0, made exactly (0 is 0, not a rounding residue)
     for (INT4 i = 0; i <= 10; ++i)
-        mLinePutFixed(-0.999 + 0.2 * i, 5, 1);
+        mLinePutFixed(static_cast<double>(2 * i - 10) / 10.0, 5, 1);
     mLineEnd();
     mLineSkip(12);
     for (INT4 i = 0; i < 10; ++i)

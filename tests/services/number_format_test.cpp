@@ -179,7 +179,16 @@ TEST_F(NumberFormatTest, Puts) {
         {Fixed, -12345.678, 7, 2, " -12346"},
         {Fixed, 12345678.0, 7, 2, "1.2E+07"},
         {Fixed, 1234567.0, 9, 3, "1.235E+06"}, // wide enough for the exponent form
-        {Fixed, -0.0004, 0, 3, "0.000"},
+        {Fixed, -0.0, 0, 3, "0.000"},
+        // a nonzero value never shows as 0: the exponent form, no wider than "0.000" (or the
+        // field less one blank), with at most 3 digits; a field too narrow widens
+        {Fixed, -0.0004, 0, 3, "-4.00E-04"},
+        {Fixed, 0.00049, 5, 3, "5E-04"},
+        {Fixed, 0.00049, 9, 3, " 4.90E-04"},
+        {Fixed, 1E-12, 8, 4, " 1.0E-12"},
+        {Fixed, 1E-300, 8, 4, "  1E-300"},
+        {Fixed, 1E-12, 3, 1, "1E-12"},
+        {Fixed, 0.0006, 6, 3, " 0.001"},
         {Fixed, -3.25, 0, 1, "-3.3"},
         {General, 3.14159, 10, 4, "     3.142"},
         {General, 0.000012345, 10, 3, " 0.0000123"},
@@ -203,6 +212,11 @@ TEST_F(NumberFormatTest, Puts) {
         {Fitted, -0.5, 0, 6, "-0.5"},
         {Fitted, 0.0, 10, 6, "0"},
         {Fitted, kMiss, 10, 6, "*"},
+        // a tiny value in the exponent form with the digits it has, not 300 zeros
+        {Fitted, 1E-300, 0, 6, "1E-300"},
+        {Fitted, 2.5E-12, 0, 6, "2.5E-12"},
+        {Fitted, 0.00049, 10, 6, "0.00049"},
+        {Fitted, 1E15, 0, 6, "1000000000000000"},
     };
     for (const Case& c : cases) {
         mLineClearBuffer();
@@ -229,6 +243,26 @@ TEST_F(NumberFormatTest, Puts) {
         EXPECT_EQ(putText(), c.text) << c.form << " " << c.x;
     }
     EXPECT_EQ(mGetErrorCount(), 0);
+}
+
+// The field of a session table keeps its width: a nonzero value its decimals would show as 0
+// takes the exponent form there when one digit fits, else asterisks.
+TEST_F(NumberFormatTest, ShownFixedFieldKeepsItsWidth) {
+    struct Case {
+        double x;
+        INT4 w, d;
+        const char* text;
+    };
+    const Case cases[] = {
+        {0.00049, 5, 3, "5E-04"}, {2.34E-4, 9, 3, " 2.34E-04"}, {1E-300, 9, 4, " 1.0E-300"},
+        {0.0, 5, 3, "0.000"},     {-0.0, 5, 3, "0.000"},        {12.5, 5, 1, " 12.5"},
+        {1E-12, 4, 2, "****"}, // too narrow for one digit: asterisks, never 0.00
+    };
+    for (const Case& c : cases) {
+        std::string field(static_cast<std::size_t>(c.w), ' ');
+        mShownFixedField(c.x, c.w, c.d, field.data());
+        EXPECT_EQ(field, c.text) << c.x << " " << c.w << " " << c.d;
+    }
 }
 
 TEST_F(NumberFormatTest, CommonFormatOfAnArray) {

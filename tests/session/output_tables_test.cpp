@@ -73,6 +73,29 @@ TEST_F(TablesTest, NumberColumnLeavesMissingCellsBlankUnlessAsked) {
     EXPECT_EQ(text, "Name   N\r\na      5\r\nb     16\r\nc      *\r\n");
 }
 
+// A number column's common decimals never show a nonzero value as 0: such a value takes the
+// exponent form and the column widens to hold it; every other value keeps the common form.
+TEST_F(TablesTest, NumberColumnShowsNoNonzeroValueAsZero) {
+    struct Case {
+        std::vector<double> cells;
+        const char* text;
+    };
+    const Case cases[] = {
+        {{1E-300, 12.5}, "1.00E-300\r\n     12.5\r\n"},
+        {{1E-12, 1000000.1}, "1.00E-12\r\n 1000000\r\n"},
+        {{0.00049, 1000}, "4.90E-04\r\n 1000.00\r\n"},
+        {{-0.0, 2.5}, "0.0\r\n2.5\r\n"},
+    };
+    for (const Case& c : cases) {
+        CmOutputTable table;
+        table.i4RowCt = static_cast<INT4>(c.cells.size());
+        table.mSetColumn(0, numbers(c.cells));
+        std::string text;
+        table.mBuildText(text, false);
+        EXPECT_EQ(text, c.text) << c.cells.front();
+    }
+}
+
 TEST_F(TablesTest, MixedColumnIsAsWideAsItsWidestEntry) {
     auto mixed = std::make_unique<CmOutputMixedColumn>();
     mixed->mSetText(0, "none");

@@ -155,15 +155,15 @@ bool CmOneSampleTest::mCompute() {
             mPutImportant();
             if (test) {
                 mPutResourceString(STR_TEST_OF_MU);
-                putFree(testMean);
+                putGiven(testMean);
                 mPutResourceString(STR_VS_MU);
                 putComparison(alternative);
-                putFree(testMean);
+                putGiven(testMean);
                 mPutLine();
             }
             if (m_bIsZ) {
                 mPutResourceString(STR_ASSUMED_SIGMA);
-                putFree(sigma);
+                putGiven(sigma);
                 mPutLine();
             }
             if (test || m_bIsZ)

@@ -195,6 +195,22 @@ void putFree(double value) {
     mPutDataUsingGranularity(value, 0, 6);
 }
 
+void putGiven(double value) {
+    // 6 significant digits, or as many as the value has (up to 15): a hypothesised mean typed as
+    // 1000000.5 is not shown as 1000001
+    INT4 digits = 6;
+    if (value != 0.0 && value < kMissingValue && std::isfinite(value)) {
+        for (; digits < 15; ++digits) {
+            INT4 integerDigits = 1, decimals = 0;
+            mFormatNumber(value, digits, &integerDigits, &decimals);
+            const double scale = std::pow(10.0, decimals);
+            if (std::fabs(std::round(value * scale) / scale - value) <= 1E-12 * std::fabs(value))
+                break;
+        }
+    }
+    mPutDataUsingGranularity(value, 0, digits);
+}
+
 void putFixedFree(double value, INT4 decimals) {
     if (!(value < kMissingValue))
         mPutCString("*");

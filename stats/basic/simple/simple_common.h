@@ -65,6 +65,9 @@ INT4 decimalsFor(double value, INT4 digits);
 INT4 meanTableDecimals(double value, double standardError);
 // A number in free format with 6 significant digits.
 void putFree(double value);
+// A value the user gave (a hypothesised mean, sigma) in free format: 6 significant digits, or as
+// many as it has, up to 15, so that it reads as the value given.
+void putGiven(double value);
 // A number with `decimals` in the width it needs; a missing value prints as "*".
 void putFixedFree(double value, INT4 decimals);
 // putFixedFree of an estimate or a bound: a nonzero value that the decimals would show as 0 is

@@ -57,6 +57,10 @@ TEST_F(MacroTokenizer, Tokens) {
     EXPECT_EQ(tokens("C5."), (std::vector<Token>{{234, "C5", 0}, {-1, ".", 0}}));
     EXPECT_EQ(tokens("1E400")[0].value, kMissingValue);
     EXPECT_EQ(tokens("1E-400")[0].value, 0.0);
+    // small numbers a double holds keep their value (LET K1 = 2.5E-200 is not 0)
+    EXPECT_DOUBLE_EQ(tokens("2.5E-200")[0].value, 2.5E-200);
+    EXPECT_DOUBLE_EQ(tokens("-1E-100")[0].value, -1E-100);
+    EXPECT_DOUBLE_EQ(tokens("3E-310")[0].value, 3E-310);
     EXPECT_EQ(tokens("2.5E")[0].value, 2.5);
     EXPECT_EQ(tokens("1.5e+3")[0].value, 1500.0);
     EXPECT_EQ(tokens("0.1")[0].value, 0.1);

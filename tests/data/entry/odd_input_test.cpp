@@ -78,7 +78,7 @@ TEST_F(OddInput, NumbersAreDecimalAndEmptyGroupsDoNotSpin) {
         const char* line;
         std::vector<double> values;
     } cases[] = {
-        {"0x10 2", {0, M, 2}},    // no hexadecimal numbers: "0", then the text "x10" (missing)
+        {"0x10 2", {M, 2}},       // no hexadecimal numbers: "0x10" is one value it cannot read
         {"inf 1", {M, 1}},        // nor infinities: a text, missing in its place
         {"2000000000( ) 3", {3}}, // an empty group repeated many times gives nothing, at once
         {"(1 2)0x3", {}},         // a repeat factor is decimal too: "0x3" is refused

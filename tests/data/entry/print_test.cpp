@@ -43,7 +43,8 @@ TEST_F(PrintTest, MissingValuesDecimalsAndText) {
 }
 
 // A value that needs more decimals than the rest of its column gets them wherever it lies among
-// them; a value at the rounding level of the largest asks for none.
+// them; a nonzero value that no fixed decimals can show beside the others, however small, puts
+// its column in the exponent form rather than show as 0.
 TEST_F(PrintTest, DecimalsComeFromTheValueThatNeedsThemMost) {
     setNumbers(1, {1000000, 1.5, 2, 3});
     setNumbers(2, {0.3, 1000000, 7, 8});
@@ -52,11 +53,11 @@ TEST_F(PrintTest, DecimalsComeFromTheValueThatNeedsThemMost) {
     setNumbers(5, {3, 2.5E-7, 4, 5});
     setNumbers(6, {1.25, 2.5, 1.23456, -7.75});
     run("PRINT C1-C6");
-    EXPECT_TRUE(shows(" Row         C1         C2   C3       C4          C5        C6\n\n"
-                      "   1  1000000.0        0.3    1    0.001  3.00000000   1.25000\n"
-                      "   2        1.5  1000000.0    2  123.457  0.00000025   2.50000\n"
-                      "   3        2.0        7.0    3    5.500  4.00000000   1.23456\n"
-                      "   4        3.0        8.0    0    6.250  5.00000000  -7.75000"))
+    EXPECT_TRUE(shows(" Row         C1         C2           C3       C4          C5        C6\n\n"
+                      "   1  1000000.0        0.3  1.00000E+00    0.001  3.00000000   1.25000\n"
+                      "   2        1.5  1000000.0  2.00000E+00  123.457  0.00000025   2.50000\n"
+                      "   3        2.0        7.0  3.00000E+00    5.500  4.00000000   1.23456\n"
+                      "   4        3.0        8.0  1.00000E-20    6.250  5.00000000  -7.75000"))
         << sessionText();
     // values of many decimals: the column's own count of decimals holds while the small value
     // keeps 2 significant digits in it (0.0012345 shows as 0.00123), else that value takes 4

@@ -258,7 +258,7 @@ TEST_F(RegressionPrintedTest, SummaryPressVifAndDurbinWatson) {
     EXPECT_TRUE(has(out, "      23.9")) << out;
     EXPECT_TRUE(has(out, "      22.7")) << out;
     EXPECT_TRUE(has(out, "       1.4")) << out;
-    EXPECT_TRUE(has(out, "1348.08    0.000")) << out;
+    EXPECT_TRUE(has(out, "1348.08 3.74E-11")) << out;
 }
 
 TEST_F(RegressionPrintedTest, PredictionIntervalsAgreeWithR) {
