@@ -628,7 +628,7 @@ bool mMakeSafeSaveName(std::string& path, bool& replaced) {
     if (exists(path)) {
         replaced = true;
         if (host::writeAccessError(path) != 0) {
-            box(format(10141, path), host::MB_OK | host::MB_ICONINFORMATION);
+            box(format(10141, path), host::MB_OK | host::MB_ICONEXCLAMATION);
             return false;
         }
     } else {
