@@ -553,6 +553,16 @@ void openRead(INT4 kind, INT4& unit) {
         errorLine("File not found: " + name);
         return;
     }
+    // A listing or an exec file is read to its end: a named pipe would hold the session until a
+    // writer came (the open itself waits), a device may never end (/dev/urandom), a folder holds
+    // no lines. Only a regular file is read for them.
+    if (kind == CMDFILE_DISPLAY || kind == CMDFILE_EXEC || kind == CMDFILE_MACRO) {
+        std::error_code typeError;
+        if (!std::filesystem::is_regular_file(onDisk(name), typeError)) {
+            errorLine("File or device cannot be read from: " + name);
+            return;
+        }
+    }
     const INT4 opened = openForReading(kind, name, nameGiven);
     if (opened == 0)
         return;
