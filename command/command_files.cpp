@@ -276,11 +276,13 @@ bool finishOutput(INT4 unit, const OutputSlot& slot) {
     g_decoders.erase(unit);
     if (slot.newName.empty())
         return ok;
-    if (ok && std::rename(onDisk(slot.newName).c_str(), onDisk(slot.name).c_str()) == 0) {
+    // The new file keeps the replaced one's permissions and group; a link under the name stays.
+    const int placed = ok ? host::putSavedFileInPlace(slot.newName, slot.name) : errno;
+    if (ok && placed == 0) {
         host::releaseClaim(slot.newName);
         return true;
     }
-    const int status = errno;
+    const int status = placed;
     host::releaseClaim(slot.newName, true);
     errno = status;
     return false;

@@ -272,10 +272,11 @@ void reportCreateFailure(host::HRESULT hr) {
 }
 
 // Puts the written file in place of the target in one step: the rename replaces the old file
-// atomically, so the target holds either the old or the new contents at every moment.
+// atomically, so the target holds either the old or the new contents at every moment. The new
+// file keeps the old one's permissions and group, and a symbolic link under the name stays: the
+// file it leads to is replaced.
 bool putInPlace(const std::string& written, const std::string& target) {
-    if (written != target &&
-        std::rename(host::diskPath(written).c_str(), host::diskPath(target).c_str()) != 0)
+    if (written != target && host::putSavedFileInPlace(written, target) != 0)
         return false;
     return host::syncFile(target) == 0;
 }
