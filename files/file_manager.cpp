@@ -21,6 +21,7 @@
 #include "host/sys/file_access.h"
 #include "host/sys/file_claims.h"
 #include "host/sys/paths.h"
+#include "host/sys/process.h"
 #include "host/sys/safe_file.h"
 #include "host/sys/temp_files.h"
 #include "host/win/msgbox.h"
@@ -207,8 +208,8 @@ void reportSaveError(INT4 code) {
         id = 10091;
         break;
     case host::STG_E_MEDIUMFULL:
-        // A full device, a full quota or a file past the process's size limit.
-        id = MSG_STREAM_MEDIUM_FULL;
+        // A full device or a full quota; a file past the process's size limit is told as such.
+        id = host::fileSizeLimitReached(true) ? MSG_SAVE_PAST_FILE_SIZE_LIMIT : MSG_STREAM_MEDIUM_FULL;
         break;
     case host::STG_E_DOCFILETOOLARGE:
         // More than a compound file holds: nothing was written.
@@ -289,6 +290,8 @@ public:
     SaveName(const SaveName&) = delete;
     SaveName& operator=(const SaveName&) = delete;
     explicit SaveName(const std::string& target) : m_target(target), m_written(target) {
+        // A file-size limit met by an earlier write is not this save's.
+        host::fileSizeLimitReached(true);
         mRemoveStaleSaveFiles(folderPart(target), managerFileNamePart(target));
         m_usable = mMakeSafeSaveName(m_written, m_replaced);
     }
