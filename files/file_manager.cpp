@@ -637,8 +637,14 @@ bool mMakeSafeSaveName(std::string& path, bool& replaced) {
         }
     } else {
         const std::string folder = folderPart(path);
-        if (host::writeAccessError(folder) == EACCES) {
+        const int folderError = host::writeAccessError(folder);
+        if (folderError == EACCES) {
             box(managerText(10142), host::MB_OK | host::MB_ICONINFORMATION);
+            return false;
+        }
+        if (folderError == ENOENT || folderError == ENOTDIR) {
+            // Told as what it is, not as a refused access.
+            printErrorLines(format(MSG_SAVE_FOLDER_MISSING, folder));
             return false;
         }
     }
