@@ -177,6 +177,10 @@ int replaceFileWith(const std::string& path, const std::function<int(int fd)>& w
     struct stat existing {};
     if (::stat(diskPath(path).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
         return S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
+    // A file the user may not write (made read-only) is not replaced either: the rename would
+    // put a new file in its place all the same. The rule SAVE follows.
+    if (::access(diskPath(path).c_str(), F_OK) == 0 && ::access(diskPath(path).c_str(), W_OK) != 0)
+        return errno;
     // A replace of this file that was killed part-way left its new file behind; no process
     // holds it any more (a replace still running keeps its lock), so it goes now.
     const std::size_t slash = path.rfind('/');
