@@ -85,7 +85,8 @@ int keepReplacedAttributes(int fd, const std::string& replaced) {
         ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
         // Not a group of ours: the file keeps the group it was made with.
     }
-    return ::fchmod(fd, st.st_mode & 07777) == 0 ? 0 : errno;
+    // The permission bits only: no set-id bit passes to a file this program wrote.
+    return ::fchmod(fd, st.st_mode & 0777) == 0 ? 0 : errno;
 }
 
 int syncFolderOf(const std::string& path) {
