@@ -23,10 +23,13 @@
 #include "base/preferences.h"
 #include "base/system_fonts.h"
 #include "command/cdl/cdl_callbacks.h"
+#include "command/cdl/cdl_file.h"
+#include "command/cdl/cdl_registry.h"
 #include "command/dialog/dialog_memory.h"
 #include "command/dialog/table_saved.h"
 #include "command/dialog/table_widget.h"
 #include "command/session_loop.h"
+#include "commands/command_ids.h"
 #include "dde/dde_events.h"
 #include "dde/dde_menu.h"
 #include "files/file_manager.h"
@@ -55,6 +58,8 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <map>
 
 namespace {
 
@@ -86,17 +91,44 @@ std::string mSupportFilePath(const std::string& name) {
     return (std::filesystem::path(host::runtimeFilesDir()) / name).string();
 }
 
+namespace {
+
+// Whether the command-definition file reads whole and defines every command the table sends to
+// it: a damaged file would leave those commands without their definitions in the middle of a
+// session.
+bool commandFileIsWhole(const std::string& path) {
+    std::ifstream in(host::diskPath(path), std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (!in && !in.eof())
+        return false;
+    std::map<std::string, CDLCommandDef> commands;
+    const CDLReadResult read =
+        mCDLReadFileImage(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size(), commands);
+    if (read.status != CDLReadStatus::ok)
+        return false;
+    return std::all_of(
+        std::begin(command_table::kDefinedCommands), std::end(command_table::kDefinedCommands),
+        [&commands](const command_table::DefinedCommand& c) { return commands.count(c.key) != 0; });
+}
+
+// Says that a run-time file the program cannot do without is damaged, on standard error as well:
+// a console session that cannot start has no session to say it in.
+void refuseDamagedFile(const std::string& what, const std::string& path) {
+    const std::string text = "The program's " + what + " " + path +
+                             " is missing or damaged; the program cannot start. Install the program again.";
+    std::fprintf(stderr, "%s\n", text.c_str());
+    mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONSTOP);
+}
+
+} // namespace
+
 bool mCheckSupportFiles() {
     // The string table first: every other message's text comes from it, so its own is built in.
     // It is said on standard error as well, since a console session that cannot start has no
     // session to say it in.
     const std::string table = mSupportFilePath(std::string(host::kStringTableFile));
     if (!host::openStringTable(table)) {
-        const std::string text =
-            "The program's string file " + table +
-            " is missing or damaged; the program cannot start. Install the program again.";
-        std::fprintf(stderr, "%s\n", text.c_str());
-        mMessageBox(text.c_str(), "KESTRIX", host::MB_OK | host::MB_ICONSTOP);
+        refuseDamagedFile("string file", table);
         return false;
     }
     for (const char* name : kRequiredSupportFiles) {
@@ -109,6 +141,11 @@ bool mCheckSupportFiles() {
             mMessageBox(text.c_str(), path.c_str(), host::MB_OK | host::MB_ICONSTOP);
             return false;
         }
+    }
+    const std::string commandFile = mSupportFilePath(kCDLFileName);
+    if (!commandFileIsWhole(commandFile)) {
+        refuseDamagedFile("command file", commandFile);
+        return false;
     }
     return true;
 }

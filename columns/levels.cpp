@@ -486,6 +486,42 @@ void mLevelOfRow(const INT4& offset, const INT4& row, INT4& level, const INT4& L
     internalError("241400");
 }
 
+std::vector<INT4> mLevelsOfRows(const INT4& offset, const INT4& rows, const INT4& L, CellStore& store) {
+    std::vector<INT4> levels(static_cast<std::size_t>(std::max<INT4>(rows, 0)), -1);
+    const Table t = readTable(store, L);
+    const bool numeric = t.width == 0 && offset == t.offset && rows <= t.rows && t.k >= 0 && t.k <= t.rows;
+    std::vector<std::pair<double, INT4>> sorted;
+    if (numeric) {
+        for (INT4 i = 0; i < t.k; ++i)
+            sorted.emplace_back(store.real(L + i), i + 1);
+        std::sort(sorted.begin(), sorted.end());
+    }
+    for (INT4 row = 1; row <= rows; ++row) {
+        INT4& level = levels[static_cast<std::size_t>(row - 1)];
+        if (numeric) {
+            const double v = store.real(offset + row);
+            if (v == kMissingValue) {
+                level = 0;
+                continue;
+            }
+            // Every level sameNumber takes lies within (1e-12 |v| + tol) / (1 - 1e-12) of v; twice
+            // that also holds what rounding may admit. The first level in the table's order wins.
+            const double reach = 2.0 * (1e-12 * std::fabs(v) + t.tol);
+            INT4 first = 0;
+            for (auto it = std::lower_bound(sorted.begin(), sorted.end(), std::make_pair(v - reach, INT4{0}));
+                 it != sorted.end() && it->first <= v + reach; ++it)
+                if ((first == 0 || it->second < first) && sameNumber(it->first, v, t.tol))
+                    first = it->second;
+            if (first > 0) {
+                level = first;
+                continue;
+            }
+        }
+        mLevelOfRow(offset, row, level, L, store);
+    }
+    return levels;
+}
+
 void mLevelOfVariableRow(const INT4& column, const INT4& row, INT4& level, const INT4& L, CellStore& store) {
     if (column < 1 || column > kMaxColumns) {
         internalError("113400");

@@ -59,6 +59,9 @@ void mSortedLevelsMasked(const INT4& column, const INT4& maskFlag, INT4& k, INT4
 // Level number of a row: 0 for a missing number or a blank text, -1 when it is no level.
 void mLevelOfRow(const INT4& offset, const INT4& row, INT4& level, const INT4& L, CellStore& store);
 void mLevelOfVariableRow(const INT4& column, const INT4& row, INT4& level, const INT4& L, CellStore& store);
+// The level numbers of rows 1..rows, as mLevelOfRow gives each: for a numeric table through its
+// levels sorted once (log k a row, so a column with a level per row costs n log n).
+std::vector<INT4> mLevelsOfRows(const INT4& offset, const INT4& rows, const INT4& L, CellStore& store);
 // The i-th level of a numeric table.
 double mNumericLevel(const INT4& i, const INT4& L, CellStore& store);
 // Level number of a text (exact 1: equal; else equal apart from case) or of a number; 0 for a

@@ -278,11 +278,13 @@ bool finishOutput(INT4 unit, const OutputSlot& slot) {
     g_decoders.erase(unit);
     if (slot.newName.empty())
         return ok;
-    if (ok && std::rename(onDisk(slot.newName).c_str(), onDisk(slot.name).c_str()) == 0) {
+    // The new file keeps the replaced one's permissions and group; a link under the name stays.
+    const int placed = ok ? host::putSavedFileInPlace(slot.newName, slot.name) : errno;
+    if (ok && placed == 0) {
         host::releaseClaim(slot.newName);
         return true;
     }
-    const int status = errno;
+    const int status = placed;
     host::releaseClaim(slot.newName, true);
     errno = status;
     return false;
@@ -554,6 +556,16 @@ void openRead(INT4 kind, INT4& unit) {
         }
         errorLine("File not found: " + name);
         return;
+    }
+    // A listing or an exec file is read to its end: a named pipe would hold the session until a
+    // writer came (the open itself waits), a device may never end (/dev/urandom), a folder holds
+    // no lines. Only a regular file is read for them.
+    if (kind == CMDFILE_DISPLAY || kind == CMDFILE_EXEC || kind == CMDFILE_MACRO) {
+        std::error_code typeError;
+        if (!std::filesystem::is_regular_file(onDisk(name), typeError)) {
+            errorLine("File or device cannot be read from: " + name);
+            return;
+        }
     }
     const INT4 opened = openForReading(kind, name, nameGiven);
     if (opened == 0)

@@ -18,6 +18,7 @@
 #include "session/session_output.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/engine_constants.h"
+#include "worksheet/engine_words.h"
 
 #include <cstring>
 
@@ -70,7 +71,7 @@ void mResetSession() {
         std::memset(g_FreeReadState.lineBuffer, ' ', 516);
         g_OutputState = OutputState{};
         g_SessionControl = SessionControl{};
-        g_FreeReadState.lineLength = 160;
+        g_FreeReadState.lineLength = kDefaultInputWidth;
         s.iReaderMode = 0;
         g_EngineConstants.largestRowCount = 200;
 

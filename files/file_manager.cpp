@@ -22,6 +22,7 @@
 #include "host/sys/file_access.h"
 #include "host/sys/file_claims.h"
 #include "host/sys/paths.h"
+#include "host/sys/process.h"
 #include "host/sys/safe_file.h"
 #include "host/sys/temp_files.h"
 #include "host/win/msgbox.h"
@@ -207,8 +208,8 @@ void reportSaveError(INT4 code) {
         id = 10091;
         break;
     case host::STG_E_MEDIUMFULL:
-        // A full device, a full quota or a file past the process's size limit.
-        id = MSG_STREAM_MEDIUM_FULL;
+        // A full device or a full quota; a file past the process's size limit is told as such.
+        id = host::fileSizeLimitReached(true) ? MSG_SAVE_PAST_FILE_SIZE_LIMIT : MSG_STREAM_MEDIUM_FULL;
         break;
     case host::STG_E_DOCFILETOOLARGE:
         // More than a compound file holds: nothing was written.
@@ -272,10 +273,11 @@ void reportCreateFailure(host::HRESULT hr) {
 }
 
 // Puts the written file in place of the target in one step: the rename replaces the old file
-// atomically, so the target holds either the old or the new contents at every moment.
+// atomically, so the target holds either the old or the new contents at every moment. The new
+// file keeps the old one's permissions and group, and a symbolic link under the name stays: the
+// file it leads to is replaced.
 bool putInPlace(const std::string& written, const std::string& target) {
-    if (written != target &&
-        std::rename(host::diskPath(written).c_str(), host::diskPath(target).c_str()) != 0)
+    if (written != target && host::putSavedFileInPlace(written, target) != 0)
         return false;
     return host::syncFile(target) == 0;
 }
@@ -288,6 +290,8 @@ public:
     SaveName(const SaveName&) = delete;
     SaveName& operator=(const SaveName&) = delete;
     explicit SaveName(const std::string& target) : m_target(target), m_written(target) {
+        // A file-size limit met by an earlier write is not this save's.
+        host::fileSizeLimitReached(true);
         mRemoveStaleSaveFiles(folderPart(target), managerFileNamePart(target));
         m_usable = mMakeSafeSaveName(m_written, m_replaced);
     }
@@ -628,13 +632,19 @@ bool mMakeSafeSaveName(std::string& path, bool& replaced) {
     if (exists(path)) {
         replaced = true;
         if (host::writeAccessError(path) != 0) {
-            box(format(10141, path), host::MB_OK | host::MB_ICONINFORMATION);
+            box(format(10141, path), host::MB_OK | host::MB_ICONEXCLAMATION);
             return false;
         }
     } else {
         const std::string folder = folderPart(path);
-        if (host::writeAccessError(folder) == EACCES) {
+        const int folderError = host::writeAccessError(folder);
+        if (folderError == EACCES) {
             box(managerText(10142), host::MB_OK | host::MB_ICONINFORMATION);
+            return false;
+        }
+        if (folderError == ENOENT || folderError == ENOTDIR) {
+            // Told as what it is, not as a refused access.
+            printErrorLines(format(MSG_SAVE_FOLDER_MISSING, folder));
             return false;
         }
     }

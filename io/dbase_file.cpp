@@ -106,7 +106,11 @@ bool parseTable(const std::string& bytes, unsigned long long fileSize, Table& ta
         return false;
     const unsigned long long needed =
         table.headerLength + static_cast<unsigned long long>(table.records) * table.recordLength;
-    return needed <= fileSize;
+    // The record count must be what the file holds: fewer records than it counts is a file cut
+    // short; more whole records than it counts (beyond the end mark, shorter than a record) is a
+    // damaged count, which would open the table in part.
+    const unsigned long long held = (fileSize - table.headerLength) / table.recordLength;
+    return needed <= fileSize && held == table.records;
 }
 
 // A language driver of Windows-1252 (ANSI) text, or none given.

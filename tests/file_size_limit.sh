@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Saves larger than the process's file-size limit (ulimit -f): each fails with the message of a
-# full device, the session goes on (no end by the file-size signal), the script's status says
+# Saves larger than the process's file-size limit (ulimit -f): each fails with the message of that
+# limit (not of a full device), the session goes on (no end by the file-size signal), the script's status says
 # that commands failed, and the files saved before stay whole.
 #   file_size_limit.sh PROGRAM
 set -u
@@ -22,8 +22,9 @@ fail() { echo "FAIL: $*"; fails=$((fails + 1)); }
 status=$(cat status)
 # The failed saves are errors of their commands: the script ends with status 3.
 [ "$status" = 3 ] || fail "the session ended with status $status: $(tail -5 out)"
-count=$(grep -c "There is no space left on the storage device" out)
-[ "$count" -ge 3 ] || fail "the failed saves are not reported as a full device ($count): $(cat out)"
+count=$(grep -c "larger than this process may write (its file-size limit" out)
+[ "$count" -ge 3 ] || fail "the failed saves are not reported as past the file-size limit ($count): $(cat out)"
+grep -q "There is no space left on the storage device" out && fail "a save past the limit was told as a full device"
 grep -q "100000" out || fail "the session did not go on after the failed saves: $(tail -20 out)"
 # A WSAVE of a text file past the limit is an error too (not a note): the script alone ends with
 # status 3, and the command's message is an error line.

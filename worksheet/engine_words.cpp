@@ -3,6 +3,7 @@
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
+#include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/random.h"
 #include "services/session_control.h"
@@ -13,6 +14,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 
 EngineWords g_EngineWords;
 INT4 g_iClassBriefLevel = 2;
@@ -259,7 +261,24 @@ void mSaveEngineState(INT4 words[kEngineStateWords]) {
     words[19] = g_RandomState.z;
 }
 
-// The words come from a project file: those that size output or input are kept within the
+namespace {
+
+// A saved width outside the range its session command takes is damage: the session's default is
+// taken instead, with a note (a width clamped to its end would leave the session unusable: at 9
+// every command longer than that is refused).
+INT4 savedWidth(INT4 saved, INT4 lowest, INT4 highest, INT4 usual, const char* what) {
+    if (saved >= lowest && saved <= highest)
+        return saved;
+    mLinePutText("* NOTE * The project's saved " + std::string(what) + " " + std::to_string(saved) +
+                 " is out of range (" + std::to_string(lowest) + " to " + std::to_string(highest) +
+                 "): " + std::to_string(usual) + " is used.");
+    mLineEnd();
+    return usual;
+}
+
+} // namespace
+
+// The words come from a project file: those that size output or input must lie within the
 // ranges that the session commands allow, so a damaged file cannot make them unusable.
 void mRestoreEngineState(const INT4 words[kEngineStateWords]) {
     g_OutputState.iDetailLevel = clampBrief(words[0]);
@@ -268,9 +287,9 @@ void mRestoreEngineState(const INT4 words[kEngineStateWords]) {
     g_OutputState.iBatchHeight = std::max<INT4>(words[3], 0);
     g_OutputState.iScreenHeight = std::max<INT4>(words[4], 0);
     g_OutputState.iPageLength = g_OutputState.iScreenHeight;
-    g_OutputState.iOutputWidth = std::clamp<INT4>(words[5], 30, 132);
+    g_OutputState.iOutputWidth = savedWidth(words[5], 30, 132, OutputState{}.iOutputWidth, "output width");
     g_OutputState.iRestoredOutputWidth = g_OutputState.iOutputWidth;
-    g_FreeReadState.lineLength = std::clamp<INT4>(words[6], 9, 512);
+    g_FreeReadState.lineLength = savedWidth(words[6], 9, 512, kDefaultInputWidth, "input width");
     g_SessionControl.bFitConstant = words[7];
     g_OutputState.bInteractive = words[8];
     g_MacroSwitches.errorSwitch = words[9];

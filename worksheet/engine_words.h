@@ -63,6 +63,8 @@ INT4 mReturnTrue(const INT4& ignored);
 
 // The session-state record.
 inline constexpr INT4 kEngineStateWords = 20;
+// The input width (IW) a session starts with.
+inline constexpr INT4 kDefaultInputWidth = 160;
 inline constexpr INT4 kEngineStateCells = 8;
 void mSaveEngineState(INT4 words[kEngineStateWords]);
 void mRestoreEngineState(const INT4 words[kEngineStateWords]);

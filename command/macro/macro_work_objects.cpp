@@ -14,18 +14,27 @@
 namespace {
 
 constexpr INT4 kIntegerSlots = 200; // the next-free counter of integer blocks may not pass it
-constexpr INT4 kTextSlots = 25;     // ... nor that of kind 12 texts
 constexpr INT4 kFirstConstantSlot = 26;
 constexpr INT4 kLastConstantSlot = 50;
+// Kind 12 texts take slots 1 to 24, then, past those, the slots after the constants': each
+// compiled macro file holds one and each call level one more, so that a chain of global macros
+// as deep as the call levels allow (one macro calling itself stops at 20 layers) has its texts.
+// The next-free counter may not pass kTextCountLimit.
+constexpr INT4 kLowTextSlots = 24;
+constexpr INT4 kTextCountLimit = 200;
+constexpr INT4 textSlot(INT4 count) {
+    return count <= kLowTextSlots ? count : count + (kLastConstantSlot - kLowTextSlots);
+}
+constexpr INT4 kLastSlot = textSlot(kTextCountLimit - 1);
 constexpr INT4 kHeaderBase = 126;
 constexpr INT4 kOneByteLimit = 115;
 
 struct TextPool {
     std::vector<std::uint8_t> bytes = std::vector<std::uint8_t>(kMacroTextPoolSize, 0);
-    INT4 nextFree = 1;                         // 1-based
-    INT4 position[kLastConstantSlot + 1] = {}; // first header byte of each slot; 0 empty
-    INT4 nextText = 1;                         // next kind 12 slot
-    INT4 nextBlock = 1;                        // next kind 11 slot
+    INT4 nextFree = 1;                 // 1-based
+    INT4 position[kLastSlot + 1] = {}; // first header byte of each slot; 0 empty
+    INT4 nextText = 1;                 // the count of kind 12 texts plus 1 (the next one's slot: textSlot)
+    INT4 nextBlock = 1;                // next kind 11 slot
 };
 
 TextPool& pool() {
@@ -149,16 +158,18 @@ void MGOBJ(const INT4& kind, const INT4& requested, INT4& granted, INT4& slot, I
             slot = -1;
             return;
         }
-    } else if (kind == MOBJ_TEXT && p.nextText + 1 <= kTextSlots) {
-        slot = p.nextText;
+    } else if (kind == MOBJ_TEXT && p.nextText + 1 <= kTextCountLimit) {
+        slot = textSlot(p.nextText);
         found = true;
     } else if (kind == MOBJ_INTEGERS && p.nextBlock + 1 <= kIntegerSlots) {
         slot = p.nextBlock;
         found = true;
     }
     if (!found) {
+        // Out of slots is a limit of the run (a macro that calls very many files), not a fault of
+        // the program: the work-space error and "Completion of computation impossible."
         mMacroReportError(46, 0, 6, "MGOBJ");
-        mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         slot = -1;
         return;
     }
@@ -200,7 +211,7 @@ void MROBJ(const INT4& kind, const INT4& slot) {
         return;
     }
     if (kind == MOBJ_TEXT) {
-        if (slot != p.nextText - 1 || slot < 1) {
+        if (p.nextText <= 1 || slot != textSlot(p.nextText - 1)) {
             internalError("337600");
             return;
         }
@@ -243,7 +254,7 @@ INT4 mMacroObjectCapacity(INT4 kind, INT4 requested) {
 
 void IKEXPN(const INT4& slot, const INT4& newLength) {
     INT4 content = 0, length = 0, total = 0;
-    if (slot < 1 || slot > kLastConstantSlot || !readObject(slot, content, length, total)) {
+    if (slot < 1 || slot > kLastSlot || !readObject(slot, content, length, total)) {
         mMacroReportError(45, 0, 6, "IKEXPN");
         mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
         return;
@@ -269,7 +280,7 @@ void IKEXPN(const INT4& slot, const INT4& newLength) {
 
 void mMacroShrinkTextObject(INT4 slot, INT4 newLength) {
     INT4 content = 0, length = 0, total = 0;
-    if (slot < 1 || slot > kLastConstantSlot || !readObject(slot, content, length, total))
+    if (slot < 1 || slot > kLastSlot || !readObject(slot, content, length, total))
         return;
     if (newLength > length || newLength < 1) {
         internalError("300900");
@@ -298,7 +309,7 @@ void mMacroShrinkIntegerObject(INT4 slot, INT4 newWords) {
 void mMacroCompactTextPool() {
     TextPool& p = pool();
     std::vector<INT4> slots;
-    for (INT4 s = 1; s <= kLastConstantSlot; ++s) {
+    for (INT4 s = 1; s <= kLastSlot; ++s) {
         if (p.position[s] != 0)
             slots.push_back(s);
     }
@@ -318,14 +329,14 @@ void mMacroCompactTextPool() {
 
 INT4 mMacroTextObjectPosition(INT4 slot) {
     INT4 content = 0, length = 0, total = 0;
-    if (slot < 1 || slot > kLastConstantSlot || !readObject(slot, content, length, total))
+    if (slot < 1 || slot > kLastSlot || !readObject(slot, content, length, total))
         return 0;
     return content;
 }
 
 INT4 mMacroTextObjectLength(INT4 slot) {
     INT4 content = 0, length = 0, total = 0;
-    if (slot < 1 || slot > kLastConstantSlot || !readObject(slot, content, length, total))
+    if (slot < 1 || slot > kLastSlot || !readObject(slot, content, length, total))
         return 0;
     return length;
 }

@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string_view>
+#include <unordered_map>
 
 namespace {
 
@@ -21,29 +22,76 @@ std::string_view trimmed(const std::string& text) {
     return end == std::string::npos ? std::string_view() : std::string_view(text).substr(0, end + 1);
 }
 
-// The first row of the table's from column that matches the value; -1 when none does.
-INT4 numericMatch(const std::vector<double>& from, double value, double eps) {
-    for (std::size_t r = 0; r < from.size(); ++r) {
-        const double f = from[r];
-        if (f == kMissingValue || value == kMissingValue) {
-            if (f == value)
-                return static_cast<INT4>(r);
-            continue;
-        }
-        const double tol = 1e-12 * std::fabs(f) + eps;
-        if (f - tol <= value && value <= f + tol)
-            return static_cast<INT4>(r);
-    }
-    return -1;
+// Whether the table's value f stands for the data value (both present): within a relative
+// 1e-12 of f, or within eps.
+bool numbersMatch(double f, double value, double eps) {
+    const double tol = 1e-12 * std::fabs(f) + eps;
+    return f - tol <= value && value <= f + tol;
 }
 
-INT4 textMatch(const std::vector<std::string>& from, const std::string& value) {
-    const std::string_view wanted = trimmed(value);
-    for (std::size_t r = 0; r < from.size(); ++r)
-        if (trimmed(from[r]) == wanted)
-            return static_cast<INT4>(r);
-    return -1;
-}
+// The table's from column, sorted, so that each data value finds its first matching row by a
+// binary search: n log n in all, whatever the table's length.
+class NumericTable {
+public:
+    NumericTable(const std::vector<double>& from, double eps) : eps_(eps) {
+        for (std::size_t r = 0; r < from.size(); ++r) {
+            if (from[r] == kMissingValue) {
+                if (missingRow_ < 0)
+                    missingRow_ = static_cast<INT4>(r);
+            } else {
+                keys_.push_back({from[r], static_cast<INT4>(r)});
+            }
+        }
+        std::sort(keys_.begin(), keys_.end(), [](const Key& a, const Key& b) {
+            return a.value < b.value || (a.value == b.value && a.row < b.row);
+        });
+        // Of equal values only the first row can be the first match.
+        keys_.erase(std::unique(keys_.begin(), keys_.end(),
+                                [](const Key& a, const Key& b) { return a.value == b.value; }),
+                    keys_.end());
+    }
+    // The first row of the table that matches the value; -1 when none does. A missing value
+    // matches only a missing value.
+    INT4 match(double value) const {
+        if (value == kMissingValue)
+            return missingRow_;
+        // Every matching f lies within (1e-12 |value| + eps) / (1 - 1e-12) of the value; twice that
+        // also takes what the rounding of the test may admit.
+        const double reach = 2.0 * (1e-12 * std::fabs(value) + eps_);
+        auto it = std::lower_bound(keys_.begin(), keys_.end(), value - reach,
+                                   [](const Key& k, double v) { return k.value < v; });
+        INT4 best = -1;
+        for (; it != keys_.end() && it->value <= value + reach; ++it)
+            if ((best < 0 || it->row < best) && numbersMatch(it->value, value, eps_))
+                best = it->row;
+        return best;
+    }
+
+private:
+    struct Key {
+        double value;
+        INT4 row;
+    };
+    std::vector<Key> keys_;
+    INT4 missingRow_ = -1;
+    double eps_;
+};
+
+// The first row of each trimmed text of the table's from column.
+class TextTable {
+public:
+    explicit TextTable(const std::vector<std::string>& from) {
+        for (std::size_t r = 0; r < from.size(); ++r)
+            first_.emplace(trimmed(from[r]), static_cast<INT4>(r));
+    }
+    INT4 match(const std::string& value) const {
+        const auto it = first_.find(trimmed(value));
+        return it == first_.end() ? -1 : it->second;
+    }
+
+private:
+    std::unordered_map<std::string_view, INT4> first_;
+};
 
 } // namespace
 
@@ -82,15 +130,17 @@ void mConvertCommand(INT4& result) {
     ColumnValues out;
     out.width = to.width;
     INT4 unconverted = 0;
+    const NumericTable numericTable(from.numbers, eps);
+    const TextTable textTable(from.texts); // holds views of from's texts
     for (INT4 r = 0; r < data.rows(); ++r) {
         const auto row = static_cast<std::size_t>(r);
         INT4 match = -1;
         bool missing = false;
         if (data.isText()) {
-            match = textMatch(from.texts, data.texts[row]);
+            match = textTable.match(data.texts[row]);
             missing = trimmed(data.texts[row]).empty();
         } else {
-            match = numericMatch(from.numbers, data.numbers[row], eps);
+            match = numericTable.match(data.numbers[row]);
             missing = data.numbers[row] == kMissingValue;
         }
         if (match < 0 && !missing)

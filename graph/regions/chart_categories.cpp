@@ -9,6 +9,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
+#include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
@@ -35,37 +38,83 @@ CategoryList emptyList(bool text) {
     return list;
 }
 
+constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+
+// Numbers by value, each with its place in a list: a value finds the first place (in list order)
+// of the numbers within reach of it in log n steps, as a scan of the list would find it, so that a
+// category variable with a value per row (a continuous column) costs n log n.
+class NumberPlaces {
+public:
+    void add(double x, std::size_t place) {
+        if (mIsMissingValue(x)) {
+            if (missing_ == kNone)
+                missing_ = place;
+        } else {
+            byValue_.emplace(x, place);
+        }
+    }
+    // The first place whose number c the test takes (tested only for c within `reach` of x, which
+    // must hold every c it takes); a missing value finds the first missing number. kNone when none.
+    template <class Test> std::size_t first(double x, double reach, Test takes) const {
+        if (mIsMissingValue(x))
+            return missing_;
+        std::size_t best = kNone;
+        for (auto it = byValue_.lower_bound(x - reach); it != byValue_.end() && it->first <= x + reach; ++it)
+            if (it->second < best && takes(it->first))
+                best = it->second;
+        return best;
+    }
+
+private:
+    std::multimap<double, std::size_t> byValue_;
+    std::size_t missing_ = kNone;
+};
+
+// Every b that sameNumber(b, x) takes lies within 1e-14 |x| / (1 - 1e-14) of x; twice 1e-14 |x|
+// also holds what rounding may admit.
+double sameNumberReach(double x) {
+    return 2e-14 * std::fabs(x);
+}
+
 // Merges the distinct values of one graph into the list, counting the graphs a category occurs in.
 void merge(CategoryList& list, const CategoryColumn& column) {
     if (column.text) {
-        std::vector<std::string> seen;
+        std::unordered_set<std::string> seen;
+        std::unordered_map<std::string, std::size_t> places;
+        for (std::size_t i = 0; i < list.texts.size(); ++i)
+            places.emplace(list.texts[i], i);
         for (const std::string& raw : column.texts) {
             // Texts compare without their trailing blanks.
-            const std::string t = mTrimmedRight(raw);
-            if (std::find(seen.begin(), seen.end(), t) != seen.end())
+            std::string t = mTrimmedRight(raw);
+            if (!seen.insert(t).second)
                 continue;
-            seen.push_back(t);
-            const auto at = std::find(list.texts.begin(), list.texts.end(), t);
-            if (at != list.texts.end())
-                ++list.graphCounts[static_cast<std::size_t>(at - list.texts.begin())];
+            const auto at = places.find(t);
+            if (at != places.end())
+                ++list.graphCounts[at->second];
             else {
-                list.texts.push_back(t);
+                places.emplace(t, list.texts.size());
+                list.texts.push_back(std::move(t));
                 list.graphCounts.push_back(1);
             }
         }
         return;
     }
-    std::vector<double> seen;
+    NumberPlaces seen, places;
+    std::size_t seenCount = 0;
+    for (std::size_t i = 0; i < list.numbers.size(); ++i)
+        places.add(list.numbers[i], i);
     for (const double x : column.numbers) {
-        if (std::any_of(seen.begin(), seen.end(), [x](double s) { return sameNumber(s, x); }))
+        const double reach = sameNumberReach(x);
+        if (seen.first(x, reach, [x](double s) { return sameNumber(s, x); }) != kNone)
             continue;
-        seen.push_back(x);
-        const auto at = std::find_if(list.numbers.begin(), list.numbers.end(),
-                                     [x](double c) { return sameNumber(c, x); });
-        if (at != list.numbers.end())
-            ++list.graphCounts[static_cast<std::size_t>(at - list.numbers.begin())];
-        else
+        seen.add(x, seenCount++);
+        const std::size_t at = places.first(x, reach, [x](double c) { return sameNumber(c, x); });
+        if (at != kNone)
+            ++list.graphCounts[at];
+        else {
+            places.add(x, list.numbers.size());
             addNumber(list, x);
+        }
     }
 }
 
@@ -102,31 +151,31 @@ CategoryList mCollectCommonCategories(const std::vector<CategoryColumn>& graphs,
 std::vector<INT4> mMapDataToCategories(const CategoryColumn& column, const CategoryList& list) {
     std::vector<INT4> numbers;
     if (column.text) {
+        std::unordered_map<std::string, std::size_t> places;
+        for (std::size_t i = 0; i < list.texts.size(); ++i)
+            places.emplace(list.texts[i], i);
         for (const std::string& raw : column.texts) {
-            const std::string t = mTrimmedRight(raw);
-            const auto at = std::find(list.texts.begin(), list.texts.end(), t);
-            if (at == list.texts.end()) {
+            const auto at = places.find(mTrimmedRight(raw));
+            if (at == places.end()) {
                 mPutInternalError("GUTIL", "384800");
                 numbers.push_back(0);
             } else
-                numbers.push_back(static_cast<INT4>(at - list.texts.begin()) + 1);
+                numbers.push_back(static_cast<INT4>(at->second) + 1);
         }
         return numbers;
     }
     const double scale = 1e-14 * std::max(list.minimum, list.maximum);
+    NumberPlaces places;
+    for (std::size_t i = 0; i < list.numbers.size(); ++i)
+        places.add(list.numbers[i], i);
     for (const double x : column.numbers) {
-        INT4 found = 0;
-        for (std::size_t i = 0; i < list.numbers.size() && found == 0; ++i) {
-            const double c = list.numbers[i];
-            const bool match = mIsMissingValue(x)
-                                   ? mIsMissingValue(c)
-                                   : !mIsMissingValue(c) && std::fabs(x - c) <= std::fabs(x) * 1e-12 + scale;
-            if (match)
-                found = static_cast<INT4>(i) + 1;
-        }
-        if (found == 0)
+        const double tolerance = std::fabs(x) * 1e-12 + scale;
+        const std::size_t at = places.first(x, 2.0 * std::max(tolerance, 0.0), [x, tolerance](double c) {
+            return std::fabs(x - c) <= tolerance;
+        });
+        if (at == kNone)
             mPutInternalError("GUTIL", "381000");
-        numbers.push_back(found);
+        numbers.push_back(at == kNone ? 0 : static_cast<INT4>(at) + 1);
     }
     return numbers;
 }

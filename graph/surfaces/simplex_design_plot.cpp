@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <set>
 #include <string>
 
 const char kSimplexKeywordWords[kSimplexKeywordCount][5] = {
@@ -457,10 +458,19 @@ std::vector<double> amountLevels() {
     for (INT4 c : g_settings.process)
         process.push_back(simplexColumnValues(c));
     const std::vector<double> amount = simplexColumnValues(g_settings.amount);
-    for (std::size_t r : designRows(components, process, amount))
-        if (std::none_of(levels.begin(), levels.end(), [&](double v) { return sameValue(v, amount[r]); }))
-            levels.push_back(amount[r]);
-    std::sort(levels.begin(), levels.end());
+    // The levels kept so far by value: a new amount is looked for among those within reach of it
+    // (every level sameValue takes lies within 1e-6 max(1, |x|) / (1 - 1e-6) of x), so that an
+    // amount with a value per row costs n log n.
+    std::set<double> kept;
+    for (std::size_t r : designRows(components, process, amount)) {
+        const double x = amount[r], reach = 2e-6 * std::max(1.0, std::fabs(x));
+        bool found = false;
+        for (auto it = kept.lower_bound(x - reach); !found && it != kept.end() && *it <= x + reach; ++it)
+            found = sameValue(*it, x);
+        if (!found)
+            kept.insert(x);
+    }
+    levels.assign(kept.begin(), kept.end());
     return levels;
 }
 
@@ -706,10 +716,13 @@ bool readSimplex() {
             return false;
         }
     }
+    std::vector<std::vector<double>> columns;
+    for (INT4 c : g_settings.components)
+        columns.push_back(simplexColumnValues(c));
     for (INT4 r = 1; r <= rows; ++r) {
         bool ok = true;
-        for (INT4 c : g_settings.components)
-            ok = ok && simplexColumnValues(c)[static_cast<std::size_t>(r - 1)] != kMissingValue;
+        for (const std::vector<double>& column : columns)
+            ok = ok && column[static_cast<std::size_t>(r - 1)] != kMissingValue;
         complete += ok ? 1 : 0;
     }
     if (complete < q) {

@@ -13,9 +13,12 @@ struct Objects {
     std::map<WindowId, Wnd*> byWindow;
 };
 
+// Never destroyed: a process ended by exit() from inside the window system (its display gone)
+// runs the static destructors while the objects' windows are still open, and an object freed then
+// would reach a table already gone. The operating system takes the memory back.
 Objects& objects() {
-    static Objects o;
-    return o;
+    static Objects* const o = new Objects;
+    return *o;
 }
 
 } // namespace

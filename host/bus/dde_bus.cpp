@@ -12,6 +12,7 @@
 #include <deque>
 #include <map>
 #include <optional>
+#include <unistd.h>
 
 namespace host::ddebus {
 
@@ -22,6 +23,7 @@ constexpr const char* kInterface = "org.kestrix.Dde";
 constexpr const char* kErrorNotProcessed = "org.kestrix.Dde.Error.NotProcessed";
 constexpr const char* kErrorBusy = "org.kestrix.Dde.Error.Busy";
 constexpr const char* kErrorFailed = "org.kestrix.Dde.Error.Failed";
+constexpr const char* kErrorAccessDenied = "org.freedesktop.DBus.Error.AccessDenied";
 constexpr std::size_t kMaxPending = 10000;
 
 constexpr const char kIntrospection[] =
@@ -74,6 +76,10 @@ struct State {
     std::map<std::string, Followed> followed;
     std::deque<Pending> pending;
     int events = 0;
+    // Whether the bus reaches this program over a local (Unix) socket, and what it said of each
+    // caller's user (true: this program's own).
+    bool localTransport = false;
+    std::map<std::string, bool> callers;
 };
 
 State& state() {
@@ -161,6 +167,46 @@ void answer(Method method, Status status, const std::string& reply, GDBusMethodI
     }
 }
 
+// Whether the connection runs over a local socket: only there can the bus know who its callers
+// are (over TCP, with anonymous authentication, any machine's user may call).
+bool overLocalSocket(GDBusConnection* connection) {
+    GIOStream* stream = g_dbus_connection_get_stream(connection);
+    if (stream == nullptr || !G_IS_SOCKET_CONNECTION(stream))
+        return false;
+    GSocket* socket = g_socket_connection_get_socket(G_SOCKET_CONNECTION(stream));
+    return socket != nullptr && g_socket_get_family(socket) == G_SOCKET_FAMILY_UNIX;
+}
+
+// Whether a caller may run transactions: its connection must belong to this program's Unix user,
+// as the bus tells (a caller it cannot tell the user of is refused), on a local transport. A
+// transaction runs session commands and writes cells as this user.
+bool callerAdmitted(const char* sender) {
+    State& s = state();
+    if (!s.localTransport || sender == nullptr || *sender == '\0')
+        return false;
+    const auto known = s.callers.find(sender);
+    if (known != s.callers.end())
+        return known->second;
+    bool own = false;
+    GError* error = nullptr;
+    GVariant* result = g_dbus_connection_call_sync(
+        s.connection, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus",
+        "GetConnectionUnixUser", g_variant_new("(s)", sender), G_VARIANT_TYPE("(u)"), G_DBUS_CALL_FLAGS_NONE,
+        5000, nullptr, &error);
+    if (result != nullptr) {
+        guint32 user = 0;
+        g_variant_get(result, "(u)", &user);
+        own = user == static_cast<guint32>(::getuid());
+        g_variant_unref(result);
+    }
+    g_clear_error(&error);
+    // Names of a bus are never given twice, so the answer holds; the memory stays bounded.
+    if (s.callers.size() >= kMaxPending)
+        s.callers.clear();
+    s.callers[sender] = own;
+    return own;
+}
+
 // Transactions are only taken in here; serveNext() answers them one at a time, in order.
 void onMethodCall(GDBusConnection*, const gchar* sender, const gchar*, const gchar*, const gchar* name,
                   GVariant* parameters, GDBusMethodInvocation* invocation, gpointer) {
@@ -169,6 +215,11 @@ void onMethodCall(GDBusConnection*, const gchar* sender, const gchar*, const gch
     Method method{};
     if (!methodFromName(name, method) || !s.handler) {
         g_dbus_method_invocation_return_dbus_error(invocation, kErrorNotProcessed, "Unknown transaction.");
+        return;
+    }
+    if (!callerAdmitted(sender)) {
+        g_dbus_method_invocation_return_dbus_error(
+            invocation, kErrorAccessDenied, "Only this program's user on this machine may link to it.");
         return;
     }
     // The interface's description has made GDBus check the argument types already.
@@ -216,8 +267,8 @@ void onAdviseSignal(GDBusConnection*, const gchar* sender, const gchar*, const g
     g_variant_get(parameters, "(&s&s&s&s)", &service, &topic, &item, &data);
     const std::string name = fromWire(service);
     auto it = s.followed.find(name);
-    // Only the present owner of a followed service may send its updates.
-    if (it == s.followed.end() || sender == nullptr || it->second.owner != sender)
+    // Only the present owner of a followed service may send its updates, and only as this user.
+    if (it == s.followed.end() || sender == nullptr || it->second.owner != sender || !callerAdmitted(sender))
         return;
     if (std::strlen(data) > kMaxPayload)
         return;
@@ -344,6 +395,8 @@ bool connect() {
     }
     g_dbus_connection_set_exit_on_close(connection, FALSE);
     s.connection = connection;
+    s.localTransport = overLocalSocket(connection);
+    s.callers.clear();
     s.adviseSubscription = inContext([&] {
         return g_dbus_connection_signal_subscribe(connection, nullptr, kInterface, "Advise", kPath, nullptr,
                                                   G_DBUS_SIGNAL_FLAGS_NONE, onAdviseSignal, nullptr, nullptr);

@@ -73,9 +73,27 @@ bool standardInputIsScript() {
     return S_ISREG(info.st_mode) || S_ISFIFO(info.st_mode) || S_ISSOCK(info.st_mode);
 }
 
+namespace {
+
+volatile sig_atomic_t g_fileSizeLimitReached = 0;
+
+void noteFileSizeLimit(int) {
+    g_fileSizeLimitReached = 1;
+}
+
+} // namespace
+
+bool fileSizeLimitReached(bool clear) {
+    const bool reached = g_fileSizeLimitReached != 0;
+    if (clear)
+        g_fileSizeLimitReached = 0;
+    return reached;
+}
+
 void ignoreFileSizeLimitSignal() {
     struct sigaction action {};
-    action.sa_handler = SIG_IGN;
+    action.sa_handler = noteFileSizeLimit;
+    action.sa_flags = SA_RESTART;
     sigemptyset(&action.sa_mask);
     ::sigaction(SIGXFSZ, &action, nullptr);
 }

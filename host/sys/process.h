@@ -35,8 +35,11 @@ std::FILE* openControllingTerminal();
 // desktop's launcher gives) is none.
 bool standardInputIsScript();
 
-// Makes a write past the process's file-size limit fail with EFBIG (reported like a full device)
-// instead of ending the process with the file-size signal.
+// Makes a write past the process's file-size limit fail with EFBIG instead of ending the process
+// with the file-size signal; the signal is only noted (fileSizeLimitReached).
 void ignoreFileSizeLimitSignal();
+// True when a write went past the process's file-size limit (ulimit -f) since the last call with
+// `clear`; a full device gives the same EFBIG-like failure without it. `clear` forgets it.
+bool fileSizeLimitReached(bool clear);
 
 } // namespace host

@@ -47,7 +47,126 @@ bool fileStillNamed(int fd, const char* path) {
            named.st_dev == opened.st_dev && named.st_ino == opened.st_ino;
 }
 
+// The file a write to the disk path replaces: the path itself, or the end of the chain of
+// symbolic links it starts (also when that end names nothing yet). A chain that loops, or is
+// longer than the system follows, is given back as the path, whose use then fails as the
+// system's own would.
+std::string replacedDiskFile(const std::string& path) {
+    std::string at = path;
+    for (int step = 0; step < 40; ++step) {
+        struct stat st {};
+        if (::lstat(at.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))
+            return at;
+        std::vector<char> buffer(static_cast<std::size_t>(st.st_size > 0 ? st.st_size : 255) + 1);
+        const ssize_t n = ::readlink(at.c_str(), buffer.data(), buffer.size());
+        if (n < 0 || static_cast<std::size_t>(n) >= buffer.size())
+            return path;
+        std::string next(buffer.data(), static_cast<std::size_t>(n));
+        if (next.empty())
+            return path;
+        if (next.front() != '/') {
+            const std::size_t slash = at.rfind('/');
+            if (slash != std::string::npos)
+                next = at.substr(0, slash + 1) + next;
+        }
+        at = std::move(next);
+    }
+    return path;
+}
+
+// Gives the open file the permissions and group of the replaced file (nothing when there is
+// none). The group is kept where the system lets the owner set it; the permissions always.
+int keepReplacedAttributes(int fd, const std::string& replaced) {
+    struct stat st {};
+    if (::stat(replaced.c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+        return 0;
+    struct stat own {};
+    if (::fstat(fd, &own) == 0 && own.st_gid != st.st_gid &&
+        ::fchown(fd, static_cast<uid_t>(-1), st.st_gid) != 0) {
+        // Not a group of ours: the file keeps the group it was made with.
+    }
+    // The permission bits only: no set-id bit passes to a file this program wrote.
+    return ::fchmod(fd, st.st_mode & 0777) == 0 ? 0 : errno;
+}
+
+int syncFolderOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    const int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0;
+    const int error = ::fsync(dirFd) == 0 ? 0 : errno;
+    ::close(dirFd);
+    return error;
+}
+
+// Copies the file's contents into a new file beside `replaced` and renames it over that file.
+int copyInPlace(const std::string& from, const std::string& replaced) {
+    const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0)
+        return errno;
+    std::string temp = replaced + std::string(kReplaceFileMark) + "XXXXXX";
+    std::vector<char> name(temp.begin(), temp.end());
+    name.push_back('\0');
+    const int out = ::mkostemp(name.data(), O_CLOEXEC);
+    if (out < 0) {
+        const int error = errno;
+        ::close(in);
+        return error;
+    }
+    int error = 0;
+    char buffer[65536];
+    for (;;) {
+        const ssize_t n = ::read(in, buffer, sizeof buffer);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0) {
+            error = errno;
+            break;
+        }
+        if (n == 0)
+            break;
+        if ((error = writeAll(out, std::string_view(buffer, static_cast<std::size_t>(n)))) != 0)
+            break;
+    }
+    ::close(in);
+    if (error == 0)
+        error = keepReplacedAttributes(out, replaced);
+    if (error == 0 && ::fsync(out) != 0)
+        error = errno;
+    if (::close(out) != 0 && error == 0)
+        error = errno;
+    if (error == 0 && ::rename(name.data(), replaced.c_str()) != 0)
+        error = errno;
+    if (error != 0)
+        ::unlink(name.data());
+    return error;
+}
+
 } // namespace
+
+int putSavedFileInPlace(const std::string& written, const std::string& target) {
+    const std::string from = diskPath(written), to = diskPath(target);
+    const std::string replaced = replacedDiskFile(to);
+    if (from == replaced)
+        return 0;
+    const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    int error = keepReplacedAttributes(fd, replaced);
+    ::close(fd);
+    if (error != 0)
+        return error;
+    if (::rename(from.c_str(), replaced.c_str()) == 0)
+        return replaced == to ? 0 : syncFolderOf(replaced);
+    if (errno != EXDEV)
+        return errno;
+    // The link leads to another file system: a copy is made there and the new file goes.
+    error = copyInPlace(from, replaced);
+    if (error == 0)
+        ::unlink(from.c_str());
+    return error;
+}
 
 int replaceFile(const std::string& path, std::string_view bytes, bool durable) {
     return replaceFileWith(
@@ -59,6 +178,10 @@ int replaceFileWith(const std::string& path, const std::function<int(int fd)>& w
     struct stat existing {};
     if (::stat(diskPath(path).c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
         return S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
+    // A file the user may not write (made read-only) is not replaced either: the rename would
+    // put a new file in its place all the same. The rule SAVE follows.
+    if (::access(diskPath(path).c_str(), F_OK) == 0 && ::access(diskPath(path).c_str(), W_OK) != 0)
+        return errno;
     // A replace of this file that was killed part-way left its new file behind; no process
     // holds it any more (a replace still running keeps its lock), so it goes now.
     const std::size_t slash = path.rfind('/');
@@ -69,8 +192,10 @@ int replaceFileWith(const std::string& path, const std::function<int(int fd)>& w
     // The new file is created exclusively (no other file can be taken over) and locked at once, so
     // the clean-up of leftovers in another session leaves it alone while it is written. A name that
     // such a clean-up removed between the creation and the lock is given up for a new one.
+    // A symbolic link keeps its place: the file it leads to is replaced.
+    const std::string replaced = replacedDiskFile(diskPath(path));
     for (int attempt = 0; fd < 0; ++attempt) {
-        const std::string temp = diskPath(path + std::string(kReplaceFileMark)) + "XXXXXX";
+        const std::string temp = replaced + std::string(kReplaceFileMark) + "XXXXXX";
         name.assign(temp.begin(), temp.end());
         name.push_back('\0');
         fd = ::mkostemp(name.data(), O_CLOEXEC);
@@ -86,6 +211,8 @@ int replaceFileWith(const std::string& path, const std::function<int(int fd)>& w
     int error = write(fd);
     if (error == 0 && ::fchmod(fd, modeFor(path)) != 0)
         error = errno;
+    if (error == 0)
+        error = keepReplacedAttributes(fd, replaced);
     if (error == 0 && durable && ::fsync(fd) != 0)
         error = errno;
     // The lock stays with a second descriptor of the file until it is in place: a failure to
@@ -95,7 +222,7 @@ int replaceFileWith(const std::string& path, const std::function<int(int fd)>& w
         error = errno;
     if (::close(fd) != 0 && error == 0)
         error = errno;
-    if (error == 0 && ::rename(name.data(), diskPath(path).c_str()) != 0)
+    if (error == 0 && ::rename(name.data(), replaced.c_str()) != 0)
         error = errno;
     if (error != 0) {
         ::unlink(name.data());

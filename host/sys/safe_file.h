@@ -23,6 +23,13 @@ int writeAll(int fd, std::string_view bytes);
 // no user file carries, so that the leftovers of an interrupted save can be told apart.
 inline constexpr std::string_view kReplaceFileMark = ".ksxnew-";
 
+// Puts the new file `written` (made beside the target) in the place of the file a save to
+// `target` replaces: the target itself, or, when it is a symbolic link, the file the link leads
+// to (the link stays and shows the new contents). The new file takes the permissions and the
+// group of the file it replaces. A link to another file system gets a copy made beside its file.
+// Returns 0 or the errno; on failure the old file is untouched and `written` is left to the caller.
+int putSavedFileInPlace(const std::string& written, const std::string& target);
+
 // Forces the file's contents and its folder entry to disk. Returns 0 or the errno.
 int syncFile(const std::string& path);
 

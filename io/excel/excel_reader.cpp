@@ -61,6 +61,7 @@ private:
 
     INT2 dimensions(const uint8_t* p, std::size_t n);
     INT2 lookAheadSize(INT4 rows, int64_t columns, INT4 origin);
+    bool cellPlaceOfRecord(uint32_t& row, uint32_t& lastColumn) const;
     INT2 formula(const uint8_t* p, std::size_t n);
     bool stringResult(std::string& text);
     INT2 label(const uint8_t* p, std::size_t n);
@@ -137,24 +138,79 @@ bool ExcelReader::readDimensions(const uint8_t* p, std::size_t n, INT4& rows, in
     return true;
 }
 
+// The row and the last column of the current record when it is a cell record.
+bool ExcelReader::cellPlaceOfRecord(uint32_t& row, uint32_t& lastColumn) const {
+    const uint8_t* p = m_file.data();
+    const std::size_t n = m_file.size();
+    if (n < 4)
+        return false;
+    switch (classifyXlsRecord(m_version, m_file.type())) {
+    case XlsRecord::Blank:
+    case XlsRecord::Integer:
+    case XlsRecord::Number:
+    case XlsRecord::Label:
+    case XlsRecord::BoolErr:
+    case XlsRecord::Formula:
+    case XlsRecord::Rk:
+    case XlsRecord::LabelSst:
+        row = getU16(p);
+        lastColumn = getU16(p + 2);
+        return true;
+    case XlsRecord::MulRk:
+    case XlsRecord::MulBlank:
+        if (n < 6)
+            return false;
+        row = getU16(p);
+        lastColumn = getU16(p + n - 2);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The size the reading takes: each sheet's stated size (its DIMENSIONS), grown to take every
+// cell its records hold, so that a damaged size record does not drop cells; the sheets side by
+// side. `rows` and `columns` are those the first sheet states.
 INT2 ExcelReader::lookAheadSize(INT4 rows, int64_t columns, INT4 origin) {
     const long back = m_file.tell();
+    int64_t total = 0, sheetColumns = columns;
     while (m_file.next() == RecordFile::Step::Record) {
         if (isPadding())
             continue;
-        if (classifyXlsRecord(m_version, m_file.type()) != XlsRecord::Dimensions)
+        const XlsRecord record = classifyXlsRecord(m_version, m_file.type());
+        if (record == XlsRecord::EndOfFile && !wide())
+            break;
+        uint32_t row = 0, lastColumn = 0;
+        if (cellPlaceOfRecord(row, lastColumn)) {
+            rows = std::max<INT4>(rows, static_cast<INT4>(std::min<uint32_t>(row + 1, 65536)));
+            sheetColumns = std::max<int64_t>(sheetColumns, static_cast<int64_t>(lastColumn) + 1);
+            continue;
+        }
+        if (record != XlsRecord::Dimensions)
             continue;
         INT4 r, o;
         int64_t c;
         if (!readDimensions(m_file.data(), m_file.size(), r, c, o))
             return EFERR_INVALID_FILE_TYPE;
         rows = std::max(rows, r);
-        columns += c;
-        if (columns > std::numeric_limits<INT4>::max())
+        total += sheetColumns;
+        sheetColumns = c;
+        if (total > std::numeric_limits<INT4>::max())
             return EFERR_INVALID_FILE_TYPE;
     }
+    columns = total + sheetColumns;
+    if (columns > std::numeric_limits<INT4>::max())
+        return EFERR_INVALID_FILE_TYPE;
     if (!m_file.seek(back))
         return EFERR_READ_WRITE;
+    if (!wide()) {
+        // Sent by the record loop.
+        startCell(DT_SIZE);
+        m_cell.i4Row = rows;
+        m_cell.i4Col = static_cast<INT4>(columns);
+        m_cell.u.i4Value = origin;
+        return EFERR_NONE;
+    }
     startCell(DT_SIZE);
     m_cell.i4Row = rows;
     m_cell.i4Col = static_cast<INT4>(columns);
@@ -167,14 +223,8 @@ INT2 ExcelReader::dimensions(const uint8_t* p, std::size_t n) {
     int64_t columns;
     if (!readDimensions(p, n, rows, columns, origin))
         return EFERR_INVALID_FILE_TYPE;
-    if (!wide()) {
-        // Sent by the record loop.
-        startCell(DT_SIZE);
-        m_cell.i4Row = rows;
-        m_cell.i4Col = static_cast<INT4>(columns);
-        m_cell.u.i4Value = origin;
-        return EFERR_NONE;
-    }
+    if (!wide())
+        return lookAheadSize(rows, columns, origin);
     if (!m_sizeSent) {
         m_sizeSent = true;
         m_highestColumn = -1;

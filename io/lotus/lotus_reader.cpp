@@ -60,6 +60,7 @@ private:
     bool send() { return m_read(&m_cell, m_user) != 0; }
     INT2 wk3Size(const uint8_t* p, std::size_t n);
     INT2 wk1Record(uint16_t type, const uint8_t* p, std::size_t n);
+    bool growToCells(INT4& rows, INT4& columns);
     INT2 wk3Record(uint16_t type, const uint8_t* p, std::size_t n);
     void wk3Format(const uint8_t* p, std::size_t n);
     void note(int64_t row, int64_t column);
@@ -144,16 +145,35 @@ INT2 LotusReader::wk3Size(const uint8_t* p, std::size_t n) {
     return send() ? EFERR_NONE : EFERR_OUT_OF_MEMORY;
 }
 
+bool LotusReader::growToCells(INT4& rows, INT4& columns) {
+    const long back = m_file.tell();
+    while (m_file.next() == RecordFile::Step::Record && m_file.type() != 0x0001) {
+        const uint16_t type = m_file.type();
+        if ((type != 0x000D && type != 0x000E && type != 0x000F && type != 0x0010) || m_file.size() < 5)
+            continue;
+        const uint8_t* q = m_file.data();
+        rows = std::max<INT4>(rows, getU16(q + 3) + 1);
+        columns = std::max<INT4>(columns, getU16(q + 1) + 1);
+    }
+    return m_file.seek(back);
+}
+
 INT2 LotusReader::wk1Record(uint16_t type, const uint8_t* p, std::size_t n) {
     switch (type) {
-    case 0x0006: // RANGE
+    case 0x0006: { // RANGE
         if (n < 8)
             return EFERR_INVALID_FILE_TYPE;
+        INT4 rows = getU16(p + 6) + 1, columns = getU16(p + 4) + 1;
+        const INT4 origin = static_cast<INT4>(static_cast<uint32_t>(getU16(p)) * 65536u + getU16(p + 2));
+        // A damaged range must not drop cells: the size grows to take every cell record's place.
+        if (!growToCells(rows, columns))
+            return EFERR_READ_WRITE;
         startCell(DT_SIZE);
-        m_cell.i4Row = getU16(p + 6) + 1;
-        m_cell.i4Col = getU16(p + 4) + 1;
-        m_cell.u.i4Value = static_cast<INT4>(static_cast<uint32_t>(getU16(p)) * 65536u + getU16(p + 2));
+        m_cell.i4Row = rows;
+        m_cell.i4Col = columns;
+        m_cell.u.i4Value = origin;
         return EFERR_NONE;
+    }
     case 0x000D: { // INTEGER
         if (n < 7 || !place(getU16(p + 3), getU16(p + 1)))
             return EFERR_INVALID_FILE_TYPE;

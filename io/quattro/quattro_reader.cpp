@@ -52,6 +52,7 @@ public:
 
 private:
     INT2 record(uint16_t type, const uint8_t* p, std::size_t n);
+    bool growToCells(bool wq1);
     // The cell's address: WQ1 format, column, page, row; WB1 column, page, row, format.
     bool address(const uint8_t* p, std::size_t n, std::size_t need, uint8_t& format);
 
@@ -86,6 +87,24 @@ bool QuattroReader::address(const uint8_t* p, std::size_t n, std::size_t need, u
     return true;
 }
 
+// Grows the size in m_cell (rows, and for a WQ1 file columns) to take the place of every cell
+// record up to the end record; the file is left where it was.
+bool QuattroReader::growToCells(bool wq1) {
+    const long back = m_file.tell();
+    while (m_file.next() == RecordFile::Step::Record && m_file.type() != 0x0001) {
+        const uint16_t type = m_file.type();
+        if (type != 0x000D && type != 0x000E && type != 0x000F && type != 0x0010 && type != 0x0033)
+            continue;
+        const uint8_t* q = m_file.data();
+        if (m_file.size() < (wq1 ? 5u : 4u))
+            continue;
+        m_cell.i4Row = std::max<INT4>(m_cell.i4Row, getU16(q + (wq1 ? 3 : 2)) + 1);
+        if (wq1)
+            m_cell.i4Col = std::max<INT4>(m_cell.i4Col, q[1] + 1);
+    }
+    return m_file.seek(back);
+}
+
 INT2 QuattroReader::record(uint16_t type, const uint8_t* p, std::size_t n) {
     const bool wq1 = m_version == QPRO_WQ1;
     // WQ1 values start after 5 bytes of address, WB1 values after 6.
@@ -106,6 +125,9 @@ INT2 QuattroReader::record(uint16_t type, const uint8_t* p, std::size_t n) {
             m_cell.i4Col = (p[4] + 1) * (p[5] + 1);
             m_cell.u.i4Value = static_cast<INT4>(static_cast<uint32_t>(p[0]) * 65536u + getU16(p + 2));
         }
+        // A damaged range must not drop cells: the size grows to take every cell record's place.
+        if (!growToCells(wq1))
+            return EFERR_READ_WRITE;
         m_cell.iType = DT_SIZE;
         return EFERR_NONE;
     case 0x000D:

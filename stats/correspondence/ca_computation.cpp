@@ -10,6 +10,7 @@
 #include "worksheet/access.h"
 
 #include <cmath>
+#include <string>
 
 namespace {
 
@@ -39,17 +40,28 @@ bool mCategoryLevels(INT4 column, INT4 rows, INT4& k, std::vector<INT4>& level) 
     mFindDistinctValuesMasked(offset, rows, column, 0, k, L, g_CellStore);
     if (L == 0 || mGetSevereErrorCount() > 0 || mGetErrorCount() > 0)
         return false;
-    level.assign(static_cast<std::size_t>(rows), 0);
-    for (INT4 r = 1; r <= rows; ++r) {
-        INT4 v = 0;
-        mLevelOfVariableRow(column, r, v, L, g_CellStore);
+    level = mLevelsOfRows(offset, rows, L, g_CellStore);
+    for (const INT4 v : level)
         if (v < 1 || v > k) { // a blank text selects no category
             mPutErrorText("Cannot have missing values");
             return false;
         }
-        level[static_cast<std::size_t>(r - 1)] = v;
-    }
     return true;
+}
+
+bool mAnalysisWithinReach(double rows, double order, const std::vector<std::pair<INT4, INT4>>& levels) {
+    // Some seconds of arithmetic.
+    constexpr double kMostSteps = 1e10;
+    if (rows * order * order + order * order * order <= kMostSteps)
+        return true;
+    std::string text = "Too many categories to analyze: a table of " +
+                       std::to_string(static_cast<long long>(rows)) + " by " +
+                       std::to_string(static_cast<long long>(order));
+    for (std::size_t a = 0; a < levels.size(); ++a)
+        text += (a == 0 ? "; " : ", ") + mVariableName(COLUMN_VARIABLE, levels[a].first) + " has " +
+                std::to_string(levels[a].second) + " levels";
+    mPutErrorText(text);
+    return false;
 }
 
 bool mBuildContingencyTable(const std::vector<INT4>& columns, bool tableFlag, INT4 rowVariables,
@@ -95,6 +107,8 @@ bool mBuildContingencyTable(const std::vector<INT4>& columns, bool tableFlag, IN
             mPutErrorText("Too few columns for contingency table");
             return false;
         }
+        if (!mAnalysisWithinReach(I, J, {}))
+            return false;
         table.assign(static_cast<std::size_t>(I) * static_cast<std::size_t>(J), 0.0);
         for (INT4 j = 0; j < J; ++j)
             for (INT4 i = 0; i < I; ++i)
@@ -125,14 +139,24 @@ bool mBuildContingencyTable(const std::vector<INT4>& columns, bool tableFlag, IN
         if (!mCategoryLevels(columns[static_cast<std::size_t>(c)], rows, k[static_cast<std::size_t>(c)],
                              level[static_cast<std::size_t>(c)]))
             return false;
-    I = rowVariables == 2 ? k[0] * k[1] : k[0];
-    J = columnVariables == 2
-            ? k[static_cast<std::size_t>(rowVariables)] * k[static_cast<std::size_t>(rowVariables) + 1]
-            : k[static_cast<std::size_t>(rowVariables)];
-    if (I < 2 || J < 2) {
+    // The pairs' counts in double: two columns of many levels would overflow a 32-bit count.
+    const auto levelsOf = [&k](INT4 first, INT4 variables) {
+        const double a = k[static_cast<std::size_t>(first)];
+        return variables == 2 ? a * k[static_cast<std::size_t>(first) + 1] : a;
+    };
+    const double rowCategories = levelsOf(0, rowVariables),
+                 columnCategories = levelsOf(rowVariables, columnVariables);
+    if (rowCategories < 2 || columnCategories < 2) {
         mPutErrorText("Contingency table must be at least 2*2");
         return false;
     }
+    std::vector<std::pair<INT4, INT4>> counted;
+    for (INT4 c = 0; c < count; ++c)
+        counted.emplace_back(columns[static_cast<std::size_t>(c)], k[static_cast<std::size_t>(c)]);
+    if (!mAnalysisWithinReach(rowCategories, columnCategories, counted))
+        return false;
+    I = static_cast<INT4>(rowCategories);
+    J = static_cast<INT4>(columnCategories);
     table.assign(static_cast<std::size_t>(I) * static_cast<std::size_t>(J), 0.0);
     for (INT4 r = 0; r < rows; ++r) {
         auto category = [&](INT4 first, INT4 variables) {

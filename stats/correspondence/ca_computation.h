@@ -6,6 +6,7 @@
 #pragma once
 #include "base/types.h"
 
+#include <utility>
 #include <vector>
 
 using CAArray = std::vector<double>;
@@ -14,6 +15,12 @@ using CAArray = std::vector<double>;
 // (1..k) of each of its rows; false with "Cannot have missing values" for a missing number or a
 // blank text, which belongs to no category.
 bool mCategoryLevels(INT4 column, INT4 rows, INT4& k, std::vector<INT4>& level);
+// The steps an analysis may take: about rows x order^2 (the cross products of the table's
+// columns) plus order^3 (the decomposition) for a table of `rows` rows whose square matrix has
+// `order` rows. Past some seconds' work (a column with a level in nearly every row, a continuous
+// one, gives as many categories as rows) it is refused at once: false after the error line that
+// names the table's size and each categorical column's levels (`levels`: column and count).
+bool mAnalysisWithinReach(double rows, double order, const std::vector<std::pair<INT4, INT4>>& levels);
 // Builds the I by J table of frequencies: from the input columns as the table's columns (table
 // flag), or by counting the categories of one or two row columns and one or two column columns.
 // False after the error line or message.

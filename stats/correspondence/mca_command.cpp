@@ -334,6 +334,11 @@ bool mBuildIndicatorTable(bool indicator, const std::vector<INT4>& columns, INT4
         mPutErrorText("Too few categories");
         return false;
     }
+    std::vector<std::pair<INT4, INT4>> counted;
+    for (std::size_t a = 0; a < columns.size(); ++a)
+        counted.emplace_back(columns[a], counts[a]);
+    if (!mAnalysisWithinReach(N, K, counted))
+        return false;
     Z.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(K), 0.0);
     INT4 first = 0;
     for (std::size_t a = 0; a < columns.size(); ++a) {

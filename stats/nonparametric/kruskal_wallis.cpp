@@ -43,41 +43,45 @@ constexpr double kTieTolerance = 1e-12;
 std::vector<double> mRankSumsByMerge(const std::vector<std::vector<double>>& groups, double& c, double eps) {
     const std::size_t k = groups.size();
     std::vector<double> sums(k, 0.0);
-    std::vector<std::size_t> cur(k, 0);
-    double N = 0.0, M = 0.0;
-    double v = std::numeric_limits<double>::infinity();
-    for (const auto& g : groups) {
-        N += static_cast<double>(g.size());
-        if (g.empty())
+    // Every value with its group, in order: one sort, so that a factor with as many levels as
+    // rows (a continuous column) costs n log n and not n times the levels.
+    std::vector<std::pair<double, std::size_t>> all;
+    double M = 0.0;
+    for (std::size_t g = 0; g < k; ++g) {
+        if (groups[g].empty())
             continue;
-        v = std::min(v, g.front());
-        M = std::max({M, std::fabs(g.front()), std::fabs(g.back())});
+        M = std::max({M, std::fabs(groups[g].front()), std::fabs(groups[g].back())});
+        for (const double y : groups[g])
+            all.emplace_back(y, g);
     }
+    std::sort(all.begin(), all.end());
+    const double N = static_cast<double>(all.size());
     const double floor = 0.1 * eps * M;
+    // A tie block starts at its smallest value v and takes every value up to v plus the
+    // tolerance; each group's values in it share the block's middle rank.
+    std::vector<double> inBlock(k, 0.0);
+    std::vector<std::size_t> touched;
     double ranked = 0.0, T = 0.0;
-    for (double pass = 0; pass < N; ++pass) {
+    for (std::size_t i = 0; i < all.size();) {
+        const double v = all[i].first;
         const double threshold = v + std::max(eps * std::fabs(v), floor);
-        double t = 0.0;
-        bool more = false;
-        double next = std::numeric_limits<double>::infinity();
-        std::vector<std::size_t> before(cur);
-        for (std::size_t g = 0; g < k; ++g) {
-            while (cur[g] < groups[g].size() && groups[g][cur[g]] <= threshold) {
-                ++cur[g];
-                t += 1.0;
-            }
-            if (cur[g] < groups[g].size()) {
-                more = true;
-                next = std::min(next, groups[g][cur[g]]);
-            }
+        std::size_t j = i;
+        for (; j < all.size() && all[j].first <= threshold; ++j) {
+            const std::size_t g = all[j].second;
+            if (inBlock[g] == 0.0)
+                touched.push_back(g);
+            inBlock[g] += 1.0;
         }
+        const double t = static_cast<double>(j - i);
         T += t * t * t - t;
-        for (std::size_t g = 0; g < k; ++g)
-            sums[g] += static_cast<double>(cur[g] - before[g]) * (ranked + (t + 1.0) / 2.0);
+        std::sort(touched.begin(), touched.end());
+        for (const std::size_t g : touched) {
+            sums[g] += inBlock[g] * (ranked + (t + 1.0) / 2.0);
+            inBlock[g] = 0.0;
+        }
+        touched.clear();
         ranked += t;
-        if (!more)
-            break;
-        v = next;
+        i = j;
     }
     c = N > 1.0 ? 1.0 - T / ((N - 1.0) * N * (N + 1.0)) : 0.0;
     return sums;

@@ -32,6 +32,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 
@@ -153,6 +154,39 @@ TEST_F(StartupTest, ADamagedStringTableIsNamedAndTheStartFails) {
             << boxes.boxes[0].text;
     }
     host::openStringTable((fs::path(binDir) / "KSX13.STR").string());
+}
+
+// A command-definition file that is cut short, or reads whole but lacks a command the table sends
+// to it (a damaged name), stops the start as a damaged string table does: the session would
+// otherwise meet each such command without its definition.
+TEST_F(StartupTest, ADamagedCommandFileIsNamedAndTheStartFails) {
+    useRuntimeFiles({"KSX13.DLG", "KSX13.INX", "KSX13RD.CMD"});
+    const fs::path file = dir / "bin" / "KSX13RD.CMD";
+    const std::string whole = [&file] {
+        std::ifstream in(file, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    struct Case {
+        const char* what;
+        std::string bytes;
+    };
+    std::string renamed = whole;
+    const std::size_t name = renamed.find("CORRELATION");
+    ASSERT_NE(name, std::string::npos);
+    renamed[name] = 'X';
+    for (const Case& c :
+         {Case{"cut short", whole.substr(0, whole.size() / 2)}, Case{"a command renamed", renamed}}) {
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << c.bytes;
+        boxes.boxes.clear();
+        EXPECT_FALSE(mCheckSupportFiles()) << c.what;
+        ASSERT_EQ(boxes.boxes.size(), 1u) << c.what;
+        EXPECT_NE(boxes.boxes[0].text.find(file.string() + " is missing or damaged"), std::string::npos)
+            << boxes.boxes[0].text;
+    }
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    boxes.boxes.clear();
+    EXPECT_TRUE(mCheckSupportFiles());
+    EXPECT_TRUE(boxes.boxes.empty());
 }
 
 // A folder of the same name is not a file.

@@ -95,7 +95,15 @@ TEST(DBaseReader, DamagedTablesAreNotRecognised) {
     const struct {
         size_t at;
         char byte;
-    } damages[] = {{0, '\x02'}, {10, '\x40'}, {8, '\x20'}, {8, '\xff'}, {48, '\0'}, {4, '\x7f'}};
+    } damages[] = {{0, '\x02'},
+                   {10, '\x40'},
+                   {8, '\x20'},
+                   {8, '\xff'},
+                   {48, '\0'},
+                   {4, '\x7f'},
+                   // a record count below the records the file holds (0, and one fewer)
+                   {4, '\0'},
+                   {4, static_cast<char>(kFromR[4] - 1)}};
     for (const auto& d : damages) {
         std::string bytes = kFromR;
         bytes[d.at] = d.byte;

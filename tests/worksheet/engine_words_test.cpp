@@ -236,8 +236,25 @@ TEST_F(EngineWordsTest, DamagedRecordIsKeptUsable) {
     EXPECT_EQ(mGetBriefLevel(), 2);
     ASSERT_TRUE(CmStateVariablesPart::mRead(bytes));
     EXPECT_EQ(mGetBriefLevel(), 6);
-    EXPECT_EQ(mGetOutputWidthE(), 30);
-    EXPECT_EQ(mGetCommandLineWidthE(), 512);
+    // A width out of its command's range takes the session's default, with a note.
+    EXPECT_EQ(mGetOutputWidthE(), 79);
+    EXPECT_EQ(mGetCommandLineWidthE(), 160);
+}
+
+// Saved input widths at and past the ends of IW's range (9 to 512): those within are kept, the
+// others (0, 1, -1 among them) give the default 160.
+TEST_F(EngineWordsTest, SavedInputWidthOutOfRangeTakesTheDefault) {
+    struct Case {
+        INT4 saved, used;
+    };
+    for (const Case c : {Case{9, 9}, Case{512, 512}, Case{80, 80}, Case{0, 160}, Case{1, 160}, Case{-1, 160},
+                         Case{8, 160}, Case{513, 160}}) {
+        INT4 words[kEngineStateWords];
+        mSaveEngineState(words);
+        words[6] = c.saved;
+        mRestoreEngineState(words);
+        EXPECT_EQ(mGetCommandLineWidthE(), c.used) << c.saved;
+    }
 }
 
 } // namespace

@@ -95,13 +95,14 @@ TEST_F(MacroWorkObjects, TextConstantSlots) {
     EXPECT_EQ(slot, 37);
 }
 
-// Kind 12 texts take slots 1 to 24 and integer blocks 1 to 199; one more is error 46.
+// Kind 12 texts take slots 1 to 24, then 51 on (past the text constants' 26 to 50), 199 in all;
+// integer blocks 1 to 199; one more is error 46.
 TEST_F(MacroWorkObjects, SlotLimits) {
     struct Case {
         INT4 kind;
         INT4 slots;
     };
-    for (const Case c : {Case{MOBJ_TEXT, 24}, Case{MOBJ_INTEGERS, 199}}) {
+    for (const Case c : {Case{MOBJ_TEXT, 199}, Case{MOBJ_INTEGERS, 199}}) {
         SCOPED_TRACE(c.kind);
         mResetMacroObjects();
         mResetMacroErrors();
@@ -109,7 +110,7 @@ TEST_F(MacroWorkObjects, SlotLimits) {
         for (INT4 n = 1; n <= c.slots; ++n) {
             INT4 granted = 0, slot = 0, position = 0;
             MGOBJ(c.kind, 4, granted, slot, position);
-            ASSERT_EQ(slot, n);
+            ASSERT_EQ(slot, c.kind == MOBJ_TEXT && n > 24 ? n + 26 : n);
         }
         INT4 granted = 0, slot = 0, position = 0;
         MGOBJ(c.kind, 4, granted, slot, position);

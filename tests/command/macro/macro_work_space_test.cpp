@@ -122,6 +122,56 @@ TEST_F(MacroWorkSpace, FramesGivenBack) {
     EXPECT_LE(after, top);
 }
 
+// Global macros in files of their own: a chain of them, each calling the next, runs as deep as
+// the call levels allow (each file and each level holds a text of the run); a deeper chain stops
+// at the level limit, and a macro calling more files than the run can hold stops with the
+// work-space error, never with an internal-error text.
+TEST_F(MacroWorkSpace, ChainsAndManyFilesOfGlobalMacros) {
+    struct Case {
+        const char* what;
+        int files;
+        bool chain;
+        const char* said; // the error said, or "" for a run to its end
+    };
+    const Case cases[] = {
+        {"a chain of 12", 12, true, ""},
+        {"a chain of 19", 19, true, ""},
+        {"a chain of 30", 30, true, "Too many layers of subroutine calls."},
+        {"60 calls of other files", 60, false, ""},
+        {"220 calls of other files", 220, false, "Not enough work space for macro processor."},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mResetMacroErrors();
+        mSessionView().mClearAll();
+        std::string main = "GMACRO\nMAIN\n";
+        for (int i = 1; i <= c.files; ++i) {
+            const std::string name = "G" + std::to_string(i);
+            const std::string next =
+                c.chain && i < c.files ? "%" + (folder_ / ("G" + std::to_string(i + 1))).string() + "\n" : "";
+            std::ofstream(folder_ / (name + ".MAC"))
+                << "GMACRO\n" + name + "\nNOTE reached\n" + next + "ENDMACRO\n";
+            if (!c.chain || i == 1)
+                main += "%" + (folder_ / name).string() + "\n";
+        }
+        const std::string text = invoke("main", main + "ENDMACRO\n");
+        EXPECT_EQ(text.find("Error in Kestrix system"), std::string::npos) << text;
+        EXPECT_EQ(text.find("ASSERTION"), std::string::npos) << text;
+        if (*c.said == '\0') {
+            EXPECT_EQ(text.find("** ERROR **"), std::string::npos) << text;
+            std::size_t reached = 0;
+            for (std::size_t at = text.find("reached"); at != std::string::npos;
+                 at = text.find("reached", at + 1))
+                ++reached;
+            EXPECT_EQ(reached, static_cast<std::size_t>(c.files));
+        } else {
+            EXPECT_NE(text.find(c.said), std::string::npos) << text;
+        }
+        EXPECT_EQ(mMacroTextObjectsHeld(), 0);
+        EXPECT_EQ(mMacroIntegerObjectsHeld(), 0);
+    }
+}
+
 // The smallest work space (W = 1536 words) holds an invoking statement of 75 further lines;
 // the 75th line appended stops the reading with its error line, and nothing runs.
 TEST_F(MacroWorkSpace, InvokingStatementRecordFull) {

@@ -246,6 +246,37 @@ TEST_F(ExcelReadTest, RowCountBeyondWhatCellsCanNameIsCut) {
     EXPECT_EQ(sink.cells, (std::vector<Cell>{size(65536, 2), real(65535, 1, 4)}));
 }
 
+// A damaged size record (DIMENSIONS stating fewer rows or columns than the cells hold, or none)
+// does not drop cells: the size read grows to take every cell the sheet's records hold.
+TEST_F(ExcelReadTest, ASizeRecordSmallerThanTheCellsGrowsToTakeThem) {
+    struct Case {
+        const char* what;
+        uint16_t rows, columns;
+    };
+    for (const Case& c : {Case{"as written", 10, 3}, Case{"rows short", 3, 3}, Case{"no rows", 0, 3},
+                          Case{"columns short", 10, 1}, Case{"nothing", 0, 0}}) {
+        SCOPED_TRACE(c.what);
+        Records r;
+        r.add(0x0000, u16(0) + u16(c.rows) + u16(0) + u16(c.columns));
+        r.add(0x0003, u16(0) + u16(0) + u8(0) + u8(0) + u8(0) + f64(1));
+        r.add(0x0003, u16(9) + u16(2) + u8(0) + u8(0) + u8(0) + f64(2));
+        const std::string path = folder.write("dims.xls", biff2(r));
+        sink.cells.clear();
+        ASSERT_EQ(readExcel(path, sink), EFERR_NONE);
+        EXPECT_EQ(sink.cells, (std::vector<Cell>{size(10, 3), real(0, 0, 1), real(9, 2, 2)}));
+        // The same in a workbook's sheet.
+        Records sheet;
+        sheet.add(0x0200, dims8(c.rows, c.columns))
+            .add(0x0203, cellHead8(0, 0, 0) + f64(1))
+            .add(0x0203, cellHead8(9, 2, 0) + f64(2));
+        const std::string book = folder.file("dims8.xls");
+        writeCompoundFile(book, "Workbook", biff8(Records(), sheet));
+        sink.cells.clear();
+        ASSERT_EQ(readExcel(book, sink), EFERR_NONE);
+        EXPECT_EQ(sink.cells, (std::vector<Cell>{size(10, 3), real(0, 0, 1), real(9, 2, 2)}));
+    }
+}
+
 TEST_F(ExcelReadTest, EmptySheetOfAWorkbookCountsNoColumns) {
     Records sheet;
     sheet.add(0x0200, dims8(0, 256));

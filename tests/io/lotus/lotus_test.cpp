@@ -70,6 +70,29 @@ TEST_F(LotusTest, Wk1CellsDatesAndLabelPrefixes) {
     EXPECT_EQ(sink.cells, expected);
 }
 
+// A damaged RANGE (fewer rows or columns than the cells use, or none) drops no cell: the size
+// grows to take every cell record's place.
+TEST_F(LotusTest, Wk1RangeSmallerThanTheCellsGrowsToTakeThem) {
+    struct Case {
+        const char* what;
+        uint16_t lastColumn, lastRow;
+    };
+    for (const Case& c : {Case{"as written", 2, 9}, Case{"rows short", 2, 1}, Case{"no rows", 2, 0},
+                          Case{"columns short", 0, 9}}) {
+        SCOPED_TRACE(c.what);
+        Records r;
+        r.add(0x0000, u16(0x0406));
+        r.add(0x0006, u16(0) + u16(0) + u16(c.lastColumn) + u16(c.lastRow));
+        r.add(0x000E, wk1Cell(0x00, 0, 0) + f64(1));
+        r.add(0x000E, wk1Cell(0x00, 2, 9) + f64(2));
+        r.add(0x0001, "");
+        const std::string path = folder.write("range.wk1", r.bytes);
+        sink.cells.clear();
+        ASSERT_EQ(read(path), EFERR_NONE);
+        EXPECT_EQ(sink.cells, (std::vector<Cell>{size(10, 3), real(0, 0, 1), real(9, 2, 2)}));
+    }
+}
+
 std::string wk3File(std::vector<std::string> extra) {
     Records r;
     // BOF: version, then the first (row 0, sheet 0, column 0) and last used cell (row 9, sheet 2,

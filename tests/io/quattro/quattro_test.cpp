@@ -53,6 +53,27 @@ TEST_F(QuattroTest, Wq1CellsDatesAndSpecialValues) {
     EXPECT_EQ(sink.cells, expected);
 }
 
+// A damaged WQ1 range (fewer rows or columns than the cells use, or none) drops no cell.
+TEST_F(QuattroTest, Wq1RangeSmallerThanTheCellsGrowsToTakeThem) {
+    struct Case {
+        const char* what;
+        uint16_t lastColumn, lastRow;
+    };
+    for (const Case& c : {Case{"as written", 2, 9}, Case{"rows short", 2, 1}, Case{"columns short", 0, 9}}) {
+        SCOPED_TRACE(c.what);
+        Records r;
+        r.add(0x0000, u16(0x5120));
+        r.add(0x0006, u16(0) + u16(0) + u16(c.lastColumn) + u16(c.lastRow));
+        r.add(0x000E, wq1Cell(0x00, 0, 0) + f64(1));
+        r.add(0x000E, wq1Cell(0x00, 2, 9) + f64(2));
+        r.add(0x0001, "");
+        const std::string path = folder.write("range.wq1", r.bytes);
+        sink.cells.clear();
+        ASSERT_EQ(read(path), EFERR_NONE);
+        EXPECT_EQ(sink.cells, (std::vector<Cell>{size(10, 3), real(0, 0, 1), real(9, 2, 2)}));
+    }
+}
+
 TEST_F(QuattroTest, Wb1PagesSideBySideAndNoDates) {
     Records r;
     r.add(0x0000, u16(0x1001));
