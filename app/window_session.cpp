@@ -1,6 +1,7 @@
 #include "app/window_session.h"
 
 #include "app/app_object.h"
+#include "app/app_shell.h"
 #include "app/app_startup.h"
 #include "app/bars.h"
 #include "app/console.h"
@@ -54,6 +55,7 @@
 #include "services/replaced_characters.h"
 #include "services/run_state.h"
 #include "services/statement_state.h"
+#include "services/yield_loop.h"
 #include "session/line_store.h"
 #include "worksheet/data_window_access.h"
 #include "worksheet/name_manager.h"
@@ -833,6 +835,11 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
         host::setKeyDown(host::VK_SHIFT, input.shift);
         host::setKeyDown(host::VK_CONTROL, input.control);
         host::setKeyDown(host::VK_MENU, input.alt);
+        // While a command computes, Ctrl+C breaks it (at other times it copies).
+        if (mInYieldLoop() && input.control && !input.alt && input.key == 'C') {
+            post(host::WM_CHAR, 3, 0);
+            break;
+        }
         if (input.key != 0) {
             if (const uint32_t command =
                     acceleratorCommand(input.key, input.shift, input.control, input.alt)) {
@@ -1076,6 +1083,50 @@ bool waitForWindowInput() {
     return false;
 }
 
+// Messages the yield loop hands on while a command computes: the session window's own (keys become
+// type-ahead there, Ctrl+C the break; the view scrolls, selects and draws), the Cancel command and
+// the idle wake. The rest (menu and toolbar commands, other windows' input, closing) waits, in
+// order, until the command is over: a command chosen meanwhile must not run inside the one
+// running, nor a window change the worksheet it works on.
+bool takenDuringCommand(const host::Message& message) {
+    constexpr uint32_t kCancelCommand = 40602;
+    if (message.message == host::WM_COMMAND)
+        return (message.wParam & 0xFFFF) == kCancelCommand;
+    if (message.window == 0)
+        return message.message == 0;
+    const CmSessionView* view = mGetSessionView();
+    return view != nullptr && message.window == view->window() && message.message != host::WM_CONTEXTMENU;
+}
+
+// The yield loop's pump while the windows are open and the engine works (a command, or the
+// statements of an exec file): the window system's events (the windows repaint, and what the user
+// does becomes the model's messages), then the messages taken now.
+void pumpDuringCommand() {
+    if (g_frontEnd == nullptr || !g_windowsOpen || g_model == nullptr || g_model->closing ||
+        mWaitingForInput())
+        return;
+    if (CmSessionView* view = mGetSessionView(); view != nullptr && view->surface() != nullptr)
+        view->mRepaintNow();
+    g_frontEnd->refresh();
+    g_frontEnd->pump(false);
+    std::vector<host::Message> waiting;
+    host::Message message;
+    // The posted messages only: the timers (after them) stay due for the next wait.
+    while (host::peekMessage(message, false) && message.message != host::WM_TIMER) {
+        host::peekMessage(message, true);
+        if (message.message == host::WM_QUIT || !takenDuringCommand(message))
+            waiting.push_back(message);
+        else
+            host::dispatchMessage(message);
+    }
+    for (const host::Message& kept : waiting) {
+        if (kept.message == host::WM_QUIT)
+            host::postQuitMessage(static_cast<int>(kept.wParam));
+        else
+            host::postMessage(kept.window, kept.message, kept.wParam, kept.lParam);
+    }
+}
+
 int answerBoxInWindow(const host::MessageBoxRequest& box) {
     const int answer = g_frontEnd->messageBox({utf8(box.text), utf8(box.caption), box.type});
     return answer != 0 ? answer : host::defaultAnswer(box.type);
@@ -1218,11 +1269,13 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     // The session window shows the lines; nothing is written to standard output.
     mSessionView().onLineEnded = nullptr;
     host::setInputSource(waitForWindowInput);
+    mSetMessagePump(pumpDuringCommand);
     // Each graph gets its window's frame in the main frame while the windows are shown.
     mSetGraphFramesWanted(true);
     const bool started = mInitInstance(commandLine);
     mSessionView().mFlushPendingOutput();
     host::setInputSource(nullptr);
+    mSetMessagePump(nullptr);
     detachSessionSurface();
     if (g_sessionKeys != 0) {
         host::destroyAcceleratorTable(g_sessionKeys);

@@ -152,6 +152,22 @@ void TestScript::step(MainWindow& window) {
     if (finished_)
         return;
     front::FrameModelAccess* frames = window.model().frames();
+    if (!later_.isEmpty()) {
+        // A "#later" line whose time came: it acts now, whatever the program is doing.
+        const QString line = later_;
+        later_.clear();
+        act(window, line);
+        return;
+    }
+    if (waiting_ && waitTimer_.elapsed() < waitMilliseconds_) {
+        // The wait goes on. What came meanwhile (input sent through the display server) goes to
+        // the program as it comes: each event ends this turn, and the next turn waits on.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(static_cast<int>(std::max<qint64>(0, waitMilliseconds_ - waitTimer_.elapsed())));
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return;
+    }
     if (waiting_ && frames != nullptr) {
         // The program's clock moved while the windows waited (the engine has waited since).
         waiting_ = false;
@@ -164,15 +180,42 @@ void TestScript::step(MainWindow& window) {
     const auto boxLine = [](const QString& line) { return line.startsWith("#box "); };
     if (next_ < lines_.size() && !std::all_of(lines_.begin() + next_.load(), lines_.end(), boxLine)) {
         const QString line = lines_[next_++];
+        if (line.startsWith("#later ")) {
+            // "#later MS LINE": LINE acts after MS milliseconds of real time, while the windows
+            // wait or while a command computes (then as the program takes its messages).
+            const QString rest = line.mid(7).trimmed();
+            const int milliseconds = rest.section(' ', 0, 0).toInt();
+            const QString later = rest.section(' ', 1).trimmed();
+            QTimer::singleShot(milliseconds, &window, [this, &window, later] {
+                if (finished_)
+                    return;
+                const bool waiting = waiting_;
+                waiting_ = false;
+                later_ = later;
+                step(window);
+                waiting_ = waiting;
+            });
+            return;
+        }
+        act(window, line);
+        return;
+    }
+    writeResults(window);
+    window.close();
+}
+
+void TestScript::act(MainWindow& window, const QString& line) {
+    front::FrameModelAccess* frames = window.model().frames();
+    const auto boxLine = [](const QString& line) { return line.startsWith("#box "); };
+    {
         if (line.startsWith("#wait ")) {
             // Real time goes by while the windows process their events.
             waitMilliseconds_ = line.mid(6).trimmed().toInt();
             waitClock_ = frames != nullptr ? frames->clock() : 0;
             waitBlinks_ = window.session()->canvas()->caretBlinks();
             waiting_ = true;
-            QEventLoop loop;
-            QTimer::singleShot(waitMilliseconds_, &loop, &QEventLoop::quit);
-            loop.exec();
+            waitTimer_.start();
+            step(window);
             return;
         }
         if (line.startsWith("#graph close ")) {
@@ -548,11 +591,23 @@ void TestScript::step(MainWindow& window) {
             controlAction(window, line);
             return;
         }
+        if (line == "#session last") {
+            // The session's last line that holds more than blanks, as the window shows it now.
+            const QStringList shown = window.session()->text().split('\n');
+            QString last;
+            for (const QString& text : shown)
+                if (!text.trimmed().isEmpty())
+                    last = text;
+            log_ << "SESSION LAST " + last;
+            return;
+        }
+        if (line.startsWith("#session keys ")) {
+            // A key combination ("Ctrl+C", "Ctrl+Pause") pressed in the session window.
+            pressKeys(window.session()->canvas(), line.mid(14).trimmed());
+            return;
+        }
         typeInto(window.session()->canvas(), line);
-        return;
     }
-    writeResults(window);
-    window.close();
 }
 
 QString TestScript::menuItems(QMenu* menu) {
@@ -889,6 +944,12 @@ void TestScript::realAction(MainWindow& window, const QString& action) {
     }
     if (words[0] == "key" && words.size() > 1) {
         real::key(words[1]);
+        return;
+    }
+    if (words[0] == "session" && words.size() > 2) {
+        // A click into the session window at pixel (X, Y) of its text.
+        CanvasWidget* canvas = window.session()->canvas();
+        real::click(canvas->mapToGlobal(QPoint(words[1].toInt(), words[2].toInt())));
         return;
     }
     if (words[0] == "toolbutton" && words.size() > 1) {
@@ -1754,9 +1815,14 @@ void TestScript::answerFileDialog(QFileDialog& dialog, const front::FileDialogSp
             }
             logLine(columns);
         } else {
-            if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
+            if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+                // A typed name replaces the file the dialog opened on (still selected in its
+                // lists): the name typed is the one taken, as when the user types it.
+                for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+                    if (view->selectionModel() != nullptr)
+                        view->selectionModel()->clearSelection();
                 name->setText(line);
-            else
+            } else
                 dialog.selectFile(line);
             press(QDialogButtonBox::AcceptRole);
             QApplication::processEvents();
