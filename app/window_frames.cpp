@@ -43,6 +43,8 @@
 namespace {
 
 uint32_t g_sessionActivations = 0;
+uint32_t g_frontRequests = 0;
+host::WindowId g_frontFrame = 0;
 
 namespace front = host::front;
 
@@ -265,6 +267,10 @@ public:
         }
     }
     uint32_t sessionActivation() override { return mSessionWindowActivations(); }
+    uint32_t frontRequest(uint32_t& frame) override {
+        frame = static_cast<uint32_t>(g_frontFrame);
+        return g_frontRequests;
+    }
 };
 
 WindowFrames g_frames;
@@ -359,6 +365,11 @@ void mActivateModelFrame(int kind) {
 
 void mRequestSessionWindowActivation() {
     ++g_sessionActivations;
+}
+
+void mRequestFrameToFront(host::WindowId frame) {
+    g_frontFrame = frame;
+    ++g_frontRequests;
 }
 
 uint32_t mSessionWindowActivations() {

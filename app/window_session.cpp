@@ -20,6 +20,7 @@
 #include "dde/dde_menu.h"
 #include "dde/dde_server.h"
 #include "doe/optimizer/mr_opt_plot.h"
+#include "files/projman/projman_notify.h"
 #include "files/projman/report_view.h"
 #include "graph/files/brushed_row_flags.h"
 #include "graph/files/brushing.h"
@@ -127,6 +128,8 @@ class WindowModel : public front::WindowModelAccess {
 public:
     bool inputCame = false;
     bool closing = false;
+    // The graph editor: the session lines already looked at for errors.
+    INT4 editorLinesSeen = 0;
     front::ControlModel controlModel{[this] { inputCame = true; }, reportControlOf};
 
     // The graph editor shows no project manager.
@@ -531,8 +534,9 @@ public:
             if (!record.title.empty())
                 title += ": " + record.title;
             const uint32_t frame = record.frame != 0 && host::isWindow(record.frame) ? record.frame : 0;
+            const bool opti = mFindOptiPlot(record.number) != nullptr;
             windows.push_back({static_cast<uint32_t>(record.number), utf8(title), record.aspect,
-                               static_cast<uint64_t>(host::gfx::updateCount()), frame});
+                               static_cast<uint64_t>(host::gfx::updateCount()), frame, opti});
         }
         return windows;
     }
@@ -1021,6 +1025,32 @@ void openDropped() {
     }
 }
 
+// The graph editor shows no session window: the errors its commands wrote there since the last
+// look (a graph file that could not be opened) are shown in a message box instead.
+void showEditorErrors() {
+    CmSession& session = mSessionView();
+    const INT4 count = session.lineCount();
+    if (g_model->editorLinesSeen > count)
+        g_model->editorLinesSeen = 0;
+    std::string text;
+    for (INT4 line = g_model->editorLinesSeen; line < count; ++line) {
+        const std::string& shown = session.line(line).text;
+        constexpr std::string_view kError = "* ERROR *";
+        if (shown.compare(0, kError.size(), kError) != 0)
+            continue;
+        const std::size_t start = shown.find_first_not_of(' ', kError.size());
+        if (start == std::string::npos)
+            continue;
+        if (!text.empty())
+            text += '\n';
+        text += shown.substr(start);
+    }
+    g_model->editorLinesSeen = count;
+    if (!text.empty())
+        host::showMessageBox(host::mainWindow(), text, "Kestrix Graph Editor",
+                             host::MB_OK | host::MB_ICONEXCLAMATION);
+}
+
 // The input source of the windows: shows the model's state, then processes the window system's
 // events until the user typed a line, chose a command or closed the main window.
 bool waitForWindowInput() {
@@ -1047,6 +1077,8 @@ bool waitForWindowInput() {
         if (host::mainWindow() != 0)
             host::showWindow(host::mainWindow(), true);
     }
+    if (g_model->graphEditor)
+        showEditorErrors();
     // What was dropped while a command ran opens now.
     if (!g_model->droppedFiles.empty() || !g_model->droppedGraphs.empty()) {
         openDropped();
@@ -1055,6 +1087,8 @@ bool waitForWindowInput() {
     // The automatic formats of the columns the last command changed follow their values before
     // the data windows show them.
     mRefreshChangedColumns(false, 0);
+    // A design a command stored in a worksheet gets its Design item in the project manager.
+    mProjManRecheckDesigns();
     // The session's text as the last command left it, and the caret at the prompt.
     if (CmSessionView* view = mGetSessionView(); view != nullptr && view->surface() != nullptr) {
         view->mRepaintNow();
@@ -1108,7 +1142,7 @@ void pumpDuringCommand() {
     if (CmSessionView* view = mGetSessionView(); view != nullptr && view->surface() != nullptr)
         view->mRepaintNow();
     g_frontEnd->refresh();
-    g_frontEnd->pump(false);
+    g_frontEnd->pumpWhileBusy();
     std::vector<host::Message> waiting;
     host::Message message;
     // The posted messages only: the timers (after them) stay due for the next wait.

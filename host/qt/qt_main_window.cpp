@@ -406,7 +406,22 @@ void MainWindow::childMoved(QMdiSubWindow* sub) {
 
 void MainWindow::applySessionActivation() {
     front::FrameModelAccess* frames = model_.frames();
-    if (frames == nullptr || sessionWindow_ == nullptr)
+    if (frames == nullptr)
+        return;
+    // A graph the program brought to the front.
+    uint32_t frame = 0;
+    if (const uint32_t request = frames->frontRequest(frame); request != frontRequest_) {
+        frontRequest_ = request;
+        for (auto& [graph, sub] : graphs_)
+            if (frame != 0 && sub->property("frame").toUInt() == frame) {
+                if (sub->isMinimized())
+                    sub->showNormal();
+                mdi_->setActiveSubWindow(sub);
+                sub->raise();
+                sub->widget()->setFocus();
+            }
+    }
+    if (sessionWindow_ == nullptr)
         return;
     const uint32_t asked = frames->sessionActivation();
     if (asked == sessionActivation_)
@@ -540,6 +555,14 @@ void MainWindow::syncGraphs() {
             const QString title = QString::fromStdString(spec.title);
             if (it->second->windowTitle() != title)
                 it->second->setWindowTitle(title);
+            // A graph that became a response-optimizer plot fills its window from now on.
+            if (spec.fillsWindow && !it->second->property("fills").toBool()) {
+                it->second->setProperty("fills", true);
+                if (auto* graph = dynamic_cast<GraphWidget*>(it->second->widget())) {
+                    graph->setAspect(0);
+                    graph->redraw();
+                }
+            }
             // A graph changed by a command (not by the mouse in its window) is drawn again.
             if (it->second->property("version").toULongLong() != spec.version) {
                 it->second->setProperty("version", QVariant::fromValue<qulonglong>(spec.version));
@@ -569,6 +592,8 @@ void MainWindow::syncGraphs() {
         sub->setWindowTitle(QString::fromStdString(spec.title));
         const double aspect = spec.aspect > 0.1 && spec.aspect < 10 ? spec.aspect : 0.75;
         sub->setProperty("aspect", aspect);
+        graph->setAspect(spec.fillsWindow ? 0 : aspect);
+        sub->setProperty("fills", spec.fillsWindow);
         const int index = static_cast<int>(graphs_.size());
         sub->setProperty("index", index);
         // Until the area has been laid out its size is not the window's: the graph is placed

@@ -514,6 +514,23 @@ void TestScript::act(MainWindow& window, const QString& line) {
             dropAction(window, line.mid(6));
             return;
         }
+        if (line.startsWith("#graph size ")) {
+            // "#graph size N": the size of graph window N's drawing area and of its picture.
+            QMdiSubWindow* sub = window.graphWindow(line.mid(12).trimmed().toUInt() - 1);
+            const auto* graph = sub != nullptr ? dynamic_cast<GraphWidget*>(sub->widget()) : nullptr;
+            if (graph == nullptr) {
+                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+                return;
+            }
+            const QSize picture = graph->picture().deviceIndependentSize().toSize();
+            log_ << QString("GRAPH SIZE %1: window %2x%3, picture %4x%5")
+                        .arg(sub->windowTitle())
+                        .arg(graph->width())
+                        .arg(graph->height())
+                        .arg(picture.width())
+                        .arg(picture.height());
+            return;
+        }
         if (line.startsWith("#graph where ")) {
             // Where graph window N (as numbered in its title) stands in the window area.
             QMdiSubWindow* sub = window.graphWindow(line.mid(13).trimmed().toUInt() - 1);
@@ -693,8 +710,14 @@ void TestScript::graphMouse(MainWindow& window, const QString& line) {
         return;
     }
     window.mdiArea()->setActiveSubWindow(newest);
-    auto at = [graph](const QString& x, const QString& y) {
-        return QPointF(graph->width() * x.toDouble() / 100.0, graph->height() * y.toDouble() / 100.0);
+    // The points are of the graph's picture (which keeps the graph's aspect ratio at the window's
+    // top left), of the window for a plot that fills it.
+    QSizeF area = graph->size();
+    if (const auto* view = dynamic_cast<GraphWidget*>(graph);
+        view != nullptr && !view->picture().isNull() && !newest->property("fills").toBool())
+        area = view->picture().deviceIndependentSize();
+    auto at = [area](const QString& x, const QString& y) {
+        return QPointF(area.width() * x.toDouble() / 100.0, area.height() * y.toDouble() / 100.0);
     };
     // "shiftclick" and "shiftdrag" are a click and a drag with Shift held.
     QString action = words[0];

@@ -89,7 +89,9 @@
 // "dragged.svg" and "dragged.pdf" in the working folder. "#graph where N" writes whether graph
 // window N lies inside the window area ("GRAPH PLACE ..."); "#graph same A B" whether graph
 // windows A and B show the same picture ("GRAPHS A B: ...").
-// "#graph close N" presses the close box of graph window N; "#graph activate N" makes graph
+// "#graph size N" writes the size of graph window N's drawing area and of the graph's picture in
+// it ("GRAPH SIZE TITLE: window WxH, picture WxH"); "#graph close N" presses the close box of
+// graph window N; "#graph activate N" makes graph
 // window N the active window; "#graph tool N" presses button N (from 0) of the graph tool
 // palette; "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu
 // X Y" click, double-click, drag or right-click in the newest graph window at points given in
@@ -243,9 +245,9 @@ private:
     // place written as "PLACE TITLE: LEFT TOP".
     void placeAction(MainWindow& window, const QString& line);
     // "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu X Y"
-    // act with the mouse on the newest graph window, its points in percent of the window's width
-    // and height from its top left: a left click, a double click, a drag of the left button (in
-    // four steps) and a right click.
+    // act with the mouse on the newest graph window, its points in percent of the width and
+    // height of the graph's picture (the window's for a response-optimizer plot) from its top left: a left
+    // click, a double click, a drag of the left button (in four steps) and a right click.
     void graphMouse(MainWindow& window, const QString& line);
     // "#menubar": the menu bar's popups and items as they open.
     static QString menuItems(QMenu* menu);
