@@ -829,6 +829,10 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
         (static_cast<uint32_t>(static_cast<uint16_t>(input.y)) << 16) | static_cast<uint16_t>(input.x));
     const host::WPARAM keys =
         (input.shift ? host::WPARAM{MK_SHIFT} : 0) | (input.control ? host::WPARAM{MK_CONTROL} : 0);
+    // The modifier keys as held for this input reach the view in the queue's order, before it.
+    const auto postKeyState = [&post](bool shift, bool control, bool alt) {
+        post(WM_KSX_KEY_STATE, (shift ? 1u : 0u) | (control ? 2u : 0u) | (alt ? 4u : 0u), 0);
+    };
     // A key, a click or the focus in the session window makes its frame the model's active one
     // again, so that the menus and the commands are the session's.
     if (input.kind == front::ViewInput::KeyDown || input.kind == front::ViewInput::MouseDown ||
@@ -836,9 +840,7 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
         mActivateModelFrame(kViewSession);
     switch (input.kind) {
     case front::ViewInput::KeyDown: {
-        host::setKeyDown(host::VK_SHIFT, input.shift);
-        host::setKeyDown(host::VK_CONTROL, input.control);
-        host::setKeyDown(host::VK_MENU, input.alt);
+        postKeyState(input.shift, input.control, input.alt);
         // While a command computes, Ctrl+C breaks it (at other times it copies).
         if (mInYieldLoop() && input.control && !input.alt && input.key == 'C') {
             post(host::WM_CHAR, 3, 0);
@@ -860,10 +862,14 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
     }
     case front::ViewInput::KeyUp:
         if (input.key == host::VK_SHIFT || input.key == host::VK_CONTROL || input.key == host::VK_MENU)
-            host::setKeyDown(static_cast<uint16_t>(input.key), false);
+            postKeyState(input.shift && input.key != host::VK_SHIFT,
+                         input.control && input.key != host::VK_CONTROL,
+                         input.alt && input.key != host::VK_MENU);
         post(host::WM_KEYUP, input.key, 0);
         break;
     case front::ViewInput::MouseDown:
+        // Alt held with the button selects a column block.
+        postKeyState(input.shift, input.control, input.alt);
         post(input.middle ? host::WM_MBUTTONDOWN : host::WM_LBUTTONDOWN,
              keys | (input.middle ? host::WPARAM{MK_MBUTTON} : host::WPARAM{MK_LBUTTON}), point);
         break;

@@ -619,8 +619,48 @@ void TestScript::act(MainWindow& window, const QString& line) {
             return;
         }
         if (line.startsWith("#session keys ")) {
-            // A key combination ("Ctrl+C", "Ctrl+Pause") pressed in the session window.
-            pressKeys(window.session()->canvas(), line.mid(14).trimmed());
+            // A key combination ("Ctrl+C", "Ctrl+Pause", "Shift+End") pressed in the session
+            // window and let go as a person does: the key, then the keys held with it.
+            QWidget* canvas = window.session()->canvas();
+            const QKeySequence sequence = QKeySequence::fromString(line.mid(14).trimmed());
+            if (sequence.isEmpty())
+                return;
+            const QKeyCombination combination = sequence[0];
+            Qt::KeyboardModifiers held = combination.keyboardModifiers();
+            canvas->setFocus();
+            QKeyEvent press(QEvent::KeyPress, combination.key(), held);
+            QApplication::sendEvent(canvas, &press);
+            QKeyEvent release(QEvent::KeyRelease, combination.key(), held);
+            QApplication::sendEvent(canvas, &release);
+            for (const auto& [modifier, key] : {std::pair{Qt::ShiftModifier, Qt::Key_Shift},
+                                                {Qt::ControlModifier, Qt::Key_Control},
+                                                {Qt::AltModifier, Qt::Key_Alt}})
+                if ((held & modifier) != 0) {
+                    held &= ~modifier;
+                    QKeyEvent up(QEvent::KeyRelease, key, held);
+                    QApplication::sendEvent(canvas, &up);
+                }
+            return;
+        }
+        if (line.startsWith("#session drag ")) {
+            // "#session drag X0 Y0 X1 Y1 [alt|middle]": the left button (with Alt held) or the
+            // middle button dragged across the session window's text, in pixels.
+            const QStringList words = line.mid(14).split(' ', Qt::SkipEmptyParts);
+            QWidget* canvas = window.session()->canvas();
+            const bool middle = words.value(4) == "middle";
+            const Qt::KeyboardModifiers keys = words.value(4) == "alt" ? Qt::AltModifier : Qt::NoModifier;
+            const Qt::MouseButton button = middle ? Qt::MiddleButton : Qt::LeftButton;
+            const QPointF from(words.value(0).toInt(), words.value(1).toInt());
+            const QPointF to(words.value(2).toInt(), words.value(3).toInt());
+            const auto send = [canvas, keys](QEvent::Type type, QPointF at, Qt::MouseButton which,
+                                             Qt::MouseButtons buttons) {
+                QMouseEvent event(type, at, canvas->mapToGlobal(at), which, buttons, keys);
+                QApplication::sendEvent(canvas, &event);
+            };
+            send(QEvent::MouseButtonPress, from, button, button);
+            for (int step = 1; step <= 4; ++step)
+                send(QEvent::MouseMove, from + (to - from) * step / 4.0, Qt::NoButton, button);
+            send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
             return;
         }
         typeInto(window.session()->canvas(), line);

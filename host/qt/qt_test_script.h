@@ -78,8 +78,10 @@
 // "#later MS LINE" runs LINE (another script line) once MS milliseconds of real time have gone
 // by, whatever the program does then: during a "#wait", or while a command computes (as the
 // program takes the windows' messages then), e.g. "#later 300 #session keys Ctrl+C" before a
-// long command. "#session keys SEQ" presses a key combination in the session window
-// ("Ctrl+Pause" is Ctrl+Break); "#session last" writes the session's last line that is not blank
+// long command. "#session keys SEQ" presses a key combination in the session window and lets it
+// go, the keys held last ("Ctrl+Pause" is Ctrl+Break); "#session drag X0 Y0 X1 Y1" drags the left
+// button across the session window's text (pixels; "alt" after them: with Alt held, "middle":
+// the middle button); "#session last" writes the session's last line that is not blank
 // to the windows file ("SESSION LAST ...").
 // "#menubar" writes each popup of the menu bar with its items as they open ("MENU ...": "|"
 // between items, "-" a separator, "(...)" disabled, "*" checked, a submenu in brackets).
