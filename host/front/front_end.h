@@ -471,6 +471,10 @@ public:
     // The frame's placement as the model holds it; false when the frame is no window of the
     // model or has no rectangle.
     virtual bool childPlacement(uint32_t /*frame*/, ChildPlacement& /*out*/) { return false; }
+    // True when the frame's placement is the one the window layout preferences saved: the windows
+    // show the frame there when they first show it (otherwise they tell the model where they put
+    // it).
+    virtual bool childPlacementSaved(uint32_t /*frame*/) { return false; }
     virtual void childPlaced(uint32_t /*frame*/, const ChildPlacement& /*placement*/) {}
     // The user made a window inside the main window the active one: the session window
     // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther),

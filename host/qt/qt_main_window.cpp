@@ -364,6 +364,11 @@ void MainWindow::syncChildPlacement(QMdiSubWindow* sub, uint32_t frame) {
     if (frames == nullptr || sub == nullptr || frame == 0 || !frames->childPlacement(frame, wanted))
         return;
     ChildSync& sync = childSync_[frame];
+    // A frame the window layout preferences placed is first shown there.
+    if (!sync.known && !arranged_ && frames->childPlacementSaved(frame)) {
+        sync.known = true;
+        sync.last = front::FrameModelAccess::ChildPlacement{-1, 0, 0, 0, 0};
+    }
     if (!sync.known || arranged_) {
         // A minimised or maximised window keeps the model's normal rectangle.
         sync.known = true;
