@@ -400,6 +400,12 @@ public:
             control.enabled = host::isWindowEnabled(child);
             control.visible = host::isWindowShown(child);
             control.checked = host::isChecked(dialog, control.id);
+            // The tool palette's button of the current graph's tool shows pressed.
+            if (const CmToolPalette* tools = CmGraphDoc::mGetToolPalette();
+                tools != nullptr && dialog == tools->mGetWindow() && control.id >= IDC_TOOL_ARROW &&
+                control.id <= IDC_TOOL_POLYGON)
+                if (const CmGraphDoc* graph = CmGraphDoc::mGetCurrentGraph())
+                    control.checked = control.id - IDC_TOOL_ARROW == static_cast<uint32_t>(graph->mGetTool());
             control.groupStart = (host::windowStyle(child) & host::WS_GROUP) != 0;
             control.fixedPitch = host::isControlFixedPitch(child);
             if (kind == host::ControlKind::ListBox) {

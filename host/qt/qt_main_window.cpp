@@ -795,6 +795,11 @@ void MainWindow::syncToolWindows() {
             if (auto* button = it->second->findChild<QPushButton*>(QString("control%1").arg(control.id))) {
                 button->setEnabled(control.enabled);
                 button->setVisible(control.visible);
+                // A pressed button of the palette (the current tool) shows pressed.
+                if (control.checked)
+                    button->setCheckable(true);
+                if (button->isCheckable())
+                    button->setChecked(control.checked);
             }
         }
     }

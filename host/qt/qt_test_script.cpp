@@ -282,6 +282,17 @@ void TestScript::act(MainWindow& window, const QString& line) {
                 std::fprintf(stderr, "no tool button: %s\n", line.toLocal8Bit().constData());
             return;
         }
+        if (line == "#graph tools") {
+            // The tool palette's buttons that show pressed ("TOOLS PRESSED TOOLTIP ...").
+            QStringList pressed;
+            for (QWidget* tool : window.toolWindows())
+                if (tool->windowTitle() == "Tools")
+                    for (const QPushButton* button : tool->findChildren<QPushButton*>())
+                        if (button->isChecked())
+                            pressed << button->toolTip();
+            log_ << "TOOLS PRESSED " + pressed.join(" | ");
+            return;
+        }
         if (line == "#palettes shot") {
             // A picture of each shown palette, and its title and whether its buttons all show.
             for (QWidget* tool : window.toolWindows()) {

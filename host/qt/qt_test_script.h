@@ -92,7 +92,8 @@
 // window N lies inside the window area ("GRAPH PLACE ..."); "#graph same A B" whether graph
 // windows A and B show the same picture ("GRAPHS A B: ...").
 // "#graph size N" writes the size of graph window N's drawing area and of the graph's picture in
-// it ("GRAPH SIZE TITLE: window WxH, picture WxH"); "#graph close N" presses the close box of
+// it ("GRAPH SIZE TITLE: window WxH, picture WxH"); "#graph tools" the tool palette's buttons
+// that show pressed ("TOOLS PRESSED ..."); "#graph close N" presses the close box of
 // graph window N; "#graph activate N" makes graph
 // window N the active window; "#graph tool N" presses button N (from 0) of the graph tool
 // palette; "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu

@@ -447,11 +447,22 @@ TEST_F(GraphEditTest, EveryEditChangesTheObjectsAndUndoRestoresTheTreeExactly) {
         EXPECT_TRUE(doc->mCanUndo());
         EXPECT_EQ(doc->mGetUndoAction(), c.action);
         c.check();
+        const std::string edited = tree();
         // Undo through the graph's Undo command.
         EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdUndo));
         EXPECT_EQ(tree(), was);
         EXPECT_FALSE(doc->mCanUndo());
-        EXPECT_FALSE(ged::mGEUndo(doc));
+        if (c.action == ged::GE_UNDO_CREATE) {
+            // What was made is gone with its undo.
+            EXPECT_FALSE(ged::mGEUndo(doc));
+            continue;
+        }
+        // The Undo command again is the Redo: the change comes back, and can be undone again.
+        EXPECT_TRUE(ged::mGEUndo(doc));
+        EXPECT_EQ(tree(), edited);
+        EXPECT_TRUE(doc->mCanUndo());
+        EXPECT_TRUE(ged::mGEUndo(doc));
+        EXPECT_EQ(tree(), was);
     }
 }
 
