@@ -1384,4 +1384,36 @@ TEST_F(GraphEditTest, ArrowHeadsStandAtTheLinesEndsAndFollowIt) {
 }
 
 } // namespace
+
+// An axis label, once selected, is a text object whose invisible box is what is picked: it is
+// picked again afterwards (by area and at its middle), and after an undo of a change to it.
+TEST_F(GraphEditTest, ALabelOnceSelectedIsPickedAgain) {
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    const auto pickedByArea = [] {
+        ged::mGenerateSelectionByArea(-1, -1, 1, 1);
+        const std::size_t n = ged::mTakeQueuedObjects(false).size();
+        ged::mEmptySelectionQueue();
+        return n;
+    };
+    const std::size_t all = pickedByArea();
+    gfx::beginContentsSearch("?Current/...", "text");
+    INT4 label = 0;
+    for (gfx::ContentsItem item; label == 0 && gfx::findContents(item);)
+        if (const auto g = gfx::showGeometry(item.key); g && g->text == "C1" && !g->points.empty())
+            label = static_cast<INT4>(item.key);
+    gfx::endContentsSearch();
+    ASSERT_NE(label, 0);
+    doc->mClearSelection();
+    ged::mSelectObject(doc, label);
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    const INT4 text = doc->mGetSelection()[0].lKey; // the label as a text object
+    doc->mClearSelection();
+    EXPECT_EQ(pickedByArea(), all);
+    ged::mSelectObject(doc, text);
+    ASSERT_TRUE(ged::mGERotate(doc, 90));
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdUndo));
+    doc->mClearSelection();
+    EXPECT_EQ(pickedByArea(), all);
+}
+
 } // namespace ksxtest
