@@ -18,6 +18,8 @@ bool g_idleWanted = true;
 // The floating-point handler is installed by the first wait.
 bool g_firstCall = true;
 int g_idleCount = 0;
+// How many waits for input are running (the messages they dispatch run inside them).
+int g_waitDepth = 0;
 
 // Private message that makes the main frame print the file it opened, then close.
 constexpr uint32_t kPrintAndClose = 2137;
@@ -33,7 +35,15 @@ void runIdle(CmApplication& app) {
 
 } // namespace
 
+bool mWaitingForInput() {
+    return g_waitDepth > 0;
+}
+
 void mWaitInMessageLoop() {
+    ++g_waitDepth;
+    struct Left {
+        ~Left() { --g_waitDepth; }
+    } left;
     if (g_firstCall) {
         g_firstCall = false;
         mInstallFloatingPointHandler();

@@ -10,6 +10,9 @@
 // standard input per wait). Ends at once when the session is not running or the main window is
 // gone (the session-running flag is then cleared).
 void mWaitInMessageLoop();
+// True while that wait runs (and so while what it dispatches runs): the engine is not working on
+// a statement then, and the yield loop has nothing to take messages for.
+bool mWaitingForInput();
 
 // Puts the shell's session state back to its start: the session window preferences, the run
 // state (pending-command flag, close request, start-up timer, scripted input wait) and the idle

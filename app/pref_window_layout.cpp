@@ -356,6 +356,20 @@ void mRestoreWindowPlacement(WindowId window, bool duringRestart) {
         setShowState(window, ShowState::Minimized);
 }
 
+bool mSavedWindowPlacement(INT4 kind, host::Rect& normal) {
+    const WindowId mainWindow = mGetMainWindowHandle();
+    const Rect client = mainWindow != 0 ? windowRect(mainWindow) : screenRect();
+    const std::optional<PlacementDefaults> d = defaultsFor(kind, client.width(), client.height());
+    if (!d)
+        return false;
+    const INT4 x = readInt(d->section, "Normal Position X"), y = readInt(d->section, "Normal Position Y");
+    const INT4 w = readInt(d->section, "Normal Size X"), h = readInt(d->section, "Normal Size Y");
+    if (x == kMissingKey || y == kMissingKey || w == kMissingKey || h == kMissingKey || w <= 0 || h <= 0)
+        return false;
+    normal = Rect{x, y, x + std::min(w, client.width()), y + std::min(h, client.height())};
+    return true;
+}
+
 void mRestoreWindowZOrder() {
     CmApplication* app = mGetApplication();
     if (app == nullptr)

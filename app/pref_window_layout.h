@@ -35,6 +35,9 @@ void mSaveWindowLayout(ZHANDLE store);
 // Places a window of the current window kind from its section, or from the defaults. A data
 // window placed outside a RESTART opens maximized when the active child window is.
 void mRestoreWindowPlacement(host::WindowId window, bool duringRestart = false);
+// The restored rectangle the preferences saved for windows of `kind` (kPlaceSession, kPlaceData,
+// kPlaceProjMan), cut to the main window's client area; false when they hold none.
+bool mSavedWindowPlacement(INT4 kind, host::Rect& normal);
 
 // Section "CommCtrl", key "Toolbar", "ProjManToolbar" or "Statusbar" (default "Yes"): true for
 // "Yes", which sets the edit copy's bar choice; anything else clears the edit and the in-effect

@@ -1,5 +1,7 @@
 #include "app/session_exports.h"
 
+#include "app/app_shell.h"
+
 #include "base/assert.h"
 #include "command/output_section.h"
 #include "files/projman/projman_notify.h"
@@ -10,7 +12,11 @@
 namespace {
 
 // Echoes a graph's title into the session as a title line whose section is linked to the graph.
+// A graph opened while the session waits for input (from a menu, at its prompt) was made by no
+// command: the prompt's line stays as it is.
 void insertGraphTitle(CmGraphDoc* graph, int /*ignored*/, const char* title) {
+    if (mWaitingForInput())
+        return;
     const std::string text = title ? title : "";
     mStartSessionSection(text, mGetOutputSectionKind());
     CmSession& session = mSessionView();

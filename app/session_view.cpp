@@ -337,6 +337,11 @@ LRESULT CmSessionView::windowProc(const Message& m) {
             return 0;
         }
         return defWindowProc(m);
+    case WM_KSX_KEY_STATE:
+        setKeyDown(VK_SHIFT, (m.wParam & 1) != 0);
+        setKeyDown(VK_CONTROL, (m.wParam & 2) != 0);
+        setKeyDown(VK_MENU, (m.wParam & 4) != 0);
+        return 0;
     case WM_KSX_START_REPAINT_TIMER:
         setTimer(window(), 1, static_cast<uint32_t>(m.wParam));
         return 0;

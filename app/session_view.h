@@ -31,6 +31,10 @@ enum : UINT4 {
     WM_LBUTTONUP = 0x0202,
     WM_LBUTTONDBLCLK = 0x0203,
     WM_KSX_START_REPAINT_TIMER = 0x0401,
+    // The state of Shift (bit 0), Ctrl (bit 1) and Alt (bit 2) as the user held them when the
+    // key or click queued after this message came: the keys' state follows the queue, so that a
+    // Shift let go before its Shift+End is handled still selects.
+    WM_KSX_KEY_STATE = 0x0403,
 };
 // Mouse key flags (wParam of mouse messages).
 enum : UINT4 { MK_LBUTTON = 0x01, MK_SHIFT = 0x04, MK_CONTROL = 0x08, MK_MBUTTON = 0x10 };

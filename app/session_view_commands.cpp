@@ -9,6 +9,7 @@
 #include "app/platform_helpers.h"
 #include "app/session_search_dialogs.h"
 #include "app/session_view.h"
+#include "app/window_frames.h"
 #include "files/projman/report_doc.h"
 #include "graphdoc/graph_doc.h"
 #include "host/gdi/surface.h"
@@ -88,6 +89,7 @@ void doSectionCommand(UINT4 id) {
         if (showState(frame) == ShowState::Minimized)
             setShowState(frame, ShowState::Normal); // restored without being activated first
         sendMessage(parentWindow(frame), WM_MDIACTIVATE, frame, 0);
+        mRequestFrameToFront(frame);
         return;
     }
     if (section->kind != 0)

@@ -71,7 +71,9 @@ void mInstallShellLinks() {
         g.brushingPaletteShown = doc->mBrushPaletteShown();
         g.undoAvailable = doc->mCanUndo();
         g.canPaste = host::clipboard::hasData(ged::mGEClipboardFormat());
-        g.undoActionId = doc->mCanUndo() ? static_cast<UINT4>(doc->mGetUndoString()) : 8045u;
+        // An undo carried out leaves its Redo (the action's text stays); none at all reads
+        // "Can't Undo" (8045).
+        g.undoActionId = doc->mGetUndo().empty() ? 8045u : static_cast<UINT4>(doc->mGetUndoString());
         return g;
     };
     l.currentDesign = [] {

@@ -9,6 +9,7 @@
 #include "app/main_frame.h"
 #include "app/menus.h"
 #include "app/platform_helpers.h"
+#include "app/pref_window_layout.h"
 #include "app/session_view.h"
 #include "dde/dde_clipboard.h"
 #include "dde/dde_menu.h"
@@ -43,6 +44,8 @@
 namespace {
 
 uint32_t g_sessionActivations = 0;
+uint32_t g_frontRequests = 0;
+host::WindowId g_frontFrame = 0;
 
 namespace front = host::front;
 
@@ -147,7 +150,9 @@ public:
 
     bool gridRect(uint32_t grid, int32_t& left, int32_t& top, int32_t& right, int32_t& bottom) override {
         host::Rect rect;
-        if (!mGetFrameRect(static_cast<OwnerId>(grid), rect))
+        // A data window not placed yet (by a project) opens where the window layout
+        // preferences saved the data window.
+        if (!mGetFrameRect(static_cast<OwnerId>(grid), rect) && !mSavedWindowPlacement(kPlaceData, rect))
             return false;
         left = rect.left;
         top = rect.top;
@@ -159,6 +164,21 @@ public:
     uint32_t sessionFrame() override {
         const CmSessionView* view = mGetSessionView();
         return view != nullptr ? host::parentWindow(view->window()) : 0;
+    }
+
+    bool childPlacementSaved(uint32_t frame) override {
+        const CmApplication* app = mGetApplication();
+        if (app == nullptr || frame == 0)
+            return false;
+        const auto frameOf = [](const host::app::View* view) -> uint32_t {
+            return view != nullptr && view->frame() != nullptr ? view->frame()->window() : 0;
+        };
+        host::Rect saved;
+        if (frame == frameOf(app->m_pSessionView))
+            return mSavedWindowPlacement(kPlaceSession, saved);
+        if (frame == frameOf(app->m_pProjManView))
+            return mSavedWindowPlacement(kPlaceProjMan, saved);
+        return false;
     }
 
     bool childPlacement(uint32_t frame, ChildPlacement& out) override {
@@ -265,6 +285,10 @@ public:
         }
     }
     uint32_t sessionActivation() override { return mSessionWindowActivations(); }
+    uint32_t frontRequest(uint32_t& frame) override {
+        frame = static_cast<uint32_t>(g_frontFrame);
+        return g_frontRequests;
+    }
 };
 
 WindowFrames g_frames;
@@ -359,6 +383,11 @@ void mActivateModelFrame(int kind) {
 
 void mRequestSessionWindowActivation() {
     ++g_sessionActivations;
+}
+
+void mRequestFrameToFront(host::WindowId frame) {
+    g_frontFrame = frame;
+    ++g_frontRequests;
 }
 
 uint32_t mSessionWindowActivations() {

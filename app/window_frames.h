@@ -38,6 +38,9 @@ uint32_t mAcceleratorCommand(std::initializer_list<host::AccelHandle> tables, ui
 // when minimised); each request raises the number the windows compare with the last they did.
 void mRequestSessionWindowActivation();
 uint32_t mSessionWindowActivations();
+// Asks the windows to show `frame` (a graph's frame, made the model's active MDI child) in front
+// of the others as the active window.
+void mRequestFrameToFront(host::WindowId frame);
 // Makes the frame of the session's view (kViewSession) or of the data windows' view
 // (kViewWorksheet) the model's active MDI child when the user acts in the real window of that
 // kind (the windows show the frames themselves; nothing goes back to them).

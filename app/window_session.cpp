@@ -1,6 +1,7 @@
 #include "app/window_session.h"
 
 #include "app/app_object.h"
+#include "app/app_shell.h"
 #include "app/app_startup.h"
 #include "app/bars.h"
 #include "app/console.h"
@@ -19,6 +20,7 @@
 #include "dde/dde_menu.h"
 #include "dde/dde_server.h"
 #include "doe/optimizer/mr_opt_plot.h"
+#include "files/projman/projman_notify.h"
 #include "files/projman/report_view.h"
 #include "graph/files/brushed_row_flags.h"
 #include "graph/files/brushing.h"
@@ -55,6 +57,7 @@
 #include "services/replaced_characters.h"
 #include "services/run_state.h"
 #include "services/statement_state.h"
+#include "services/yield_loop.h"
 #include "session/line_store.h"
 #include "worksheet/data_window_access.h"
 #include "worksheet/name_manager.h"
@@ -126,6 +129,8 @@ class WindowModel : public front::WindowModelAccess {
 public:
     bool inputCame = false;
     bool closing = false;
+    // The graph editor: the session lines already looked at for errors.
+    INT4 editorLinesSeen = 0;
     front::ControlModel controlModel{[this] { inputCame = true; }, reportControlOf};
 
     // The graph editor shows no project manager.
@@ -396,6 +401,12 @@ public:
             control.enabled = host::isWindowEnabled(child);
             control.visible = host::isWindowShown(child);
             control.checked = host::isChecked(dialog, control.id);
+            // The tool palette's button of the current graph's tool shows pressed.
+            if (const CmToolPalette* tools = CmGraphDoc::mGetToolPalette();
+                tools != nullptr && dialog == tools->mGetWindow() && control.id >= IDC_TOOL_ARROW &&
+                control.id <= IDC_TOOL_POLYGON)
+                if (const CmGraphDoc* graph = CmGraphDoc::mGetCurrentGraph())
+                    control.checked = control.id - IDC_TOOL_ARROW == static_cast<uint32_t>(graph->mGetTool());
             control.groupStart = (host::windowStyle(child) & host::WS_GROUP) != 0;
             control.fixedPitch = host::isControlFixedPitch(child);
             if (kind == host::ControlKind::ListBox) {
@@ -530,8 +541,9 @@ public:
             if (!record.title.empty())
                 title += ": " + record.title;
             const uint32_t frame = record.frame != 0 && host::isWindow(record.frame) ? record.frame : 0;
+            const bool opti = mFindOptiPlot(record.number) != nullptr;
             windows.push_back({static_cast<uint32_t>(record.number), utf8(title), record.aspect,
-                               static_cast<uint64_t>(host::gfx::updateCount()), frame});
+                               static_cast<uint64_t>(host::gfx::updateCount()), frame, opti});
         }
         return windows;
     }
@@ -824,6 +836,10 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
         (static_cast<uint32_t>(static_cast<uint16_t>(input.y)) << 16) | static_cast<uint16_t>(input.x));
     const host::WPARAM keys =
         (input.shift ? host::WPARAM{MK_SHIFT} : 0) | (input.control ? host::WPARAM{MK_CONTROL} : 0);
+    // The modifier keys as held for this input reach the view in the queue's order, before it.
+    const auto postKeyState = [&post](bool shift, bool control, bool alt) {
+        post(WM_KSX_KEY_STATE, (shift ? 1u : 0u) | (control ? 2u : 0u) | (alt ? 4u : 0u), 0);
+    };
     // A key, a click or the focus in the session window makes its frame the model's active one
     // again, so that the menus and the commands are the session's.
     if (input.kind == front::ViewInput::KeyDown || input.kind == front::ViewInput::MouseDown ||
@@ -831,9 +847,12 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
         mActivateModelFrame(kViewSession);
     switch (input.kind) {
     case front::ViewInput::KeyDown: {
-        host::setKeyDown(host::VK_SHIFT, input.shift);
-        host::setKeyDown(host::VK_CONTROL, input.control);
-        host::setKeyDown(host::VK_MENU, input.alt);
+        postKeyState(input.shift, input.control, input.alt);
+        // While a command computes, Ctrl+C breaks it (at other times it copies).
+        if (mInYieldLoop() && input.control && !input.alt && input.key == 'C') {
+            post(host::WM_CHAR, 3, 0);
+            break;
+        }
         if (input.key != 0) {
             if (const uint32_t command =
                     acceleratorCommand(input.key, input.shift, input.control, input.alt)) {
@@ -853,10 +872,14 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
     }
     case front::ViewInput::KeyUp:
         if (input.key == host::VK_SHIFT || input.key == host::VK_CONTROL || input.key == host::VK_MENU)
-            host::setKeyDown(static_cast<uint16_t>(input.key), false);
+            postKeyState(input.shift && input.key != host::VK_SHIFT,
+                         input.control && input.key != host::VK_CONTROL,
+                         input.alt && input.key != host::VK_MENU);
         post(host::WM_KEYUP, input.key, 0);
         break;
     case front::ViewInput::MouseDown:
+        // Alt held with the button selects a column block.
+        postKeyState(input.shift, input.control, input.alt);
         post(input.middle ? host::WM_MBUTTONDOWN : host::WM_LBUTTONDOWN,
              keys | (input.middle ? host::WPARAM{MK_MBUTTON} : host::WPARAM{MK_LBUTTON}), point);
         break;
@@ -1018,6 +1041,32 @@ void openDropped() {
     }
 }
 
+// The graph editor shows no session window: the errors its commands wrote there since the last
+// look (a graph file that could not be opened) are shown in a message box instead.
+void showEditorErrors() {
+    CmSession& session = mSessionView();
+    const INT4 count = session.lineCount();
+    if (g_model->editorLinesSeen > count)
+        g_model->editorLinesSeen = 0;
+    std::string text;
+    for (INT4 line = g_model->editorLinesSeen; line < count; ++line) {
+        const std::string& shown = session.line(line).text;
+        constexpr std::string_view kError = "* ERROR *";
+        if (shown.compare(0, kError.size(), kError) != 0)
+            continue;
+        const std::size_t start = shown.find_first_not_of(' ', kError.size());
+        if (start == std::string::npos)
+            continue;
+        if (!text.empty())
+            text += '\n';
+        text += shown.substr(start);
+    }
+    g_model->editorLinesSeen = count;
+    if (!text.empty())
+        host::showMessageBox(host::mainWindow(), text, "Kestrix Graph Editor",
+                             host::MB_OK | host::MB_ICONEXCLAMATION);
+}
+
 // The input source of the windows: shows the model's state, then processes the window system's
 // events until the user typed a line, chose a command or closed the main window.
 bool waitForWindowInput() {
@@ -1044,6 +1093,8 @@ bool waitForWindowInput() {
         if (host::mainWindow() != 0)
             host::showWindow(host::mainWindow(), true);
     }
+    if (g_model->graphEditor)
+        showEditorErrors();
     // What was dropped while a command ran opens now.
     if (!g_model->droppedFiles.empty() || !g_model->droppedGraphs.empty()) {
         openDropped();
@@ -1052,6 +1103,8 @@ bool waitForWindowInput() {
     // The automatic formats of the columns the last command changed follow their values before
     // the data windows show them.
     mRefreshChangedColumns(false, 0);
+    // A design a command stored in a worksheet gets its Design item in the project manager.
+    mProjManRecheckDesigns();
     // The session's text as the last command left it, and the caret at the prompt.
     if (CmSessionView* view = mGetSessionView(); view != nullptr && view->surface() != nullptr) {
         view->mRepaintNow();
@@ -1078,6 +1131,50 @@ bool waitForWindowInput() {
     // Closing the main window ends the session as the end of the console's input does.
     mPostCloseRequest();
     return false;
+}
+
+// Messages the yield loop hands on while a command computes: the session window's own (keys become
+// type-ahead there, Ctrl+C the break; the view scrolls, selects and draws), the Cancel command and
+// the idle wake. The rest (menu and toolbar commands, other windows' input, closing) waits, in
+// order, until the command is over: a command chosen meanwhile must not run inside the one
+// running, nor a window change the worksheet it works on.
+bool takenDuringCommand(const host::Message& message) {
+    constexpr uint32_t kCancelCommand = 40602;
+    if (message.message == host::WM_COMMAND)
+        return (message.wParam & 0xFFFF) == kCancelCommand;
+    if (message.window == 0)
+        return message.message == 0;
+    const CmSessionView* view = mGetSessionView();
+    return view != nullptr && message.window == view->window() && message.message != host::WM_CONTEXTMENU;
+}
+
+// The yield loop's pump while the windows are open and the engine works (a command, or the
+// statements of an exec file): the window system's events (the windows repaint, and what the user
+// does becomes the model's messages), then the messages taken now.
+void pumpDuringCommand() {
+    if (g_frontEnd == nullptr || !g_windowsOpen || g_model == nullptr || g_model->closing ||
+        mWaitingForInput())
+        return;
+    if (CmSessionView* view = mGetSessionView(); view != nullptr && view->surface() != nullptr)
+        view->mRepaintNow();
+    g_frontEnd->refresh();
+    g_frontEnd->pumpWhileBusy();
+    std::vector<host::Message> waiting;
+    host::Message message;
+    // The posted messages only: the timers (after them) stay due for the next wait.
+    while (host::peekMessage(message, false) && message.message != host::WM_TIMER) {
+        host::peekMessage(message, true);
+        if (message.message == host::WM_QUIT || !takenDuringCommand(message))
+            waiting.push_back(message);
+        else
+            host::dispatchMessage(message);
+    }
+    for (const host::Message& kept : waiting) {
+        if (kept.message == host::WM_QUIT)
+            host::postQuitMessage(static_cast<int>(kept.wParam));
+        else
+            host::postMessage(kept.window, kept.message, kept.wParam, kept.lParam);
+    }
 }
 
 int answerBoxInWindow(const host::MessageBoxRequest& box) {
@@ -1222,11 +1319,13 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     // The session window shows the lines; nothing is written to standard output.
     mSessionView().onLineEnded = nullptr;
     host::setInputSource(waitForWindowInput);
+    mSetMessagePump(pumpDuringCommand);
     // Each graph gets its window's frame in the main frame while the windows are shown.
     mSetGraphFramesWanted(true);
     const bool started = mInitInstance(commandLine);
     mSessionView().mFlushPendingOutput();
     host::setInputSource(nullptr);
+    mSetMessagePump(nullptr);
     detachSessionSurface();
     if (g_sessionKeys != 0) {
         host::destroyAcceleratorTable(g_sessionKeys);

@@ -55,7 +55,7 @@ std::string mCommandTextForFile(const std::string& path) {
     if (ext == "KSX" || ext == "KSJ")
         return "EXEC " + quoted + "\n";
     if (ext == "KGF" || IsKestrixGraph(path))
-        return "GVIEW " + quoted + "\n";
+        return "GVIEW '" + retrieved + "'\n";
     if (ext == "MAC")
         return "%" + quoted + "\n";
     if (ext == "KSW" || mDetectWorksheetForm(path) != 0)

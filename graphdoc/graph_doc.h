@@ -223,6 +223,12 @@ public:
     INT4 mGetUndoString() const { return m_iUndoString; }
     INT4 mGetUndoAction() const { return m_iUndoAction; }
     const std::vector<UNDO>& mGetUndo() const { return m_undo; }
+    // An undo was carried out: `records` put back what it changed (the Redo), and whether an
+    // Undo or a Redo comes next is turned round; the action and its text stay.
+    void mTurnUndo(std::vector<UNDO> records) {
+        m_undo = std::move(records);
+        m_bCanUndo = !m_bCanUndo;
+    }
 
     // ---- the graph's links ----
     INT4 mLucidoraID() const { return m_lLucidoraID; }

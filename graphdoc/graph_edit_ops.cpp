@@ -1837,13 +1837,23 @@ void mGESelectAll(CmGraphDoc* doc) {
 // ---- undo ----
 
 bool mGEUndo(CmGraphDoc* doc) {
-    if (!ready(doc) || !doc->mCanUndo())
+    if (!ready(doc) || doc->mGetUndo().empty())
         return false;
-    if (doc->mGetUndoAction() == GE_UNDO_CREATE)
+    if (doc->mGetUndoAction() == GE_UNDO_CREATE) {
+        if (!doc->mCanUndo())
+            return false;
         return mUndoCreate(doc);
-    const std::vector<UNDO> records = doc->mGetUndo();
+    }
+    // The segments as they are now, which the next Ctrl+Z (Redo) puts back.
+    std::vector<UNDO> records = doc->mGetUndo();
+    std::map<INT4, std::string> now;
+    for (const UNDO& r : records)
+        if (!now.contains(r.lOwner))
+            now.emplace(r.lOwner, gfx::metafileText(gfx::segmentPath(static_cast<gfx::Key>(r.lOwner)), ""));
     restoreSnapshots(doc, records);
-    doc->mDiscardUndo();
+    for (UNDO& r : records)
+        r.sSnapshot = now[r.lOwner];
+    doc->mTurnUndo(std::move(records));
     doc->mSetGraphEdited(true);
     gfx::updateDisplay();
     return true;

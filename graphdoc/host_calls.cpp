@@ -56,6 +56,10 @@ INT4 mSessionGetLineFromSection(CmSessionSection* section) {
 void mSessionGoToSection(CmSessionSection* section) {
     callIfThere<CmSessionSection*>("mSessionGoToSection", section);
 }
+void mSessionInsertGraphTitle(CmGraphDoc* graph, INT4 lucidora, const std::string& title) {
+    callIfThere<CmGraphDoc*, int, const char*>("mSessionInsertGraphTitle", graph, static_cast<int>(lucidora),
+                                               title.c_str());
+}
 void mSessionRemoveLinkToGraph(CmGraphDoc* graph, CmSessionSection* section) {
     callIfThere<CmGraphDoc*, CmSessionSection*>("mSessionRemoveLinkToGraph", graph, section);
 }

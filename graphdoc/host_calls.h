@@ -25,6 +25,9 @@ INT4 mUnitsInTTY();
 std::string mGetLstCmd();
 INT4 mSessionGetLineFromSection(CmSessionSection* section);
 void mSessionGoToSection(CmSessionSection* section);
+// Writes the title of a graph a command made into the session as a title line whose section is
+// linked to the graph (`lucidora`: the graph's help topic, which the host takes from the command).
+void mSessionInsertGraphTitle(CmGraphDoc* graph, INT4 lucidora, const std::string& title);
 void mSessionRemoveLinkToGraph(CmGraphDoc* graph, CmSessionSection* section);
 void mProjManUpdateGraphInfo();
 void mAppendGraphToReport(CmGraphDoc* graph);

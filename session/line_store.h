@@ -71,11 +71,14 @@ struct CmSessionSection {
 // What sections need of the graph documents (installed by the graph layer; nothing happens
 // while they are missing): registering a section with its graph (`link` true counts one more
 // section of the graph, false one less), the open graph at a position of the creation order
-// (null past the end), and the session line a graph recorded (below 0 when none).
+// (null past the end), the session line a graph recorded (below 0 when none) and the worksheet
+// a graph was drawn from.
 struct SessionGraphHooks {
     void (*link)(CmGraphDoc* doc, CmSessionSection* section, bool link) = nullptr;
     CmGraphDoc* (*graphAt)(INT4 position) = nullptr;
     INT4 (*sessionLine)(const CmGraphDoc* doc) = nullptr;
+    // The worksheet the graph was drawn from (0 when none).
+    OwnerId (*worksheetOf)(const CmGraphDoc* doc) = nullptr;
 };
 void mSetSessionGraphHooks(const SessionGraphHooks& hooks);
 

@@ -137,6 +137,14 @@ void CmSessionSection::mRead(host::Stream* stream) {
 }
 
 bool CmSessionSection::mResolveWorksheet() {
+    // A graph's section goes with the worksheet its graph was drawn from.
+    if (graphDoc != nullptr) {
+        worksheet = g_graphHooks.worksheetOf != nullptr ? g_graphHooks.worksheetOf(graphDoc) : 0;
+        if (worksheet != 0 && mIsWorksheetOpen(worksheet))
+            return true;
+        worksheet = 0;
+        return false;
+    }
     if (worksheet != 0 && mIsWorksheetOpen(worksheet))
         return true;
     worksheet = 0;

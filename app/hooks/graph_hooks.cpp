@@ -41,6 +41,11 @@ INT4 sessionLine(const CmGraphDoc* doc) {
     return doc->mGetSessionLineNumber();
 }
 
+// The graph's worksheet, which the graph keeps as a pointer-sized handle of its owner.
+OwnerId graphWorksheet(const CmGraphDoc* doc) {
+    return static_cast<OwnerId>(reinterpret_cast<uintptr_t>(doc->mGetAssociate()));
+}
+
 // Default graph titles go through the request text scanner into the graph request being built.
 void scanTitle(const std::string& requestText) {
     mScanRequestText(requestText);
@@ -134,5 +139,5 @@ void mInstallGraphHooks() {
         mGetChartAxisText(axis, text, length);
     };
     mSetGraphTitleSink(&scanTitle);
-    mSetSessionGraphHooks({&linkSection, &CmGraphDoc::mGetGraphDocByPosition, &sessionLine});
+    mSetSessionGraphHooks({&linkSection, &CmGraphDoc::mGetGraphDocByPosition, &sessionLine, &graphWorksheet});
 }

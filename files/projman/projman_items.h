@@ -311,6 +311,9 @@ public:
     // The worksheet's design changed: a Design item of another family goes, a missing one is
     // made, and a shown summary is refreshed.
     void mUpdateDesign();
+    // The same when the worksheet gained or lost its design, or its design changed family, since
+    // the Design item was made; nothing otherwise.
+    void mRecheckDesign();
 
 private:
     OwnerId m_owner;
@@ -336,7 +339,8 @@ public:
     void mAddWorksheet(OwnerId owner);
     void mRemoveWorksheet(OwnerId owner);
     void mRenameWorksheet(OwnerId owner);
-    // Hint 17: the worksheet's design changed.
+    // Hint 17: the worksheet's design changed; without a worksheet (0), each worksheet's Design
+    // item is checked against its design (a command made or removed one).
     void mUpdateWorksheetDesign(OwnerId owner);
     // Brings the items in line with the open worksheets: items for worksheets opened while the
     // hints did not run are added, those of closed worksheets removed.

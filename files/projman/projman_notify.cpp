@@ -133,6 +133,10 @@ void mProjManNotifyWorksheetChanged(const CmWorksheet& worksheet) {
     sendSheetHint(17, &worksheet);
 }
 
+void mProjManRecheckDesigns() {
+    sendSheetHint(17, nullptr);
+}
+
 void mProjManNotifyCurrentWorksheet(const CmWorksheet* previous, const CmWorksheet* current) {
     sendSheetHint(8, current, previous);
 }

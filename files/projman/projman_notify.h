@@ -26,6 +26,9 @@ void mProjManNotifyWorksheetRenamed(const CmWorksheet& worksheet);
 void mProjManNotifyWorksheetEdited(const CmWorksheet& worksheet);
 // A worksheet's design changed (hint 17): its Design item is rebuilt.
 void mProjManNotifyWorksheetChanged(const CmWorksheet& worksheet);
+// Every worksheet's Design item is checked against its design (hint 17 without a worksheet): a
+// design a command stored, or removed, shows there. The windows ask for it at each wait.
+void mProjManRecheckDesigns();
 // Another worksheet became current (hint 8).
 void mProjManNotifyCurrentWorksheet(const CmWorksheet* previous, const CmWorksheet* current);
 // The graphs (hint 12), the history (13), the session (14) or the related documents (18) changed.

@@ -111,7 +111,7 @@ void CmProjManRoot::mForward(const CmProjManHint& hint) {
         break;
     case 17:
         if (sheets != nullptr)
-            sheets->mUpdateWorksheetDesign(owner(hint.m_pcmSheet));
+            sheets->mUpdateWorksheetDesign(hint.m_pcmSheet != nullptr ? owner(hint.m_pcmSheet) : 0);
         break;
     case 9:
         mSetProjectName(hint.m_pcmProject);

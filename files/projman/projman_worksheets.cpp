@@ -166,6 +166,12 @@ void CmProjManWorksheet::mUpdateDesign() {
         m_design->mRefresh();
 }
 
+void CmProjManWorksheet::mRecheckDesign() {
+    if (m_design ? !m_design->mIsStale() : CmProjManDesign::mCreateFor(m_owner) == nullptr)
+        return;
+    mUpdateDesign();
+}
+
 void CmProjManWorksheet::mWrite(CmIStream* stream) {
     mBeginWrite(stream);
     mWriteHeader(stream);
@@ -209,6 +215,11 @@ std::vector<CmProjManWorksheet*> CmProjManWorksheets::mItems() const {
 }
 
 void CmProjManWorksheets::mUpdateWorksheetDesign(OwnerId owner) {
+    if (owner == 0) {
+        for (const auto& item : m_items)
+            item->mRecheckDesign();
+        return;
+    }
     if (CmProjManWorksheet* item = mFindItem(owner))
         item->mUpdateDesign();
 }

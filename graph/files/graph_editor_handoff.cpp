@@ -1,6 +1,7 @@
 #include "graph/files/graph_editor_handoff.h"
 
 #include "host/sys/disk_names.h"
+#include "host/sys/file_claims.h"
 
 #include "graph/files/graph_export.h"
 #include "graph/kit/graph_windows.h"
@@ -48,10 +49,19 @@ bool mEditGraphInEditor(std::size_t window) {
         return false;
     }
     const std::string file = mGraphFileText(window);
-    const std::string path = file.empty() ? std::string() : host::createTemporaryFile("ksx");
-    if (path.empty() || host::replaceFile(path, file, false) != 0) {
-        if (!path.empty())
-            host::removeTemporaryFile(path);
+    // The copy carries the graph files' extension, by which the editor (and a person looking at
+    // the folder) knows it: a new name claimed in the temporary folder, with ".KGF" after it.
+    const std::string stem = file.empty() ? std::string() : host::createTemporaryFile("ksx");
+    std::string path = stem.empty() ? std::string() : stem + ".KGF";
+    // The name is made only when nothing has it (another process's copy keeps its own).
+    if (!path.empty() && host::claimNewFile(path) != 0)
+        path.clear();
+    const bool written = !path.empty() && host::replaceFile(path, file, false) == 0;
+    if (!path.empty())
+        host::releaseClaim(path, !written);
+    if (!stem.empty())
+        host::removeTemporaryFile(stem);
+    if (!written) {
         tell(STR_GRAPH_EDITOR_NO_COPY);
         return false;
     }

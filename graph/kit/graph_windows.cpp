@@ -321,7 +321,8 @@ bool mCheckGraphWindowResources() {
     }
 }
 
-void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bool, bool builtIn) {
+void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bool insertTitle,
+                         bool builtIn) {
     WindowsState& w = W();
     ok = 0;
     if (!(width > 0) || !(height > 0))
@@ -399,6 +400,12 @@ void hmCreateGraphWindow(const double& width, const double& height, INT4& ok, bo
     w.creating = true;
     ++w.sincePause;
     ok = 1;
+    // The session gets the graph's title line, whose section brings the graph to the front and
+    // lists it in the project manager.
+    if (insertTitle) {
+        ged::mSessionInsertGraphTitle(r.doc, r.doc->mLucidoraID(), r.title);
+        ged::mProjManUpdateGraphInfo();
+    }
 }
 
 void hmShowGraphWindow() {

@@ -236,6 +236,9 @@ struct GraphWindowSpec {
     // The graph's frame, a window of the model placed as FrameModelAccess's placements say (0:
     // none; the windows place the graph themselves).
     uint32_t frame = 0;
+    // A response-optimizer plot lays itself out in the whole window; other graphs keep their
+    // aspect ratio there.
+    bool fillsWindow = false;
 };
 
 // A window of the model made of controls side by side in a splitter (the project manager): its
@@ -468,6 +471,10 @@ public:
     // The frame's placement as the model holds it; false when the frame is no window of the
     // model or has no rectangle.
     virtual bool childPlacement(uint32_t /*frame*/, ChildPlacement& /*out*/) { return false; }
+    // True when the frame's placement is the one the window layout preferences saved: the windows
+    // show the frame there when they first show it (otherwise they tell the model where they put
+    // it).
+    virtual bool childPlacementSaved(uint32_t /*frame*/) { return false; }
     virtual void childPlaced(uint32_t /*frame*/, const ChildPlacement& /*placement*/) {}
     // The user made a window inside the main window the active one: the session window
     // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther),
@@ -478,6 +485,13 @@ public:
     // (restored when minimised): a number that grows with each; the windows carry out one when
     // it is newer than the last they did.
     virtual uint32_t sessionActivation() { return 0; }
+    // The program's requests to bring a window of the model inside the main window (a graph's
+    // frame) to the front as the active one: a number that grows with each, and the frame of the
+    // newest; carried out as the session's activations are.
+    virtual uint32_t frontRequest(uint32_t& frame) {
+        frame = 0;
+        return 0;
+    }
 };
 
 // The program's side: the model the windows show and the actions the user takes on it.
@@ -753,6 +767,10 @@ public:
     // Processes the window system's events other than the user's input (drawing, mostly), without
     // waiting: the windows stay drawn while the program works through a long step.
     virtual void repaint() {}
+    // Processes the window system's events that have come, the user's input among them, without
+    // waiting: the yield loop's turn while the program works through a command (the windows
+    // repaint and a break can be asked for). A front end without such events does nothing.
+    virtual void pumpWhileBusy() {}
     // The answer by the ID values of host/win/msgbox.h; 0 when nobody answered (a scripted run):
     // the box then takes its default button.
     virtual int messageBox(const MessageBoxSpec& box) = 0;

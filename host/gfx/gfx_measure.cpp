@@ -279,6 +279,23 @@ bool shown(const Seg* s, Kind k, const char* family) {
     return !v || normName(*v) != "off";
 }
 
+// An item is picked where it is shown and selectable; a selectability that ends in "!" ("on!")
+// picks it even where it is not shown (the invisible box of a text object). A polygon's
+// selectability may be given for "polygons".
+bool pickable(const Seg* s, Kind k) {
+    std::optional<std::string> select;
+    if (k == Kind::Polygon)
+        select = netValue(s, "selectability", "polygons");
+    if (!select)
+        select = netValue(s, "selectability", visibilityKind(k));
+    const std::string value = select ? normName(*select) : std::string();
+    if (value == "off")
+        return false;
+    if (!value.empty() && value.back() == '!')
+        return true;
+    return shown(s, k, "visibility");
+}
+
 float segDistance(Point p, Point a, Point b) {
     float dx = b.x - a.x, dy = b.y - a.y;
     float len2 = dx * dx + dy * dy;
@@ -363,7 +380,7 @@ void collect(const Seg* s, Placement pl, std::vector<const Seg*>& walking, long&
     for (const auto& it : s->items) {
         if (it->kind == Kind::Light || it->kind == Kind::CuttingPlane)
             continue;
-        if (!shown(s, it->kind, "visibility") || !shown(s, it->kind, "selectability"))
+        if (!pickable(s, it->kind))
             continue;
         fn(s, *it, it->kind == Kind::MarkerList ? std::vector<Point>{} : outline(*it, s, pl, cam), pl, cam);
     }

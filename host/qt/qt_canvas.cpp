@@ -324,7 +324,12 @@ void CanvasWidget::keyPressEvent(QKeyEvent* event) {
 void CanvasWidget::keyReleaseEvent(QKeyEvent* event) {
     front::ViewInput input;
     input.kind = front::ViewInput::KeyUp;
-    input.key = virtualKey(event->key(), event->modifiers());
+    const Qt::KeyboardModifiers modifiers = event->modifiers();
+    input.key = virtualKey(event->key(), modifiers);
+    // The modifier keys still held.
+    input.shift = (modifiers & Qt::ShiftModifier) != 0;
+    input.control = (modifiers & Qt::ControlModifier) != 0;
+    input.alt = (modifiers & Qt::AltModifier) != 0;
     if (input.key == 0)
         return QWidget::keyReleaseEvent(event);
     send(input);

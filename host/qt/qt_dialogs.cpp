@@ -944,6 +944,11 @@ private:
             return;
         }
         applySpec(model_.dialogSpec(dialog_));
+        // What the click made the dialog post to itself (a sub-dialog opened after a message) is
+        // delivered now, as the dialog's own message loop would take it next; the controls show
+        // what the click changed first, so that the model hears them as they now are.
+        postedPending_ = true;
+        deliverPosted();
     }
 
     front::WindowModelAccess& model_;

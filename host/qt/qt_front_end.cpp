@@ -104,6 +104,8 @@ public:
         QApplication::processEvents(wait ? QEventLoop::WaitForMoreEvents : QEventLoop::AllEvents);
     }
 
+    void pumpWhileBusy() override { QApplication::processEvents(QEventLoop::AllEvents); }
+
     void repaint() override {
         // A scripted run takes its steps only in the waits for input.
         QApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

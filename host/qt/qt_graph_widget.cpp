@@ -7,6 +7,8 @@
 #include <QDrag>
 #include <QEnterEvent>
 #include <QKeyEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
@@ -60,11 +62,38 @@ GraphWidget::GraphWidget(front::WindowModelAccess& model, uint32_t graph, QWidge
 }
 
 int GraphWidget::pictureWidth() const {
+    if (drawing_.isValid())
+        return drawing_.width();
     return std::max(1, width() - (vbar_->isVisible() ? vbar_->sizeHint().width() : 0));
 }
 
 int GraphWidget::pictureHeight() const {
+    if (drawing_.isValid())
+        return drawing_.height();
     return std::max(1, height() - (hbar_->isVisible() ? hbar_->sizeHint().height() : 0));
+}
+
+void GraphWidget::setAspect(double aspect) {
+    aspect_ = aspect > 0 ? aspect : 0;
+    drawing_ = QSize();
+    fitDrawing();
+}
+
+void GraphWidget::fitDrawing() {
+    if (aspect_ <= 0 || vbar_->isVisible() || hbar_->isVisible()) {
+        drawing_ = QSize();
+        return;
+    }
+    const int w = std::max(1, width()), h = std::max(1, height());
+    // Larger one way only: the drawing keeps its size.
+    if (drawing_.isValid() && !(w < drawing_.width() || h < drawing_.height()) &&
+        !(w > drawing_.width() && h > drawing_.height()))
+        return;
+    // The one side that is too long for the ratio is shortened (square pixels).
+    if (w * aspect_ > h)
+        drawing_ = QSize(std::max(1, static_cast<int>(h / aspect_ + 0.5)), h);
+    else
+        drawing_ = QSize(w, std::max(1, static_cast<int>(w * aspect_ + 0.5)));
 }
 
 void GraphWidget::updateScrollBars() {
@@ -101,6 +130,7 @@ void GraphWidget::redraw() {
     // The picture is drawn at the screen's own pixels (twice the widget's size on a screen of
     // double density), so that lines and text stay sharp.
     updateScrollBars();
+    fitDrawing();
     std::vector<uint8_t> rgb;
     const qreal ratio = std::max<qreal>(1.0, devicePixelRatioF());
     const int w = static_cast<int>(std::lround(pictureWidth() * ratio)),
@@ -121,7 +151,13 @@ void GraphWidget::resizeEvent(QResizeEvent*) {
 
 void GraphWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), Qt::white);
+    // Around the drawing area the window shows the window area's background, never the graph.
+    const auto* area = parentWidget() != nullptr ? qobject_cast<QMdiSubWindow*>(parentWidget()) : nullptr;
+    const QBrush around =
+        area != nullptr && area->mdiArea() != nullptr ? area->mdiArea()->background() : QBrush(Qt::gray);
+    painter.fillRect(rect(), drawing_.isValid() ? around : QBrush(Qt::white));
+    if (drawing_.isValid())
+        painter.fillRect(QRect(QPoint(0, 0), drawing_), Qt::white);
     if (!picture_.isNull())
         painter.drawImage(0, 0, picture_);
 }

@@ -26,6 +26,11 @@ public:
     const QImage& picture() const { return picture_; }
     // Asks for the picture again at the window's size (less the scroll bars the graph shows).
     void redraw();
+    // The graph's aspect ratio (height over width), which its picture keeps in the window: the
+    // picture is drawn at the window's top left, at the largest size of that ratio that fits
+    // when the window becomes smaller than it or larger both ways; a window made larger one way
+    // only keeps it. A graph with scroll bars (a response-optimizer plot) fills its window.
+    void setAspect(double aspect);
     // The scroll bars (a response-optimizer plot's view): horizontal (false) or vertical.
     QScrollBar* scrollBar(bool vertical) const { return vertical ? vbar_ : hbar_; }
     // What dragging the graph out carries (a new object the caller owns); null when the model
@@ -55,9 +60,11 @@ private:
     void updateScrollBars();
     // A scroll bar's action or its box let go, sent to the model.
     void scrolled(bool vertical, int code, int position);
-    // The picture's size: the window less the scroll bars shown.
+    // The picture's size: the window less the scroll bars shown, fitted to the aspect ratio.
     int pictureWidth() const;
     int pictureHeight() const;
+    // The drawing area follows a new size of the window.
+    void fitDrawing();
 
     front::WindowModelAccess& model_;
     uint32_t graph_;
@@ -68,6 +75,8 @@ private:
     QPoint dragFrom_;
     QScrollBar* hbar_ = nullptr;
     QScrollBar* vbar_ = nullptr;
+    double aspect_ = 0; // height over width; 0: the picture fills the window
+    QSize drawing_;     // the drawing area's size, while the aspect ratio is kept
 };
 
 } // namespace host::qt

@@ -364,6 +364,11 @@ void MainWindow::syncChildPlacement(QMdiSubWindow* sub, uint32_t frame) {
     if (frames == nullptr || sub == nullptr || frame == 0 || !frames->childPlacement(frame, wanted))
         return;
     ChildSync& sync = childSync_[frame];
+    // A frame the window layout preferences placed is first shown there.
+    if (!sync.known && !arranged_ && frames->childPlacementSaved(frame)) {
+        sync.known = true;
+        sync.last = front::FrameModelAccess::ChildPlacement{-1, 0, 0, 0, 0};
+    }
     if (!sync.known || arranged_) {
         // A minimised or maximised window keeps the model's normal rectangle.
         sync.known = true;
@@ -406,7 +411,22 @@ void MainWindow::childMoved(QMdiSubWindow* sub) {
 
 void MainWindow::applySessionActivation() {
     front::FrameModelAccess* frames = model_.frames();
-    if (frames == nullptr || sessionWindow_ == nullptr)
+    if (frames == nullptr)
+        return;
+    // A graph the program brought to the front.
+    uint32_t frame = 0;
+    if (const uint32_t request = frames->frontRequest(frame); request != frontRequest_) {
+        frontRequest_ = request;
+        for (auto& [graph, sub] : graphs_)
+            if (frame != 0 && sub->property("frame").toUInt() == frame) {
+                if (sub->isMinimized())
+                    sub->showNormal();
+                mdi_->setActiveSubWindow(sub);
+                sub->raise();
+                sub->widget()->setFocus();
+            }
+    }
+    if (sessionWindow_ == nullptr)
         return;
     const uint32_t asked = frames->sessionActivation();
     if (asked == sessionActivation_)
@@ -540,6 +560,14 @@ void MainWindow::syncGraphs() {
             const QString title = QString::fromStdString(spec.title);
             if (it->second->windowTitle() != title)
                 it->second->setWindowTitle(title);
+            // A graph that became a response-optimizer plot fills its window from now on.
+            if (spec.fillsWindow && !it->second->property("fills").toBool()) {
+                it->second->setProperty("fills", true);
+                if (auto* graph = dynamic_cast<GraphWidget*>(it->second->widget())) {
+                    graph->setAspect(0);
+                    graph->redraw();
+                }
+            }
             // A graph changed by a command (not by the mouse in its window) is drawn again.
             if (it->second->property("version").toULongLong() != spec.version) {
                 it->second->setProperty("version", QVariant::fromValue<qulonglong>(spec.version));
@@ -569,6 +597,8 @@ void MainWindow::syncGraphs() {
         sub->setWindowTitle(QString::fromStdString(spec.title));
         const double aspect = spec.aspect > 0.1 && spec.aspect < 10 ? spec.aspect : 0.75;
         sub->setProperty("aspect", aspect);
+        graph->setAspect(spec.fillsWindow ? 0 : aspect);
+        sub->setProperty("fills", spec.fillsWindow);
         const int index = static_cast<int>(graphs_.size());
         sub->setProperty("index", index);
         // Until the area has been laid out its size is not the window's: the graph is placed
@@ -765,6 +795,11 @@ void MainWindow::syncToolWindows() {
             if (auto* button = it->second->findChild<QPushButton*>(QString("control%1").arg(control.id))) {
                 button->setEnabled(control.enabled);
                 button->setVisible(control.visible);
+                // A pressed button of the palette (the current tool) shows pressed.
+                if (control.checked)
+                    button->setCheckable(true);
+                if (button->isCheckable())
+                    button->setChecked(control.checked);
             }
         }
     }

@@ -185,6 +185,7 @@ private:
     bool closeAllowed_ = false;
     QWidget* help_ = nullptr;
     uint32_t sessionActivation_ = 0; // the last of the model's session activations carried out
+    uint32_t frontRequest_ = 0;      // the last of the model's requests to bring a frame forward
 };
 
 } // namespace host::qt

@@ -152,6 +152,22 @@ void TestScript::step(MainWindow& window) {
     if (finished_)
         return;
     front::FrameModelAccess* frames = window.model().frames();
+    if (!later_.isEmpty()) {
+        // A "#later" line whose time came: it acts now, whatever the program is doing.
+        const QString line = later_;
+        later_.clear();
+        act(window, line);
+        return;
+    }
+    if (waiting_ && waitTimer_.elapsed() < waitMilliseconds_) {
+        // The wait goes on. What came meanwhile (input sent through the display server) goes to
+        // the program as it comes: each event ends this turn, and the next turn waits on.
+        QTimer wake;
+        wake.setSingleShot(true);
+        wake.start(static_cast<int>(std::max<qint64>(0, waitMilliseconds_ - waitTimer_.elapsed())));
+        QApplication::processEvents(QEventLoop::WaitForMoreEvents);
+        return;
+    }
     if (waiting_ && frames != nullptr) {
         // The program's clock moved while the windows waited (the engine has waited since).
         waiting_ = false;
@@ -164,15 +180,42 @@ void TestScript::step(MainWindow& window) {
     const auto boxLine = [](const QString& line) { return line.startsWith("#box "); };
     if (next_ < lines_.size() && !std::all_of(lines_.begin() + next_.load(), lines_.end(), boxLine)) {
         const QString line = lines_[next_++];
+        if (line.startsWith("#later ")) {
+            // "#later MS LINE": LINE acts after MS milliseconds of real time, while the windows
+            // wait or while a command computes (then as the program takes its messages).
+            const QString rest = line.mid(7).trimmed();
+            const int milliseconds = rest.section(' ', 0, 0).toInt();
+            const QString later = rest.section(' ', 1).trimmed();
+            QTimer::singleShot(milliseconds, &window, [this, &window, later] {
+                if (finished_)
+                    return;
+                const bool waiting = waiting_;
+                waiting_ = false;
+                later_ = later;
+                step(window);
+                waiting_ = waiting;
+            });
+            return;
+        }
+        act(window, line);
+        return;
+    }
+    writeResults(window);
+    window.close();
+}
+
+void TestScript::act(MainWindow& window, const QString& line) {
+    front::FrameModelAccess* frames = window.model().frames();
+    const auto boxLine = [](const QString& line) { return line.startsWith("#box "); };
+    {
         if (line.startsWith("#wait ")) {
             // Real time goes by while the windows process their events.
             waitMilliseconds_ = line.mid(6).trimmed().toInt();
             waitClock_ = frames != nullptr ? frames->clock() : 0;
             waitBlinks_ = window.session()->canvas()->caretBlinks();
             waiting_ = true;
-            QEventLoop loop;
-            QTimer::singleShot(waitMilliseconds_, &loop, &QEventLoop::quit);
-            loop.exec();
+            waitTimer_.start();
+            step(window);
             return;
         }
         if (line.startsWith("#graph close ")) {
@@ -237,6 +280,17 @@ void TestScript::step(MainWindow& window) {
             }
             if (!pressed)
                 std::fprintf(stderr, "no tool button: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
+        if (line == "#graph tools") {
+            // The tool palette's buttons that show pressed ("TOOLS PRESSED TOOLTIP ...").
+            QStringList pressed;
+            for (QWidget* tool : window.toolWindows())
+                if (tool->windowTitle() == "Tools")
+                    for (const QPushButton* button : tool->findChildren<QPushButton*>())
+                        if (button->isChecked())
+                            pressed << button->toolTip();
+            log_ << "TOOLS PRESSED " + pressed.join(" | ");
             return;
         }
         if (line == "#palettes shot") {
@@ -471,6 +525,23 @@ void TestScript::step(MainWindow& window) {
             dropAction(window, line.mid(6));
             return;
         }
+        if (line.startsWith("#graph size ")) {
+            // "#graph size N": the size of graph window N's drawing area and of its picture.
+            QMdiSubWindow* sub = window.graphWindow(line.mid(12).trimmed().toUInt() - 1);
+            const auto* graph = sub != nullptr ? dynamic_cast<GraphWidget*>(sub->widget()) : nullptr;
+            if (graph == nullptr) {
+                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+                return;
+            }
+            const QSize picture = graph->picture().deviceIndependentSize().toSize();
+            log_ << QString("GRAPH SIZE %1: window %2x%3, picture %4x%5")
+                        .arg(sub->windowTitle())
+                        .arg(graph->width())
+                        .arg(graph->height())
+                        .arg(picture.width())
+                        .arg(picture.height());
+            return;
+        }
         if (line.startsWith("#graph where ")) {
             // Where graph window N (as numbered in its title) stands in the window area.
             QMdiSubWindow* sub = window.graphWindow(line.mid(13).trimmed().toUInt() - 1);
@@ -548,11 +619,63 @@ void TestScript::step(MainWindow& window) {
             controlAction(window, line);
             return;
         }
+        if (line == "#session last") {
+            // The session's last line that holds more than blanks, as the window shows it now.
+            const QStringList shown = window.session()->text().split('\n');
+            QString last;
+            for (const QString& text : shown)
+                if (!text.trimmed().isEmpty())
+                    last = text;
+            log_ << "SESSION LAST " + last;
+            return;
+        }
+        if (line.startsWith("#session keys ")) {
+            // A key combination ("Ctrl+C", "Ctrl+Pause", "Shift+End") pressed in the session
+            // window and let go as a person does: the key, then the keys held with it.
+            QWidget* canvas = window.session()->canvas();
+            const QKeySequence sequence = QKeySequence::fromString(line.mid(14).trimmed());
+            if (sequence.isEmpty())
+                return;
+            const QKeyCombination combination = sequence[0];
+            Qt::KeyboardModifiers held = combination.keyboardModifiers();
+            canvas->setFocus();
+            QKeyEvent press(QEvent::KeyPress, combination.key(), held);
+            QApplication::sendEvent(canvas, &press);
+            QKeyEvent release(QEvent::KeyRelease, combination.key(), held);
+            QApplication::sendEvent(canvas, &release);
+            for (const auto& [modifier, key] : {std::pair{Qt::ShiftModifier, Qt::Key_Shift},
+                                                {Qt::ControlModifier, Qt::Key_Control},
+                                                {Qt::AltModifier, Qt::Key_Alt}})
+                if ((held & modifier) != 0) {
+                    held &= ~modifier;
+                    QKeyEvent up(QEvent::KeyRelease, key, held);
+                    QApplication::sendEvent(canvas, &up);
+                }
+            return;
+        }
+        if (line.startsWith("#session drag ")) {
+            // "#session drag X0 Y0 X1 Y1 [alt|middle]": the left button (with Alt held) or the
+            // middle button dragged across the session window's text, in pixels.
+            const QStringList words = line.mid(14).split(' ', Qt::SkipEmptyParts);
+            QWidget* canvas = window.session()->canvas();
+            const bool middle = words.value(4) == "middle";
+            const Qt::KeyboardModifiers keys = words.value(4) == "alt" ? Qt::AltModifier : Qt::NoModifier;
+            const Qt::MouseButton button = middle ? Qt::MiddleButton : Qt::LeftButton;
+            const QPointF from(words.value(0).toInt(), words.value(1).toInt());
+            const QPointF to(words.value(2).toInt(), words.value(3).toInt());
+            const auto send = [canvas, keys](QEvent::Type type, QPointF at, Qt::MouseButton which,
+                                             Qt::MouseButtons buttons) {
+                QMouseEvent event(type, at, canvas->mapToGlobal(at), which, buttons, keys);
+                QApplication::sendEvent(canvas, &event);
+            };
+            send(QEvent::MouseButtonPress, from, button, button);
+            for (int step = 1; step <= 4; ++step)
+                send(QEvent::MouseMove, from + (to - from) * step / 4.0, Qt::NoButton, button);
+            send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+            return;
+        }
         typeInto(window.session()->canvas(), line);
-        return;
     }
-    writeResults(window);
-    window.close();
 }
 
 QString TestScript::menuItems(QMenu* menu) {
@@ -638,8 +761,14 @@ void TestScript::graphMouse(MainWindow& window, const QString& line) {
         return;
     }
     window.mdiArea()->setActiveSubWindow(newest);
-    auto at = [graph](const QString& x, const QString& y) {
-        return QPointF(graph->width() * x.toDouble() / 100.0, graph->height() * y.toDouble() / 100.0);
+    // The points are of the graph's picture (which keeps the graph's aspect ratio at the window's
+    // top left), of the window for a plot that fills it.
+    QSizeF area = graph->size();
+    if (const auto* view = dynamic_cast<GraphWidget*>(graph);
+        view != nullptr && !view->picture().isNull() && !newest->property("fills").toBool())
+        area = view->picture().deviceIndependentSize();
+    auto at = [area](const QString& x, const QString& y) {
+        return QPointF(area.width() * x.toDouble() / 100.0, area.height() * y.toDouble() / 100.0);
     };
     // "shiftclick" and "shiftdrag" are a click and a drag with Shift held.
     QString action = words[0];
@@ -889,6 +1018,12 @@ void TestScript::realAction(MainWindow& window, const QString& action) {
     }
     if (words[0] == "key" && words.size() > 1) {
         real::key(words[1]);
+        return;
+    }
+    if (words[0] == "session" && words.size() > 2) {
+        // A click into the session window at pixel (X, Y) of its text.
+        CanvasWidget* canvas = window.session()->canvas();
+        real::click(canvas->mapToGlobal(QPoint(words[1].toInt(), words[2].toInt())));
         return;
     }
     if (words[0] == "toolbutton" && words.size() > 1) {
@@ -1775,9 +1910,14 @@ void TestScript::answerFileDialog(QFileDialog& dialog, const front::FileDialogSp
             }
             logLine(columns);
         } else {
-            if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit"))
+            if (auto* name = dialog.findChild<QLineEdit*>("fileNameEdit")) {
+                // A typed name replaces the file the dialog opened on (still selected in its
+                // lists): the name typed is the one taken, as when the user types it.
+                for (QAbstractItemView* view : dialog.findChildren<QAbstractItemView*>())
+                    if (view->selectionModel() != nullptr)
+                        view->selectionModel()->clearSelection();
                 name->setText(line);
-            else
+            } else
                 dialog.selectFile(line);
             press(QDialogButtonBox::AcceptRole);
             QApplication::processEvents();

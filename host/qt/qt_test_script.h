@@ -71,9 +71,18 @@
 // TEXT",
 // "#label enter" and "#label escape" act on the open label edit of the tree or list; "#form
 // text ID TEXT" puts TEXT into the form's field ID and leaves the field.
-// "#wait MS" lets MS milliseconds of real time go by while the windows wait; at the next line
-// the windows file gets "WAITED: clock moved" (the program's clock moved by at least half of
+// "#wait MS" lets MS milliseconds of real time go by while the windows wait (what comes meanwhile,
+// such as input sent through the display server, reaches the program as it comes); at the next
+// line the windows file gets "WAITED: clock moved" (the program's clock moved by at least half of
 // it, else "still") and "CARET: blinks" (the session window's caret blinked, else "steady").
+// "#later MS LINE" runs LINE (another script line) once MS milliseconds of real time have gone
+// by, whatever the program does then: during a "#wait", or while a command computes (as the
+// program takes the windows' messages then), e.g. "#later 300 #session keys Ctrl+C" before a
+// long command. "#session keys SEQ" presses a key combination in the session window and lets it
+// go, the keys held last ("Ctrl+Pause" is Ctrl+Break); "#session drag X0 Y0 X1 Y1" drags the left
+// button across the session window's text (pixels; "alt" after them: with Alt held, "middle":
+// the middle button); "#session last" writes the session's last line that is not blank
+// to the windows file ("SESSION LAST ...").
 // "#menubar" writes each popup of the menu bar with its items as they open ("MENU ...": "|"
 // between items, "-" a separator, "(...)" disabled, "*" checked, a submenu in brackets).
 // "#drop file PATH" drops a file on the main window, "#drop graph PATH" the bytes of PATH in the
@@ -82,7 +91,10 @@
 // "dragged.svg" and "dragged.pdf" in the working folder. "#graph where N" writes whether graph
 // window N lies inside the window area ("GRAPH PLACE ..."); "#graph same A B" whether graph
 // windows A and B show the same picture ("GRAPHS A B: ...").
-// "#graph close N" presses the close box of graph window N; "#graph activate N" makes graph
+// "#graph size N" writes the size of graph window N's drawing area and of the graph's picture in
+// it ("GRAPH SIZE TITLE: window WxH, picture WxH"); "#graph tools" the tool palette's buttons
+// that show pressed ("TOOLS PRESSED ..."); "#graph close N" presses the close box of
+// graph window N; "#graph activate N" makes graph
 // window N the active window; "#graph tool N" presses button N (from 0) of the graph tool
 // palette; "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu
 // X Y" click, double-click, drag or right-click in the newest graph window at points given in
@@ -109,6 +121,7 @@
 #pragma once
 #include "host/front/front_end.h"
 
+#include <QElapsedTimer>
 #include <QString>
 #include <QStringList>
 
@@ -214,6 +227,8 @@ private:
     void logLine(const QString& line);
     // One control's state, as "#dialog show ID" writes it.
     void logControl(const QString& id, QWidget& control);
+    // One script line (other than "#later") acts on the windows.
+    void act(MainWindow& window, const QString& line);
     // Writes the session's text, the windows file and the picture; the script is finished.
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);
@@ -221,7 +236,8 @@ private:
     // "#real ..." lines: input sent through the display server (qt_real_input), as a person's
     // mouse and keyboard send it: "#real grid name COL" and "#real grid cell ROW COL [COUNT]"
     // click the data window's name cell or cell (COUNT 2: a double click), "#real type TEXT" types
-    // where the keyboard focus is, "#real key NAME" presses a key by its X name ("Return", "Up").
+    // where the keyboard focus is, "#real key NAME" presses a key by its X name ("Return", "Up"),
+    // "#real session X Y" clicks the session window at pixel (X, Y) of its text.
     void realAction(MainWindow& window, const QString& action);
     // "#real graph drag X0 Y0 X1 Y1": the mouse drags across the newest graph window.
     void realGraphDrag(MainWindow& window, const QStringList& corners);
@@ -234,9 +250,9 @@ private:
     // place written as "PLACE TITLE: LEFT TOP".
     void placeAction(MainWindow& window, const QString& line);
     // "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu X Y"
-    // act with the mouse on the newest graph window, its points in percent of the window's width
-    // and height from its top left: a left click, a double click, a drag of the left button (in
-    // four steps) and a right click.
+    // act with the mouse on the newest graph window, its points in percent of the width and
+    // height of the graph's picture (the window's for a response-optimizer plot) from its top left: a left
+    // click, a double click, a drag of the left button (in four steps) and a right click.
     void graphMouse(MainWindow& window, const QString& line);
     // "#menubar": the menu bar's popups and items as they open.
     static QString menuItems(QMenu* menu);
@@ -251,6 +267,8 @@ private:
     QStringList log_; // lines added to the windows file
     bool waiting_ = false;
     int waitMilliseconds_ = 0, waitBlinks_ = 0;
+    QElapsedTimer waitTimer_; // since the wait began
+    QString later_;           // a "#later" line whose time came
     uint32_t waitClock_ = 0;
     bool active_ = false;
     int deepLayouts_ = 0; // "#dialog layout deep" is opening its dialog's boxes

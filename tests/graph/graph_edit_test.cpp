@@ -447,11 +447,22 @@ TEST_F(GraphEditTest, EveryEditChangesTheObjectsAndUndoRestoresTheTreeExactly) {
         EXPECT_TRUE(doc->mCanUndo());
         EXPECT_EQ(doc->mGetUndoAction(), c.action);
         c.check();
+        const std::string edited = tree();
         // Undo through the graph's Undo command.
         EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdUndo));
         EXPECT_EQ(tree(), was);
         EXPECT_FALSE(doc->mCanUndo());
-        EXPECT_FALSE(ged::mGEUndo(doc));
+        if (c.action == ged::GE_UNDO_CREATE) {
+            // What was made is gone with its undo.
+            EXPECT_FALSE(ged::mGEUndo(doc));
+            continue;
+        }
+        // The Undo command again is the Redo: the change comes back, and can be undone again.
+        EXPECT_TRUE(ged::mGEUndo(doc));
+        EXPECT_EQ(tree(), edited);
+        EXPECT_TRUE(doc->mCanUndo());
+        EXPECT_TRUE(ged::mGEUndo(doc));
+        EXPECT_EQ(tree(), was);
     }
 }
 
@@ -1373,4 +1384,36 @@ TEST_F(GraphEditTest, ArrowHeadsStandAtTheLinesEndsAndFollowIt) {
 }
 
 } // namespace
+
+// An axis label, once selected, is a text object whose invisible box is what is picked: it is
+// picked again afterwards (by area and at its middle), and after an undo of a change to it.
+TEST_F(GraphEditTest, ALabelOnceSelectedIsPickedAgain) {
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    const auto pickedByArea = [] {
+        ged::mGenerateSelectionByArea(-1, -1, 1, 1);
+        const std::size_t n = ged::mTakeQueuedObjects(false).size();
+        ged::mEmptySelectionQueue();
+        return n;
+    };
+    const std::size_t all = pickedByArea();
+    gfx::beginContentsSearch("?Current/...", "text");
+    INT4 label = 0;
+    for (gfx::ContentsItem item; label == 0 && gfx::findContents(item);)
+        if (const auto g = gfx::showGeometry(item.key); g && g->text == "C1" && !g->points.empty())
+            label = static_cast<INT4>(item.key);
+    gfx::endContentsSearch();
+    ASSERT_NE(label, 0);
+    doc->mClearSelection();
+    ged::mSelectObject(doc, label);
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    const INT4 text = doc->mGetSelection()[0].lKey; // the label as a text object
+    doc->mClearSelection();
+    EXPECT_EQ(pickedByArea(), all);
+    ged::mSelectObject(doc, text);
+    ASSERT_TRUE(ged::mGERotate(doc, 90));
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdUndo));
+    doc->mClearSelection();
+    EXPECT_EQ(pickedByArea(), all);
+}
+
 } // namespace ksxtest

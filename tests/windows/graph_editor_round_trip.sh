@@ -81,6 +81,16 @@ grep -q "^GRAPH PLACE Graph 1: .*: inside the area$" "$work/open.windows" || fai
 grep -qxF "Save changes to \" $work/plot.KGF \"?" "$work/open.err" || fail "Exit did not offer the changed graph: $(cat "$work/open.err")"
 grep -q "^TITLE Kestrix Graph Editor$" "$work/open.windows" || fail "the editor did not go on after Cancel"
 
+# A graph file named without an extension opens too; one the editor cannot read is said so in a
+# message box (the editor shows no session window, where the error would be written).
+cp "$work/plot.KGF" "$work/plotcopy"
+windows look "$editor" "$work/plotcopy" || fail "the editor failed: $(cat "$work/look.err")"
+grep -q "^WINDOW Graph 1: .* (drawn)$" "$work/look.windows" ||
+  fail "a graph file without an extension did not open: $(cat "$work/look.windows" "$work/look.err")"
+printf ';; HMF\n(segment "broken"\n' > "$work/broken.KGF"
+windows look "$editor" "$work/broken.KGF" || fail "the editor failed: $(cat "$work/look.err")"
+grep -q "Error in viewing graphics archive file" "$work/look.err" || fail "the unreadable graph was not reported: $(cat "$work/look.err")"
+
 # ksx13 opens the edited graph: a graph window drawn, with the text the editor added.
 windows reopen "$program" || fail "ksx13 failed: $(cat "$work/reopen.err")"
 grep -q "^WINDOW Graph 1: GVIEW 'edited.KGF' (drawn)$" "$work/reopen.windows" ||
@@ -95,6 +105,10 @@ HANDOFF_DIR="$work/handoff" KSX13_GRAPH_EDITOR="$here/stub_editor.sh" windows ha
 for _ in $(seq 1 50); do [ -s "$work/handoff/handed.KGF" ] && break; sleep 0.1; done
 [ "$(head -n 1 "$work/handoff/args" 2>/dev/null)" = "--" ] || fail "the editor was not started: $(cat "$work/handoff.err")"
 head -c 40 "$work/handoff/handed.KGF" 2>/dev/null | grep -q '^;; HMF' || fail "the editor was handed no graph file"
+case $(sed -n 2p "$work/handoff/args" 2>/dev/null) in
+*.KGF) ;;
+*) fail "the copy handed to the editor is not named as a graph file: $(sed -n 2p "$work/handoff/args")" ;;
+esac
 [ "$(grep -c '(marker ' "$work/handoff/handed.KGF" 2>/dev/null)" = 6 ] || fail "the handed graph lacks its points"
 KSX13_GRAPH_EDITOR="$work/no-such-editor" windows handoff "$program" || fail "ksx13 failed without an editor"
 grep -q "The graph editor $work/no-such-editor is not installed, or cannot be run." "$work/handoff.err" ||
