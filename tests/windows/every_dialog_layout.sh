@@ -15,6 +15,10 @@ menu=$2
 scale=$3
 screen=$4
 here=$(cd "$(dirname "$0")" && pwd)
+# The sanitizer build's leak checker skips what the window toolkit's own libraries keep (as
+# run_window_session.sh does).
+LSAN_OPTIONS="suppressions=$here/lsan-dbus.supp:print_suppressions=0:symbolize=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
+export LSAN_OPTIONS
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$work/config" "$work/shots"
