@@ -150,6 +150,11 @@ int putSavedFileInPlace(const std::string& written, const std::string& target) {
     const std::string replaced = replacedDiskFile(to);
     if (from == replaced)
         return 0;
+    // A device, a pipe or a folder under the name (or where its link leads: /dev/null) is never
+    // replaced by a file, as replaceFileWith refuses it.
+    struct stat existing {};
+    if (::stat(replaced.c_str(), &existing) == 0 && !S_ISREG(existing.st_mode))
+        return S_ISDIR(existing.st_mode) ? EISDIR : EINVAL;
     const int fd = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return errno;
