@@ -451,6 +451,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     g_personAtTerminal = host::standardInputIsTerminal();
     g_repliesInInput = repliesInInput;
     mSetWorkQuestionsAnswered(g_personAtTerminal);
+    mSetInputHoldsReplies(repliesInInput);
     mSetTypedQuestionsAnswered(g_personAtTerminal || repliesInInput);
 
     struct sigaction action {};
@@ -483,6 +484,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     checkOutput(std::fflush(g_out) == 0 && std::ferror(g_out) == 0);
     host::setFileDialogResponder(nullptr);
     mSetWorkQuestionsAnswered(false);
+    mSetInputHoldsReplies(false);
     mSetTypedQuestionsAnswered(true);
     if (!started)
         return kConsoleExitStartFailed;
