@@ -218,6 +218,7 @@ void mPushSessionPrefs(const SessionPrefs& p, bool chosenInDialog) {
                              static_cast<unsigned char>(p.fonts[i].style));
     session.mOutputReadOnly(p.outputReadOnly ? 1 : 0);
     session.mSetOverflowFlags(p.overflowAction);
+    session.mSetLineCapacity(p.lines);
 }
 
 bool mSessionPrefCallback(PREFMSG message, ZHANDLE store, void* request) {

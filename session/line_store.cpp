@@ -419,6 +419,14 @@ void CmSession::mSetOverflowFlags(UINT4 action) {
     m_overflowAction = action;
 }
 
+void CmSession::mSetLineCapacity(INT4 lines) {
+    const INT4 capacity = std::clamp<INT4>(lines, 1000, 60000) + kHeadRoom;
+    if (capacity == m_capacity)
+        return;
+    m_capacity = capacity;
+    m_trimAt = m_capacity - kHeadRoom;
+}
+
 void CmSession::mClearAll() {
     m_promptLine = -1;
     deleteLines(0, lineCount());

@@ -145,6 +145,9 @@ public:
     INT4 mHandleOverflow(bool all);
     void mResetOverflowFile();
     void mSetOverflowFlags(UINT4 action);
+    // The "Number of Lines" setting changed (1,000 to 60,000): the lines the window keeps from
+    // now on; a text already longer is trimmed as it overflows, at the next line.
+    void mSetLineCapacity(INT4 lines);
     void mClearAll();
     void mClearOutput();
 
