@@ -3,10 +3,10 @@
 
 #include "app/command_line_editor.h"
 #include "base/preferences.h"
+#include "host/resource/strings.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
-#include "services/ksx_message.h"
 #include "session/line_store.h"
 
 #include <charconv>
@@ -121,7 +121,11 @@ bool acceptSessionPage(WindowId dlg) {
     e.promptColour = s_sessionPage.dialogPromptColour;
     const std::optional<UINT4> lines = typedLines(dlg);
     if (!lines || *lines < static_cast<UINT4>(kMinLines) || *lines > static_cast<UINT4>(kMaxLines)) {
-        mQueueMessage(MSG_PREF_SESSION_LINES_RANGE, ERROR_MSG);
+        // said while the dialog is open: a message queued for the session would wait for the
+        // next command and fail it
+        std::string message;
+        host::loadString(MSG_PREF_SESSION_LINES_RANGE, message);
+        showMessageBox(dlg, message, "KESTRIX", MB_OK | MB_ICONEXCLAMATION);
         setFocus(childById(dlg, kLinesBox));
         return false;
     }
