@@ -212,8 +212,10 @@ void mPushSessionPrefs(const SessionPrefs& p, bool chosenInDialog) {
     CmSession& session = mSessionView();
     // The command language is switched only on the user's word in the dialog: a console session
     // (or a scripted one) runs commands whatever the file says, and has no other way in.
-    if (chosenInDialog && (session.mEnableCommands(2) != 0) != p.commandsEnabled)
+    if (chosenInDialog && (session.mEnableCommands(2) != 0) != p.commandsEnabled) {
         session.mEnableCommands(p.commandsEnabled ? 1 : 0);
+        session.mTypeAtEndWithoutPrompt();
+    }
     session.mEnterSubmits(p.enterSubmits ? 1 : 0);
     mCommandEditorEnterSubmits(p.editorEnterSubmits ? 1 : 0);
     for (int i = 0; i < 3; ++i)

@@ -1215,8 +1215,11 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
         host::setScreenSize(screenWidth, screenHeight);
     // The session is set up as the console's is; its final lines go to the session window.
     mAttachConsoleOutput(stdout, ConsoleInput::Pipe);
-    // The session window shows the lines; nothing is written to standard output.
+    // The session window shows the lines; nothing is written to standard output. Its commands
+    // may be disabled there (Editor > Enable Commands, the Session preference): the menus and
+    // dialogs still run commands, their failures then shown in the error box.
     mSessionView().onLineEnded = nullptr;
+    mSessionView().mKeepCommandsEnabled(false);
     host::setInputSource(waitForWindowInput);
     // Each graph gets its window's frame in the main frame while the windows are shown.
     mSetGraphFramesWanted(true);

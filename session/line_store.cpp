@@ -54,6 +54,15 @@ void CmSession::mKeepCommandsEnabled(bool keep) {
         mEnableCommands(1);
 }
 
+void CmSession::mTypeAtEndWithoutPrompt() {
+    if (!m_commandsEnabled || mFindPromptLine() >= 0 || m_lines.empty())
+        return;
+    SessionLine& last = m_lines.back();
+    last.attribute |= LINE_PROMPT | LINE_FORMER_PROMPT;
+    m_promptLine = lineCount() - 1;
+    m_promptLength = static_cast<INT4>(last.text.size());
+}
+
 INT4 CmSession::mEnableCommands(INT4 code) {
     if (m_commandsKept && (code == 0 || code == 3))
         code = 1;

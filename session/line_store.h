@@ -114,6 +114,10 @@ public:
     // Where commands are the only input (the console), they stay enabled: a project saved with
     // them off, or any later request, cannot leave a session that runs nothing.
     void mKeepCommandsEnabled(bool keep);
+    // Commands switched on by the user (the Editor menu, the Session preference) while the session
+    // waits for a line it asked for with them off, when no prompt was marked: typing starts at
+    // the end of the text, as where the session asks for a line without writing a prompt.
+    void mTypeAtEndWithoutPrompt();
     INT4 mOutputReadOnly(INT4 code);
     INT4 mEnterSubmits(INT4 code);
 
