@@ -45,6 +45,7 @@
 #include "host/win/bars.h"
 #include "host/win/dialog.h"
 #include "host/win/drop_list.h"
+#include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "host/win/popup_menu.h"
@@ -407,6 +408,8 @@ public:
             if (kind == host::ControlKind::TrackBar)
                 control.position = host::trackBarPosition(dialog, control.id);
             if (kind == host::ControlKind::Edit) {
+                control.multiLine = (host::windowStyle(child) & host::ES_MULTILINE) != 0;
+                control.readOnly = (host::windowStyle(child) & host::ES_READONLY) != 0;
                 host::editSelection(dialog, control.id, control.selectionStart, control.selectionLength);
                 control.maxLength = host::editLimit(dialog, control.id);
             }
@@ -470,7 +473,8 @@ public:
         ended = false;
         if (!host::isWindow(dialog))
             return false;
-        const bool kept = host::sendMessage(dialog, host::WM_KEYDOWN, key, 0) != 0;
+        // (Ctrl held, 0x10000 in `key`, is the message's second parameter)
+        const bool kept = host::sendMessage(dialog, host::WM_KEYDOWN, key & 0xFFFF, key >> 16) != 0;
         ended = !host::isWindow(dialog) || host::isDialogEnded(dialog);
         return kept;
     }
