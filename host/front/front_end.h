@@ -471,6 +471,9 @@ public:
     // model or has no rectangle.
     virtual bool childPlacement(uint32_t /*frame*/, ChildPlacement& /*out*/) { return false; }
     virtual void childPlaced(uint32_t /*frame*/, const ChildPlacement& /*placement*/) {}
+    // The frame's place among the windows inside the main window as the model stacks them: 0
+    // the front one, larger further back; -1 when the model does not know it.
+    virtual int32_t childStackPosition(uint32_t /*frame*/) { return -1; }
     // The user made a window inside the main window the active one: the session window
     // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther),
     // so that the main window's commands go where the user sees them go.
