@@ -5,8 +5,10 @@
 #include "app/main_utilities.h"
 #include "base/assert.h"
 #include "command/command_feed.h"
+#include "files/projman/projman_commands.h"
 #include "host/resource/strings.h"
 #include "host/win/dialog.h"
+#include "host/win/edit_control.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "session/line_store.h"
@@ -35,6 +37,11 @@ std::vector<std::string> splitAtLineFeeds(const std::string& text) {
     if (!line.empty())
         lines.push_back(line);
     return lines;
+}
+
+// Whether Enter (with Ctrl held or not) submits the editor's text.
+bool enterSubmits(bool ctrl) {
+    return ctrl != g_enterSubmits;
 }
 
 std::string editText(host::WindowId dialog) {
@@ -66,6 +73,15 @@ host::LRESULT editorProc(const host::Message& m) {
     // kept, so that the dialog shows the empty field.
     if (m.message == host::WM_KEYDOWN && m.wParam == host::VK_F3) {
         mCommandEditorClear(m.window);
+        return 1;
+    }
+    // Enter in the field (the second parameter 1 with Ctrl held): kept when it submits; else
+    // the field inserts the line end where the caret is.
+    if (m.message == host::WM_KEYDOWN && m.wParam == host::VK_RETURN) {
+        if (!enterSubmits(m.lParam != 0))
+            return 0;
+        g_dialogText = editText(m.window);
+        host::endDialog(m.window, host::IDOK);
         return 1;
     }
     if (m.message == host::WM_COMMAND) {
@@ -116,7 +132,7 @@ std::string mToCrLfLines(const std::string& text) {
 
 bool mCommandEditorEnter(host::WindowId dialog, bool ctrl) {
     const host::WindowId edit = host::childById(dialog, kEditControl);
-    if (ctrl != g_enterSubmits) {
+    if (enterSubmits(ctrl)) {
         // Submitting with Enter takes the text as it is, without the length check.
         g_dialogText = host::windowTitle(edit);
         host::endDialog(dialog, host::IDOK);
@@ -133,7 +149,9 @@ void mCommandEditorClear(host::WindowId dialog) {
 bool mRunCommandLineEditor(const std::string& text) {
     const host::WindowId dialog =
         host::createDialog(host::mainWindow(), "5227", "Command Line Editor", editorProc);
-    host::addControl(dialog, host::ControlKind::Edit, kEditControl, text);
+    const host::WindowId edit = host::addControl(dialog, host::ControlKind::Edit, kEditControl, text);
+    host::setWindowStyle(edit, host::windowStyle(edit) | host::ES_MULTILINE | host::ES_AUTOHSCROLL |
+                                   host::ES_WANTRETURN);
     host::addControl(dialog, host::ControlKind::Button, host::IDOK, "&Submit Commands");
     host::addControl(dialog, host::ControlKind::Button, host::IDCANCEL, "Cancel");
     g_dialogText.clear();
@@ -147,7 +165,14 @@ bool mRunCommandLineEditor(const std::string& text) {
 
 bool mOpenCommandLineEditor() {
     CmSession& session = mSessionView();
+    std::string history;
     if (session.mNormaliseSelection())
         g_editorText = mToCrLfLines(mExtractPromptedCommands(session.mPlainText()));
-    return mRunCommandLineEditor(g_editorText);
+    else if (mProjManSelectedHistoryText(history))
+        g_editorText = history;
+    const host::WindowId focus = host::focusWindow();
+    const bool submitted = mRunCommandLineEditor(g_editorText);
+    if (focus != 0 && host::isWindow(focus))
+        host::setFocus(focus);
+    return submitted;
 }

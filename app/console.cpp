@@ -521,6 +521,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     g_personAtTerminal = host::standardInputIsTerminal();
     g_repliesInInput = repliesInInput;
     mSetWorkQuestionsAnswered(g_personAtTerminal);
+    mSetInputHoldsReplies(repliesInInput);
     mSetTypedQuestionsAnswered(g_personAtTerminal || repliesInInput);
 
     struct sigaction action {};
@@ -578,6 +579,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     g_keyboardAtTerminal = false;
     host::setFileDialogResponder(nullptr);
     mSetWorkQuestionsAnswered(false);
+    mSetInputHoldsReplies(false);
     mSetTypedQuestionsAnswered(true);
     if (!started)
         return kConsoleExitStartFailed;

@@ -3,10 +3,10 @@
 
 #include "app/command_line_editor.h"
 #include "base/preferences.h"
+#include "host/resource/strings.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
-#include "services/ksx_message.h"
 #include "session/line_store.h"
 
 #include <charconv>
@@ -121,7 +121,11 @@ bool acceptSessionPage(WindowId dlg) {
     e.promptColour = s_sessionPage.dialogPromptColour;
     const std::optional<UINT4> lines = typedLines(dlg);
     if (!lines || *lines < static_cast<UINT4>(kMinLines) || *lines > static_cast<UINT4>(kMaxLines)) {
-        mQueueMessage(MSG_PREF_SESSION_LINES_RANGE, ERROR_MSG);
+        // said while the dialog is open: a message queued for the session would wait for the
+        // next command and fail it
+        std::string message;
+        host::loadString(MSG_PREF_SESSION_LINES_RANGE, message);
+        showMessageBox(dlg, message, "KESTRIX", MB_OK | MB_ICONEXCLAMATION);
         setFocus(childById(dlg, kLinesBox));
         return false;
     }
@@ -208,8 +212,10 @@ void mPushSessionPrefs(const SessionPrefs& p, bool chosenInDialog) {
     CmSession& session = mSessionView();
     // The command language is switched only on the user's word in the dialog: a console session
     // (or a scripted one) runs commands whatever the file says, and has no other way in.
-    if (chosenInDialog && (session.mEnableCommands(2) != 0) != p.commandsEnabled)
+    if (chosenInDialog && (session.mEnableCommands(2) != 0) != p.commandsEnabled) {
         session.mEnableCommands(p.commandsEnabled ? 1 : 0);
+        session.mTypeAtEndWithoutPrompt();
+    }
     session.mEnterSubmits(p.enterSubmits ? 1 : 0);
     mCommandEditorEnterSubmits(p.editorEnterSubmits ? 1 : 0);
     for (int i = 0; i < 3; ++i)
@@ -218,6 +224,7 @@ void mPushSessionPrefs(const SessionPrefs& p, bool chosenInDialog) {
                              static_cast<unsigned char>(p.fonts[i].style));
     session.mOutputReadOnly(p.outputReadOnly ? 1 : 0);
     session.mSetOverflowFlags(p.overflowAction);
+    session.mSetLineCapacity(p.lines);
 }
 
 bool mSessionPrefCallback(PREFMSG message, ZHANDLE store, void* request) {

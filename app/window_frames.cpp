@@ -195,6 +195,14 @@ public:
         return true;
     }
 
+    int32_t childStackPosition(uint32_t frame) override {
+        if (!host::isWindow(frame))
+            return -1;
+        const std::vector<host::WindowId> siblings = host::childWindows(host::parentWindow(frame));
+        const auto at = std::find(siblings.begin(), siblings.end(), frame);
+        return at == siblings.end() ? -1 : static_cast<int32_t>(at - siblings.begin());
+    }
+
     // What the user gave the frame: its rectangle (when it has one) and its show state; a hidden
     // frame stays hidden.
     void childPlaced(uint32_t frame, const ChildPlacement& placement) override {

@@ -48,6 +48,7 @@
 #include "host/win/bars.h"
 #include "host/win/dialog.h"
 #include "host/win/drop_list.h"
+#include "host/win/edit_control.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "host/win/popup_menu.h"
@@ -419,6 +420,8 @@ public:
             if (kind == host::ControlKind::TrackBar)
                 control.position = host::trackBarPosition(dialog, control.id);
             if (kind == host::ControlKind::Edit) {
+                control.multiLine = (host::windowStyle(child) & host::ES_MULTILINE) != 0;
+                control.readOnly = (host::windowStyle(child) & host::ES_READONLY) != 0;
                 host::editSelection(dialog, control.id, control.selectionStart, control.selectionLength);
                 control.maxLength = host::editLimit(dialog, control.id);
             }
@@ -482,7 +485,8 @@ public:
         ended = false;
         if (!host::isWindow(dialog))
             return false;
-        const bool kept = host::sendMessage(dialog, host::WM_KEYDOWN, key, 0) != 0;
+        // (Ctrl held, 0x10000 in `key`, is the message's second parameter)
+        const bool kept = host::sendMessage(dialog, host::WM_KEYDOWN, key & 0xFFFF, key >> 16) != 0;
         ended = !host::isWindow(dialog) || host::isDialogEnded(dialog);
         return kept;
     }
@@ -1316,8 +1320,11 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
         host::setScreenSize(screenWidth, screenHeight);
     // The session is set up as the console's is; its final lines go to the session window.
     mAttachConsoleOutput(stdout, ConsoleInput::Pipe);
-    // The session window shows the lines; nothing is written to standard output.
+    // The session window shows the lines; nothing is written to standard output. Its commands
+    // may be disabled there (Editor > Enable Commands, the Session preference): the menus and
+    // dialogs still run commands, their failures then shown in the error box.
     mSessionView().onLineEnded = nullptr;
+    mSessionView().mKeepCommandsEnabled(false);
     host::setInputSource(waitForWindowInput);
     mSetMessagePump(pumpDuringCommand);
     // Each graph gets its window's frame in the main frame while the windows are shown.

@@ -51,6 +51,7 @@ using state_names::O;
 using state_names::S;
 
 bool firstRound = true;
+RestartProjectHook g_restartProjectHook = nullptr;
 
 void checkCancellation() {
     if (!mInputAtTerminal()) {
@@ -194,6 +195,9 @@ bool mRunSessionRound(INT4& done) {
                 // A refused question leaves everything as it was: nothing is reset and the
                 // start-up file is not run again.
                 if (mGetSevereErrorCount() > 0 || mMayGiveUpSession("Restart")) {
+                    // (RESTART with arguments is refused by the reset: it gives up nothing.)
+                    if (g_restartProjectHook != nullptr && mGetSevereErrorCount() == 0 && S.iArgCount == 0)
+                        g_restartProjectHook();
                     mRestartSession();
                     // RESTART starts an empty session: the current worksheet's data goes too,
                     // and the worksheet has nothing left to save. (The engine's other restarts,
@@ -313,6 +317,10 @@ void mPrepareCommandText() {
 namespace {
 GiveUpSessionHook g_giveUpHook = nullptr;
 } // namespace
+
+void mSetRestartProjectHook(RestartProjectHook hook) {
+    g_restartProjectHook = hook;
+}
 
 void mSetGiveUpSessionHook(GiveUpSessionHook hook) {
     g_giveUpHook = hook;

@@ -27,6 +27,10 @@ using GiveUpSessionHook = bool (*)(const char* title);
 void mSetGiveUpSessionHook(GiveUpSessionHook hook);
 bool mMayGiveUpSession(const char* title);
 void mRestartSession();
+// What RESTART gives up besides the engine's state: the open project, its worksheets (one empty
+// worksheet that no file names is left) and its report; installed by the application shell.
+using RestartProjectHook = void (*)();
+void mSetRestartProjectHook(RestartProjectHook hook);
 // The preference pages, told PREF_APPLY (2) when the session loop first starts and PREF_END (6),
 // PREF_LOAD (0), PREF_APPLY at each RESTART; installed by the application shell.
 using PreferenceMessageHook = void (*)(INT4 message);

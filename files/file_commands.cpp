@@ -331,9 +331,10 @@ void mExecNewCommand() {
         forcedLine("** NOTE ** NEW; PROJECT command not supported in macro mode.");
         return;
     }
-    // A person at the windows is asked whether to save the project first; Cancel keeps it. At the
-    // console nobody answers, and nothing is saved unasked.
-    if (mAreWorkQuestionsAnswered() && !mAskSaveProjectBeforeClosing()) {
+    // A person at the windows or a terminal is asked whether to save the project first (a console
+    // whose input holds the replies reads its reply line); Cancel keeps it. Where nobody answers,
+    // nothing is saved unasked.
+    if ((mAreWorkQuestionsAnswered() || mInputHoldsReplies()) && !mAskSaveProjectBeforeClosing()) {
         mQueueMessage(MSG_COMMAND_CANCELED, NOTE_MSG);
         return;
     }

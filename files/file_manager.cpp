@@ -1185,6 +1185,8 @@ void mCloseCurrentProject() {
     mGetReportDoc().mStartNewReport();
     mProjManLoadSettings();
     ws.mSetRestarting(false);
+    // The new report's title is no change: the new project has nothing to save.
+    ws.mSetSavedState(true);
 }
 
 INT2 mGetSavedFormat(OwnerId worksheet) {

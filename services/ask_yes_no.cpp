@@ -42,6 +42,7 @@ void mAskYesNo(INT4& reply, const INT4& echo) {
 
 namespace {
 bool g_workQuestionsAnswered = false;
+bool g_inputHoldsReplies = false;
 bool g_typedQuestionsAnswered = true;
 
 std::set<std::string>& notedQuestions() {
@@ -56,6 +57,14 @@ void mSetWorkQuestionsAnswered(bool answered) {
 
 bool mAreWorkQuestionsAnswered() {
     return g_workQuestionsAnswered;
+}
+
+void mSetInputHoldsReplies(bool holds) {
+    g_inputHoldsReplies = holds;
+}
+
+bool mInputHoldsReplies() {
+    return g_inputHoldsReplies;
 }
 
 void mSetTypedQuestionsAnswered(bool answered) {

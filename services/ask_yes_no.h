@@ -19,6 +19,12 @@ void mAskYesNo(INT4& reply, const INT4& echo);
 // is saved or dropped unasked.
 void mSetWorkQuestionsAnswered(bool answered);
 bool mAreWorkQuestionsAnswered();
+// Whether the console's input is written as typed at a terminal, its replies included
+// (--replies-in-input): the save questions of RESTART and NEW; PROJECT, which come in the middle
+// of the input, are asked there and read their reply line. (Leaving at STOP, where the input
+// ends, asks nothing.)
+void mSetInputHoldsReplies(bool holds);
+bool mInputHoldsReplies();
 
 // Whether a person answers the questions the session itself types and reads a reply line for:
 // "Continue? " of output paging, STEP's "More?", YESNO, the data-entry questions. A person does

@@ -54,6 +54,15 @@ void CmSession::mKeepCommandsEnabled(bool keep) {
         mEnableCommands(1);
 }
 
+void CmSession::mTypeAtEndWithoutPrompt() {
+    if (!m_commandsEnabled || mFindPromptLine() >= 0 || m_lines.empty())
+        return;
+    SessionLine& last = m_lines.back();
+    last.attribute |= LINE_PROMPT | LINE_FORMER_PROMPT;
+    m_promptLine = lineCount() - 1;
+    m_promptLength = static_cast<INT4>(last.text.size());
+}
+
 INT4 CmSession::mEnableCommands(INT4 code) {
     if (m_commandsKept && (code == 0 || code == 3))
         code = 1;
@@ -417,6 +426,14 @@ void CmSession::mResetOverflowFile() {
 
 void CmSession::mSetOverflowFlags(UINT4 action) {
     m_overflowAction = action;
+}
+
+void CmSession::mSetLineCapacity(INT4 lines) {
+    const INT4 capacity = std::clamp<INT4>(lines, 1000, 60000) + kHeadRoom;
+    if (capacity == m_capacity)
+        return;
+    m_capacity = capacity;
+    m_trimAt = m_capacity - kHeadRoom;
 }
 
 void CmSession::mClearAll() {

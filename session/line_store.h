@@ -117,6 +117,10 @@ public:
     // Where commands are the only input (the console), they stay enabled: a project saved with
     // them off, or any later request, cannot leave a session that runs nothing.
     void mKeepCommandsEnabled(bool keep);
+    // Commands switched on by the user (the Editor menu, the Session preference) while the session
+    // waits for a line it asked for with them off, when no prompt was marked: typing starts at
+    // the end of the text, as where the session asks for a line without writing a prompt.
+    void mTypeAtEndWithoutPrompt();
     INT4 mOutputReadOnly(INT4 code);
     INT4 mEnterSubmits(INT4 code);
 
@@ -148,6 +152,9 @@ public:
     INT4 mHandleOverflow(bool all);
     void mResetOverflowFile();
     void mSetOverflowFlags(UINT4 action);
+    // The "Number of Lines" setting changed (1,000 to 60,000): the lines the window keeps from
+    // now on; a text already longer is trimmed as it overflows, at the next line.
+    void mSetLineCapacity(INT4 lines);
     void mClearAll();
     void mClearOutput();
 

@@ -85,32 +85,59 @@ std::string joinNames(const NameList& names, INT4 width, bool shortForm) {
     return out;
 }
 
-// The width at least `width` at which no two names of the lists print alike (a title cut to fit
-// its room never shows two names as one).
-INT4 distinctWidth(const std::vector<NameList>& lists, INT4 width) {
+// The names a list shows: in the short form at most the first two.
+NameList shownNames(const NameList& names, bool shortForm) {
+    if (!shortForm || names.size() <= static_cast<std::size_t>(kShortFormNames))
+        return names;
+    return NameList(names.begin(), names.begin() + kShortFormNames);
+}
+
+// The width at least `width` at which no two names the lists show print alike (a title cut to
+// fit its room never shows two names as one).
+INT4 distinctWidth(const std::vector<NameList>& lists, INT4 width, bool shortForm) {
     NameList all;
-    for (const NameList& names : lists)
-        all.insert(all.end(), names.begin(), names.end());
+    for (const NameList& names : lists) {
+        const NameList shown = shownNames(names, shortForm);
+        all.insert(all.end(), shown.begin(), shown.end());
+    }
     return mDistinctTextWidth(std::move(all), width);
 }
 
-INT4 chooseWidth(const std::vector<NameList>& lists, INT4 room, bool shortForm, bool& fits) {
+INT4 listsTotal(const std::vector<NameList>& lists, INT4 width, bool shortForm) {
+    INT4 total = 0;
+    for (const NameList& names : lists)
+        total += listTotal(names, width, shortForm);
+    return total;
+}
+
+// The names' width: the first of the name widths whose names fit `room`, widened until no two
+// names print alike, where the widened names still fit `whole` (the room the title really has;
+// `room` may keep a margin). When none does, `fits` is false and the width is the narrowest one
+// widened so, unless in the short form its names overflow `whole`: then the first width that fits
+// `room` as it is (names that start alike may then print alike, but the title keeps its width).
+INT4 chooseWidth(const std::vector<NameList>& lists, INT4 room, INT4 whole, bool shortForm, bool& fits) {
+    INT4 plain = 0;
     for (INT4 width : kTitleNameWidths) {
-        INT4 total = 0;
-        for (const NameList& names : lists)
-            total += listTotal(names, width, shortForm);
-        if (total <= room) {
+        if (listsTotal(lists, width, shortForm) > room)
+            continue;
+        if (plain == 0)
+            plain = width;
+        const INT4 distinct = distinctWidth(lists, width, shortForm);
+        if (listsTotal(lists, distinct, shortForm) <= whole) {
             fits = true;
-            return distinctWidth(lists, width);
+            return distinct;
         }
     }
     fits = false;
-    return distinctWidth(lists, kTitleNameWidths[2]);
+    const INT4 narrowest = distinctWidth(lists, kTitleNameWidths[2], shortForm);
+    if (!shortForm || listsTotal(lists, narrowest, true) <= whole)
+        return narrowest;
+    return plain != 0 ? plain : kTitleNameWidths[2];
 }
 
 std::string fitList(const NameList& names, INT4 room) {
     bool fits = false;
-    const INT4 width = chooseWidth({names}, room, false, fits);
+    const INT4 width = chooseWidth({names}, room, room, false, fits);
     return joinNames(names, width, false);
 }
 
@@ -119,7 +146,7 @@ std::string fitList(const NameList& names, INT4 room) {
 // separator.
 std::string fitTitleList(const NameList& names, INT4 room) {
     bool fits = false;
-    const INT4 width = chooseWidth({names}, room, false, fits);
+    const INT4 width = chooseWidth({names}, room, room, false, fits);
     if (fits)
         return joinNames(names, width, false);
     std::string out;
@@ -140,12 +167,20 @@ std::string formatLists(const std::string& pattern, std::vector<NameList> lists)
         lists.resize(kMaxTitleLists);
     }
     const INT4 room = kTitleRoom - 2 * static_cast<INT4>(lists.size()) - static_cast<INT4>(pattern.size());
+    // what the names may take of the 80 characters besides the template's own text
+    INT4 placeholders = 0;
+    for (std::size_t i = 0; i + 1 < pattern.size(); ++i)
+        if (pattern[i] == '%' && pattern[i + 1] >= '1' && pattern[i + 1] <= '5') {
+            placeholders += 2;
+            ++i;
+        }
+    const INT4 whole = kTitleRoom - static_cast<INT4>(pattern.size()) + placeholders;
     bool fits = false;
     bool shortForm = false;
-    INT4 width = chooseWidth(lists, room, false, fits);
+    INT4 width = chooseWidth(lists, room, whole, false, fits);
     if (!fits) {
         shortForm = true;
-        width = chooseWidth(lists, room, true, fits);
+        width = chooseWidth(lists, room, whole, true, fits);
     }
     std::array<std::string, kMaxTitleLists> texts;
     for (std::size_t i = 0; i < lists.size(); ++i)

@@ -136,6 +136,7 @@ bool CmSession::mDoCommand(UINT4 id) {
     }
     case 46110:
         mEnableCommands(m_commandsEnabled ? 0 : 1);
+        mTypeAtEndWithoutPrompt();
         return true;
     case 46073:
         mFindNextCommand();

@@ -21,6 +21,7 @@
 #include "dde/dde_manager.h"
 #include "files/conversion/worksheet_open_save.h"
 #include "files/dialogs/file_prompt.h"
+#include "files/file_manager.h"
 #include "files/odbc/odbc_import.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_notify.h"
@@ -63,6 +64,8 @@ void mInstallShellHooks() {
     mSetInputWaitLoop(mWaitInMessageLoop);
     // Leaving or restarting the session offers unsaved work for saving when someone can answer.
     mSetGiveUpSessionHook(&mConfirmGivingUpSession);
+    // RESTART starts a new, empty project, as NEW; PROJECT does.
+    mSetRestartProjectHook(&mCloseCurrentProject);
     // The session loop makes the preferences effective, and reads them again at RESTART.
     // Applying them places the child windows in their saved z-order; after a RESTART (which ends
     // and loads them first) the main windows are placed again as well.

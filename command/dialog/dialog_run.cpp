@@ -13,6 +13,7 @@
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "session/session_output.h"
 
 #include <vector>
 
@@ -146,6 +147,10 @@ INT4 mRunDialogCommand(INT4 number) {
         clearSlots();
         result = 0;
     }
+    // Where the session hides commands, what the queued command echoes and reports before its
+    // output is collected for the error box.
+    if (result != 0)
+        mBeginDialogCommand();
     mEndGeneratorSession(number, result != 0);
     mBeginTableBook(nullptr);
     return result;

@@ -211,7 +211,8 @@ bool mAskSaveProjectBeforeClosing(bool noteWhenUnanswered) {
     // question is put wherever a person answers the questions about unsaved work (the windows,
     // a terminal), even while an exec file runs; where nobody does (a script), closing goes on
     // unsaved and the session notes the question it did not ask.
-    const bool answered = noteWhenUnanswered ? mAreWorkQuestionsAnswered() : mInputAtInteractiveTerminal();
+    const bool answered = noteWhenUnanswered ? mAreWorkQuestionsAnswered() || mInputHoldsReplies()
+                                             : mInputAtInteractiveTerminal();
     if (!answered && !noteWhenUnanswered)
         return true;
     if (!answered && !mGetWorkBook().mIsAnyChanged())

@@ -305,6 +305,27 @@ void CmProjManBrowser::mShowWindow(UINT4 window, CmProjManTreeView*) {
     m_hWndBrowsed = window;
 }
 
+void CmProjManBrowser::mShowWorksheet(OwnerId sheet) {
+    CmProjManFrame* frame = mProjManFrame();
+    const UINT4 frameWindow = frame != nullptr ? frame->mGetWindow() : 0;
+    if (sheet == 0 || frameWindow == 0)
+        return;
+    if (m_browsedSheet != 0 && m_browsedSheet != sheet && m_sheetRectKept)
+        mRequestFrameRect(m_browsedSheet, m_sheetRect);
+    if (m_browsedSheet != sheet)
+        m_sheetRectKept = mGetFrameRect(sheet, m_sheetRect);
+    // (the browsed one before the window moves: what its activation rearranges keeps this one)
+    m_browsedSheet = sheet;
+    const host::Rect area = host::windowRect(host::parentWindow(frameWindow));
+    const INT4 right = host::getWindowPlacement(frameWindow).normal.right;
+    if (mIsFrameIconic(sheet))
+        mRequestFrameShow(sheet, FrameShow::Normal);
+    mRequestFrameRect(sheet, host::Rect{right, 0, area.width(), area.height()});
+    // in front of the other windows, right behind the manager, which stays active
+    mActivateWorksheetFrame(sheet);
+    host::activateMdiChild(frameWindow);
+}
+
 void CmProjManBrowser::mLoadSettings() {
     m_i4TreeWidth = 150;
     mReadLong(12160, "LeftPaneWidth", m_i4TreeWidth);

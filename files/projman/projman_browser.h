@@ -30,6 +30,10 @@ public:
     bool mBrowse(CmProjManTreeView* tree, CmProjManItem* item, bool toggle);
     // Puts another window into the browse place beside the project manager (an item is browsed).
     void mShowWindow(UINT4 window, CmProjManTreeView* tree);
+    // Puts another worksheet's data window into the browse place (the Worksheets folder is
+    // browsed): the one there before goes back to its rectangle, the new one's is kept for the end
+    // of browsing; the data window comes in front of the others, behind the manager.
+    void mShowWorksheet(OwnerId sheet);
     // The window browsed now (0: none).
     UINT4 mGetBrowsedWindow() const { return m_hWndBrowsed; }
     // Makes the window the browsed one without moving it (settings reads; 0 clears it).

@@ -127,6 +127,9 @@ bool mProjManRenameWorksheet(const std::string& oldTitle, const std::string& new
 // none).
 void mSetProjManCommandLineEditorHook(std::function<bool(const std::string&)> hook);
 bool mProjManShowCommandLineEditor(const std::string& text);
+// The history lines selected in the project manager's History list (each ended by "\r\n");
+// false while the list does not show the history or has no selected line.
+bool mProjManSelectedHistoryText(std::string& text);
 void mSetProjManSessionFrameSource(std::function<UINT4()> source);
 UINT4 mProjManSessionFrame();
 // Brings a worksheet's data window to the front: restored when minimised, then activated.

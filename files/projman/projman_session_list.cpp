@@ -5,6 +5,7 @@
 #include "base/assert.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_commands.h"
+#include "files/projman/projman_frame.h"
 #include "files/projman/projman_items.h"
 #include "files/projman/projman_list_functions.h"
 #include "files/projman/projman_list_pane.h"
@@ -615,4 +616,13 @@ void CmProjManHistory::mUpdateTreeCommand(INT4 operation, host::app::CommandUI& 
     } else {
         CmProjManItem::mUpdateTreeCommand(operation, ui);
     }
+}
+
+bool mProjManSelectedHistoryText(std::string& text) {
+    text.clear();
+    CmProjManFrame* frame = mProjManFrame();
+    CmProjManListView* pane = frame != nullptr ? frame->mGetListPane() : nullptr;
+    if (pane == nullptr || dynamic_cast<CmProjManHistory*>(pane->mGetShownItem()) == nullptr)
+        return false;
+    return pane->mGetSelectedText(text) && !text.empty();
 }

@@ -3,8 +3,10 @@
 // first for Bring to Front), and Save As with the worksheet made current meanwhile.
 #include "command/dialog/dialog_save_prompt.h"
 #include "files/projman/projman_commands.h"
+#include "files/projman/projman_frame.h"
 #include "files/projman/projman_items.h"
 #include "files/projman/projman_list_functions.h"
+#include "files/projman/projman_notify.h"
 #include "files/projman/projman_tree.h"
 #include "files/worksheet_command.h"
 #include "host/app/cmd_target.h"
@@ -39,6 +41,40 @@ bool CmProjManWorksheet::mEndLabelEdit(CmProjManTreeView* tree, const std::strin
     return false;
 }
 
+namespace {
+
+// A new worksheet, made current, with the contents of worksheet `source` and the title "Copy of "
+// and its title (made unique by the title setter); the project manager stays in front.
+void duplicateWorksheet(OwnerId source) {
+    CmWorksheet* original = mFindWorksheet(source);
+    if (original == nullptr)
+        return;
+    const std::string title = original->mGetTitle().str();
+    CmProjManFrame* frame = mProjManFrame();
+    const host::WindowId manager = frame != nullptr ? frame->mGetWindow() : 0;
+    // the new worksheet's window makes it current (the original's data leave the store for its
+    // objects)
+    const OwnerId copy = mCreateDeditWindow();
+    original = mFindWorksheet(source);
+    CmWorksheet* made = copy != 0 ? mFindWorksheet(copy) : nullptr;
+    if (original == nullptr || made == nullptr)
+        return;
+    // the copy is made while the original is current (a current worksheet's variables would take
+    // the cells into the store, which the switch to the copy then empties)
+    if (made == mGetCurrentWorksheet() && !mSetCurrentWorksheet(source))
+        return;
+    made->mCopyFrom(*original);
+    if (!mSetCurrentWorksheet(copy))
+        return;
+    made->mSetTitle(("Copy of " + title).c_str(), false);
+    made->mSetChanged(true);
+    if (manager != 0 && host::isWindow(manager))
+        host::activateMdiChild(manager);
+    mProjManNotifyWorksheetChanged(*made);
+}
+
+} // namespace
+
 void CmProjManWorksheet::mDoTreeCommand(INT4 operation) {
     if (operation == PMT_RENAME && m_pcmTreeView != nullptr) {
         m_pcmTreeView->mEditLabel(m_hTreeItem);
@@ -65,6 +101,10 @@ void CmProjManWorksheet::mDoTreeCommand(INT4 operation) {
             mRequestFrameShow(m_owner, FrameShow::Normal);
         mActivateWorksheetFrame(m_owner);
         return;
+    case PMT_DUPLICATE:
+        if (mProjManCommandAllowed())
+            duplicateWorksheet(m_owner);
+        return;
     case PMT_SAVE_AS:
         if (!mProjManCommandAllowed())
             return;
@@ -82,6 +122,7 @@ void CmProjManWorksheet::mUpdateTreeCommand(INT4 operation, host::app::CommandUI
     switch (operation) {
     case PMT_RENAME:
     case PMT_CLOSE:
+    case PMT_DUPLICATE:
     case PMT_SHOW_WORKSHEET:
     case PMT_SAVE_AS:
         ui.enable(mProjManCommandAllowed());

@@ -181,8 +181,12 @@ void CmProjManWorksheets::mDoBringWorksheetToFront(const std::vector<INT4>& sele
     if (owners.empty() || mFindWorksheet(owners.front()) == nullptr)
         return;
     const OwnerId owner = owners.front();
-    // Brought up unminimised where it is (beside the project manager while the folder is browsed).
-    mProjManBringWorksheetWindowToFront(owner);
+    // Beside the project manager while the folder is browsed, else brought up unminimised where
+    // it is.
+    if (m_bBrowsed)
+        g_cmProjManBrowser.mShowWorksheet(owner);
+    else
+        mProjManBringWorksheetWindowToFront(owner);
     mSetCurrentWorksheet(owner);
 }
 

@@ -228,9 +228,28 @@ bool readSubcommands(INT4 drawer) {
            end != SubcommandEnd::Stopped;
 }
 
+// A chart's or a boxplot's axis of categories (direction 1, TRANSPOSE turns it), which the TICK
+// checks take as categorical: a chart's category column is the first data column of its first
+// graph (the single column of a chart of counts), a boxplot's the column it groups by.
+void markCategoryAxis(INT4 drawer) {
+    if ((drawer != kDrawChart && drawer != kDrawBoxplot) || g_GraphCount < 1)
+        return;
+    GraphDimensionResult dims[3];
+    mGetRequestGraph(1, dims, g_CellStore);
+    const INT4 category = dims[0].variable > 0   ? dims[0].variable
+                          : drawer == kDrawChart ? dims[1].variable
+                                                 : 0;
+    if (category <= 0)
+        return;
+    g_FrameSettings.categorical[0] = 1;
+    g_FrameSettings.categoryColumn[0] = category;
+}
+
 void runGraphCommand(INT4 drawer) {
     const INT4 top = mBeginGraphCommand();
     mParseGraphList();
+    if (mGetErrorCount() == 0)
+        markCategoryAxis(drawer);
     if (mGetErrorCount() == 0) {
         const bool goOn = mReadGraphCommandSubcommands(drawer);
         // the axis limits of MINIMUM and MAXIMUM, for this command only

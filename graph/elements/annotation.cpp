@@ -244,7 +244,7 @@ bool sameRecordPoints(INT4 a, INT4 b) {
 struct LabelLook {
     std::vector<double> font, colour, size;
     double direction[2] = {0, 0}, offset[2] = {0, 0};
-    INT4 fontNumber = 0, precision = 0, alignment[2] = {0, 0};
+    INT4 fontNumber = 0, precision = 0, alignment[2] = {0, 0}, barred = 0;
     bool operator==(const LabelLook&) const = default;
 };
 
@@ -266,6 +266,7 @@ LabelLook loadedLabelLook() {
     look.fontNumber = a.font;
     look.precision = a.precision;
     std::copy(a.alignment, a.alignment + 2, look.alignment);
+    look.barred = a.barred;
     return look;
 }
 
@@ -501,6 +502,27 @@ void mDrawAnnotationPolygon() {
     mCloseDrawingSegment();
 }
 
+namespace {
+
+// The bar over the first `barred` characters of a text drawn at (x, y) with the alignment of
+// `attrs` (R-bar, p-bar: a control chart's centre symbol): from the text's left end to the end of
+// those characters, 0.8 of the text's height above its base and 0.006 more.
+void drawBarOverStart(double x, double y, const std::string& text, const GraphAttrState& attrs) {
+    double whole[3] = {0, 0, 0}, start[3] = {0, 0, 0};
+    mComputeTextExtent(text, static_cast<INT4>(text.size()), whole);
+    const INT4 barred = std::min<INT4>(attrs.barred, static_cast<INT4>(text.size()));
+    mComputeTextExtent(text, barred, start);
+    const double width = whole[0], height = whole[1];
+    // the alignment's left end and base (-1 left, 0 centre, 1 right; -2 bottom, 0 middle, 2 top)
+    const double left = attrs.alignment[0] == -1 ? x : attrs.alignment[0] == 1 ? x - width : x - width / 2;
+    const double base = attrs.alignment[1] == -2 ? y : attrs.alignment[1] == 2 ? y - height : y - height / 2;
+    const double at = base + 0.8 * height + 0.006;
+    const double xs[2] = {left, left + start[0]}, ys[2] = {at, at};
+    mDrawConnectLine(2, xs, ys);
+}
+
+} // namespace
+
 void mDrawPlotTitles(const INT4& kind) {
     if (mGetErrorCount() > 0)
         return;
@@ -534,8 +556,12 @@ void mDrawPlotTitles(const INT4& kind) {
             g_LabelRun.dy = dy;
             if (!text.empty())
                 mDrawTextItemAt(x + dx, y + dy, text);
+            if (!text.empty() && attrs.barred > 0)
+                drawBarOverStart(x + dx, y + dy, text, attrs);
         } else if (!text.empty()) {
             mDrawTextAt(x + dx, y + dy, text, static_cast<INT4>(text.size()));
+            if (attrs.barred > 0)
+                drawBarOverStart(x + dx, y + dy, text, attrs);
         }
         mCloseDrawingSegment();
         return;
@@ -621,6 +647,8 @@ void mDrawAnnotations() {
             const std::string text = recordText(g_GraphDraw.text.reference);
             if (!text.empty() && host::gfx::openSegmentByKey(g_LabelRun.segment)) {
                 mDrawTextItemAt(x + g_LabelRun.dx, y + g_LabelRun.dy, text);
+                if (g_GraphDraw.attrs.barred > 0)
+                    drawBarOverStart(x + g_LabelRun.dx, y + g_LabelRun.dy, text, g_GraphDraw.attrs);
                 host::gfx::closeSegment();
             }
             continue;

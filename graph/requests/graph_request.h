@@ -88,7 +88,8 @@ enum : INT4 {
     GITEM_TICK_LENGTH = 281,
     GITEM_SYMBOL_TYPE = 505,
     GITEM_TEXT_DIRECTION = 1073,
-    GITEM_PAIR = 1075, // text alignment
+    GITEM_PAIR = 1075,   // text alignment
+    GITEM_BARRED = 1077, // a label's first characters carry a bar (a control chart's centre symbol)
     GITEM_STEP = 521,
     GITEM_ORDER = 522,
     GITEM_INDIVIDUAL = 500,

@@ -170,6 +170,7 @@ void mResetTextAttrs() {
     a.font = g_GraphDraw.defaults.textFont;
     a.precision = 2;
     a.alignment[0] = a.alignment[1] = -9;
+    a.barred = 0;
 }
 
 void mResetHistogramState() {
@@ -297,6 +298,10 @@ void mReadTextAttrItems(const INT4& record, INT4& position, const CellStore& sto
         a.offset[0] = real(1);
         a.offset[1] = real(2);
         position += 3;
+        return;
+    case GITEM_BARRED:
+        a.barred = word(1);
+        position += 2;
         return;
     default:
         position += 2;

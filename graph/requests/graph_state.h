@@ -59,6 +59,7 @@ struct GraphAttrState {
     INT4 font = 2;
     INT4 precision = 2;
     INT4 alignment[2] = {-9, -9};
+    INT4 barred = 0; // a text's first characters that carry a bar (item 1077)
 };
 
 // What the selection routines chose last: the attributes handed to the kit tools.

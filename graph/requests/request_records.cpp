@@ -190,7 +190,8 @@ INT4 mRequestItemKind(const INT4& code) {
     if (code == 106 || code == 108 || (code >= 500 && code <= 504) || code == 523 ||
         (code >= 1080 && code <= 1084))
         return ITEM_FLAG;
-    if (code == 260 || code == 520 || code == 521 || code == 522 || code == 550 || code == 1074)
+    if (code == 260 || code == 520 || code == 521 || code == 522 || code == 550 || code == 1074 ||
+        code == 1077)
         return ITEM_ONE_WORD;
     if (code == 107)
         return ITEM_TEXT;

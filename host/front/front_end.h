@@ -75,6 +75,8 @@ struct ControlSpec {
     bool groupStart = false; // a radio button that starts a new group
     bool fixedPitch = false; // its text is shown in a font whose characters have one width
     bool dropDown = false;   // a list box shown as a drop-down list (one line, opening on demand)
+    bool multiLine = false;  // an edit field of several lines (its text's lines end with "\r\n")
+    bool readOnly = false;   // an edit field that shows its text only
     // An edit field's selected characters as the model holds them (-1: not known).
     int selectionStart = -1, selectionLength = 0;
     int maxLength = 0; // an edit field: the most characters the user may type (0: no limit)
@@ -476,6 +478,9 @@ public:
     // it).
     virtual bool childPlacementSaved(uint32_t /*frame*/) { return false; }
     virtual void childPlaced(uint32_t /*frame*/, const ChildPlacement& /*placement*/) {}
+    // The frame's place among the windows inside the main window as the model stacks them: 0
+    // the front one, larger further back; -1 when the model does not know it.
+    virtual int32_t childStackPosition(uint32_t /*frame*/) { return -1; }
     // The user made a window inside the main window the active one: the session window
     // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther),
     // so that the main window's commands go where the user sees them go.
@@ -641,8 +646,9 @@ public:
     // The controls' states as the user left them, put into the model before a table of the dialog
     // acts on the focus it takes (the field the focus leaves is then checked on its current text).
     virtual void dialogAnswers(uint32_t /*dialog*/, const std::vector<ControlAnswer>& /*controls*/) {}
-    // A key the dialog hears before its controls act on it (Escape: the dialog is closing); true
-    // when the dialog kept it, `ended` when that ended the dialog.
+    // A key the dialog hears before its controls act on it (Escape: the dialog is closing; Enter
+    // in a field of several lines, 0x10000 added when Ctrl is held); true when the dialog kept
+    // it, `ended` when that ended the dialog.
     virtual bool dialogKey(uint32_t /*dialog*/, uint32_t /*key*/, bool& ended) {
         ended = false;
         return false;

@@ -18,6 +18,7 @@
 #include <QListWidget>
 #include <QMessageBox>
 #include <QMoveEvent>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QResizeEvent>
@@ -45,7 +46,9 @@ enum : int { kOk = 1, kCancel = 2, kAbort = 3, kRetry = 4, kIgnore = 5, kYes = 6
 // The button of a design dialog that puts its controls back to their defaults (F3 presses it).
 constexpr uint32_t kResetDefaults = 10000;
 // The Escape key's code as the model's key messages have it.
-constexpr uint32_t kEscapeKey = 0x1B, kF2Key = 0x71, kF3Key = 0x72;
+constexpr uint32_t kEscapeKey = 0x1B, kF2Key = 0x71, kF3Key = 0x72, kEnterKey = 0x0D;
+// A key given to the model with Ctrl held.
+constexpr uint32_t kWithCtrl = 0x10000;
 enum ControlKind { kButton, kCheckBox, kRadioButton, kListBox, kEdit, kStatic, kTrackBar };
 
 struct BoxButton {
@@ -432,7 +435,16 @@ private:
             break;
         }
         case kEdit:
-            widget = new QLineEdit(this);
+            if (control.multiLine) {
+                // Several lines: Enter inserts a line unless the dialog takes it (eventFilter).
+                auto* edit = new QPlainTextEdit(this);
+                edit->setLineWrapMode(QPlainTextEdit::NoWrap);
+                edit->setTabChangesFocus(true);
+                edit->setReadOnly(control.readOnly);
+                widget = edit;
+            } else {
+                widget = new QLineEdit(this);
+            }
             widget->installEventFilter(this);
             break;
         case kTrackBar: {
@@ -649,7 +661,34 @@ private:
         }
     }
 
+    // The model's text of a field of several lines ends its lines with "\r\n"; the field shows
+    // them ended by line feeds.
+    static QString shownLines(const std::string& text) {
+        return QString::fromStdString(text).replace("\r\n", "\n");
+    }
+    static std::string modelLines(const QPlainTextEdit& edit) {
+        return edit.toPlainText().replace('\n', "\r\n").toStdString();
+    }
+
     bool eventFilter(QObject* watched, QEvent* event) override {
+        // Enter in a field of several lines: the dialog hears it first, with the field's text as
+        // the user left it (the Command Line Editor submits with it); kept there, it inserts
+        // nothing.
+        if (auto* lines = qobject_cast<QPlainTextEdit*>(watched);
+            lines != nullptr && event->type() == QEvent::KeyPress && !ended_) {
+            const auto* key = static_cast<QKeyEvent*>(event);
+            if (key->key() == Qt::Key_Return || key->key() == Qt::Key_Enter) {
+                model_.dialogAnswers(dialog_, answers());
+                const bool ctrl = (key->modifiers() & Qt::ControlModifier) != 0;
+                if (dialogTakesKey(kEnterKey | (ctrl ? kWithCtrl : 0)))
+                    return true;
+                if (ctrl) {
+                    // (Ctrl+Enter the dialog did not take: a line end as Enter gives)
+                    lines->insertPlainText("\n");
+                    return true;
+                }
+            }
+        }
         // A field keeps its selection when the focus leaves it (the toolkit clears it): Select
         // in a design dialog puts the chosen variables in its place.
         if (auto* edit = qobject_cast<QLineEdit*>(watched); edit != nullptr) {
@@ -835,6 +874,15 @@ private:
                 break;
             }
             case kEdit: {
+                if (auto* lines = qobject_cast<QPlainTextEdit*>(widget)) {
+                    const QString text = shownLines(control.text);
+                    if (lines->toPlainText() != text) {
+                        lines->setPlainText(text);
+                        // the caret at the start, in view
+                        lines->moveCursor(QTextCursor::Start);
+                    }
+                    break;
+                }
                 auto* edit = static_cast<QLineEdit*>(widget);
                 // The user types no more than the limit; a longer text the program put there stays whole.
                 edit->setMaxLength(
@@ -910,6 +958,11 @@ private:
                 break;
             }
             case kEdit: {
+                if (const auto* lines = qobject_cast<const QPlainTextEdit*>(widget)) {
+                    answer.text = modelLines(*lines);
+                    answer.selectionStart = -1;
+                    break;
+                }
                 auto* edit = static_cast<QLineEdit*>(widget);
                 answer.text = edit->text().toStdString();
                 answer.selectionStart =

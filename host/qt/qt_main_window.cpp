@@ -343,6 +343,18 @@ void MainWindow::syncChildPlacements() {
     for (auto& [graph, sub] : graphs_)
         if (const uint32_t frame = sub->property("frame").toUInt(); frame != 0)
             syncChildPlacement(sub, frame);
+    // the back one first, so that the one the model has in front ends in front (a graph put into
+    // the browse place before the one it replaces there goes back to its own place)
+    std::vector<std::pair<int32_t, QPointer<QMdiSubWindow>>> order;
+    for (const auto& [sub, frame] : placedGraphs_)
+        if (sub != nullptr)
+            order.emplace_back(frames->childStackPosition(frame), sub);
+    placedGraphs_.clear();
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [position, sub] : order)
+        if (sub != nullptr)
+            sub->raise();
 }
 
 front::FrameModelAccess::ChildPlacement
@@ -387,9 +399,10 @@ void MainWindow::syncChildPlacement(QMdiSubWindow* sub, uint32_t frame) {
         sub->showMinimized();
     else if (wanted.show == 2)
         sub->showMaximized();
-    // A graph the program placed is to be seen there (beside the browsing project manager).
+    // A graph the program placed is to be seen there (beside the browsing project manager),
+    // raised after the pass in the order the model stacks the graphs placed in it.
     if (sub->property("graph").isValid() && wanted.show != 1)
-        sub->raise();
+        placedGraphs_.emplace_back(sub, frame);
     placing_ = false;
     sync.last = wanted;
 }

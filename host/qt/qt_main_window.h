@@ -162,6 +162,8 @@ private:
     // Set while a placement of the model is being carried out (the moves it makes are not the
     // user's), and after an arrangement of the Window menu (the model follows the windows).
     bool placing_ = false;
+    // The graphs the program placed in this pass, raised once it is over in the model's order.
+    std::vector<std::pair<QPointer<QMdiSubWindow>, uint32_t>> placedGraphs_;
     bool arranged_ = false;
     // The frame's placement as the window shows it; a minimised or maximised one keeps the
     // normal rectangle of `known`.

@@ -39,6 +39,7 @@
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QPixmap>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollBar>
@@ -1646,6 +1647,8 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
         } else if (words[0] == "text") {
             if (auto* edit = dialog.findChild<QLineEdit*>(name))
                 edit->setText(words.mid(2).join(' '));
+            else if (auto* lines = dialog.findChild<QPlainTextEdit*>(name))
+                lines->setPlainText(words.mid(2).join(' '));
         } else if (words[0] == "focus") {
             // The focus enters the control as a click or Tab brings it.
             if (auto* control = dialog.findChild<QWidget*>(name);
@@ -1745,6 +1748,8 @@ void TestScript::logControl(const QString& id, QWidget& control) {
     QString line = "SHOW " + id;
     if (auto* edit = qobject_cast<QLineEdit*>(&control))
         line += " edit \"" + edit->text() + "\"";
+    else if (auto* lines = qobject_cast<QPlainTextEdit*>(&control))
+        line += " edit \"" + lines->toPlainText().replace('\n', '|') + "\"";
     else if (auto* button = qobject_cast<QAbstractButton*>(&control))
         line += QString(" button \"%1\"%2").arg(button->text(), button->isChecked() ? " checked" : "");
     else if (qobject_cast<QListWidget*>(&control) != nullptr)

@@ -15,7 +15,8 @@
 // field), "#dialog select ID INDEX..." (the selected items of a list), "#dialog focus ID" (the
 // focus enters the control; a disabled one refuses it, written as "FOCUS REFUSED ID"), "#dialog
 // dblclick ID INDEX" (an item of a list double-clicked), "#dialog show ID" (writes the control's
-// state: "SHOW ID kind \"TEXT\"", " disabled", a list's items with "*" before the selected),
+// state: "SHOW ID kind \"TEXT\"", a field of several lines with "|" between its lines, " disabled",
+// a list's items with "*" before the selected),
 // "#dialog caret ID START [LENGTH]" (an edit field's caret put there, or LENGTH characters from it
 // selected), "#dialog shot" (one more picture of the dialog as it is now), "#dialog place LEFT TOP
 // WIDTH HEIGHT" (the dialog moved and sized as the user does), "#dialog where" (writes "PLACE

@@ -869,6 +869,19 @@ bool levelCodes(INT4 factor, INT4 response, INT4 rows, std::vector<double>& code
     return true;
 }
 
+// Stores a level's extended sums as S and Q. Q is the mean's share S*S/n and the spread about the
+// level's mean, each rounded to a double once: the error sum of squares takes the same share
+// away again, so that a level of equal values (or of one value) adds exactly 0 to it.
+void storeLevelSums(long double sum, long double square, INT4 count, double& S, double& Q) {
+    S = static_cast<double>(sum);
+    if (count <= 0) {
+        Q = static_cast<double>(square);
+        return;
+    }
+    const long double spread = std::max(0.0L, square - sum * sum / count);
+    Q = S * S / count + static_cast<double>(spread);
+}
+
 // Adds run j of responses (begin[j] to end[j], in row order) to the extended sums of level j,
 // for j < count, two levels side by side: each level's sums still take its rows in order, without
 // a store and load of the extended sums for every row.
@@ -981,10 +994,9 @@ void accumulateByLevel(const double* response, INT4 rows, double grandMean, INT4
         }
         addLevelRuns(begins, ends, static_cast<std::size_t>(k), grandMean, sums.data(), squares.data());
     }
-    for (INT4 j = 0; j < k; ++j) {
-        S[j] = static_cast<double>(sums[static_cast<std::size_t>(j)]);
-        Q[j] = static_cast<double>(squares[static_cast<std::size_t>(j)]);
-    }
+    for (INT4 j = 0; j < k; ++j)
+        storeLevelSums(sums[static_cast<std::size_t>(j)], squares[static_cast<std::size_t>(j)], n[j], S[j],
+                       Q[j]);
 }
 
 // The level sums of a byte code per row, as accumulateByLevel finds them: codes[r] is kNotUsed for
@@ -1046,8 +1058,7 @@ void accumulateCoded(const double* response, const uint8_t* codes, INT4 rows, do
     }
     for (std::size_t j = 0; j < u; ++j) {
         const INT4 p = at[used[j]];
-        S[p] = static_cast<double>(sums[j]);
-        Q[p] = static_cast<double>(squares[j]);
+        storeLevelSums(sums[j], squares[j], counts[j], S[p], Q[p]);
         n[p] = counts[j];
     }
 }
@@ -1261,8 +1272,9 @@ void mOneWaySumsOfSquares(const double* S, const double* Q, const INT4* n, INT4 
     for (INT4 i = 0; i < k; ++i) {
         sumQ += Q[i];
         sumS += S[i];
+        // each level's share as its sums were stored (storeLevelSums)
         if (n[i] > 0)
-            within += static_cast<long double>(S[i]) * S[i] / n[i];
+            within += S[i] * S[i] / n[i];
         N += n[i];
     }
     const long double total = N > 0 ? sumQ - sumS * sumS / N : 0.0L;

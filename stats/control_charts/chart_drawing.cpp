@@ -72,6 +72,12 @@ std::string chartDrawingCentreSymbol(INT4 kind) {
     }
 }
 
+// The leading characters of the centre's symbol that carry a bar: none for a mean.
+INT4 centreSymbolBarred(INT4 kind) {
+    const std::string symbol = chartDrawingCentreSymbol(kind);
+    return symbol == "Mean" ? 0 : static_cast<INT4>(symbol.size());
+}
+
 // A line's attributes: the element's own where it gives them, else the defaults.
 struct LineStyle {
     double colour = 1, type = 0, size = 0;
@@ -641,6 +647,9 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         mAddLabelRecord(requestText(mChartLineLabel(line.kind, line.multiple, last), 40),
                         g_GraphState.xMaximum, last);
         mAddPairItem(1, 0);
+        // the centre's symbol of a chart of ranges, deviations or counts carries a bar (R-bar)
+        if (line.kind == 2 && centreSymbolBarred(s.kind) > 0)
+            mAddOneWordItem(g_GraphRequest.lastRecord, GITEM_BARRED, centreSymbolBarred(s.kind), g_CellStore);
         // clear of the frame's right edge, which lies beyond the scale's end
         mAddCodedItem(1076, 0.02, 0.0);
     }

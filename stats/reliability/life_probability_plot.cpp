@@ -291,10 +291,14 @@ void mAdjustAxisRange(bool log, double& minimum, double& maximum) {
             lo -= 0.02 * span;
             hi += 0.02 * span;
         }
-        double a = lo, b = hi;
-        mComputeDefaultScale(lo, hi, 1, a, b);
-        minimum = std::pow(10.0, a);
-        maximum = std::pow(10.0, b);
+        // The scale of the logarithms themselves, a linear one without margins (the log form of
+        // the scale routine takes the data, not their logarithms: given these, it would take
+        // their logarithms again).
+        ScaleSettings logs;
+        logs.MNLS = logs.MXLS = logs.MNUS = logs.MXUS = 0.0;
+        const ScaleResult scale = mComputeAxisScale(logs, lo, hi);
+        minimum = std::pow(10.0, scale.SMIN);
+        maximum = std::pow(10.0, scale.SMAX);
         return;
     }
     double a = minimum, b = maximum;

@@ -85,6 +85,35 @@ TEST_F(CommandLineEditorTest, EnterSubmitsByThePreference) {
     EXPECT_EQ(mCommandEditorEnterSubmits(3), 0);
 }
 
+// The windows give Enter in the field to the dialog first (the second parameter 1 with Ctrl):
+// kept when it submits, else left to the field, which inserts the line end at its caret.
+TEST_F(CommandLineEditorTest, EnterKeyInTheFieldSubmitsOrIsLeftToTheField) {
+    struct Case {
+        INT4 enterSubmits;
+        host::LPARAM ctrl;
+        bool submits;
+    };
+    const Case cases[] = {{0, 0, false}, {0, 1, true}, {1, 0, true}, {1, 1, false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.enterSubmits * 10 + static_cast<int>(c.ctrl));
+        mCommandEditorEnterSubmits(c.enterSubmits);
+        host::LRESULT kept = -1;
+        setDialogResponder([&](WindowId dlg) {
+            setWindowText(childById(dlg, 5199), "LET K1 = 1\r\nPRINT K1");
+            kept = host::sendMessage(dlg, host::WM_KEYDOWN, host::VK_RETURN, c.ctrl);
+            EXPECT_EQ(windowTitle(childById(dlg, 5199)), "LET K1 = 1\r\nPRINT K1");
+            if (!isDialogEnded(dlg))
+                clickButton(dlg, IDCANCEL);
+        });
+        EXPECT_EQ(mRunCommandLineEditor(""), c.submits);
+        EXPECT_EQ(kept != 0, c.submits);
+        if (c.submits) {
+            EXPECT_EQ(mEditorText(), "LET K1 = 1\r\nPRINT K1");
+        }
+    }
+    mCommandEditorEnterSubmits(0);
+}
+
 TEST_F(CommandLineEditorTest, SubmitRefusesLongLinesButEnterPassesThem) {
     ksxtest::BoxRecorder boxes;
     const std::string longLine(static_cast<std::size_t>(mGetCommandLineWidth()) + 1, 'X');

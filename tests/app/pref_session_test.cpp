@@ -7,6 +7,7 @@
 #include "pref_fixture.h"
 #include "services/ksx_message.h"
 #include "session/line_store.h"
+#include "support/box_recorder.h"
 
 using namespace host;
 
@@ -160,9 +161,14 @@ TEST_F(SessionPrefsTest, TheDialogChecksTheNumberOfLines) {
                 clickButton(dlg, IDCANCEL);
         });
         PrefShowRequest request;
+        ksxtest::BoxRecorder boxes;
         EXPECT_EQ(mSessionPrefCallback(PREF_SHOW, mGetPrefStore(), &request), c.accepted);
         EXPECT_EQ(stayed, !c.accepted);
-        EXPECT_EQ(mHasQueuedMessages() != 0, !c.accepted);
+        // said while the dialog is open; nothing waits for the next command
+        ASSERT_EQ(boxes.boxes.size(), c.accepted ? 0u : 1u);
+        if (!c.accepted)
+            EXPECT_EQ(boxes.boxes[0].text, "Number of Lines must be between 1000 and 60000. ");
+        EXPECT_EQ(mHasQueuedMessages(), 0);
         const std::string ini = iniText();
         if (c.accepted) {
             // Written at once, before any Save of the Preferences dialog.

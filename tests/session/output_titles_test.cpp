@@ -37,6 +37,27 @@ TEST_F(TitlesTest, NamesAreCutSoThatTheTitleFits) {
     EXPECT_LE(title().size(), 80u);
 }
 
+TEST_F(TitlesTest, NamesThatStartAlikeTakeTheShortFormWhenTheirDistinctWidthDoesNotFit) {
+    nameColumn(1, "ResponseVariableLongName");
+    INT4 predictors[12];
+    for (INT4 i = 0; i < 12; ++i) {
+        predictors[i] = 2 + i;
+        nameColumn(2 + i,
+                   ("PredictorNumber" + std::string(i < 9 ? "0" : "") + std::to_string(i + 1) + "L").c_str());
+    }
+    // told apart only by their 17th character, the names would need 58 of the title's 51
+    // characters even in the short form: the title takes the short form at 12 characters, whole
+    for (const INT4 count : {3, 5, 12}) {
+        SCOPED_TRACE(count);
+        mSetTitleOneVersusList(29040, 1, predictors, count);
+        EXPECT_EQ(title(), "Regression Analysis: ResponseVari versus PredictorNum, PredictorNum, ...");
+    }
+    // one list whose names start alike: the names that fit whole at the width that tells them
+    // apart, then "..."
+    mSetTitleOneList(29013, predictors, 12);
+    EXPECT_EQ(title(), "Descriptive Statistics: PredictorNumber01, PredictorNumber02, ...");
+}
+
 TEST_F(TitlesTest, UnnamedColumnsAndFirstListOnly) {
     const INT4 responses[] = {4, 5};
     mSetTitleFirstList(29016, responses, 2);

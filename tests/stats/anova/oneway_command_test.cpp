@@ -396,7 +396,11 @@ TEST(OneWayAccumulateTest, SumsAreThoseOfOnePassOverTheRows) {
         std::vector<INT4> n(static_cast<std::size_t>(k));
         auto expectSums = [&]() {
             for (std::size_t j = 0; j < static_cast<std::size_t>(k); ++j) {
-                const double s = static_cast<double>(sums[j]), q = static_cast<double>(squares[j]);
+                // Q holds the mean's share and the spread about the level's mean, each rounded once
+                const double s = static_cast<double>(sums[j]);
+                const double q =
+                    s * s / count[j] +
+                    static_cast<double>(std::max(0.0L, squares[j] - sums[j] * sums[j] / count[j]));
                 EXPECT_EQ(std::memcmp(&S[j], &s, sizeof s), 0) << j;
                 EXPECT_EQ(std::memcmp(&Q[j], &q, sizeof q), 0) << j;
                 EXPECT_EQ(n[j], count[j]) << j;

@@ -70,6 +70,39 @@ TEST_F(ControlChartGraphTest, IndividualsChartWithFailedTests) {
     savePng("control_chart_individuals.png");
 }
 
+// The centre line's label carries a bar over the symbol of a range, deviation or count (R-bar,
+// NP-bar), none over "Mean".
+TEST_F(ControlChartGraphTest, CentreSymbolsOfRangesAndCountsAreBarred) {
+    setColumn(3, {3, 5, 2, 6, 4, 3, 5, 4, 2, 6});
+    const struct {
+        const char* command;
+        const char* symbol;
+        double barred; // 0: no bar
+    } cases[] = {{"ICHA C1.", "Mean=", 0}, {"MRCH C1.", "R=", 1},     {"RCHA C1 6.", "R=", 1},
+                 {"SCHA C1 6.", "S=", 1},  {"NPCH C3 10.", "NP=", 2}, {"PCHA C3 10.", "P=", 1},
+                 {"CCHA C3.", "C=", 1},    {"UCHA C3 1.", "U=", 1}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command);
+        mResetGraphRequests();
+        run({c.command});
+        ASSERT_FALSE(mDrawnGraphs().empty());
+        const GraphRecord* centre = nullptr;
+        for (const GraphRecord& r : mDrawnGraphs().back().records)
+            if (r.code == GREC_LABEL && r.text.rfind(c.symbol, 0) == 0)
+                centre = &r;
+        ASSERT_NE(centre, nullptr);
+        const auto bar = std::find_if(centre->items.begin(), centre->items.end(),
+                                      [](const GraphItem& item) { return item.code == GITEM_BARRED; });
+        if (c.barred == 0) {
+            EXPECT_EQ(bar, centre->items.end());
+        } else {
+            ASSERT_NE(bar, centre->items.end());
+            EXPECT_EQ(bar->values, std::vector<double>{c.barred});
+        }
+    }
+    savePng("control_chart_u_bar.png");
+}
+
 // The line labels keep their digits at any scale: values near 1E-5 and near 1E7 (the breaks
 // times 1E-6 and plus 1E7; R: mean 28.14815, sigma from the mean moving range 10.77211, limits
 // 60.46449 and -4.168191).

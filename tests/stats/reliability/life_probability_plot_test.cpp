@@ -700,6 +700,37 @@ TEST_F(LifePlotTest, CiDrawsTheLimitsOfEachLevelsOwnFitOnTheIndividualFits) {
     }
 }
 
+TEST_F(LifePlotTest, LogTimeAxisSpansThePlottedValues) {
+    // times from 6.1 to 106 at three levels: the individual fits' lines and limits reach from
+    // about 3.4 to 197, and the log axis must span those, not powers of them
+    std::vector<double> levels;
+    for (const double level : {40.0, 60.0, 80.0})
+        levels.insert(levels.end(), 10, level);
+    setColumn(1, levels);
+    setColumn(10, {43.075, 106.302, 104.637, 54.077, 94.774, 64.424, 14.417, 63.222, 32.576, 60.639,
+                   52.477, 46.314,  74.542,  23.759, 52.230, 66.339, 6.096,  53.978, 59.959, 41.902,
+                   38.835, 29.053,  50.813,  39.191, 31.597, 55.405, 17.063, 47.534, 41.447, 46.204});
+    for (const char* plot : {"AIPP;", "AFPP;"}) {
+        SCOPED_TRACE(plot);
+        mClearDrawnLifePlots();
+        const std::string out = joined(run({"LREG C10 = C1;", "LINEAR;", "BRIEF 0;", plot, "CI."}));
+        ASSERT_EQ(mDrawnLifePlots().size(), 1u) << out;
+        const LifePlotDrawn& drawn = mDrawnLifePlots()[0];
+        ASSERT_TRUE(drawn.layout.xLog);
+        double low = 1e300, high = 0.0;
+        for (const LifePlotCurve& c : drawn.curves)
+            for (const std::vector<double>* values : {&c.dataX, &c.fitX, &c.lower, &c.upper})
+                for (const double v : *values) {
+                    low = std::min(low, v);
+                    high = std::max(high, v);
+                }
+        EXPECT_LE(drawn.layout.xMin, low * (1 + 1e-12));
+        EXPECT_GE(drawn.layout.xMax, high * (1 - 1e-12));
+        EXPECT_GT(drawn.layout.xMin, low / 2.0);
+        EXPECT_LT(drawn.layout.xMax, high * 2.0);
+    }
+}
+
 TEST_F(LifePlotTest, ProbabilityPlotsAtTheLevelsOfTwoAcceleratingVariables) {
     // R (lreg_two_predictors_r.R): at the cell (150, 20), the model's percentiles and those of the
     // Weibull fitted to the cell alone, at 10%, 50% and 90%
