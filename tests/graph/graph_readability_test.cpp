@@ -336,6 +336,29 @@ TEST_F(GraphReadabilityTest, TimeScaleCaptionKeepsClearOfItsLabels) {
     run({"DSET C12;", "DSTART '5/1/1973';", "DEND '5/20/1973';", "DAY 1."});
     drawn("ts_stamp_dates", {"TSPLOT C1;", "STAMP C12."});
     drawn("ts_calendar", {"TSPLOT C1;", "CALENDAR;", "MONTH 11;", "YEAR 1999."});
+    // A stamp column's name, the caption, stands a blank of at least a text's height before the
+    // first date on its line, so that "Visit" and "1/15/2024" do not read as one text.
+    run({"DSET C13;", "DSTART '1/15/2024';", "DEND '2/3/2024';", "DAY 1.", "NAME C13 'Visit'"});
+    const auto windows = drawn("ts_stamp_caption", {"TSPLOT C1;", "STAMP C13."});
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string& path = mGraphWindows()[windows[0]].path;
+    const gfx::PixelSize size = gfx::driverWindowSize(path);
+    const std::vector<gfx::TextBox> texts = gfx::renderedTextBoxes(path, size.width, size.height);
+    const auto box = [&](const std::string& text) {
+        const auto at =
+            std::find_if(texts.begin(), texts.end(), [&](const gfx::TextBox& b) { return b.text == text; });
+        return at == texts.end() ? nullptr : &*at;
+    };
+    const gfx::TextBox* caption = box("Visit");
+    const gfx::TextBox* first = box("1/15/2024");
+    ASSERT_TRUE(caption != nullptr && first != nullptr);
+    const double captionRight = *std::max_element(caption->x, caption->x + 4);
+    const double labelLeft = *std::min_element(first->x, first->x + 4);
+    const double height =
+        *std::max_element(first->y, first->y + 4) - *std::min_element(first->y, first->y + 4);
+    EXPECT_GE(labelLeft - captionRight, height);
+    // on the labels' line
+    EXPECT_NEAR(caption->y[0], first->y[0], 0.25 * height);
 }
 
 // Data labels of the points at the edges of the data region (the highest, the lowest, the
