@@ -293,9 +293,36 @@ TEST_F(GraphReadabilityTest, ControlCharts) {
 // The distribution analysis' plots of mileage (a time axis of less than two decades, held at the
 // data's ends): the statistics table beside the frame stands clear of the data and its labels
 // clear of their values, on the log scale of the probability plot as on the survival plot.
+// The rows of a life data plot's statistics table, one under another, stand apart: a blank of at
+// least three tenths of a row's height between them, the rows of a pair (Median and IQR) too.
+void expectTableRowsApart(std::size_t window, const std::vector<std::string>& labels) {
+    const std::string& path = mGraphWindows()[window].path;
+    const gfx::PixelSize size = gfx::driverWindowSize(path);
+    const std::vector<gfx::TextBox> texts = gfx::renderedTextBoxes(path, size.width, size.height);
+    const gfx::TextBox* above = nullptr;
+    for (const std::string& label : labels) {
+        const auto at =
+            std::find_if(texts.begin(), texts.end(), [&](const gfx::TextBox& b) { return b.text == label; });
+        ASSERT_NE(at, texts.end()) << label;
+        if (above != nullptr) {
+            const double top = *std::min_element(at->y, at->y + 4);
+            const double bottom = *std::max_element(above->y, above->y + 4);
+            const double height = bottom - *std::min_element(above->y, above->y + 4);
+            EXPECT_GE(top - bottom, 0.3 * height) << above->text << " / " << label;
+        }
+        above = &*at;
+    }
+}
+
 TEST_F(GraphReadabilityTest, LifeDataPlotsKeepTheirTableBesideTheFrame) {
     drawn("ltes_probability", {"LTES C1;", "PPLOT."});
-    drawn("ltes_survival", {"LTES C1;", "SPLOT."});
+    const auto survival = drawn("ltes_survival", {"LTES C1;", "SPLOT."});
+    ASSERT_EQ(survival.size(), 1u);
+    expectTableRowsApart(survival[0], {"Shape", "Scale", "MTTF", "StDev", "Median", "IQR"});
+    // the nonparametric survival plot of KM
+    const auto km = drawn("ltes_km_survival", {"LTES C1;", "KM;", "SPLOT."});
+    ASSERT_EQ(km.size(), 2u);
+    expectTableRowsApart(km[1], {"MTTF", "Median", "IQR"});
 }
 
 // The Response Optimizer's plot of two factors and two responses, as its window is sized: in
