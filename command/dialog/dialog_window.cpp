@@ -844,18 +844,17 @@ std::optional<std::string> entryBoxText() {
     return std::nullopt;
 }
 
-void pressOk() {
-    // A table cell being edited is written first; a text the table refuses keeps the box open
-    // with the wrong part selected in the cell.
+// Writes the cells being edited in the box's tables: the one with the focus, and one left being
+// edited when the focus moved on (a click in the next table). A refused text keeps its cell
+// (with the wrong part selected, and the focus taken back to it); the result is then false.
+bool commitTableEdits() {
     if (const host::WindowId f = host::focusWindow();
         f != 0 && host::windowClass(host::parentWindow(f)) == kTableWidgetClass) {
         if (!mCommitEditText(f))
-            return;
+            return false;
         // The written cell shows its stored text again, should a later check keep the box open.
         mReloadEditText(f);
     }
-    // So is a cell left being edited in another table when the focus moved on (a click in the
-    // next table); a refused text takes the focus back to its cell.
     for (const host::WindowId child : host::childWindows(s.window)) {
         if (host::windowClass(child) != kTableWidgetClass)
             continue;
@@ -864,10 +863,16 @@ void pressOk() {
             continue;
         if (!mCommitEditText(edit)) {
             host::setFocus(edit);
-            return;
+            return false;
         }
         mReloadEditText(edit);
     }
+    return true;
+}
+
+void pressOk() {
+    if (!commitTableEdits())
+        return;
     if (!leaveTextBox())
         return;
     if (isChooserBox(s.currentBox)) {
@@ -922,6 +927,9 @@ uint32_t displayTableRow(CmTableHandle display) {
 // attributes of the data-display row in the active cell, 6 empties the table of element word 7,
 // 7 sets up the time scale and opens its box (the stamp box follows it).
 void tableButton(int element, int sub) {
+    // The buttons act on what the tables hold: a cell still being edited is written first.
+    if (!commitTableEdits())
+        return;
     s.fromCurrent[static_cast<std::size_t>(s.currentBox)] = true;
     collectValues();
     if (sub == 5) {

@@ -106,6 +106,11 @@ constexpr double kNameGap = 0.018;
 // units, turned across the page): the two names stand alike clear of their labels.
 constexpr double kSecondNameGap = 0.013;
 
+// The room between a time scale's caption and the first label of the scale on its line (figure
+// units): about two characters' width, so that "Visit" and "1/15/2024" read as a caption and a
+// label rather than one text.
+constexpr double kTimeCaptionGap = 0.03;
+
 // The room an axis's name has: a quarter more than the axis is long, within the figure.
 double nameRoom(double axisLength) {
     return std::min(1.0, 1.25 * axisLength);
@@ -143,9 +148,11 @@ void firstAxis(const FrameEdges& r) {
                 } else if (kind.timeSeries != 0 && transposed) {
                     y -= e1 + o + g + G;
                 } else if (kind.timeSeries != 0) {
-                    // the caption ends left of the frame, and left of the scale's first label
-                    // where that label reaches further (a date centred on the first tick)
-                    x = std::min(r.x1 - (g + mTickOutward(2, 1)), g_TickResults[0][0].labelLeft - g);
+                    // the caption ends left of the frame, and, where the scale's first label
+                    // reaches further (a date centred on the first tick), a word's blank and more
+                    // left of that label, so that the two do not read as one text
+                    x = std::min(r.x1 - (g + mTickOutward(2, 1)),
+                                 g_TickResults[0][0].labelLeft - kTimeCaptionGap);
                     y = r.y1 - (g + o + kind.timeLabelOffset);
                 } else if (g_MatrixPlotMode != 0) {
                     // the names under a matrix's bottom row stand on one line, clear of the

@@ -503,6 +503,11 @@ namespace {
 
 // ---- the request
 
+// The text size of the statistics table's rows. Its rows stand 0.03 of the page apart (the rows of
+// a pair, such as Median and IQR); at 0.7 the rows of a pair touched, at 0.6 a blank of a third of
+// a row's height stands between them.
+constexpr double kStatisticsTextSize = 0.6;
+
 struct RequestColumns {
     INT4 groupList = 0; // integer area: the one grouping column
     INT4 fitX = 0, fitY = 0, fitGroup = 0, dataX = 0, dataY = 0, dataGroup = 0, lower = 0, upper = 0;
@@ -598,10 +603,10 @@ struct Builder {
         if (s.legendKind == 1) {
             for (std::size_t i = 0; i < layout.rowLabels.size(); ++i) {
                 label(mTrimmed(layout.rowLabels[i]), 0.815, layout.rowY[i]);
-                mAddValueListItem(1072, {0.7});
+                mAddValueListItem(1072, {kStatisticsTextSize});
                 mAddPairItem(1, 0);
                 label(mTrimmed(layout.rowValues[i]), 0.91, layout.rowY[i]);
-                mAddValueListItem(1072, {0.7});
+                mAddValueListItem(1072, {kStatisticsTextSize});
                 mAddPairItem(1, 0);
             }
             if (layout.lowerNote)

@@ -293,9 +293,36 @@ TEST_F(GraphReadabilityTest, ControlCharts) {
 // The distribution analysis' plots of mileage (a time axis of less than two decades, held at the
 // data's ends): the statistics table beside the frame stands clear of the data and its labels
 // clear of their values, on the log scale of the probability plot as on the survival plot.
+// The rows of a life data plot's statistics table, one under another, stand apart: a blank of at
+// least three tenths of a row's height between them, the rows of a pair (Median and IQR) too.
+void expectTableRowsApart(std::size_t window, const std::vector<std::string>& labels) {
+    const std::string& path = mGraphWindows()[window].path;
+    const gfx::PixelSize size = gfx::driverWindowSize(path);
+    const std::vector<gfx::TextBox> texts = gfx::renderedTextBoxes(path, size.width, size.height);
+    const gfx::TextBox* above = nullptr;
+    for (const std::string& label : labels) {
+        const auto at =
+            std::find_if(texts.begin(), texts.end(), [&](const gfx::TextBox& b) { return b.text == label; });
+        ASSERT_NE(at, texts.end()) << label;
+        if (above != nullptr) {
+            const double top = *std::min_element(at->y, at->y + 4);
+            const double bottom = *std::max_element(above->y, above->y + 4);
+            const double height = bottom - *std::min_element(above->y, above->y + 4);
+            EXPECT_GE(top - bottom, 0.3 * height) << above->text << " / " << label;
+        }
+        above = &*at;
+    }
+}
+
 TEST_F(GraphReadabilityTest, LifeDataPlotsKeepTheirTableBesideTheFrame) {
     drawn("ltes_probability", {"LTES C1;", "PPLOT."});
-    drawn("ltes_survival", {"LTES C1;", "SPLOT."});
+    const auto survival = drawn("ltes_survival", {"LTES C1;", "SPLOT."});
+    ASSERT_EQ(survival.size(), 1u);
+    expectTableRowsApart(survival[0], {"Shape", "Scale", "MTTF", "StDev", "Median", "IQR"});
+    // the nonparametric survival plot of KM
+    const auto km = drawn("ltes_km_survival", {"LTES C1;", "KM;", "SPLOT."});
+    ASSERT_EQ(km.size(), 2u);
+    expectTableRowsApart(km[1], {"MTTF", "Median", "IQR"});
 }
 
 // The Response Optimizer's plot of two factors and two responses, as its window is sized: in
@@ -336,6 +363,29 @@ TEST_F(GraphReadabilityTest, TimeScaleCaptionKeepsClearOfItsLabels) {
     run({"DSET C12;", "DSTART '5/1/1973';", "DEND '5/20/1973';", "DAY 1."});
     drawn("ts_stamp_dates", {"TSPLOT C1;", "STAMP C12."});
     drawn("ts_calendar", {"TSPLOT C1;", "CALENDAR;", "MONTH 11;", "YEAR 1999."});
+    // A stamp column's name, the caption, stands a blank of at least a text's height before the
+    // first date on its line, so that "Visit" and "1/15/2024" do not read as one text.
+    run({"DSET C13;", "DSTART '1/15/2024';", "DEND '2/3/2024';", "DAY 1.", "NAME C13 'Visit'"});
+    const auto windows = drawn("ts_stamp_caption", {"TSPLOT C1;", "STAMP C13."});
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string& path = mGraphWindows()[windows[0]].path;
+    const gfx::PixelSize size = gfx::driverWindowSize(path);
+    const std::vector<gfx::TextBox> texts = gfx::renderedTextBoxes(path, size.width, size.height);
+    const auto box = [&](const std::string& text) {
+        const auto at =
+            std::find_if(texts.begin(), texts.end(), [&](const gfx::TextBox& b) { return b.text == text; });
+        return at == texts.end() ? nullptr : &*at;
+    };
+    const gfx::TextBox* caption = box("Visit");
+    const gfx::TextBox* first = box("1/15/2024");
+    ASSERT_TRUE(caption != nullptr && first != nullptr);
+    const double captionRight = *std::max_element(caption->x, caption->x + 4);
+    const double labelLeft = *std::min_element(first->x, first->x + 4);
+    const double height =
+        *std::max_element(first->y, first->y + 4) - *std::min_element(first->y, first->y + 4);
+    EXPECT_GE(labelLeft - captionRight, height);
+    // on the labels' line
+    EXPECT_NEAR(caption->y[0], first->y[0], 0.25 * height);
 }
 
 // Data labels of the points at the edges of the data region (the highest, the lowest, the

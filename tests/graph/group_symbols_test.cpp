@@ -96,6 +96,9 @@ TEST_F(GroupSymbolsTest, GroupsTakeTheSequencesUnlessListsAreGiven) {
         {"a COLOR list: its colours, the default symbol",
          {"PLOT C2*C1;", "SYMBOL C3;", "COLOR 2 3 4."},
          {{"(*)", "2"}, {"(*)", "3"}, {"(*)", "4"}}},
+        {"the lists Plot's Symbols and colors box writes",
+         {"PLOT C2*C1;", "Symbol C3;", "TYPE 12 19 3;", "COLOR 2 4 9."},
+         {{"[*]", "2"}, {"/\\", "4"}, {"X", "9"}}},
     };
     for (const Case& c : cases) {
         run(c.lines);

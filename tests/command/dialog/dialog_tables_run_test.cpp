@@ -254,3 +254,55 @@ TEST_F(DialogTablesRunTest, RefusedTableEntryReopensWithTheListFilledForTheCell)
 }
 
 } // namespace
+
+namespace {
+
+// Plot's Symbols and colors button opens the attributes of the data-display row: a row by groups
+// gives one row per group, and each symbol and colour the menus offer is written as the TYPE or
+// COLOR number of the symbol or colour it names.
+TEST_F(DialogTablesRunTest, PlotSymbolsAndColorsOfTheGroups) {
+    enum : int { kDisplayTable = 4, kAttributesButton = 10, kAttributesTable = 14 };
+    for (int row = 1; row <= 8; ++row) {
+        mSetNumericCell(6, row, row);
+        mSetNumericCell(7, row, 9 - row);
+        mSetNumericCell(8, row, row);
+    }
+    const std::vector<std::pair<std::string, std::string>> choices = {
+        {"Open circle", "Black"},  {"Filled circle", "Red"},  {"Open square", "Green"},
+        {"Filled square", "Blue"}, {"Open triangle", "Cyan"}, {"Filled triangle", "Magenta"},
+        {"Plus", "Yellow"},        {"Cross", "Dark Red"}};
+    std::vector<std::string> titles, groups;
+    host::setDialogResponder([&](host::WindowId dialog) {
+        titles.push_back(host::windowTitle(dialog));
+        if (titles.back() == "Symbols") {
+            CmPushedTable pushed(mFindTable(kAttributesTable));
+            for (uint32_t r = 1; r <= 8; ++r)
+                groups.push_back(mGetCellText(0, r));
+            for (uint32_t r = 1; r <= choices.size(); ++r) {
+                EXPECT_TRUE(mSetCellText(1, choices[r - 1].first, false, r)) << choices[r - 1].first;
+                EXPECT_TRUE(mSetCellText(2, choices[r - 1].second, false, r)) << choices[r - 1].second;
+            }
+            host::clickButton(dialog, 1);
+            return;
+        }
+        {
+            CmPushedTable pushed(mFindTable(kPlotGraphs));
+            EXPECT_TRUE(mSetCellText(1, "C7", false, 1));
+            EXPECT_TRUE(mSetCellText(2, "C6", false, 1));
+        }
+        {
+            CmPushedTable pushed(mFindTable(kDisplayTable));
+            EXPECT_TRUE(mSetCellText(2, "Group", false, 1));
+            EXPECT_TRUE(mSetCellText(3, "C8", false, 1));
+        }
+        host::clickButton(dialog, kAttributesButton);
+        host::clickButton(dialog, 1);
+    });
+    ASSERT_EQ(mRunDialogCommand(kPlotDialog), 1) << (boxes.boxes.empty() ? "" : boxes.boxes[0].text);
+    EXPECT_EQ(titles, (std::vector<std::string>{"Plot", "Symbols"}));
+    EXPECT_EQ(groups, (std::vector<std::string>{"1", "2", "3", "4", "5", "6", "7", "8"}));
+    EXPECT_EQ(slot(2),
+              "PLOT C7*C6;\n  Symbol C8;\n    TYPE 1 6 11 12 19 20 2 3;\n    COLOR 1 2 3 4 5 6 7 8.\n");
+}
+
+} // namespace
