@@ -74,6 +74,24 @@ void expectValues(const std::vector<double>& got, const std::vector<double>& wan
     }
 }
 
+// A function of a column gives, row by row, the very value it gives of that row's value alone:
+// missing values, the edges of each function's domain and both zeros.
+TEST_F(LetTest, ElementFunctionsOfAColumnAreThoseOfEachValue) {
+    const std::vector<double> values = {M, 0.0, -0.0, -1, 2.5, 90, 86, 85.9, -86, -86.5, -100, 1e-300, 7e5};
+    for (const char* fn : {"EXPO", "LOGE", "ABSO", "SQRT", "LOGTEN", "SIN"}) {
+        SCOPED_TRACE(fn);
+        ws.setNumbers(1, values);
+        let(std::string("LET C2 = ") + fn + "(C1)");
+        const std::vector<double> got = col(2);
+        ASSERT_EQ(got.size(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            ws.setNumbers(3, {values[i]});
+            let(std::string("LET K1 = ") + fn + "(C3(1))");
+            EXPECT_EQ(std::bit_cast<uint64_t>(got[i]), std::bit_cast<uint64_t>(k(1))) << "row " << i + 1;
+        }
+    }
+}
+
 TEST_F(LetTest, ArithmeticPrecedenceAndLengths) {
     ws.setNumbers(2, {1, 2, 3, 4, 5});
     ws.setNumbers(3, {10, 20, 30});
