@@ -92,6 +92,38 @@ TEST_F(LetTest, ElementFunctionsOfAColumnAreThoseOfEachValue) {
     }
 }
 
+// A comparison of long columns takes its tolerance from the whole columns, whichever rows a
+// block of the work holds: the large value of the last row makes values 0.001 apart equal.
+TEST_F(LetTest, ComparisonsOfLongColumnsTakeTheWholeColumnsTolerance) {
+    const INT4 n = 10000;
+    std::vector<double> x(n), y(n);
+    for (INT4 i = 0; i < n; ++i) {
+        x[static_cast<std::size_t>(i)] = i % 97 == 5 ? M : i;
+        y[static_cast<std::size_t>(i)] = i + 0.001;
+    }
+    x.back() = y.back() = 1e12;
+    ws.setNumbers(1, x);
+    ws.setNumbers(2, y);
+    struct Case {
+        const char* text;
+        double value, missing; // of the rows not missing, and of those missing in C1
+    };
+    const Case cases[] = {
+        {"LET C3 = C1 = C2", 1, 0},  {"LET C3 = C1 <> C2", 0, 1},    {"LET C3 = C1 < C2", 0, M},
+        {"LET C3 = C1 >= C2", 1, M}, {"LET C3 = C1 = C1 + 1", 0, 1}, {"LET C3 = C2 > 5E11", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(let(c.text));
+        const std::vector<double> got = col(3);
+        ASSERT_EQ(got.size(), x.size());
+        for (INT4 i = 0; i + 1 < n; ++i)
+            ASSERT_EQ(got[static_cast<std::size_t>(i)],
+                      x[static_cast<std::size_t>(i)] == M ? c.missing : c.value)
+                << "row " << i + 1;
+    }
+}
+
 TEST_F(LetTest, ArithmeticPrecedenceAndLengths) {
     ws.setNumbers(2, {1, 2, 3, 4, 5});
     ws.setNumbers(3, {10, 20, 30});
