@@ -1,7 +1,6 @@
 #include "stats/reliability/life_reading.h"
 
 #include "base/missing_value.h"
-#include "numeric/ordered_key_sort.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
@@ -15,6 +14,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 namespace {
 
@@ -134,9 +134,12 @@ bool mCountLifeProblems(INT4 mode, bool startEnd, const std::vector<INT4>& varia
 bool mSelectLifeRows(const LifeProblemColumns& in, std::vector<INT4>& rows) {
     rows.clear();
     std::vector<INT4> candidates = in.candidateRows;
-    if (candidates.empty())
+    if (candidates.empty()) {
+        candidates.resize(static_cast<std::size_t>(in.start->rows()));
         for (INT4 r = 1; r <= in.start->rows(); ++r)
-            candidates.push_back(r);
+            candidates[static_cast<std::size_t>(r - 1)] = r;
+    }
+    rows.reserve(candidates.size());
     mBreakPoint(static_cast<int64_t>(candidates.size()));
     for (INT4 r : candidates) {
         mBreakPoint(4);
@@ -172,12 +175,25 @@ bool mCheckCensorColumnLevels(const LifeColumn& column, const std::vector<INT4>&
         levels.texts.erase(std::unique(levels.texts.begin(), levels.texts.end()), levels.texts.end());
     } else {
         std::vector<double> values;
+        values.reserve(rows.size());
         for (INT4 r : rows)
             if (!column.missingAt(r))
                 values.push_back(column.numbers[r - 1]);
         // the pass above, the tolerance and the sort
         mBreakPoint(static_cast<int64_t>(values.size()) * 24);
         levels.tolerance = mArrayTolerance(values);
+        // A censoring column holds a few distinct values: those alone are sorted (a repeat of a
+        // value never starts a level). Any more, and the whole column is.
+        std::vector<double> distinct;
+        for (double v : values) {
+            if (std::find(distinct.begin(), distinct.end(), v) != distinct.end())
+                continue;
+            if (distinct.size() == 8)
+                break;
+            distinct.push_back(v);
+        }
+        if (distinct.size() < 8)
+            values.swap(distinct);
         std::sort(values.begin(), values.end());
         for (double v : values)
             if (levels.numbers.empty() ||
@@ -309,6 +325,39 @@ struct SortedRowValues {
     double frequency(std::size_t i) const { return numberAt(in.frequency, rows[i]); }
     INT4 level(std::size_t i) const { return levels.empty() ? 0 : levels[i]; }
 };
+
+// Puts `order` (places of `values`) in order of their values, rows of equal values keeping their
+// order: a radix sort of the values' ordered bits from the lowest byte up, each byte's pass
+// stable, a pass skipped where every value has the same byte.
+void stableOrderBy(const std::vector<double>& values, std::vector<INT4>& order) {
+    const std::size_t n = order.size();
+    std::vector<uint64_t> bits(n), bitsTo(n);
+    std::vector<INT4> orderTo(n);
+    std::vector<std::size_t> counts(8 * 256, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t b = orderedBits(values[static_cast<std::size_t>(order[i])]);
+        bits[i] = b;
+        for (int d = 0; d < 8; ++d)
+            ++counts[static_cast<std::size_t>(d) * 256 + ((b >> (8 * d)) & 0xFF)];
+    }
+    mBreakPoint(static_cast<int64_t>(n) * 2);
+    for (int d = 0; d < 8 && n > 0; ++d) {
+        std::size_t* count = counts.data() + static_cast<std::size_t>(d) * 256;
+        if (count[(bits[0] >> (8 * d)) & 0xFF] == n)
+            continue; // every value has this byte
+        std::size_t next = 0;
+        for (int b = 0; b < 256; ++b)
+            next += std::exchange(count[b], next);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t to = count[(bits[i] >> (8 * d)) & 0xFF]++;
+            bitsTo[to] = bits[i];
+            orderTo[to] = order[i];
+        }
+        bits.swap(bitsTo);
+        order.swap(orderTo);
+        mBreakPoint(static_cast<int64_t>(n) * 2);
+    }
+}
 
 } // namespace
 
@@ -476,8 +525,8 @@ bool mReadLifeProblem(const LifeProblemColumns& in, INT4 distribution, bool nonp
                     return fail("Data must be >= 0 for this distribution.");
     // order the rows so that equal rows are adjacent and failure censoring sees time order: by
     // start time, then end time, then censoring level, then their order before (a stable sort).
-    // Each key is sorted in turn from the last, each pass a radix sort of the key's ordered bits
-    // beside the rows' places in the order of the pass before, which keeps that order among ties.
+    // Each key is sorted in turn from the last, each pass stable, so keeping the order of the pass
+    // before among ties.
     const std::vector<INT4>& usable = out.usableRows;
     const std::size_t count = usable.size();
     std::vector<double> starts(count);
@@ -495,33 +544,20 @@ bool mReadLifeProblem(const LifeProblemColumns& in, INT4 distribution, bool nonp
     std::vector<INT4> order(count);
     for (std::size_t k = 0; k < count; ++k)
         order[k] = static_cast<INT4>(k);
-    {
-        std::vector<OrderedKey> pass(count);
-        std::vector<INT4> sorted(count);
-        const auto sortBy = [&](auto bitsOf) {
-            for (std::size_t i = 0; i < count; ++i)
-                pass[i] = OrderedKey::of(bitsOf(static_cast<std::size_t>(order[i])), static_cast<INT4>(i));
-            mSortOrderedKeys(pass.data(), count);
-            for (std::size_t i = 0; i < count; ++i)
-                sorted[i] = order[static_cast<std::size_t>(pass[i].place)];
-            order.swap(sorted);
-            mBreakPoint(static_cast<int64_t>(count) * 4);
-        };
-        if (levels != nullptr && count > 0) {
-            // the levels are few small numbers: the rows are counted into place, in their order
-            const auto [low, high] = std::minmax_element(levelKeys.begin(), levelKeys.end());
-            std::vector<std::size_t> next(static_cast<std::size_t>(*high - *low) + 2, 0);
-            for (INT4 level : levelKeys)
-                ++next[static_cast<std::size_t>(level - *low) + 1];
-            for (std::size_t b = 1; b < next.size(); ++b)
-                next[b] += next[b - 1];
-            for (std::size_t k = 0; k < count; ++k)
-                order[next[static_cast<std::size_t>(levelKeys[k] - *low)]++] = static_cast<INT4>(k);
-        }
-        if (in.end != nullptr)
-            sortBy([&](std::size_t k) { return orderedBits(ends[k]); });
-        sortBy([&](std::size_t k) { return orderedBits(starts[k]); });
+    if (levels != nullptr && count > 0) {
+        // the levels are few small numbers: the rows are counted into place, in their order
+        const auto [low, high] = std::minmax_element(levelKeys.begin(), levelKeys.end());
+        std::vector<std::size_t> next(static_cast<std::size_t>(*high - *low) + 2, 0);
+        for (INT4 level : levelKeys)
+            ++next[static_cast<std::size_t>(level - *low) + 1];
+        for (std::size_t b = 1; b < next.size(); ++b)
+            next[b] += next[b - 1];
+        for (std::size_t k = 0; k < count; ++k)
+            order[next[static_cast<std::size_t>(levelKeys[k] - *low)]++] = static_cast<INT4>(k);
     }
+    if (in.end != nullptr)
+        stableOrderBy(ends, order);
+    stableOrderBy(starts, order);
     std::vector<LifeSortKey> keys(count);
     std::vector<INT4> rows(count);
     std::vector<double> sortedEnds(ends.size());
