@@ -4,9 +4,13 @@
     python3 bench/peers.py [--rounds 3] [--jobs kmeans,sort] [--program build/bin/ksx13] [--every-peer]
 
 Each job is a whole console session of the program (`ksx13 --console`, the commands on its
-standard input) and a whole process of each peer (R through Rscript with bench/peers_r.R; a Python
-loop for the macro loops; numpy, pandas and statsmodels, when they are installed, for the jobs they
-do). A job's time is the processor time (user and system) of its process less that of the same kind
+standard input) and a whole process of each peer that does it (R through Rscript with
+bench/peers_r.R; a Python loop for the macro loops; numpy, pandas, statsmodels and matplotlib),
+and a row's best peer is the fastest of them. Every peer the README's table names must be
+installed: the script refuses to run, naming what is missing, when one is not. The Python peers
+run in the first Python found that has numpy (this one, python3 on PATH, /usr/bin/python3), named
+on standard error. R's default k-means (Hartigan-Wong) is a peer of KMEANS only when it ends in
+the same clusters as KMEANS's MacQueen passes from the same centres (asked once per work folder). A job's time is the processor time (user and system) of its process less that of the same kind
 of process that only loads the data (the session's RETRIEVE or SET, R's readRDS, the Python list or
 the arrays numpy makes, with the modules imported), so start-up and
 loading are counted for neither side. Memory is the job process's peak resident size. The rounds
