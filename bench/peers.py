@@ -4,9 +4,13 @@
     python3 bench/peers.py [--rounds 3] [--jobs kmeans,sort] [--program build/bin/ksx13] [--every-peer]
 
 Each job is a whole console session of the program (`ksx13 --console`, the commands on its
-standard input) and a whole process of each peer (R through Rscript with bench/peers_r.R; a Python
-loop for the macro loops; numpy, pandas and statsmodels, when they are installed, for the jobs they
-do). A job's time is the processor time (user and system) of its process less that of the same kind
+standard input) and a whole process of each peer that does it (R through Rscript with
+bench/peers_r.R; a Python loop for the macro loops; numpy, pandas, statsmodels and matplotlib),
+and a row's best peer is the fastest of them. Every peer the README's table names must be
+installed: the script refuses to run, naming what is missing, when one is not. The Python peers
+run in the first Python found that has numpy (this one, python3 on PATH, /usr/bin/python3), named
+on standard error. R's default k-means (Hartigan-Wong) is a peer of KMEANS only when it ends in
+the same clusters as KMEANS's MacQueen passes from the same centres (asked once per work folder). A job's time is the processor time (user and system) of its process less that of the same kind
 of process that only loads the data (the session's RETRIEVE or SET, R's readRDS, the Python list or
 the arrays numpy makes, with the modules imported), so start-up and
 loading are counted for neither side. Memory is the job process's peak resident size. The rounds
@@ -40,6 +44,9 @@ import tempfile
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 R_SCRIPT = os.path.join(HERE, "peers_r.R")
+# The Python that runs the Python peers: this one when it has numpy, else the first of the
+# usual ones that has it (the python3 first on PATH may be one without numpy).
+PYTHON = sys.executable
 
 
 def run(argv, text, cwd):
@@ -74,11 +81,40 @@ def r_peer(job, name, n=0, base=None):
 
 
 def python_peer(job, base, label="Python loop"):
-    return Side(label, ([sys.executable, "-c", job], ""), ([sys.executable, "-c", base], ""))
+    return Side(label, ([PYTHON, "-c", job], ""), ([PYTHON, "-c", base], ""))
 
 
-def has_module(name):
-    return subprocess.run([sys.executable, "-c", "import " + name], capture_output=True).returncode == 0
+def has_module(name, python=None):
+    return subprocess.run([python or PYTHON, "-c", "import " + name], capture_output=True).returncode == 0
+
+
+# The peers the README's table names: what each needs installed.
+PYTHON_MODULES = ("numpy", "scipy", "pandas", "statsmodels", "matplotlib")
+
+
+def find_python():
+    """The first Python that has numpy: this one, python3 on PATH, then the system's own."""
+    candidates = [sys.executable, shutil.which("python3"), "/usr/bin/python3", "/usr/local/bin/python3"]
+    for python in filter(None, candidates):
+        if os.path.exists(python) and has_module("numpy", python):
+            return python
+    return None
+
+
+def missing_peers():
+    """What the table's peers need and this machine lacks, as the lines to print."""
+    missing = []
+    if shutil.which("Rscript") is None:
+        missing.append("R (Rscript): the R peers")
+    elif subprocess.run(["Rscript", "-e", "library(survival)"], capture_output=True).returncode != 0:
+        missing.append("R's package survival: the LTES peers")
+    if PYTHON is None:
+        missing.append("a python3 with numpy (looked at %s, python3 on PATH and /usr/bin/python3)"
+                       % sys.executable)
+    else:
+        missing.extend("the Python module %s (in %s)" % (m, PYTHON) for m in PYTHON_MODULES
+                       if not has_module(m))
+    return missing
 
 
 def numpy_peer(name, code, label="numpy", imports="import numpy as np\n"):
@@ -166,7 +202,28 @@ def retrieve_project(name):
     return "RETRIEVE '%s';\nPROJECT.\nSTOP\n" % name
 
 
-def jobs(program, numpy, pandas):
+# The life data as R writes them (a Weibull time censored by a uniform one), for statsmodels.
+LIFE_DATA = ("t = np.round(100 * rng.weibull(1.5, %d), 2)\nc = np.round(rng.uniform(0, 200, %d), 2)\n"
+             "time = np.maximum(np.minimum(t, c), 0.01)\nd = (t <= c).astype(float)\n"
+             "from statsmodels.duration.survfunc import SurvfuncRight")
+# The estimate, its quartiles and the restricted mean, as LTES's BRIEF 1 shows them.
+KM_FIT = ("f = SurvfuncRight(time, d)\ngaps = np.diff(np.concatenate(([0.0], f.surv_times)))\n"
+          "mean = (gaps * np.concatenate(([1.0], f.surv_prob[:-1]))).sum()\n"
+          "print(mean, [f.quantile(p) for p in (0.25, 0.5, 0.75)], f.surv_prob_se[-1])")
+# LET expressions of the table beyond the first, on a worksheet of four normal columns whose third
+# each replaces (numpy: four arrays x, y, z, w, z replaced).
+LET_EXPRESSIONS = (
+    ("letlong", "SQRT(ABSO(C1)) + 2*C1**2 - 3*C2/(1+C2**2) + EXPO(-C1**2/2) + LOGE(1+ABSO(C2))",
+     "np.sqrt(np.abs(x)) + 2*x**2 - 3*y/(1+y**2) + np.exp(-x**2/2) + np.log(1+np.abs(y))"),
+    ("letsum", "(C1 + C2) * (C1 - C2) / 2", "(x + y) * (x - y) / 2"),
+    ("letexpo", "EXPO(C1)", "np.exp(x)"),
+    ("letloge", "LOGE(ABSO(C1))", "np.log(np.abs(x))"),
+    ("letsqrt", "SQRT(C1**2 + C2**2)", "np.sqrt(x**2 + y**2)"),
+    ("letcompare", "C1 > C2", "(x > y).astype(float)"),
+)
+
+
+def jobs(program, numpy, pandas, default_kmeans_agrees):
     """(job, label, size exponent text, growth bound, {size: [sides]}) for each job."""
     set_column = "SET C1\n1000000(0)\nEND\n"
     table = []
@@ -192,10 +249,12 @@ def jobs(program, numpy, pandas):
         lambda n: [ours(program, retrieve("clu%d" % n), "CLUOBS C1-C3;\nAVERAGE;\nNUMBER 4.\n"),
                    r_peer("cluobs", "clu%d" % n)])
     add("kmeans", "KMEANS 10 columns, k = 5", (10**5, 10**6), 12,
-        on_data("kmeans", "km", "KMEANS C1-C10;\nNUMBER 5.\n"))
+        lambda n: on_data("kmeans", "km", "KMEANS C1-C10;\nNUMBER 5.\n")(n)
+        + ([r_peer("kmeansdefault", "km%d" % round(math.log10(n)))] if default_kmeans_agrees else []))
     life_km = "LTES C1;\nCENS C2;\nNOPA;\nKM;\nBRIEF 1.\n"
-    add("km", "LTES Kaplan-Meier (BRIEF 1)", (10**5, 10**6), 12,
-        on_data("km", "life", life_km))
+    add("km", "LTES Kaplan-Meier (BRIEF 1)", (10**6, 10**7), 11.7,
+        lambda n: on_data("km", "life", life_km)(n)
+        + [numpy_peer(LIFE_DATA % (n, n), KM_FIT, "statsmodels SurvfuncRight")])
     add("weibull", "LTES Weibull (BRIEF 1)", (10**5, 10**6), 12,
         on_data("weibull", "life", "LTES C1;\nCENS C2;\nWEIBULL;\nBRIEF 1.\n"))
     add("blog", "BLOG, 5 covariates", (10**5, 10**6), 12,
@@ -209,7 +268,7 @@ def jobs(program, numpy, pandas):
     plotting = has_module("matplotlib")
     add("histogram", "HISTOGRAM, drawn", (10**6, 10**7), 11.7,
         lambda n: on_data("histogram", "norm", "HISTOGRAM C1\n")(n) + ([plot_peer(n, "plt.hist(x)")] if plotting else []))
-    add("boxplot", "BOXPLOT, drawn", (10**5, 10**6), 12,
+    add("boxplot", "BOXPLOT, drawn", (10**6, 10**7), 11.7,
         lambda n: on_data("boxplot", "norm", "BOXPLOT C1\n")(n) + ([plot_peer(n, "plt.boxplot(x)")] if plotting else []))
 
     def session_job(data, commands, peer_data, peer_code):
@@ -230,11 +289,20 @@ def jobs(program, numpy, pandas):
     add("let", "LET C2 = C1**3 + 2*C1 - 1", (10**6, 10**7), 11.7,
         lambda n: on_data("let", "norm", "LET C2 = C1**3 + 2*C1 - 1\n")(n)
         + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print((x**3 + 2*x - 1)[0])")] if numpy else []))
+    for key, expression, code in LET_EXPRESSIONS:
+        add(key, "LET C3 = " + expression, (10**6, 10**7), 11.7,
+            lambda n, expression=expression, code=code: [
+                ours(program, retrieve("four%d" % round(math.log10(n))), "LET C3 = %s\n" % expression),
+                numpy_peer("x, y, z, w = (rng.standard_normal(%d) for _ in range(4))" % n,
+                           "z = %s\nprint(z[0])" % code)])
     add("stack", "STACK of 2 columns with subscripts", (10**5, 10**6), 12,
         lambda n: on_data("stack", "wide", "STACK C1 C2 C11;\nSUBS C12.\n")(n)
         + ([pandas_peer("df = pd.DataFrame(rng.standard_normal((%d, 10)))" % n,
                         "s = pd.concat([df[0], df[1]], ignore_index=True)\n"
-                        "g = np.repeat(np.array([1, 2]), len(df))\nprint(len(s), g.sum())")] if pandas else []))
+                        "g = np.repeat(np.array([1, 2]), len(df))\nprint(len(s), g.sum())")] if pandas else [])
+        + [numpy_peer("x = [rng.standard_normal(%d) for _ in range(10)]" % n,
+                      "s = np.concatenate(x[:2])\ng = np.repeat(np.array([1.0, 2.0]), len(x[0]))\n"
+                      "print(len(s), g.sum())")])
     add("unstack", "UNSTACK into 4 columns by subscripts 1-4", (10**6, 10**7), 11.7,
         lambda n: on_data("unstack", "unst", "UNSTACK (C1) (C11) (C12) (C13) (C14);\nSUBS C2.\n")(n)
         + ([pandas_peer("df = pd.DataFrame({'x': rng.standard_normal(%d), 'g': rng.integers(1, 5, %d)})" % (n, n),
@@ -244,6 +312,19 @@ def jobs(program, numpy, pandas):
         lambda n: [Side("ours", ([program, "--console"], retrieve("wide%d" % round(math.log10(n))) + "STOP\n"),
                         ([program, "--console"], "STOP\n")),
                    r_peer("retrieve", "wide%d" % round(math.log10(n)), 0, ("load", "none"))])
+    add("retrieve4", "RETRIEVE a worksheet of 4 columns", (10**6, 10**7), 11.7,
+        lambda n: [Side("ours", ([program, "--console"], retrieve("four%d" % round(math.log10(n))) + "STOP\n"),
+                        ([program, "--console"], "STOP\n")),
+                   r_peer("retrieve", "four%d" % round(math.log10(n)), 0, ("load", "none")),
+                   python_peer("import numpy as np\nx = np.load('four%d.npy')\nprint(x.shape)" % round(math.log10(n)),
+                               "import numpy as np", "numpy np.load")])
+    add("save", "SAVE a worksheet of 4 columns", (10**6, 10**7), 11.7,
+        lambda n: [ours(program, retrieve("four%d" % round(math.log10(n))), "SAVE 'saved4'\n"),
+                   r_peer("save", "four%d" % round(math.log10(n))),
+                   python_peer("import numpy as np\nx = np.load('four%d.npy')\nnp.save('saved4.npy', x)"
+                               % round(math.log10(n)),
+                               "import numpy as np\nx = np.load('four%d.npy')" % round(math.log10(n)),
+                               "numpy np.save")])
     add("project", "RETRIEVE of a project of 50 worksheets of 5 columns", (10**4, 10**5), 12,
         lambda n: [Side("ours", ([program, "--console"], retrieve_project("proj%d" % round(math.log10(n)))),
                         ([program, "--console"], "STOP\n")),
@@ -317,7 +398,36 @@ def prepare(work, program):
     open(stamp, "w").close()
 
 
+def prepare_large_data(work, program):
+    """The life data of 10^7 rows (R's, read by a session as the smaller ones are), the worksheets
+    of 4 normal columns (10^6, 10^7 rows) a session saves, R's and numpy's files of that shape."""
+    stamp = os.path.join(work, "prepared-large")
+    if os.path.exists(stamp):
+        return
+    subprocess.run(["Rscript", R_SCRIPT, "preparelarge"], cwd=work, check=True)
+    run([program, "--console"], "NOECHO\nREAD 'life7.txt' C1-C2\nSAVE 'life7'\nERASE C1-C2\n"
+        "BASE 6\nRANDOM 1000000 C1-C4\nSAVE 'four6'\nERASE C1-C4\nRANDOM 10000000 C1-C4\nSAVE 'four7'\nSTOP\n",
+        work)
+    subprocess.run([PYTHON, "-c", "import numpy as np\nrng = np.random.default_rng(6)\n"
+                    "for e in (6, 7): np.save('four%d.npy' % e, rng.standard_normal((10**e, 4)))"],
+                   cwd=work, check=True)
+    open(stamp, "w").close()
+
+
+def default_kmeans_agrees(work):
+    """Whether R's default k-means ends in KMEANS's clusters on both sizes (asked once)."""
+    stamp = os.path.join(work, "kmeans-default-agrees")
+    if not os.path.exists(stamp):
+        agree = all(subprocess.run(["Rscript", R_SCRIPT, "kmeanscheck", "km%d" % e], cwd=work, check=True,
+                                   capture_output=True, text=True).stdout.split() == ["TRUE"] for e in (5, 6))
+        with open(stamp, "w") as f:
+            f.write("TRUE" if agree else "FALSE")
+    with open(stamp) as f:
+        return f.read() == "TRUE"
+
+
 def main():
+    global PYTHON
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--rounds", type=int, default=3)
     parser.add_argument("--jobs", default="", help="comma-separated job keys (default: all)")
@@ -326,6 +436,12 @@ def main():
     parser.add_argument("--work", default=os.path.join(tempfile.gettempdir(), "ksx-peers"))
     args = parser.parse_args()
     program = os.path.abspath(args.program)
+    PYTHON = find_python()
+    missing = missing_peers()
+    if missing:
+        sys.exit("bench/peers.py: not run, as the table's peers need what is not installed:\n  "
+                 + "\n  ".join(missing))
+    print("Python peers: %s" % PYTHON, file=sys.stderr)
     os.makedirs(args.work, exist_ok=True)
     # the program's settings go to the work folder, not the user's
     os.environ["XDG_CONFIG_HOME"] = args.work
@@ -333,8 +449,9 @@ def main():
     prepare_session_data(args.work, program)
     prepare_text_data(args.work)
     prepare_project_data(args.work, program)
+    prepare_large_data(args.work, program)
     wanted = set(filter(None, args.jobs.split(",")))
-    table = [j for j in jobs(program, has_module("numpy"), has_module("pandas")) if not wanted or j[0] in wanted]
+    table = [j for j in jobs(program, True, True, default_kmeans_agrees(args.work)) if not wanted or j[0] in wanted]
     times = {}  # (job, size, side name) -> [seconds], [MB]
     for round_ in range(args.rounds):
         for key, _, sizes, _, sides_by_size in table:

@@ -3,6 +3,10 @@
 #                                       own copies (uncompressed .rds)
 #   Rscript peers_r.R preparecsv        writes the comma-separated files of the wopen job
 #   Rscript peers_r.R prepareproject K  writes the project job's lists of K data frames
+#   Rscript peers_r.R preparelarge      writes the life data of 10^7 rows and R's data frames of
+#                                       4 normal columns (10^6 and 10^7 rows)
+#   Rscript peers_r.R kmeanscheck NAME  prints TRUE when R's default k-means (Hartigan-Wong) ends
+#                                       in the clusters of MacQueen's passes from the same centres
 #   Rscript peers_r.R load NAME         reads NAME.rds only (the time taken off each job)
 #   Rscript peers_r.R JOB NAME [N]      reads NAME.rds and does the job, printing its results
 # Each job does what the command it is measured against computes and prints.
@@ -66,6 +70,22 @@ if (mode == "preparecsv") {
   quit(save = "no")
 }
 
+if (mode == "preparelarge") {
+  set.seed(20261231)
+  n <- 1e7
+  t <- round(rweibull(n, 1.5, 100), 2)
+  c <- round(runif(n, 0, 200), 2)
+  life <- cbind(time = pmax(pmin(t, c), 0.01), status = as.integer(t <= c))
+  write_text(life, "life7.txt")
+  saveRDS(life, "life7.rds", compress = FALSE)
+  for (n in c(1e6, 1e7)) {
+    set.seed(6)
+    saveRDS(as.data.frame(matrix(rnorm(n * 4), ncol = 4)), paste0("four", round(log10(n)), ".rds"),
+            compress = FALSE)
+  }
+  quit(save = "no")
+}
+
 if (mode == "prepareproject") {
   # as many data frames of 5 normal columns as the project job's worksheets
   sheets <- as.integer(args[2])
@@ -86,6 +106,16 @@ if (mode == "kmeans") {
   # MacQueen's passes until nothing moves, from the first 5 rows, as KMEANS runs them
   km <- kmeans(x, x[1:5, ], algorithm = "MacQueen", iter.max = 100000)
   print(km$size); print(km$withinss); print(km$centers)
+} else if (mode == "kmeansdefault") {
+  # R's default algorithm (Hartigan-Wong) from the same centres, allowed to converge
+  km <- kmeans(x, x[1:5, ], iter.max = 1000)
+  print(km$size); print(km$withinss); print(km$centers)
+} else if (mode == "kmeanscheck") {
+  a <- kmeans(x, x[1:5, ], algorithm = "MacQueen", iter.max = 100000)
+  b <- kmeans(x, x[1:5, ], iter.max = 1000)
+  cat(identical(a$cluster, b$cluster), "\n")
+} else if (mode == "save") {
+  saveRDS(x, "saved4.rds", compress = FALSE)
 } else if (mode == "cluobs") {
   h <- hclust(dist(x), method = "average")
   print(table(cutree(h, 4)))

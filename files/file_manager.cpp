@@ -275,11 +275,12 @@ void reportCreateFailure(host::HRESULT hr) {
 // Puts the written file in place of the target in one step: the rename replaces the old file
 // atomically, so the target holds either the old or the new contents at every moment. The new
 // file keeps the old one's permissions and group, and a symbolic link under the name stays: the
-// file it leads to is replaced.
+// file it leads to is replaced. The written file's contents are on disk already (each writer
+// syncs it once); the folder's sync makes the rename last.
 bool putInPlace(const std::string& written, const std::string& target) {
     if (written != target && host::putSavedFileInPlace(written, target) != 0)
         return false;
-    return host::syncFile(target) == 0;
+    return host::syncFolder(target) == 0;
 }
 
 // The file a save writes (see mMakeSafeSaveName), held for the whole save. Leftovers of saves
@@ -977,7 +978,7 @@ template <class Writer> bool saveTextForm(std::string path, INT2 savedFormat, Wr
             code = errno == ENOSPC || errno == EDQUOT || errno == EFBIG ? host::STG_E_MEDIUMFULL
                                                                         : host::STG_E_WRITEFAULT;
     }
-    if (code == 0 && host::syncFile(written) != 0)
+    if (code == 0 && host::syncContents(written) != 0)
         code = host::STG_E_WRITEFAULT;
     return mReplaceWithSavedFile(path, written, code, savedFormat, replaced);
 }

@@ -86,8 +86,11 @@ void arithmeticLoop(const LetValues& a, const LetValues& b, INT4 n, double* out,
     }
 }
 
-// The largest absolute nonmissing value of an operand (0 when none).
+// The largest absolute nonmissing value of an operand (0 when none); of a block of a column,
+// the whole column's.
 double scaleOf(const LetValues& v, INT4 n) {
+    if (v.wholeScale >= 0.0)
+        return v.wholeScale;
     double s = 0.0;
     const INT4 rows = v.step == 0 ? 1 : n;
     for (INT4 i = 0; i < rows; ++i) {
@@ -167,6 +170,7 @@ void LetEvaluator::State::prepare(const LetOperand& op, LetValues& v) {
             v.length = windowLength;
             v.step = windowLength == 1 ? 0 : 1;
             v.data = ws->columnNumbers(n) + windowStart;
+            v.wholeScale = columnScale(n);
             return;
         }
         v.length = rows;
@@ -229,6 +233,20 @@ void LetEvaluator::State::prepare(const LetOperand& op, LetValues& v) {
         v.length = 0;
         return;
     }
+}
+
+double LetEvaluator::State::columnScale(INT4 column) {
+    for (const auto& [number, scale] : columnScales)
+        if (number == column)
+            return scale;
+    const double* x = ws->columnNumbers(column);
+    const INT4 rows = ws->columnRows(column);
+    double scale = 0.0;
+    for (INT4 i = 0; i < rows; ++i)
+        if (x[i] != M)
+            scale = std::max(scale, std::fabs(x[i]));
+    columnScales.emplace_back(column, scale);
+    return scale;
 }
 
 bool LetEvaluator::State::pop(LetValues& v) {
@@ -707,8 +725,9 @@ namespace {
 constexpr INT4 kBlockRows = 2048;
 
 // The common length of the program's columns when it can run block by block: an assignment to
-// a whole column of arithmetic and element-wise functions over numeric columns of one length
-// (at least two blocks), numbers and numeric constants. 0 when it cannot.
+// a whole column of arithmetic, element-wise functions and comparisons of two columns, numbers
+// or constants, over numeric columns of one length (at least two blocks), numbers and numeric
+// constants. 0 when it cannot.
 INT4 blockedLength(const LetProgram& program, const LetWorkspace& ws) {
     const std::vector<LetToken>& p = program.postfix;
     if (p.size() < 4 || p.front().kind != LET_COLUMN || p[p.size() - 2].kind != LET_ASSIGN ||
@@ -745,6 +764,15 @@ INT4 blockedLength(const LetProgram& program, const LetWorkspace& ws) {
             if (t.value != 2)
                 return 0;
             break;
+        case LET_COMPARE: {
+            // of two columns, numbers or constants, whose whole columns give the tolerance
+            const auto direct = [](const LetToken& o) {
+                return o.kind == LET_COLUMN || o.kind == LET_NUMBER || o.kind == LET_CONSTANT;
+            };
+            if (i < 3 || !direct(p[i - 1]) || !direct(p[i - 2]))
+                return 0;
+            break;
+        }
         default:
             return 0;
         }
@@ -762,6 +790,7 @@ void LetEvaluator::run(const LetProgram& program, LetWorkspace& workspace, LetEr
     s.stopped = false;
     s.windowStart = 0;
     s.windowLength = -1;
+    s.columnScales.clear();
     const INT4 length = blockedLength(program, workspace);
     if (length == 0) {
         mRunLetPostfix(s);

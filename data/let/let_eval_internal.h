@@ -8,6 +8,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 // A growable block of doubles that keeps its storage between statements.
@@ -53,6 +54,7 @@ struct LetValues {
     INT4 column = 0, line = 1;      // where its token stood
     INT4 sourceKind = 0;            // LetOperand kind it came from
     INT4 sourceNumber = 0;          // column or constant number
+    double wholeScale = -1.0;       // a column's block: its whole column's largest magnitude
 
     bool isText() const { return width > 0; }
     double at(INT4 i) const { return data[static_cast<std::size_t>(i) * static_cast<std::size_t>(step)]; }
@@ -76,8 +78,12 @@ struct LetEvaluator::State {
     INT4 windowLength = -1;
     LetBuffer result;
     double* resultData = nullptr; // where the assignment collects the value
-    INT4 resultSourceKind = 0;    // the kind of the value operand at the assignment
-    INT4 resultSourceNumber = 0;  // and its number
+    // The largest nonmissing magnitude of each whole column a block-wise comparison reads (the
+    // tolerance of a comparison is taken from whole operands, not from a block of them).
+    std::vector<std::pair<INT4, double>> columnScales;
+    double columnScale(INT4 column);
+    INT4 resultSourceKind = 0;   // the kind of the value operand at the assignment
+    INT4 resultSourceNumber = 0; // and its number
 
     // Records a problem at the current column and line; `times` repeats of it.
     void record(INT4 code, INT4 severity, INT4 times = 1);

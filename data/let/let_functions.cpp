@@ -406,6 +406,29 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
                 out[0] = x[0] == kMissing ? kMissing : x[0] < 0 ? kMissing : std::sqrt(x[0]);
                 count8 = x[0] < 0;
             }
+        } else if (v.step == 1 && (fn == 1 || fn == 5 || fn == 7)) {
+            // ABSO, LOGE and EXPO of a column: their rules written out in one loop each, the
+            // values those of elementValue
+            const double* x = v.data;
+            if (fn == 1) {
+                for (INT4 i = 0; i < n; ++i)
+                    out[i] = x[i] == kMissing ? kMissing : std::fabs(x[i]);
+            } else if (fn == 5) {
+                for (INT4 i = 0; i < n; ++i) {
+                    const double a = x[i];
+                    const bool zero = a == 0, negative = a < 0;
+                    count15 += zero;
+                    count8 += negative;
+                    out[i] = a == kMissing || zero || negative ? kMissing : std::log(a);
+                }
+            } else {
+                for (INT4 i = 0; i < n; ++i) {
+                    const double a = x[i];
+                    const bool missing = a == kMissing, large = !missing && a >= 86.0;
+                    count15 += large;
+                    out[i] = missing || large ? kMissing : a < -86.0 ? 0.0 : std::exp(a);
+                }
+            }
         } else {
             for (INT4 i = 0; i < n; ++i) {
                 const double x = v.at(i);

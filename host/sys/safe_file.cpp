@@ -240,6 +240,27 @@ int replaceFileWith(const std::string& path, const std::function<int(int fd)>& w
     return 0;
 }
 
+int syncContents(const std::string& name) {
+    int fd = ::open(diskPath(name).c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return errno;
+    const int error = ::fsync(fd) == 0 ? 0 : errno;
+    ::close(fd);
+    return error;
+}
+
+int syncFolder(const std::string& name) {
+    const std::string path = diskPath(name);
+    size_t slash = path.rfind('/');
+    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
+    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dirFd < 0)
+        return 0; // as before: a folder that cannot be opened is not synced, nor an error
+    const int error = ::fsync(dirFd) == 0 ? 0 : errno;
+    ::close(dirFd);
+    return error;
+}
+
 int syncFile(const std::string& name) {
     const std::string path = diskPath(name);
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
@@ -247,15 +268,8 @@ int syncFile(const std::string& name) {
         return errno;
     int error = ::fsync(fd) == 0 ? 0 : errno;
     ::close(fd);
-    size_t slash = path.rfind('/');
-    std::string folder = slash == std::string::npos ? "." : slash == 0 ? "/" : path.substr(0, slash);
-    int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dirFd >= 0) {
-        if (::fsync(dirFd) != 0 && error == 0)
-            error = errno;
-        ::close(dirFd);
-    }
-    return error;
+    const int folder = syncFolder(name);
+    return error != 0 ? error : folder;
 }
 
 int readWholeFile(const std::string& path, std::string& out) {

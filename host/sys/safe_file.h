@@ -32,6 +32,12 @@ int putSavedFileInPlace(const std::string& written, const std::string& target);
 
 // Forces the file's contents and its folder entry to disk. Returns 0 or the errno.
 int syncFile(const std::string& path);
+// Forces the file's contents alone to disk (for a file renamed next, whose folder is synced after
+// the rename). Returns 0 or the errno.
+int syncContents(const std::string& path);
+// Forces the entries of the folder holding `path` to disk, as after a rename onto a file whose
+// contents are on disk already. Returns 0 or the errno.
+int syncFolder(const std::string& path);
 
 // Reads the whole file into `out`. Returns 0 or the errno.
 int readWholeFile(const std::string& path, std::string& out);

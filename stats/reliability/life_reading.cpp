@@ -12,6 +12,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <utility>
 
 namespace {
 
@@ -31,6 +34,17 @@ double numberAt(const LifeColumn* c, INT4 r) {
     if (c == nullptr || c->text || r > c->rows())
         return kMissingValue;
     return c->numbers[r - 1];
+}
+
+// An unsigned integer that orders as the double does (not NaN): the sign bit flipped for
+// positive numbers, every bit flipped for negative ones; both zeros map to one integer, as they
+// compare equal.
+uint64_t orderedBits(double x) {
+    if (x == 0.0)
+        x = 0.0;
+    uint64_t u = 0;
+    std::memcpy(&u, &x, sizeof u);
+    return (u >> 63) != 0 ? ~u : u | (uint64_t{1} << 63);
 }
 
 std::string rightTrimmed(std::string s) {
@@ -120,9 +134,12 @@ bool mCountLifeProblems(INT4 mode, bool startEnd, const std::vector<INT4>& varia
 bool mSelectLifeRows(const LifeProblemColumns& in, std::vector<INT4>& rows) {
     rows.clear();
     std::vector<INT4> candidates = in.candidateRows;
-    if (candidates.empty())
+    if (candidates.empty()) {
+        candidates.resize(static_cast<std::size_t>(in.start->rows()));
         for (INT4 r = 1; r <= in.start->rows(); ++r)
-            candidates.push_back(r);
+            candidates[static_cast<std::size_t>(r - 1)] = r;
+    }
+    rows.reserve(candidates.size());
     mBreakPoint(static_cast<int64_t>(candidates.size()));
     for (INT4 r : candidates) {
         mBreakPoint(4);
@@ -158,12 +175,25 @@ bool mCheckCensorColumnLevels(const LifeColumn& column, const std::vector<INT4>&
         levels.texts.erase(std::unique(levels.texts.begin(), levels.texts.end()), levels.texts.end());
     } else {
         std::vector<double> values;
+        values.reserve(rows.size());
         for (INT4 r : rows)
             if (!column.missingAt(r))
                 values.push_back(column.numbers[r - 1]);
         // the pass above, the tolerance and the sort
         mBreakPoint(static_cast<int64_t>(values.size()) * 24);
         levels.tolerance = mArrayTolerance(values);
+        // A censoring column holds a few distinct values: those alone are sorted (a repeat of a
+        // value never starts a level). Any more, and the whole column is.
+        std::vector<double> distinct;
+        for (double v : values) {
+            if (std::find(distinct.begin(), distinct.end(), v) != distinct.end())
+                continue;
+            if (distinct.size() == 8)
+                break;
+            distinct.push_back(v);
+        }
+        if (distinct.size() < 8)
+            values.swap(distinct);
         std::sort(values.begin(), values.end());
         for (double v : values)
             if (levels.numbers.empty() ||
@@ -282,19 +312,52 @@ struct LifeSortKey {
     INT4 place;
 };
 
-// The values of the sorted rows from their sort keys.
+// The values of the sorted rows: start times in their sort keys, end times and censoring levels
+// gathered into the rows' sorted order, so that neighbouring rows are read side by side.
 struct SortedRowValues {
     const LifeProblemColumns& in;
     const std::vector<LifeSortKey>& keys;
-    const std::vector<double>& ends;
+    const std::vector<double>& ends; // empty without end times
     const std::vector<INT4>& levels; // empty without levels
     const std::vector<INT4>& rows;
-    std::size_t place(std::size_t i) const { return static_cast<std::size_t>(keys[i].place); }
     double start(std::size_t i) const { return keys[i].start; }
-    double end(std::size_t i) const { return ends.empty() ? kMissingValue : ends[place(i)]; }
+    double end(std::size_t i) const { return ends.empty() ? kMissingValue : ends[i]; }
     double frequency(std::size_t i) const { return numberAt(in.frequency, rows[i]); }
-    INT4 level(std::size_t i) const { return levels.empty() ? 0 : levels[place(i)]; }
+    INT4 level(std::size_t i) const { return levels.empty() ? 0 : levels[i]; }
 };
+
+// Puts `order` (places of `values`) in order of their values, rows of equal values keeping their
+// order: a radix sort of the values' ordered bits from the lowest byte up, each byte's pass
+// stable, a pass skipped where every value has the same byte.
+void stableOrderBy(const std::vector<double>& values, std::vector<INT4>& order) {
+    const std::size_t n = order.size();
+    std::vector<uint64_t> bits(n), bitsTo(n);
+    std::vector<INT4> orderTo(n);
+    std::vector<std::size_t> counts(8 * 256, 0);
+    for (std::size_t i = 0; i < n; ++i) {
+        const uint64_t b = orderedBits(values[static_cast<std::size_t>(order[i])]);
+        bits[i] = b;
+        for (int d = 0; d < 8; ++d)
+            ++counts[static_cast<std::size_t>(d) * 256 + ((b >> (8 * d)) & 0xFF)];
+    }
+    mBreakPoint(static_cast<int64_t>(n) * 2);
+    for (int d = 0; d < 8 && n > 0; ++d) {
+        std::size_t* count = counts.data() + static_cast<std::size_t>(d) * 256;
+        if (count[(bits[0] >> (8 * d)) & 0xFF] == n)
+            continue; // every value has this byte
+        std::size_t next = 0;
+        for (int b = 0; b < 256; ++b)
+            next += std::exchange(count[b], next);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::size_t to = count[(bits[i] >> (8 * d)) & 0xFF]++;
+            bitsTo[to] = bits[i];
+            orderTo[to] = order[i];
+        }
+        bits.swap(bitsTo);
+        order.swap(orderTo);
+        mBreakPoint(static_cast<int64_t>(n) * 2);
+    }
+}
 
 } // namespace
 
@@ -460,40 +523,56 @@ bool mReadLifeProblem(const LifeProblemColumns& in, INT4 distribution, bool nonp
             for (const LifeColumn* c : {in.start, in.end})
                 if (c != nullptr && !c->missingAt(r) && numberAt(c, r) < 0.0)
                     return fail("Data must be >= 0 for this distribution.");
-    // order the rows so that equal rows are adjacent and failure censoring sees time order; the
-    // keys are read once into arrays (the start time beside its row's place, the end times and
-    // censoring levels by place), not at every comparison
+    // order the rows so that equal rows are adjacent and failure censoring sees time order: by
+    // start time, then end time, then censoring level, then their order before (a stable sort).
+    // Each key is sorted in turn from the last, each pass stable, so keeping the order of the pass
+    // before among ties.
     const std::vector<INT4>& usable = out.usableRows;
-    std::vector<LifeSortKey> keys(usable.size());
-    std::vector<double> ends(in.end != nullptr ? usable.size() : 0);
-    std::vector<INT4> levelKeys(levels != nullptr ? usable.size() : 0);
-    for (std::size_t k = 0; k < usable.size(); ++k) {
+    const std::size_t count = usable.size();
+    std::vector<double> starts(count);
+    std::vector<double> ends(in.end != nullptr ? count : 0);
+    std::vector<INT4> levelKeys(levels != nullptr ? count : 0);
+    for (std::size_t k = 0; k < count; ++k) {
         mBreakPoint(2);
         const INT4 r = usable[k];
-        keys[k] = {numberAt(in.start, r), static_cast<INT4>(k)};
+        starts[k] = numberAt(in.start, r);
         if (in.end != nullptr)
             ends[k] = numberAt(in.end, r);
         if (levels != nullptr)
             levelKeys[k] = levels->levelOf(*in.censoring.column, r);
     }
-    std::stable_sort(keys.begin(), keys.end(), [&](const LifeSortKey& a, const LifeSortKey& b) {
-        mBreakPoint(2);
-        if (a.start != b.start)
-            return a.start < b.start;
-        if (in.end != nullptr) {
-            const double ea = ends[static_cast<std::size_t>(a.place)],
-                         eb = ends[static_cast<std::size_t>(b.place)];
-            if (ea != eb)
-                return ea < eb;
-        }
-        return levels != nullptr &&
-               levelKeys[static_cast<std::size_t>(a.place)] < levelKeys[static_cast<std::size_t>(b.place)];
-    });
-    std::vector<INT4> rows(usable.size());
-    for (std::size_t k = 0; k < keys.size(); ++k)
-        rows[k] = usable[static_cast<std::size_t>(keys[k].place)];
+    std::vector<INT4> order(count);
+    for (std::size_t k = 0; k < count; ++k)
+        order[k] = static_cast<INT4>(k);
+    if (levels != nullptr && count > 0) {
+        // the levels are few small numbers: the rows are counted into place, in their order
+        const auto [low, high] = std::minmax_element(levelKeys.begin(), levelKeys.end());
+        std::vector<std::size_t> next(static_cast<std::size_t>(*high - *low) + 2, 0);
+        for (INT4 level : levelKeys)
+            ++next[static_cast<std::size_t>(level - *low) + 1];
+        for (std::size_t b = 1; b < next.size(); ++b)
+            next[b] += next[b - 1];
+        for (std::size_t k = 0; k < count; ++k)
+            order[next[static_cast<std::size_t>(levelKeys[k] - *low)]++] = static_cast<INT4>(k);
+    }
+    if (in.end != nullptr)
+        stableOrderBy(ends, order);
+    stableOrderBy(starts, order);
+    std::vector<LifeSortKey> keys(count);
+    std::vector<INT4> rows(count);
+    std::vector<double> sortedEnds(ends.size());
+    std::vector<INT4> sortedLevels(levelKeys.size());
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t place = static_cast<std::size_t>(order[i]);
+        keys[i] = {starts[place], order[i]};
+        rows[i] = usable[place];
+        if (!ends.empty())
+            sortedEnds[i] = ends[place];
+        if (!levelKeys.empty())
+            sortedLevels[i] = levelKeys[place];
+    }
     std::vector<LifeCase>& cases = out.fit.cases;
-    if (!buildLifeCases(in, rows, SortedRowValues{in, keys, ends, levelKeys, rows}, cases, true) ||
+    if (!buildLifeCases(in, rows, SortedRowValues{in, keys, sortedEnds, sortedLevels, rows}, cases, true) ||
         !mSplitFailureCensoredCase(in, cases))
         return false;
     if (levels != nullptr && levels->singleLevel)

@@ -74,6 +74,56 @@ void expectValues(const std::vector<double>& got, const std::vector<double>& wan
     }
 }
 
+// A function of a column gives, row by row, the very value it gives of that row's value alone:
+// missing values, the edges of each function's domain and both zeros.
+TEST_F(LetTest, ElementFunctionsOfAColumnAreThoseOfEachValue) {
+    const std::vector<double> values = {M, 0.0, -0.0, -1, 2.5, 90, 86, 85.9, -86, -86.5, -100, 1e-300, 7e5};
+    for (const char* fn : {"EXPO", "LOGE", "ABSO", "SQRT", "LOGTEN", "SIN"}) {
+        SCOPED_TRACE(fn);
+        ws.setNumbers(1, values);
+        let(std::string("LET C2 = ") + fn + "(C1)");
+        const std::vector<double> got = col(2);
+        ASSERT_EQ(got.size(), values.size());
+        for (std::size_t i = 0; i < values.size(); ++i) {
+            ws.setNumbers(3, {values[i]});
+            let(std::string("LET K1 = ") + fn + "(C3(1))");
+            EXPECT_EQ(std::bit_cast<uint64_t>(got[i]), std::bit_cast<uint64_t>(k(1))) << "row " << i + 1;
+        }
+    }
+}
+
+// A comparison of long columns takes its tolerance from the whole columns, whichever rows a
+// block of the work holds: the large value of the last row makes values 0.001 apart equal.
+TEST_F(LetTest, ComparisonsOfLongColumnsTakeTheWholeColumnsTolerance) {
+    const INT4 n = 10000;
+    std::vector<double> x(n), y(n);
+    for (INT4 i = 0; i < n; ++i) {
+        x[static_cast<std::size_t>(i)] = i % 97 == 5 ? M : i;
+        y[static_cast<std::size_t>(i)] = i + 0.001;
+    }
+    x.back() = y.back() = 1e12;
+    ws.setNumbers(1, x);
+    ws.setNumbers(2, y);
+    struct Case {
+        const char* text;
+        double value, missing; // of the rows not missing, and of those missing in C1
+    };
+    const Case cases[] = {
+        {"LET C3 = C1 = C2", 1, 0},  {"LET C3 = C1 <> C2", 0, 1},    {"LET C3 = C1 < C2", 0, M},
+        {"LET C3 = C1 >= C2", 1, M}, {"LET C3 = C1 = C1 + 1", 0, 1}, {"LET C3 = C2 > 5E11", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        ASSERT_TRUE(let(c.text));
+        const std::vector<double> got = col(3);
+        ASSERT_EQ(got.size(), x.size());
+        for (INT4 i = 0; i + 1 < n; ++i)
+            ASSERT_EQ(got[static_cast<std::size_t>(i)],
+                      x[static_cast<std::size_t>(i)] == M ? c.missing : c.value)
+                << "row " << i + 1;
+    }
+}
+
 TEST_F(LetTest, ArithmeticPrecedenceAndLengths) {
     ws.setNumbers(2, {1, 2, 3, 4, 5});
     ws.setNumbers(3, {10, 20, 30});

@@ -12,7 +12,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
+#include <tuple>
 
 namespace {
 
@@ -181,6 +184,54 @@ TEST(LifeReading, RowsCountsAndKinds) {
     r = read(single);
     ASSERT_TRUE(r.ok) << r.text;
     EXPECT_EQ(r.data.counts.uncensored, 3.0);
+}
+
+// The cases come in the order of a stable sort of the rows by start time, end time and censoring
+// level, equal rows merged: ties of each key, both zeros, negative and missing times, with and
+// without end times and a censoring column.
+TEST(LifeReading, CasesComeInTheOrderOfAStableSortOfTheirKeys) {
+    std::vector<double> starts, ends, censor;
+    const double values[] = {3.5, -0.0, 0.0, -2.25, 1e-300, -1e300, 3.5, 7, -2.25, 0.0, M};
+    for (int i = 0; i < 300; ++i) {
+        const double v = values[(i * 7 + i / 11) % 11];
+        starts.push_back(v);
+        // ends at or after the start (missing: right censored), or with a missing start
+        ends.push_back(i % 5 == 0 ? M : v == M ? 4.0 + i % 2 : v + (i % 3) * 0.5);
+        censor.push_back(static_cast<double>((i / 3) % 2 + 1));
+    }
+    const LifeColumn start = numeric(starts), end = numeric(ends), status = numeric(censor);
+    for (int form = 0; form < 4; ++form) {
+        SCOPED_TRACE(form);
+        LifeProblemColumns in;
+        in.start = &start;
+        in.end = form % 2 == 1 ? &end : nullptr;
+        if (form >= 2) {
+            in.censoring.column = &status;
+            in.censoring.valueGiven = true;
+            in.censoring.value = 1;
+        }
+        const Read r = read(in, LIFE_NORMAL);
+        ASSERT_TRUE(r.ok) << r.text;
+        const LifeLevels* levels = form >= 2 ? &r.data.levels : nullptr;
+        const auto key = [&](INT4 row) {
+            const double e = in.end != nullptr ? ends[static_cast<std::size_t>(row - 1)] : 0.0;
+            return std::make_tuple(starts[static_cast<std::size_t>(row - 1)], e,
+                                   levels != nullptr ? levels->levelOf(status, row) : 0);
+        };
+        std::vector<INT4> rows = r.data.usableRows;
+        std::stable_sort(rows.begin(), rows.end(), [&](INT4 a, INT4 b) { return key(a) < key(b); });
+        std::vector<LifeCase> expected;
+        ASSERT_TRUE(mBuildLifeCases(in, levels, rows, expected, true));
+        const std::vector<LifeCase>& got = r.data.fit.cases;
+        ASSERT_EQ(got.size(), expected.size());
+        for (std::size_t k = 0; k < got.size(); ++k) {
+            SCOPED_TRACE(k);
+            EXPECT_EQ(got[k].row, expected[k].row);
+            EXPECT_EQ(got[k].count, expected[k].count);
+            EXPECT_EQ(got[k].censorLevel, expected[k].censorLevel);
+            EXPECT_EQ(std::signbit(got[k].start), std::signbit(expected[k].start));
+        }
+    }
 }
 
 TEST(LifeReading, DataErrorsAreRefusedWithTheirMessages) {
