@@ -426,7 +426,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
                     const double a = x[i];
                     const bool missing = a == kMissing, large = !missing && a >= 86.0;
                     count15 += large;
-                    out[i] = missing || large ? kMissing : a < -86.0 ? 0.0 : std::exp(a);
+                    out[i] = missing || large ? kMissing : std::exp(a);
                 }
             }
         } else {
