@@ -46,7 +46,6 @@
 #include "worksheet/engine_names.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/variable.h"
-#include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -187,9 +186,10 @@ void mDoCreateDesign(INT4 family) {
         if (!dialog.mDoModal(host::mainWindow()))
             return;
     }
-    // A stored design goes to a new worksheet unless the current one is fresh, untouched and the
-    // only one open.
-    if (design.storeDesign && mShouldOpenNewWorksheet() != 0) {
+    // A stored design goes to a new worksheet unless the current one is empty and untouched: the
+    // one a session starts with, or one File > New has just opened (the file commands reuse only
+    // the first; a design made after New belongs in the worksheet New made for it).
+    if (design.storeDesign && !(worksheet->mIsEmpty() && worksheet->mIsUntouched())) {
         if (mOpenNewWorksheet() == 0)
             return;
         worksheet = mGetCurrentWorksheet();

@@ -200,6 +200,19 @@ void mSetDataWindowColumnWidth(INT4 column, double width, bool redraw, bool reco
         view->mSetColumnWidth(column, width, redraw, record, notify);
 }
 
+void mShowDataWindowTextsWhole(INT4 column) {
+    CmWorksheetView* view = currentView();
+    const CmVariable* variable = g_pCurrentWorksheet != nullptr
+                                     ? g_pCurrentWorksheet->mFindVariable(column, COLUMN_VARIABLE)
+                                     : nullptr;
+    if (view == nullptr || variable == nullptr || variable->mGetFormat() == nullptr ||
+        !variable->mGetFormat()->mGetAutoWidth())
+        return;
+    const double whole = view->mGetContentWidth(column);
+    if (whole > view->mGetColumnWidth(column))
+        view->mSetColumnWidth(column, whole);
+}
+
 double mMeasureDataWindowText(const std::string& text, const CmVariable* variable, bool flag) {
     const CmWorksheetView* view = currentView();
     return view != nullptr ? view->mMeasureText(text, variable, flag) : 0.0;

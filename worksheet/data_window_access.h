@@ -64,6 +64,9 @@ CmWorksheet* mGetCurrentWorksheetC();
 INT4 mDataWindowColumnIndex(INT4 column);
 // A width of 0.25 or more sets the column's width; a smaller one sizes it to its contents.
 void mSetDataWindowColumnWidth(INT4 column, double width, bool redraw, bool record, bool notify);
+// Widens a column whose width follows its contents (no width the user set) until its name and
+// every text it holds show whole: the texts a file brought in (a typed text runs to the cell's edge).
+void mShowDataWindowTextsWhole(INT4 column);
 // The width a text needs in the variable's column, as a real and rounded up to whole units.
 double mMeasureDataWindowText(const std::string& text, const CmVariable* variable, bool flag);
 INT4 mDataWindowTextWidth(const std::string& text, const CmVariable* variable, bool flag);

@@ -6,6 +6,7 @@
 #include "command/command_help.h"
 #include "command/dialog/dialog_commands.h"
 #include "data/calc/calculator_dialog.h"
+#include "data/let/let_command.h"
 #include "files/conversion/foreign_read.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -73,6 +74,9 @@ public:
         m_initialExpression = mLetCalculatorMemory().expression;
         m_initialCategory = mLetCalculatorMemory().category;
     }
+
+    // The column the accepted text names for its result (column 0: none).
+    const LetCalculatorNewColumn& mNewColumn() const { return m_newColumn; }
 
 protected:
     void mAddControls() override {
@@ -178,8 +182,8 @@ protected:
 
     bool mAccept() override {
         UINT4 failed = 0;
-        std::string text =
-            mLetCalculatorText(mEditText(IDC_CALC_VARIABLE), mEditText(IDC_CALC_EXPRESSION), failed);
+        std::string text = mLetCalculatorText(mEditText(IDC_CALC_VARIABLE), mEditText(IDC_CALC_EXPRESSION),
+                                              failed, &m_newColumn);
         if (text.empty()) {
             host::setFocus(host::childById(m_dialog, failed));
             m_expressionHadFocus = failed == IDC_CALC_EXPRESSION;
@@ -197,6 +201,7 @@ protected:
 
 private:
     bool m_expressionHadFocus = false;
+    LetCalculatorNewColumn m_newColumn;
 };
 
 } // namespace
@@ -229,8 +234,11 @@ int mNewlinesToBlanks(std::string& text) {
     return count;
 }
 
-std::string mLetCalculatorText(std::string v, std::string e, UINT4& failed) {
+std::string mLetCalculatorText(std::string v, std::string e, UINT4& failed,
+                               LetCalculatorNewColumn* newColumn) {
     failed = 0;
+    if (newColumn != nullptr)
+        *newColumn = {};
     mTrimBlanks(v);
     if (v.size() >= 2 && v.front() == '\'' && v.back() == '\'')
         v = v.substr(1, v.size() - 2);
@@ -261,6 +269,8 @@ std::string mLetCalculatorText(std::string v, std::string e, UINT4& failed) {
     } else {
         const INT4 column = mFindPlaceForNewColumns(1) + 1;
         text = "Name C" + std::to_string(column) + " = '" + v + "'\nLet '" + v + "' = ";
+        if (newColumn != nullptr)
+            *newColumn = {column, v};
     }
     if (e.size() + text.size() > static_cast<std::size_t>(kExpressionLimit))
         text += "&\n";
@@ -272,6 +282,9 @@ int mRunLetCalculator() {
     const int result = dialog.mRun("Calculator");
     if (result == host::IDOK && !dialog.mGetText().empty()) {
         mBeginDialogCommand();
+        // A LET that fails takes the column named for its result away again.
+        if (dialog.mNewColumn().column > 0)
+            mEraseColumnUnlessLetFills(dialog.mNewColumn().column, dialog.mNewColumn().name);
         mQueueCommandText(2, dialog.mGetText() + "\n");
         mBusyFlag(1);
     }

@@ -23,8 +23,14 @@ int mNewlinesToBlanks(std::string& text);
 // The command text for storing `expression` in `variable`, as the dialog's OK builds it; ""
 // after the message box of an empty variable (`failed` = 6069), an empty expression (6004) or
 // a name the name check refuses (6069). No part of either text can end the generated line or
-// close the quotes around a name.
-std::string mLetCalculatorText(std::string variable, std::string expression, UINT4& failed);
+// close the quotes around a name. `newColumn`, when given, gets the column a NAME command names
+// for the result and that name (column 0 when the result goes to an existing variable).
+struct LetCalculatorNewColumn {
+    INT4 column = 0;
+    std::string name;
+};
+std::string mLetCalculatorText(std::string variable, std::string expression, UINT4& failed,
+                               LetCalculatorNewColumn* newColumn = nullptr);
 
 // The handler of Calc > Calculator: runs the dialog over the main window and queues the
 // command when it is accepted. The dialog's result (IDOK, 0, or -1 when it could not run).

@@ -11,9 +11,12 @@
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/statement_state.h"
+#include "services/variable_kind.h"
+#include "worksheet/access.h"
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -39,11 +42,37 @@ bool readContinuationLine(std::string& line) {
     return true;
 }
 
+// The Calculator's new result column, waiting for its LET (column 0: none).
+struct UnfilledColumn {
+    INT4 column = 0;
+    std::string name;
+};
+UnfilledColumn g_unfilledColumn;
+
+void eraseUnfilledColumn() {
+    const UnfilledColumn pending = std::exchange(g_unfilledColumn, UnfilledColumn{});
+    if (pending.column <= 0)
+        return;
+    INT4 kind = 0, number = 0;
+    if (mIsLabelUsed(pending.name.c_str(), &kind, &number) == 0 || kind != COLUMN_VARIABLE ||
+        number != pending.column)
+        return;
+    if (mGetRCRowCt(COLUMN_VARIABLE, pending.column) <= 0)
+        mEraseVariable(COLUMN_VARIABLE, pending.column);
+}
+
 } // namespace
 
+void mEraseColumnUnlessLetFills(INT4 column, const std::string& name) {
+    g_unfilledColumn = {column, name};
+}
+
 INT4 mExecuteLetStatement(INT4 execute, INT4 report) {
-    if (mGetErrorCount() > 0)
+    if (mGetErrorCount() > 0) {
+        if (execute != 0)
+            eraseUnfilledColumn();
         return 0;
+    }
     LetSource source;
     source.firstLine = bufferLine();
     source.nextLine = readContinuationLine;
@@ -63,6 +92,8 @@ INT4 mExecuteLetStatement(INT4 execute, INT4 report) {
         mPrintLetReport(errors, context);
     }
     workspace.finish();
+    if (execute != 0)
+        eraseUnfilledColumn();
     return 0;
 }
 

@@ -46,8 +46,10 @@ INT4 integerDigits(double v, INT4 digits, INT4* decimalsOut = nullptr) {
 // ---------------------------------------------------------------------------------------------
 // Number texts
 
+// Near the whole number on either side: a value a hair below one (0.9999999, a factor's setting
+// that the search left at its bound) is as whole as one a hair above, so that both print 1.0.
 bool mIsWholeNumber(double v) {
-    return std::fabs(v - std::trunc(v)) < 0.00005;
+    return std::fabs(v - std::round(v)) < 0.00005;
 }
 
 INT4 mDecimalsNeeded(double v, INT4 n) {

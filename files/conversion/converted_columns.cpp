@@ -7,6 +7,7 @@
 #include "files/conversion/foreign_read.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
+#include "worksheet/data_window_access.h"
 #include "worksheet/time_value.h"
 
 #include <algorithm>
@@ -366,5 +367,10 @@ bool mFinishConvertedColumns() {
             mSetRCMissingCt(COLUMN_VARIABLE, d.i4ColNumber, d.i4Missing);
     }
     mNoteColumnChanges();
+    // The grid would cut a read text longer than its column without a mark: its column shows it
+    // whole, as the project saved with these columns' widths shows it when opened again.
+    for (UINT4 c = 0; c < columns; ++c)
+        if (state.pCInfo[c].i4ColNumber != 0 && state.pCInfo[c].iType == DT_TEXT)
+            mShowDataWindowTextsWhole(state.pCInfo[c].i4ColNumber);
     return true;
 }

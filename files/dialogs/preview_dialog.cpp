@@ -140,6 +140,7 @@ enum : uint32_t {
     kColumnBar = IDC_PREVIEW_COLUMN_BAR,
     kRowBar = IDC_PREVIEW_ROW_BAR,
     kRowsOnly = IDC_PREVIEW_ROWS_ONLY,
+    kHeader = IDC_PREVIEW_HEADER,
     kOk = IDC_PREVIEW_OK,
     kCancel = IDC_PREVIEW_CANCEL,
 };
@@ -494,7 +495,8 @@ int PreviewDialog::run() {
     place(host::ControlKind::Static, 0, "Row", 0, kDataTop - 20, kColumnLeft - 6, 18);
     for (UINT4 k = 0; k < kShown; ++k) {
         const int left = kColumnLeft + static_cast<int>(k) * kColumnStep;
-        m_headers.push_back(place(host::ControlKind::Static, 0, headerText(k), left, 0, kColumnWidth, 18));
+        m_headers.push_back(
+            place(host::ControlKind::Static, kHeader + k, headerText(k), left, 0, kColumnWidth, 18));
         place(host::ControlKind::Edit, kName + k, "", left, 20, kColumnWidth, 22);
         place(host::ControlKind::ListBox, kType + k, "", left, 48, kColumnWidth, 54);
         place(host::ControlKind::Static, 0, "Into:", left, 110, 34, 20);

@@ -20,6 +20,8 @@ enum : uint32_t {
     IDC_PREVIEW_OK = 10023,
     IDC_PREVIEW_CANCEL = 10024,
     IDC_PREVIEW_ROWS_ONLY = 10027,
+    // The file column numbers over the four columns shown.
+    IDC_PREVIEW_HEADER = 10030,
     IDC_ITEM_LIST = 10101,
     IDC_ITEM_PREVIEW = 10100,
     IDC_ITEM_DESCRIPTION = 10102,

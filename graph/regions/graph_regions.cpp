@@ -12,6 +12,7 @@
 #include "graph/kit/kit_wrap.h"
 #include "graph/requests/annotation_state.h"
 #include "graph/requests/attribute_defaults.h"
+#include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
 #include "graph/requests/three_d_state.h"
 #include "messages/message_ids.h"
@@ -592,6 +593,15 @@ void mBeginOptiPlot(const OptiPlotCounts& counts, const INT4& sessionLine) {
     if (mGetErrorCount() != 0)
         return;
     if (g_GraphWindowOpen == 0) {
+        // The plot reads no subcommands and starts from a graph's first attributes: neither the
+        // records nor the fill the last graph command left behind (the blue hatch of an effects
+        // plot's symbols, say) may dress its page.
+        if (!g_GraphRequest.open) {
+            g_GraphRequest.areaStart = 0;
+            g_GraphRequest.recordCount = 0;
+        }
+        if (g_GraphLayoutSteps.clearRequestState)
+            g_GraphLayoutSteps.clearRequestState();
         mResetGraphRegions();
         mCreateOptiPlotWindow(counts, sessionLine);
         mSetupOptiPlotLayout();

@@ -913,6 +913,19 @@ private:
             case front::kDialogTableKind:
                 refreshDialogTable(widget);
                 break;
+            case kStatic: {
+                // A label the program writes anew (the column numbers over a table scrolled
+                // sideways) shows its new text; labels without an id of their own are one entry.
+                auto* label = qobject_cast<QLabel*>(widget);
+                if (control.id == 0 || label == nullptr)
+                    break;
+                QString text = QString::fromStdString(control.text);
+                if (label->buddy() == nullptr)
+                    text = withoutMnemonics(text);
+                if (label->text() != text)
+                    label->setText(text);
+                break;
+            }
             default:
                 static_cast<void>(0);
             }

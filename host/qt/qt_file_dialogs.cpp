@@ -19,6 +19,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScreen>
+#include <QTimer>
 #include <QTreeView>
 #include <QWindow>
 
@@ -149,8 +150,27 @@ private:
             for (int c = 1; c < tree->header()->count(); ++c)
                 tree->resizeColumnToContents(c);
         };
-        if (auto* files = qobject_cast<QFileSystemModel*>(tree->model()))
+        if (auto* files = qobject_cast<QFileSystemModel*>(tree->model())) {
             connect(files, &QFileSystemModel::directoryLoaded, tree, [fit](const QString&) { fit(); });
+            // The sizes and types come in after the names (a large file's "1.18 MiB"), and files
+            // appear later: a column is widened, never narrowed, for them once they have come.
+            auto* widen = new QTimer(tree);
+            widen->setSingleShot(true);
+            widen->setInterval(0);
+            connect(widen, &QTimer::timeout, tree, [tree] {
+                QHeaderView* columns = tree->header();
+                for (int c = 1; c < columns->count(); ++c) {
+                    const int before = columns->sectionSize(c);
+                    tree->resizeColumnToContents(c);
+                    if (columns->sectionSize(c) < before)
+                        columns->resizeSection(c, before);
+                }
+            });
+            const auto later = [widen] { widen->start(); };
+            connect(files, &QAbstractItemModel::dataChanged, widen, later);
+            connect(files, &QAbstractItemModel::rowsInserted, widen, later);
+            connect(files, &QAbstractItemModel::layoutChanged, widen, later);
+        }
         fit();
         int wanted = 820;
         if (const QScreen* shown = parentWidget() != nullptr ? parentWidget()->screen() : screen())

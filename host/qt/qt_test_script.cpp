@@ -1757,6 +1757,8 @@ void TestScript::logControl(const QString& id, QWidget& control) {
     else if (auto* combo = qobject_cast<QComboBox*>(&control))
         line += QString(" dropdown \"%1\"%2")
                     .arg(combo->currentText(), combo->view()->isVisible() ? " open" : "");
+    else if (auto* label = qobject_cast<QLabel*>(&control))
+        line += " static \"" + label->text() + "\"";
     if (!control.isEnabled())
         line += " disabled";
     if (auto* list = qobject_cast<QListWidget*>(&control))

@@ -3,6 +3,7 @@
 // folder to be looked at, no text in it covers another, runs under a frame line or is cut by the
 // picture's edge, and its data lie where the data say.
 #include "doe/optimizer/mr_opt_plot.h"
+#include "graph/requests/graph_state.h"
 #include "graph/surfaces/three_d_plots.h"
 #include "host/sys/paths.h"
 #include "support/golden.h"
@@ -354,6 +355,26 @@ TEST_F(GraphReadabilityTest, OptimizerPlotKeepsItsTextsInTheirColumnsAtEverySize
         mOptiPlotWindowResized(window.number);
         looked(windows[0], size.name);
     }
+}
+
+// The Response Optimizer's plot after a graph that left a blue fill current: its page starts from
+// a graph's first attributes (a white figure), not from that fill, which hatched the whole page
+// behind its texts and curves.
+TEST_F(GraphReadabilityTest, OptimizerPlotAfterAHatchedGraphHasAPlainPage) {
+    setColumn(11, {-1, -1, 1, 1, 0, 0, 0, -1, 1});
+    setColumn(12, {-1, 1, -1, 1, 0, -1, 1, 0, 0});
+    setColumn(13, {1, 2, 3, 4, 5, 6, 7, 8, 9});
+    setColumn(16, {2, 0, 0, 11, 12, 9.87, 0.6, -0.4, -1, -1, 0});
+    run({"NAME C11 'Temp' C12 'Time' C13 'Yield'"});
+    // what an effects plot's last symbols leave current
+    g_GraphDraw.current.fillColor = 4;
+    const auto windows =
+        drawn("optimizer_after_hatch", {"MROPTIMIZE 'Yield';", "  QUADRATICS C16;", "  GOAL 3;",
+                                        "  MINACCEPT 8;", "  TARGET 10;", "  MAXACCEPT 10;", "  OPTIPLOT."});
+    ASSERT_EQ(windows.size(), 1u);
+    const std::string picture = tree(windows[0]);
+    EXPECT_EQ(picture.find("face pattern: /"), std::string::npos) << picture;
+    EXPECT_EQ(picture.find("faces=index 4"), std::string::npos) << picture;
 }
 
 // The caption of a time series plot's time scale stands left of the scale's first label, however

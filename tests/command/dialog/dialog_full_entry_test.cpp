@@ -61,20 +61,22 @@ const FullCase kFullEntryCases[] = {
      "C5;\n"
      "  CONFIDENCE 90;\n  BRIEF 2;\n  PARAMETERS 'PARA1';\n  LOGLIKELIHOOD 'LOGL1';\n  NMETHOD 2 10 2;\n"
      "  TIME 5 8;\n  SPLOT;\n  HPLOT;\n  PPLOT.\n"},
-    // Least squares takes no iterations: the box is off and writes nothing.
+    // Least squares takes no iterations: the box is off and writes nothing. The nonparametric
+    // method shown (Kaplan-Meier, Turnbull) is written though it is the first choice.
     {74,
      {{{6, "C1"}, {10, "C4"}}, {}, {{11, 4}}},
      {{15, {{{30, "9"}}, {25}, {}}}, {16, {{{39, "30"}}, {37}, {}}}},
-     "LTEST C1;\n  BY C4;\n  EXPONENTIAL;\n  UPTIME 9;\n  LSXY.\n"},
+     "LTEST C1;\n  BY C4;\n  EXPONENTIAL;\n  UPTIME 9;\n  LSXY;\n  KM.\n"},
     {74,
      {{{6, "C1 C3"}}, {}, {{11, 2}}},
      {{15, {{{31, "10"}}, {26}, {}}}},
-     "LTEST C1 C3;\n  LOGISTIC;\n  UPFAIL 10;\n  MLE.\n"},
+     "LTEST C1 C3;\n  LOGISTIC;\n  UPFAIL 10;\n  MLE;\n  KM.\n"},
     {314,
      {{{6, "C3"}, {8, "C1"}}, {}, {{14, 3}}},
      {{15, {{{29, "99"}, {31, "5"}}, {}, {}}}, {16, {{}, {35}, {}}}, {17, {{}, {40}, {}}}},
      // The first case stored PARA1 already.
-     "LTAB C3 C1;\n  LLOGISTIC;\n  MLE;\n  CONFIDENCE 99;\n  PARAMETERS 'PARA2';\n  TIME 5;\n  PPLOT.\n"},
+     "LTAB C3 C1;\n  LLOGISTIC;\n  MLE;\n  CONFIDENCE 99;\n  PARAMETERS 'PARA2';\n  TURNBULL;\n  TIME 5;\n  "
+     "PPLOT.\n"},
     // Individuals chart: historical parameters (so no Box-Cox), stages from a column and the
     // values that begin them, omitted subgroups, sigma limits, the display.
     {43,

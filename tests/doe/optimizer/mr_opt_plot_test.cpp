@@ -200,6 +200,23 @@ TEST(OptiPlotText, NumbersAndGoalLabels) {
     EXPECT_EQ(mFormatOptiValue(-1, 10, 4), "-1.0");
 }
 
+// A value a hair off a whole number or a short decimal prints as that number whichever side of it
+// the value lies: a factor's setting left at its bound by the search reads 1.0 or -1.0 as the
+// bound itself does, never 1.0000 beside another factor's 1.0.
+TEST(OptiPlotText, NearWholeValuesPrintAsTheirNumber) {
+    struct Case {
+        double v;
+        const char* text;
+    };
+    const Case cases[] = {{0.9999999, "1.0"},     {1.0000001, "1.0"},  {-0.9999999, "-1.0"},
+                          {-1.0000001, "-1.0"},   {2.9999999, "3.0"},  {0.2499999, "0.250"},
+                          {-0.2500001, "-0.250"}, {0.99990, "0.9999"}, {0.5, "0.50"}};
+    for (const Case& c : cases)
+        EXPECT_EQ(mFormatOptiValue(c.v, 10, 4), c.text) << c.v;
+    EXPECT_TRUE(mIsWholeNumber(1.99996));
+    EXPECT_FALSE(mIsWholeNumber(1.9999));
+}
+
 // A value that rounds to zero at the decimals shown (rounding noise at a component's zero bound)
 // prints without a sign; a small value that shows a digit keeps it.
 TEST(OptiPlotText, ZeroNeverShowsASign) {
