@@ -1,5 +1,7 @@
 #include "columns/levels.h"
 
+#include "base/ordered_bits.h"
+
 #include "base/cmstring.h"
 #include "columns/engine_utilities.h"
 #include "columns/utility_module.h"
@@ -125,8 +127,6 @@ struct Groups {
     std::vector<INT4> leftOut;
 };
 
-uint64_t orderedBits(double x);
-
 // The groups of the numbers at the positions `taken` (ascending) when they hold few distinct
 // numbers (a column of group codes or subscripts): each distinct number once in a small table of
 // its ordered bits and the number at the first position holding it; the table sorted; its
@@ -153,7 +153,7 @@ bool groupFewDistinctNumbers(const CellStore& store, const Source& s, const std:
         const double v = store.real(s.offset + s.rows[static_cast<size_t>(taken[i])]);
         if (std::isnan(v))
             return false;
-        const uint64_t bits = orderedBits(v);
+        const uint64_t bits = mOrderedBits(v);
         std::size_t slot = static_cast<std::size_t>((bits * 0x9E3779B97F4A7C15ULL) >> 54);
         while (slots[slot] != kNone && entries[slots[slot]].bits != bits)
             slot = (slot + 1) % kSlots;
@@ -219,7 +219,7 @@ Groups groupValues(const CellStore& store, const Source& s) {
         for (std::size_t i = 0; i < n; ++i) {
             const double v = store.real(s.offset + s.rows[static_cast<size_t>(taken[i])]);
             ordered = ordered && !std::isnan(v);
-            keys[i] = OrderedKey::of(orderedBits(v), taken[i]);
+            keys[i] = OrderedKey::of(mOrderedBits(v), taken[i]);
         }
         if (ordered) {
             mBreakPoint(static_cast<int64_t>(n) * 4);
@@ -696,24 +696,6 @@ struct PlacedKey {
     INT4 place;
 };
 
-// An unsigned integer that orders as the double does (not NaN): the sign bit flipped for
-// positive numbers, every bit flipped for negative ones. Both zeros map to the same integer, as
-// they compare equal.
-uint64_t orderedBits(double x) {
-    if (x == 0.0)
-        x = 0.0;
-    uint64_t u = 0;
-    std::memcpy(&u, &x, sizeof u);
-    return (u >> 63) != 0 ? ~u : u | (uint64_t{1} << 63);
-}
-
-double fromOrderedBits(uint64_t u) {
-    u = (u >> 63) != 0 ? u & ~(uint64_t{1} << 63) : ~u;
-    double x = 0.0;
-    std::memcpy(&x, &u, sizeof x);
-    return x;
-}
-
 // The order the band merge gives to a group of keys that lie within each other's bands: the
 // merges of the bottom-up merge sort that involve the group, taken in the same sequence. At run
 // length r, the group's keys from the runs at places [2k r, (2k+1) r) and [(2k+1) r, (2k+2) r)
@@ -811,7 +793,7 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
             LargeBlockAllocator<uint64_t>().allocate(size), [](void* p) { std::free(p); });
         uint64_t* sorted = bits.get();
         for (INT4 i = 0; i < n; ++i)
-            sorted[i] = orderedBits(keys[i + 1]) ^ flip;
+            sorted[i] = mOrderedBits(keys[i + 1]) ^ flip;
         mBreakPoint(n);
         mSortKeyBitsInPlace(sorted, index, size);
         // a place that a near tie moves takes its new row's key with it, so that the keys stay
@@ -819,11 +801,11 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
         orderNearTies(
             n,
             [&](INT4 i) {
-                return PlacedKey{fromOrderedBits(sorted[static_cast<size_t>(i)] ^ flip), 0, index[i] - 1};
+                return PlacedKey{mFromOrderedBits(sorted[static_cast<size_t>(i)] ^ flip), 0, index[i] - 1};
             },
             [&](INT4 i, INT4 place) {
                 index[i] = place + 1;
-                sorted[static_cast<size_t>(i)] = orderedBits(keys[place + 1]) ^ flip;
+                sorted[static_cast<size_t>(i)] = mOrderedBits(keys[place + 1]) ^ flip;
             },
             rightFirst);
         return;
@@ -833,14 +815,14 @@ void sortThroughExactOrder(const double* keys, INT4* index, INT4 n, bool descend
         allocator.allocate(static_cast<size_t>(n)), [](OrderedKey* p) { std::free(p); });
     OrderedKey* order = sorted.get();
     for (INT4 i = 0; i < n; ++i)
-        order[i] = OrderedKey::of(orderedBits(keys[index[i]]) ^ flip, i);
+        order[i] = OrderedKey::of(mOrderedBits(keys[index[i]]) ^ flip, i);
     mBreakPoint(n);
     mSortOrderedKeys(order, static_cast<size_t>(n));
     // the key of a place in the sorted order, as the band merge compares it
     orderNearTies(
         n,
         [&](INT4 i) {
-            return PlacedKey{fromOrderedBits(order[i].bits() ^ flip), 0, order[i].place};
+            return PlacedKey{mFromOrderedBits(order[i].bits() ^ flip), 0, order[i].place};
         },
         [order](INT4 i, INT4 place) { order[i].place = place; }, rightFirst);
     // places to rows: every row is read from the index before the index is written
@@ -996,7 +978,7 @@ void writeRunsFromTheirRows(const UnsettledRuns& runs, const double* values, uin
     const uint64_t low = runs.low.front(), span = runs.high.back() - low;
     const std::vector<uint64_t> filter = runs.filter();
     for (INT4 i = 0; i < n; ++i) {
-        const uint64_t b = orderedBits(values[i]) ^ flip;
+        const uint64_t b = mOrderedBits(values[i]) ^ flip;
         const size_t bit = UnsettledRuns::filterBit(b);
         if (b - low > span || (filter[bit / 64] >> (bit % 64) & 1) == 0)
             continue; // outside every run
@@ -1014,7 +996,7 @@ void writeRunsFromTheirRows(const UnsettledRuns& runs, const double* values, uin
         if (runs.merged[r] != 0) {
             group.clear();
             for (size_t k = from; k < from + size; ++k)
-                group.push_back(PlacedKey{fromOrderedBits(bits[k] ^ flip), 0, places[k]});
+                group.push_back(PlacedKey{mFromOrderedBits(bits[k] ^ flip), 0, places[k]});
             orderGroupLikeTheMerge(group, n, rightFirst);
             // a key is its row's value but for the sign of a zero
             for (size_t k = 0; k < size; ++k)
@@ -1036,8 +1018,8 @@ void sortValuesThroughExactOrder(const double* values, uint64_t* out, INT4 n, ui
                                  bool negativeZeros, RightFirst rightFirst) {
     mSortKeyBits(out, static_cast<size_t>(n));
     const size_t batch = std::max<size_t>(static_cast<size_t>(n) / 8, size_t{1} << 12);
-    const uint64_t zero = orderedBits(0.0) ^ flip;
-    const auto at = [out, flip](INT4 i) { return PlacedKey{fromOrderedBits(out[i] ^ flip), 0, 0}; };
+    const uint64_t zero = mOrderedBits(0.0) ^ flip;
+    const auto at = [out, flip](INT4 i) { return PlacedKey{mFromOrderedBits(out[i] ^ flip), 0, 0}; };
     UnsettledRuns runs;
     for (INT4 first = 0; first < n;) {
         bool allEqual = true;
@@ -1046,7 +1028,7 @@ void sortValuesThroughExactOrder(const double* values, uint64_t* out, INT4 n, ui
         if (!allEqual || (negativeZeros && out[first] == zero))
             runs.add(first, last - first + 1, out[first], out[last], !allEqual);
         for (INT4 i = first; i <= last; ++i)
-            out[i] = std::bit_cast<uint64_t>(fromOrderedBits(out[i] ^ flip));
+            out[i] = std::bit_cast<uint64_t>(mFromOrderedBits(out[i] ^ flip));
         if (runs.rows >= batch) {
             writeRunsFromTheirRows(runs, values, out, n, flip, rightFirst);
             runs.clear();
@@ -1090,7 +1072,7 @@ bool mSortColumnValues(const double* values, const INT4& n, const INT4& descendi
     const KeySpread spread = spreadOfKeys(n, [&](INT4 i) {
         const double v = values[i];
         negativeZeros |= std::bit_cast<uint64_t>(v) == kNegativeZero;
-        out[i] = orderedBits(v) ^ flip;
+        out[i] = mOrderedBits(v) ^ flip;
         return v;
     });
     if (spread.anyNaN)

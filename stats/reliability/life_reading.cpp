@@ -1,6 +1,7 @@
 #include "stats/reliability/life_reading.h"
 
 #include "base/missing_value.h"
+#include "base/ordered_bits.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
@@ -34,17 +35,6 @@ double numberAt(const LifeColumn* c, INT4 r) {
     if (c == nullptr || c->text || r > c->rows())
         return kMissingValue;
     return c->numbers[r - 1];
-}
-
-// An unsigned integer that orders as the double does (not NaN): the sign bit flipped for
-// positive numbers, every bit flipped for negative ones; both zeros map to one integer, as they
-// compare equal.
-uint64_t orderedBits(double x) {
-    if (x == 0.0)
-        x = 0.0;
-    uint64_t u = 0;
-    std::memcpy(&u, &x, sizeof u);
-    return (u >> 63) != 0 ? ~u : u | (uint64_t{1} << 63);
 }
 
 std::string rightTrimmed(std::string s) {
@@ -335,7 +325,7 @@ void stableOrderBy(const std::vector<double>& values, std::vector<INT4>& order) 
     std::vector<INT4> orderTo(n);
     std::vector<std::size_t> counts(8 * 256, 0);
     for (std::size_t i = 0; i < n; ++i) {
-        const uint64_t b = orderedBits(values[static_cast<std::size_t>(order[i])]);
+        const uint64_t b = mOrderedBits(values[static_cast<std::size_t>(order[i])]);
         bits[i] = b;
         for (int d = 0; d < 8; ++d)
             ++counts[static_cast<std::size_t>(d) * 256 + ((b >> (8 * d)) & 0xFF)];
