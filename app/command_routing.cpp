@@ -21,7 +21,7 @@
 #include "data/manip/merge_dialog.h"
 #include "data/manip/subset_dialog.h"
 #include "dde/dde_menu.h"
-#include "doe/doe_menu.h"
+#include "doe/menu/doe_menu.h"
 #include "files/conversion/worksheet_open_save.h"
 #include "files/dialogs/description_dialogs.h"
 #include "files/dialogs/file_menu.h"

@@ -1,7 +1,7 @@
 #include "doe/factorial/ffactorial.h"
 
-#include "doe/coefficient_field.h"
-#include "doe/factorial/design_matrix.h"
+#include "doe/core/coefficient_field.h"
+#include "doe/core/design_matrix.h"
 #include "doe/factorial/ffactorial_fit.h"
 #include "doe/factorial/ffactorial_means.h"
 #include "doe/factorial/ffactorial_model.h"

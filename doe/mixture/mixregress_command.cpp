@@ -8,7 +8,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
 #include "command/session_loop.h"
-#include "doe/coefficient_field.h"
+#include "doe/core/coefficient_field.h"
 #include "doe/mixture/mixture_regression.h"
 #include "host/exports/exports.h"
 #include "messages/message_ids.h"
