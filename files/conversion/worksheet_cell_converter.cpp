@@ -1,4 +1,4 @@
-#include "files/worksheet_file/worksheet_cell_converter.h"
+#include "files/conversion/worksheet_cell_converter.h"
 
 #include "base/assert.h"
 #include "base/istream.h"

@@ -1,4 +1,4 @@
-#include "files/conversion/worksheet_open_save.h"
+#include "files/worksheet_open_save.h"
 
 #include "host/sys/disk_names.h"
 
