@@ -1,4 +1,4 @@
-#include "host/text/line_editor.h"
+#include "host/sys/line_editor.h"
 
 #include "host/sys/disk_names.h"
 

@@ -1,4 +1,4 @@
-#include "host/text/user_text.h"
+#include "host/sys/user_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "host/text/user_text.h"
+#include "host/sys/user_text.h"
 
 #include "host/sys/disk_names.h"
 #include "host/text/cp1252.h"
