@@ -1327,45 +1327,339 @@ void freeTemporary() {
     Q.temporary.clear();
 }
 
-void run() {
-    g_factorNames.clear();
-    if (Q.abort || mGetErrorCount() > 0)
-        return;
+// The order of the highest term.
+INT4 highestTermOrder() {
     INT4 highest = 0;
     for (const auto& t : Q.terms)
         highest = std::max<INT4>(highest, static_cast<INT4>(t.size()));
+    return highest;
+}
+
+// Checks the subcommands against each other: the terms' orders, INUNIT with LEVELS and CTPT,
+// columns used twice; false after the error line.
+bool checkRequest(INT4 highest) {
     if (highest >= 16) {
         mPutErrorLine("Higher than 15-way interaction not allowed.");
-        return;
+        return false;
     }
     if (Q.alias >= 16) {
         mPutErrorLine("Higher than 15-way interaction request in ALIAS not allowed.");
-        return;
+        return false;
     }
     if (!Q.levels.empty() && Q.inUnit < 0) {
         mPutErrorLine("Must specify INUNIT with LEVELS.");
-        return;
+        return false;
     }
     if (Q.inUnit == 1 && Q.levels.empty()) {
         mPutErrorLine("Must specify LEVELS with INUNIT.");
-        return;
+        return false;
     }
     if (Q.centreColumn > 0 && Q.inUnit < 0) {
         mPutErrorLine("Must specify INUNIT with CTPT.");
-        return;
+        return false;
     }
     if (Q.block > 0 && (std::find(Q.factors.begin(), Q.factors.end(), Q.block) != Q.factors.end() ||
                         std::find(Q.responses.begin(), Q.responses.end(), Q.block) != Q.responses.end() ||
                         std::find(Q.covariates.begin(), Q.covariates.end(), Q.block) != Q.covariates.end())) {
         mPutErrorLine("Blocking column is already used.");
-        return;
+        return false;
     }
     for (INT4 k : Q.covariates)
         if (std::find(Q.factors.begin(), Q.factors.end(), k) != Q.factors.end() ||
             std::find(Q.responses.begin(), Q.responses.end(), k) != Q.responses.end()) {
             mPutErrorLine("Column " + columnName(k) + " is already used.");
-            return;
+            return false;
         }
+    return true;
+}
+
+// The title of response r's output (r < 0: of them all).
+void setFactorialTitle(INT4 r) {
+    const INT4 nr = static_cast<INT4>(Q.responses.size());
+    if (nr == 1 || r >= 0)
+        mSetTitleOneVersusList(29016, Q.responses[static_cast<std::size_t>(std::max(r, 0))], Q.factors.data(),
+                               static_cast<INT4>(Q.factors.size()));
+    else
+        mSetTitleTwoLists(29016, Q.responses.data(), nr, Q.factors.data(),
+                          static_cast<INT4>(Q.factors.size()));
+}
+
+// Prints the fit's error, when it has one (false then).
+bool printFitError(const FactorialFit& fit) {
+    if (!fit.error.empty()) {
+        mLineEnd();
+        mLinePutText("* ERROR * " + fit.error[0]);
+        mLineEndAsError();
+        for (std::size_t k = 1; k < fit.error.size(); ++k) {
+            mLinePutText(" " + fit.error[k]);
+            mLineEndAsError();
+        }
+        mQueueMessage(0, ERROR_MSG);
+        mSetErrorCount(1);
+        return false;
+    }
+    return true;
+}
+
+// Prints the notes on the data and the design (missing-value patterns, centre points, units,
+// botched runs), the alias information and the terms that could not be estimated.
+void printDesignNotes(const Checked& c, const FactorialFit& fit) {
+    if (!(Q.brief > 0))
+        return;
+    if (c.patternsDiffer && g_missingPatternWarning != nullptr)
+        g_missingPatternWarning();
+    if (c.centreDiffers) {
+        mLinePutText("* NOTE * Data in the worksheet do not appear to match");
+        mLineEnd();
+        mLinePutText("         the center point column.");
+        mLineEnd();
+        blankLine();
+    }
+    if (c.unitsDiffer) {
+        mLinePutText("* NOTE * Data in the worksheet do not appear to match");
+        mLineEnd();
+        mLinePutText("         the units and/or levels given for the design.");
+        mLineEnd();
+        blankLine();
+    }
+    if (c.botched) {
+        mLinePutText("* NOTE * This design has some botched runs.");
+        mLineEnd();
+        mLinePutText("         It will be analyzed using a regression approach.");
+        mLineEnd();
+        blankLine();
+    }
+    printAliasInformation(fit);
+    if (fit.nonOrthogonal) {
+        blankLine();
+        mLinePutText("* NOTE * This design is not orthogonal.");
+        mLineEnd();
+        if (!fit.notEstimable.empty()) {
+            blankLine();
+            mLinePutText("The following terms cannot be estimated and were removed:");
+            mLineEnd();
+            for (INT4 t : fit.notEstimable) {
+                mLinePutText(termName(Q.terms[static_cast<std::size_t>(t)]));
+                mLineEnd();
+            }
+        }
+        blankLine();
+    }
+}
+
+// The terms of a MEANS or CUBE list that the fit kept, in order; `note` is printed when it
+// removed some.
+std::vector<INT4> keptTermsOf(const FactorialFit& fit, const std::vector<INT4>& list, const char* note) {
+    std::vector<INT4> kept;
+    bool removed = false;
+    for (INT4 t : list) {
+        if (t < 0)
+            continue;
+        if (fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
+            removed = true;
+            continue;
+        }
+        kept.push_back(t);
+    }
+    if (removed && Q.brief > 0) {
+        mLinePutText(note);
+        mLineEnd();
+        mLineEnd();
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+// Stores response r's row diagnostics in the columns the subcommands named.
+void storeDiagnostics(const Checked& c, const RowDiagnostics& g, INT4 r) {
+    const std::size_t rr = static_cast<std::size_t>(r);
+    if (!Q.fits.empty())
+        storeRows(Q.fits[rr], c, g.fit);
+    if (!Q.residuals.empty())
+        storeRows(Q.residuals[rr], c, g.residual);
+    if (!Q.sresiduals.empty())
+        storeRows(Q.sresiduals[rr], c, g.sresidual);
+    if (!Q.tresiduals.empty())
+        storeRows(Q.tresiduals[rr], c, g.tresidual);
+    if (!Q.cook.empty())
+        storeRows(Q.cook[rr], c, g.cook);
+    if (!Q.dfits.empty())
+        storeRows(Q.dfits[rr], c, g.dfits);
+    if (Q.hi > 0 && r == 0)
+        storeRows(Q.hi, c, g.leverage);
+}
+
+// Prints the character plot of response r's effects.
+void printEffectsCharPlot(const FactorialFit& fit, std::size_t rr) {
+    std::vector<double> effects;
+    std::vector<std::string> labels;
+    for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+        const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+        if (col.kind != FactorialColumnKind::Term)
+            continue;
+        effects.push_back(2.0 * fit.response[rr].coef[k]);
+        labels.push_back(termLetters(Q.terms[static_cast<std::size_t>(col.index)]));
+    }
+    mPrintEffectsCharPlot(effects, labels, Q.factors);
+    mLineEnd();
+}
+
+// Stores response r's least squares means and their standard errors, the fitted value at the
+// centre last.
+void storeMeans(const Checked& c, const FactorialFit& fit, INT4 r) {
+    const std::size_t rr = static_cast<std::size_t>(r);
+    std::vector<double> means, errors;
+    for (INT4 t : Q.means) {
+        const INT4 cells = t < 0 ? -t : 1 << Q.terms[static_cast<std::size_t>(t)].size();
+        if (t < 0 || fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
+            means.insert(means.end(), static_cast<std::size_t>(cells), kMissingValue);
+            errors.insert(errors.end(), static_cast<std::size_t>(cells), kMissingValue);
+            continue;
+        }
+        std::vector<double> se;
+        const std::vector<double> m =
+            mTermLeastSquaresMeans(c.data, fit, Q.terms[static_cast<std::size_t>(t)], r, se);
+        means.insert(means.end(), m.begin(), m.end());
+        if (se.empty())
+            se.assign(m.size(), kMissingValue);
+        errors.insert(errors.end(), se.begin(), se.end());
+    }
+    // the fitted value at the centre: the constant and the covariates at their means
+    const FactorialResponseFit& rf = fit.response[rr];
+    double centreValue = 0.0;
+    for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+        const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+        if (col.kind == FactorialColumnKind::Constant)
+            centreValue += rf.coef[k];
+        if (col.kind == FactorialColumnKind::Covariate) {
+            const auto& cv = c.data.covariates[static_cast<std::size_t>(col.index)];
+            double m = 0.0;
+            for (double v : cv)
+                m += v;
+            centreValue += rf.coef[k] * m / static_cast<double>(cv.size());
+        }
+    }
+    means.push_back(centreValue);
+    if (!Q.storeMeans.empty())
+        mStoreDesignColumn(Q.storeMeans[rr], means);
+    if (!Q.storeMeanErrors.empty())
+        mStoreDesignColumn(Q.storeMeanErrors[rr], errors);
+}
+
+// Draws response r's effects normal plot and Pareto chart.
+void plotEffects(const FactorialFit& fit, std::size_t rr, INT4 highest) {
+    EffectsPlotInput in;
+    in.response = Q.responses[rr];
+    in.factors = Q.factors;
+    in.highestOrder = highest;
+    in.dfError = fit.dfError;
+    const FactorialResponseFit& rf = fit.response[rr];
+    for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+        const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+        if (col.kind != FactorialColumnKind::Term)
+            continue;
+        const auto& term = Q.terms[static_cast<std::size_t>(col.index)];
+        in.labels.push_back(termLetters(term));
+        in.mainFactor.push_back(term.size() == 1 ? Q.factors[static_cast<std::size_t>(term[0])] : 0);
+        if (fit.dfError >= 1 && rf.se[k] > 1e-12) {
+            const double t = rf.coef[k] / rf.se[k];
+            in.values.push_back(t);
+            in.pValues.push_back(mFUpperTail(1, fit.dfError, t * t));
+        } else {
+            in.values.push_back(2.0 * rf.coef[k]);
+        }
+    }
+    in.standardized = in.pValues.size() == in.values.size() && fit.dfError >= 1;
+    if (!in.standardized)
+        in.pValues.clear();
+    if (Q.geffects) {
+        in.alpha = Q.geffectsAlpha;
+        mPlotEffectsNormal(in);
+    }
+    if (Q.gpareto) {
+        in.alpha = Q.gparetoAlpha;
+        mPlotEffectsPareto(in);
+    }
+}
+
+// Prints the alias table; false after the storage message (the combinations are too many).
+bool printAliasTable(const Checked& c, const FactorialFit& fit) {
+    if (c.botched) {
+        mLinePutText("* NOTE * Some factors have more than 2 levels, no alias table was printed.");
+        mLineEnd();
+        blankLine();
+    } else {
+        const INT4 F = static_cast<INT4>(Q.factors.size());
+        INT4 order = Q.alias > 0 ? Q.alias : F <= 6 ? F : F <= 10 ? 3 : 2;
+        order = std::min(order, F);
+        // the combinations to compare: within the work space, and few enough to finish
+        double combinations = 0.0, binomialTerm = 1.0;
+        for (INT4 k = 1; k <= order; ++k) {
+            binomialTerm = binomialTerm * (F - k + 1) / k;
+            combinations += binomialTerm;
+        }
+        if (combinations * std::max(c.data.rows, 1) > 2147000000.0 || combinations > 1.0e7) {
+            mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+            freeTemporary();
+            return false;
+        }
+        printAliasStructure(mFactorialAliasStructure(c.data, fit, order), order, F);
+    }
+    return true;
+}
+
+// Draws the residual plots of each response.
+void plotResiduals(const Checked& c, const FactorialFit& fit) {
+    const INT4 nr = static_cast<INT4>(Q.responses.size());
+    for (INT4 r = 0; r < nr; ++r) {
+        const std::size_t rr = static_cast<std::size_t>(r);
+        const RowDiagnostics g = diagnostics(fit, r);
+        const std::vector<double>& values = Q.residualType == 1   ? g.residual
+                                            : Q.residualType == 2 ? g.sresidual
+                                                                  : g.tresidual;
+        INT4 column = 0;
+        mAllocTempColumn(column);
+        if (column <= 0)
+            break;
+        Q.temporary.push_back(column);
+        storeRows(column, c, values);
+        const INT4 y = Q.responses[rr];
+        if (Q.ghistogram)
+            mPlotResidualHistogram(ARG_COLUMN, column, y, Q.residualType);
+        if (Q.gnormal) {
+            const std::size_t S = fit.sources.size();
+            if (fit.response[rr].seqSS[S] <= 0.0) {
+                mLinePutText("* NOTE * Cannot perform the Normal Score plot with MSE=0.");
+                mLineEnd();
+                blankLine();
+            } else {
+                mPlotResidualNormal(ARG_COLUMN, column, y, Q.residualType);
+            }
+        }
+        if (Q.gfits) {
+            INT4 fits = 0;
+            mAllocTempColumn(fits);
+            if (fits > 0) {
+                Q.temporary.push_back(fits);
+                storeRows(fits, c, g.fit);
+                mPlotResidualsVsFits(column, fits, y, Q.residualType);
+            }
+        }
+        if (Q.gorder)
+            mPlotResidualsVsOrder(Q.orderColumn, column, y, Q.residualType);
+        if (Q.gvar && !Q.variables.empty())
+            mPlotResidualsVsVariable(Q.residualType, column, y, static_cast<INT4>(Q.variables.size()),
+                                     Q.variables.data());
+    }
+}
+
+void run() {
+    g_factorNames.clear();
+    if (Q.abort || mGetErrorCount() > 0)
+        return;
+    const INT4 highest = highestTermOrder();
+    if (!checkRequest(highest))
+        return;
     if (Q.brief > 0)
         mImportantOutput();
     // The user's break may stop the analysis until it stores its first result.
@@ -1380,95 +1674,17 @@ void run() {
         covariateNames.push_back(columnName(k).substr(0, 8));
     const FactorialFit fit = mFitFactorialModel(c.data, factorNames, covariateNames);
     const INT4 nr = static_cast<INT4>(Q.responses.size());
-    auto title = [&](INT4 r) {
-        if (nr == 1 || r >= 0)
-            mSetTitleOneVersusList(29016, Q.responses[static_cast<std::size_t>(std::max(r, 0))],
-                                   Q.factors.data(), static_cast<INT4>(Q.factors.size()));
-        else
-            mSetTitleTwoLists(29016, Q.responses.data(), nr, Q.factors.data(),
-                              static_cast<INT4>(Q.factors.size()));
-    };
-    title(nr == 1 ? 0 : -1);
+    setFactorialTitle(nr == 1 ? 0 : -1);
     if (Q.brief > 0)
         mEchoPendingCommand();
-    if (!fit.error.empty()) {
-        mLineEnd();
-        mLinePutText("* ERROR * " + fit.error[0]);
-        mLineEndAsError();
-        for (std::size_t k = 1; k < fit.error.size(); ++k) {
-            mLinePutText(" " + fit.error[k]);
-            mLineEndAsError();
-        }
-        mQueueMessage(0, ERROR_MSG);
-        mSetErrorCount(1);
+    if (!printFitError(fit))
         return;
-    }
-    if (Q.brief > 0) {
-        if (c.patternsDiffer && g_missingPatternWarning != nullptr)
-            g_missingPatternWarning();
-        if (c.centreDiffers) {
-            mLinePutText("* NOTE * Data in the worksheet do not appear to match");
-            mLineEnd();
-            mLinePutText("         the center point column.");
-            mLineEnd();
-            blankLine();
-        }
-        if (c.unitsDiffer) {
-            mLinePutText("* NOTE * Data in the worksheet do not appear to match");
-            mLineEnd();
-            mLinePutText("         the units and/or levels given for the design.");
-            mLineEnd();
-            blankLine();
-        }
-        if (c.botched) {
-            mLinePutText("* NOTE * This design has some botched runs.");
-            mLineEnd();
-            mLinePutText("         It will be analyzed using a regression approach.");
-            mLineEnd();
-            blankLine();
-        }
-        printAliasInformation(fit);
-        if (fit.nonOrthogonal) {
-            blankLine();
-            mLinePutText("* NOTE * This design is not orthogonal.");
-            mLineEnd();
-            if (!fit.notEstimable.empty()) {
-                blankLine();
-                mLinePutText("The following terms cannot be estimated and were removed:");
-                mLineEnd();
-                for (INT4 t : fit.notEstimable) {
-                    mLinePutText(termName(Q.terms[static_cast<std::size_t>(t)]));
-                    mLineEnd();
-                }
-            }
-            blankLine();
-        }
-    }
+    printDesignNotes(c, fit);
     // MEANS and CUBE lose the terms that the fit removed
-    auto screen = [&](const std::vector<INT4>& list, const char* note) {
-        std::vector<INT4> kept;
-        bool removed = false;
-        for (INT4 t : list) {
-            if (t < 0)
-                continue;
-            if (fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
-                removed = true;
-                continue;
-            }
-            kept.push_back(t);
-        }
-        if (removed && Q.brief > 0) {
-            mLinePutText(note);
-            mLineEnd();
-            mLineEnd();
-        }
-        std::sort(kept.begin(), kept.end());
-        return kept;
-    };
-    const std::vector<INT4> meansTerms =
-        screen(Q.means, "* NOTE * Some of the terms requested in MEANS were removed from the analysis.");
-    const std::vector<INT4> cubeTerms =
-        screen(Q.cube, "* NOTE * Some of the terms requested in CUBE were removed from the analysis.");
+    const std::vector<INT4> meansTerms = keptTermsOf(
+        fit, Q.means, "* NOTE * Some of the terms requested in MEANS were removed from the analysis.");
+    const std::vector<INT4> cubeTerms = keptTermsOf(
+        fit, Q.cube, "* NOTE * Some of the terms requested in CUBE were removed from the analysis.");
     FactorialMeansContext ctx;
     ctx.data = &c.data;
     ctx.fit = &fit;
@@ -1478,7 +1694,7 @@ void run() {
     ctx.textLevels = c.textLevels;
     for (INT4 r = 0; r < nr; ++r) {
         if (nr > 1) {
-            title(r);
+            setFactorialTitle(r);
             if (Q.brief > 0)
                 mEchoPendingCommand();
         }
@@ -1489,185 +1705,31 @@ void run() {
         const RowDiagnostics g = diagnostics(fit, r);
         if (Q.brief >= 2)
             printUnusual(c, fit, g, r);
+        storeDiagnostics(c, g, r);
         const std::size_t rr = static_cast<std::size_t>(r);
-        if (!Q.fits.empty())
-            storeRows(Q.fits[rr], c, g.fit);
-        if (!Q.residuals.empty())
-            storeRows(Q.residuals[rr], c, g.residual);
-        if (!Q.sresiduals.empty())
-            storeRows(Q.sresiduals[rr], c, g.sresidual);
-        if (!Q.tresiduals.empty())
-            storeRows(Q.tresiduals[rr], c, g.tresidual);
-        if (!Q.cook.empty())
-            storeRows(Q.cook[rr], c, g.cook);
-        if (!Q.dfits.empty())
-            storeRows(Q.dfits[rr], c, g.dfits);
-        if (Q.hi > 0 && r == 0)
-            storeRows(Q.hi, c, g.leverage);
         if (c.data.uncoded && Q.brief >= 1)
             printEffectsTable({c.data, fit}, r, 1);
-        if (Q.effectsPlot && Q.brief >= 1) {
-            std::vector<double> effects;
-            std::vector<std::string> labels;
-            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
-                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
-                if (col.kind != FactorialColumnKind::Term)
-                    continue;
-                effects.push_back(2.0 * fit.response[rr].coef[k]);
-                labels.push_back(termLetters(Q.terms[static_cast<std::size_t>(col.index)]));
-            }
-            mPrintEffectsCharPlot(effects, labels, Q.factors);
-            mLineEnd();
-        }
+        if (Q.effectsPlot && Q.brief >= 1)
+            printEffectsCharPlot(fit, rr);
         if (!meansTerms.empty() && Q.brief >= 1) {
             mPrintFactorialMeans(ctx, meansTerms, r, Q.responses[rr]);
             mPrintCentrePointMean(ctx, r, true);
         }
-        if (!Q.storeMeans.empty() || !Q.storeMeanErrors.empty()) {
-            std::vector<double> means, errors;
-            for (INT4 t : Q.means) {
-                const INT4 cells = t < 0 ? -t : 1 << Q.terms[static_cast<std::size_t>(t)].size();
-                if (t < 0 || fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
-                    means.insert(means.end(), static_cast<std::size_t>(cells), kMissingValue);
-                    errors.insert(errors.end(), static_cast<std::size_t>(cells), kMissingValue);
-                    continue;
-                }
-                std::vector<double> se;
-                const std::vector<double> m =
-                    mTermLeastSquaresMeans(c.data, fit, Q.terms[static_cast<std::size_t>(t)], r, se);
-                means.insert(means.end(), m.begin(), m.end());
-                if (se.empty())
-                    se.assign(m.size(), kMissingValue);
-                errors.insert(errors.end(), se.begin(), se.end());
-            }
-            // the fitted value at the centre: the constant and the covariates at their means
-            const FactorialResponseFit& rf = fit.response[rr];
-            double centreValue = 0.0;
-            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
-                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
-                if (col.kind == FactorialColumnKind::Constant)
-                    centreValue += rf.coef[k];
-                if (col.kind == FactorialColumnKind::Covariate) {
-                    const auto& cv = c.data.covariates[static_cast<std::size_t>(col.index)];
-                    double m = 0.0;
-                    for (double v : cv)
-                        m += v;
-                    centreValue += rf.coef[k] * m / static_cast<double>(cv.size());
-                }
-            }
-            means.push_back(centreValue);
-            if (!Q.storeMeans.empty())
-                mStoreDesignColumn(Q.storeMeans[rr], means);
-            if (!Q.storeMeanErrors.empty())
-                mStoreDesignColumn(Q.storeMeanErrors[rr], errors);
-        }
+        if (!Q.storeMeans.empty() || !Q.storeMeanErrors.empty())
+            storeMeans(c, fit, r);
         if (!cubeTerms.empty() && Q.brief >= 1)
             mPrintFactorialCube(ctx, cubeTerms, r);
-        if (Q.geffects || Q.gpareto) {
-            EffectsPlotInput in;
-            in.response = Q.responses[rr];
-            in.factors = Q.factors;
-            in.highestOrder = highest;
-            in.dfError = fit.dfError;
-            const FactorialResponseFit& rf = fit.response[rr];
-            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
-                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
-                if (col.kind != FactorialColumnKind::Term)
-                    continue;
-                const auto& term = Q.terms[static_cast<std::size_t>(col.index)];
-                in.labels.push_back(termLetters(term));
-                in.mainFactor.push_back(term.size() == 1 ? Q.factors[static_cast<std::size_t>(term[0])] : 0);
-                if (fit.dfError >= 1 && rf.se[k] > 1e-12) {
-                    const double t = rf.coef[k] / rf.se[k];
-                    in.values.push_back(t);
-                    in.pValues.push_back(mFUpperTail(1, fit.dfError, t * t));
-                } else {
-                    in.values.push_back(2.0 * rf.coef[k]);
-                }
-            }
-            in.standardized = in.pValues.size() == in.values.size() && fit.dfError >= 1;
-            if (!in.standardized)
-                in.pValues.clear();
-            if (Q.geffects) {
-                in.alpha = Q.geffectsAlpha;
-                mPlotEffectsNormal(in);
-            }
-            if (Q.gpareto) {
-                in.alpha = Q.gparetoAlpha;
-                mPlotEffectsPareto(in);
-            }
-        }
+        if (Q.geffects || Q.gpareto)
+            plotEffects(fit, rr, highest);
     }
-    if (Q.alias != 0 && Q.brief >= 1) {
-        if (c.botched) {
-            mLinePutText("* NOTE * Some factors have more than 2 levels, no alias table was printed.");
-            mLineEnd();
-            blankLine();
-        } else {
-            const INT4 F = static_cast<INT4>(Q.factors.size());
-            INT4 order = Q.alias > 0 ? Q.alias : F <= 6 ? F : F <= 10 ? 3 : 2;
-            order = std::min(order, F);
-            // the combinations to compare: within the work space, and few enough to finish
-            double combinations = 0.0, binomialTerm = 1.0;
-            for (INT4 k = 1; k <= order; ++k) {
-                binomialTerm = binomialTerm * (F - k + 1) / k;
-                combinations += binomialTerm;
-            }
-            if (combinations * std::max(c.data.rows, 1) > 2147000000.0 || combinations > 1.0e7) {
-                mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
-                freeTemporary();
-                return;
-            }
-            printAliasStructure(mFactorialAliasStructure(c.data, fit, order), order, F);
-        }
-    }
+    if ((Q.alias != 0 && Q.brief >= 1) && !printAliasTable(c, fit))
+        return;
     if (!Q.factorial.empty() || !Q.coefficients.empty() || !Q.effects.empty())
         storeModel(c, fit);
     if (Q.xmatrix > 0)
         storeDesignMatrix(c, fit);
-    // residual plots
-    if (Q.ghistogram || Q.gnormal || Q.gfits || Q.gorder || Q.gvar) {
-        for (INT4 r = 0; r < nr; ++r) {
-            const std::size_t rr = static_cast<std::size_t>(r);
-            const RowDiagnostics g = diagnostics(fit, r);
-            const std::vector<double>& values = Q.residualType == 1   ? g.residual
-                                                : Q.residualType == 2 ? g.sresidual
-                                                                      : g.tresidual;
-            INT4 column = 0;
-            mAllocTempColumn(column);
-            if (column <= 0)
-                break;
-            Q.temporary.push_back(column);
-            storeRows(column, c, values);
-            const INT4 y = Q.responses[rr];
-            if (Q.ghistogram)
-                mPlotResidualHistogram(ARG_COLUMN, column, y, Q.residualType);
-            if (Q.gnormal) {
-                const std::size_t S = fit.sources.size();
-                if (fit.response[rr].seqSS[S] <= 0.0) {
-                    mLinePutText("* NOTE * Cannot perform the Normal Score plot with MSE=0.");
-                    mLineEnd();
-                    blankLine();
-                } else {
-                    mPlotResidualNormal(ARG_COLUMN, column, y, Q.residualType);
-                }
-            }
-            if (Q.gfits) {
-                INT4 fits = 0;
-                mAllocTempColumn(fits);
-                if (fits > 0) {
-                    Q.temporary.push_back(fits);
-                    storeRows(fits, c, g.fit);
-                    mPlotResidualsVsFits(column, fits, y, Q.residualType);
-                }
-            }
-            if (Q.gorder)
-                mPlotResidualsVsOrder(Q.orderColumn, column, y, Q.residualType);
-            if (Q.gvar && !Q.variables.empty())
-                mPlotResidualsVsVariable(Q.residualType, column, y, static_cast<INT4>(Q.variables.size()),
-                                         Q.variables.data());
-        }
-    }
+    if (Q.ghistogram || Q.gnormal || Q.gfits || Q.gorder || Q.gvar)
+        plotResiduals(c, fit);
 }
 
 } // namespace
