@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -201,13 +202,61 @@ bool alphaValue(double& alpha) {
 bool g_bypassing = false;
 INT4 g_bypassed = 0;
 
-SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
-    if (g_bypassing) {
-        ++g_bypassed;
-        const bool end = line.last != 0 || mLastNonBlankCharacter() == '.';
-        return end ? SubcommandStep::Stop : SubcommandStep::ReadOn;
+// Reads LEVELS: a low and a high level for each factor, both numbers or both texts; false after
+// the error line.
+bool readFactorLevels() {
+    bool ok = true;
+    Q.levels.clear();
+    Q.levelTexts.clear();
+    std::vector<DesignLevel> values;
+    ok = mReadDesignLevelValues(values);
+    if (ok && values.size() != 2 * Q.factors.size()) {
+        mPutErrorLine("Wrong number of LEVELS.");
+        ok = false;
     }
-    const INT4 errors = mGetErrorCount();
+    for (std::size_t i = 0; ok && i < values.size(); ++i)
+        if (!values[i].text && std::fabs(values[i].number) > 1.001e18) {
+            mPutErrorLine("Too small or too big level value.");
+            ok = false;
+        }
+    for (std::size_t i = 0; ok && i + 1 < values.size(); i += 2) {
+        if (values[i].text != values[i + 1].text) {
+            mPutErrorLine("Both levels must be of same type.");
+            ok = false;
+        } else if (!values[i].text && values[i].number == values[i + 1].number) {
+            mPutErrorLine("Equal high and low LEVEL values.");
+            ok = false;
+        }
+    }
+    if (ok)
+        for (const DesignLevel& v : values) {
+            Q.levels.push_back(v.text ? kMissingValue : v.number);
+            Q.levelTexts.push_back(v.text ? v.word : std::string());
+        }
+    return ok;
+}
+
+// Reads COVARIATES: at most 50 numeric columns; false after the error.
+bool readCovariates() {
+    bool ok = true;
+    for (INT4 c : argumentColumns())
+        if (mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0) {
+            mQueueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
+            ok = false;
+        }
+    if (ok)
+        Q.covariates = argumentColumns();
+    if (Q.covariates.size() > 50) {
+        mPutErrorLine("Too many covariates.");
+        ok = false;
+    }
+    return ok;
+}
+
+// Reads one subcommand into the settings; false when it failed. A subcommand that decides the
+// loop's next step itself gives it in `step` (MEANS and CUBE by their line's end, GEFFECTS and
+// GPARETO when their alpha is refused).
+bool readFfactorialSubcommand(SubcommandLine& line, INT4 errors, std::optional<SubcommandStep>& step) {
     bool ok = true;
     switch (line.entry()) {
     case K_BLOC: {
@@ -216,17 +265,7 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
         break;
     }
     case K_COVA:
-        for (INT4 c : argumentColumns())
-            if (mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0) {
-                mQueueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
-                ok = false;
-            }
-        if (ok)
-            Q.covariates = argumentColumns();
-        if (Q.covariates.size() > 50) {
-            mPutErrorLine("Too many covariates.");
-            ok = false;
-        }
+        ok = readCovariates();
         break;
     case K_ALIA:
         Q.alias = g_StatementState.iArgCount == 0 ? -1 : static_cast<INT4>(std::lround(mGetArgReal(1)));
@@ -280,7 +319,8 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
                 mLineEnd();
                 mLineEnd();
             }
-            return last == '.' ? SubcommandStep::Finish : SubcommandStep::ReadOn;
+            step = last == '.' ? SubcommandStep::Finish : SubcommandStep::ReadOn;
+            return true;
         }
         break;
     }
@@ -304,13 +344,17 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
         break;
     case K_GEFF:
         Q.geffects = alphaValue(Q.geffectsAlpha);
-        if (!Q.geffects)
-            return SubcommandStep::Stop;
+        if (!Q.geffects) {
+            step = SubcommandStep::Stop;
+            return true;
+        }
         break;
     case K_GPAR:
         Q.gpareto = alphaValue(Q.gparetoAlpha);
-        if (!Q.gpareto)
-            return SubcommandStep::Stop;
+        if (!Q.gpareto) {
+            step = SubcommandStep::Stop;
+            return true;
+        }
         break;
     case K_GHIS:
         Q.ghistogram = true;
@@ -353,36 +397,9 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
         }
         break;
     }
-    case K_LEVE: {
-        Q.levels.clear();
-        Q.levelTexts.clear();
-        std::vector<DesignLevel> values;
-        ok = mReadDesignLevelValues(values);
-        if (ok && values.size() != 2 * Q.factors.size()) {
-            mPutErrorLine("Wrong number of LEVELS.");
-            ok = false;
-        }
-        for (std::size_t i = 0; ok && i < values.size(); ++i)
-            if (!values[i].text && std::fabs(values[i].number) > 1.001e18) {
-                mPutErrorLine("Too small or too big level value.");
-                ok = false;
-            }
-        for (std::size_t i = 0; ok && i + 1 < values.size(); i += 2) {
-            if (values[i].text != values[i + 1].text) {
-                mPutErrorLine("Both levels must be of same type.");
-                ok = false;
-            } else if (!values[i].text && values[i].number == values[i + 1].number) {
-                mPutErrorLine("Equal high and low LEVEL values.");
-                ok = false;
-            }
-        }
-        if (ok)
-            for (const DesignLevel& v : values) {
-                Q.levels.push_back(v.text ? kMissingValue : v.number);
-                Q.levelTexts.push_back(v.text ? v.word : std::string());
-            }
+    case K_LEVE:
+        ok = readFactorLevels();
         break;
-    }
     case K_CTPT:
         Q.centreColumn = mGetArgId(1);
         break;
@@ -395,6 +412,12 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
     default:
         break;
     }
+    return ok;
+}
+
+// The loop's next step after a subcommand: after one that failed (`ok` false, or errors beyond
+// `errors`) at the keyboard the subcommand is dropped, elsewhere the rest are read and dropped.
+SubcommandStep stepAfterSubcommand(const SubcommandLine& line, bool ok, INT4 errors) {
     if (!ok || mGetErrorCount() > errors) {
         if (mInputAtInteractiveTerminal() && line.last == 0 && mLastNonBlankCharacter() != '.') {
             // typed at the keyboard: the subcommand is dropped and the user may go on
@@ -413,6 +436,20 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
         return SubcommandStep::Stop;
     }
     return SubcommandStep::Next;
+}
+
+SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
+    if (g_bypassing) {
+        ++g_bypassed;
+        const bool end = line.last != 0 || mLastNonBlankCharacter() == '.';
+        return end ? SubcommandStep::Stop : SubcommandStep::ReadOn;
+    }
+    const INT4 errors = mGetErrorCount();
+    std::optional<SubcommandStep> step;
+    const bool ok = readFfactorialSubcommand(line, errors, step);
+    if (step)
+        return *step;
+    return stepAfterSubcommand(line, ok, errors);
 }
 
 // ---- data checks ----
