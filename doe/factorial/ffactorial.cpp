@@ -482,7 +482,20 @@ bool failCheck(std::string_view text) {
     return false;
 }
 
-bool checkData(Checked& c) {
+// What the data checks find of the factors on their way: whether each is a text column, and
+// the block column, their values in the rows of the fit, the lowest and highest value of each,
+// and whether the data mark centre points by a middle level.
+struct FactorScan {
+    std::vector<bool> text;
+    bool textBlocks = false;
+    std::vector<std::vector<double>> raw;
+    std::vector<std::pair<double, double>> dataLevels;
+    bool centreMark = false;
+};
+
+// Checks that the columns have data of one length and finds the rows in the fit: every response,
+// covariate, factor and the block present (the responses' missing rows compared).
+bool readRowsInFit(Checked& c, FactorScan& w) {
     // equal lengths
     std::vector<INT4> all = Q.responses;
     all.insert(all.end(), Q.factors.begin(), Q.factors.end());
@@ -505,9 +518,11 @@ bool checkData(Checked& c) {
         rows = n;
     }
     c.worksheetRows = rows;
-    const bool textBlocks = Q.block > 0 && mIsRCVarAlpha(COLUMN_VARIABLE, Q.block) != 0;
+    w.textBlocks = Q.block > 0 && mIsRCVarAlpha(COLUMN_VARIABLE, Q.block) != 0;
+    const bool textBlocks = w.textBlocks;
     const std::size_t F = Q.factors.size();
-    std::vector<bool> text(F);
+    std::vector<bool>& text = w.text;
+    text.assign(F, false);
     c.text.assign(F, 0);
     c.textLevels.assign(F, {});
     for (std::size_t f = 0; f < F; ++f) {
@@ -533,9 +548,14 @@ bool checkData(Checked& c) {
         if (use)
             c.rowOf.push_back(i);
     }
-    const INT4 n = static_cast<INT4>(c.rowOf.size());
-    if (n < 2)
+    if (c.rowOf.size() < 2)
         return failCheck("Fewer than two observations.");
+    return true;
+}
+
+// Reads the responses and the covariates in the rows of the fit; a constant covariate is refused.
+bool readResponsesAndCovariates(Checked& c) {
+    const INT4 n = static_cast<INT4>(c.rowOf.size());
     FactorialData& d = c.data;
     d.rows = n;
     for (INT4 r : Q.responses) {
@@ -559,11 +579,22 @@ bool checkData(Checked& c) {
             return failCheck("Constant covariate column.");
         d.covariates.push_back(v);
     }
+    return true;
+}
+
+// Reads the factors' values and levels: a text factor's two levels (matched against LEVELS in
+// uncoded units), a numeric factor's values; a factor of other than two levels (and a centre) is
+// botched.
+bool readFactorColumns(Checked& c, FactorScan& w) {
+    const std::size_t F = Q.factors.size();
+    const std::vector<bool>& text = w.text;
     // factor levels
-    std::vector<std::vector<double>> raw(F);
-    bool centreMark = false;
+    std::vector<std::vector<double>>& raw = w.raw;
+    raw.assign(F, {});
+    bool& centreMark = w.centreMark;
     bool firstNumeric = true;
-    std::vector<std::pair<double, double>> dataLevels(F);
+    std::vector<std::pair<double, double>>& dataLevels = w.dataLevels;
+    dataLevels.assign(F, {});
     for (std::size_t f = 0; f < F; ++f) {
         if (text[f]) {
             std::set<std::string> levels;
@@ -635,6 +666,13 @@ bool checkData(Checked& c) {
             centreMark = false;
         }
     }
+    return true;
+}
+
+// Reads the blocks: the levels in sorted order (numbers, or the texts of a text column).
+bool readBlocks(Checked& c, const FactorScan& w) {
+    FactorialData& d = c.data;
+    const bool textBlocks = w.textBlocks;
     // blocks: the levels in sorted order (numbers, or the texts of a text column)
     if (Q.block > 0) {
         std::vector<INT4> level;
@@ -669,6 +707,16 @@ bool checkData(Checked& c) {
             d.block = level;
         }
     }
+    return true;
+}
+
+// Computes each factor's coding (the units of its low and high level) and its coded values.
+bool codeFactors(Checked& c, const FactorScan& w) {
+    FactorialData& d = c.data;
+    const std::size_t F = Q.factors.size();
+    const std::vector<bool>& text = w.text;
+    const std::vector<std::vector<double>>& raw = w.raw;
+    const std::vector<std::pair<double, double>>& dataLevels = w.dataLevels;
     // coding
     c.coding.assign(F, {-1.0, 1.0});
     bool allUnit = true;
@@ -706,6 +754,17 @@ bool checkData(Checked& c) {
             v.push_back(text[f] ? x : (x - 0.5 * (lo + hi)) * 2.0 / (hi - lo));
         d.coded.push_back(v);
     }
+    return true;
+}
+
+// Finds the centre points (flagged by the centre-point column, or by the middle level) and checks
+// them against the design; then the fit's settings and terms.
+bool findCentrePoints(Checked& c, const FactorScan& w) {
+    FactorialData& d = c.data;
+    const INT4 n = static_cast<INT4>(c.rowOf.size());
+    const std::size_t F = Q.factors.size();
+    const std::vector<bool>& text = w.text;
+    const bool centreMark = w.centreMark;
     // centre points
     d.centre.assign(static_cast<std::size_t>(n), 0);
     INT4 centres = 0;
@@ -764,6 +823,12 @@ bool checkData(Checked& c) {
     }
     d.terms = Q.terms;
     return true;
+}
+
+bool checkData(Checked& c) {
+    FactorScan w;
+    return readRowsInFit(c, w) && readResponsesAndCovariates(c) && readFactorColumns(c, w) &&
+           readBlocks(c, w) && codeFactors(c, w) && findCentrePoints(c, w);
 }
 
 // ---- printing ----
