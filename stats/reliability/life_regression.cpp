@@ -1331,7 +1331,7 @@ bool readProblem(ModelColumns& m, INT4 h, INT4 problems, LifeProblem& p) {
 
 // Computes the starting values and the maximum likelihood fit of a problem, writing the output's
 // title first; false after the error was reported.
-bool fitProblem(ModelColumns& m, LifeProblem& p, LifeDamping& damping, LifeProblemFit& r) {
+bool fitLifeProblem(ModelColumns& m, LifeProblem& p, LifeDamping& damping, LifeProblemFit& r) {
     const INT4 h = p.h;
     const LifeFitData& data = p.data;
     // Starting values, then the fit.
@@ -1835,7 +1835,7 @@ bool printProblem(ModelColumns& m, const LifeProblem& p, const LifeProblemFit& r
 bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     LifeProblem p;
     LifeProblemFit r;
-    if (!readProblem(m, h, problems, p) || !fitProblem(m, p, damping, r) || !storeProblemResults(p, r))
+    if (!readProblem(m, h, problems, p) || !fitLifeProblem(m, p, damping, r) || !storeProblemResults(p, r))
         return false;
     keepResidualSamples(p, r);
     queueRelationPlots(m, p, r);
