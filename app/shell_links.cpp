@@ -1,6 +1,6 @@
 #include "app/shell_links.h"
 
-#include "doe/doe_menu.h"
+#include "doe/menu/doe_menu.h"
 
 #include "app/pref_general.h"
 #include "app/preference_pages.h"

@@ -3,8 +3,8 @@
 #include "host/sys/disk_names.h"
 
 #include "base/engine_text.h"
+#include "host/sys/user_text.h"
 #include "host/text/cp1252.h"
-#include "host/text/user_text.h"
 #include "host/win/msgbox.h"
 #include "services/ksx_message.h"
 #include "services/session_link.h"

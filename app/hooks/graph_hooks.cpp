@@ -4,7 +4,7 @@
 #include "app/menus.h"
 #include "app/printable_area.h"
 #include "app/quasi_modal.h"
-#include "doe/design_temp_column.h"
+#include "doe/core/design_temp_column.h"
 #include "graph/commands/graph_commands.h"
 #include "graph/elements/control_chart_axes.h"
 #include "graph/elements/graph_steps.h"

@@ -2,9 +2,9 @@
 
 #include "base/assert.h"
 #include "base/resource_text.h"
-#include "doe/design_command_text.h"
-#include "doe/design_terms.h"
-#include "doe/design_utilities.h"
+#include "doe/core/design_command_text.h"
+#include "doe/core/design_terms.h"
+#include "doe/core/design_utilities.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"

@@ -6,8 +6,8 @@
 // rewrites the design's term list. Each edits the working analysis (and design) in place; the
 // dialog that opened it keeps the changes only when it ends with OK.
 #pragma once
-#include "doe/analysis_command_text.h"
-#include "doe/design_block.h"
+#include "doe/core/analysis_command_text.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
 
 #include <string>

@@ -7,7 +7,7 @@
 // class serves the Covariates page and the Graphs pages (with the effects plots for two-level and
 // Plackett-Burman designs, without them otherwise).
 #pragma once
-#include "doe/analysis_command_text.h"
+#include "doe/core/analysis_command_text.h"
 #include "doe/dialogs/dialog_columns.h"
 #include "doe/dialogs/modal_dialog.h"
 

@@ -2,8 +2,8 @@
 
 #include "base/assert.h"
 #include "base/resource_text.h"
-#include "doe/design_command_text.h"
-#include "doe/dialog_filters.h"
+#include "doe/core/design_command_text.h"
+#include "doe/core/dialog_filters.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"

@@ -5,9 +5,9 @@
 // The dialog edits the design's analysis settings and the chosen terms; the menu entry turns
 // them into the MixRegress command and the stored mixture models of the responses.
 #pragma once
+#include "doe/core/mixture_analysis.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/modal_dialog.h"
-#include "doe/mixture_analysis.h"
 
 #include <functional>
 #include <vector>

@@ -6,39 +6,15 @@
 // menu entry keeps the design record with its custom record as the worksheet's design.
 #pragma once
 #include "base/types.h"
-#include "doe/analysis_command_text.h"
-#include "doe/design_block.h"
+#include "doe/core/analysis_command_text.h"
+#include "doe/core/custom_design_record.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "worksheet/doe_obj.h"
 
 #include <string>
 #include <vector>
-
-// The custom record: which worksheet columns hold the design (0: none).
-struct CmCustomDesign {
-    INT4 kind = 0; // 0 factorial, 1 response surface, 2 mixture
-    std::vector<INT4> factorColumns;
-    INT4 blocksColumn = 0, pointTypeColumn = 0, stdOrderColumn = 0, runOrderColumn = 0;
-    std::string factorsText, blocksText, pointTypeText, stdOrderText, runOrderText;
-    bool twoLevel = false; // the factors have a low and a high level
-    bool uncoded = false;  // the worksheet holds the factors in natural units
-    // A mixture design's parameter columns (0: none), its total and whether its rows are
-    // proportions.
-    INT4 totalsColumn = 0, lowerColumn = 0, upperColumn = 0;
-    std::vector<INT4> linearColumns; // at most 10
-    double total = 0;
-    bool proportions = false;
-    // A mixture design's process-variable columns (at most 7) as typed and found, and the column
-    // holding each run's mixture amount (0: the amount is constant).
-    std::vector<INT4> processVarColumns;
-    INT4 amountColumn = 0;
-    std::string processVarsText;
-};
-
-CmCustomDesign mDecodeCustomBlock(const CmDOEBlock& record);
-// The record with the fields above written over `base` (other bytes kept; an empty base is zeros).
-CmDOEBlock mEncodeCustomBlock(const CmCustomDesign& custom, const CmDOEBlock& base);
 
 // What the custom design dialogs work on while the menu entry runs.
 struct CustomDesignWork {

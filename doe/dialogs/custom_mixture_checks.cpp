@@ -1,7 +1,7 @@
 #include "doe/dialogs/custom_mixture_checks.h"
 
 #include "base/missing_value.h"
-#include "doe/design_utilities.h"
+#include "doe/core/design_utilities.h"
 #include "messages/message_ids.h"
 #include "worksheet/engine_constants.h"
 

@@ -10,7 +10,7 @@
 // each of the record's factors and added factors, take any valid name, and decide each factor's
 // kind (numeric or text) from what is typed.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 

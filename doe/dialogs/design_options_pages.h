@@ -4,7 +4,7 @@
 // a two-level design's alias table. Each page edits the design record only on OK; the design
 // command text (mBuildDesignCommandTexts) carries the fields as subcommands.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
 
 enum : uint32_t {

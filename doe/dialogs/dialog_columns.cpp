@@ -1,9 +1,9 @@
 #include "doe/dialogs/dialog_columns.h"
 
-#include "doe/design_block.h"
-#include "doe/design_columns.h"
-#include "doe/design_command_text.h"
-#include "doe/design_utilities.h"
+#include "doe/core/design_block.h"
+#include "doe/core/design_columns.h"
+#include "doe/core/design_command_text.h"
+#include "doe/core/design_utilities.h"
 #include "messages/message_ids.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"

@@ -2,8 +2,8 @@
 #pragma once
 
 #include "base/types.h"
-#include "doe/analysis_command_text.h"
-#include "doe/dialog_filters.h"
+#include "doe/core/analysis_command_text.h"
+#include "doe/core/dialog_filters.h"
 #include "doe/dialogs/modal_dialog.h"
 
 #include <functional>

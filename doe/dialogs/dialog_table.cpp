@@ -2,7 +2,7 @@
 
 #include "base/resource_text.h"
 #include "base/system_fonts.h"
-#include "doe/dialog_table_texts.h"
+#include "doe/core/dialog_table_texts.h"
 #include "host/win/dialog.h"
 #include "tablewidget/table_widget.h"
 

@@ -3,7 +3,7 @@
 // columns that keep their row order when the rows are sorted. The menu entry rearranges the
 // worksheet as chosen and records the choice in the design.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
 
 #include <functional>

@@ -2,7 +2,7 @@
 
 #include "base/assert.h"
 #include "base/resource_text.h"
-#include "doe/design_utilities.h"
+#include "doe/core/design_utilities.h"
 #include "doe/dialogs/design_factors_dialog.h"
 #include "doe/dialogs/design_options_pages.h"
 #include "doe/dialogs/factorial_design_pages.h"

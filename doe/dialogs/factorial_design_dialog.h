@@ -5,7 +5,7 @@
 // only a design a Designs page confirmed for the type and count shown. It edits a design record;
 // the menu entry stores it and queues the design command.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
 
 // The controls (their ids are those of the dialog's template).

@@ -4,7 +4,7 @@
 #include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "doe/catalogue/two_level_blocks.h"
-#include "doe/design_utilities.h"
+#include "doe/core/design_utilities.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"

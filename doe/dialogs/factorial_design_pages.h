@@ -5,7 +5,7 @@
 // replicates, blocking on replicates) and Display Available Designs. Each page edits the design
 // record the main dialog hands it; its OK marks the design as specified.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 

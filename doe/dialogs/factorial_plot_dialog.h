@@ -4,10 +4,10 @@
 // analysis fitted. The settings of each plot are kept with the worksheet in its plot record; the
 // menu entry queues the plot macros.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
+#include "doe/core/plot_command_text.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/modal_dialog.h"
-#include "doe/plot_command_text.h"
 #include "worksheet/doe_obj.h"
 
 enum : uint32_t {

@@ -5,7 +5,7 @@
 #include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
-#include "doe/design_dialog_checks.h"
+#include "doe/core/design_dialog_checks.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"

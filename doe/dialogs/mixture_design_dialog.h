@@ -7,7 +7,7 @@
 // parameters) and the results page. Every page writes into the one design record the menu entry
 // gives it; the entry stores the record and queues the design command.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 

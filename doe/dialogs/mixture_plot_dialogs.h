@@ -5,10 +5,10 @@
 // page they share (axis minimums, grid lines, design points, title). The menu entries keep the
 // record with the worksheet and queue the plot command made from it.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
+#include "doe/core/mixture_plot_record.h"
 #include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
-#include "doe/mixture_plot_record.h"
 
 #include <functional>
 #include <string>

@@ -3,7 +3,7 @@
 #include "base/assert.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
-#include "doe/design_utilities.h"
+#include "doe/core/design_utilities.h"
 #include "host/win/accel.h"
 
 #include "host/help/help_service.h"

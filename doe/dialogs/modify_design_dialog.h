@@ -5,7 +5,7 @@
 // factors or one, Renumber Design (mixtures) writes the run order 1 to n. The modifications
 // rewrite the design's columns at once (or those of a copy of the design in a new worksheet).
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
 
 #include <functional>

@@ -6,10 +6,10 @@
 // The Terms page is the model page of the response-surface analysis or the terms page of the
 // mixture analysis, in their Select Optimal Design form.
 #pragma once
-#include "doe/analysis_command_text.h"
-#include "doe/design_block.h"
+#include "doe/core/analysis_command_text.h"
+#include "doe/core/design_block.h"
+#include "doe/core/mixture_analysis.h"
 #include "doe/dialogs/modal_dialog.h"
-#include "doe/mixture_analysis.h"
 
 #include <functional>
 #include <string>

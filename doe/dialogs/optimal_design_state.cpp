@@ -2,7 +2,7 @@
 
 #include "base/istream.h"
 #include "command/cdl/cdl_model.h"
-#include "doe/byte_stream.h"
+#include "doe/core/byte_stream.h"
 #include "host/storage/storage.h"
 
 #include <algorithm>

@@ -4,7 +4,7 @@
 // surface) or at their low levels (factorial). The settings are kept with the worksheet in its
 // overlaid plot record; the menu entry queues the plot.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/dialogs/surface_plot_dialog.h"
 

@@ -3,7 +3,7 @@
 #include "base/assert.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
-#include "doe/design_command_text.h"
+#include "doe/core/design_command_text.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"

@@ -3,10 +3,10 @@
 // and the colours of a surface (wireframe) plot. Each learns from the settings' plot kind which
 // caption to show and changes the settings only on OK.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
+#include "doe/core/plot_command_text.h"
 #include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
-#include "doe/plot_command_text.h"
 
 #include <functional>
 #include <map>

@@ -4,7 +4,7 @@
 #include "base/plain_text.h"
 #include "base/resource_text.h"
 #include "command/common_format.h"
-#include "doe/design_utilities.h"
+#include "doe/core/design_utilities.h"
 #include "doe/dialogs/design_factors_dialog.h"
 #include "doe/dialogs/design_options_pages.h"
 #include "host/win/dialog.h"

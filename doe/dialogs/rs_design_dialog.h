@@ -6,7 +6,7 @@
 // whole catalogue. It edits a design record; the menu entry stores it and queues the design
 // command.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 

@@ -4,9 +4,9 @@
 
 #include "base/assert.h"
 #include "base/resource_text.h"
-#include "doe/design_command_text.h"
-#include "doe/fitted_models.h"
-#include "doe/record_fields.h"
+#include "doe/core/design_command_text.h"
+#include "doe/core/fitted_models.h"
+#include "doe/core/record_fields.h"
 #include "host/bytes/little_endian.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"

@@ -5,10 +5,10 @@
 // surface) or at their low levels (factorial). The settings of each plot are kept with the
 // worksheet in its plot settings record; the menu entry queues the plot commands.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
+#include "doe/core/plot_command_text.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "doe/dialogs/plot_pages.h"
-#include "doe/plot_command_text.h"
 #include "worksheet/doe_obj.h"
 
 #include <functional>

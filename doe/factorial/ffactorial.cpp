@@ -1,7 +1,7 @@
 #include "doe/factorial/ffactorial.h"
 
-#include "doe/coefficient_field.h"
-#include "doe/factorial/design_matrix.h"
+#include "doe/core/coefficient_field.h"
+#include "doe/core/design_matrix.h"
 #include "doe/factorial/ffactorial_fit.h"
 #include "doe/factorial/ffactorial_means.h"
 #include "doe/factorial/ffactorial_model.h"
@@ -34,6 +34,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 
@@ -201,13 +202,61 @@ bool alphaValue(double& alpha) {
 bool g_bypassing = false;
 INT4 g_bypassed = 0;
 
-SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
-    if (g_bypassing) {
-        ++g_bypassed;
-        const bool end = line.last != 0 || mLastNonBlankCharacter() == '.';
-        return end ? SubcommandStep::Stop : SubcommandStep::ReadOn;
+// Reads LEVELS: a low and a high level for each factor, both numbers or both texts; false after
+// the error line.
+bool readFactorLevels() {
+    bool ok = true;
+    Q.levels.clear();
+    Q.levelTexts.clear();
+    std::vector<DesignLevel> values;
+    ok = mReadDesignLevelValues(values);
+    if (ok && values.size() != 2 * Q.factors.size()) {
+        mPutErrorLine("Wrong number of LEVELS.");
+        ok = false;
     }
-    const INT4 errors = mGetErrorCount();
+    for (std::size_t i = 0; ok && i < values.size(); ++i)
+        if (!values[i].text && std::fabs(values[i].number) > 1.001e18) {
+            mPutErrorLine("Too small or too big level value.");
+            ok = false;
+        }
+    for (std::size_t i = 0; ok && i + 1 < values.size(); i += 2) {
+        if (values[i].text != values[i + 1].text) {
+            mPutErrorLine("Both levels must be of same type.");
+            ok = false;
+        } else if (!values[i].text && values[i].number == values[i + 1].number) {
+            mPutErrorLine("Equal high and low LEVEL values.");
+            ok = false;
+        }
+    }
+    if (ok)
+        for (const DesignLevel& v : values) {
+            Q.levels.push_back(v.text ? kMissingValue : v.number);
+            Q.levelTexts.push_back(v.text ? v.word : std::string());
+        }
+    return ok;
+}
+
+// Reads COVARIATES: at most 50 numeric columns; false after the error.
+bool readCovariates() {
+    bool ok = true;
+    for (INT4 c : argumentColumns())
+        if (mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0) {
+            mQueueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
+            ok = false;
+        }
+    if (ok)
+        Q.covariates = argumentColumns();
+    if (Q.covariates.size() > 50) {
+        mPutErrorLine("Too many covariates.");
+        ok = false;
+    }
+    return ok;
+}
+
+// Reads one subcommand into the settings; false when it failed. A subcommand that decides the
+// loop's next step itself gives it in `step` (MEANS and CUBE by their line's end, GEFFECTS and
+// GPARETO when their alpha is refused).
+bool readFfactorialSubcommand(SubcommandLine& line, INT4 errors, std::optional<SubcommandStep>& step) {
     bool ok = true;
     switch (line.entry()) {
     case K_BLOC: {
@@ -216,17 +265,7 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
         break;
     }
     case K_COVA:
-        for (INT4 c : argumentColumns())
-            if (mIsRCVarAlpha(COLUMN_VARIABLE, c) != 0) {
-                mQueueMessage(MSG_ILLEGAL_TEXT_DATA, ERROR_MSG);
-                ok = false;
-            }
-        if (ok)
-            Q.covariates = argumentColumns();
-        if (Q.covariates.size() > 50) {
-            mPutErrorLine("Too many covariates.");
-            ok = false;
-        }
+        ok = readCovariates();
         break;
     case K_ALIA:
         Q.alias = g_StatementState.iArgCount == 0 ? -1 : static_cast<INT4>(std::lround(mGetArgReal(1)));
@@ -280,7 +319,8 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
                 mLineEnd();
                 mLineEnd();
             }
-            return last == '.' ? SubcommandStep::Finish : SubcommandStep::ReadOn;
+            step = last == '.' ? SubcommandStep::Finish : SubcommandStep::ReadOn;
+            return true;
         }
         break;
     }
@@ -304,13 +344,17 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
         break;
     case K_GEFF:
         Q.geffects = alphaValue(Q.geffectsAlpha);
-        if (!Q.geffects)
-            return SubcommandStep::Stop;
+        if (!Q.geffects) {
+            step = SubcommandStep::Stop;
+            return true;
+        }
         break;
     case K_GPAR:
         Q.gpareto = alphaValue(Q.gparetoAlpha);
-        if (!Q.gpareto)
-            return SubcommandStep::Stop;
+        if (!Q.gpareto) {
+            step = SubcommandStep::Stop;
+            return true;
+        }
         break;
     case K_GHIS:
         Q.ghistogram = true;
@@ -353,36 +397,9 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
         }
         break;
     }
-    case K_LEVE: {
-        Q.levels.clear();
-        Q.levelTexts.clear();
-        std::vector<DesignLevel> values;
-        ok = mReadDesignLevelValues(values);
-        if (ok && values.size() != 2 * Q.factors.size()) {
-            mPutErrorLine("Wrong number of LEVELS.");
-            ok = false;
-        }
-        for (std::size_t i = 0; ok && i < values.size(); ++i)
-            if (!values[i].text && std::fabs(values[i].number) > 1.001e18) {
-                mPutErrorLine("Too small or too big level value.");
-                ok = false;
-            }
-        for (std::size_t i = 0; ok && i + 1 < values.size(); i += 2) {
-            if (values[i].text != values[i + 1].text) {
-                mPutErrorLine("Both levels must be of same type.");
-                ok = false;
-            } else if (!values[i].text && values[i].number == values[i + 1].number) {
-                mPutErrorLine("Equal high and low LEVEL values.");
-                ok = false;
-            }
-        }
-        if (ok)
-            for (const DesignLevel& v : values) {
-                Q.levels.push_back(v.text ? kMissingValue : v.number);
-                Q.levelTexts.push_back(v.text ? v.word : std::string());
-            }
+    case K_LEVE:
+        ok = readFactorLevels();
         break;
-    }
     case K_CTPT:
         Q.centreColumn = mGetArgId(1);
         break;
@@ -395,6 +412,12 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
     default:
         break;
     }
+    return ok;
+}
+
+// The loop's next step after a subcommand: after one that failed (`ok` false, or errors beyond
+// `errors`) at the keyboard the subcommand is dropped, elsewhere the rest are read and dropped.
+SubcommandStep stepAfterSubcommand(const SubcommandLine& line, bool ok, INT4 errors) {
     if (!ok || mGetErrorCount() > errors) {
         if (mInputAtInteractiveTerminal() && line.last == 0 && mLastNonBlankCharacter() != '.') {
             // typed at the keyboard: the subcommand is dropped and the user may go on
@@ -413,6 +436,20 @@ SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
         return SubcommandStep::Stop;
     }
     return SubcommandStep::Next;
+}
+
+SubcommandStep takeFfactorialKeyword(SubcommandLine& line) {
+    if (g_bypassing) {
+        ++g_bypassed;
+        const bool end = line.last != 0 || mLastNonBlankCharacter() == '.';
+        return end ? SubcommandStep::Stop : SubcommandStep::ReadOn;
+    }
+    const INT4 errors = mGetErrorCount();
+    std::optional<SubcommandStep> step;
+    const bool ok = readFfactorialSubcommand(line, errors, step);
+    if (step)
+        return *step;
+    return stepAfterSubcommand(line, ok, errors);
 }
 
 // ---- data checks ----
@@ -445,7 +482,20 @@ bool failCheck(std::string_view text) {
     return false;
 }
 
-bool checkData(Checked& c) {
+// What the data checks find of the factors on their way: whether each is a text column, and
+// the block column, their values in the rows of the fit, the lowest and highest value of each,
+// and whether the data mark centre points by a middle level.
+struct FactorScan {
+    std::vector<bool> text;
+    bool textBlocks = false;
+    std::vector<std::vector<double>> raw;
+    std::vector<std::pair<double, double>> dataLevels;
+    bool centreMark = false;
+};
+
+// Checks that the columns have data of one length and finds the rows in the fit: every response,
+// covariate, factor and the block present (the responses' missing rows compared).
+bool readRowsInFit(Checked& c, FactorScan& w) {
     // equal lengths
     std::vector<INT4> all = Q.responses;
     all.insert(all.end(), Q.factors.begin(), Q.factors.end());
@@ -468,9 +518,11 @@ bool checkData(Checked& c) {
         rows = n;
     }
     c.worksheetRows = rows;
-    const bool textBlocks = Q.block > 0 && mIsRCVarAlpha(COLUMN_VARIABLE, Q.block) != 0;
+    w.textBlocks = Q.block > 0 && mIsRCVarAlpha(COLUMN_VARIABLE, Q.block) != 0;
+    const bool textBlocks = w.textBlocks;
     const std::size_t F = Q.factors.size();
-    std::vector<bool> text(F);
+    std::vector<bool>& text = w.text;
+    text.assign(F, false);
     c.text.assign(F, 0);
     c.textLevels.assign(F, {});
     for (std::size_t f = 0; f < F; ++f) {
@@ -496,9 +548,14 @@ bool checkData(Checked& c) {
         if (use)
             c.rowOf.push_back(i);
     }
-    const INT4 n = static_cast<INT4>(c.rowOf.size());
-    if (n < 2)
+    if (c.rowOf.size() < 2)
         return failCheck("Fewer than two observations.");
+    return true;
+}
+
+// Reads the responses and the covariates in the rows of the fit; a constant covariate is refused.
+bool readResponsesAndCovariates(Checked& c) {
+    const INT4 n = static_cast<INT4>(c.rowOf.size());
     FactorialData& d = c.data;
     d.rows = n;
     for (INT4 r : Q.responses) {
@@ -522,11 +579,22 @@ bool checkData(Checked& c) {
             return failCheck("Constant covariate column.");
         d.covariates.push_back(v);
     }
+    return true;
+}
+
+// Reads the factors' values and levels: a text factor's two levels (matched against LEVELS in
+// uncoded units), a numeric factor's values; a factor of other than two levels (and a centre) is
+// botched.
+bool readFactorColumns(Checked& c, FactorScan& w) {
+    const std::size_t F = Q.factors.size();
+    const std::vector<bool>& text = w.text;
     // factor levels
-    std::vector<std::vector<double>> raw(F);
-    bool centreMark = false;
+    std::vector<std::vector<double>>& raw = w.raw;
+    raw.assign(F, {});
+    bool& centreMark = w.centreMark;
     bool firstNumeric = true;
-    std::vector<std::pair<double, double>> dataLevels(F);
+    std::vector<std::pair<double, double>>& dataLevels = w.dataLevels;
+    dataLevels.assign(F, {});
     for (std::size_t f = 0; f < F; ++f) {
         if (text[f]) {
             std::set<std::string> levels;
@@ -598,6 +666,13 @@ bool checkData(Checked& c) {
             centreMark = false;
         }
     }
+    return true;
+}
+
+// Reads the blocks: the levels in sorted order (numbers, or the texts of a text column).
+bool readBlocks(Checked& c, const FactorScan& w) {
+    FactorialData& d = c.data;
+    const bool textBlocks = w.textBlocks;
     // blocks: the levels in sorted order (numbers, or the texts of a text column)
     if (Q.block > 0) {
         std::vector<INT4> level;
@@ -632,6 +707,16 @@ bool checkData(Checked& c) {
             d.block = level;
         }
     }
+    return true;
+}
+
+// Computes each factor's coding (the units of its low and high level) and its coded values.
+bool codeFactors(Checked& c, const FactorScan& w) {
+    FactorialData& d = c.data;
+    const std::size_t F = Q.factors.size();
+    const std::vector<bool>& text = w.text;
+    const std::vector<std::vector<double>>& raw = w.raw;
+    const std::vector<std::pair<double, double>>& dataLevels = w.dataLevels;
     // coding
     c.coding.assign(F, {-1.0, 1.0});
     bool allUnit = true;
@@ -669,6 +754,17 @@ bool checkData(Checked& c) {
             v.push_back(text[f] ? x : (x - 0.5 * (lo + hi)) * 2.0 / (hi - lo));
         d.coded.push_back(v);
     }
+    return true;
+}
+
+// Finds the centre points (flagged by the centre-point column, or by the middle level) and checks
+// them against the design; then the fit's settings and terms.
+bool findCentrePoints(Checked& c, const FactorScan& w) {
+    FactorialData& d = c.data;
+    const INT4 n = static_cast<INT4>(c.rowOf.size());
+    const std::size_t F = Q.factors.size();
+    const std::vector<bool>& text = w.text;
+    const bool centreMark = w.centreMark;
     // centre points
     d.centre.assign(static_cast<std::size_t>(n), 0);
     INT4 centres = 0;
@@ -727,6 +823,12 @@ bool checkData(Checked& c) {
     }
     d.terms = Q.terms;
     return true;
+}
+
+bool checkData(Checked& c) {
+    FactorScan w;
+    return readRowsInFit(c, w) && readResponsesAndCovariates(c) && readFactorColumns(c, w) &&
+           readBlocks(c, w) && codeFactors(c, w) && findCentrePoints(c, w);
 }
 
 // ---- printing ----
@@ -1327,45 +1429,339 @@ void freeTemporary() {
     Q.temporary.clear();
 }
 
-void run() {
-    g_factorNames.clear();
-    if (Q.abort || mGetErrorCount() > 0)
-        return;
+// The order of the highest term.
+INT4 highestTermOrder() {
     INT4 highest = 0;
     for (const auto& t : Q.terms)
         highest = std::max<INT4>(highest, static_cast<INT4>(t.size()));
+    return highest;
+}
+
+// Checks the subcommands against each other: the terms' orders, INUNIT with LEVELS and CTPT,
+// columns used twice; false after the error line.
+bool checkRequest(INT4 highest) {
     if (highest >= 16) {
         mPutErrorLine("Higher than 15-way interaction not allowed.");
-        return;
+        return false;
     }
     if (Q.alias >= 16) {
         mPutErrorLine("Higher than 15-way interaction request in ALIAS not allowed.");
-        return;
+        return false;
     }
     if (!Q.levels.empty() && Q.inUnit < 0) {
         mPutErrorLine("Must specify INUNIT with LEVELS.");
-        return;
+        return false;
     }
     if (Q.inUnit == 1 && Q.levels.empty()) {
         mPutErrorLine("Must specify LEVELS with INUNIT.");
-        return;
+        return false;
     }
     if (Q.centreColumn > 0 && Q.inUnit < 0) {
         mPutErrorLine("Must specify INUNIT with CTPT.");
-        return;
+        return false;
     }
     if (Q.block > 0 && (std::find(Q.factors.begin(), Q.factors.end(), Q.block) != Q.factors.end() ||
                         std::find(Q.responses.begin(), Q.responses.end(), Q.block) != Q.responses.end() ||
                         std::find(Q.covariates.begin(), Q.covariates.end(), Q.block) != Q.covariates.end())) {
         mPutErrorLine("Blocking column is already used.");
-        return;
+        return false;
     }
     for (INT4 k : Q.covariates)
         if (std::find(Q.factors.begin(), Q.factors.end(), k) != Q.factors.end() ||
             std::find(Q.responses.begin(), Q.responses.end(), k) != Q.responses.end()) {
             mPutErrorLine("Column " + columnName(k) + " is already used.");
-            return;
+            return false;
         }
+    return true;
+}
+
+// The title of response r's output (r < 0: of them all).
+void setFactorialTitle(INT4 r) {
+    const INT4 nr = static_cast<INT4>(Q.responses.size());
+    if (nr == 1 || r >= 0)
+        mSetTitleOneVersusList(29016, Q.responses[static_cast<std::size_t>(std::max(r, 0))], Q.factors.data(),
+                               static_cast<INT4>(Q.factors.size()));
+    else
+        mSetTitleTwoLists(29016, Q.responses.data(), nr, Q.factors.data(),
+                          static_cast<INT4>(Q.factors.size()));
+}
+
+// Prints the fit's error, when it has one (false then).
+bool printFitError(const FactorialFit& fit) {
+    if (!fit.error.empty()) {
+        mLineEnd();
+        mLinePutText("* ERROR * " + fit.error[0]);
+        mLineEndAsError();
+        for (std::size_t k = 1; k < fit.error.size(); ++k) {
+            mLinePutText(" " + fit.error[k]);
+            mLineEndAsError();
+        }
+        mQueueMessage(0, ERROR_MSG);
+        mSetErrorCount(1);
+        return false;
+    }
+    return true;
+}
+
+// Prints the notes on the data and the design (missing-value patterns, centre points, units,
+// botched runs), the alias information and the terms that could not be estimated.
+void printDesignNotes(const Checked& c, const FactorialFit& fit) {
+    if (!(Q.brief > 0))
+        return;
+    if (c.patternsDiffer && g_missingPatternWarning != nullptr)
+        g_missingPatternWarning();
+    if (c.centreDiffers) {
+        mLinePutText("* NOTE * Data in the worksheet do not appear to match");
+        mLineEnd();
+        mLinePutText("         the center point column.");
+        mLineEnd();
+        blankLine();
+    }
+    if (c.unitsDiffer) {
+        mLinePutText("* NOTE * Data in the worksheet do not appear to match");
+        mLineEnd();
+        mLinePutText("         the units and/or levels given for the design.");
+        mLineEnd();
+        blankLine();
+    }
+    if (c.botched) {
+        mLinePutText("* NOTE * This design has some botched runs.");
+        mLineEnd();
+        mLinePutText("         It will be analyzed using a regression approach.");
+        mLineEnd();
+        blankLine();
+    }
+    printAliasInformation(fit);
+    if (fit.nonOrthogonal) {
+        blankLine();
+        mLinePutText("* NOTE * This design is not orthogonal.");
+        mLineEnd();
+        if (!fit.notEstimable.empty()) {
+            blankLine();
+            mLinePutText("The following terms cannot be estimated and were removed:");
+            mLineEnd();
+            for (INT4 t : fit.notEstimable) {
+                mLinePutText(termName(Q.terms[static_cast<std::size_t>(t)]));
+                mLineEnd();
+            }
+        }
+        blankLine();
+    }
+}
+
+// The terms of a MEANS or CUBE list that the fit kept, in order; `note` is printed when it
+// removed some.
+std::vector<INT4> keptTermsOf(const FactorialFit& fit, const std::vector<INT4>& list, const char* note) {
+    std::vector<INT4> kept;
+    bool removed = false;
+    for (INT4 t : list) {
+        if (t < 0)
+            continue;
+        if (fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
+            removed = true;
+            continue;
+        }
+        kept.push_back(t);
+    }
+    if (removed && Q.brief > 0) {
+        mLinePutText(note);
+        mLineEnd();
+        mLineEnd();
+    }
+    std::sort(kept.begin(), kept.end());
+    return kept;
+}
+
+// Stores response r's row diagnostics in the columns the subcommands named.
+void storeDiagnostics(const Checked& c, const RowDiagnostics& g, INT4 r) {
+    const std::size_t rr = static_cast<std::size_t>(r);
+    if (!Q.fits.empty())
+        storeRows(Q.fits[rr], c, g.fit);
+    if (!Q.residuals.empty())
+        storeRows(Q.residuals[rr], c, g.residual);
+    if (!Q.sresiduals.empty())
+        storeRows(Q.sresiduals[rr], c, g.sresidual);
+    if (!Q.tresiduals.empty())
+        storeRows(Q.tresiduals[rr], c, g.tresidual);
+    if (!Q.cook.empty())
+        storeRows(Q.cook[rr], c, g.cook);
+    if (!Q.dfits.empty())
+        storeRows(Q.dfits[rr], c, g.dfits);
+    if (Q.hi > 0 && r == 0)
+        storeRows(Q.hi, c, g.leverage);
+}
+
+// Prints the character plot of response r's effects.
+void printEffectsCharPlot(const FactorialFit& fit, std::size_t rr) {
+    std::vector<double> effects;
+    std::vector<std::string> labels;
+    for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+        const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+        if (col.kind != FactorialColumnKind::Term)
+            continue;
+        effects.push_back(2.0 * fit.response[rr].coef[k]);
+        labels.push_back(termLetters(Q.terms[static_cast<std::size_t>(col.index)]));
+    }
+    mPrintEffectsCharPlot(effects, labels, Q.factors);
+    mLineEnd();
+}
+
+// Stores response r's least squares means and their standard errors, the fitted value at the
+// centre last.
+void storeMeans(const Checked& c, const FactorialFit& fit, INT4 r) {
+    const std::size_t rr = static_cast<std::size_t>(r);
+    std::vector<double> means, errors;
+    for (INT4 t : Q.means) {
+        const INT4 cells = t < 0 ? -t : 1 << Q.terms[static_cast<std::size_t>(t)].size();
+        if (t < 0 || fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
+            means.insert(means.end(), static_cast<std::size_t>(cells), kMissingValue);
+            errors.insert(errors.end(), static_cast<std::size_t>(cells), kMissingValue);
+            continue;
+        }
+        std::vector<double> se;
+        const std::vector<double> m =
+            mTermLeastSquaresMeans(c.data, fit, Q.terms[static_cast<std::size_t>(t)], r, se);
+        means.insert(means.end(), m.begin(), m.end());
+        if (se.empty())
+            se.assign(m.size(), kMissingValue);
+        errors.insert(errors.end(), se.begin(), se.end());
+    }
+    // the fitted value at the centre: the constant and the covariates at their means
+    const FactorialResponseFit& rf = fit.response[rr];
+    double centreValue = 0.0;
+    for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+        const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+        if (col.kind == FactorialColumnKind::Constant)
+            centreValue += rf.coef[k];
+        if (col.kind == FactorialColumnKind::Covariate) {
+            const auto& cv = c.data.covariates[static_cast<std::size_t>(col.index)];
+            double m = 0.0;
+            for (double v : cv)
+                m += v;
+            centreValue += rf.coef[k] * m / static_cast<double>(cv.size());
+        }
+    }
+    means.push_back(centreValue);
+    if (!Q.storeMeans.empty())
+        mStoreDesignColumn(Q.storeMeans[rr], means);
+    if (!Q.storeMeanErrors.empty())
+        mStoreDesignColumn(Q.storeMeanErrors[rr], errors);
+}
+
+// Draws response r's effects normal plot and Pareto chart.
+void plotEffects(const FactorialFit& fit, std::size_t rr, INT4 highest) {
+    EffectsPlotInput in;
+    in.response = Q.responses[rr];
+    in.factors = Q.factors;
+    in.highestOrder = highest;
+    in.dfError = fit.dfError;
+    const FactorialResponseFit& rf = fit.response[rr];
+    for (std::size_t k = 0; k < fit.kept.size(); ++k) {
+        const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
+        if (col.kind != FactorialColumnKind::Term)
+            continue;
+        const auto& term = Q.terms[static_cast<std::size_t>(col.index)];
+        in.labels.push_back(termLetters(term));
+        in.mainFactor.push_back(term.size() == 1 ? Q.factors[static_cast<std::size_t>(term[0])] : 0);
+        if (fit.dfError >= 1 && rf.se[k] > 1e-12) {
+            const double t = rf.coef[k] / rf.se[k];
+            in.values.push_back(t);
+            in.pValues.push_back(mFUpperTail(1, fit.dfError, t * t));
+        } else {
+            in.values.push_back(2.0 * rf.coef[k]);
+        }
+    }
+    in.standardized = in.pValues.size() == in.values.size() && fit.dfError >= 1;
+    if (!in.standardized)
+        in.pValues.clear();
+    if (Q.geffects) {
+        in.alpha = Q.geffectsAlpha;
+        mPlotEffectsNormal(in);
+    }
+    if (Q.gpareto) {
+        in.alpha = Q.gparetoAlpha;
+        mPlotEffectsPareto(in);
+    }
+}
+
+// Prints the alias table; false after the storage message (the combinations are too many).
+bool printAliasTable(const Checked& c, const FactorialFit& fit) {
+    if (c.botched) {
+        mLinePutText("* NOTE * Some factors have more than 2 levels, no alias table was printed.");
+        mLineEnd();
+        blankLine();
+    } else {
+        const INT4 F = static_cast<INT4>(Q.factors.size());
+        INT4 order = Q.alias > 0 ? Q.alias : F <= 6 ? F : F <= 10 ? 3 : 2;
+        order = std::min(order, F);
+        // the combinations to compare: within the work space, and few enough to finish
+        double combinations = 0.0, binomialTerm = 1.0;
+        for (INT4 k = 1; k <= order; ++k) {
+            binomialTerm = binomialTerm * (F - k + 1) / k;
+            combinations += binomialTerm;
+        }
+        if (combinations * std::max(c.data.rows, 1) > 2147000000.0 || combinations > 1.0e7) {
+            mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+            freeTemporary();
+            return false;
+        }
+        printAliasStructure(mFactorialAliasStructure(c.data, fit, order), order, F);
+    }
+    return true;
+}
+
+// Draws the residual plots of each response.
+void plotResiduals(const Checked& c, const FactorialFit& fit) {
+    const INT4 nr = static_cast<INT4>(Q.responses.size());
+    for (INT4 r = 0; r < nr; ++r) {
+        const std::size_t rr = static_cast<std::size_t>(r);
+        const RowDiagnostics g = diagnostics(fit, r);
+        const std::vector<double>& values = Q.residualType == 1   ? g.residual
+                                            : Q.residualType == 2 ? g.sresidual
+                                                                  : g.tresidual;
+        INT4 column = 0;
+        mAllocTempColumn(column);
+        if (column <= 0)
+            break;
+        Q.temporary.push_back(column);
+        storeRows(column, c, values);
+        const INT4 y = Q.responses[rr];
+        if (Q.ghistogram)
+            mPlotResidualHistogram(ARG_COLUMN, column, y, Q.residualType);
+        if (Q.gnormal) {
+            const std::size_t S = fit.sources.size();
+            if (fit.response[rr].seqSS[S] <= 0.0) {
+                mLinePutText("* NOTE * Cannot perform the Normal Score plot with MSE=0.");
+                mLineEnd();
+                blankLine();
+            } else {
+                mPlotResidualNormal(ARG_COLUMN, column, y, Q.residualType);
+            }
+        }
+        if (Q.gfits) {
+            INT4 fits = 0;
+            mAllocTempColumn(fits);
+            if (fits > 0) {
+                Q.temporary.push_back(fits);
+                storeRows(fits, c, g.fit);
+                mPlotResidualsVsFits(column, fits, y, Q.residualType);
+            }
+        }
+        if (Q.gorder)
+            mPlotResidualsVsOrder(Q.orderColumn, column, y, Q.residualType);
+        if (Q.gvar && !Q.variables.empty())
+            mPlotResidualsVsVariable(Q.residualType, column, y, static_cast<INT4>(Q.variables.size()),
+                                     Q.variables.data());
+    }
+}
+
+void run() {
+    g_factorNames.clear();
+    if (Q.abort || mGetErrorCount() > 0)
+        return;
+    const INT4 highest = highestTermOrder();
+    if (!checkRequest(highest))
+        return;
     if (Q.brief > 0)
         mImportantOutput();
     // The user's break may stop the analysis until it stores its first result.
@@ -1380,95 +1776,17 @@ void run() {
         covariateNames.push_back(columnName(k).substr(0, 8));
     const FactorialFit fit = mFitFactorialModel(c.data, factorNames, covariateNames);
     const INT4 nr = static_cast<INT4>(Q.responses.size());
-    auto title = [&](INT4 r) {
-        if (nr == 1 || r >= 0)
-            mSetTitleOneVersusList(29016, Q.responses[static_cast<std::size_t>(std::max(r, 0))],
-                                   Q.factors.data(), static_cast<INT4>(Q.factors.size()));
-        else
-            mSetTitleTwoLists(29016, Q.responses.data(), nr, Q.factors.data(),
-                              static_cast<INT4>(Q.factors.size()));
-    };
-    title(nr == 1 ? 0 : -1);
+    setFactorialTitle(nr == 1 ? 0 : -1);
     if (Q.brief > 0)
         mEchoPendingCommand();
-    if (!fit.error.empty()) {
-        mLineEnd();
-        mLinePutText("* ERROR * " + fit.error[0]);
-        mLineEndAsError();
-        for (std::size_t k = 1; k < fit.error.size(); ++k) {
-            mLinePutText(" " + fit.error[k]);
-            mLineEndAsError();
-        }
-        mQueueMessage(0, ERROR_MSG);
-        mSetErrorCount(1);
+    if (!printFitError(fit))
         return;
-    }
-    if (Q.brief > 0) {
-        if (c.patternsDiffer && g_missingPatternWarning != nullptr)
-            g_missingPatternWarning();
-        if (c.centreDiffers) {
-            mLinePutText("* NOTE * Data in the worksheet do not appear to match");
-            mLineEnd();
-            mLinePutText("         the center point column.");
-            mLineEnd();
-            blankLine();
-        }
-        if (c.unitsDiffer) {
-            mLinePutText("* NOTE * Data in the worksheet do not appear to match");
-            mLineEnd();
-            mLinePutText("         the units and/or levels given for the design.");
-            mLineEnd();
-            blankLine();
-        }
-        if (c.botched) {
-            mLinePutText("* NOTE * This design has some botched runs.");
-            mLineEnd();
-            mLinePutText("         It will be analyzed using a regression approach.");
-            mLineEnd();
-            blankLine();
-        }
-        printAliasInformation(fit);
-        if (fit.nonOrthogonal) {
-            blankLine();
-            mLinePutText("* NOTE * This design is not orthogonal.");
-            mLineEnd();
-            if (!fit.notEstimable.empty()) {
-                blankLine();
-                mLinePutText("The following terms cannot be estimated and were removed:");
-                mLineEnd();
-                for (INT4 t : fit.notEstimable) {
-                    mLinePutText(termName(Q.terms[static_cast<std::size_t>(t)]));
-                    mLineEnd();
-                }
-            }
-            blankLine();
-        }
-    }
+    printDesignNotes(c, fit);
     // MEANS and CUBE lose the terms that the fit removed
-    auto screen = [&](const std::vector<INT4>& list, const char* note) {
-        std::vector<INT4> kept;
-        bool removed = false;
-        for (INT4 t : list) {
-            if (t < 0)
-                continue;
-            if (fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
-                removed = true;
-                continue;
-            }
-            kept.push_back(t);
-        }
-        if (removed && Q.brief > 0) {
-            mLinePutText(note);
-            mLineEnd();
-            mLineEnd();
-        }
-        std::sort(kept.begin(), kept.end());
-        return kept;
-    };
-    const std::vector<INT4> meansTerms =
-        screen(Q.means, "* NOTE * Some of the terms requested in MEANS were removed from the analysis.");
-    const std::vector<INT4> cubeTerms =
-        screen(Q.cube, "* NOTE * Some of the terms requested in CUBE were removed from the analysis.");
+    const std::vector<INT4> meansTerms = keptTermsOf(
+        fit, Q.means, "* NOTE * Some of the terms requested in MEANS were removed from the analysis.");
+    const std::vector<INT4> cubeTerms = keptTermsOf(
+        fit, Q.cube, "* NOTE * Some of the terms requested in CUBE were removed from the analysis.");
     FactorialMeansContext ctx;
     ctx.data = &c.data;
     ctx.fit = &fit;
@@ -1478,7 +1796,7 @@ void run() {
     ctx.textLevels = c.textLevels;
     for (INT4 r = 0; r < nr; ++r) {
         if (nr > 1) {
-            title(r);
+            setFactorialTitle(r);
             if (Q.brief > 0)
                 mEchoPendingCommand();
         }
@@ -1489,185 +1807,31 @@ void run() {
         const RowDiagnostics g = diagnostics(fit, r);
         if (Q.brief >= 2)
             printUnusual(c, fit, g, r);
+        storeDiagnostics(c, g, r);
         const std::size_t rr = static_cast<std::size_t>(r);
-        if (!Q.fits.empty())
-            storeRows(Q.fits[rr], c, g.fit);
-        if (!Q.residuals.empty())
-            storeRows(Q.residuals[rr], c, g.residual);
-        if (!Q.sresiduals.empty())
-            storeRows(Q.sresiduals[rr], c, g.sresidual);
-        if (!Q.tresiduals.empty())
-            storeRows(Q.tresiduals[rr], c, g.tresidual);
-        if (!Q.cook.empty())
-            storeRows(Q.cook[rr], c, g.cook);
-        if (!Q.dfits.empty())
-            storeRows(Q.dfits[rr], c, g.dfits);
-        if (Q.hi > 0 && r == 0)
-            storeRows(Q.hi, c, g.leverage);
         if (c.data.uncoded && Q.brief >= 1)
             printEffectsTable({c.data, fit}, r, 1);
-        if (Q.effectsPlot && Q.brief >= 1) {
-            std::vector<double> effects;
-            std::vector<std::string> labels;
-            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
-                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
-                if (col.kind != FactorialColumnKind::Term)
-                    continue;
-                effects.push_back(2.0 * fit.response[rr].coef[k]);
-                labels.push_back(termLetters(Q.terms[static_cast<std::size_t>(col.index)]));
-            }
-            mPrintEffectsCharPlot(effects, labels, Q.factors);
-            mLineEnd();
-        }
+        if (Q.effectsPlot && Q.brief >= 1)
+            printEffectsCharPlot(fit, rr);
         if (!meansTerms.empty() && Q.brief >= 1) {
             mPrintFactorialMeans(ctx, meansTerms, r, Q.responses[rr]);
             mPrintCentrePointMean(ctx, r, true);
         }
-        if (!Q.storeMeans.empty() || !Q.storeMeanErrors.empty()) {
-            std::vector<double> means, errors;
-            for (INT4 t : Q.means) {
-                const INT4 cells = t < 0 ? -t : 1 << Q.terms[static_cast<std::size_t>(t)].size();
-                if (t < 0 || fit.termRemoved[static_cast<std::size_t>(t)] != 0) {
-                    means.insert(means.end(), static_cast<std::size_t>(cells), kMissingValue);
-                    errors.insert(errors.end(), static_cast<std::size_t>(cells), kMissingValue);
-                    continue;
-                }
-                std::vector<double> se;
-                const std::vector<double> m =
-                    mTermLeastSquaresMeans(c.data, fit, Q.terms[static_cast<std::size_t>(t)], r, se);
-                means.insert(means.end(), m.begin(), m.end());
-                if (se.empty())
-                    se.assign(m.size(), kMissingValue);
-                errors.insert(errors.end(), se.begin(), se.end());
-            }
-            // the fitted value at the centre: the constant and the covariates at their means
-            const FactorialResponseFit& rf = fit.response[rr];
-            double centreValue = 0.0;
-            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
-                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
-                if (col.kind == FactorialColumnKind::Constant)
-                    centreValue += rf.coef[k];
-                if (col.kind == FactorialColumnKind::Covariate) {
-                    const auto& cv = c.data.covariates[static_cast<std::size_t>(col.index)];
-                    double m = 0.0;
-                    for (double v : cv)
-                        m += v;
-                    centreValue += rf.coef[k] * m / static_cast<double>(cv.size());
-                }
-            }
-            means.push_back(centreValue);
-            if (!Q.storeMeans.empty())
-                mStoreDesignColumn(Q.storeMeans[rr], means);
-            if (!Q.storeMeanErrors.empty())
-                mStoreDesignColumn(Q.storeMeanErrors[rr], errors);
-        }
+        if (!Q.storeMeans.empty() || !Q.storeMeanErrors.empty())
+            storeMeans(c, fit, r);
         if (!cubeTerms.empty() && Q.brief >= 1)
             mPrintFactorialCube(ctx, cubeTerms, r);
-        if (Q.geffects || Q.gpareto) {
-            EffectsPlotInput in;
-            in.response = Q.responses[rr];
-            in.factors = Q.factors;
-            in.highestOrder = highest;
-            in.dfError = fit.dfError;
-            const FactorialResponseFit& rf = fit.response[rr];
-            for (std::size_t k = 0; k < fit.kept.size(); ++k) {
-                const FactorialColumn& col = fit.columns[static_cast<std::size_t>(fit.kept[k])];
-                if (col.kind != FactorialColumnKind::Term)
-                    continue;
-                const auto& term = Q.terms[static_cast<std::size_t>(col.index)];
-                in.labels.push_back(termLetters(term));
-                in.mainFactor.push_back(term.size() == 1 ? Q.factors[static_cast<std::size_t>(term[0])] : 0);
-                if (fit.dfError >= 1 && rf.se[k] > 1e-12) {
-                    const double t = rf.coef[k] / rf.se[k];
-                    in.values.push_back(t);
-                    in.pValues.push_back(mFUpperTail(1, fit.dfError, t * t));
-                } else {
-                    in.values.push_back(2.0 * rf.coef[k]);
-                }
-            }
-            in.standardized = in.pValues.size() == in.values.size() && fit.dfError >= 1;
-            if (!in.standardized)
-                in.pValues.clear();
-            if (Q.geffects) {
-                in.alpha = Q.geffectsAlpha;
-                mPlotEffectsNormal(in);
-            }
-            if (Q.gpareto) {
-                in.alpha = Q.gparetoAlpha;
-                mPlotEffectsPareto(in);
-            }
-        }
+        if (Q.geffects || Q.gpareto)
+            plotEffects(fit, rr, highest);
     }
-    if (Q.alias != 0 && Q.brief >= 1) {
-        if (c.botched) {
-            mLinePutText("* NOTE * Some factors have more than 2 levels, no alias table was printed.");
-            mLineEnd();
-            blankLine();
-        } else {
-            const INT4 F = static_cast<INT4>(Q.factors.size());
-            INT4 order = Q.alias > 0 ? Q.alias : F <= 6 ? F : F <= 10 ? 3 : 2;
-            order = std::min(order, F);
-            // the combinations to compare: within the work space, and few enough to finish
-            double combinations = 0.0, binomialTerm = 1.0;
-            for (INT4 k = 1; k <= order; ++k) {
-                binomialTerm = binomialTerm * (F - k + 1) / k;
-                combinations += binomialTerm;
-            }
-            if (combinations * std::max(c.data.rows, 1) > 2147000000.0 || combinations > 1.0e7) {
-                mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
-                freeTemporary();
-                return;
-            }
-            printAliasStructure(mFactorialAliasStructure(c.data, fit, order), order, F);
-        }
-    }
+    if ((Q.alias != 0 && Q.brief >= 1) && !printAliasTable(c, fit))
+        return;
     if (!Q.factorial.empty() || !Q.coefficients.empty() || !Q.effects.empty())
         storeModel(c, fit);
     if (Q.xmatrix > 0)
         storeDesignMatrix(c, fit);
-    // residual plots
-    if (Q.ghistogram || Q.gnormal || Q.gfits || Q.gorder || Q.gvar) {
-        for (INT4 r = 0; r < nr; ++r) {
-            const std::size_t rr = static_cast<std::size_t>(r);
-            const RowDiagnostics g = diagnostics(fit, r);
-            const std::vector<double>& values = Q.residualType == 1   ? g.residual
-                                                : Q.residualType == 2 ? g.sresidual
-                                                                      : g.tresidual;
-            INT4 column = 0;
-            mAllocTempColumn(column);
-            if (column <= 0)
-                break;
-            Q.temporary.push_back(column);
-            storeRows(column, c, values);
-            const INT4 y = Q.responses[rr];
-            if (Q.ghistogram)
-                mPlotResidualHistogram(ARG_COLUMN, column, y, Q.residualType);
-            if (Q.gnormal) {
-                const std::size_t S = fit.sources.size();
-                if (fit.response[rr].seqSS[S] <= 0.0) {
-                    mLinePutText("* NOTE * Cannot perform the Normal Score plot with MSE=0.");
-                    mLineEnd();
-                    blankLine();
-                } else {
-                    mPlotResidualNormal(ARG_COLUMN, column, y, Q.residualType);
-                }
-            }
-            if (Q.gfits) {
-                INT4 fits = 0;
-                mAllocTempColumn(fits);
-                if (fits > 0) {
-                    Q.temporary.push_back(fits);
-                    storeRows(fits, c, g.fit);
-                    mPlotResidualsVsFits(column, fits, y, Q.residualType);
-                }
-            }
-            if (Q.gorder)
-                mPlotResidualsVsOrder(Q.orderColumn, column, y, Q.residualType);
-            if (Q.gvar && !Q.variables.empty())
-                mPlotResidualsVsVariable(Q.residualType, column, y, static_cast<INT4>(Q.variables.size()),
-                                         Q.variables.data());
-        }
-    }
+    if (Q.ghistogram || Q.gnormal || Q.gfits || Q.gorder || Q.gvar)
+        plotResiduals(c, fit);
 }
 
 } // namespace

@@ -786,25 +786,36 @@ double mLenthPseudoStandardError(const std::vector<double>& effects) {
     return 1.5 * median(small);
 }
 
-FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::string>& factorNames,
-                                const std::vector<std::string>& covariateNames, double tolerance) {
-    FactorialFit fit;
-    const INT4 n = d.rows;
-    const std::size_t N = static_cast<std::size_t>(n);
-    const INT4 nc = static_cast<INT4>(d.covariates.size());
-    const INT4 nb = d.blocks >= 2 ? d.blocks - 1 : 0;
-    const INT4 nt = static_cast<INT4>(d.terms.size());
-    fit.termRemoved.assign(static_cast<std::size_t>(nt), 0);
+namespace {
 
-    // ---- the columns, coded and in the data's units
-    auto codedTerm = [&](INT4 t) {
+// One fit of mFitFactorialModel: its data's sizes and the coded terms, made once.
+struct FactorialWork {
+    explicit FactorialWork(const FactorialData& data)
+        : d(data), n(data.rows), N(static_cast<std::size_t>(data.rows)),
+          nc(static_cast<INT4>(data.covariates.size())), nb(data.blocks >= 2 ? data.blocks - 1 : 0),
+          nt(static_cast<INT4>(data.terms.size())), W((N + 63) / 64), centreColumn(N, 0.0) {
+        for (std::size_t i = 0; i < N; ++i)
+            centreColumn[i] = d.centre.empty() || d.centre[i] == 0 ? 0.0 : 1.0;
+    }
+    const FactorialData& d;
+    INT4 n;
+    std::size_t N;
+    INT4 nc, nb, nt; // covariates, block columns, terms
+    std::size_t W;   // words of a term's sign bits
+    Column centreColumn;
+    std::vector<Column> coded;      // the coded terms
+    std::vector<char> codedSigns;   // whether each is all -1 and +1
+    std::vector<uint64_t> termBits; // W words a term, when all factors are -1 and +1
+
+    // The columns, coded and in the data's units.
+    Column codedTerm(INT4 t) const {
         Column c(N, 1.0);
         for (INT4 f : d.terms[static_cast<std::size_t>(t)])
             for (std::size_t i = 0; i < N; ++i)
                 c[i] *= d.coded[static_cast<std::size_t>(f)][i];
         return c;
-    };
-    auto unitTerm = [&](INT4 t) {
+    }
+    Column unitTerm(INT4 t) const {
         Column c(N, 1.0);
         for (INT4 f : d.terms[static_cast<std::size_t>(t)]) {
             const auto [lo, hi] = d.units[static_cast<std::size_t>(f)];
@@ -812,25 +823,30 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
                 c[i] *= 0.5 * (lo + hi) + 0.5 * (hi - lo) * d.coded[static_cast<std::size_t>(f)][i];
         }
         return c;
-    };
-    auto blockColumn = [&](INT4 j) {
+    }
+    Column blockColumn(INT4 j) const {
         Column c(N, 0.0);
         for (std::size_t i = 0; i < N; ++i) {
             const INT4 level = d.block[i];
             c[i] = level == j + 1 ? 1.0 : level == d.blocks ? -1.0 : 0.0;
         }
         return c;
-    };
-    Column centreColumn(N, 0.0);
-    for (std::size_t i = 0; i < N; ++i)
-        centreColumn[i] = d.centre.empty() || d.centre[i] == 0 ? 0.0 : 1.0;
+    }
+};
+
+// Computes the coded terms, with whether each is all -1 and +1.
+void computeCodedTerms(FactorialWork& w) {
+    const FactorialData& d = w.d;
+    const INT4 nt = w.nt;
+    const std::size_t N = w.N, W = w.W;
     // The coded terms, made once, with whether each is all -1 and +1. When every factor is -1
     // and +1 on every row, so is every term: its sign bits (a bit for each -1) are the factors'
     // combined, and its values (exact products of -1 and +1) follow from them.
-    std::vector<Column> coded(static_cast<std::size_t>(nt));
-    std::vector<char> codedSigns(static_cast<std::size_t>(nt), 0);
-    const std::size_t W = (N + 63) / 64;
-    std::vector<uint64_t> termBits; // W words a term, when all factors are -1 and +1
+    std::vector<Column>& coded = w.coded;
+    std::vector<char>& codedSigns = w.codedSigns;
+    std::vector<uint64_t>& termBits = w.termBits;
+    coded.assign(static_cast<std::size_t>(nt), Column{});
+    codedSigns.assign(static_cast<std::size_t>(nt), 0);
     {
         std::vector<char> used(d.coded.size(), 0);
         for (const auto& term : d.terms)
@@ -848,27 +864,40 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
             for (std::size_t t = 0; t < static_cast<std::size_t>(nt); ++t) {
                 uint64_t* bits = termBits.data() + t * W;
                 for (INT4 f : d.terms[t])
-                    for (std::size_t w = 0; w < W; ++w)
-                        bits[w] ^= factorBits[static_cast<std::size_t>(f)][w];
+                    for (std::size_t word = 0; word < W; ++word)
+                        bits[word] ^= factorBits[static_cast<std::size_t>(f)][word];
                 Column c(N);
-                for (std::size_t w = 0; w < W; ++w) { // 1.0 with the sign bit of the row
-                    const uint64_t word = bits[w];
-                    const std::size_t begin = 64 * w, end = std::min(N, begin + 64);
+                for (std::size_t word = 0; word < W; ++word) { // 1.0 with the sign bit of the row
+                    const uint64_t signs = bits[word];
+                    const std::size_t begin = 64 * word, end = std::min(N, begin + 64);
                     for (std::size_t i = begin; i < end; ++i)
                         c[i] = std::bit_cast<double>(0x3FF0000000000000ull |
-                                                     (((word >> (i - begin)) & 1) << 63));
+                                                     (((signs >> (i - begin)) & 1) << 63));
                 }
                 coded[t] = std::move(c);
                 codedSigns[t] = 1;
             }
         } else {
             for (INT4 t = 0; t < nt; ++t) {
-                coded[static_cast<std::size_t>(t)] = codedTerm(t);
+                coded[static_cast<std::size_t>(t)] = w.codedTerm(t);
                 codedSigns[static_cast<std::size_t>(t)] = isSigns(coded[static_cast<std::size_t>(t)]) ? 1 : 0;
             }
         }
     }
+}
 
+// Finds the terms confounded with the constant, the blocks or an earlier term, on the factorial
+// (not centre-point) runs; when the design is not orthogonal, the terms that cannot be estimated.
+// False when the fit's error is set (a main effect among them).
+bool findConfoundedTerms(FactorialWork& w, FactorialFit& fit, const std::vector<std::string>& factorNames,
+                         double tolerance) {
+    const FactorialData& d = w.d;
+    const INT4 nb = w.nb, nt = w.nt;
+    const std::size_t N = w.N;
+    const std::vector<Column>& coded = w.coded;
+    const std::vector<char>& codedSigns = w.codedSigns;
+    const std::vector<uint64_t>& termBits = w.termBits;
+    const auto blockColumn = [&w](INT4 j) { return w.blockColumn(j); };
     // ---- confounding, on the factorial (not centre-point) runs
     std::vector<std::size_t> fact;
     for (std::size_t i = 0; i < N; ++i)
@@ -947,7 +976,7 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
                     fit.error = {"Factor " + factorNames[static_cast<std::size_t>(d.terms[t][0])] +
                                      " is confounded with blocks",
                                  "         No calculations were done."};
-                    return fit;
+                    return false;
                 }
                 fit.aliasBlocks.push_back(t);
                 fit.termRemoved[static_cast<std::size_t>(t)] = 1;
@@ -971,7 +1000,7 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
                                      factorNames[static_cast<std::size_t>(d.terms[t][0])] +
                                      " are totally confounded.",
                                  "         No calculations were done."};
-                    return fit;
+                    return false;
                 }
                 fit.aliasPairs.emplace_back(k, t);
                 fit.termRemoved[static_cast<std::size_t>(t)] = 1;
@@ -1006,13 +1035,30 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
                 fit.error = {"Factor " + factorNames[static_cast<std::size_t>(d.terms[t][0])] +
                                  " is highly correlated with other terms.",
                              "         No calculations were done."};
-                return fit;
+                return false;
             }
             fit.notEstimable.push_back(t);
             fit.termRemoved[static_cast<std::size_t>(t)] = 1;
         }
     }
+    return true;
+}
 
+// Builds the model's columns in model order on every row of the fit, after checking that the
+// blocks, the kept terms, the covariates and the centre point are estimable together; without
+// covariates `modelBasis` receives the basis of that check. False when the fit's error is set.
+bool buildModelColumns(FactorialWork& w, FactorialFit& fit, const std::vector<std::string>& covariateNames,
+                       std::optional<Basis>& modelBasis) {
+    const FactorialData& d = w.d;
+    const INT4 n = w.n, nc = w.nc, nb = w.nb, nt = w.nt;
+    const std::size_t N = w.N;
+    std::vector<Column>& coded = w.coded;
+    const std::vector<char>& codedSigns = w.codedSigns;
+    const std::vector<uint64_t>& termBits = w.termBits;
+    const std::size_t W = w.W;
+    const Column& centreColumn = w.centreColumn;
+    const auto blockColumn = [&w](INT4 j) { return w.blockColumn(j); };
+    const auto unitTerm = [&w](INT4 t) { return w.unitTerm(t); };
     // ---- the model columns, in model order, on every row of the fit
     for (INT4 k = -1; k < nc; ++k)
         fit.columns.push_back(
@@ -1041,14 +1087,13 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
     // Covariates and the centre point must stay estimable beside the terms. Without covariates
     // the basis of this check takes the model's columns in model order, so the fit below goes on
     // with it rather than building the same basis again.
-    std::optional<Basis> modelBasis;
     {
         Basis b(n, d.dependence, d.constant);
         b.add(Column(N, 1.0), true);
         for (INT4 j = 0; j < nb; ++j)
             if (!b.add(blockColumn(j))) {
                 fit.error = {"The design matrix is collinear.", "         No calculations were done."};
-                return fit;
+                return false;
             }
         for (INT4 t = 0; t < nt; ++t)
             if (fit.termRemoved[static_cast<std::size_t>(t)] == 0 &&
@@ -1056,19 +1101,19 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
                                            codedSigns[static_cast<std::size_t>(t)] != 0)
                                    : b.add(coded[static_cast<std::size_t>(t)], termBits.data() + t * W))) {
                 fit.error = {"The design matrix is collinear.", "         No calculations were done."};
-                return fit;
+                return false;
             }
         for (INT4 k = 0; k < nc; ++k)
             if (!b.add(d.covariates[static_cast<std::size_t>(k)])) {
                 fit.error = {"Covariate  " + covariateNames[static_cast<std::size_t>(k)] +
                                  " is highly correlated with other terms.",
                              "         No calculations were done."};
-                return fit;
+                return false;
             }
         if (d.fitc == 1 && !b.add(centreColumn)) {
             fit.error = {"The center point is highly correlated with other terms.",
                          "         No calculations were done."};
-            return fit;
+            return false;
         }
         if (nc == 0)
             modelBasis.emplace(std::move(b));
@@ -1084,8 +1129,16 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
         else
             fit.codedDesign.push_back(build(c, false));
     }
-    const INT4 p = static_cast<INT4>(fit.kept.size());
+    return true;
+}
 
+// Computes the sources of the analysis of variance and their degrees of freedom, with the groups of
+// the pure error (equal covariates, block, factor levels and row class).
+void computeSources(const FactorialWork& w, FactorialFit& fit, bool& curvatureInError,
+                    std::vector<INT4>& group, INT4& groups) {
+    const FactorialData& d = w.d;
+    const INT4 n = w.n, nc = w.nc, nb = w.nb, nt = w.nt;
+    const INT4 p = static_cast<INT4>(fit.kept.size());
     // ---- sources of the analysis of variance
     auto keptIndex = [&](INT4 column) {
         return static_cast<INT4>(std::find(fit.kept.begin(), fit.kept.end(), column) - fit.kept.begin());
@@ -1125,17 +1178,28 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
     }
     fit.df[S] = n - 1 - dfModel;
     fit.df[S + 4] = n - 1;
-    const bool curvatureInError = d.fitc == -1 && n >= p + 1;
+    curvatureInError = d.fitc == -1 && n >= p + 1;
     if (curvatureInError)
         fit.df[S + 1] = 1;
 
     // ---- pure error groups: equal covariates, block, factor levels and row class
-    std::vector<INT4> group;
-    const INT4 groups = pureErrorGroups(d, group);
+    groups = pureErrorGroups(d, group);
     fit.df[S + 3] = n - groups;
     fit.df[S + 2] = fit.df[S] - fit.df[S + 1] - fit.df[S + 3];
     fit.dfError = fit.df[S];
+}
 
+// Fits each response: coefficients, sequential and adjusted sums of squares with curvature, lack of
+// fit and pure error, standard errors, the coefficients in the data's units, fits and residuals.
+// False when the fit's error is set.
+bool fitResponses(const FactorialWork& w, FactorialFit& fit, std::optional<Basis>& modelBasis,
+                  bool curvatureInError, const std::vector<INT4>& group, INT4 groups) {
+    const FactorialData& d = w.d;
+    const INT4 n = w.n;
+    const std::size_t N = w.N;
+    const INT4 p = static_cast<INT4>(fit.kept.size());
+    const std::size_t S = fit.sources.size();
+    const Column& centreColumn = w.centreColumn;
     // ---- each response
     Basis basis(n);
     if (modelBasis)
@@ -1145,7 +1209,7 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
             basis.add(c);
     if (static_cast<INT4>(basis.size()) != p) {
         fit.error = {"The design matrix is collinear.", "         No calculations were done."};
-        return fit;
+        return false;
     }
     // (X'X)^-1 = R^-1 R^-T (upper triangular R^-1)
     fit.inverse = basis.inverseCrossProducts();
@@ -1254,6 +1318,26 @@ FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::s
             r.fits[i] = y[i] - res[i];
         fit.response.push_back(std::move(r));
     }
+    return true;
+}
+
+} // namespace
+
+FactorialFit mFitFactorialModel(const FactorialData& d, const std::vector<std::string>& factorNames,
+                                const std::vector<std::string>& covariateNames, double tolerance) {
+    FactorialFit fit;
+    FactorialWork w(d);
+    fit.termRemoved.assign(static_cast<std::size_t>(w.nt), 0);
+    computeCodedTerms(w);
+    std::optional<Basis> modelBasis;
+    if (!findConfoundedTerms(w, fit, factorNames, tolerance) ||
+        !buildModelColumns(w, fit, covariateNames, modelBasis))
+        return fit;
+    bool curvatureInError = false;
+    std::vector<INT4> group;
+    INT4 groups = 0;
+    computeSources(w, fit, curvatureInError, group, groups);
+    fitResponses(w, fit, modelBasis, curvatureInError, group, groups);
     return fit;
 }
 

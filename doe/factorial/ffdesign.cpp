@@ -2,7 +2,7 @@
 
 #include "host/sys/disk_names.h"
 
-#include "doe/design_command_flags.h"
+#include "doe/core/design_command_flags.h"
 
 #include "command/argument_values.h"
 #include "command/session_loop.h"

@@ -5,7 +5,7 @@
 // matrix, puts the runs in random order and stores the design in worksheet columns.
 #pragma once
 #include "base/types.h"
-#include "doe/factorial/design_matrix.h"
+#include "doe/core/design_matrix.h"
 
 #include <string>
 #include <vector>

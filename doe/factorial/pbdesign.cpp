@@ -6,7 +6,7 @@
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
 #include "doe/catalogue/design_catalogue.h"
-#include "doe/design_command_flags.h"
+#include "doe/core/design_command_flags.h"
 #include "host/sys/paths.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"

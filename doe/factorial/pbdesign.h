@@ -4,7 +4,7 @@
 // stored like a two-level design.
 #pragma once
 #include "base/types.h"
-#include "doe/factorial/design_matrix.h"
+#include "doe/core/design_matrix.h"
 
 #include <vector>
 

@@ -8,7 +8,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
 #include "command/session_loop.h"
-#include "doe/coefficient_field.h"
+#include "doe/core/coefficient_field.h"
 #include "doe/mixture/mixture_regression.h"
 #include "host/exports/exports.h"
 #include "messages/message_ids.h"
@@ -829,13 +829,11 @@ void storeDesignMatrix(CmVariable* matrix, const MixRegData& d, const MixRegFit&
     matrix->cmVarData.mSetNumericValues(f.n, static_cast<INT4>(columns), values.data(), false);
 }
 
-bool run(CDLModel& model, CDLCommandBase& command) {
-    Names names;
-    std::vector<INT4> responses;
-    for (CmVariable* v : model.m_vpcmRespCols)
-        responses.push_back(numberOf(v));
-    if (responses.empty())
-        return true;
+// Reads the model and the subcommands: the process variables, amount and blocks, the terms, the
+// responses and predictors in the worksheet's rows, the process variables and blocks coded by
+// their levels, the selection and the tolerances; false after the error.
+bool readMixRegData(CDLModel& model, CDLCommandBase& command, const std::vector<INT4>& responses,
+                    Names& names, INT4& blockColumn, MixRegData& d) {
     if (const CDLKSXCommand* sub = findSubcommand(command, "PROC")) {
         std::vector<CmVariable*> columns;
         sub->mGetInputColumnsFrom(0, columns);
@@ -850,7 +848,7 @@ bool run(CDLModel& model, CDLCommandBase& command) {
     }
     if (const CDLKSXCommand* sub = findSubcommand(command, "AMOUNT"))
         names.amount = numberOf(sub->mGetInputColumn(0));
-    INT4 blockColumn = 0;
+    blockColumn = 0;
     if (const CDLKSXCommand* sub = findSubcommand(command, "BLOCKS"))
         blockColumn = numberOf(sub->mGetInputColumn(0));
     const bool pseudo = findSubcommand(command, "PSEUDO") != nullptr;
@@ -858,7 +856,6 @@ bool run(CDLModel& model, CDLCommandBase& command) {
     std::vector<INT4> areas;
     if (!model.mExportTermTable(names.process, termCount, areas, componentCount, componentArea))
         return false;
-    MixRegData d;
     for (INT4 i = 0; i < componentCount; ++i)
         names.components.push_back(g_CellStore.integer(componentArea + i));
     for (INT4 t = 0; t < termCount; ++t) {
@@ -937,25 +934,36 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         if (values.size() > 1)
             d.constant = values[1];
     }
+    return true;
+}
+
+// Fits the model at the print level of BRIEF (or the session's); false after the error.
+bool fitMixReg(CDLCommandBase& command, const Names& names, const MixRegData& d, INT4& printLevel,
+               MixRegFit& f) {
     std::vector<std::string> componentNames;
     for (INT4 c : names.components)
         componentNames.push_back(fullName(c));
-    INT4 printLevel = g_OutputState.iDetailLevel;
+    printLevel = g_OutputState.iDetailLevel;
     if (const CDLKSXCommand* sub = findSubcommand(command, "BRIEF"))
         printLevel = sub->mGetInputArgInt(0);
     if (printLevel > 0)
         mImportantOutput();
-    MixRegFit f;
-    if (!mFitMixtureRegression(d, f, &componentNames))
-        return false;
+    return mFitMixtureRegression(d, f, &componentNames);
+}
+
+// Prints the selection's steps, then the title and the terms the fit removed; gives the
+// predictors and the title's form, which each response's output takes again.
+void printMixRegHeading(const std::vector<INT4>& responses, const Names& names, INT4 blockColumn,
+                        const MixRegData& d, const MixRegFit& f, INT4 printLevel,
+                        std::vector<INT4>& predictors, INT4& titleId) {
     if (f.selection.ran && printLevel > 0)
         printSelection(f, d, responses[0], names, blockColumn != 0, predictorsOf(names));
-    std::vector<INT4> predictors = names.components;
+    predictors = names.components;
     predictors.insert(predictors.end(), names.process.begin(), names.process.end());
-    const INT4 titleId = blockColumn != 0 && names.amount != 0 ? kTitleBlockAmount
-                         : blockColumn != 0                    ? kTitleBlock
-                         : names.amount != 0                   ? kTitleAmount
-                                                               : kTitleVersus;
+    titleId = blockColumn != 0 && names.amount != 0 ? kTitleBlockAmount
+              : blockColumn != 0                    ? kTitleBlock
+              : names.amount != 0                   ? kTitleAmount
+                                                    : kTitleVersus;
     const INT4 k = static_cast<INT4>(responses.size());
     if (printLevel > 0) {
         if (k == 1)
@@ -973,14 +981,19 @@ bool run(CDLModel& model, CDLCommandBase& command) {
                 putLine("   " + termLabel(t, names));
         }
     }
+}
+
+// Prints each response's tables (at the print level) and stores its columns.
+void reportMixRegResponses(CDLCommandBase& command, const std::vector<INT4>& responses, const Names& names,
+                           const MixRegData& d, const MixRegFit& f, INT4 printLevel,
+                           const std::vector<INT4>& predictors, INT4 titleId) {
+    const INT4 k = static_cast<INT4>(responses.size());
     const std::vector<CmVariable*> fits = outputColumns(command, "FITS"),
                                    resid = outputColumns(command, "RESIDUALS"),
                                    sresid = outputColumns(command, "SRESIDUALS"),
                                    tresid = outputColumns(command, "TRESIDUALS"),
                                    cookd = outputColumns(command, "COOKD"),
-                                   dfits = outputColumns(command, "DFITS"),
-                                   coefficients = outputColumns(command, "COEFFICIENTS"),
-                                   hi = outputColumns(command, "HI");
+                                   dfits = outputColumns(command, "DFITS"), hi = outputColumns(command, "HI");
     for (INT4 i = 0; i < k; ++i) {
         const MixRegResponse& R = f.responses[mSizeIndex(i)];
         if (printLevel > 0) {
@@ -1015,16 +1028,12 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         if (i == 0 && !hi.empty())
             storeColumn(hi[0], R.leverage);
     }
-    if (printLevel > 0)
-        mLineEnd();
-    // The residual graphs belong to the regression layer above; it offers them by name.
-    using DrawGraphs = bool (*)(CDLCommandBase*, const MixRegFit*);
-    if (auto draw = host::findExportAs<DrawGraphs>("mDrawMixtureResidualGraphs"))
-        draw(&command, &f);
-    if (const CDLKSXCommand* sub = findSubcommand(command, "XMATRIX"))
-        storeDesignMatrix(sub->mGetOutputMatrix(0), d, f, names);
-    // MODEL: the model description and the fitted coefficients, for the plots of a fitted
-    // mixture model.
+}
+
+// Stores MODEL: the model description and the fitted coefficients, for the plots of a fitted
+// mixture model.
+void storeModelColumns(CDLCommandBase& command, const Names& names, INT4 blockColumn, const MixRegData& d,
+                       const MixRegFit& f, INT4 k) {
     const std::vector<CmVariable*> modelColumns = outputColumns(command, "MODEL");
     for (INT4 i = 0; i < k && mSizeIndex(i) < modelColumns.size(); ++i) {
         std::vector<double> v = {static_cast<double>(names.components.size()),
@@ -1045,6 +1054,12 @@ bool run(CDLModel& model, CDLCommandBase& command) {
         v.insert(v.end(), coef.begin(), coef.end());
         storeColumn(modelColumns[mSizeIndex(i)], v);
     }
+}
+
+// Stores COEFFICIENTS: each response's coefficients converted to proportions or amounts where
+// the model is hierarchical, else those of the pseudocomponents.
+void storeCoefficientColumns(CDLCommandBase& command, const Names& names, const MixRegFit& f, INT4 k) {
+    const std::vector<CmVariable*> coefficients = outputColumns(command, "COEFFICIENTS");
     if (!coefficients.empty()) {
         if (!f.hierarchical) {
             mLineEnd();
@@ -1057,6 +1072,38 @@ bool run(CDLModel& model, CDLCommandBase& command) {
             storeColumn(coefficients[mSizeIndex(i)], f.hierarchical ? f.responses[mSizeIndex(i)].converted
                                                                     : f.responses[mSizeIndex(i)].coef);
     }
+}
+
+bool run(CDLModel& model, CDLCommandBase& command) {
+    Names names;
+    std::vector<INT4> responses;
+    for (CmVariable* v : model.m_vpcmRespCols)
+        responses.push_back(numberOf(v));
+    if (responses.empty())
+        return true;
+    INT4 blockColumn = 0;
+    MixRegData d;
+    if (!readMixRegData(model, command, responses, names, blockColumn, d))
+        return false;
+    INT4 printLevel = 0;
+    MixRegFit f;
+    if (!fitMixReg(command, names, d, printLevel, f))
+        return false;
+    std::vector<INT4> predictors;
+    INT4 titleId = 0;
+    printMixRegHeading(responses, names, blockColumn, d, f, printLevel, predictors, titleId);
+    reportMixRegResponses(command, responses, names, d, f, printLevel, predictors, titleId);
+    const INT4 k = static_cast<INT4>(responses.size());
+    if (printLevel > 0)
+        mLineEnd();
+    // The residual graphs belong to the regression layer above; it offers them by name.
+    using DrawGraphs = bool (*)(CDLCommandBase*, const MixRegFit*);
+    if (auto draw = host::findExportAs<DrawGraphs>("mDrawMixtureResidualGraphs"))
+        draw(&command, &f);
+    if (const CDLKSXCommand* sub = findSubcommand(command, "XMATRIX"))
+        storeDesignMatrix(sub->mGetOutputMatrix(0), d, f, names);
+    storeModelColumns(command, names, blockColumn, d, f, k);
+    storeCoefficientColumns(command, names, f, k);
     return true;
 }
 

@@ -6,11 +6,11 @@
 #include "command/dialog/dialog_design_command.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
-#include "doe/design_command_flags.h"
-#include "doe/factorial/design_matrix.h"
+#include "doe/core/design_command_flags.h"
+#include "doe/core/design_matrix.h"
+#include "doe/core/mixture_write_back.h"
 #include "doe/factorial/ffdesign.h"
 #include "doe/mixture/mixture_geometry.h"
-#include "doe/mixture_write_back.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -771,12 +771,11 @@ INT4 decimalsFor(double x) {
     return decimals;
 }
 
-void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Counts& counts,
-                  const std::vector<double>& L, const std::vector<double>& U, INT4 adjusted) {
-    const INT4 q = M.q, N = static_cast<INT4>(d.rows.size());
+// Prints the design's summary: its units, components, points, process variables, degree,
+// fraction and totals.
+void printDesignHeader(INT4 N) {
+    const INT4 q = M.q;
     const INT4 nt = totalCount();
-    const double T = firstTotal();
-    const INT4 P = M.np > 0 ? (1 << M.np) / M.fraction : 1;
     mLineEnd();
     if (M.units == UNITS_PROPORTION) {
         mLinePutText("Design created in proportions");
@@ -827,8 +826,11 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
     }
     mLineEnd();
     mLineEnd();
-    if (M.brief <= 1)
-        return;
+}
+
+// Prints the number of boundaries of each dimension.
+void printBoundaryCounts(const std::vector<INT4>& boundaries) {
+    const INT4 q = M.q;
     mLinePutText("Number of Boundaries for Each Dimension");
     mLineEnd();
     mLineEnd();
@@ -848,6 +850,13 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
         mLineEnd();
         mLineEnd();
     }
+}
+
+// Prints the number of design points of each type: distinct, replicates and in all.
+void printPointCounts(const Counts& counts) {
+    const INT4 q = M.q;
+    const INT4 nt = totalCount();
+    const INT4 P = M.np > 0 ? (1 << M.np) / M.fraction : 1;
     mLinePutText("Number of Design Points for Each Type");
     mLineEnd();
     mLineEnd();
@@ -871,7 +880,15 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
         mLineEnd();
         mLineEnd();
     }
-    INT4 da = 0, dp = 0;
+}
+
+// The decimals of the bounds in amounts (`da`) and in proportions (`dp`), at most 6, and the sum
+// of the lower bounds.
+double boundDecimals(const std::vector<double>& L, const std::vector<double>& U, INT4& da, INT4& dp) {
+    const INT4 q = M.q;
+    const double T = firstTotal();
+    da = 0;
+    dp = 0;
     double sL = 0.0;
     for (INT4 i = 0; i < q; ++i) {
         sL += L[mSizeIndex(i)];
@@ -884,6 +901,15 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
     }
     da = std::min(da, 6);
     dp = std::min(dp, 6);
+    return sL;
+}
+
+// Prints the components' bounds in amounts, proportions and pseudocomponents.
+void printComponentBounds(const std::vector<double>& L, const std::vector<double>& U, double sL, INT4 da,
+                          INT4 dp) {
+    const INT4 q = M.q;
+    const INT4 nt = totalCount();
+    const double T = firstTotal();
     mLinePutText("Bounds of Mixture Components");
     if (nt > 1)
         mLinePutText(" (first amount)");
@@ -914,70 +940,69 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
         mLineEnd();
     }
     mLineEnd();
-    if (adjusted != 0) {
-        mLinePutText("* NOTE * Bounds were adjusted to accommodate specified constraints.");
+}
+
+// Prints the linear constraints with the marks of those ignored.
+void printLinearConstraints(INT4 dp) {
+    const INT4 q = M.q;
+    mLinePutText("Linear Constraints of Mixture Components");
+    mLineEnd();
+    mLineEnd();
+    bool flags[4] = {false, false, false, false};
+    const INT4 columns = q + 2;
+    for (INT4 first = 0; first < columns; first += 5) {
+        const INT4 last = std::min(columns, first + 5);
+        mLinePutText("Constraint");
+        for (INT4 c = first; c < last; ++c) {
+            if (c == 0) {
+                mLinePutText("       Lower");
+            } else if (c == columns - 1) {
+                mLinePutText("       Upper");
+            } else {
+                mLineSkip(11);
+                mLinePutChar(componentLetter(c - 1));
+            }
+        }
         mLineEnd();
-        mLineEnd();
-    }
-    if (!M.constraints.empty()) {
-        mLinePutText("Linear Constraints of Mixture Components");
-        mLineEnd();
-        mLineEnd();
-        bool flags[4] = {false, false, false, false};
-        const INT4 columns = q + 2;
-        for (INT4 first = 0; first < columns; first += 5) {
-            const INT4 last = std::min(columns, first + 5);
-            mLinePutText("Constraint");
+        for (std::size_t k = 0; k < M.constraints.size(); ++k) {
+            const MixtureConstraint& con = M.constraints[k];
+            mLinePutInteger(static_cast<INT4>(k + 1), 10);
             for (INT4 c = first; c < last; ++c) {
-                if (c == 0) {
-                    mLinePutText("       Lower");
-                } else if (c == columns - 1) {
-                    mLinePutText("       Upper");
+                const double v = c == 0 ? con.lower : c == columns - 1 ? con.upper : con.c[mSizeIndex(c - 1)];
+                if (v >= kMissingValue) {
+                    mLineSkip(12);
                 } else {
-                    mLineSkip(11);
-                    mLinePutChar(componentLetter(c - 1));
+                    mLineSkip(1);
+                    mLinePutFixed(v, 11, dp);
                 }
             }
-            mLineEnd();
-            for (std::size_t k = 0; k < M.constraints.size(); ++k) {
-                const MixtureConstraint& con = M.constraints[k];
-                mLinePutInteger(static_cast<INT4>(k + 1), 10);
-                for (INT4 c = first; c < last; ++c) {
-                    const double v = c == 0             ? con.lower
-                                     : c == columns - 1 ? con.upper
-                                                        : con.c[mSizeIndex(c - 1)];
-                    if (v >= kMissingValue) {
-                        mLineSkip(12);
-                    } else {
-                        mLineSkip(1);
-                        mLinePutFixed(v, 11, dp);
-                    }
-                }
-                if (last == columns && con.flag >= 1 && con.flag <= 3) {
-                    mLinePutText(std::string(mSizeIndex(con.flag), '*'));
-                    flags[con.flag] = true;
-                }
-                mLineEnd();
+            if (last == columns && con.flag >= 1 && con.flag <= 3) {
+                mLinePutText(std::string(mSizeIndex(con.flag), '*'));
+                flags[con.flag] = true;
             }
             mLineEnd();
         }
-        static const char* kMarks[] = {nullptr, "* indicates inconsistent or unnecessary lower bound.",
-                                       "** indicates inconsistent or unnecessary upper bound.",
-                                       "*** indicates inconsistent or unnecessary constraint."};
-        for (INT4 k = 1; k <= 3; ++k)
-            if (flags[k]) {
-                mLinePutText(kMarks[k]);
-                mLineEnd();
-                mLineEnd();
-            }
-        if (flags[1] || flags[2] || flags[3]) {
-            mLinePutText("* NOTE * Flagged constraints are ignored.");
-            mLineEnd();
-            mLineEnd();
-        }
+        mLineEnd();
     }
-    if (M.brief < 3)
-        return;
+    static const char* kMarks[] = {nullptr, "* indicates inconsistent or unnecessary lower bound.",
+                                   "** indicates inconsistent or unnecessary upper bound.",
+                                   "*** indicates inconsistent or unnecessary constraint."};
+    for (INT4 k = 1; k <= 3; ++k)
+        if (flags[k]) {
+            mLinePutText(kMarks[k]);
+            mLineEnd();
+            mLineEnd();
+        }
+    if (flags[1] || flags[2] || flags[3]) {
+        mLinePutText("* NOTE * Flagged constraints are ignored.");
+        mLineEnd();
+        mLineEnd();
+    }
+}
+
+// Prints the design's data matrix.
+void printDataMatrix(const Design& d, INT4 da, INT4 dp) {
+    const INT4 q = M.q, N = static_cast<INT4>(d.rows.size());
     mLinePutText("Data Matrix");
     if (M.randomBase != 0.0)
         mLinePutText(" (randomized)");
@@ -1016,6 +1041,28 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
         }
         mLineEnd();
     }
+}
+
+void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Counts& counts,
+                  const std::vector<double>& L, const std::vector<double>& U, INT4 adjusted) {
+    printDesignHeader(static_cast<INT4>(d.rows.size()));
+    if (M.brief <= 1)
+        return;
+    printBoundaryCounts(boundaries);
+    printPointCounts(counts);
+    INT4 da = 0, dp = 0;
+    const double sL = boundDecimals(L, U, da, dp);
+    printComponentBounds(L, U, sL, da, dp);
+    if (adjusted != 0) {
+        mLinePutText("* NOTE * Bounds were adjusted to accommodate specified constraints.");
+        mLineEnd();
+        mLineEnd();
+    }
+    if (!M.constraints.empty())
+        printLinearConstraints(dp);
+    if (M.brief < 3)
+        return;
+    printDataMatrix(d, da, dp);
 }
 
 bool storeDesignColumns(const Design& d) {

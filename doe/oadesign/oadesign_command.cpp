@@ -6,7 +6,7 @@
 #include "base/cmstring.h"
 #include "base/missing_value.h"
 #include "command/cdl/cdl_command.h"
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "host/sys/paths.h"
 #include "messages/message_ids.h"
 #include "services/file_path.h"

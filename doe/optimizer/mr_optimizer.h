@@ -13,8 +13,8 @@
 #pragma once
 #include "base/cmstring.h"
 #include "base/types.h"
-#include "doe/matrix.h"
 #include "doe/optimizer/factor_levels.h"
+#include "doe/optimizer/matrix.h"
 
 #include <vector>
 

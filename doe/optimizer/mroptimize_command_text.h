@@ -6,8 +6,8 @@
 // (mEraseTempCoefColumns, doe/optimizer/optimizer_output.h).
 #pragma once
 #include "base/types.h"
-#include "doe/analysis_command_text.h"
-#include "doe/design_block.h"
+#include "doe/core/analysis_command_text.h"
+#include "doe/core/design_block.h"
 #include "worksheet/doe_obj.h"
 
 #include <array>

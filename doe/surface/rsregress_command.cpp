@@ -7,7 +7,7 @@
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
 #include "command/command_help.h"
-#include "doe/coefficient_field.h"
+#include "doe/core/coefficient_field.h"
 #include "doe/surface/rsregress_results.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"

@@ -1,7 +1,7 @@
 #include "doe/surface/surface_support.h"
 
 #include "command/argument_values.h"
-#include "doe/factorial/design_matrix.h"
+#include "doe/core/design_matrix.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"

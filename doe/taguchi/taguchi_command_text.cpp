@@ -1,6 +1,6 @@
 #include "doe/taguchi/taguchi_command_text.h"
 
-#include "doe/design_utilities.h"
+#include "doe/core/design_utilities.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,7 +1,7 @@
 #include "doe/taguchi/taguchi_level_cells.h"
 
 #include "base/cmstring.h"
-#include "doe/dialog_filters.h"
+#include "doe/core/dialog_filters.h"
 #include "doe/dialogs/dialog_columns.h"
 #include "messages/message_ids.h"
 #include "worksheet/name_manager.h"

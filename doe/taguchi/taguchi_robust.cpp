@@ -312,30 +312,46 @@ void printNote(const std::string& title, const std::string& note, const std::vec
 
 } // namespace
 
-void mRunRobustMacro(const std::vector<std::string>& lines) {
-    CmWorksheet* w = mGetCurrentWorksheet();
-    if (w == nullptr)
-        return;
-    RobustRequest r;
-    if (!robustParse(*w, lines, r)) {
-        mQueueMessage(0, ERROR_MSG);
-        return;
-    }
-    // A text factor takes part by its level numbers.
+namespace {
+
+// The columns of a robust-design analysis as read: the inner factors (a text factor by its level
+// numbers, with its level names), the responses and the signal of a dynamic response.
+struct RobustColumns {
     std::vector<std::vector<double>> factors;
     std::vector<std::vector<std::string>> levelNames;
+    std::vector<std::vector<double>> responses;
+    std::vector<double> signal;
     std::size_t rows = 0;
+};
+
+// The statistics of each run (rows of equal factor levels): its factor levels, signal to noise
+// ratio, mean, standard deviation and its log, coefficient of variation, a dynamic response's
+// slope and intercept, which of them exist, and the points of the scatter plots.
+struct RobustRunStatistics {
+    std::vector<std::vector<double>> runFactors;
+    std::vector<double> sn, mean, sd, lnsd, cv, slope, intercept;
+    std::vector<bool> hasSN, hasSd, present;
+    std::vector<taguchi::RobustScatterRun> scatter;
+};
+
+// Reads the request's columns; false after the error when their lengths differ.
+bool readRobustColumns(CmWorksheet& w, const RobustRequest& r, RobustColumns& in) {
+    // A text factor takes part by its level numbers.
+    std::vector<std::vector<double>>& factors = in.factors;
+    std::vector<std::vector<std::string>>& levelNames = in.levelNames;
+    std::size_t& rows = in.rows;
     for (INT4 c : r.inner) {
         taguchi::FactorValues f;
-        taguchi::mReadFactorValues(*w, c, f);
+        taguchi::mReadFactorValues(w, c, f);
         factors.push_back(std::move(f.values));
         levelNames.push_back(std::move(f.names));
         rows = std::max(rows, factors.back().size());
     }
-    std::vector<std::vector<double>> responses;
+    std::vector<std::vector<double>>& responses = in.responses;
     for (INT4 c : r.responses)
-        responses.push_back(valuesOf(*w, c));
-    std::vector<double> signal = r.dynamic ? valuesOf(*w, r.signal) : std::vector<double>{};
+        responses.push_back(valuesOf(w, c));
+    std::vector<double>& signal = in.signal;
+    signal = r.dynamic ? valuesOf(w, r.signal) : std::vector<double>{};
     bool sameLength = rows > 0;
     for (const auto& f : factors)
         sameLength = sameLength && f.size() == rows;
@@ -347,8 +363,16 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
         robustErrorLine(
             "Factor, signal and response columns must be of equal length, the signal and responses numeric.");
         mQueueMessage(0, ERROR_MSG);
-        return;
+        return false;
     }
+    return true;
+}
+
+// Computes each run's statistics from the columns.
+void computeRunStatistics(const RobustRequest& r, const RobustColumns& in, RobustRunStatistics& t) {
+    const std::vector<std::vector<double>>&factors = in.factors, &responses = in.responses;
+    const std::vector<double>& signal = in.signal;
+    const std::size_t rows = in.rows;
     // the runs: rows with the same factor levels, in order of first appearance
     std::vector<std::vector<std::size_t>> runs;
     std::map<std::vector<double>, std::size_t> runOf;
@@ -365,10 +389,17 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
         }
     }
     const std::size_t n = runs.size();
-    std::vector<std::vector<double>> runFactors(factors.size());
-    std::vector<double> sn(n), mean(n), sd(n), lnsd(n), cv(n), slope(n), intercept(n);
-    std::vector<bool> hasSN(n, false), hasSd(n, false), present(n, true);
-    std::vector<taguchi::RobustScatterRun> scatter;
+    std::vector<std::vector<double>>& runFactors = t.runFactors;
+    runFactors.assign(factors.size(), {});
+    for (std::vector<double>* v : {&t.sn, &t.mean, &t.sd, &t.lnsd, &t.cv, &t.slope, &t.intercept})
+        v->assign(n, 0.0);
+    t.hasSN.assign(n, false);
+    t.hasSd.assign(n, false);
+    t.present.assign(n, true);
+    std::vector<double>&sn = t.sn, &mean = t.mean, &sd = t.sd, &lnsd = t.lnsd, &cv = t.cv, &slope = t.slope,
+    &intercept = t.intercept;
+    std::vector<bool>&hasSN = t.hasSN, &hasSd = t.hasSd, &present = t.present;
+    std::vector<taguchi::RobustScatterRun>& scatter = t.scatter;
     for (std::size_t k = 0; k < n; ++k) {
         for (std::size_t j = 0; j < factors.size(); ++j)
             runFactors[j].push_back(factors[j][runs[k].front()]);
@@ -407,12 +438,20 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
             hasSd[k] = present[k] && d.hasRmse;
         }
     }
-    std::vector<std::string> names;
+}
+
+// Prints the response tables the request asks for (signal to noise ratios, means or slopes,
+// standard deviations), under the analysis's title; gives whether any run has a ratio.
+bool printRobustTables(CmWorksheet& w, const RobustRequest& r, const RobustRunStatistics& t,
+                       std::vector<std::string>& names) {
+    const std::vector<std::vector<double>>& runFactors = t.runFactors;
+    const std::vector<double>&sn = t.sn, &mean = t.mean, &sd = t.sd, &lnsd = t.lnsd, &slope = t.slope;
+    const std::vector<bool>&hasSN = t.hasSN, &hasSd = t.hasSd, &present = t.present;
     for (INT4 c : r.inner)
-        names.push_back(robustNameOf(*w, c));
+        names.push_back(robustNameOf(w, c));
     std::string title = "Taguchi Analysis: ";
     for (std::size_t i = 0; i < r.responses.size(); ++i)
-        title.append(i > 0 ? ", " : "").append(robustNameOf(*w, r.responses[i]));
+        title.append(i > 0 ? ", " : "").append(robustNameOf(w, r.responses[i]));
     title.append(" versus ");
     for (std::size_t i = 0; i < names.size(); ++i)
         title.append(i > 0 ? ", " : "").append(names[i]);
@@ -451,6 +490,14 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
                    "", names, taguchi::mResponseTable(runFactors, r.logStd ? lnsd : sd, hasSd));
     if (anyTable)
         mPutLine();
+    return anySN;
+}
+
+// Stores the run statistics the request names, one value per run.
+void storeRunStatistics(CmWorksheet& w, const RobustRequest& r, const RobustRunStatistics& t) {
+    const std::vector<double>&sn = t.sn, &mean = t.mean, &sd = t.sd, &lnsd = t.lnsd, &cv = t.cv,
+          &slope = t.slope, &intercept = t.intercept;
+    const std::vector<bool>&hasSN = t.hasSN, &hasSd = t.hasSd, &present = t.present;
     // storage, one value per run
     for (const auto& [key, c] : r.store) {
         const std::vector<double>& v = key == "SNRA"   ? sn
@@ -467,11 +514,20 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
         for (std::size_t k = 0; k < values.size(); ++k)
             if (!ok[k])
                 values[k] = kMissingValue;
-        if (CmVariable* out = w->mGetVariable(c, COLUMN_VARIABLE)) {
+        if (CmVariable* out = w.mGetVariable(c, COLUMN_VARIABLE)) {
             out->cmVarData.mSetNumericVector(static_cast<INT4>(values.size()), 1, values, true);
         }
     }
-    w->mSetChanged(true);
+}
+
+// Builds the plots the request asks for and runs their macro text once this command returns; the
+// plotted values' columns go afterwards.
+void queueRobustPlots(CmWorksheet* w, const RobustRequest& r, const RobustColumns& in, RobustRunStatistics& t,
+                      const std::vector<std::string>& names, bool anySN) {
+    const std::vector<std::vector<std::string>>& levelNames = in.levelNames;
+    const std::vector<std::vector<double>>& runFactors = t.runFactors;
+    const std::vector<double>&sn = t.sn, &mean = t.mean, &sd = t.sd, &lnsd = t.lnsd, &slope = t.slope;
+    const std::vector<bool>&hasSN = t.hasSN, &hasSd = t.hasSd, &present = t.present;
     // The plots: drawn by a macro text that the invocation runs once this returns.
     taguchi::RobustPlots plots;
     plots.factorNames = names;
@@ -494,7 +550,7 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
             {CmString(static_cast<int>(STR_ROBUST_SLOPES)).str(), "Slopes", slope, present, {}});
     plots.pairs = r.pairs;
     plots.separatePages = r.separatePages;
-    plots.scatter = std::move(scatter);
+    plots.scatter = std::move(t.scatter);
     plots.gsave = r.gsave;
     if (plots.mainEffects.empty() && plots.scatter.empty())
         return;
@@ -513,6 +569,29 @@ void mRunRobustMacro(const std::vector<std::string>& lines) {
         for (INT4 c = last; c >= first; --c)
             w->mDeleteVariable(COLUMN_VARIABLE, c);
     });
+}
+
+} // namespace
+
+void mRunRobustMacro(const std::vector<std::string>& lines) {
+    CmWorksheet* w = mGetCurrentWorksheet();
+    if (w == nullptr)
+        return;
+    RobustRequest r;
+    if (!robustParse(*w, lines, r)) {
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    RobustColumns in;
+    if (!readRobustColumns(*w, r, in))
+        return;
+    RobustRunStatistics t;
+    computeRunStatistics(r, in, t);
+    std::vector<std::string> names;
+    const bool anySN = printRobustTables(*w, r, t, names);
+    storeRunStatistics(*w, r, t);
+    w->mSetChanged(true);
+    queueRobustPlots(w, r, in, t, names, anySN);
 }
 
 void mRegisterTaguchiMacros() {

@@ -6,7 +6,7 @@
 #include "files/conversion/column_store.h"
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/io_binding.h"
-#include "files/worksheet_file/worksheet_cell_converter.h"
+#include "files/conversion/worksheet_cell_converter.h"
 #include "files/workspace/workspace.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"

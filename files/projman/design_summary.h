@@ -2,7 +2,7 @@
 // item: the design's size, how it is displayed, its factors with their levels and the models
 // fitted to it so far, one layout per design family. Lines end with CR LF.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 
 #include <string>
 #include <vector>

@@ -1,7 +1,7 @@
 #include "files/projman/projman_design.h"
 
 #include "base/assert.h"
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "files/projman/design_summary.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_side_panes.h"

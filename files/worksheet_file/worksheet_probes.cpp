@@ -8,7 +8,7 @@
 namespace {
 
 // A stream failure inside a probe ends it with the failure's result.
-template <class Step> host::HRESULT guarded(Step step) {
+template <class Step> host::HRESULT probeGuarded(Step step) {
     try {
         return step();
     } catch (const CmIStreamException& failure) {
@@ -29,7 +29,7 @@ host::HRESULT mReadWorksheetFileDescription(host::Storage* storage, CmDescriptio
     CmIStream stream;
     if (const host::HRESULT result = mOpenWorksheetStreamForReading(storage, stream); result != 0)
         return result;
-    return guarded([&]() -> host::HRESULT {
+    return probeGuarded([&]() -> host::HRESULT {
         if (const host::HRESULT found = CmWorksheetRecordFinder().mFind(&stream, WREC_DESCRIPTION, 0);
             found != 0)
             return found;
@@ -49,7 +49,7 @@ host::HRESULT mReadWorksheetFileExtent(host::Storage* storage, INT4& lastColumn,
     CmIStream stream;
     if (const host::HRESULT result = mOpenWorksheetStreamForReading(storage, stream); result != 0)
         return result;
-    return guarded([&]() -> host::HRESULT {
+    return probeGuarded([&]() -> host::HRESULT {
         if (const host::HRESULT found = CmWorksheetRecordFinder().mFind(&stream, WREC_EXTENT, 0); found != 0)
             return found;
         // The extent reader checks the frame against the stream and moves past a longer record.

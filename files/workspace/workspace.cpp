@@ -5,11 +5,11 @@
 
 #include "base/istream.h"
 #include "command/dialog/dialog_memory.h"
+#include "files/conversion/worksheet_cell_converter.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_notify.h"
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
-#include "files/worksheet_file/worksheet_cell_converter.h"
 #include "files/worksheet_file/worksheet_probes.h"
 #include "files/workspace/graph_bindings.h"
 #include "files/workspace/window_parts.h"

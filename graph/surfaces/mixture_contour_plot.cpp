@@ -593,7 +593,16 @@ double proportionOf(const std::vector<std::vector<double>>& comps, std::size_t k
     return comps[k][r] / divisor;
 }
 
-bool finishSetup() {
+// The columns of a mixture plot's model as read from the worksheet.
+struct MixturePlotColumns {
+    std::vector<double> response;
+    std::vector<std::vector<double>> comps, process;
+    std::vector<double> amount;
+};
+
+// Checks that the plot has components (or process variables) enough to plot; false after the
+// message.
+bool checkPlotSelection() {
     State& s = g_state;
     MixtureModel& m = s.model;
     const INT4 q = m.q, p = m.p;
@@ -607,10 +616,19 @@ bool finishSetup() {
         refuse(MSG_MIXPLOT_PROCESS_PLOT_COUNT);
         return false;
     }
-    const std::vector<double> response = mixtureContourColumnValues(s.response);
-    const std::size_t n = response.size();
+    return true;
+}
+
+// Reads the response and the model's components, process variables and amount; false after the
+// message (an empty, short, text or all-missing column).
+bool readModelColumns(MixturePlotColumns& in) {
+    State& s = g_state;
+    MixtureModel& m = s.model;
+    in.response = mixtureContourColumnValues(s.response);
+    const std::size_t n = in.response.size();
+    std::vector<std::vector<double>>&comps = in.comps, &process = in.process;
+    std::vector<double>& amount = in.amount;
     // 6, 7. the columns of the model
-    std::vector<std::vector<double>> comps;
     for (INT4 c : m.components) {
         std::vector<double> v = mixtureContourColumnValues(c);
         if (v.empty()) {
@@ -631,7 +649,6 @@ bool finishSetup() {
         }
         comps.push_back(std::move(v));
     }
-    std::vector<std::vector<double>> process;
     for (INT4 c : m.process) {
         std::vector<double> v = mixtureContourColumnValues(c);
         if (v.empty()) {
@@ -648,7 +665,6 @@ bool finishSetup() {
         }
         process.push_back(std::move(v));
     }
-    std::vector<double> amount;
     if (m.amountColumn > 0) {
         if (mixtureContourIsText(m.amountColumn)) {
             refuse(MSG_MIXPLOT_AMOUNT_TEXT);
@@ -664,6 +680,17 @@ bool finishSetup() {
             return false;
         }
     }
+    return true;
+}
+
+// Finds the usable rows, the amount levels and the amount's centring value; false after the
+// message when no row is usable.
+bool findUsableRows(const MixturePlotColumns& in) {
+    State& s = g_state;
+    const std::vector<double>& response = in.response;
+    const std::vector<std::vector<double>>&comps = in.comps, &process = in.process;
+    const std::vector<double>& amount = in.amount;
+    const std::size_t n = response.size();
     // 3. the usable rows, the amount levels and the amount's centring value
     s.rows.clear();
     std::set<double> levels;
@@ -689,6 +716,13 @@ bool finishSetup() {
     s.centring = 0;
     for (double a : s.amountLevels)
         s.centring += a / static_cast<double>(s.amountLevels.size());
+    return true;
+}
+
+// Checks the totals against the amounts; false after the message.
+bool checkTotals() {
+    State& s = g_state;
+    MixtureModel& m = s.model;
     // 4. the totals
     if (m.amountColumn == 0) {
         if (s.totals.empty())
@@ -722,6 +756,17 @@ bool finishSetup() {
         }
     }
     s.T = s.totals[0];
+    return true;
+}
+
+// Checks the component values of the usable rows and finds the pseudocomponent base of the fit;
+// false after the message.
+bool checkComponentValues(const MixturePlotColumns& in) {
+    State& s = g_state;
+    MixtureModel& m = s.model;
+    const INT4 q = m.q;
+    const std::vector<std::vector<double>>& comps = in.comps;
+    const std::vector<double>& amount = in.amount;
     // 6. the component values of the usable rows
     for (INT4 row : s.rows) {
         const std::size_t r = static_cast<std::size_t>(row - 1);
@@ -754,6 +799,16 @@ bool finishSetup() {
         refuse(MSG_MIXPLOT_MODEL_CONTENT);
         return false;
     }
+    return true;
+}
+
+// Sets the components' bounds in proportions and checks them against the total and the data;
+// false after the message.
+bool setComponentBounds(const MixturePlotColumns& in) {
+    State& s = g_state;
+    const INT4 q = s.model.q;
+    const std::vector<std::vector<double>>& comps = in.comps;
+    const std::vector<double>& amount = in.amount;
     // 8. the bounds
     std::vector<double> low = s.lower, high = s.upper;
     if (low.empty() || missing(low[0]))
@@ -806,6 +861,15 @@ bool finishSetup() {
                 return false;
             }
         }
+    return true;
+}
+
+// Sets the values the components are held at; false after the message.
+bool setComponentHolds(const MixturePlotColumns& in) {
+    State& s = g_state;
+    const INT4 q = s.model.q;
+    const std::vector<std::vector<double>>& comps = in.comps;
+    const std::vector<double>& amount = in.amount;
     // 9. the component holds
     if (s.plotKind == 2 && s.componentHoldMode != 4 && s.componentHoldMode != 5) {
         refuse(MSG_MIXPLOT_CHOLD_ONLY);
@@ -842,6 +906,15 @@ bool finishSetup() {
             return false;
         }
     }
+    return true;
+}
+
+// Sets the process variables' ranges and the values they are held at; false after the message.
+bool setProcessHolds(const MixturePlotColumns& in) {
+    State& s = g_state;
+    MixtureModel& m = s.model;
+    const INT4 p = m.p;
+    const std::vector<std::vector<double>>& process = in.process;
     // 10, 12. the process variables: their ranges and holds
     s.pCoded.assign(static_cast<std::size_t>(p), 0.0);
     s.pActual.assign(static_cast<std::size_t>(p), 0.0);
@@ -886,6 +959,13 @@ bool finishSetup() {
         s.pCoded[i] = coded;
         s.pActual[i] = s.pLow[i] + (s.pHigh[i] - s.pLow[i]) * (coded + 1) / 2;
     }
+    return true;
+}
+
+// Sets the amount the plot is held at; false after the message.
+bool setAmountHold() {
+    State& s = g_state;
+    MixtureModel& m = s.model;
     // 11. the amount hold
     if (m.amountColumn > 0) {
         if (!missing(s.amountHold)) {
@@ -899,6 +979,13 @@ bool finishSetup() {
         }
     }
     return true;
+}
+
+bool finishSetup() {
+    MixturePlotColumns in;
+    return checkPlotSelection() && readModelColumns(in) && findUsableRows(in) && checkTotals() &&
+           checkComponentValues(in) && setComponentBounds(in) && setComponentHolds(in) &&
+           setProcessHolds(in) && setAmountHold();
 }
 
 // ---- evaluation ----

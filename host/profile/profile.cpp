@@ -2,8 +2,8 @@
 
 #include "host/sys/disk_names.h"
 #include "host/sys/safe_file.h"
+#include "host/sys/user_text.h"
 #include "host/text/cp1252.h"
-#include "host/text/user_text.h"
 
 #include <sys/stat.h>
 

@@ -1,8 +1,8 @@
 #include "host/sys/disk_names.h"
 
 #include "host/sys/paths.h"
+#include "host/sys/user_text.h"
 #include "host/text/cp1252.h"
-#include "host/text/user_text.h"
 
 #include <algorithm>
 #include <cctype>

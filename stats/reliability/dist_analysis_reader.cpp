@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 DistAnalysisSettings g_DistAnalysisSettings;
 
@@ -253,19 +254,9 @@ bool takeNested(INT4 keyword) {
     return false;
 }
 
-bool takeKeyword(INT4 keyword) {
-    // a word of the list opened last belongs to it
-    if (g_nested == Nested::RightPlot && keyword == DIST_KM) {
-        g_DistAnalysisSettings.plotPositions = 2;
-        return true;
-    }
-    if (g_nested == Nested::ArbitraryPlot && (keyword == DIST_TURN || keyword == DIST_ACTU)) {
-        g_DistAnalysisSettings.plotPositions = keyword == DIST_TURN ? 1 : 2;
-        return true;
-    }
-    if (keyword >= DIST_SURV)
-        return takeNested(keyword);
-    g_nested = Nested::None;
+// The fit's subcommands: frequencies, method, distribution, starting values, iterations,
+// tolerances, set parameters, detail. std::nullopt for a keyword of another group.
+std::optional<bool> takeFitKeyword(INT4 keyword) {
     switch (keyword) {
     case DIST_FREQ:
         return distAnalysisReaderReadColumns(g_DistAnalysisSettings.frequencies);
@@ -310,6 +301,42 @@ bool takeKeyword(INT4 keyword) {
         g_DistAnalysisSettings.detail = level;
         return true;
     }
+    case DIST_NORM:
+    case DIST_NORM + 1:
+    case DIST_NORM + 2:
+    case DIST_NORM + 3:
+    case DIST_NORM + 4:
+    case DIST_NORM + 5:
+    case DIST_NORM + 6:
+    case DIST_EXPO:
+        g_DistAnalysisSettings.distribution = keyword - DIST_NORM + 1;
+        return true;
+    case DIST_SETS:
+        g_DistAnalysisSettings.setValues = mReadConstantList();
+        g_DistAnalysisSettings.setParameter = true;
+        return true;
+    case DIST_MLE:
+    case DIST_LSXY:
+        g_DistAnalysisSettings.method = keyword == DIST_MLE ? 1 : 2;
+        return true;
+    case DIST_DIST:
+        g_DistAnalysisSettings.distribution = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        return true;
+    case DIST_FMET:
+        g_DistAnalysisSettings.method = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        g_DistAnalysisSettings.methodGiven = true;
+        return true;
+    case DIST_PRTG:
+        g_DistAnalysisSettings.printFit = true;
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The subcommands that store results in columns and constants. std::nullopt for a keyword of another group.
+std::optional<bool> takeStorageKeyword(INT4 keyword) {
+    switch (keyword) {
     case DIST_PARA:
         return distAnalysisReaderReadColumns(g_DistAnalysisSettings.para);
     case DIST_SEPA:
@@ -322,71 +349,12 @@ bool takeKeyword(INT4 keyword) {
     case DIST_LOGL:
         g_DistAnalysisSettings.logl = columnArgs();
         return true;
-    case DIST_NORM:
-    case DIST_NORM + 1:
-    case DIST_NORM + 2:
-    case DIST_NORM + 3:
-    case DIST_NORM + 4:
-    case DIST_NORM + 5:
-    case DIST_NORM + 6:
-    case DIST_EXPO:
-        g_DistAnalysisSettings.distribution = keyword - DIST_NORM + 1;
-        return true;
-    case DIST_TIME:
-        if (!mReadColumnOrConstants(g_DistAnalysisSettings.times))
-            return false;
-        g_DistAnalysisSettings.timeSurv.clear();
-        g_DistAnalysisSettings.timeClsu.clear();
-        g_DistAnalysisSettings.timeStim = 0;
-        g_nested = Nested::Time;
-        return true;
-    case DIST_PTIL:
-        return mReadPercents(g_DistAnalysisSettings.percents);
     case DIST_PERC:
         return distAnalysisReaderReadColumns(g_DistAnalysisSettings.perc);
     case DIST_SEPE:
         return distAnalysisReaderReadColumns(g_DistAnalysisSettings.sepe);
     case DIST_CLPE:
         return distAnalysisReaderReadColumns(g_DistAnalysisSettings.clpe);
-    case DIST_CONF:
-        return mReadConfidenceLevel(g_DistAnalysisSettings.confidence, g_DistAnalysisSettings.z);
-    case DIST_CI:
-        g_DistAnalysisSettings.ci = true;
-        return true;
-    case DIST_NOPA:
-        g_DistAnalysisSettings.noParametric = true;
-        return true;
-    case DIST_PPER:
-        g_DistAnalysisSettings.pper = mGetArgId(1);
-        return true;
-    case DIST_SPLO:
-        g_DistAnalysisSettings.survivalPlot = true;
-        return true;
-    case DIST_HPLO:
-        g_DistAnalysisSettings.hazardPlot = true;
-        return true;
-    case DIST_BY:
-        if (mGetArgCount() != 1) {
-            mPutErrorLine("Specify one column.");
-            return false;
-        }
-        if (mGetRCRowCt(COLUMN_VARIABLE, mGetArgId(1)) == 0) {
-            mPutErrorLine("No data in column.");
-            return false;
-        }
-        g_DistAnalysisSettings.by = mGetArgId(1);
-        return true;
-    case DIST_SETS:
-        g_DistAnalysisSettings.setValues = mReadConstantList();
-        g_DistAnalysisSettings.setParameter = true;
-        return true;
-    case DIST_MLE:
-    case DIST_LSXY:
-        g_DistAnalysisSettings.method = keyword == DIST_MLE ? 1 : 2;
-        return true;
-    case DIST_PMET:
-        g_DistAnalysisSettings.plotPositions = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        return true;
     case DIST_PCOO:
         g_DistAnalysisSettings.pcoo = columnArgs();
         g_DistAnalysisSettings.probabilityPlot = true;
@@ -399,24 +367,55 @@ bool takeKeyword(INT4 keyword) {
         g_DistAnalysisSettings.hpco = columnArgs();
         g_DistAnalysisSettings.hazardPlot = true;
         return true;
-    case DIST_NOPL:
-        g_DistAnalysisSettings.noPlots = true;
-        return true;
-    case DIST_DIST:
-        g_DistAnalysisSettings.distribution = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        return true;
-    case DIST_FMET:
-        g_DistAnalysisSettings.method = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        g_DistAnalysisSettings.methodGiven = true;
-        return true;
-    case DIST_PRTG:
-        g_DistAnalysisSettings.printFit = true;
-        return true;
     case DIST_MTTF:
         g_DistAnalysisSettings.mttf = columnArgs();
         return true;
     case DIST_GOOD:
         g_DistAnalysisSettings.good = columnArgs();
+        return true;
+    case DIST_SNCO:
+        g_DistAnalysisSettings.snco = columnArgs();
+        return true;
+    case DIST_HNCO:
+        g_DistAnalysisSettings.hnco = columnArgs();
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+// The estimates' subcommands: percentiles, survival at times, confidence, sides, tests against
+// values, BY. std::nullopt for a keyword of another group.
+std::optional<bool> takeEstimateKeyword(INT4 keyword) {
+    switch (keyword) {
+    case DIST_TIME:
+        if (!mReadColumnOrConstants(g_DistAnalysisSettings.times))
+            return false;
+        g_DistAnalysisSettings.timeSurv.clear();
+        g_DistAnalysisSettings.timeClsu.clear();
+        g_DistAnalysisSettings.timeStim = 0;
+        g_nested = Nested::Time;
+        return true;
+    case DIST_PTIL:
+        return mReadPercents(g_DistAnalysisSettings.percents);
+    case DIST_CONF:
+        return mReadConfidenceLevel(g_DistAnalysisSettings.confidence, g_DistAnalysisSettings.z);
+    case DIST_CI:
+        g_DistAnalysisSettings.ci = true;
+        return true;
+    case DIST_PPER:
+        g_DistAnalysisSettings.pper = mGetArgId(1);
+        return true;
+    case DIST_BY:
+        if (mGetArgCount() != 1) {
+            mPutErrorLine("Specify one column.");
+            return false;
+        }
+        if (mGetRCRowCt(COLUMN_VARIABLE, mGetArgId(1)) == 0) {
+            mPutErrorLine("No data in column.");
+            return false;
+        }
+        g_DistAnalysisSettings.by = mGetArgId(1);
         return true;
     case DIST_TWOC:
     case DIST_LOWC:
@@ -440,32 +439,60 @@ bool takeKeyword(INT4 keyword) {
     case DIST_COMS:
         g_DistAnalysisSettings.common = true;
         return true;
-    case DIST_XMIN:
-        if (g_DistAnalysisSettings.smin == 1) {
-            g_DistAnalysisSettings.xminGiven = true;
-            g_DistAnalysisSettings.xmin = mGetArgReal(1);
+    default:
+        return std::nullopt;
+    }
+}
+
+// The censoring subcommands: censoring columns and values, censoring at a time or a number of
+// failures. std::nullopt for a keyword of another group.
+std::optional<bool> takeCensoringKeyword(INT4 keyword) {
+    switch (keyword) {
+    case DIST_CENS: {
+        std::vector<INT4> columns;
+        if (!mReadColumnIds(columns))
+            return false;
+        g_DistAnalysisSettings.censors = columns;
+        g_DistAnalysisSettings.timeCensored = g_DistAnalysisSettings.failureCensored = false;
+        return true;
+    }
+    case DIST_UPTI:
+        g_DistAnalysisSettings.censorTime = mGetArgReal(1);
+        g_DistAnalysisSettings.timeCensored = true;
+        g_DistAnalysisSettings.failureCensored = false;
+        g_DistAnalysisSettings.censors.clear();
+        return true;
+    case DIST_UPFA:
+        g_DistAnalysisSettings.censorFailures = std::round(mGetArgReal(1));
+        g_DistAnalysisSettings.failureCensored = true;
+        g_DistAnalysisSettings.timeCensored = false;
+        g_DistAnalysisSettings.censors.clear();
+        return true;
+    case DIST_CVAL:
+        if (g_DistAnalysisSettings.scva == 1) {
+            const LifeTextOrNumber v = mReadTextOrNumber();
+            g_DistAnalysisSettings.censorValueGiven = true;
+            g_DistAnalysisSettings.censorValueText = v.text;
+            g_DistAnalysisSettings.censorText = v.value;
+            g_DistAnalysisSettings.censorNumber = v.number;
         }
         return true;
-    case DIST_XMAX:
-        if (g_DistAnalysisSettings.smax == 1) {
-            g_DistAnalysisSettings.xmaxGiven = true;
-            g_DistAnalysisSettings.xmax = mGetArgReal(1);
-        }
+    case DIST_SCVA:
+        g_DistAnalysisSettings.scva = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         return true;
-    case DIST_XLAB:
-        g_DistAnalysisSettings.xLabel = mReadTextOrNumber().value.substr(0, 80);
-        return true;
-    case DIST_SNCO:
-        g_DistAnalysisSettings.snco = columnArgs();
-        return true;
-    case DIST_HNCO:
-        g_DistAnalysisSettings.hnco = columnArgs();
-        return true;
-    case DIST_SMIN:
-        g_DistAnalysisSettings.smin = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        return true;
-    case DIST_SMAX:
-        g_DistAnalysisSettings.smax = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+    case DIST_NRDK:
+        return true; // replaced by each problem's proportion of censored units
+    default:
+        return std::nullopt;
+    }
+}
+
+// The nonparametric estimates' subcommands: Kaplan-Meier, actuarial intervals, Turnbull. std::nullopt for a
+// keyword of another group.
+std::optional<bool> takeNonparametricKeyword(INT4 keyword) {
+    switch (keyword) {
+    case DIST_NOPA:
+        g_DistAnalysisSettings.noParametric = true;
         return true;
     case DIST_INTB:
         actuarialWidth(mGetArgReal(1), mGetArgReal(2));
@@ -490,52 +517,9 @@ bool takeKeyword(INT4 keyword) {
         chooseNonparametric(false, true, false);
         return true;
     }
-    case DIST_CENS: {
-        std::vector<INT4> columns;
-        if (!mReadColumnIds(columns))
-            return false;
-        g_DistAnalysisSettings.censors = columns;
-        g_DistAnalysisSettings.timeCensored = g_DistAnalysisSettings.failureCensored = false;
-        return true;
-    }
-    case DIST_UPTI:
-        g_DistAnalysisSettings.censorTime = mGetArgReal(1);
-        g_DistAnalysisSettings.timeCensored = true;
-        g_DistAnalysisSettings.failureCensored = false;
-        g_DistAnalysisSettings.censors.clear();
-        return true;
-    case DIST_UPFA:
-        g_DistAnalysisSettings.censorFailures = std::round(mGetArgReal(1));
-        g_DistAnalysisSettings.failureCensored = true;
-        g_DistAnalysisSettings.timeCensored = false;
-        g_DistAnalysisSettings.censors.clear();
-        return true;
     case DIST_KM:
         chooseNonparametric(true, false, false);
         return true;
-    case DIST_CVAL:
-        if (g_DistAnalysisSettings.scva == 1) {
-            const LifeTextOrNumber v = mReadTextOrNumber();
-            g_DistAnalysisSettings.censorValueGiven = true;
-            g_DistAnalysisSettings.censorValueText = v.text;
-            g_DistAnalysisSettings.censorText = v.value;
-            g_DistAnalysisSettings.censorNumber = v.number;
-        }
-        return true;
-    case DIST_PPLO:
-        g_DistAnalysisSettings.probabilityPlot = true;
-        g_DistAnalysisSettings.plotPositions = 0;
-        g_DistAnalysisSettings.tiedPoints = 1;
-        g_nested = Nested::RightPlot;
-        return true;
-    case DIST_SHOW:
-        g_DistAnalysisSettings.tiedPoints = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        return true;
-    case DIST_SCVA:
-        g_DistAnalysisSettings.scva = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        return true;
-    case DIST_NRDK:
-        return true; // replaced by each problem's proportion of censored units
     case DIST_NMET: {
         const INT4 m = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (m == 1) {
@@ -561,11 +545,6 @@ bool takeKeyword(INT4 keyword) {
     case DIST_ACTU:
         chooseNonparametric(false, true, false);
         return true;
-    case DIST_APPLO:
-        g_DistAnalysisSettings.probabilityPlot = true;
-        g_DistAnalysisSettings.plotPositions = 1;
-        g_nested = Nested::ArbitraryPlot;
-        return true;
     case DIST_ANMET: {
         const INT4 m = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (m != 1 && m != 2) {
@@ -576,10 +555,86 @@ bool takeKeyword(INT4 keyword) {
         return true;
     }
     default:
-        mPutInternalError("LTEST   ", g_DistAnalysisSettings.startEnd ? "062150" : "016650");
-        g_DistAnalysisSettings.abort = true;
-        return false;
+        return std::nullopt;
     }
+}
+
+// The plots' subcommands: which plots, their positions, scales and labels. std::nullopt for a keyword of
+// another group.
+std::optional<bool> takePlotKeyword(INT4 keyword) {
+    switch (keyword) {
+    case DIST_SPLO:
+        g_DistAnalysisSettings.survivalPlot = true;
+        return true;
+    case DIST_HPLO:
+        g_DistAnalysisSettings.hazardPlot = true;
+        return true;
+    case DIST_PMET:
+        g_DistAnalysisSettings.plotPositions = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        return true;
+    case DIST_NOPL:
+        g_DistAnalysisSettings.noPlots = true;
+        return true;
+    case DIST_XMIN:
+        if (g_DistAnalysisSettings.smin == 1) {
+            g_DistAnalysisSettings.xminGiven = true;
+            g_DistAnalysisSettings.xmin = mGetArgReal(1);
+        }
+        return true;
+    case DIST_XMAX:
+        if (g_DistAnalysisSettings.smax == 1) {
+            g_DistAnalysisSettings.xmaxGiven = true;
+            g_DistAnalysisSettings.xmax = mGetArgReal(1);
+        }
+        return true;
+    case DIST_XLAB:
+        g_DistAnalysisSettings.xLabel = mReadTextOrNumber().value.substr(0, 80);
+        return true;
+    case DIST_SMIN:
+        g_DistAnalysisSettings.smin = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        return true;
+    case DIST_SMAX:
+        g_DistAnalysisSettings.smax = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        return true;
+    case DIST_PPLO:
+        g_DistAnalysisSettings.probabilityPlot = true;
+        g_DistAnalysisSettings.plotPositions = 0;
+        g_DistAnalysisSettings.tiedPoints = 1;
+        g_nested = Nested::RightPlot;
+        return true;
+    case DIST_SHOW:
+        g_DistAnalysisSettings.tiedPoints = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+        return true;
+    case DIST_APPLO:
+        g_DistAnalysisSettings.probabilityPlot = true;
+        g_DistAnalysisSettings.plotPositions = 1;
+        g_nested = Nested::ArbitraryPlot;
+        return true;
+    default:
+        return std::nullopt;
+    }
+}
+
+bool takeKeyword(INT4 keyword) {
+    // a word of the list opened last belongs to it
+    if (g_nested == Nested::RightPlot && keyword == DIST_KM) {
+        g_DistAnalysisSettings.plotPositions = 2;
+        return true;
+    }
+    if (g_nested == Nested::ArbitraryPlot && (keyword == DIST_TURN || keyword == DIST_ACTU)) {
+        g_DistAnalysisSettings.plotPositions = keyword == DIST_TURN ? 1 : 2;
+        return true;
+    }
+    if (keyword >= DIST_SURV)
+        return takeNested(keyword);
+    g_nested = Nested::None;
+    for (const auto take : {takeFitKeyword, takeStorageKeyword, takeEstimateKeyword, takeCensoringKeyword,
+                            takeNonparametricKeyword, takePlotKeyword})
+        if (const std::optional<bool> taken = take(keyword))
+            return *taken;
+    mPutInternalError("LTEST   ", g_DistAnalysisSettings.startEnd ? "062150" : "016650");
+    g_DistAnalysisSettings.abort = true;
+    return false;
 }
 
 void buildTable(bool startEnd) {

@@ -1234,13 +1234,41 @@ bool drawProblemPlots(INT4 h) {
     return drawn && mGetErrorCount() == 0;
 }
 
-// Fits and reports problem h (from 0).
-bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
-    const INT4 startColumn = S.responses[static_cast<std::size_t>(h)];
-    const INT4 endColumn = S.startEnd ? S.responses[static_cast<std::size_t>(h + problems)] : 0;
-    const LifeColumn start = mReadLifeColumn(startColumn);
-    LifeColumn end, frequency, censor;
+// One problem of the command (h from 0): its columns as read, the cases of its usable rows with
+// their design rows, and the counts of its censoring.
+struct LifeProblem {
+    LifeProblem() = default;
+    LifeProblem(const LifeProblem&) = delete; // `in` points at the columns
+    LifeProblem& operator=(const LifeProblem&) = delete;
+    INT4 h = 0;
+    INT4 startColumn = 0, endColumn = 0;
+    LifeColumn start, end, frequency, censor;
     LifeProblemColumns in;
+    std::vector<INT4> rows;
+    LifeLevels levels;
+    LifeFitData data;
+    LifeCensorCounts counts;
+};
+
+// A problem's fit: the parameters and their likelihood fit, and the coefficients as reported
+// (the Weibull's last one its shape) with their standard errors.
+struct LifeProblemFit {
+    std::vector<double> theta;
+    LifeFitResult fit;
+    bool fixed = false, historical = false, hasScale = false;
+    std::vector<double> shown, se;
+};
+
+// Reads problem h's columns and its usable rows, checks its data and builds its cases with their
+// design rows; false after the error was reported.
+bool readProblem(ModelColumns& m, INT4 h, INT4 problems, LifeProblem& p) {
+    p.h = h;
+    p.startColumn = S.responses[static_cast<std::size_t>(h)];
+    p.endColumn = S.startEnd ? S.responses[static_cast<std::size_t>(h + problems)] : 0;
+    const INT4 endColumn = p.endColumn;
+    LifeColumn &start = p.start, &end = p.end, &frequency = p.frequency, &censor = p.censor;
+    start = mReadLifeColumn(p.startColumn);
+    LifeProblemColumns& in = p.in;
     in.start = &start;
     if (endColumn != 0) {
         end = mReadLifeColumn(endColumn);
@@ -1263,10 +1291,10 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         return lifeRegressionLineError("Missing values or 0 frequencies in every row.");
 
     // The cases: one per usable row, in row order, so that each keeps its own design row.
-    std::vector<INT4> rows;
+    std::vector<INT4>& rows = p.rows;
     if (!mSelectLifeRows(in, rows))
         return false;
-    LifeLevels levels;
+    LifeLevels& levels = p.levels;
     const LifeLevels* levelsUsed = nullptr;
     if (in.censoring.column != nullptr) {
         if (!mCheckCensorColumnLevels(*in.censoring.column, rows, levels))
@@ -1281,13 +1309,13 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
             for (const LifeColumn* c : {in.start, in.end})
                 if (c != nullptr && !c->missingAt(r) && c->numbers[static_cast<std::size_t>(r - 1)] < 0.0)
                     return lifeRegressionLineError("Data must be >= 0 for this distribution.");
-    LifeFitData data;
+    LifeFitData& data = p.data;
     if (!mBuildLifeCases(in, levelsUsed, rows, data.cases, false))
         return false;
     if (levelsUsed != nullptr && levels.singleLevel)
         for (LifeCase& c : data.cases)
             c.censorLevel = 0;
-    LifeCensorCounts counts;
+    LifeCensorCounts& counts = p.counts;
     if (!mClassifyLifeCases(in, S.distribution, false, data.cases, counts) ||
         !mTransformLifeTimes(S.distribution, false, data.cases))
         return false;
@@ -1298,7 +1326,14 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         data.designColumns = static_cast<INT4>(row.size());
         data.design.insert(data.design.end(), row.begin(), row.end());
     }
+    return true;
+}
 
+// Computes the starting values and the maximum likelihood fit of a problem, writing the output's
+// title first; false after the error was reported.
+bool fitLifeProblem(ModelColumns& m, LifeProblem& p, LifeDamping& damping, LifeProblemFit& r) {
+    const INT4 h = p.h;
+    const LifeFitData& data = p.data;
     // Starting values, then the fit.
     LifeStartRequest request;
     request.distribution = S.distribution;
@@ -1308,20 +1343,21 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         const LifeColumn c = mReadLifeColumn(s);
         request.typed.push_back(c.numbers);
     }
-    const bool fixed = !S.sets.empty();
+    r.fixed = !S.sets.empty();
+    const bool fixed = r.fixed;
     request.lastFixed = fixed;
     request.fixedValues = S.sets;
-    std::vector<double> theta;
+    std::vector<double>& theta = r.theta;
     if (!mLifeStartValues(request, data, theta))
         return false;
-    const bool historical = mIsHistoricalRun(static_cast<INT4>(S.starts.size()), S.maxIterations);
+    r.historical = mIsHistoricalRun(static_cast<INT4>(S.starts.size()), S.maxIterations);
     if (const INT4 dependent = mLifeDependentDesignColumn(data, S.singularity)) {
         mPutLifeRankDeficiency(termOfColumn(m, dependent));
         return false;
     }
 
     std::vector<INT4> predictors = S.predictors;
-    mSetTitleTwoLists(S.transformSeen ? kTitleAcceleratedLife : kTitleLifeRegression, &startColumn, 1,
+    mSetTitleTwoLists(S.transformSeen ? kTitleAcceleratedLife : kTitleLifeRegression, &p.startColumn, 1,
                       predictors.data(), static_cast<INT4>(predictors.size()));
     mEchoPendingCommand();
     mImportantOutput();
@@ -1338,20 +1374,34 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     options.llTolerance = S.llTolerance;
     options.parameterTolerance = S.parameterTolerance;
     options.history = S.history && S.brief > 0;
-    LifeFitResult fit;
+    LifeFitResult& fit = r.fit;
     if (!mLifeMaxLikelihood(model, options, damping, theta, fit))
         return false;
 
     // The last parameter as reported: the Weibull's shape 1/sigma with its delta-method error.
-    const bool hasScale = model.hasScale();
-    const INT4 np = static_cast<INT4>(theta.size());
-    std::vector<double> shown = theta, se = fit.se;
+    r.hasScale = model.hasScale();
+    std::vector<double>&shown = r.shown, &se = r.se;
+    shown = theta;
+    se = fit.se;
     se.resize(theta.size(), kMissingValue); // a set shape or scale has no standard error
     if (S.distribution == LIFE_WEIBULL) {
         const double sigma = theta.back();
         shown.back() = 1.0 / sigma;
         se.back() = fixed || mIsLifeMissing(se.back()) ? kMissingValue : se.back() / (sigma * sigma);
     }
+    return true;
+}
+
+// Stores a problem's results in the columns and constants the command named.
+bool storeProblemResults(const LifeProblem& p, const LifeProblemFit& r) {
+    const INT4 h = p.h;
+    const LifeFitData& data = p.data;
+    const LifeProblemColumns& in = p.in;
+    const std::vector<double>& theta = r.theta;
+    const LifeFitResult& fit = r.fit;
+    const std::vector<double>&shown = r.shown, &se = r.se;
+    const bool fixed = r.fixed, hasScale = r.hasScale;
+    const INT4 np = static_cast<INT4>(theta.size());
     if (!S.coef.empty() && !storeColumn(S.coef[static_cast<std::size_t>(h)], shown))
         return false;
     if (!S.seco.empty() && !storeColumn(S.seco[static_cast<std::size_t>(h)], se))
@@ -1380,8 +1430,16 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
                                     std::vector<double>(static_cast<std::size_t>(np), 0.0)))
             return false;
     }
-    if (!storeResiduals(data, in, theta, h, hasScale))
-        return false;
+    return storeResiduals(data, in, theta, h, hasScale);
+}
+
+// Keeps a problem's standardized and Cox-Snell residual samples for the residual plots.
+void keepResidualSamples(const LifeProblem& p, const LifeProblemFit& r) {
+    const INT4 startColumn = p.startColumn;
+    const LifeFitData& data = p.data;
+    const LifeProblemColumns& in = p.in;
+    const std::vector<double>& theta = r.theta;
+    const bool hasScale = r.hasScale;
     if ((S.standardizedPlot || S.coxSnellPlot) && S.startEnd) {
         // start/end data: each case's residuals at its start and at its end bound an interval of
         // residuals (both residuals rise with the time), left or right open as the case's own
@@ -1433,6 +1491,16 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         g_residualSamples.push_back(standardized);
         g_residualSamples.push_back(coxSnell);
     }
+}
+
+// Queues a problem's relation plots: against each accelerating variable of a model of two
+// predictors, or, with one predictor, the problem's line and failures in the plot of them all.
+void queueRelationPlots(ModelColumns& m, const LifeProblem& p, const LifeProblemFit& r) {
+    const INT4 h = p.h, startColumn = p.startColumn;
+    const LifeFitData& data = p.data;
+    const LifeProblemColumns& in = p.in;
+    const std::vector<double>& theta = r.theta;
+    const LifeFitResult& fit = r.fit;
     if (S.relationPlot && twoPredictorModel() && theta.size() >= 3) {
         // a model of two predictors: a relation plot against each accelerating variable (a
         // covariate), the other predictor's levels being the legend groups; at a level w of the
@@ -1598,6 +1666,16 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         g_relationGroups.push_back(group);
     }
+}
+
+// Queues a problem's probability plots at each accelerating level (the individual fits, the
+// fitted model).
+void queueLevelPlots(ModelColumns& m, const LifeProblem& p, const LifeProblemFit& r) {
+    const INT4 h = p.h, startColumn = p.startColumn;
+    const LifeFitData& data = p.data;
+    const LifeProblemColumns& in = p.in;
+    const std::vector<double>& theta = r.theta;
+    const LifeFitResult& fit = r.fit;
     // a case with its raw times (start and end of start/end data) for the plots at each level
     const auto rawCase = [&in](const LifeCase& c) {
         LifeCase raw = c;
@@ -1703,6 +1781,20 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
         }
         queueLevelPlots(level);
     }
+}
+
+// Prints a problem's report (its estimates first when asked), then draws its plots.
+bool printProblem(ModelColumns& m, const LifeProblem& p, const LifeProblemFit& r) {
+    const INT4 h = p.h, startColumn = p.startColumn, endColumn = p.endColumn;
+    const LifeFitData& data = p.data;
+    const LifeProblemColumns& in = p.in;
+    const std::vector<INT4>& rows = p.rows;
+    const LifeLevels& levels = p.levels;
+    const LifeCensorCounts& counts = p.counts;
+    const std::vector<double>& theta = r.theta;
+    const LifeFitResult& fit = r.fit;
+    const std::vector<double>&shown = r.shown, &se = r.se;
+    const bool fixed = r.fixed, historical = r.historical, hasScale = r.hasScale;
     const LifeFittedModel fitted{S.distribution, theta, fit.covariance, false};
     if (S.estimate && !S.newValues() && !estimateResults(m, data, fitted, h))
         return false;
@@ -1737,6 +1829,18 @@ bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
     if (S.brief > 2 && !S.factors.empty())
         mPutLifeMultipleDfTests(termCoefficients(m), theta, fit.covariance);
     return drawProblemPlots(h) && (!S.newValues() || estimateResults(m, data, fitted, h));
+}
+
+// Fits and reports problem h (from 0).
+bool runProblem(ModelColumns& m, INT4 h, INT4 problems, LifeDamping& damping) {
+    LifeProblem p;
+    LifeProblemFit r;
+    if (!readProblem(m, h, problems, p) || !fitLifeProblem(m, p, damping, r) || !storeProblemResults(p, r))
+        return false;
+    keepResidualSamples(p, r);
+    queueRelationPlots(m, p, r);
+    queueLevelPlots(m, p, r);
+    return printProblem(m, p, r);
 }
 
 } // namespace

@@ -7,7 +7,7 @@
 #include "app/leave_question.h"
 #include "app/platform_helpers.h"
 #include "app/pref_general.h"
-#include "doe/doe_menu.h"
+#include "doe/menu/doe_menu.h"
 #include "files/workspace/workspace.h"
 #include "graphdoc/graph_doc.h"
 #include "host/help/help_service.h"

@@ -1,7 +1,7 @@
 // The analysis command text of a design: the storage Name command and the FFactorial, GLM or
 // RSRegress command with its subcommands.
-#include "doe/analysis_command_text.h"
-#include "doe/design_command_text.h"
+#include "doe/core/analysis_command_text.h"
+#include "doe/core/design_command_text.h"
 
 #include <gtest/gtest.h>
 

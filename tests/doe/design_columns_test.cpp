@@ -1,10 +1,10 @@
 // Where a design keeps its columns (a custom design where its record names them), and the plot
 // commands of a custom design written over those columns.
-#include "doe/design_columns.h"
-#include "doe/design_command_text.h"
-#include "doe/fitted_models.h"
-#include "doe/model_refit_text.h"
-#include "doe/plot_command_text.h"
+#include "doe/core/design_columns.h"
+#include "doe/core/design_command_text.h"
+#include "doe/core/fitted_models.h"
+#include "doe/core/model_refit_text.h"
+#include "doe/core/plot_command_text.h"
 #include "support/two_factor_design.h"
 
 #include <gtest/gtest.h>

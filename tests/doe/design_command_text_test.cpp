@@ -3,7 +3,7 @@
 #include "base/missing_value.h"
 #include "command/command_feed.h"
 #include "commands/command_registration.h"
-#include "doe/design_command_text.h"
+#include "doe/core/design_command_text.h"
 #include "services/output_line.h"
 #include "services/run_state.h"
 #include "support/command_session.h"

@@ -1,5 +1,5 @@
 // Checks of the design dialogs' tables and questions about a design's factors.
-#include "doe/design_dialog_checks.h"
+#include "doe/core/design_dialog_checks.h"
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"
 

@@ -3,8 +3,8 @@
 // into the analysis's model.
 #include "support/data_session_fixture.h"
 
-#include "doe/design_columns.h"
-#include "doe/design_load.h"
+#include "doe/core/design_columns.h"
+#include "doe/core/design_load.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 

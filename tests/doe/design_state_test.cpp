@@ -1,7 +1,7 @@
 // The working copies of the design records, the design-command flags and the remembered designs.
 #include "support/storage_fixture.h"
 
-#include "doe/design_state.h"
+#include "doe/core/design_state.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 

@@ -1,6 +1,6 @@
 // Term codes, their letters and columns, default term lists and level lists.
 #include "base/missing_value.h"
-#include "doe/design_terms.h"
+#include "doe/core/design_terms.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 // A stored design's factor columns converted in the worksheet between coded and uncoded units.
 #include "support/storage_fixture.h"
 
-#include "doe/design_command_text.h"
-#include "doe/design_unit_columns.h"
+#include "doe/core/design_command_text.h"
+#include "doe/core/design_unit_columns.h"
 #include "worksheet/access.h"
 #include "worksheet/variable_store_calls.h"
 

@@ -1,5 +1,5 @@
 // The design utilities: letters, run counts, resolutions, level counts and coded values.
-#include "doe/design_utilities.h"
+#include "doe/core/design_utilities.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 // The dialog filters of the design dialogs and typed variable lists.
-#include "doe/dialog_filters.h"
+#include "doe/core/dialog_filters.h"
 
 #include <gtest/gtest.h>
 

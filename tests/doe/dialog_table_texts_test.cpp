@@ -1,6 +1,6 @@
 // The cell texts of a design dialog's table column, read back trimmed.
 #include "base/system_fonts.h"
-#include "doe/dialog_table_texts.h"
+#include "doe/core/dialog_table_texts.h"
 #include "host/win/window.h"
 
 #include <gtest/gtest.h>

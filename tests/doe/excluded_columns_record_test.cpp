@@ -1,6 +1,6 @@
 // The columns Display Design leaves out of its sort are kept as the fourth text of the design's
 // analysis record, so that they travel with the worksheet; writing them changes no other byte.
-#include "doe/analysis_command_text.h"
+#include "doe/core/analysis_command_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The fitted-model tables: models recorded per response, refits in place, the 101st response
 // over model 0, lookups that fall back to model 0, and the model's terms as text.
-#include "doe/fitted_models.h"
+#include "doe/core/fitted_models.h"
 
 #include <gtest/gtest.h>
 

@@ -4,8 +4,8 @@
 #include "support/data_session_fixture.h"
 
 #include "base/missing_value.h"
-#include "doe/design_columns.h"
-#include "doe/design_load.h"
+#include "doe/core/design_columns.h"
+#include "doe/core/design_load.h"
 #include "doe/dialogs/custom_mixture_checks.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"

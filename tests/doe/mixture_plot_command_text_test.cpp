@@ -1,10 +1,10 @@
 // The text of the mixture plots: contour, surface, trace and simplex design plots, their macro
 // forms, and the overlaid contour plot; component values in the design's units, the bound,
 // constraint and hold lines with their continuation, and the refit that comes first.
-#include "doe/mixture_plot_command_text.h"
+#include "doe/core/mixture_plot_command_text.h"
 
 #include "base/missing_value.h"
-#include "doe/unit_conversions.h"
+#include "doe/core/unit_conversions.h"
 
 #include <gtest/gtest.h>
 

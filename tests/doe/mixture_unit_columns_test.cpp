@@ -1,8 +1,8 @@
 // The components of a mixture design converted between amounts and proportions in the worksheet.
-#include "doe/design_block.h"
-#include "doe/design_columns.h"
-#include "doe/mixture_unit_columns.h"
-#include "doe/unit_conversions.h"
+#include "doe/core/design_block.h"
+#include "doe/core/design_columns.h"
+#include "doe/core/mixture_unit_columns.h"
+#include "doe/core/unit_conversions.h"
 #include "support/command_session.h"
 #include "worksheet/worksheet.h"
 

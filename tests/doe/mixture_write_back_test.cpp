@@ -3,8 +3,8 @@
 #include "support/storage_fixture.h"
 
 #include "command/dialog/dialog_design_command.h"
-#include "doe/design_block.h"
-#include "doe/mixture_write_back.h"
+#include "doe/core/design_block.h"
+#include "doe/core/mixture_write_back.h"
 #include "services/ksx_message.h"
 #include "worksheet/access.h"
 #include "worksheet/grouping.h"

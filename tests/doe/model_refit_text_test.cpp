@@ -1,6 +1,6 @@
 // The silent refits of a fitted model and the column-list text.
-#include "doe/fitted_models.h"
-#include "doe/model_refit_text.h"
+#include "doe/core/fitted_models.h"
+#include "doe/core/model_refit_text.h"
 #include "support/two_factor_design.h"
 
 #include <gtest/gtest.h>

@@ -1,10 +1,10 @@
 // The command text of the factorial, contour, surface and overlaid contour plots of a design.
-#include "doe/command_text_values.h"
-#include "doe/design_command_text.h"
-#include "doe/design_state.h"
-#include "doe/design_temp_column.h"
-#include "doe/fitted_models.h"
-#include "doe/plot_command_text.h"
+#include "doe/core/command_text_values.h"
+#include "doe/core/design_command_text.h"
+#include "doe/core/design_state.h"
+#include "doe/core/design_temp_column.h"
+#include "doe/core/fitted_models.h"
+#include "doe/core/plot_command_text.h"
 #include "support/two_factor_design.h"
 
 #include <gtest/gtest.h>

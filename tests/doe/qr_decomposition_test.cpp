@@ -2,8 +2,8 @@
 // summary()$cov.unscaled on the stackloss data (computed once), to 10 significant digits.
 #include "app/engine_reset.h"
 #include "command/cdl/cdl_model.h"
-#include "doe/matrix.h"
-#include "doe/qr_decomposition.h"
+#include "doe/optimizer/matrix.h"
+#include "doe/optimizer/qr_decomposition.h"
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"

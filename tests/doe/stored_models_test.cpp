@@ -3,11 +3,11 @@
 // analysis entered per response, the questions the dialogs ask of a response's model, and the
 // MixRegress refit text made from a stored model.
 #include "commands/command_registration.h"
-#include "doe/design_block.h"
-#include "doe/design_command_text.h"
-#include "doe/mixture_model_queries.h"
-#include "doe/model_refit_text.h"
-#include "doe/stored_models.h"
+#include "doe/core/design_block.h"
+#include "doe/core/design_command_text.h"
+#include "doe/core/mixture_model_queries.h"
+#include "doe/core/model_refit_text.h"
+#include "doe/core/stored_models.h"
 #include "support/command_session.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"

@@ -1,6 +1,6 @@
 // Conversions of design values between units and the mixture row check.
 #include "base/missing_value.h"
-#include "doe/unit_conversions.h"
+#include "doe/core/unit_conversions.h"
 
 #include <gtest/gtest.h>
 

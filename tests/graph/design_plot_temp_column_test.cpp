@@ -4,7 +4,7 @@
 // mark and leaves a column of that number alone.
 #include "command/dialog/dialog_commands.h"
 #include "commands/command_registration.h"
-#include "doe/design_temp_column.h"
+#include "doe/core/design_temp_column.h"
 #include "graph/surfaces/graph_type_drivers.h"
 #include "services/macro_state.h"
 #include "services/variable_kind.h"

@@ -3,7 +3,7 @@
 // graph, where ABORT and counted errors stop them, the mode words seen while they run and left
 // at 0, the mesh handed to the drawers and the erasing of the design plot's temporary column.
 #include "commands/command_registration.h"
-#include "doe/design_temp_column.h"
+#include "doe/core/design_temp_column.h"
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/graph_keywords.h"
 #include "graph/requests/graph_request.h"

@@ -1,7 +1,7 @@
 // A design block of the given type with two factors, Temp (10.5 to 20) and Time (1 to 2), for the
 // tests of the command texts that a design's analyses and plots write.
 #pragma once
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 
 inline CmDesignBlock designOf(INT4 type) {
     CmDesignBlock d = mDecodeDesignBlock(mDefaultDesignBlock());

@@ -3,10 +3,10 @@
 // column of other values than 0 and 1 and a blocks column of more than 64 blocks, a coded design
 // refuses a text factor, and Cancel leaves the worksheet's design as it was.
 #include "commands/command_registration.h"
-#include "doe/design_block.h"
-#include "doe/design_state.h"
+#include "doe/core/design_block.h"
+#include "doe/core/design_state.h"
 #include "doe/dialogs/custom_design_dialog.h"
-#include "doe/doe_menu.h"
+#include "doe/menu/doe_menu.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "support/box_recorder.h"

@@ -1,7 +1,7 @@
 // The factors, options and results pages of Create Factorial Design and Create Response Surface
 // Design: what each page takes from what is typed, its messages, Reset Defaults and Cancel.
-#include "doe/design_block.h"
-#include "doe/design_command_text.h"
+#include "doe/core/design_block.h"
+#include "doe/core/design_command_text.h"
 #include "doe/dialogs/design_factors_dialog.h"
 #include "doe/dialogs/design_options_pages.h"
 #include "host/win/dialog.h"

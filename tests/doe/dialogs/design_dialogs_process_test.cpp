@@ -3,13 +3,13 @@
 // program in a second process, and the dialogs opened on the worksheet read back show the
 // settings given; Cancel changes neither the worksheet nor its design.
 #include "commands/command_registration.h"
-#include "doe/analysis_command_text.h"
-#include "doe/design_block.h"
-#include "doe/design_state.h"
+#include "doe/core/analysis_command_text.h"
+#include "doe/core/design_block.h"
+#include "doe/core/design_state.h"
 #include "doe/dialogs/analyze_design_pages.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
-#include "doe/doe_menu.h"
+#include "doe/menu/doe_menu.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "support/box_recorder.h"

@@ -3,13 +3,13 @@
 // RETRIEVE in a second process; Cancel after pages were accepted leaves the worksheet and its
 // design as they were.
 #include "commands/command_registration.h"
-#include "doe/design_block.h"
-#include "doe/design_command_text.h"
-#include "doe/design_state.h"
+#include "doe/core/design_block.h"
+#include "doe/core/design_command_text.h"
+#include "doe/core/design_state.h"
 #include "doe/dialogs/design_options_pages.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/factorial_design_pages.h"
-#include "doe/doe_menu.h"
+#include "doe/menu/doe_menu.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"

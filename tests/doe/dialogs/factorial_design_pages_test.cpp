@@ -2,7 +2,7 @@
 // catalogue's lists, the generators typed and the messages of wrong ones, and what each page's OK
 // leaves in the design record.
 #include "commands/command_registration.h"
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/factorial_design_pages.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"

@@ -1,6 +1,6 @@
 // Factorial Plots: the plot record kept byte for byte, and the checks of the dialog and its setup
 // pages with data means and with the fitted means of the analysis's models.
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/factorial_plot_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"

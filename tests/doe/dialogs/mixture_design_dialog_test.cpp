@@ -3,7 +3,7 @@
 // cancelled after the type changed.
 #include "base/missing_value.h"
 #include "commands/command_registration.h"
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/mixture_design_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"

@@ -3,11 +3,11 @@
 // bad goals, bounds, weights and starting values with their messages and focus, the command
 // queued on OK and what the worksheet keeps (Cancel keeps nothing).
 #include "commands/command_registration.h"
-#include "doe/design_state.h"
+#include "doe/core/design_state.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/mropt_dialogs.h"
-#include "doe/doe_menu.h"
+#include "doe/menu/doe_menu.h"
 #include "doe/optimizer/mropt_settings.h"
 #include "host/win/dialog.h"
 #include "host/win/window.h"

@@ -1,7 +1,7 @@
 // The optimization plot's saved-settings list and new-optimum prompt: the list shows every line
 // with its cells lined up and closes with Done; the prompt's OK keeps the boxes as left, Esc
 // leaves the options as they were.
-#include "doe/dialogs/mropt_plot_dialogs.h"
+#include "doe/optimizer/mropt_plot_dialogs.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 

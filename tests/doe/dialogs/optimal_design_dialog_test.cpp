@@ -1,10 +1,10 @@
 // Select Optimal Design: the checks of its settings and the OptDesign text it builds, and the
 // selected runs stored with the design in a new worksheet.
 #include "commands/command_registration.h"
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/optimal_design_dialog.h"
 #include "doe/dialogs/optimal_design_state.h"
-#include "doe/dialogs/optimal_design_store.h"
+#include "doe/optimal/optimal_design_store.h"
 #include "messages/message_ids.h"
 #include "support/command_session.h"
 #include "worksheet/variable.h"

@@ -1,7 +1,7 @@
 // Overlaid Contour Plot: the responses chosen (1 to 10, each with a model of two or more
 // factors), the axis factors, and the contours of each response, which stay with a response that
 // stays in the list; the record keeps them.
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "doe/dialogs/overlaid_contour_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"

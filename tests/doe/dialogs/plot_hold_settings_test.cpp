@@ -2,11 +2,11 @@
 // the covariates of the plotted responses' models held at their largest values, means or smallest
 // values or as typed, the checks of what is typed, the covariate list of the settings record, the
 // hold values in the plot text, and the Settings buttons that check the chosen response first.
+#include "doe/core/fitted_models.h"
+#include "doe/core/plot_command_text.h"
 #include "doe/dialogs/overlaid_contour_dialog.h"
 #include "doe/dialogs/plot_pages.h"
 #include "doe/dialogs/surface_plot_dialog.h"
-#include "doe/fitted_models.h"
-#include "doe/plot_command_text.h"
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
 #include "support/dialog_table_cells.h"

@@ -2,13 +2,13 @@
 // design menu: the hold values, contour levels and title set on them reach the queued plot text,
 // and survive SAVE and RETRIEVE in a second process.
 #include "commands/command_registration.h"
-#include "doe/design_command_text.h"
-#include "doe/design_state.h"
+#include "doe/core/design_command_text.h"
+#include "doe/core/design_state.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/factorial_design_dialog.h"
 #include "doe/dialogs/plot_pages.h"
 #include "doe/dialogs/surface_plot_dialog.h"
-#include "doe/doe_menu.h"
+#include "doe/menu/doe_menu.h"
 #include "host/win/dialog.h"
 #include "support/box_recorder.h"
 #include "support/command_session.h"

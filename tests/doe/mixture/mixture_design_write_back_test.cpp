@@ -3,7 +3,7 @@
 #include "support/data_session_fixture.h"
 
 #include "command/dialog/dialog_design_command.h"
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 

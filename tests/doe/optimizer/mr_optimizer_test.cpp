@@ -1,7 +1,7 @@
 // The response optimizer's engine: its matrix class, desirabilities against the one- and
 // two-sided desirability formulas computed in R (desirability_r.R), starting points and term order, and
 // the search on quadratic models whose optimum is known.
-#include "doe/matrix.h"
+#include "doe/optimizer/matrix.h"
 #include "doe/optimizer/mr_optimizer.h"
 #include "doe/optimizer/start_points.h"
 #include "support/optimizer_goals.h"

@@ -4,7 +4,7 @@
 #include "doe/optimizer/mroptimize_command_text.h"
 
 #include "base/missing_value.h"
-#include "doe/design_command_text.h"
+#include "doe/core/design_command_text.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "base/missing_value.h"
 #include "files/conversion/io_binding.h"
 #include "files/conversion/worksheet_file_options.h"
-#include "files/conversion/worksheet_open_save.h"
+#include "files/worksheet_open_save.h"
 #include "support/box_recorder.h"
 #include "support/conversion_file_fixture.h"
 #include "worksheet/access.h"

@@ -3,7 +3,7 @@
 // a second process, and the record read back here is the one stored. NEW in that process gives a
 // worksheet without a design, and RETRIEVE replaces the design by the file's.
 #include "commands/command_registration.h"
-#include "doe/design_block.h"
+#include "doe/core/design_block.h"
 #include "files/file_commands.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"

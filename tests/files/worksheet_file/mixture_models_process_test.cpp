@@ -3,9 +3,9 @@
 // list read back here has the same responses, flags and terms. NEW there gives a worksheet
 // without them.
 #include "commands/command_registration.h"
-#include "doe/analysis_command_text.h"
-#include "doe/design_block.h"
-#include "doe/stored_models.h"
+#include "doe/core/analysis_command_text.h"
+#include "doe/core/design_block.h"
+#include "doe/core/stored_models.h"
 #include "files/file_commands.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"

@@ -2,8 +2,8 @@
 // travels with that worksheet's file: saved here, opened and saved again by the program in a
 // second process, and read back with the selection's run counts and rows.
 #include "commands/command_registration.h"
-#include "doe/design_block.h"
-#include "doe/dialogs/optimal_design_store.h"
+#include "doe/core/design_block.h"
+#include "doe/optimal/optimal_design_store.h"
 #include "support/command_session.h"
 #include "support/test_paths.h"
 #include "worksheet/worksheet.h"

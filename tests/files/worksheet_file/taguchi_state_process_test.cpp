@@ -7,7 +7,7 @@
 #include "command/cdl/cdl_command_control.h"
 #include "command/cdl/cdl_registry.h"
 #include "commands/command_registration.h"
-#include "doe/doe_menu.h"
+#include "doe/menu/doe_menu.h"
 #include "doe/taguchi/taguchi_analyze_dialog.h"
 #include "doe/taguchi/taguchi_command_text.h"
 #include "doe/taguchi/taguchi_design_dialog.h"

@@ -2,8 +2,8 @@
 // finder, the description and extent readers, and the cell converter that feeds a file's
 // columns to a conversion read callback for merges and previews.
 #include "files/conversion/conversion_state.h"
+#include "files/conversion/worksheet_cell_converter.h"
 #include "files/worksheet_file/record_finder.h"
-#include "files/worksheet_file/worksheet_cell_converter.h"
 #include "files/worksheet_file/worksheet_probes.h"
 #include "worksheet/record_io.h"
 #include "worksheet/worksheet_record.h"

@@ -4,8 +4,8 @@
 #include "host/sys/disk_names.h"
 #include "host/sys/file_access.h"
 #include "host/sys/safe_file.h"
+#include "host/sys/user_text.h"
 #include "host/text/cp1252.h"
-#include "host/text/user_text.h"
 
 #include <gtest/gtest.h>
 
