@@ -5,9 +5,9 @@
 // the program; Edit > Paste Graph opens a graph copied in another program. The editor needs a
 // display (it has no console session); "--help" prints the usage, an unknown option or a file that
 // is not a graph file is refused with status 2.
-#include "app/program_text.h"
-#include "app/release.h"
-#include "app/window_session.h"
+#include "app/session/window_session.h"
+#include "app/startup/program_text.h"
+#include "app/startup/release.h"
 #include "commands/command_registration.h"
 #include "graph/files/graph_export.h"
 #include "graph/requests/graph_request.h"

@@ -5,12 +5,12 @@
 // file to open, or "/P" and a file to print);
 // "--help" prints the usage, an option the program does not know is refused with it (status 2),
 // and "--" ends the options so that a file name may begin with '-'.
-#include "app/app_startup.h"
-#include "app/console.h"
-#include "app/program_text.h"
-#include "app/release.h"
-#include "app/runtime_files.h"
-#include "app/window_session.h"
+#include "app/session/console.h"
+#include "app/session/window_session.h"
+#include "app/startup/app_startup.h"
+#include "app/startup/program_text.h"
+#include "app/startup/release.h"
+#include "app/startup/runtime_files.h"
 #include "commands/command_registration.h"
 #include "graph/requests/graph_request.h"
 #include "host/front/front_end_loader.h"

@@ -2,7 +2,7 @@
 // the worksheet access functions (each write lies one row past the end), for 10^4 to 10^7 rows.
 // It stays flat: a column block at the top of the store grows in place, so no append copies the
 // rows before it. A second column keeps the first one from starting at the top.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/workbook.h"

@@ -7,8 +7,8 @@
 // statement that prints one line:
 //   python3 -c "print(''.join('NOTE output line %d\n' % i for i in range(1, 1000001)), end='')" > notes.ksx
 //   echo "EXEC 'notes.ksx'" | time ksx13 --console > out.txt
-#include "app/console.h"
-#include "app/engine_reset.h"
+#include "app/session/console.h"
+#include "app/startup/engine_reset.h"
 #include "host/win/msgbox.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

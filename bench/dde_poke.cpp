@@ -1,8 +1,8 @@
 // Storing a link peer's poke: a block of rows x 10 numeric cells poked into an empty range of the
 // current worksheet, item by item as the link manager hands them over (begin, one call per cell,
 // end). The time per cell should stay flat from 1,000 to 16,000 rows.
-#include "app/engine_reset.h"
 #include "app/layer_hooks.h"
+#include "app/startup/engine_reset.h"
 #include "dde/dde_manager.h"
 #include "dde/dde_server.h"
 #include "worksheet/access.h"

@@ -6,7 +6,7 @@
 // BM_DescribeCommand runs the whole executor of DESC C1 (gathering, statistics, the printed
 // table) as a session runs it, compaction of the store after each command included.
 #include "stats/basic/describe.h"
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "bench/support/engine_session.h"
 #include "columns/column_moments.h"
 #include "command/command_feed.h"

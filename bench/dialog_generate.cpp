@@ -5,7 +5,7 @@
 // variable list filled with the worksheet's 4000 named columns, chosen into the box (which is
 // checked), OK, the entries checked and the command generated, the last entry kept. One box
 // holds at most 1000 items (the item table of the entry checks), so 1000 of the 4000 are chosen.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/command_feed.h"
 #include "command/dialog/dialog_generator.h"
 #include "command/dialog/dialog_memory.h"

@@ -3,7 +3,7 @@
 // observations). The whole command is timed: reading, row checks, level coding, the fit with
 // sequential and adjusted sums of squares, coefficients and the per-row diagnostics. Compare
 // with bench/glm_crossed_lm.R (lm + anova on the same kind of data).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "bench/support/bench_paths.h"
 #include "command/command_feed.h"
 #include "command/dispatcher.h"

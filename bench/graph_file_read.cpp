@@ -3,7 +3,7 @@
 // then read back into a fresh segment (case "kit": the metafile reader alone) and opened as a
 // graph window the way GVIEW opens it (case "gview": read twice, the window made and shown).
 // Reading must be near-linear in N: the target is 10^5 siblings in about a second.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "graph/files/graph_export.h"
 #include "host/gfx/gfx.h"
 

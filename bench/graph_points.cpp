@@ -2,7 +2,7 @@
 // are mapped through the data clip region into the figure's data segment, and the figure is
 // finished (segment tree, show). The target: under 1 s. A second case also connects the points
 // with a line (drawn in pieces of 2000 segments) and writes the picture as a graph metafile.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/kit_tools.h"
 #include "graph/regions/graph_regions.h"

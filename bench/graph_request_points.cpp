@@ -2,7 +2,7 @@
 // opened, the values stored as a temporary column, the graph and its title, axis and marker
 // records written into the cell store, the run (records decoded, the figure laid out, 10^5
 // markers drawn into the kit's data segment, the figure finished) and the close. Target: under 1 s.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "graph/requests/graph_request.h"
 #include "host/gfx/gfx.h"
 #include "worksheet/cell_store.h"

@@ -12,7 +12,7 @@
 //
 // BM_GridPageCells measures the program's side alone, without windows: the texts of one page (40
 // rows by 12 columns) read from a 10^7-row worksheet at places spread over it.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "host/sys/paths.h"
 #include "worksheet/access.h"
 #include "worksheet/window/grid_page.h"

@@ -3,7 +3,7 @@
 // nothing, and the partition is summarised. Compare with bench/kmeans_r.R, which builds the same
 // data and runs R's kmeans with the same algorithm (MacQueen) from the same centres.
 #include "stats/cluster/kmeans.h"
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "stats/cluster/cluster_core.h"
 #include "stats/cluster/final_partition.h"
 #include "worksheet/access.h"

@@ -3,7 +3,7 @@
 // and solved. The same data are written to a binary file for bench/least_squares_lmfit.R, which
 // times R's lm.fit on them; when Rscript is installed the benchmark runs it and reports its time
 // as the counter "lmfit_seconds" (skipped otherwise).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "bench/support/bench_paths.h"
 #include "columns/weighted_rows.h"
 #include "numeric/givens.h"

@@ -4,7 +4,7 @@
 // bench/oneway_scipy.py (scipy.stats.f_oneway on the same kind of data, with the split of the
 // stacked data into groups). Only the executor is timed; the columns are filled once before.
 #include "stats/anova/oneway.h"
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "bench/support/bench_paths.h"
 #include "bench/support/engine_session.h"
 #include "command/command_feed.h"

@@ -1,6 +1,6 @@
 // Output lines through the line engine into a session link that writes each finished line to a
 // file (/dev/null): a number, a text and a fixed-point value per line, as a listing prints them.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 

@@ -2,7 +2,7 @@
 // the two passes over the columns that build the matrix, and the eigen-analysis of the 20 by 20
 // result. Compare with R's eigen(cor(x), symmetric = TRUE) on the same kind of data
 // (bench/pca_eigen.R).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "numeric/eigen_solver.h"
 #include "stats/multivariate/correlation_matrix.h"
 #include "worksheet/access.h"

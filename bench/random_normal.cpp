@@ -1,7 +1,7 @@
 // RANDOM with the normal distribution: 10^7 values generated into a worksheet column by the
 // command's generator (the engine's three-stream uniform generator and the polar method),
 // against std::normal_distribution with std::mt19937_64 filling a vector of the same length.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "numeric/dist_command_state.h"
 #include "services/random.h"
 #include "stats/dist/dist_command.h"

@@ -5,7 +5,7 @@
 // storing the standardized residuals, which needs every row's diagnostics. Only the
 // computation is timed; the columns are filled once before.
 #include "stats/regression/regress.h"
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "bench/support/bench_paths.h"
 #include "bench/support/engine_session.h"
 #include "command/command_feed.h"

@@ -3,7 +3,7 @@
 // way a project save and open move it (through temporary files in blocks of 4096 bytes). The
 // same bytes are left in $TMPDIR/kestrix-report-bench.rtf for the R peer script
 // (report_record_r.R: memCompress/memDecompress with gzip, writeBin/readBin).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/istream.h"
 #include "files/projman/report_doc.h"
 #include "files/worksheet_file/memory_stream.h"

@@ -6,7 +6,7 @@
 // build machine (loaded by other builds): 3.3 s a picture here, 7.8 s for R.
 // Argument 0 traces and fills every marker, as pictures did before the markers were stamped;
 // argument 1 stamps them from masks of one marker (what pictures of many markers do).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/kit_tools.h"
 #include "graph/regions/graph_regions.h"

@@ -7,8 +7,8 @@
 // The whole program can be measured the same way:
 //   python3 -c "print('LET K1 = 1 + 2 + 3 + 4\n' * 400000, end='')" > many.ksx
 //   /usr/bin/time -f "%M KB" ksx13 --console < many.ksx > /dev/null
-#include "app/console.h"
-#include "app/engine_reset.h"
+#include "app/session/console.h"
+#include "app/startup/engine_reset.h"
 #include "command/session_loop.h"
 #include "commands/command_registration.h"
 #include "host/win/msgbox.h"

@@ -4,7 +4,7 @@
 // worksheet (or the copy of the pairs) is set up again with the timer paused before each run.
 // "bytes_per_value" is the peak memory of SORT per row: the input column's 8 bytes and the most
 // it holds beyond them (permutation, sort keys, output column) while it runs.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "bench/peak_memory.h"
 #include "columns/levels.h"
 #include "data/sort/sort_command.h"

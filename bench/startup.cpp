@@ -20,9 +20,9 @@
 // 10 libraries and 7.2 M instructions, 0.037-0.056 s of processor time under load 40 against
 // python's 0.15-0.20 s; on a quiet machine (load 1-2, 15 runs interleaved with python's) 0.051-0.089 s
 // on the clock (least, median) and 0.062 s of processor time, against 0.092-0.178 s and 0.12 s.
-#include "app/app_object.h"
-#include "app/app_startup.h"
-#include "app/preference_pages.h"
+#include "app/preferences/preference_pages.h"
+#include "app/startup/app_object.h"
+#include "app/startup/app_startup.h"
 #include "base/preferences.h"
 #include "host/sys/paths.h"
 #include "host/win/msgbox.h"

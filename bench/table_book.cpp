@@ -2,7 +2,7 @@
 // against its column), then the row checks and the cell checks of the book, then the table's
 // command text. The target: the whole round under 50 ms.
 #include "command/dialog/table_book.h"
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/command_feed.h"
 #include "command/dialog/dialog_checks.h"
 #include "command/dialog/dialog_generator.h"

@@ -1,7 +1,7 @@
 // Cost per value of filling a column one value at a time through the variable data, and of
 // reading it back, for 10^4 to 10^7 values: it stays flat because the own buffers grow
 // geometrically.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"

@@ -8,7 +8,7 @@
 // "peak_mb" is the most memory the process held during one write or read beyond what it held
 // before (the high-water mark of the resident set, reset before the timed step), against
 // "data_mb", the size of the values.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "bench/peak_memory.h"
 #include "bench/support/bench_paths.h"
 #include "files/worksheet_file/worksheet_storage.h"

@@ -1,6 +1,6 @@
 #include "app/hooks/hook_groups.h"
 
-#include "app/platform_helpers.h"
+#include "app/windows/platform_helpers.h"
 #include "doe/factorial/ffactorial.h"
 #include "services/file_error_report.h"
 #include "services/output_line.h"

@@ -2,7 +2,7 @@
 // the session and the shell, and how the data window stores a typed cell.
 #include "app/hooks/hook_groups.h"
 
-#include "app/restart_confirm.h"
+#include "app/startup/restart_confirm.h"
 #include "command/session_loop.h"
 #include "command/session_reset.h"
 #include "data/entry/grid_entry.h"

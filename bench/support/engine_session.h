@@ -1,7 +1,7 @@
 // The engine as a benchmark of one command finds it: a fresh engine with its session started (a
 // session view of 2000 lines attached and the data window made), the worksheet empty.
 #pragma once
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/command_feed.h"
 #include "command/session_loop.h"
 #include "session/line_store.h"

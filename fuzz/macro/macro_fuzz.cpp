@@ -2,7 +2,7 @@
 // statement reader, the line scanner, the block structure compiler, the label pass and the call
 // targets), and every line is also read as the list of a DO statement. Nothing may crash, leak
 // or read outside its buffers.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_do_list.h"
 #include "command/macro/macro_errors.h"

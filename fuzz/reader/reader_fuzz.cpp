@@ -3,7 +3,7 @@
 // in ";" have their subcommand lines read against a small keyword table, HELP lines build
 // their help key, and every line is also read as a data line, token by token in each scan
 // context, and as fixed fields. Nothing may crash or read outside its buffers.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/argument_scanner.h"
 #include "command/command_files.h"
 #include "command/command_help.h"

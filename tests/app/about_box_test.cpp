@@ -1,6 +1,6 @@
 // The About box shows the release and ends at the first key, character or click; the splash goes
 // after 3.5 seconds or at the first input, unless a message box is up.
-#include "app/about_box.h"
+#include "app/windows/about_box.h"
 #include "base/assert.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"

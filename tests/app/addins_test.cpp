@@ -2,8 +2,8 @@
 // loaded from the configured folder only, gets its menu at the end of the menu bar with the
 // command ids 9000 on, receives the menu's commands through the main frame and the arguments of
 // BACK; a library that cannot be loaded or a folder that is not absolute is reported.
-#include "app/addins.h"
-#include "app/engine_reset.h"
+#include "app/startup/addins.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "host/sys/shared_library.h"
 #include "host/win/menu.h"

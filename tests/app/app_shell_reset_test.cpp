@@ -1,5 +1,5 @@
 // The shell's reset puts back every piece of session state the shell keeps, wherever it lives.
-#include "app/app_shell.h"
+#include "app/session/app_shell.h"
 #include "services/run_state.h"
 #include "session/session_prefs.h"
 

@@ -1,4 +1,4 @@
-#include "app/clipboard_freezer.h"
+#include "app/startup/clipboard_freezer.h"
 
 #include "host/win/msgbox.h"
 #include "services/ksx_message.h"

@@ -1,8 +1,8 @@
 // The Command Line Editor: its text from the session's prompted lines, Enter and Ctrl+Enter by
 // the preference, the Submit button's length check, and the text handed to the command feed.
-#include "app/command_line_editor.h"
-#include "app/engine_reset.h"
-#include "app/main_utilities.h"
+#include "app/session/main_utilities.h"
+#include "app/startup/engine_reset.h"
+#include "app/windows/command_line_editor.h"
 #include "command/command_feed.h"
 #include "host/win/dialog.h"
 #include "session/line_store.h"

@@ -1,5 +1,5 @@
 // Help requests and the help topic of common dialogs.
-#include "app/context_help.h"
+#include "app/windows/context_help.h"
 #include "host/help/help_service.h"
 #include "support/box_recorder.h"
 

@@ -1,7 +1,7 @@
 // A design dialog's table taking the focus as the window front end drives it: the dialog hears
 // the table's focus as a focus notice of the table's control, after the field the focus left was
 // checked, and the variable list goes off as it does for any control other than a variable field.
-#include "app/control_table_view.h"
+#include "app/windows/control_table_view.h"
 #include "doe/dialogs/dialog_table.h"
 #include "doe/dialogs/modal_dialog.h"
 #include "host/win/accel.h"

@@ -3,9 +3,9 @@
 // replacement gives, and the Find and Replace dialogs driven through their controls with the
 // real checks of typed values (a replacement a numeric column refuses, Replace All's count),
 // Find Next from the menu, and the session window brought forward by the engine.
-#include "app/engine_reset.h"
-#include "app/platform_helpers.h"
-#include "app/window_frames.h"
+#include "app/startup/engine_reset.h"
+#include "app/windows/platform_helpers.h"
+#include "app/windows/window_frames.h"
 #include "base/missing_value.h"
 #include "command/command_feed.h"
 #include "files/dialogs/data_find_dialogs.h"

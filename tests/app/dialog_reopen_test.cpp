@@ -1,8 +1,8 @@
 // A generated dialog opened from its menu command through the main frame, confirmed, and opened
 // again with Ctrl+E: the command text waits in slot 2, the pending switch is on, and the reopened
 // dialog shows the entries of the first run.
-#include "app/engine_reset.h"
-#include "app/menus.h"
+#include "app/startup/engine_reset.h"
+#include "app/windows/menus.h"
 #include "command/command_feed.h"
 #include "command/dialog/dialog_memory.h"
 #include "command/dialog/dialog_run.h"

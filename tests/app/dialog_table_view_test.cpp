@@ -1,6 +1,6 @@
 // A dialog's table as the window front end drives it: Tab and Shift+Tab through the dialog's key
 // handling, the scroll bars' actions and places, and the cursor over the cells.
-#include "app/dialog_table_view.h"
+#include "app/windows/dialog_table_view.h"
 
 #include "command/dialog/table_widget.h"
 #include "host/cursor/cursor.h"

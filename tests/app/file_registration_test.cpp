@@ -1,5 +1,5 @@
 // The browser starts from an argument vector: a page or file name reaches it as one argument.
-#include "app/file_registration.h"
+#include "app/startup/file_registration.h"
 #include "host/sys/safe_file.h"
 #include "host/sys/spawn.h"
 

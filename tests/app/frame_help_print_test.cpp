@@ -1,8 +1,8 @@
 // The main frame's Help menu and F1 on the help service, print mode's open, print and close,
 // and the printable area inside the margins.
-#include "app/context_help.h"
-#include "app/platform_helpers.h"
-#include "app/printable_area.h"
+#include "app/windows/context_help.h"
+#include "app/windows/platform_helpers.h"
+#include "app/windows/printable_area.h"
 #include "host/gdi/pdf_printer.h"
 #include "host/gdi/print_dialog.h"
 #include "host/help/help_service.h"

@@ -2,11 +2,11 @@
 // cursor, the end of the system's session, palettes, add-in tables, common-dialog help, posted
 // edit selections), the design menu's commands, the worksheet title marks and the
 // floating-point handler.
-#include "app/app_object_fp.h"
-#include "app/context_help.h"
-#include "app/leave_question.h"
-#include "app/platform_helpers.h"
-#include "app/pref_general.h"
+#include "app/preferences/pref_general.h"
+#include "app/session/leave_question.h"
+#include "app/startup/app_object_fp.h"
+#include "app/windows/context_help.h"
+#include "app/windows/platform_helpers.h"
 #include "doe/menu/doe_menu.h"
 #include "files/workspace/workspace.h"
 #include "graphdoc/graph_doc.h"

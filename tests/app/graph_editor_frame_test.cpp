@@ -2,7 +2,7 @@
 // text, every toolbar button is a command of the menus (so that its label and state come from
 // there), the accelerators reach their commands, and with no graph open only Open, Exit and the
 // always-available items are enabled (View keeps its mark; Paste Graph follows the clipboard).
-#include "app/graph_editor_frame.h"
+#include "app/graph_windows/graph_editor_frame.h"
 #include "graph/files/graph_transfer.h"
 #include "host/clipboard/clipboard.h"
 

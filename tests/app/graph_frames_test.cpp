@@ -3,7 +3,7 @@
 // closes the graph and closing the graph closes the frame; the main frame's commands reach the
 // graph window commands while a graph frame is active; the limit on open graphs closes real
 // frames. Without windows (the console) graphs stay documents only.
-#include "app/platform_helpers.h"
+#include "app/windows/platform_helpers.h"
 #include "base/cmstring.h"
 #include "files/file_manager.h"
 #include "graph/files/graph_data_object.h"

@@ -1,7 +1,7 @@
 // The window front end's input of a graph window reaches the graph: points in the window's pixels
 // land where they point in the graph whatever the window's size, and the pointer's shape follows
 // the graph's mode and tool.
-#include "app/graph_window_input.h"
+#include "app/graph_windows/graph_window_input.h"
 #include "commands/command_registration.h"
 #include "graph/commands/graph_commands.h"
 #include "graph/kit/graph_windows.h"

@@ -2,8 +2,8 @@
 // every subcommand of a written page, every generated dialog's Help button, every help topic
 // number the program opens and every entry of the Help menu leads to a page. (The examples of the
 // pages are run by tests/sessions/run_help_example.sh.)
-#include "app/help_book_access.h"
-#include "app/menu_source.h"
+#include "app/windows/help_book_access.h"
+#include "app/windows/menu_source.h"
 #include "command/command_dictionary_tables.h"
 #include "command/dialog/dialog_record.h"
 #include "host/help/help_book.h"

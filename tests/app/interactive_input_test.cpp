@@ -3,8 +3,8 @@
 // unit. The console's standard input is that unit whether it is a terminal device or a pipe.
 // Every case of the table below goes through each part of the engine that asks the rule, with
 // the session shown at the console, and each must answer as the rule does.
-#include "app/console.h"
-#include "app/engine_reset.h"
+#include "app/session/console.h"
+#include "app/startup/engine_reset.h"
 #include "command/dialog/dialog_commands.h"
 #include "command/dispatcher.h"
 #include "command/session_loop.h"

@@ -1,8 +1,8 @@
 // Leaving and restarting the session ask about unsaved work only where someone answers.
-#include "app/app_object.h"
-#include "app/leave_question.h"
-#include "app/main_frame.h"
-#include "app/shell_links.h"
+#include "app/session/leave_question.h"
+#include "app/startup/app_object.h"
+#include "app/windows/main_frame.h"
+#include "app/windows/shell_links.h"
 #include "files/workspace/workspace.h"
 #include "host/win/message_queue.h"
 #include "host/win/window.h"

@@ -1,6 +1,6 @@
 // The dual list: items keep their table order in both lists whatever moves happen, and the
 // buttons and the focus follow which list has items.
-#include "app/list_widgets.h"
+#include "app/windows/list_widgets.h"
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 

@@ -2,7 +2,7 @@
 // that an allocation too big for it really fails. The failing command is abandoned with the
 // out-of-memory message and the session goes on; a user who chooses Abort ends the program with
 // a non-zero status.
-#include "app/low_memory.h"
+#include "app/startup/low_memory.h"
 #include "commands/command_registration.h"
 #include "host/win/dialog.h"
 #include "messages/message_ids.h"

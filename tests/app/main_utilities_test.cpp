@@ -1,6 +1,6 @@
 // Message texts with inserts, grouped strings, text handles, constants and the key sort.
-#include "app/engine_reset.h"
-#include "app/main_utilities.h"
+#include "app/session/main_utilities.h"
+#include "app/startup/engine_reset.h"
 #include "base/memory.h"
 #include "services/ksx_message.h"
 #include "support/box_recorder.h"

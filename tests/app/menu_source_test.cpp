@@ -1,8 +1,8 @@
 // The main menu bar's source: it reads, it holds the popups a statistics user looks for, every
 // generated-dialog item opens a dialog the definition file holds, and every such dialog has an
 // item. Faulty sources are refused with their line.
-#include "app/menu_resources.h"
-#include "app/menu_source.h"
+#include "app/windows/menu_resources.h"
+#include "app/windows/menu_source.h"
 #include "host/sys/paths.h"
 
 #include <gtest/gtest.h>

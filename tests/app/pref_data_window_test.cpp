@@ -1,6 +1,6 @@
 // The "Data Window" preference page: defaults of an empty file, keys read, the save rule with its
 // four save flags, and the dialog's width check.
-#include "app/pref_data_window.h"
+#include "app/preferences/pref_data_window.h"
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
 #include "pref_fixture.h"

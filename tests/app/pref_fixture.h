@@ -1,6 +1,6 @@
 // The shell with its preference store on "KSX13.INI" in a temporary configuration folder.
 #pragma once
-#include "app/printer_defaults.h"
+#include "app/windows/printer_defaults.h"
 #include "base/preferences.h"
 #include "host/win/dialog.h"
 #include "shell_fixture.h"

@@ -1,6 +1,6 @@
 // The "General" preference page: defaults of an empty file, what the file changes, what Save
 // writes, the dialog, and the INI helpers other windows keep their placements with.
-#include "app/pref_general.h"
+#include "app/preferences/pref_general.h"
 #include "dde/dde_events.h"
 #include "files/conversion/io_binding.h"
 #include "graphdoc/print_preload.h"

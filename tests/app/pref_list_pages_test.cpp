@@ -1,6 +1,6 @@
 // The value orders, the custom lists and the recent-file list: their built-in lists, the
 // searches autofill makes, and their round trips through the INI file.
-#include "app/pref_list_pages.h"
+#include "app/preferences/pref_list_pages.h"
 #include "pref_fixture.h"
 #include "services/recent_files.h"
 #include "worksheet/pref_lists.h"

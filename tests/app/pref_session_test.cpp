@@ -1,7 +1,7 @@
 // The "Session Window" preference page: defaults of an empty file, keys read, what Save writes,
 // what Apply pushes to the session window, and the dialog's number-of-lines check.
-#include "app/command_line_editor.h"
-#include "app/pref_session.h"
+#include "app/preferences/pref_session.h"
+#include "app/windows/command_line_editor.h"
 #include "host/win/window.h"
 #include "messages/message_ids.h"
 #include "pref_fixture.h"

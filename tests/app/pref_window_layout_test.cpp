@@ -1,8 +1,8 @@
 // The "Window Layout" preference page: placements from an empty file, what a save writes, the
 // placements read back through a new store, and the edge cases of reading (sizes cut to the
 // client area, unusable minimized positions, the maximized latch), bars, z-order and the dialog.
-#include "app/platform_helpers.h"
-#include "app/pref_window_layout.h"
+#include "app/preferences/pref_window_layout.h"
+#include "app/windows/platform_helpers.h"
 #include "base/preferences.h"
 #include "host/profile/profile.h"
 #include "host/win/window_place.h"

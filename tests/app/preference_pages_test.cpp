@@ -1,4 +1,4 @@
-#include "app/printer_defaults.h"
+#include "app/windows/printer_defaults.h"
 #include "base/preferences.h"
 #include "host/win/dialog.h"
 #include "pref_fixture.h"

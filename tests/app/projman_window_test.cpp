@@ -1,9 +1,9 @@
 // The project manager's child frame holds the splitter with the tree control and the list pane
 // from start-up, and the report pad's view is the one that moves into it.
-#include "app/bars.h"
-#include "app/command_prompt.h"
-#include "app/context_help.h"
-#include "app/platform_helpers.h"
+#include "app/session/command_prompt.h"
+#include "app/windows/bars.h"
+#include "app/windows/context_help.h"
+#include "app/windows/platform_helpers.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_frame.h"
 #include "files/projman/projman_items.h"

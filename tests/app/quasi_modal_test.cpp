@@ -1,6 +1,6 @@
 // The quasi-modal window disables the main window while it is up; its Cancel button (clicked,
 // or Enter or Escape pressed on it) stops printing until the window is ended.
-#include "app/quasi_modal.h"
+#include "app/windows/quasi_modal.h"
 #include "host/win/accel.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"

@@ -1,7 +1,7 @@
 // The session functions the graph library finds by name: a graph title becomes a title line
 // with a graph section, closing the graph unlinks it, and the section's line is found and shown.
-#include "app/engine_reset.h"
-#include "app/session_exports.h"
+#include "app/session/session_exports.h"
+#include "app/startup/engine_reset.h"
 #include "host/exports/exports.h"
 #include "session/line_store.h"
 #include "support/box_recorder.h"

@@ -1,7 +1,7 @@
 // Printing the session window from its menu command: the copies chosen in the print dialog, the
 // abort window up while pages go out ("Now printing Session window."), and Cancel in it stopping
 // the job without a file.
-#include "app/quasi_modal.h"
+#include "app/windows/quasi_modal.h"
 #include "host/gdi/pdf_printer.h"
 #include "host/gdi/print_dialog.h"
 #include "session_view_fixture.h"

@@ -2,7 +2,7 @@
 // one dialog at a time, searching from the caret, "finished searching" and a fresh start, Replace
 // refused on read-only output, Find's Replace... handing over, Replace and Replace All, and where
 // a dialog is placed.
-#include "app/session_search_dialogs.h"
+#include "app/windows/session_search_dialogs.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "session_view_fixture.h"

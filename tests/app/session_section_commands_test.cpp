@@ -1,8 +1,8 @@
 // The session's sections and their graphs: link counts kept by the graph document (copies link
 // too), relinking after a project's graphs open, and the section commands of the context menu
 // (bring the graph to the front, Lucidora, append a section to the report).
-#include "app/lucidora.h"
-#include "app/session_exports.h"
+#include "app/session/session_exports.h"
+#include "app/windows/lucidora.h"
 #include "files/projman/report_doc.h"
 #include "graphdoc/graph_doc.h"
 #include "host/exports/exports.h"

@@ -1,8 +1,8 @@
 // Fixture of the session window's tests: the shell's windows with the session view drawing on a
 // recording surface, a fresh session text, and helpers that fill it and press keys.
 #pragma once
-#include "app/platform_helpers.h"
-#include "app/session_view.h"
+#include "app/windows/platform_helpers.h"
+#include "app/windows/session_view.h"
 #include "host/clipboard/clipboard.h"
 #include "host/cursor/cursor.h"
 #include "host/gdi/recording_surface.h"

@@ -2,7 +2,7 @@
 // and view, the commands routed from the main frame, keys through the view's accelerator table,
 // mouse selection with the drag loop, wheel and scroll bars, the repaint timer, the context menu
 // and the close that only minimises.
-#include "app/menus.h"
+#include "app/windows/menus.h"
 #include "host/clipboard/clipboard.h"
 #include "host/cursor/cursor.h"
 #include "host/win/accel.h"

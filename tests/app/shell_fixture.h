@@ -1,10 +1,10 @@
 // Fixture of the shell's window tests: a fresh application with its main frame and start-up
 // windows, the session running, and the engine's answers set by each test.
 #pragma once
-#include "app/app_object.h"
-#include "app/main_frame.h"
-#include "app/preference_pages.h"
-#include "app/shell_links.h"
+#include "app/preferences/preference_pages.h"
+#include "app/startup/app_object.h"
+#include "app/windows/main_frame.h"
+#include "app/windows/shell_links.h"
 #include "services/run_state.h"
 #include "services/statement_state.h"
 #include "support/box_recorder.h"

@@ -1,5 +1,5 @@
 // Text files read as logical lines and written line by line.
-#include "app/text_io.h"
+#include "app/session/text_io.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 // column, constant, matrix, name and design of the worksheet as it was. A command stores only
 // after its breakable work, so what a stop at the last look leaves unchanged no earlier stop
 // changes. Stopping before finishing is shown by the count of looks, not by a clock.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "commands/command_registration.h"
 #include "services/ask_yes_no.h"

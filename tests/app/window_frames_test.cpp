@@ -1,7 +1,7 @@
 // The frames' side of the windows: the main frame's shortcuts from other windows, the session
 // window's context menu and help shown through the front end, and the waiting that moves the
 // program's clock with real time so that its timers fire.
-#include "app/window_frames.h"
+#include "app/windows/window_frames.h"
 #include "files/file_manager.h"
 #include "host/help/help_service.h"
 #include "host/win/message_queue.h"

@@ -1,6 +1,6 @@
-#include "app/window_placement.h"
+#include "app/windows/window_placement.h"
 
-#include "app/platform_helpers.h"
+#include "app/windows/platform_helpers.h"
 #include "shell_fixture.h"
 
 #include "host/win/dialog.h"

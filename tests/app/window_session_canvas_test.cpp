@@ -1,7 +1,7 @@
 // The session window under a front end that offers a drawing surface: what the user types at the
 // prompt in the text, keys that are accelerators and what the view draws.
-#include "app/engine_reset.h"
-#include "app/window_session.h"
+#include "app/session/window_session.h"
+#include "app/startup/engine_reset.h"
 #include "commands/command_registration.h"
 #include "graph/files/graph_export.h"
 #include "host/win/msgbox.h"

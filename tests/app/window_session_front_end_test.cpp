@@ -1,4 +1,4 @@
-#include "app/window_session.h"
+#include "app/session/window_session.h"
 
 #include "host/gdi/color_dialog.h"
 #include "host/gdi/font_dialog.h"

@@ -1,4 +1,4 @@
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/command_dictionary.h"
 #include "command/command_dictionary_tables.h"
 #include "services/ksx_message.h"

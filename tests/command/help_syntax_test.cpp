@@ -3,7 +3,7 @@
 // subcommand it lists is one that the command's reader accepts: the subcommands of the
 // command-definition file for the commands defined there, the keywords named in the reader's
 // sources for the others (their packed `kWords` tables and the other keyword texts they compare).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/command_dictionary.h"
 #include "command/command_dictionary_tables.h"
 #include "commands/command_ids.h"

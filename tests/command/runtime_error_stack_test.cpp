@@ -1,6 +1,6 @@
 // The run-time error stack: the last pushed code is shown first, each in its own box with its
 // cause and action texts; Ctrl held drops codes; unknown codes raise an assertion.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/runtime_error_stack.h"
 #include "support/box_recorder.h"
 

@@ -1,6 +1,6 @@
 // The class form of the Givens least-squares kernel. Reference values: R's lm() and
 // summary()$cov.unscaled on the stackloss data (computed once), to 10 significant digits.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/cdl/cdl_model.h"
 #include "doe/optimizer/matrix.h"
 #include "doe/optimizer/qr_decomposition.h"

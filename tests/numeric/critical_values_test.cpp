@@ -2,7 +2,7 @@
 // independent nested quadrature (over z ~ N(0, 1) and the chi distribution of s, on fixed fine
 // panels, with a secant root search), checked against a 16-digit one; the many-to-one values to
 // 10 decimals, the rest to 14 digits.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "columns/comparison_critical_values.h"
 #include "numeric/critical_values.h"

@@ -2,7 +2,7 @@
 // (tests/numeric/reference/dist_eval.R: p*, d*, q* of beta, cauchy, chisq, exp, f, gamma, logis,
 // lnorm, norm, t, weibull; closed forms for Laplace, the largest extreme value and Tukey lambda).
 // Each table states the accuracy its algorithm promises, which is the tolerance used.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"

@@ -1,7 +1,7 @@
 // Quantiles and cumulative probabilities far out in the tails, below the 1E-12 that the inverse
 // command once refused and below the engine's exponential range, against 50-digit references
 // (closed forms, or roots of the normal and t distribution functions in mpmath).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"

@@ -1,6 +1,6 @@
 // Distribution front ends: tails by mode, critical values, argument refusals with their messages
 // and internal errors. Reference values from R (qt, pt, pnorm, qnorm, pf, pchisq, dnorm).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"

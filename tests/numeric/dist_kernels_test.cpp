@@ -3,7 +3,7 @@
 // distributions as Poisson mixtures of pbeta and pchisq summed to full precision, since R's own
 // noncentral routines stop at 1E-9 to 1E-12). Each table states the accuracy its algorithm
 // promises, which is the tolerance used.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "numeric/dist_kernels.h"
 #include "numeric/special_functions.h"

@@ -1,7 +1,7 @@
 // Every distribution routine called with parameters that are not a number, infinite, huge,
 // negative or zero: it returns (no trap, no endless loop) with the missing value or a probability
 // in [0, 1] (a finite number for quantiles and densities), whatever messages it queues.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"

@@ -9,7 +9,7 @@
 // Over p from 1E-12 to 1 - 1E-12 the quantile, the cumulative probability at it and the upper
 // tail there agree with the reference to 1E-12 relative (1E-10 for a parameter above 1E6 or a
 // value below 1E-300).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/dist_eval.h"

@@ -1,7 +1,7 @@
 // Givens updates, the least-squares path from cell-store columns and the collinearity checks.
 // Longley's data and R's lm(Employed ~ ., longley) coefficients (computed once with R) check the
 // fit to 10 significant digits.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "columns/weighted_rows.h"
 #include "numeric/givens.h"

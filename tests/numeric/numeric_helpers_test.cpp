@@ -1,6 +1,6 @@
 // Numeric helpers: the closeness test, rounding, binomial coefficients and factorials, the
 // incomplete beta and gamma wrappers, the bracketed root finder, and the k-subset enumerator.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "numeric/combination_enumerator.h"
 #include "numeric/numeric_helpers.h"

@@ -5,7 +5,7 @@
 // the binomial mass through ln Gamma loses about 1E-16 n ln n (1E-9 at n = 1E6); the
 // hypergeometric walk accumulates the rounding of its recursion (1E-11); noncentral quantiles
 // agree with R to its own accuracy (1E-8), the t ones to that of the normal tail (1E-7).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "numeric/prob_helpers.h"
 #include "services/ksx_message.h"

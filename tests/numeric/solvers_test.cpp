@@ -1,6 +1,6 @@
 // The symmetric eigen solver and the linear-equation solver against R's eigen(symmetric = TRUE)
 // and solve().
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "numeric/eigen_solver.h"
 #include "numeric/linear_solver.h"
 #include "services/ksx_message.h"

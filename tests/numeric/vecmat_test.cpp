@@ -1,5 +1,5 @@
 // Vector and matrix kernels, the packed index and the fitting tolerances.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "numeric/linear_model.h"
 #include "numeric/vecmat.h"

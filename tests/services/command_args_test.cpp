@@ -1,4 +1,4 @@
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/fstring.h"
 #include "services/command_args.h"
 #include "services/statement_state.h"

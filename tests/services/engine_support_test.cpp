@@ -1,4 +1,4 @@
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/engine_text.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"

@@ -1,6 +1,6 @@
 // The texts of failed engine file operations: the system's error class, or the run-time status.
-#include "app/engine_reset.h"
-#include "app/platform_helpers.h"
+#include "app/startup/engine_reset.h"
+#include "app/windows/platform_helpers.h"
 #include "services/file_error_report.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"

@@ -1,5 +1,5 @@
 // The error line of a failed file operation: by the system's error number and the direction.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "services/file_error_report.h"
 #include "services/io_error.h"
 #include "services/ksx_message.h"

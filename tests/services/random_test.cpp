@@ -1,4 +1,4 @@
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "services/random.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // The variable-name formatter of the output line: its default without a worksheet layer, a
 // formatter installed in its place, and the one the program installs.
-#include "app/engine_reset.h"
 #include "app/layer_hooks.h"
+#include "app/startup/engine_reset.h"
 #include "services/output_line.h"
 #include "services/session_link.h"
 #include "services/statement_state.h"

@@ -1,4 +1,4 @@
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/command_feed.h"
 #include "command/dialog/dialog_commands.h"
 #include "services/run_state.h"

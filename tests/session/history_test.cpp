@@ -1,6 +1,6 @@
 // The history list: its lines, the project's saved state while lines are added, deleting and
 // saving lines, and the lines the reader adds as commands are typed.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "files/workspace/workspace.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gdi/pdf_printer.h"

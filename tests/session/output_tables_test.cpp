@@ -1,5 +1,5 @@
 // Output tables: titles, headings and rows with their widths, gaps and justification.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "session/output_tables.h"
 #include "support/box_recorder.h"
 #include "worksheet/cell_store.h"

@@ -1,4 +1,4 @@
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "session/line_store.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The session's rich-text writer: the document byte for byte, its font, colour and paragraph
 // words, escapes, selections, and the file it writes (name as typed, old file kept on failure).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "host/clipboard/clipboard.h"
 #include "host/sys/safe_file.h"
 #include "messages/message_ids.h"

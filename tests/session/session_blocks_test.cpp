@@ -1,6 +1,6 @@
 // Blocks of the session: copy with the session's own block, paste restoring font ids and title
 // lines, prompts removed from pasted commands, column blocks, mouse selection and Undo.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gdi/recording_surface.h"
 #include "host/win/msgbox.h"

@@ -1,6 +1,6 @@
 // The session view's menu commands: their enabled, checked and text states, and their actions
 // (undo of a paste over a selection, select all, switches, fonts, printing through the dialog).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gdi/font_dialog.h"
 #include "host/gdi/pdf_printer.h"

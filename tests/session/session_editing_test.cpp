@@ -1,6 +1,6 @@
 // Editing the session with keys: where text may change (prompt and read-only output), typing,
 // Backspace, Delete, Tab, Enter with indent, joining, cursor commands and the undo record.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"

@@ -1,6 +1,6 @@
 // Saving the session window as a file: plain text (all lines or the selection's pieces), rich
 // text chosen by the extension, the save dialog, and failures reported with the old file kept.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "host/sys/safe_file.h"
 #include "host/win/file_dialog.h"
 #include "messages/message_ids.h"

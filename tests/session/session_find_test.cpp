@@ -1,6 +1,6 @@
 // Finding and replacing in the session: forward and backward searches that wrap once and end at
 // their start, searches limited to the selection, letter case, and replacing with edit rights.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "session/line_store.h"
 #include "support/box_recorder.h"
 

@@ -1,6 +1,6 @@
 // The pending session output: gathered in one buffer and inserted into the session window in
 // blocks.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "host/win/dialog.h"
 #include "host/win/window.h"
 #include "session/line_store.h"

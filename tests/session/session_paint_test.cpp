@@ -1,6 +1,6 @@
 // Painting the session on a recording surface: rows placed by their fonts' heights, the
 // selection drawn as its own pieces, unchanged pieces skipped, the caret and scroll bars placed.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "host/gdi/recording_surface.h"
 #include "session/line_store.h"
 

@@ -1,6 +1,6 @@
 // Printing the session: every line inside the margins, long lines continued, new pages when the
 // page is full, the selection alone, and the printer's problems reported.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "host/gdi/pdf_printer.h"
 #include "host/gdi/recording_surface.h"
 #include "messages/message_ids.h"

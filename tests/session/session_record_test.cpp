@@ -1,6 +1,6 @@
 // The session's record in a project: text, font ids, title lines and paragraph ids come back at
 // every compression level, and the sections come back on their lines.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/compress.h"
 #include "base/istream.h"
 #include "files/worksheet_file/memory_stream.h"

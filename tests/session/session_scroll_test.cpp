@@ -1,6 +1,6 @@
 // Scrolling the session text: by lines with the caret keeping its row, to a line, by the wheel
 // (the platform's rounding, a page at -1 lines), and the horizontal origin that follows the caret.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "host/gdi/recording_surface.h"
 #include "session/line_store.h"
 

@@ -2,7 +2,7 @@
 // worksheet, the commands of the fixture's own registerCommands(), and typed lines in, the
 // session window's lines out.
 #pragma once
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/command_feed.h"
 #include "command/dispatcher.h"
 #include "command/session_loop.h"

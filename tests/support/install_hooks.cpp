@@ -2,8 +2,8 @@
 // every test starts from the engine as a fresh process has it: a test that leaves a session
 // attached, an output file open, a graph request or a setting changed does not change what the
 // next test sees, so each test program passes whole and in any order.
-#include "app/engine_reset.h"
 #include "app/layer_hooks.h"
+#include "app/startup/engine_reset.h"
 
 #include <gtest/gtest.h>
 

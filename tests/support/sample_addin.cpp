@@ -3,7 +3,7 @@
 // was asked last is kept for the test to read (SampleLastItem, SampleLastArguments). At start it
 // asks the main window for the worksheet access functions; SampleReadColumn reads a column
 // through them.
-#include "app/addin_interface.h"
+#include "app/startup/addin_interface.h"
 
 #include <cstdio>
 #include <cstring>

@@ -2,7 +2,7 @@
 // constants can be named and filled, and helpers that put a line into the reader and read the
 // queued messages and the session lines back.
 #pragma once
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/engine_text.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"

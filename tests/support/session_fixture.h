@@ -1,7 +1,7 @@
 // A session for tests of the reader, the dispatcher and the main loop: lines are queued as if
 // typed, the line engine writes into the session window, and the session's text can be read back.
 #pragma once
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/command_feed.h"
 #include "command/dialog/dialog_commands.h"
 #include "command/dispatcher.h"

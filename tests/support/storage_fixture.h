@@ -1,7 +1,7 @@
 // Fixture of the cell-store tests of worksheet data: a clean engine and store, one open current
 // worksheet, and helpers to read descriptors, queued messages and internal-error reports.
 #pragma once
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "dde/dde_exchange.h"
 #include "services/ksx_message.h"
 #include "services/session_link.h"

@@ -3,7 +3,7 @@
 // tests start with an empty table of store calls (every store request refused unless a test
 // installs the small layer) and leave the real table behind.
 #pragma once
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "dde/dde_exchange.h"
 #include "files/projman/projman_notify.h"
 #include "worksheet/cell_commit.h"

@@ -1,5 +1,5 @@
 // The brushing fields of worksheets, reached by owner id.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/memory.h"
 #include "worksheet/brushed_rows.h"
 #include "worksheet/workbook.h"

@@ -1,5 +1,5 @@
 // The data window reached through plain functions on the current worksheet.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "worksheet/data_window_access.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_view.h"

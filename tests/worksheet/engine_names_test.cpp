@@ -1,6 +1,6 @@
 // Engine variable names: output fields, lookup by name, names given by commands with their
 // checks, the duplicate-name box and the change notice.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "dde/dde_exchange.h"
 #include "services/ksx_message.h"
 #include "tests/support/box_recorder.h"

@@ -1,4 +1,4 @@
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "files/state_variables_part.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"

@@ -5,7 +5,7 @@
 // column and the variable marks.
 #include "support/storage_fixture.h"
 
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "support/box_recorder.h"
 #include "worksheet/access.h"
 #include "worksheet/display_format.h"

@@ -1,4 +1,4 @@
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "worksheet/cell_store.h"
 #include "worksheet/work_values.h"
 

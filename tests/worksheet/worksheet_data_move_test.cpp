@@ -1,7 +1,7 @@
 // Worksheet data in the cell store: switching moves the old worksheet's changed data out of the
 // store and the new one's data in; nothing is lost when the store refuses; a switch made while a
 // command computes moves the data after the command.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "services/ksx_message.h"
 #include "services/yield_loop.h"
 #include "tests/support/box_recorder.h"

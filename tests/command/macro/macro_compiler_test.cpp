@@ -1,6 +1,6 @@
 // The macro compiler (statements, block structure, labels, calls) and the executor's control
 // flow on programs without session commands.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_executor.h"

@@ -1,5 +1,5 @@
 // Templates, declarations and default statements of local macros.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_errors.h"
 #include "services/engine_support.h"

@@ -1,5 +1,5 @@
 // DO lists: the values a loop variable runs through, and the errors of bad lists.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "command/macro/macro_do_list.h"
 #include "command/macro/macro_errors.h"

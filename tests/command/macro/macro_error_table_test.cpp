@@ -1,6 +1,6 @@
 // One row per macro error that a macro text can reach: the text is compiled (and run when the
 // error belongs to the run) and the row's code must have been reported.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_executor.h"

@@ -1,5 +1,5 @@
 // The compiler's listing of statement and code records while the debug level is above 7.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/macro/macro_compiler.h"
 #include "command/macro/macro_errors.h"
 #include "services/macro_state.h"

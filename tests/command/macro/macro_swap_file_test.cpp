@@ -1,5 +1,5 @@
 // The macro swap file: records of 256 bytes from 1 to 5000, each transfer checked.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/macro/macro_swap_file.h"
 #include "services/ksx_message.h"
 #include "services/session_link.h"

@@ -1,5 +1,5 @@
 // The macro tokenizer and its text routines.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_tokenizer.h"
 #include "services/engine_support.h"

@@ -1,6 +1,6 @@
 // The macro work space: length headers, slots of the three kinds, release order, compaction of
 // the text pool and integer blocks in the cell store.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_work_objects.h"
 #include "services/ksx_message.h"

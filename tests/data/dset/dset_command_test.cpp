@@ -4,7 +4,7 @@
 // to the month, so the month tables were computed in R from the first days of the months.
 #include "data/dset/dset_command.h"
 
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // read outside its line or loop, whatever it is given.
 #include "support/missing.h"
 
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "data/entry/data_entry.h"
 #include "data/entry/tab_delimited.h"
 #include "data/entry/tset_command.h"

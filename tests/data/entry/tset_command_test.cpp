@@ -2,7 +2,7 @@
 // place of the faulty token.
 #include "data/entry/tset_command.h"
 
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "data/format/format_reader.h"
 #include "support/missing.h"
 
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "data/format/format_statement.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // FORMAT statements: compiled items, record widths, terminators, and the error report with its
 // caret line.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "data/format/format_statement.h"
 #include "services/ksx_message.h"
 #include "services/session_link.h"

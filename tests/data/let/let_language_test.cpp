@@ -1,6 +1,6 @@
 // LET statements run against a workspace of vectors: the language, the evaluation rules, the
 // function library (against values computed with R) and the error report.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "data/let/let_eval_internal.h"
 #include "data/let/let_language.h"
 #include "services/ksx_message.h"

@@ -2,8 +2,8 @@
 // number with the pointers it carries, the gated ones only while the project manager runs; the
 // tree follows worksheets and the project's name; selecting a node tells the panes and picks the
 // right-hand pane; Collapse All and Expand All.
-#include "app/engine_reset.h"
-#include "app/session_exports.h"
+#include "app/session/session_exports.h"
+#include "app/startup/engine_reset.h"
 #include "files/projman/projman_hint.h"
 #include "files/projman/projman_items.h"
 #include "files/projman/projman_notify.h"

@@ -1,6 +1,6 @@
 // The project manager's Graphs, Session and History lists on the window model without a display:
 // their rows, texts and images, sorting, the commands' states and what each command does.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_frame.h"
 #include "files/projman/projman_items.h"

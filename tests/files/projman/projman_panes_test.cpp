@@ -1,7 +1,7 @@
 // The project manager's window side: the tree pane over a tree control, the list pane and the
 // other right-hand panes, the frame's pane switch, the list helpers and the browse arrangement,
 // all on the window model without a display.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/dialog/dialog_save_prompt.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_commands.h"

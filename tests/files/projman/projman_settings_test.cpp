@@ -2,7 +2,7 @@
 // the part's exact layout, the state coming back, longer records of later writers passed over,
 // counts and lengths that do not fit refused, and worksheet records without their worksheet
 // skipped whole.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/istream.h"
 #include "files/projman/projman_browser.h"
 #include "files/projman/projman_design.h"

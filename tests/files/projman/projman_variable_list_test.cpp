@@ -2,7 +2,7 @@
 // which variables are rows and what their cells say, the sorts and hidden columns, the commands'
 // states, renaming in place, the column dialogs run from the rows, Go To Column, and the refill
 // after the worksheet changed (one per repaint). All on the window model without a display.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "files/projman/projman_commands.h"
 #include "files/projman/projman_frame.h"

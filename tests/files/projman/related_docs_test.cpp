@@ -1,7 +1,7 @@
 // The related documents' records: the list comes back whole (a path with characters outside
 // Windows-1252 with its name on disk), removals keep the indexes valid, and a list whose counts or
 // lengths do not fit its records is refused with the list kept.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/istream.h"
 #include "files/projman/projman_notify.h"
 #include "files/projman/related_docs.h"

@@ -1,6 +1,6 @@
 // Appends to the report: a session section's text, a graph's picture with two empty lines after
 // it, and the main window disabled only while the clipboard is in use.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "files/projman/report_doc.h"
 #include "graphdoc/graph_doc.h"
 #include "host/clipboard/clipboard.h"

@@ -1,7 +1,7 @@
 // The report pad's record and files: the compressed record written and read back, headers that
 // do not describe their part refused with the report kept, the older plain form, the report's
 // RTF file replaced in one step, and no temporary file left behind on any path.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/istream.h"
 #include "files/projman/report_doc.h"
 #include "files/worksheet_file/memory_stream.h"

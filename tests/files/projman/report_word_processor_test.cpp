@@ -1,6 +1,6 @@
 // The report handed to a word processor: the first free "<project>N.rtf" name, the question
 // asked the first time, the folder remembered, and failures that change nothing.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "files/projman/report_doc.h"
 #include "files/workspace/workspace.h"
 #include "host/resource/strings.h"

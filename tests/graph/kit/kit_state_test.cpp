@@ -1,5 +1,5 @@
 // Attribute caches, point mapping, text alignment, user options and the font map.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/kit_state.h"
 #include "host/gfx/gfx.h"

@@ -1,6 +1,6 @@
 // The attribute tools: what reaches the kit for line types, markers, fills and fonts, and how
 // long lines are cut.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/kit_state.h"
 #include "graph/kit/kit_tools.h"

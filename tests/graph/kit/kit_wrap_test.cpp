@@ -1,6 +1,6 @@
 // The engine's kit wrappers: text arguments, the tiles of a mesh, the text extent and the host
 // services the graph library looks up by name.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "graph/kit/kit_wrap.h"
 #include "host/exports/exports.h"
 #include "host/gfx/gfx.h"

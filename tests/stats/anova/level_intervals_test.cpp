@@ -1,5 +1,5 @@
 // The scale of the character interval charts and the guarded cosine.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "services/ksx_message.h"
 #include "stats/anova/guarded_cos.h"

@@ -2,7 +2,7 @@
 // statistics and data commands registered, and a session run in process: typed lines go in,
 // the session window's lines come out.
 #pragma once
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/dispatcher.h"
 #include "commands/command_registration.h"
 #include "services/ksx_message.h"

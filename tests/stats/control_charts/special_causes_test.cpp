@@ -1,6 +1,6 @@
 // The eight tests for special causes against a hand-written R implementation of the same rules:
 // a series built to trip the rules, and a series of 10^5 pseudo-normal points (counts equal).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "services/number_format.h"
 #include "services/output_line.h"

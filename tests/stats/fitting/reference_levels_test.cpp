@@ -1,7 +1,7 @@
 // REFERENCE pairs: the reordering of factor and response levels and the refusals.
 #include "stats/fitting/reference_levels.h"
 
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "command/argument_scanner.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"

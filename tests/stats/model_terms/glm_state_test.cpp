@@ -1,5 +1,5 @@
 // The defaults of the GLM work state.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "services/output_state.h"
 #include "stats/model_terms/glm_state.h"
 

@@ -1,5 +1,5 @@
 // Accumulation of rows into the cells of a cross-tabulation.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "services/ksx_message.h"
 #include "stats/tables/table_cells.h"

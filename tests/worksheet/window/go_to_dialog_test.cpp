@@ -1,6 +1,6 @@
 // The Go To dialog's readers of the column and row fields, on a worksheet with named columns (a
 // constant named like a column must not be taken for one).
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "worksheet/access.h"
 #include "worksheet/window/go_to_dialog.h"
 #include "worksheet/window/worksheet_frames.h"

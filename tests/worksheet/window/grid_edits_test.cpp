@@ -1,7 +1,7 @@
 // The data window's Insert Cells, Insert Rows, Insert Columns, Move Columns, Clear Cells and
 // Next/Previous Column on a small worksheet: C1 numbers with a missing value, C2 text, C3 a short
 // numeric column, each named.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"

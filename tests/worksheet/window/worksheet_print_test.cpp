@@ -1,6 +1,6 @@
 // The data window's printout: pages of the worksheet's cells as text, and the job on a PDF
 // printer.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "host/gdi/pdf_printer.h"
 #include "worksheet/access.h"

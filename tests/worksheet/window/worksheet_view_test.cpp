@@ -1,6 +1,6 @@
 // The data window's state without the window system: current cell and selection, scrolling,
 // column order, cell editing through the entry hook, drawing requests and the page of cell texts.
-#include "app/engine_reset.h"
+#include "app/startup/engine_reset.h"
 #include "base/missing_value.h"
 #include "session/line_store.h"
 #include "worksheet/access.h"
