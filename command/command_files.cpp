@@ -160,7 +160,7 @@ bool hasExtension(const std::string& name) {
     return name.find('.', lastPartStart(name)) != std::string::npos;
 }
 
-void errorLine(const std::string& text) {
+void commandFilesErrorLine(const std::string& text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
 }
 
@@ -429,7 +429,7 @@ INT4 openForReading(INT4 kind, const std::string& name, bool nameGiven) {
 // name too long to take the kind's extension is kept as given, with a note.
 bool fileNameOfKind(INT4 kind, const std::string& given, bool nameGiven, std::string& name) {
     if (nameGiven && mIsReservedDeviceName(given)) {
-        errorLine("Reserved Device Name");
+        commandFilesErrorLine("Reserved Device Name");
         return false;
     }
     const CommandFileName built = mBuildCommandFileName(kind, given, nameGiven);
@@ -468,7 +468,7 @@ void openRead(INT4 kind, INT4& unit) {
     switch (nameGiven ? mCommandFileDevice(given) : CommandDevice::File) {
     case CommandDevice::Terminal:
         if (kind != CMDFILE_DATA) {
-            errorLine(" \"TERMINAL\" is an illegal device for this command");
+            commandFilesErrorLine(" \"TERMINAL\" is an illegal device for this command");
             return;
         }
         if (mCheckKeyboardInput() == 0) {
@@ -479,14 +479,14 @@ void openRead(INT4 kind, INT4& unit) {
         return;
     case CommandDevice::Tape:
         if (kind != CMDFILE_DATA && kind != CMDFILE_WORKSHEET) {
-            errorLine("\"TAPE\" is an illegal device for this command,");
+            commandFilesErrorLine("\"TAPE\" is an illegal device for this command,");
             return;
         }
         // This system has no tape drive.
         mQueueMessage(MSG_NO_SUCH_FILE_OR_DEVICE, ERROR_MSG);
         return;
     case CommandDevice::Printer:
-        errorLine("\"PRINTER\" is an illegal device for this command");
+        commandFilesErrorLine("\"PRINTER\" is an illegal device for this command");
         return;
     case CommandDevice::File:
         break;
@@ -541,7 +541,7 @@ void openRead(INT4 kind, INT4& unit) {
         return;
     }
     if (mFindWorksheetByTitle(name.c_str()) != 0) {
-        errorLine(" A worksheet of the same name is already open... worksheet not retrieved.");
+        commandFilesErrorLine(" A worksheet of the same name is already open... worksheet not retrieved.");
         return;
     }
     // The help files stay open once opened.
@@ -554,7 +554,7 @@ void openRead(INT4 kind, INT4& unit) {
             mQueueMessage(0, ERROR_MSG);
             return;
         }
-        errorLine("File not found: " + name);
+        commandFilesErrorLine("File not found: " + name);
         return;
     }
     // A listing or an exec file is read to its end: a named pipe would hold the session until a
@@ -563,7 +563,7 @@ void openRead(INT4 kind, INT4& unit) {
     if (kind == CMDFILE_DISPLAY || kind == CMDFILE_EXEC || kind == CMDFILE_MACRO) {
         std::error_code typeError;
         if (!std::filesystem::is_regular_file(onDisk(name), typeError)) {
-            errorLine("File or device cannot be read from: " + name);
+            commandFilesErrorLine("File or device cannot be read from: " + name);
             return;
         }
     }
@@ -591,22 +591,22 @@ void openWrite(INT4 kind, INT4& unit) {
     switch (nameGiven ? mCommandFileDevice(given) : CommandDevice::File) {
     case CommandDevice::Terminal:
         if (kind != CMDFILE_DATA) {
-            errorLine(" \"TERMINAL\" is an illegal device for this command");
+            commandFilesErrorLine(" \"TERMINAL\" is an illegal device for this command");
             return;
         }
         unit = o.iTerminalUnit;
         return;
     case CommandDevice::Tape:
         if (kind != CMDFILE_DATA && kind != CMDFILE_WORKSHEET) {
-            errorLine("\"TAPE\" is an illegal device for this command,");
+            commandFilesErrorLine("\"TAPE\" is an illegal device for this command,");
             return;
         }
         // This system has no tape drive.
-        errorLine("File or device cannot be written to");
+        commandFilesErrorLine("File or device cannot be written to");
         return;
     case CommandDevice::Printer:
         if (kind != CMDFILE_LISTING) {
-            errorLine("\"PRINTER\" is an illegal device for this command");
+            commandFilesErrorLine("\"PRINTER\" is an illegal device for this command");
             return;
         }
         // The printer is reached through the print commands; the output stays in the session.
@@ -624,7 +624,7 @@ void openWrite(INT4 kind, INT4& unit) {
         return;
     }
     if (const OwnerId same = mFindWorksheetByTitle(name.c_str()); same != 0 && !mIsCurrentWorksheet(same)) {
-        errorLine(" A worksheet of the same name is already open... worksheet not saved.");
+        commandFilesErrorLine(" A worksheet of the same name is already open... worksheet not saved.");
         return;
     }
     const bool existed = found == Presence::Exists;
@@ -636,7 +636,7 @@ void openWrite(INT4 kind, INT4& unit) {
     std::error_code typeError;
     const bool regular = std::filesystem::is_regular_file(onDisk(name), typeError);
     if (existed && (!regular || host::writeAccessError(name) != 0)) {
-        errorLine("File or device cannot be written to");
+        commandFilesErrorLine("File or device cannot be written to");
         return;
     }
     if (existed && (policy == REPLACE_POLICY_REFUSE || (policy == REPLACE_POLICY_ASK && !interactive))) {
@@ -912,7 +912,7 @@ void mRewindCommandFile(INT4 unit) {
 }
 
 void mReportCommandFileError(INT4 unit) {
-    errorLine("Read error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
+    commandFilesErrorLine("Read error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
 }
 
 bool mWriteJournalLine(INT4 unit, const std::string& text) {

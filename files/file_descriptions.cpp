@@ -10,7 +10,7 @@
 
 namespace {
 
-constexpr uint32_t kReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
+constexpr uint32_t kFileDescriptionsReadMode = host::STGM_READ | host::STGM_SHARE_EXCLUSIVE;
 
 void clear(CmDescriptionInfo* d) {
     d->creator = "";
@@ -40,7 +40,8 @@ INT4 KsxGetWKSDescription(const char* path, CmDescriptionInfo* d) {
         return 0;
     clear(d);
     host::Storage* root = nullptr;
-    if (const host::HRESULT hr = host::openStorageFile(path, kReadMode, &root); hr != host::S_OK)
+    if (const host::HRESULT hr = host::openStorageFile(path, kFileDescriptionsReadMode, &root);
+        hr != host::S_OK)
         return static_cast<INT4>(hr);
     const host::HRESULT result = mReadWorksheetFileDescription(root, *d);
     root->release();
@@ -60,7 +61,8 @@ INT4 KsxGetPRJDescription(const char* path, CmDescriptionInfo* d) {
         return 0;
     clear(d);
     host::Storage* root = nullptr;
-    if (const host::HRESULT hr = host::openStorageFile(path, kReadMode, &root); hr != host::S_OK)
+    if (const host::HRESULT hr = host::openStorageFile(path, kFileDescriptionsReadMode, &root);
+        hr != host::S_OK)
         return static_cast<INT4>(hr);
     std::string creator, dates, comments;
     CmWorkSpace::mReadProjectDescription(root, creator, dates, comments);

@@ -21,7 +21,7 @@
 
 namespace {
 
-std::string upperExtension(const std::string& path) {
+std::string openByNameUpperExtension(const std::string& path) {
     const std::string name = std::filesystem::path(path).filename().string();
     const std::size_t dot = name.find_last_of('.');
     if (dot == std::string::npos)
@@ -45,7 +45,7 @@ bool quotable(const std::string& path) {
 std::string mCommandTextForFile(const std::string& path) {
     if (!quotable(path))
         return {};
-    const std::string ext = upperExtension(path);
+    const std::string ext = openByNameUpperExtension(path);
     // The system's own files are retrieved by commands that add their extension to a name
     // without one; a final period keeps the name as it is on disk.
     const std::string retrieved = ext.empty() && !host::hasNoExtensionMark(path) ? path + "." : path;

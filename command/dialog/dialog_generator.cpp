@@ -143,7 +143,7 @@ bool isVariableReference(const std::string& token) {
     return true;
 }
 
-std::string quoted(const std::string& text, char quote) {
+std::string itemQuoted(const std::string& text, char quote) {
     std::string out(1, quote);
     for (char c : text) {
         out += c;
@@ -189,7 +189,7 @@ std::string scanItem(const std::string& text, std::size_t& i) {
     }
     const std::string token = text.substr(start, i - start);
     if (token[0] == '*' || (isNameStart(token[0]) && !isVariableReference(token)))
-        return quoted(token, '\'');
+        return itemQuoted(token, '\'');
     return token;
 }
 
@@ -250,7 +250,7 @@ INT2 emitNameEntry(int kind, int number, const std::string& name) {
     entry += letter;
     entry += std::to_string(number);
     entry += " = ";
-    entry += quoted(name, '\'');
+    entry += itemQuoted(name, '\'');
     result = static_cast<INT2>(result + mEmitCommandText(1, entry));
     ++g.nameEntries;
     return result;
@@ -644,7 +644,7 @@ INT2 mEmitQuotedText(const std::string& text, char quote) {
     std::string inner = text;
     if (inner.size() >= 2 && inner.front() == quote && inner.back() == quote)
         inner = inner.substr(1, inner.size() - 2);
-    const std::string written = quoted(inner, quote);
+    const std::string written = itemQuoted(inner, quote);
     bool widened = false;
     const int reserve = g.noContinuation ? 0 : 2;
     if (!makeRoom(2, static_cast<int>(written.size()), reserve, widened)) {

@@ -20,9 +20,9 @@ namespace {
 std::array<std::string, kMaxTableDialogs> g_files;
 
 // ---- writing ----
-class Writer {
+class TableSavedWriter {
 public:
-    explicit Writer(CmSavedBook& b) : b_(b) {}
+    explicit TableSavedWriter(CmSavedBook& b) : b_(b) {}
     std::size_t put(int64_t v) {
         b_.ints.push_back(static_cast<int32_t>(v));
         return b_.ints.size() - 1;
@@ -51,7 +51,7 @@ int indexOf(const std::vector<CmTableHandle>& list, CmTableHandle h) {
     return -1;
 }
 
-void writeColumn(Writer& w, const CmDialogTableColumn& c, const std::vector<CmTableHandle>& list) {
+void writeColumn(TableSavedWriter& w, const CmDialogTableColumn& c, const std::vector<CmTableHandle>& list) {
     w.put(c.storage);
     w.put(c.rowCt);
     w.put(c.touched ? 1 : 0);
@@ -130,9 +130,9 @@ struct SavedData {
     std::vector<SavedTable> tables;
 };
 
-class Reader {
+class TableSavedReader {
 public:
-    explicit Reader(const CmSavedBook& b) : b_(b) {}
+    explicit TableSavedReader(const CmSavedBook& b) : b_(b) {}
     bool ok() const { return ok_; }
     int32_t at(int64_t i) {
         if (i < 0 || i >= static_cast<int64_t>(b_.ints.size())) {
@@ -196,7 +196,7 @@ private:
 
 constexpr int64_t kMaxSavedRows = 100000000;
 
-bool readColumn(Reader& r, int64_t position, int tables, SavedColumn& c) {
+bool readColumn(TableSavedReader& r, int64_t position, int tables, SavedColumn& c) {
     r.seek(position);
     c.storage = static_cast<int16_t>(r.next());
     const int64_t rows = r.next();
@@ -255,7 +255,7 @@ bool readColumn(Reader& r, int64_t position, int tables, SavedColumn& c) {
     return r.ok();
 }
 
-bool readTable(Reader& r, int64_t position, int tables, SavedTable& t) {
+bool readTable(TableSavedReader& r, int64_t position, int tables, SavedTable& t) {
     r.seek(position);
     const int64_t rows = r.next();
     const int64_t statusAt = r.next();
@@ -299,7 +299,7 @@ bool readTable(Reader& r, int64_t position, int tables, SavedTable& t) {
 }
 
 bool readBook(const CmSavedBook& book, SavedData& data) {
-    Reader r(book);
+    TableSavedReader r(book);
     if (book.ints.size() < 7 || r.at(0) != static_cast<int32_t>(book.ints.size()) ||
         r.at(1) != static_cast<int32_t>(book.texts.size()))
         return false;
@@ -411,7 +411,7 @@ bool mSaveTableBook(CmSavedBook& book) {
     const std::vector<CmTableHandle> list = mTableList();
     if (list.empty())
         return false;
-    Writer w(book);
+    TableSavedWriter w(book);
     const CmTableBookState& s = mTableBookState();
     w.put(-1);
     w.put(-1);

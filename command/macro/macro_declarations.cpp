@@ -13,16 +13,16 @@
 namespace {
 
 // Names of macro variables hold at most 8 characters.
-constexpr std::size_t kNameLimit = 8;
+constexpr std::size_t kMacroDeclarationsNameLimit = 8;
 constexpr INT4 kTokenLimit = 1000;
 
-struct Token {
+struct MacroDeclarationsToken {
     INT4 type = MACRO_TOKEN_END;
     std::string text;
 };
 
-Token nextToken(const std::string& line, INT4& position) {
-    Token t;
+MacroDeclarationsToken nextToken(const std::string& line, INT4& position) {
+    MacroDeclarationsToken t;
     char buffer[kMacroLineWidth + 1];
     INT4 length = 0;
     double value = 0.0;
@@ -44,7 +44,7 @@ bool atLineEnd(const std::string& line, INT4 position) {
 }
 
 // "&" as the last character, or "+" read as the first of a final "++" (the second is skipped).
-bool continues(const std::string& line, const Token& t, INT4& position) {
+bool continues(const std::string& line, const MacroDeclarationsToken& t, INT4& position) {
     if (t.text == "&")
         return atLineEnd(line, position);
     if (t.text == "+" && static_cast<std::size_t>(position) <= line.size() &&
@@ -69,9 +69,9 @@ Name readName(const std::string& text) {
     n.suffix = suffix;
     if (suffix == -1)
         n.suffixName = mUpperAscii(text.substr(static_cast<std::size_t>(nameLength) + 1));
-    if (n.stem.size() > kNameLimit) {
+    if (n.stem.size() > kMacroDeclarationsNameLimit) {
         mMacroReportError(1, 0, 4, n.stem);
-        n.stem.resize(kNameLimit);
+        n.stem.resize(kMacroDeclarationsNameLimit);
     }
     return n;
 }
@@ -118,7 +118,7 @@ void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, M
     for (INT4 n = 0; n < kTokenLimit; ++n) {
         if (failed())
             break;
-        const Token t = nextToken(line, position);
+        const MacroDeclarationsToken t = nextToken(line, position);
         if (t.type == MACRO_TOKEN_END) {
             if (onSubcommandLine) {
                 mLinePutText("** NOTE ** Subcommand " + subcommand + " does not end in . or ;");
@@ -156,7 +156,7 @@ void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, M
             entries.push_back({98, "", -1, -1, false});
         } else if (t.text == "-") {
             MacroTemplateEntry& argument = entries.back();
-            Token end = nextToken(line, position);
+            MacroDeclarationsToken end = nextToken(line, position);
             if (continues(line, end, position) && next(info)) {
                 line = info.text;
                 position = 1;
@@ -194,7 +194,7 @@ void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, M
                 break;
             line = info.text;
             position = 1;
-            const Token name = nextToken(line, position);
+            const MacroDeclarationsToken name = nextToken(line, position);
             if (name.type != MACRO_TOKEN_NAME) {
                 mMacroReportError(19, 0, 4, line);
                 break;
@@ -249,7 +249,7 @@ bool mMacroReadDeclarations(MacroLineInfo& info, const MacroNextLine& next, Macr
         if (info.word == "STORED")
             nextToken(line, position);
         for (INT4 n = 0; n < kTokenLimit && !failed(); ++n) {
-            const Token t = nextToken(line, position);
+            const MacroDeclarationsToken t = nextToken(line, position);
             if (t.type == MACRO_TOKEN_END)
                 break;
             if (t.type == MACRO_TOKEN_CHAR && continues(line, t, position)) {
@@ -290,9 +290,9 @@ bool mMacroReadDeclarations(MacroLineInfo& info, const MacroNextLine& next, Macr
                         break;
                     }
                     const INT4 before = position;
-                    const Token dash = nextToken(line, position);
+                    const MacroDeclarationsToken dash = nextToken(line, position);
                     if (dash.text == "-") {
-                        const Token end = nextToken(line, position);
+                        const MacroDeclarationsToken end = nextToken(line, position);
                         const Name to = end.type == MACRO_TOKEN_NAME ? readName(end.text) : Name{};
                         if (end.type != MACRO_TOKEN_NAME) {
                             mMacroReportError(30, 0, 4, line);
@@ -321,12 +321,12 @@ bool mMacroReadDeclarations(MacroLineInfo& info, const MacroNextLine& next, Macr
             table.push_back({code, name.stem, name.suffix, name.suffix});
             checkDuplicateDeclaration(routine);
             const INT4 before = position;
-            const Token dash = nextToken(line, position);
+            const MacroDeclarationsToken dash = nextToken(line, position);
             if (dash.text != "-") {
                 position = before;
                 continue;
             }
-            Token end = nextToken(line, position);
+            MacroDeclarationsToken end = nextToken(line, position);
             if (continues(line, end, position)) {
                 MacroLineInfo more;
                 if (!next(more))

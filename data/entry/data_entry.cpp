@@ -49,7 +49,7 @@ namespace {
 
 // Display classes of the worksheet's variables.
 constexpr INT4 kClassFixed = 1;
-constexpr INT4 kClassDateTime = 3;
+constexpr INT4 kDataEntryClassDateTime = 3;
 
 constexpr INT4 kDataEntryMaxSubcommandLines = 5000;
 constexpr INT4 kMaxRecordWidth = 2048;
@@ -61,7 +61,7 @@ constexpr INT4 kShownRowNumbers = 10;
 constexpr INT4 kPlainMissLimit = 4;
 
 enum : INT4 {
-    KEY_FORMAT = 4,
+    DATA_ENTRY_KEY_FORMAT = 4,
     KEY_NOBS,
     KEY_FILE,
     KEY_SKIP,
@@ -71,8 +71,8 @@ enum : INT4 {
     KEY_ALPHA,
     KEY_DECIMAL,
 };
-constexpr char kWords[] = "FORMNOBSFILESKIPTAB TABSNONAALPHDECI";
-constexpr INT4 kCodes[] = {PATTERN_OWN_SCAN, 1115, PATTERN_OWN_SCAN, 1115, 0, 0, 0, 1916, 11159};
+constexpr char kDataEntryWords[] = "FORMNOBSFILESKIPTAB TABSNONAALPHDECI";
+constexpr INT4 kDataEntryCodes[] = {PATTERN_OWN_SCAN, 1115, PATTERN_OWN_SCAN, 1115, 0, 0, 0, 1916, 11159};
 
 enum class Kind { Read, Set, Insert };
 
@@ -195,7 +195,7 @@ bool storeColumn(INT4 column, ColumnData& data) {
                 g_CellStore.setReal(offset + ++r, v);
             std::vector<double>().swap(block);
         }
-        if (mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime)
+        if (mGetVarFormatClass(COLUMN_VARIABLE, column) == kDataEntryClassDateTime)
             mSetVarFormatClass(COLUMN_VARIABLE, column, kClassFixed);
     }
     mSetRCMissingCt(COLUMN_VARIABLE, column, -1);
@@ -205,7 +205,7 @@ bool storeColumn(INT4 column, ColumnData& data) {
 void setTimeClass(INT4 column, const FormatItem& item) {
     const UINT4 pattern[3] = {static_cast<UINT4>(item.word3), static_cast<UINT4>(item.word4),
                               static_cast<UINT4>(item.word5)};
-    mSetVarFormatClass(COLUMN_VARIABLE, column, kClassDateTime);
+    mSetVarFormatClass(COLUMN_VARIABLE, column, kDataEntryClassDateTime);
     mSetVarTimePattern(COLUMN_VARIABLE, column, pattern);
     mSetVarAutoFormat(COLUMN_VARIABLE, column, 0);
 }
@@ -474,10 +474,10 @@ bool takeFormat(INT4& last) {
 }
 
 // One subcommand; false when the reader stops.
-bool takeSubcommand(INT4 keyword, INT4& last) {
+bool dataEntryTakeSubcommand(INT4 keyword, INT4& last) {
     const bool setOrInsert = E.kind != Kind::Read;
     switch (keyword) {
-    case KEY_FORMAT:
+    case DATA_ENTRY_KEY_FORMAT:
         g_FreeReadState.formattedData = true;
         return takeFormat(last);
     case KEY_NOBS:
@@ -561,9 +561,9 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
     }
 }
 
-bool readSubcommands() {
-    const SubcommandLines read =
-        mReadDataSubcommands(kWords, kCodes, 9, kDataEntryMaxSubcommandLines, takeSubcommand);
+bool dataEntryReadSubcommands() {
+    const SubcommandLines read = mReadDataSubcommands(kDataEntryWords, kDataEntryCodes, 9,
+                                                      kDataEntryMaxSubcommandLines, dataEntryTakeSubcommand);
     if (read == SubcommandLines::Aborted)
         E.echo = false;
     return read == SubcommandLines::Ended;
@@ -1483,7 +1483,7 @@ void setFreeFormatColumn(INT4 column) {
     values.appendRows(column, after + 1, rows - after);
     const INT4 count = values.size();
     if (values.storeAsColumn(column)) {
-        if (mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime)
+        if (mGetVarFormatClass(COLUMN_VARIABLE, column) == kDataEntryClassDateTime)
             mSetVarFormatClass(COLUMN_VARIABLE, column, kClassFixed);
         mSetRCMissingCt(COLUMN_VARIABLE, column, -1);
     }
@@ -1539,7 +1539,8 @@ void mSetColumnData() {
             values.numbers.insert(values.numbers.end(), old.numbers.begin() + after, old.numbers.end());
         }
     }
-    const bool timeColumn = !values.text && mGetVarFormatClass(COLUMN_VARIABLE, column) == kClassDateTime &&
+    const bool timeColumn = !values.text &&
+                            mGetVarFormatClass(COLUMN_VARIABLE, column) == kDataEntryClassDateTime &&
                             mGetRCRowCt(COLUMN_VARIABLE, column) == values.size();
     // Storing lets the blocks of values go: their count is taken first.
     const INT4 rows = values.size();
@@ -1631,7 +1632,7 @@ void mReadDataEntryCommand(INT4&) {
             E.columns.push_back(column);
         }
     }
-    if (mAreSubcommands() != 0 && !readSubcommands())
+    if (mAreSubcommands() != 0 && !dataEntryReadSubcommands())
         return;
     if (mGetErrorCount() > 0)
         return;

@@ -33,7 +33,7 @@ constexpr std::size_t kMaxQuotedName = 31;
 
 enum : INT4 {
     TOKEN_ERROR = -1,
-    TOKEN_VALUE = 1,
+    SET_SCANNER_TOKEN_VALUE = 1,
     TOKEN_OPEN = 2,
     TOKEN_CLOSE = 3,
     TOKEN_COLON = 4,
@@ -133,7 +133,7 @@ private:
     // Makes `token` the missing value that stands for a value the line holds but that cannot be
     // read, and counts it.
     void unreadable(SetToken& token) {
-        token.kind = TOKEN_VALUE;
+        token.kind = SET_SCANNER_TOKEN_VALUE;
         token.value = kMissingValue;
         token.state = STATE_MISSING;
         token.skipped = true;
@@ -239,7 +239,7 @@ bool SetLineScanner::factorOrValue(SetToken& token) {
         token.kind = TOKEN_OPEN;
         return true;
     }
-    token.kind = TOKEN_VALUE;
+    token.kind = SET_SCANNER_TOKEN_VALUE;
     return true;
 }
 
@@ -408,7 +408,7 @@ SetToken SetLineScanner::mNextSetToken() {
             pos_ += c == '*' ? 1 : 3;
             if (pos_ < line_.size() && line_[pos_] == '(')
                 return error(SET_BAD_CHARACTER, t.start);
-            t.kind = TOKEN_VALUE;
+            t.kind = SET_SCANNER_TOKEN_VALUE;
             t.value = kMissingValue;
             t.state = STATE_MISSING;
             break;
@@ -482,7 +482,7 @@ bool SetLineScanner::thru(const SetToken& colon) {
     // Text where the end value belongs is no value (it is not passed over as elsewhere).
     if (end.kind == TOKEN_LINE_END && !end.skipped)
         return refuse(SET_THRU_CONTINUED);
-    if (end.kind != TOKEN_VALUE || end.skipped || end.state == STATE_MISSING)
+    if (end.kind != SET_SCANNER_TOKEN_VALUE || end.skipped || end.state == STATE_MISSING)
         return refuse(SET_ILLEGAL_THRU);
     double step = 1;
     const SetToken slash = mNextSetToken();
@@ -496,7 +496,8 @@ bool SetLineScanner::thru(const SetToken& colon) {
             target().cut(start);
             return false;
         }
-        if (increment.kind != TOKEN_VALUE || increment.skipped || increment.state == STATE_MISSING)
+        if (increment.kind != SET_SCANNER_TOKEN_VALUE || increment.skipped ||
+            increment.state == STATE_MISSING)
             return refuse(SET_ILLEGAL_THRU);
         step = increment.value;
         if (step == 0)

@@ -21,7 +21,7 @@
 namespace {
 
 // The current line of the statement buffer without its trailing blanks.
-std::string bufferLine() {
+std::string letCommandBufferLine() {
     const FreeReadState& r = g_FreeReadState;
     INT4 length = std::clamp<INT4>(r.lineLength, 0, static_cast<INT4>(sizeof r.lineBuffer));
     while (length > 0 && (r.lineBuffer[length - 1] == ' ' || r.lineBuffer[length - 1] == '\0'))
@@ -38,7 +38,7 @@ bool readContinuationLine(std::string& line) {
     s.iReaderMode = mode;
     if (s.bEndOfInput > 0)
         return false;
-    line = bufferLine();
+    line = letCommandBufferLine();
     return true;
 }
 
@@ -74,7 +74,7 @@ INT4 mExecuteLetStatement(INT4 execute, INT4 report) {
         return 0;
     }
     LetSource source;
-    source.firstLine = bufferLine();
+    source.firstLine = letCommandBufferLine();
     source.nextLine = readContinuationLine;
     source.macroRunning = g_iMacroLevel > 0;
     source.conditionColumn = g_iConditionColumn;

@@ -21,7 +21,7 @@
 namespace {
 
 constexpr double kMissing = kMissingValue;
-constexpr double kE = 2.718281828459045;
+constexpr double kLetFunctionsE = 2.718281828459045;
 
 LetOperand at(const LetToken& t) {
     LetOperand op;
@@ -234,7 +234,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         s.pushNumber(std::numbers::pi, where);
         return;
     case 43:
-        s.pushNumber(kE, where);
+        s.pushNumber(kLetFunctionsE, where);
         return;
     case 44:
         s.pushNumber(kMissing, where);

@@ -26,7 +26,7 @@
 namespace {
 
 constexpr std::size_t kMaxEntries = 50;
-constexpr INT4 kMaxText = 80;
+constexpr INT4 kCodeCommandMaxText = 80;
 
 enum class Tok { Number, Open, Close, Colon, Column, End, Dash, Text };
 
@@ -141,8 +141,8 @@ private:
         if (r.tokenKind == kTextTokenKind) {
             t.kind = Tok::Text;
             t.text = mLoadTextFromWords(static_cast<INT4>(r.tokenValue));
-            if (t.text.size() > static_cast<std::size_t>(kMaxText))
-                t.text.resize(kMaxText);
+            if (t.text.size() > static_cast<std::size_t>(kCodeCommandMaxText))
+                t.text.resize(kCodeCommandMaxText);
             return true;
         }
         switch (r.tokenKind) {
@@ -356,7 +356,7 @@ ColumnValues codeColumn(const Table& table, const ColumnValues& in, INT4 width, 
         return out;
     }
     for (const std::string& v : in.texts) {
-        const std::string_view value = codeTrimmed(std::string_view(v).substr(0, kMaxText));
+        const std::string_view value = codeTrimmed(std::string_view(v).substr(0, kCodeCommandMaxText));
         const Entry* hit = nullptr;
         for (const Entry& e : table.entries)
             if (codeTrimmed(e.text) == value) {

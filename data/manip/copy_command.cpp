@@ -29,8 +29,8 @@ CopyState g_CopyState;
 namespace {
 
 constexpr INT4 kCopyCommandMaxSubcommandLines = 10000;
-constexpr char kWords[] = "OMITUSE ";
-constexpr INT4 kCodes[] = {PATTERN_OWN_SCAN, PATTERN_OWN_SCAN};
+constexpr char kCopyCommandWords[] = "OMITUSE ";
+constexpr INT4 kCopyCommandCodes[] = {PATTERN_OWN_SCAN, PATTERN_OWN_SCAN};
 enum : INT4 { KEY_OMIT = SUBC_FIRST_KEYWORD, KEY_USE };
 
 enum : INT4 {
@@ -199,8 +199,8 @@ void readSubcommands(CopyState& s) {
         return;
     }
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
+        .words = kCopyCommandWords,
+        .codes = kCopyCommandCodes,
         .count = 2,
         .maxLines = kCopyCommandMaxSubcommandLines,
         .onKeyword =

@@ -24,7 +24,7 @@
 
 namespace {
 
-constexpr INT4 kMaxGroups = 50;
+constexpr INT4 kSplitCommandMaxGroups = 50;
 
 // The options of SPLIT, built for one command.
 struct CmSplitCommand {
@@ -98,10 +98,10 @@ bool CmSplitCommand::execute() {
     if (static_cast<INT4>(rows.size()) < n)
         mQueueMessageArgsUnique(g_MessageCollector, MSG_ROWS_EXCLUDED_MISSING_BY, MSG_TO_SESSION, NOTE_MSG,
                                 {n - static_cast<INT4>(rows.size())});
-    const RowGroups groups = mGroupRows(byColumns, byValues, rows, kMaxGroups);
+    const RowGroups groups = mGroupRows(byColumns, byValues, rows, kSplitCommandMaxGroups);
     if (groups.tooMany) {
         mQueueMessageArgsUnique(g_MessageCollector, MSG_SPLIT_TOO_MANY_GROUPS, MSG_TO_SESSION, ERROR_MSG,
-                                {kMaxGroups});
+                                {kSplitCommandMaxGroups});
         return false;
     }
     std::vector<INT4> columnNumbers;

@@ -156,7 +156,7 @@ struct QueryDialog {
 
 // ---- the row-condition dialog ----
 
-bool isBlank(const std::string& text) {
+bool odbcQueryDialogIsBlank(const std::string& text) {
     return text.find_first_not_of(" \t") == std::string::npos;
 }
 
@@ -335,7 +335,7 @@ bool mRunODBCConnectionDialog(std::string& connection) {
     std::string chosen;
     auto accept = [&] {
         std::string text = host::windowTitle(host::childById(dialog, IDC_ODBC_CONNECTION));
-        if (isBlank(text)) {
+        if (odbcQueryDialogIsBlank(text)) {
             const int index = host::listSelection(dialog, IDC_ODBC_SOURCES);
             if (index < 0 || index >= static_cast<int>(names.size())) {
                 mMessageBeep(0);

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr INT4 kMaxRecordWidth = 2048;
+constexpr INT4 kTimeFormatSubcommandMaxRecordWidth = 2048;
 constexpr INT4 kMaxFormatItems = 1000;
 
 // Continuation lines of the FORMAT text.
@@ -46,8 +46,9 @@ bool mReadTimeFormatSubcommand(bool interactiveTerminal, bool& last) {
         mPutErrorLine("Number of columns does not match format.");
         return false;
     }
-    if (result.recordWidth > kMaxRecordWidth) {
-        mPutErrorLine("Input line exceeds maximum length of " + std::to_string(kMaxRecordWidth) + ".");
+    if (result.recordWidth > kTimeFormatSubcommandMaxRecordWidth) {
+        mPutErrorLine("Input line exceeds maximum length of " +
+                      std::to_string(kTimeFormatSubcommandMaxRecordWidth) + ".");
         mQueueMessage(0, ERROR_MSG);
         return false;
     }

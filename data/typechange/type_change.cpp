@@ -38,10 +38,10 @@ void mResetTypeChangeState() {
 
 namespace {
 
-TypeChangeState& T = g_TypeChange;
+TypeChangeState& TypeChangeT = g_TypeChange;
 
 constexpr INT4 kTypeChangeMaxSubcommandLines = 30000;
-constexpr INT4 kMaxTextWidth = 80;
+constexpr INT4 kTypeChangeMaxTextWidth = 80;
 constexpr INT4 kDefaultMaximumWidth = 8;
 constexpr INT4 kMaxSignificant = 6;
 
@@ -64,7 +64,7 @@ bool isDateTime(INT4 column) {
     return mIsVarDateTime(COLUMN_VARIABLE, column) != 0;
 }
 
-bool isText(INT4 column) {
+bool typeChangeIsText(INT4 column) {
     return mGetRCCharCtByRef(COLUMN_VARIABLE, column) > 0;
 }
 
@@ -74,7 +74,7 @@ INT4 rowsOf(INT4 column) {
 
 // The two column arguments of every type-change command; false with the message queued.
 bool readColumns() {
-    T = TypeChangeState{};
+    TypeChangeT = TypeChangeState{};
     const INT4 count = mGetArgCount();
     if (count < 2) {
         mQueueMessage(MSG_TOO_FEW_ARGUMENTS, ERROR_MSG);
@@ -88,9 +88,9 @@ bool readColumns() {
         mQueueMessage(MSG_COLUMN_EXPECTED, ERROR_MSG);
         return false;
     }
-    T.input = mGetArgId(1);
-    T.output = mGetArgId(2);
-    if (rowsOf(T.input) < 1) {
+    TypeChangeT.input = mGetArgId(1);
+    TypeChangeT.output = mGetArgId(2);
+    if (rowsOf(TypeChangeT.input) < 1) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return false;
     }
@@ -125,7 +125,7 @@ void readTypeChangeSubcommands(const char* words, const INT4* codes, INT4 count,
             },
     });
     if (end != SubcommandEnd::Finished)
-        T.readerFailed = true;
+        TypeChangeT.readerFailed = true;
 }
 
 INT4 integerArgument() {
@@ -140,15 +140,15 @@ constexpr char kTextWidthWords[] = "WIDTMAXW";
 constexpr INT4 kTextWidthCodes[] = {kOnePositive, kOnePositive};
 
 void setWidth() {
-    T.width = integerArgument();
-    T.widthGiven = true;
-    T.maximumWidthGiven = false;
+    TypeChangeT.width = integerArgument();
+    TypeChangeT.widthGiven = true;
+    TypeChangeT.maximumWidthGiven = false;
 }
 
 void setMaximumWidth() {
-    T.maximumWidth = integerArgument();
-    T.maximumWidthGiven = true;
-    T.widthGiven = false;
+    TypeChangeT.maximumWidth = integerArgument();
+    TypeChangeT.maximumWidthGiven = true;
+    TypeChangeT.widthGiven = false;
 }
 
 bool numberTextKeyword(INT4 keyword) {
@@ -157,18 +157,18 @@ bool numberTextKeyword(INT4 keyword) {
         setWidth();
         break;
     case 2:
-        T.significant = integerArgument();
-        if (T.significant > kMaxSignificant) {
-            T.significant = kMaxSignificant;
+        TypeChangeT.significant = integerArgument();
+        if (TypeChangeT.significant > kMaxSignificant) {
+            TypeChangeT.significant = kMaxSignificant;
             note("The maximum number of significant digits is 6.");
         }
-        T.significantGiven = true;
-        T.decimalsGiven = false;
+        TypeChangeT.significantGiven = true;
+        TypeChangeT.decimalsGiven = false;
         break;
     case 3:
-        T.decimals = integerArgument();
-        T.decimalsGiven = true;
-        T.significantGiven = false;
+        TypeChangeT.decimals = integerArgument();
+        TypeChangeT.decimalsGiven = true;
+        TypeChangeT.significantGiven = false;
         break;
     case 4:
         setMaximumWidth();
@@ -180,8 +180,8 @@ bool numberTextKeyword(INT4 keyword) {
         INT4 used = 0;
         mGetTextRefField(ref, length, text.data(), used);
         text.resize(static_cast<std::size_t>(std::clamp<INT4>(used, 0, length)));
-        T.missingText = text;
-        T.missingTextGiven = true;
+        TypeChangeT.missingText = text;
+        TypeChangeT.missingTextGiven = true;
         break;
     }
     default:
@@ -226,26 +226,27 @@ constexpr INT4 kNoArguments[kFieldWordCount] = {kNone, kNone, kNone, kNone, kNon
 
 // The year's form: the last field must be the year of the list in use.
 bool yearForm(INT4 keyword, INT4 fourDigits, INT4 twoDigits) {
-    if (T.fields.empty() || (T.fields.back() != fourDigits && T.fields.back() != twoDigits)) {
+    if (TypeChangeT.fields.empty() ||
+        (TypeChangeT.fields.back() != fourDigits && TypeChangeT.fields.back() != twoDigits)) {
         const std::string_view text = "TWOD and FOUR follow YEAR.";
         mPutErrorLine(static_cast<INT4>(text.size()), text);
         return false;
     }
-    T.fields.back() = keyword == kFieldKeywordCount + 1 ? twoDigits : fourDigits;
+    TypeChangeT.fields.back() = keyword == kFieldKeywordCount + 1 ? twoDigits : fourDigits;
     return true;
 }
 
 bool textFieldKeyword(INT4 keyword) {
     if (keyword > kFieldKeywordCount)
         return yearForm(keyword, TEXT_FIELD_YEAR, TEXT_FIELD_YEAR_TWO_DIGITS);
-    T.fields.push_back(kTextFieldCodes[keyword - 1]);
+    TypeChangeT.fields.push_back(kTextFieldCodes[keyword - 1]);
     return true;
 }
 
 bool numberFieldKeyword(INT4 keyword) {
     if (keyword > kFieldKeywordCount)
         return yearForm(keyword, NUMBER_FIELD_YEAR, NUMBER_FIELD_YEAR_TWO_DIGITS);
-    T.fields.push_back(kNumberFieldCodes[keyword - 1]);
+    TypeChangeT.fields.push_back(kNumberFieldCodes[keyword - 1]);
     return true;
 }
 
@@ -337,7 +338,7 @@ bool readNumberField(const std::string& text, INT4 row, INT4 column, double& val
     FreeReadState& r = g_FreeReadState;
     FreeReadState saved = r;
     std::memset(r.lineBuffer, ' ', sizeof r.lineBuffer);
-    const INT4 length = std::min<INT4>(static_cast<INT4>(text.size()), kMaxTextWidth);
+    const INT4 length = std::min<INT4>(static_cast<INT4>(text.size()), kTypeChangeMaxTextWidth);
     std::memcpy(r.lineBuffer, text.data(), static_cast<std::size_t>(length));
     INT4 errors = 0;
     mReadFieldNumber(true, 1, length, 0, row, column, errors);
@@ -372,10 +373,10 @@ std::string twoDigits(INT4 n) {
 
 // An element of the date/time service: its number, and its text without trailing blanks.
 INT4 element(double value, INT4 code, std::string* text = nullptr) {
-    char field[kMaxTextWidth] = {};
-    const INT4 number = mFormatTimePartF(value, code, kMaxTextWidth, field);
+    char field[kTypeChangeMaxTextWidth] = {};
+    const INT4 number = mFormatTimePartF(value, code, kTypeChangeMaxTextWidth, field);
     if (text != nullptr)
-        *text = mTrimmedRight(std::string(field, kMaxTextWidth));
+        *text = mTrimmedRight(std::string(field, kTypeChangeMaxTextWidth));
     return number;
 }
 
@@ -396,9 +397,9 @@ void mReadNumericToTextArgs() {
 void mReadToTextArgs() {
     if (!readColumns())
         return;
-    if (isDateTime(T.input))
+    if (isDateTime(TypeChangeT.input))
         readTypeChangeSubcommands(kTextFieldWords, kNoArguments, kFieldWordCount, textFieldKeyword);
-    else if (isText(T.input))
+    else if (typeChangeIsText(TypeChangeT.input))
         readTypeChangeSubcommands(kTextWidthWords, kTextWidthCodes, 2, textWidthKeyword);
     else
         readTypeChangeSubcommands(kNumberTextWords, kNumberTextCodes, 5, numberTextKeyword);
@@ -407,7 +408,7 @@ void mReadToTextArgs() {
 void mReadToDateTimeArgs() {
     if (!readColumns())
         return;
-    if (isText(T.input))
+    if (typeChangeIsText(TypeChangeT.input))
         readTypeChangeSubcommands(kFormatWords, kFormatCodes, 1, formatKeyword);
     else
         readNoSubcommands();
@@ -416,7 +417,7 @@ void mReadToDateTimeArgs() {
 void mReadToNumericArgs() {
     if (!readColumns())
         return;
-    if (isDateTime(T.input))
+    if (isDateTime(TypeChangeT.input))
         readTypeChangeSubcommands(kNumberFieldWords, kNoArguments, kFieldWordCount, numberFieldKeyword);
     else
         readNoSubcommands();
@@ -425,14 +426,14 @@ void mReadToNumericArgs() {
 // ---- executors ----
 
 void mConvertTextToNumeric(CellStore& store) {
-    if (T.readerFailed)
+    if (TypeChangeT.readerFailed)
         return;
-    if (!isText(T.input)) {
+    if (!typeChangeIsText(TypeChangeT.input)) {
         note("Input column is already numeric.");
-        storeNumbers(T.output, numericValues(T.input, store), store);
+        storeNumbers(TypeChangeT.output, numericValues(TypeChangeT.input, store), store);
         return;
     }
-    const std::vector<std::string> texts = textValues(T.input, store);
+    const std::vector<std::string> texts = textValues(TypeChangeT.input, store);
     std::vector<double> values(texts.size(), kMissingValue);
     INT4 failures = 0;
     mResetFieldReports();
@@ -440,31 +441,35 @@ void mConvertTextToNumeric(CellStore& store) {
         if (texts[r] == "*")
             continue;
         if (texts[r].find_first_not_of(' ') == std::string::npos ||
-            !readNumberField(texts[r], static_cast<INT4>(r + 1), T.input, values[r]))
+            !readNumberField(texts[r], static_cast<INT4>(r + 1), TypeChangeT.input, values[r]))
             ++failures;
     }
-    if (storeNumbers(T.output, values, store))
+    if (storeNumbers(TypeChangeT.output, values, store))
         reportConversionFailures(failures);
 }
 
 void mConvertToText(CellStore& store) {
-    if (T.readerFailed)
+    if (TypeChangeT.readerFailed)
         return;
-    INT4 maximumWidth = T.maximumWidthGiven ? std::min(T.maximumWidth, kMaxTextWidth) : kDefaultMaximumWidth;
-    INT4 width = T.width;
-    if (T.widthGiven && width > kMaxTextWidth) {
-        width = kMaxTextWidth;
+    INT4 maximumWidth = TypeChangeT.maximumWidthGiven
+                            ? std::min(TypeChangeT.maximumWidth, kTypeChangeMaxTextWidth)
+                            : kDefaultMaximumWidth;
+    INT4 width = TypeChangeT.width;
+    if (TypeChangeT.widthGiven && width > kTypeChangeMaxTextWidth) {
+        width = kTypeChangeMaxTextWidth;
         note("Maximum width is 80.");
     }
-    if (isText(T.input)) {
+    if (typeChangeIsText(TypeChangeT.input)) {
         note("Input column is already text.");
-        if (!T.widthGiven)
-            width = std::min(maximumWidth, mGetRCCharCtByRef(COLUMN_VARIABLE, T.input));
-        storeTexts(T.output, textValues(T.input, store), width, store);
+        if (!TypeChangeT.widthGiven)
+            width = std::min(maximumWidth, mGetRCCharCtByRef(COLUMN_VARIABLE, TypeChangeT.input));
+        storeTexts(TypeChangeT.output, textValues(TypeChangeT.input, store), width, store);
         return;
     }
-    const std::vector<double> values = numericValues(T.input, store);
-    const INT4 significant = T.significantGiven ? T.significant : T.decimalsGiven ? 1 : kMaxSignificant;
+    const std::vector<double> values = numericValues(TypeChangeT.input, store);
+    const INT4 significant = TypeChangeT.significantGiven ? TypeChangeT.significant
+                             : TypeChangeT.decimalsGiven  ? 1
+                                                          : kMaxSignificant;
     double lo = 0.0, hi = 0.0;
     mMinMaxIgnoringMissing(values.data(), static_cast<INT4>(values.size()), lo, hi);
     if (lo == kMissingValue)
@@ -475,27 +480,28 @@ void mConvertToText(CellStore& store) {
         mDecimalsForValue(values.data(), static_cast<INT4>(values.size()), exponent, largest);
         mFormatNumberEngine(largest, significant, integerDigits, decimals);
     }
-    decimals = T.decimalsGiven ? T.decimals : std::max(0, std::min({decimals, 7, -exponent}));
-    if (!T.widthGiven) {
+    decimals =
+        TypeChangeT.decimalsGiven ? TypeChangeT.decimals : std::max(0, std::min({decimals, 7, -exponent}));
+    if (!TypeChangeT.widthGiven) {
         width = decimals > 0 ? integerDigits + decimals + 1 : integerDigits;
         if (lo < 0.0)
             ++width;
-        width = std::max(width, static_cast<INT4>(T.missingText.size()));
+        width = std::max(width, static_cast<INT4>(TypeChangeT.missingText.size()));
         width = std::min(width, maximumWidth);
     }
-    width = std::clamp(width, 1, kMaxTextWidth);
+    width = std::clamp(width, 1, kTypeChangeMaxTextWidth);
     std::vector<std::string> texts(values.size());
     std::string field(static_cast<std::size_t>(width), ' ');
     for (std::size_t r = 0; r < values.size(); ++r) {
         if (values[r] < kMissingValue) {
             mLinePutFormatted(values[r], width, decimals, field.data());
             texts[r] = field;
-        } else if (T.missingTextGiven) {
-            const std::string shown = T.missingText.substr(0, static_cast<std::size_t>(width));
+        } else if (TypeChangeT.missingTextGiven) {
+            const std::string shown = TypeChangeT.missingText.substr(0, static_cast<std::size_t>(width));
             texts[r] = std::string(static_cast<std::size_t>(width) - shown.size(), ' ') + shown;
         }
     }
-    storeTexts(T.output, texts, width, store);
+    storeTexts(TypeChangeT.output, texts, width, store);
 }
 
 std::string mDateTimeFieldText(double value, INT4 field, INT4& width) {
@@ -549,22 +555,22 @@ std::string mDateTimeFieldText(double value, INT4 field, INT4& width) {
 }
 
 void mConvertDateTimeToText(CellStore& store) {
-    if (T.readerFailed)
+    if (TypeChangeT.readerFailed)
         return;
-    const std::vector<double> values = numericValues(T.input, store);
+    const std::vector<double> values = numericValues(TypeChangeT.input, store);
     std::vector<std::string> texts(values.size());
     INT4 width = 0;
-    if (T.fields.empty()) {
+    if (TypeChangeT.fields.empty()) {
         CurrentPatternKeeper keeper;
         UINT4 words[3] = {};
-        mGetVarTimePattern(COLUMN_VARIABLE, T.input, words);
+        mGetVarTimePattern(COLUMN_VARIABLE, TypeChangeT.input, words);
         mSetTimeFormatBits(words[0], words[1], words[2]);
-        char pattern[kMaxTextWidth];
+        char pattern[kTypeChangeMaxTextWidth];
         LONG32 textLength = 0, shownWidth = 0;
-        mGetTimePatternF(pattern, kMaxTextWidth, textLength, shownWidth);
+        mGetTimePatternF(pattern, kTypeChangeMaxTextWidth, textLength, shownWidth);
         // The pattern's text may be shorter than the values it writes: take the wider.
-        width = std::clamp<INT4>(std::max<INT4>(textLength, shownWidth), 1, kMaxTextWidth);
-        char field[kMaxTextWidth];
+        width = std::clamp<INT4>(std::max<INT4>(textLength, shownWidth), 1, kTypeChangeMaxTextWidth);
+        char field[kTypeChangeMaxTextWidth];
         for (std::size_t r = 0; r < values.size(); ++r) {
             if (values[r] == kMissingValue)
                 continue;
@@ -574,60 +580,60 @@ void mConvertDateTimeToText(CellStore& store) {
                 std::string(field, static_cast<std::size_t>(std::clamp<LONG32>(length, 0, width))));
         }
     } else {
-        for (const INT4 field : T.fields) {
+        for (const INT4 field : TypeChangeT.fields) {
             INT4 fieldWidth = 0;
             mDateTimeFieldText(0.0, field, fieldWidth);
             width += fieldWidth;
         }
-        width = std::clamp(width, 1, kMaxTextWidth);
+        width = std::clamp(width, 1, kTypeChangeMaxTextWidth);
         for (std::size_t r = 0; r < values.size(); ++r) {
             if (values[r] == kMissingValue)
                 continue;
-            for (const INT4 field : T.fields) {
+            for (const INT4 field : TypeChangeT.fields) {
                 INT4 fieldWidth = 0;
                 texts[r] += mDateTimeFieldText(values[r], field, fieldWidth);
             }
         }
     }
-    storeTexts(T.output, texts, width, store);
+    storeTexts(TypeChangeT.output, texts, width, store);
 }
 
 void mConvertTextToDateTime(CellStore& store) {
-    if (T.readerFailed)
+    if (TypeChangeT.readerFailed)
         return;
     CurrentPatternKeeper keeper;
-    if (T.patternGiven)
-        mSetTimeFormatBits(T.pattern[0], T.pattern[1], T.pattern[2]);
+    if (TypeChangeT.patternGiven)
+        mSetTimeFormatBits(TypeChangeT.pattern[0], TypeChangeT.pattern[1], TypeChangeT.pattern[2]);
     else
         mRebuildTimePattern();
     UINT4 words[3] = {};
     mGetTimeFormatBits(words[0], words[1], words[2]);
-    const std::vector<std::string> texts = textValues(T.input, store);
+    const std::vector<std::string> texts = textValues(TypeChangeT.input, store);
     std::vector<double> values(texts.size(), kMissingValue);
     INT4 failures = 0;
     for (std::size_t r = 0; r < texts.size(); ++r) {
-        const std::string text = texts[r].substr(0, kMaxTextWidth);
+        const std::string text = texts[r].substr(0, kTypeChangeMaxTextWidth);
         double value = kMissingValue;
         if (mParseTimeValueF(text.data(), static_cast<LONG32>(text.size()), value) == 1)
             values[r] = value;
         else
             ++failures;
     }
-    if (!storeNumbers(T.output, values, store))
+    if (!storeNumbers(TypeChangeT.output, values, store))
         return;
     mSetTimeFormatBits(words[0], words[1], words[2]);
-    makeDateTimeColumn(T.output);
+    makeDateTimeColumn(TypeChangeT.output);
     reportConversionFailures(failures);
 }
 
 void mConvertNumericToDateTime(CellStore& store) {
-    if (T.readerFailed)
+    if (TypeChangeT.readerFailed)
         return;
-    const std::vector<double> values = numericValues(T.input, store);
+    const std::vector<double> values = numericValues(TypeChangeT.input, store);
     CurrentPatternKeeper keeper;
-    if (isDateTime(T.input)) {
+    if (isDateTime(TypeChangeT.input)) {
         UINT4 words[3] = {};
-        mGetVarTimePattern(COLUMN_VARIABLE, T.input, words);
+        mGetVarTimePattern(COLUMN_VARIABLE, TypeChangeT.input, words);
         mSetTimeFormatBits(words[0], words[1], words[2]);
     } else {
         double lo = 0.0, hi = 0.0;
@@ -641,8 +647,8 @@ void mConvertNumericToDateTime(CellStore& store) {
         else
             mRebuildTimePattern();
     }
-    if (storeNumbers(T.output, values, store))
-        makeDateTimeColumn(T.output);
+    if (storeNumbers(TypeChangeT.output, values, store))
+        makeDateTimeColumn(TypeChangeT.output);
 }
 
 double mDateTimeFieldNumber(double value, INT4 field, double& factor) {
@@ -690,40 +696,40 @@ double mDateTimeFieldNumber(double value, INT4 field, double& factor) {
 }
 
 void mExtractDateTimeNumbers(CellStore& store) {
-    if (T.readerFailed)
+    if (TypeChangeT.readerFailed)
         return;
-    std::vector<double> values = numericValues(T.input, store);
-    if (!T.fields.empty())
+    std::vector<double> values = numericValues(TypeChangeT.input, store);
+    if (!TypeChangeT.fields.empty())
         for (double& value : values) {
             if (value == kMissingValue)
                 continue;
             double result = 0.0;
-            for (const INT4 field : T.fields) {
+            for (const INT4 field : TypeChangeT.fields) {
                 double factor = 1.0;
                 const double number = mDateTimeFieldNumber(value, field, factor);
                 result = result * factor + number;
             }
             value = result;
         }
-    storeNumbers(T.output, values, store);
+    storeNumbers(TypeChangeT.output, values, store);
 }
 
 void mRunToTextConversion(CellStore& store) {
-    if (isDateTime(T.input))
+    if (isDateTime(TypeChangeT.input))
         mConvertDateTimeToText(store);
     else
         mConvertToText(store);
 }
 
 void mRunToDateTimeConversion(CellStore& store) {
-    if (isText(T.input))
+    if (typeChangeIsText(TypeChangeT.input))
         mConvertTextToDateTime(store);
     else
         mConvertNumericToDateTime(store);
 }
 
 void mRunToNumericConversion(CellStore& store) {
-    if (isDateTime(T.input))
+    if (isDateTime(TypeChangeT.input))
         mExtractDateTimeNumbers(store);
     else
         mConvertTextToNumeric(store);

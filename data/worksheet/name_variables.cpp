@@ -19,7 +19,7 @@
 
 namespace {
 
-constexpr INT4 kLongestName = 31;
+constexpr INT4 kNameVariablesLongestName = 31;
 
 // The text of the current physical line and the position of the next character (from 1).
 struct Cursor {
@@ -225,7 +225,7 @@ bool readNewName(Cursor& cursor, std::string& name) {
         mQueueMessage(MSG_BLANKS_IN_QUOTES, ERROR_MSG);
         return false;
     }
-    if (static_cast<INT4>(name.size()) > kLongestName) {
+    if (static_cast<INT4>(name.size()) > kNameVariablesLongestName) {
         mQueueMessage(MSG_INVALID_NAME, ERROR_MSG);
         return false;
     }

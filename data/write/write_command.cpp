@@ -34,7 +34,7 @@
 namespace {
 
 // Display classes of the worksheet's variables.
-constexpr INT4 kClassFixed = 1;
+constexpr INT4 kWriteCommandClassFixed = 1;
 constexpr INT4 kWriteClassDateTime = 3;
 
 constexpr INT4 kWriteCommandMaxSubcommandLines = 500;
@@ -234,7 +234,7 @@ bool mLayOutWriteItems() {
             } else if (item.word3 < 0) {
                 CmFieldFormat format;
                 mGetVariableFormat(column, format, g_CellStore);
-                if (cls == kClassFixed || cls == kWriteClassDateTime) {
+                if (cls == kWriteCommandClassFixed || cls == kWriteClassDateTime) {
                     item.word3 = 0;
                 } else if (format.width > item.last - item.first + 1) {
                     mDataErrorLine("Specified F format is too small for variable " + std::to_string(k) + ".");

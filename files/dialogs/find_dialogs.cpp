@@ -6,13 +6,13 @@
 
 namespace {
 
-struct Binding {
+struct FindDialogsBinding {
     CmFindReplaceObject* object = nullptr;
     bool replace = false;
 };
 
-std::map<host::WindowId, Binding>& bindings() {
-    static std::map<host::WindowId, Binding> b;
+std::map<host::WindowId, FindDialogsBinding>& bindings() {
+    static std::map<host::WindowId, FindDialogsBinding> b;
     return b;
 }
 
@@ -26,7 +26,7 @@ host::LRESULT findReplaceProc(const host::Message& m, bool replace) {
             host::destroyWindow(m.window);
             return 0;
         }
-        bound[m.window] = Binding{object, replace};
+        bound[m.window] = FindDialogsBinding{object, replace};
         s_active = m.window;
         return 1;
     }

@@ -60,7 +60,7 @@ bool scrolled(uint32_t code, int position, int page, int& now) {
 }
 
 constexpr UINT4 kShown = 4;
-constexpr UINT4 kPreviewRows = 100;
+constexpr UINT4 kPreviewDialogPreviewRows = 100;
 constexpr uint32_t kSelectionChanged = 1;
 constexpr uint32_t kKillFocus = 0x0200;
 
@@ -258,7 +258,7 @@ std::vector<std::string> PreviewDialog::columnLines(UINT4 index, std::vector<std
         firstDataLine = static_cast<int>(lines.size());
     }
     UINT4 shown = 0;
-    for (UINT4 r = firstData; r < m_state.u4Rows && shown < kPreviewRows; ++r) {
+    for (UINT4 r = firstData; r < m_state.u4Rows && shown < kPreviewDialogPreviewRows; ++r) {
         mGetPreviewCell(cell, r, index, true);
         if (cell.iType == DT_SKIP_ROW)
             continue;

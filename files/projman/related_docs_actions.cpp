@@ -48,7 +48,7 @@ bool ask(const std::string& question) {
                                 host::MB_YESNO | host::MB_ICONQUESTION) == host::IDYES;
 }
 
-bool exists(const std::string& path) {
+bool relatedDocsActionsExists(const std::string& path) {
     std::error_code ec;
     return !path.empty() && fs::is_regular_file(host::diskPath(path), ec);
 }
@@ -137,7 +137,7 @@ void CmRelatedDocList::mOpen(INT4 index) {
         return;
     }
     std::string chosen;
-    if (exists(entry.path)) {
+    if (relatedDocsActionsExists(entry.path)) {
         chosen = entry.path;
     } else {
         const std::string leaf = fs::path(entry.path).filename().string();
@@ -152,10 +152,10 @@ void CmRelatedDocList::mOpen(INT4 index) {
                        " instead?");
         };
         // Declining the first candidate leads to the browse question, not to the second one.
-        if (exists(here)) {
+        if (relatedDocsActionsExists(here)) {
             if (instead(here))
                 chosen = here;
-        } else if (exists(project) && instead(project)) {
+        } else if (relatedDocsActionsExists(project) && instead(project)) {
             chosen = project;
         }
         if (chosen.empty() &&

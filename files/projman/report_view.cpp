@@ -16,7 +16,7 @@ namespace {
 
 using host::app::CommandUI;
 
-constexpr uint32_t WM_CONTEXTMENU = 0x007B;
+constexpr uint32_t REPORT_VIEW_WM_CONTEXTMENU = 0x007B;
 
 // Function-local so that hooks installed during static initialisation are not lost.
 CmReportViewHooks& hooks() {
@@ -156,7 +156,7 @@ host::LRESULT CmReportView::windowProc(const host::Message& message) {
             return 0;
         }
         break;
-    case WM_CONTEXTMENU:
+    case REPORT_VIEW_WM_CONTEXTMENU:
         mShowCaretContextMenu();
         return 0;
     case host::WM_DESTROY:
@@ -191,7 +191,7 @@ void CmReportView::mShowCaretContextMenu() {
     }
     const auto packed = static_cast<host::LPARAM>((static_cast<uint32_t>(y) & 0xFFFF) << 16 |
                                                   (static_cast<uint32_t>(x) & 0xFFFF));
-    host::sendMessage(parent, WM_CONTEXTMENU, static_cast<host::WPARAM>(parent), packed);
+    host::sendMessage(parent, REPORT_VIEW_WM_CONTEXTMENU, static_cast<host::WPARAM>(parent), packed);
 }
 
 host::MenuHandle CmReportView::mGetContextMenu(int selectedObjectType) {

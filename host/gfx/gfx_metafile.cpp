@@ -20,7 +20,7 @@ namespace host::gfx {
 using namespace detail;
 
 namespace {
-std::string quoted(const std::string& s) {
+std::string metafileQuoted(const std::string& s) {
     std::string r = "\"";
     for (char c : s) {
         if (c == '"' || c == '\\')
@@ -157,19 +157,20 @@ struct Writer {
 
     void seg(const Seg* s, int depth) {
         std::string ind(static_cast<size_t>(depth) * 2, ' ');
-        out += ind + "(segment " + quoted(s->name) + "\n";
+        out += ind + "(segment " + metafileQuoted(s->name) + "\n";
         for (auto& [fam, opts] : s->attrs)
             for (auto& [o, v] : opts)
-                out += ind + "  (attr " + quoted(fam) + " " + quoted(o) + " " + quoted(v) + ")\n";
+                out += ind + "  (attr " + metafileQuoted(fam) + " " + metafileQuoted(o) + " " +
+                       metafileQuoted(v) + ")\n";
         for (auto& [fam, opts] : s->locks)
             for (auto& o : opts)
-                out += ind + "  (lock " + quoted(fam) + " " + quoted(o) + ")\n";
+                out += ind + "  (lock " + metafileQuoted(fam) + " " + metafileQuoted(o) + ")\n";
         if (s->userValue)
             out += ind + "  (user-value " + std::to_string(*s->userValue) + ")\n";
         for (auto& p : s->styles)
-            out += ind + "  (style " + quoted(refText(p)) + ")\n";
+            out += ind + "  (style " + metafileQuoted(refText(p)) + ")\n";
         for (auto& p : s->includes)
-            out += ind + "  (include " + quoted(refText(p)) + ")\n";
+            out += ind + "  (include " + metafileQuoted(refText(p)) + ")\n";
         for (auto& it : s->items) {
             if (it->kind == Kind::MarkerList) {
                 markerList(*it, ind + "  ");
@@ -180,7 +181,7 @@ struct Writer {
                 out += " " + std::to_string(it->rows) + " " + std::to_string(it->columns);
             points(*it);
             if (it->kind == Kind::Text)
-                out += " " + quoted(it->text);
+                out += " " + metafileQuoted(it->text);
             out += ")\n";
             flush();
         }
@@ -535,7 +536,7 @@ bool writeText(std::string_view segment, std::string_view options, Writer& w) {
     w.seg(s, 0);
     for (size_t k = 0; k < w.libraries.size(); ++k) {
         const Seg* lib = w.libraries[k];
-        w.out += "(library " + quoted(pathOf(lib)) + "\n";
+        w.out += "(library " + metafileQuoted(pathOf(lib)) + "\n";
         const Seg* saveTop = w.top;
         w.top = lib;
         w.seg(lib, 1);

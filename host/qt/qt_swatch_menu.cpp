@@ -19,7 +19,7 @@ namespace {
 
 constexpr int kSwatchWidth = 22, kSwatchHeight = 16;
 
-QColor colourOf(uint32_t rgb) {
+QColor qtSwatchMenuColourOf(uint32_t rgb) {
     return QColor(static_cast<int>(rgb & 0xFF), static_cast<int>((rgb >> 8) & 0xFF),
                   static_cast<int>((rgb >> 16) & 0xFF));
 }
@@ -29,7 +29,7 @@ QIcon swatchIcon(uint32_t rgb) {
     picture.fill(Qt::transparent);
     QPainter painter(&picture);
     painter.setPen(Qt::black);
-    painter.setBrush(colourOf(rgb));
+    painter.setBrush(qtSwatchMenuColourOf(rgb));
     painter.drawRect(0, 0, kSwatchWidth - 1, kSwatchHeight - 1);
     return QIcon(picture);
 }

@@ -30,7 +30,7 @@ namespace {
 
 constexpr INT4 kStatsByGroupsMaxSubcommandLines = 30000;
 constexpr INT4 kLongestLabel = 80;
-constexpr char kWords[] =
+constexpr char kStatsByGroupsWords[] =
     "MEANSUMSMINIMAXISTDEN   NMISCOUNSSQ MEDIPROPQONEQTHRSKEWKURTRANGIQRAVARISEMECUMNPERC"
     "CUMPMSSDBY  NOEMMISSGLABGIDSGVALEXPA";
 enum Keyword : INT4 {
@@ -67,7 +67,7 @@ enum Keyword : INT4 {
     KEYWORD_COUNT
 };
 constexpr INT4 kStorage = 11920;
-constexpr INT4 kCodes[KEYWORD_COUNT] = {
+constexpr INT4 kStatsByGroupsCodes[KEYWORD_COUNT] = {
     kStorage, kStorage, kStorage, kStorage, kStorage, kStorage, kStorage, kStorage, kStorage, kStorage,
     kStorage, kStorage, kStorage, kStorage, kStorage, kStorage, kStorage, kStorage, kStorage, kStorage,
     kStorage, kStorage, kStorage, -4,       0,        0,        kStorage, kStorage, kStorage, 0};
@@ -194,10 +194,10 @@ bool takeKeyword(INT4 k) {
     }
 }
 
-void readSubcommands() {
+void statsByGroupsReadSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
+        .words = kStatsByGroupsWords,
+        .codes = kStatsByGroupsCodes,
         .count = KEYWORD_COUNT,
         .maxLines = kStatsByGroupsMaxSubcommandLines,
         .refused = RefusedLineRule::ClearAndReadOnAtTerminal,
@@ -431,7 +431,7 @@ INT4 mParseStatsByGroups(CellStore&) {
         s.responses.push_back(c);
     }
     if (mAreSubcommands() != 0)
-        readSubcommands();
+        statsByGroupsReadSubcommands();
     return 0;
 }
 

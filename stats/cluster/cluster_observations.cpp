@@ -23,8 +23,10 @@
 namespace {
 
 constexpr INT4 kClusterObservationsMaxSubcommandLines = 5000;
-constexpr char kWords[] = "AVERCENTCOMPMCQUMEDISINGWARDEUCLMANHPEARSQEUSQPESTANCUT NUMBBRIEDENDDMATMEMBDIST";
-constexpr INT4 kCodes[] = {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1113, 1115, 1115, 0, 1130, 1120, 1920};
+constexpr char kClusterObservationsWords[] =
+    "AVERCENTCOMPMCQUMEDISINGWARDEUCLMANHPEARSQEUSQPESTANCUT NUMBBRIEDENDDMATMEMBDIST";
+constexpr INT4 kClusterObservationsCodes[] = {0, 0, 0, 0,    0,    0,    0, 0,    0,    0,
+                                              0, 0, 0, 1113, 1115, 1115, 0, 1130, 1120, 1920};
 enum : INT4 {
     KW_AVER = SUBC_FIRST_KEYWORD,
     KW_WARD = KW_AVER + 6,
@@ -113,8 +115,8 @@ void mReadClusterObservations() {
     mSetSeverityLevel(3);
     S.brief = mGetBriefLevel();
     mResetDendrogramSettings();
-    if (!mReadClusterCommand(S.columns, S.matrix, kWords, kCodes, 20, kClusterObservationsMaxSubcommandLines,
-                             takeClusterObservationsKeyword))
+    if (!mReadClusterCommand(S.columns, S.matrix, kClusterObservationsWords, kClusterObservationsCodes, 20,
+                             kClusterObservationsMaxSubcommandLines, takeClusterObservationsKeyword))
         S.failed = true;
 }
 

@@ -36,7 +36,7 @@ struct Row {
 };
 
 // Fixed form, or the exponent form when the value does not fit the field.
-std::string fixed(double x, INT4 w, INT4 d) {
+std::string charChartFixed(double x, INT4 w, INT4 d) {
     std::string field(static_cast<std::size_t>(w), ' ');
     mLinePutFormatted(x, w, d, field.data());
     return field;
@@ -126,7 +126,7 @@ std::string labelText(INT4 code, double value) {
     const double multiple = (code > 400 ? 1.0 : -1.0) * s.slim[static_cast<std::size_t>(i - 1)];
     INT4 digits = 1, decimals = 0;
     mFormatNumberEngine(multiple, 7, digits, decimals);
-    std::string m = fixed(multiple, 12, std::clamp(decimals, 0, 5));
+    std::string m = charChartFixed(multiple, 12, std::clamp(decimals, 0, 5));
     m = m.substr(m.find_first_not_of(' '));
     if (m.find('.') != std::string::npos) {
         while (m.back() == '0')
@@ -299,7 +299,7 @@ void mPrintCharControlChart(const ChartResult& r, const std::vector<INT4>& flags
                 row.put(1, std::string(1, texts.yLabel[static_cast<std::size_t>(rowNumber - labelStart)]));
             if (line % 5 == 0) {
                 const double value = line * increment + origin + std::min(0.0001 * increment, 0.001);
-                row.put(2, fixed(value, 8, decimals));
+                row.put(2, charChartFixed(value, 8, decimals));
                 row.put(10, "+");
             } else {
                 row.put(10, "-");

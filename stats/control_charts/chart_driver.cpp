@@ -302,7 +302,7 @@ bool checkBoxCox(const std::vector<double>& values) {
     return true;
 }
 
-std::string trimmedName(INT4 column) {
+std::string chartDriverTrimmedName(INT4 column) {
     std::string name = mVariableName(COLUMN_VARIABLE, column);
     if (name.size() > 8)
         name.resize(8);
@@ -393,11 +393,11 @@ void mSetDefaultChartTexts(INT4 column, ChartTexts& texts) {
                                      "EWMA"};
     texts.titles.clear();
     if (!g_ControlChartSettings.titlesGiven) {
-        std::string t = kPrefix[g_ControlChartSettings.kind] + trimmedName(column);
+        std::string t = kPrefix[g_ControlChartSettings.kind] + chartDriverTrimmedName(column);
         if (g_ControlChartSettings.rsub)
-            t += " - " + trimmedName(g_ControlChartSettings.rsubColumns.back());
+            t += " - " + chartDriverTrimmedName(g_ControlChartSettings.rsubColumns.back());
         if (g_ControlChartSettings.hprocess != 0)
-            t += " by " + trimmedName(g_ControlChartSettings.hprocess);
+            t += " by " + chartDriverTrimmedName(g_ControlChartSettings.hprocess);
         texts.titles.push_back(t);
         if (mIsPresentValue(g_ControlChartSettings.lambda)) {
             char field[16] = {};

@@ -21,11 +21,12 @@
 namespace {
 
 constexpr INT4 kMaxAxesValues = 30;
-constexpr char kWords[] =
+constexpr char kCaCommandWords[] =
     "CONTRNAMCNAMRCROCCRONCOMCTABRPROCPROEXPEDIFFCHISINERRPCORSCOCPCOCSCORSUPCSUPSRNASCNASVTB"
     "AXESSUPPRPLOCPLOSPLOARPLACPL";
-constexpr INT4 kCodes[] = {0,    11120, 11120, 0,    0,     1116,  0,    0,    0, 0, 0, 0, 0, 1920, 1920,
-                           1920, 1920,  1920,  1920, 11120, 11120, 1920, 2916, 0, 0, 0, 0, 0, 0};
+constexpr INT4 kCaCommandCodes[] = {0,     11120, 11120, 0,    0,    1116, 0,    0,    0,    0,
+                                    0,     0,     0,     1920, 1920, 1920, 1920, 1920, 1920, 11120,
+                                    11120, 1920,  2916,  0,    0,    0,    0,    0,    0};
 enum : INT4 {
     KW_CONT = SUBC_FIRST_KEYWORD,
     KW_RNAM,
@@ -185,7 +186,7 @@ void note(const char* text) {
 void mParseCA() {
     g_CASettings = CASettings{};
     CASettings& S = g_CASettings;
-    if (!mReadCorrespondenceCommand(2, S.inputs, kWords, kCodes, 29, takeCaKeyword))
+    if (!mReadCorrespondenceCommand(2, S.inputs, kCaCommandWords, kCaCommandCodes, 29, takeCaKeyword))
         S.failed = true;
 }
 

@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr double kIntegerTolerance = 1e-12;
+constexpr double kCaComputationIntegerTolerance = 1e-12;
 constexpr double kSmall = 1e-6;
 
 std::size_t at(INT4 i, INT4 j, INT4 I) {
@@ -26,7 +26,7 @@ bool isText(INT4 column) {
 }
 
 bool notInteger(double v) {
-    return std::fabs(v - std::trunc(v + 0.5)) > kIntegerTolerance;
+    return std::fabs(v - std::trunc(v + 0.5)) > kCaComputationIntegerTolerance;
 }
 
 } // namespace

@@ -30,26 +30,26 @@ constexpr double kIntegerLimit = 2147000000.0;
 constexpr double kLargestPoissonMean = 2.0E9;
 
 // The distribution words and the argument patterns their subcommand lines must follow.
-constexpr char kWords[] =
+constexpr char kDistCommandWords[] =
     "BETACAUCCHISLAPLEXPOEXTRF   GAMMLAMBLOGILOGNNORMSTUDT   UNIFWEIBBINODISCINTEPOISBTRIBERNHYPE";
-constexpr INT4 kCodes[] = {2218, 218,  1218, 218,  118,  218,  2318, 2218, 1318, 218,  218, 218,
-                           1218, 1218, 218,  2218, 2218, 2228, 2214, 1118, 1118, 1118, 3315};
-constexpr INT4 kWordCount = 23;
-static_assert(sizeof kWords - 1 == 4 * kWordCount);
+constexpr INT4 kDistCommandCodes[] = {2218, 218,  1218, 218,  118,  218,  2318, 2218, 1318, 218,  218, 218,
+                                      1218, 1218, 218,  2218, 2218, 2228, 2214, 1118, 1118, 1118, 3315};
+constexpr INT4 kDistCommandWordCount = 23;
+static_assert(sizeof kDistCommandWords - 1 == 4 * kDistCommandWordCount);
 
-DistCommandState& St = g_DistCommandState;
+DistCommandState& DistCommandSt = g_DistCommandState;
 DistParameters& P = g_DistParameters;
 
 void stop() {
-    St.stopFlag = 1;
+    DistCommandSt.stopFlag = 1;
 }
 
-void fail(INT4 message) {
+void distCommandFail(INT4 message) {
     mQueueMessage(message, ERROR_MSG);
     stop();
 }
 
-void errorLine(std::string_view text) {
+void distCommandErrorLine(std::string_view text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
     stop();
 }
@@ -75,7 +75,7 @@ void checkValuePairs(INT4 pairs) {
     for (INT4 i = 1; i <= pairs; ++i) {
         const INT4 in = mGetArgKind(i), out = mGetArgKind(pairs + i);
         if (in > ARG_COLUMN || out > ARG_COLUMN) {
-            fail(MSG_CONSTANT_EXPECTED);
+            distCommandFail(MSG_CONSTANT_EXPECTED);
             return;
         }
         bool ok = true;
@@ -87,7 +87,7 @@ void checkValuePairs(INT4 pairs) {
             ok = out == ARG_CONSTANT || out == ARG_COLUMN;
         }
         if (!ok) {
-            fail(MSG_ILLEGAL_SEQUENCE);
+            distCommandFail(MSG_ILLEGAL_SEQUENCE);
             return;
         }
     }
@@ -95,27 +95,27 @@ void checkValuePairs(INT4 pairs) {
 
 void checkRandomArguments(INT4 k) {
     if (mGetArgKind(1) > ARG_CONSTANT) {
-        fail(MSG_ILLEGAL_ARGUMENT);
+        distCommandFail(MSG_ILLEGAL_ARGUMENT);
         return;
     }
     const INT4 before = mGetErrorCount();
     const double rows = std::round(mGetArgReal(1));
     if (mGetErrorCount() > before || !(rows >= 1.0) || rows > kIntegerLimit) {
-        fail(MSG_ILLEGAL_ARGUMENT);
+        distCommandFail(MSG_ILLEGAL_ARGUMENT);
         return;
     }
     for (INT4 i = 2; i <= k; ++i) {
         if (mGetArgKind(i) != ARG_COLUMN) {
-            fail(MSG_ILLEGAL_SEQUENCE);
+            distCommandFail(MSG_ILLEGAL_SEQUENCE);
             return;
         }
     }
 }
 
 void pushArgumentAreas(INT4 k) {
-    mAllocWorkArea(k, WORK_INTEGER, St.argumentIds);
-    mAllocWorkArea(k, WORK_REAL, St.argumentValues);
-    mAllocWorkArea(k, WORK_INTEGER, St.argumentKinds);
+    mAllocWorkArea(k, WORK_INTEGER, DistCommandSt.argumentIds);
+    mAllocWorkArea(k, WORK_REAL, DistCommandSt.argumentValues);
+    mAllocWorkArea(k, WORK_INTEGER, DistCommandSt.argumentKinds);
     if (mGetErrorCount() > 0) {
         stop();
         return;
@@ -124,13 +124,13 @@ void pushArgumentAreas(INT4 k) {
         const INT4 kind = mGetArgKind(i);
         INT4 id = mGetArgId(i);
         double value = mGetArgNumber(i);
-        if (St.commandCode == DIST_RANDOM && i == 1) {
+        if (DistCommandSt.commandCode == DIST_RANDOM && i == 1) {
             value = std::round(mGetArgReal(1));
             id = static_cast<INT4>(value);
         }
-        g_CellStore.setInteger(St.argumentKinds + i - 1, kind);
-        g_CellStore.setInteger(St.argumentIds + i - 1, id);
-        g_CellStore.setReal(St.argumentValues + i - 1, value);
+        g_CellStore.setInteger(DistCommandSt.argumentKinds + i - 1, kind);
+        g_CellStore.setInteger(DistCommandSt.argumentIds + i - 1, id);
+        g_CellStore.setReal(DistCommandSt.argumentValues + i - 1, value);
     }
 }
 
@@ -138,23 +138,23 @@ void pushArgumentAreas(INT4 k) {
 
 void keepSubcommandArguments() {
     const INT4 count = g_StatementState.iArgCount;
-    St.subcommandArgCount = count;
-    St.subcommandKinds.assign(static_cast<std::size_t>(count), 0);
-    St.subcommandIds.assign(static_cast<std::size_t>(count), 0);
-    St.subcommandNumbers.assign(static_cast<std::size_t>(count), 0.0);
+    DistCommandSt.subcommandArgCount = count;
+    DistCommandSt.subcommandKinds.assign(static_cast<std::size_t>(count), 0);
+    DistCommandSt.subcommandIds.assign(static_cast<std::size_t>(count), 0);
+    DistCommandSt.subcommandNumbers.assign(static_cast<std::size_t>(count), 0.0);
     for (INT4 j = 1; j <= count; ++j) {
-        St.subcommandKinds[j - 1] = mGetArgKind(j);
-        St.subcommandIds[j - 1] = mGetArgId(j);
-        St.subcommandNumbers[j - 1] = mGetArgNumber(j);
+        DistCommandSt.subcommandKinds[j - 1] = mGetArgKind(j);
+        DistCommandSt.subcommandIds[j - 1] = mGetArgId(j);
+        DistCommandSt.subcommandNumbers[j - 1] = mGetArgNumber(j);
     }
 }
 
 void restoreSubcommandArguments() {
-    const INT4 count = St.subcommandArgCount;
+    const INT4 count = DistCommandSt.subcommandArgCount;
     for (INT4 j = 1; j <= count; ++j) {
-        mSetArgKind(j, St.subcommandKinds[j - 1]);
-        mSetArgId(j, St.subcommandIds[j - 1]);
-        mSetArgNumber(j, St.subcommandNumbers[j - 1]);
+        mSetArgKind(j, DistCommandSt.subcommandKinds[j - 1]);
+        mSetArgId(j, DistCommandSt.subcommandIds[j - 1]);
+        mSetArgNumber(j, DistCommandSt.subcommandNumbers[j - 1]);
     }
     g_StatementState.iArgCount = count;
 }
@@ -163,7 +163,8 @@ void restoreSubcommandArguments() {
 bool refusedLine(INT4 dist, INT4 count) {
     if (dist == DIST_UNIFORM && count == 1)
         return true;
-    return (dist == DIST_BERNOULLI_TRIALS || dist == DIST_BERNOULLI) && St.commandCode != DIST_RANDOM;
+    return (dist == DIST_BERNOULLI_TRIALS || dist == DIST_BERNOULLI) &&
+           DistCommandSt.commandCode != DIST_RANDOM;
 }
 
 // After a rejected line: at the keyboard the user may type the subcommand again; elsewhere the
@@ -179,9 +180,9 @@ bool afterRejectedLine(INT4 message) {
 void readSubcommands() {
     INT4 accepted = 0;
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = kWordCount,
+        .words = kDistCommandWords,
+        .codes = kDistCommandCodes,
+        .count = kDistCommandWordCount,
         .maxLines = kDistCommandMaxSubcommandLines,
         .helpEndsAtListEnd = true,
         .onRefused = [](const SubcommandLine&) { return afterRejectedLine(0); },
@@ -194,8 +195,8 @@ void readSubcommands() {
                     return afterRejectedLine(MSG_COMPUTATION_IMPOSSIBLE) ? SubcommandStep::ReadOn
                                                                          : SubcommandStep::Stop;
                 }
-                St.distribution = dist;
-                St.stopFlag = 0;
+                DistCommandSt.distribution = dist;
+                DistCommandSt.stopFlag = 0;
                 keepSubcommandArguments();
                 ++accepted;
                 return SubcommandStep::Next;
@@ -213,10 +214,11 @@ void readSubcommands() {
     case SubcommandEnd::OutOfLines:
         break;
     }
-    if (St.stopFlag != 0)
+    if (DistCommandSt.stopFlag != 0)
         return;
-    if (St.argumentCount <= 0 && !(St.distribution >= DIST_BINOMIAL && St.distribution <= DIST_BERNOULLI)) {
-        errorLine("No arguments on main command line.");
+    if (DistCommandSt.argumentCount <= 0 &&
+        !(DistCommandSt.distribution >= DIST_BINOMIAL && DistCommandSt.distribution <= DIST_BERNOULLI)) {
+        distCommandErrorLine("No arguments on main command line.");
         return;
     }
     if (accepted > 1) {
@@ -236,7 +238,7 @@ bool real(INT4 j, double& value) {
         return false;
     }
     if (std::fabs(value - kMissingValue) <= kDistEps) {
-        errorLine(" * Subcommand parameter out of range");
+        distCommandErrorLine(" * Subcommand parameter out of range");
         return false;
     }
     return true;
@@ -257,7 +259,7 @@ bool positive(INT4 j, double& value) {
     if (!real(j, value))
         return false;
     if (value < kDistEps) {
-        fail(MSG_ARGUMENTS_TOO_SMALL);
+        distCommandFail(MSG_ARGUMENTS_TOO_SMALL);
         return false;
     }
     return true;
@@ -268,11 +270,11 @@ bool probability(INT4 j, double& value) {
     if (!real(j, value))
         return false;
     if (value <= 0.0) {
-        fail(MSG_ARGUMENTS_TOO_SMALL);
+        distCommandFail(MSG_ARGUMENTS_TOO_SMALL);
         return false;
     }
     if (value >= 1.0) {
-        fail(MSG_ARGUMENTS_TOO_LARGE);
+        distCommandFail(MSG_ARGUMENTS_TOO_LARGE);
         return false;
     }
     return true;
@@ -280,23 +282,23 @@ bool probability(INT4 j, double& value) {
 
 // The noncentrality as argument j, accepted by the cumulative and inverse commands only.
 bool noncentrality(INT4 j, bool chiSquareOrF) {
-    if (St.commandCode != DIST_CUMULATIVE && St.commandCode != DIST_INVERSE) {
-        fail(MSG_TOO_MANY_ARGUMENTS);
+    if (DistCommandSt.commandCode != DIST_CUMULATIVE && DistCommandSt.commandCode != DIST_INVERSE) {
+        distCommandFail(MSG_TOO_MANY_ARGUMENTS);
         return false;
     }
     if (!real(j, P.E))
         return false;
     if (chiSquareOrF) {
         if (P.E < 0.0) {
-            fail(MSG_ARGUMENTS_TOO_SMALL);
+            distCommandFail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         if (P.E > 2.0 * kIntegerLimit) {
-            fail(MSG_ARGUMENTS_TOO_LARGE);
+            distCommandFail(MSG_ARGUMENTS_TOO_LARGE);
             return false;
         }
     } else if (std::fabs(P.E) > std::sqrt(2.0 * kIntegerLimit)) {
-        fail(MSG_ARGUMENTS_TOO_LARGE);
+        distCommandFail(MSG_ARGUMENTS_TOO_LARGE);
         return false;
     }
     return true;
@@ -309,7 +311,7 @@ bool locationScale(INT4 first, INT4 count, bool scaleOnly) {
         if (!real(first + 1, P.D))
             return false;
         if (P.D < kDistEps) {
-            fail(MSG_ARGUMENTS_TOO_SMALL);
+            distCommandFail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         return real(first, P.C);
@@ -321,7 +323,7 @@ bool locationScale(INT4 first, INT4 count, bool scaleOnly) {
             return false;
         P.C = 0.0;
         if (P.D < kDistEps) {
-            fail(MSG_ARGUMENTS_TOO_SMALL);
+            distCommandFail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
     }
@@ -335,7 +337,7 @@ bool readUniformEnds(INT4 count) {
     if (!real(1, a) || !real(2, b))
         return false;
     if (std::fabs(a - b) < kDistEps) {
-        errorLine(" * Subcommand parameter out of range");
+        distCommandErrorLine(" * Subcommand parameter out of range");
         return false;
     }
     P.C = std::min(a, b);
@@ -345,13 +347,13 @@ bool readUniformEnds(INT4 count) {
 
 // True when column `column` is one of the main line's output columns.
 bool isOutputColumn(INT4 column) {
-    const INT4 k = St.argumentCount;
-    const INT4 first = St.commandCode == DIST_RANDOM ? 2 : St.valuePairCount + 1;
-    if (St.commandCode != DIST_RANDOM && St.valuePairCount <= 0)
+    const INT4 k = DistCommandSt.argumentCount;
+    const INT4 first = DistCommandSt.commandCode == DIST_RANDOM ? 2 : DistCommandSt.valuePairCount + 1;
+    if (DistCommandSt.commandCode != DIST_RANDOM && DistCommandSt.valuePairCount <= 0)
         return false;
     for (INT4 i = first; i <= k; ++i)
-        if (g_CellStore.integer(St.argumentKinds + i - 1) == ARG_COLUMN &&
-            g_CellStore.integer(St.argumentIds + i - 1) == column)
+        if (g_CellStore.integer(DistCommandSt.argumentKinds + i - 1) == ARG_COLUMN &&
+            g_CellStore.integer(DistCommandSt.argumentIds + i - 1) == column)
             return true;
     return false;
 }
@@ -360,7 +362,7 @@ bool readTwoColumns() {
     const INT4 values = mGetArgId(1), probs = mGetArgId(2);
     const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, values);
     if (rows <= 1) {
-        fail(MSG_NOT_ENOUGH_DATA);
+        distCommandFail(MSG_NOT_ENOUGH_DATA);
         return false;
     }
     const INT4 probRows = mGetRCRowCtByRef(ARG_COLUMN, probs);
@@ -368,37 +370,37 @@ bool readTwoColumns() {
     const INT4 probsAt = mGetVarOffsetByRef(ARG_COLUMN, probs);
     for (INT4 r = 1; r <= rows; ++r)
         if (g_CellStore.real(valuesAt + r) >= kMissingValue) {
-            errorLine(" * Subcommand parameter out of range");
+            distCommandErrorLine(" * Subcommand parameter out of range");
             return false;
         }
     for (INT4 r = 1; r <= probRows; ++r)
         if (g_CellStore.real(probsAt + r) >= kMissingValue) {
-            errorLine(" * Subcommand parameter out of range");
+            distCommandErrorLine(" * Subcommand parameter out of range");
             return false;
         }
     if (rows != probRows) {
-        fail(MSG_UNEQUAL_LENGTHS);
+        distCommandFail(MSG_UNEQUAL_LENGTHS);
         return false;
     }
     double sum = 0.0;
     for (INT4 r = 1; r <= rows; ++r) {
         const double q = g_CellStore.real(probsAt + r);
         if (q < 0.0) {
-            fail(MSG_ARGUMENTS_TOO_SMALL);
+            distCommandFail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         if (q > 1.0 - kDistEps) {
-            fail(MSG_ARGUMENTS_TOO_LARGE);
+            distCommandFail(MSG_ARGUMENTS_TOO_LARGE);
             return false;
         }
         sum += q;
     }
-    if (St.commandCode != DIST_RANDOM && !(sum > 0.99995 && sum < 1.00005)) {
-        errorLine(" * Subcommand parameter out of range");
+    if (DistCommandSt.commandCode != DIST_RANDOM && !(sum > 0.99995 && sum < 1.00005)) {
+        distCommandErrorLine(" * Subcommand parameter out of range");
         return false;
     }
     if (isOutputColumn(values) || isOutputColumn(probs)) {
-        fail(MSG_ILLEGAL_SEQUENCE);
+        distCommandFail(MSG_ILLEGAL_SEQUENCE);
         return false;
     }
     P.valuesColumn = values;
@@ -449,7 +451,7 @@ bool readParameters(INT4 dist, INT4 count) {
         if (!integer(1, P.trials))
             return false;
         if (P.trials <= 0) {
-            fail(MSG_ARGUMENTS_TOO_SMALL);
+            distCommandFail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         return probability(2, P.p);
@@ -461,11 +463,11 @@ bool readParameters(INT4 dist, INT4 count) {
         if (!real(1, P.mu))
             return false;
         if (P.mu <= 0.0) {
-            fail(MSG_ARGUMENTS_TOO_SMALL);
+            distCommandFail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         if (P.mu > kLargestPoissonMean) {
-            fail(MSG_ARGUMENTS_TOO_LARGE);
+            distCommandFail(MSG_ARGUMENTS_TOO_LARGE);
             return false;
         }
         return true;
@@ -473,7 +475,7 @@ bool readParameters(INT4 dist, INT4 count) {
         if (!integer(1, P.low) || !integer(2, P.high))
             return false;
         if (P.low >= P.high) {
-            errorLine(" * Subcommand parameter out of range");
+            distCommandErrorLine(" * Subcommand parameter out of range");
             return false;
         }
         return true;
@@ -481,11 +483,11 @@ bool readParameters(INT4 dist, INT4 count) {
         if (!integer(1, P.N) || !integer(2, P.M) || !integer(3, P.n))
             return false;
         if (P.N <= 0) {
-            fail(MSG_ARGUMENTS_TOO_SMALL);
+            distCommandFail(MSG_ARGUMENTS_TOO_SMALL);
             return false;
         }
         if (P.M > P.N || P.n > P.N) {
-            fail(MSG_ILLEGAL_SEQUENCE);
+            distCommandFail(MSG_ILLEGAL_SEQUENCE);
             return false;
         }
         return true;
@@ -502,8 +504,8 @@ bool readParameters(INT4 dist, INT4 count) {
 
 // The usable values of input argument i: false when it holds none.
 bool inputUsable(INT4 i) {
-    const INT4 kind = g_CellStore.integer(St.argumentKinds + i - 1);
-    const INT4 id = g_CellStore.integer(St.argumentIds + i - 1);
+    const INT4 kind = g_CellStore.integer(DistCommandSt.argumentKinds + i - 1);
+    const INT4 id = g_CellStore.integer(DistCommandSt.argumentIds + i - 1);
     if (kind == ARG_COLUMN) {
         const INT4 rows = mGetRCRowCtByRef(ARG_COLUMN, id);
         if (rows <= 0)
@@ -514,15 +516,17 @@ bool inputUsable(INT4 i) {
                 return true;
         return false;
     }
-    double value = g_CellStore.real(St.argumentValues + i - 1);
+    double value = g_CellStore.real(DistCommandSt.argumentValues + i - 1);
     if (kind == ARG_CONSTANT && mGetConstantByRef(id, value) == 0)
         return false;
     return value > kEmptyMarker && value != kMissingValue;
 }
 
 INT4 inputRows(INT4 i) {
-    const INT4 kind = g_CellStore.integer(St.argumentKinds + i - 1);
-    return kind == ARG_COLUMN ? mGetRCRowCtByRef(ARG_COLUMN, g_CellStore.integer(St.argumentIds + i - 1)) : 1;
+    const INT4 kind = g_CellStore.integer(DistCommandSt.argumentKinds + i - 1);
+    return kind == ARG_COLUMN
+               ? mGetRCRowCtByRef(ARG_COLUMN, g_CellStore.integer(DistCommandSt.argumentIds + i - 1))
+               : 1;
 }
 
 } // namespace
@@ -531,38 +535,38 @@ INT4 inputRows(INT4 i) {
 
 void mReadDistributionArguments() {
     const INT4 k = g_StatementState.iArgCount;
-    St = DistCommandState{};
-    St.commandCode = codeOfCommand();
-    St.argumentCount = k;
+    DistCommandSt = DistCommandState{};
+    DistCommandSt.commandCode = codeOfCommand();
+    DistCommandSt.argumentCount = k;
     mSetSeverityLevel(ERROR_MSG);
     const bool semicolon = mLastNonBlankCharacter() == ';';
-    if (St.commandCode == DIST_RANDOM && k < 2) {
-        fail(MSG_TOO_FEW_ARGUMENTS);
+    if (DistCommandSt.commandCode == DIST_RANDOM && k < 2) {
+        distCommandFail(MSG_TOO_FEW_ARGUMENTS);
         return;
     }
     if (k <= 0) {
-        if (!semicolon || St.commandCode == DIST_INVERSE) {
-            fail(MSG_TOO_FEW_ARGUMENTS);
+        if (!semicolon || DistCommandSt.commandCode == DIST_INVERSE) {
+            distCommandFail(MSG_TOO_FEW_ARGUMENTS);
             return;
         }
-    } else if (St.commandCode == DIST_RANDOM) {
+    } else if (DistCommandSt.commandCode == DIST_RANDOM) {
         checkRandomArguments(k);
-        St.valuePairCount = k;
+        DistCommandSt.valuePairCount = k;
     } else if (k > kMaxArguments) {
-        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        distCommandFail(MSG_ILLEGAL_ARGUMENT_COUNT);
     } else if (k == 1) {
         mImportantOutput();
         mSetSeverityLevel(ERROR_GRADE_MSG);
         if (mGetArgKind(1) > ARG_COLUMN)
-            fail(MSG_CONSTANT_EXPECTED);
-        St.valuePairCount = 0;
+            distCommandFail(MSG_CONSTANT_EXPECTED);
+        DistCommandSt.valuePairCount = 0;
     } else if (k % 2 != 0) {
-        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        distCommandFail(MSG_ILLEGAL_ARGUMENT_COUNT);
     } else {
-        St.valuePairCount = k / 2;
-        checkValuePairs(St.valuePairCount);
+        DistCommandSt.valuePairCount = k / 2;
+        checkValuePairs(DistCommandSt.valuePairCount);
     }
-    if (St.stopFlag != 0)
+    if (DistCommandSt.stopFlag != 0)
         return;
     if (k > 0)
         pushArgumentAreas(k);
@@ -570,28 +574,28 @@ void mReadDistributionArguments() {
         stop();
         return;
     }
-    St.subcommandsGiven = semicolon ? 1 : 0;
-    St.distribution = DIST_NORMAL;
+    DistCommandSt.subcommandsGiven = semicolon ? 1 : 0;
+    DistCommandSt.distribution = DIST_NORMAL;
 }
 
 void mReadDistributionCommand(INT4&) {
     mReadDistributionArguments();
-    if (St.stopFlag != 0 || mGetErrorCount() > 0 || St.subcommandsGiven == 0)
+    if (DistCommandSt.stopFlag != 0 || mGetErrorCount() > 0 || DistCommandSt.subcommandsGiven == 0)
         return;
     readSubcommands();
 }
 
 void mReadDistributionParameters() {
     P = DistParameters{};
-    if (St.subcommandArgCount == 0 && St.distribution == DIST_NORMAL)
+    if (DistCommandSt.subcommandArgCount == 0 && DistCommandSt.distribution == DIST_NORMAL)
         return;
     restoreSubcommandArguments();
     mSetSeverityLevel(ERROR_MSG);
-    readParameters(St.distribution, St.subcommandArgCount);
+    readParameters(DistCommandSt.distribution, DistCommandSt.subcommandArgCount);
 }
 
 void mCheckDistributionInputs(std::vector<INT4>& skip) {
-    const INT4 inputs = std::max<INT4>(St.valuePairCount, 1);
+    const INT4 inputs = std::max<INT4>(DistCommandSt.valuePairCount, 1);
     skip.assign(static_cast<std::size_t>(inputs) + 1, 0);
     INT4 skipped = 0;
     int64_t cells = 0;
@@ -599,12 +603,12 @@ void mCheckDistributionInputs(std::vector<INT4>& skip) {
         if (!inputUsable(i)) {
             skip[static_cast<std::size_t>(i)] = 1;
             ++skipped;
-        } else if (St.valuePairCount > 0) {
+        } else if (DistCommandSt.valuePairCount > 0) {
             cells += inputRows(i);
         }
     }
     if (skipped == inputs) {
-        fail(MSG_NO_DATA);
+        distCommandFail(MSG_NO_DATA);
         return;
     }
     if (skipped > 0) {
@@ -622,20 +626,20 @@ void mCheckDistributionInputs(std::vector<INT4>& skip) {
 }
 
 void mExecuteDistributionCommand(INT4&) {
-    if (St.stopFlag != 0 || mGetErrorCount() > 0)
+    if (DistCommandSt.stopFlag != 0 || mGetErrorCount() > 0)
         return;
     mReadDistributionParameters();
-    if (St.stopFlag != 0)
+    if (DistCommandSt.stopFlag != 0)
         return;
     P.once = 0;
-    if (St.commandCode == DIST_RANDOM) {
+    if (DistCommandSt.commandCode == DIST_RANDOM) {
         mGenerateRandomData();
         return;
     }
     std::vector<INT4> skip(2, 0);
-    if (St.valuePairCount >= 0) {
+    if (DistCommandSt.valuePairCount >= 0) {
         mCheckDistributionInputs(skip);
-        if (St.stopFlag != 0)
+        if (DistCommandSt.stopFlag != 0)
             return;
     }
     mEvaluateDistribution(skip);

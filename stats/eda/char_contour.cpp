@@ -118,7 +118,7 @@ void charContourPlace(std::string& line, INT4 column, const std::string& text) {
     line.replace(at, text.size(), text);
 }
 
-std::string name8(INT4 column) {
+std::string charContourName8(INT4 column) {
     std::string n = mVariableName(COLUMN_VARIABLE, column);
     n.resize(8, ' ');
     return n;
@@ -342,7 +342,7 @@ INT4 mExecCharContour(CellStore&) {
             charContourPlace(text, 9, "+");
         } else if (!nameWritten && ((P % 5) + 5) % 5 == 3) {
             nameWritten = true;
-            charContourPlace(text, 1, name8(W.x));
+            charContourPlace(text, 1, charContourName8(W.x));
             charContourPlace(text, 9, "-");
         } else {
             charContourPlace(text, 9, "-");

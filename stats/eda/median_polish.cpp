@@ -35,7 +35,7 @@ struct PolishSettings {
     INT4 common = 0, rowEffects = 0, columnEffects = 0, comparison = 0;
     bool abort = false;
 };
-PolishSettings P;
+PolishSettings MedianPolishP;
 
 void subcommandIgnored() {
     eda::warningLine("* ERROR * Error in subcommand - ignored");
@@ -44,26 +44,26 @@ void subcommandIgnored() {
 SubcommandStep takeMedianPolishKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case KW_ROWS:
-        P.start = 1;
+        MedianPolishP.start = 1;
         break;
     case KW_COLU:
-        P.start = 2;
+        MedianPolishP.start = 2;
         break;
     case KW_ITER:
-        P.sweeps = mGetArgInteger(1);
+        MedianPolishP.sweeps = mGetArgInteger(1);
         break;
     case KW_EFFE:
         if (g_StatementState.iArgCount == 3 && mGetArgKind(1) == ARG_CONSTANT &&
             mGetArgKind(2) == ARG_COLUMN && mGetArgKind(3) == ARG_COLUMN) {
-            P.common = mGetArgId(1);
-            P.rowEffects = mGetArgId(2);
-            P.columnEffects = mGetArgId(3);
+            MedianPolishP.common = mGetArgId(1);
+            MedianPolishP.rowEffects = mGetArgId(2);
+            MedianPolishP.columnEffects = mGetArgId(3);
         } else {
             subcommandIgnored();
         }
         break;
     case KW_COMP:
-        P.comparison = mGetArgId(1);
+        MedianPolishP.comparison = mGetArgId(1);
         break;
     case KW_LEVE:
         eda::line(" * LEVELS subcommand not yet installed");
@@ -78,34 +78,34 @@ SubcommandStep takeMedianPolishKeyword(SubcommandLine& line) {
 } // namespace
 
 INT4 mReadMedianPolish(CellStore&) {
-    P = PolishSettings{};
+    MedianPolishP = PolishSettings{};
     mSetSeverityLevel(3);
     const INT4 count = mGetArgCount();
     if (count < 3 || count > 5) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
-        P.abort = true;
+        MedianPolishP.abort = true;
         return 0;
     }
     if (!eda::argumentsAreColumns(1, count)) {
-        P.abort = true;
+        MedianPolishP.abort = true;
         return 0;
     }
-    P.response = mGetArgId(1);
-    P.rowLevels = mGetArgId(2);
-    P.columnLevels = mGetArgId(3);
-    P.residuals = count >= 4 ? mGetArgId(4) : 0;
-    P.fits = count >= 5 ? mGetArgId(5) : 0;
+    MedianPolishP.response = mGetArgId(1);
+    MedianPolishP.rowLevels = mGetArgId(2);
+    MedianPolishP.columnLevels = mGetArgId(3);
+    MedianPolishP.residuals = count >= 4 ? mGetArgId(4) : 0;
+    MedianPolishP.fits = count >= 5 ? mGetArgId(5) : 0;
     if (mAreSubcommands() == 0)
         return 0;
     const SubcommandEnd end = eda::readSubcommands(kMedianPolishWords, kMedianPolishCodes, 6,
                                                    kMedianPolishMaxSubcommandLines, takeMedianPolishKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
-        P.abort = true;
+        MedianPolishP.abort = true;
     return 0;
 }
 
 INT4 mExecMedianPolish(CellStore&) {
-    if (P.abort || mGetErrorCount() > 0)
+    if (MedianPolishP.abort || mGetErrorCount() > 0)
         return 0;
     mImportantOutput();
     eda::line(" This version of MPOLISH does not display any results.");
@@ -113,12 +113,13 @@ INT4 mExecMedianPolish(CellStore&) {
     eda::line("");
     INT4 start = 1, width = std::min<INT4>(mGetOutputWidth(), 130);
     mBeginCharDisplay(start, width);
-    const INT4 columns[] = {P.response, P.rowLevels, P.columnLevels};
+    const INT4 columns[] = {MedianPolishP.response, MedianPolishP.rowLevels, MedianPolishP.columnLevels};
     for (const INT4 c : columns)
         if (eda::refuseTextColumn(c))
             return 0;
-    const std::vector<double> y = eda::columnValues(P.response), rowLevel = eda::columnValues(P.rowLevels),
-                              columnLevel = eda::columnValues(P.columnLevels);
+    const std::vector<double> y = eda::columnValues(MedianPolishP.response),
+                              rowLevel = eda::columnValues(MedianPolishP.rowLevels),
+                              columnLevel = eda::columnValues(MedianPolishP.columnLevels);
     if (y.empty() || rowLevel.empty() || columnLevel.empty()) {
         mQueueMessage(MSG_NO_DATA, ERROR_MSG);
         return 0;
@@ -143,7 +144,8 @@ INT4 mExecMedianPolish(CellStore&) {
         rows.push_back(static_cast<INT4>(std::floor(rowLevel[i] + 0.5)));
         cols.push_back(static_cast<INT4>(std::floor(columnLevel[i] + 0.5)));
     }
-    const MedianPolishResult r = mMedianPolish(y, rows, cols, R, C, P.sweeps, P.start);
+    const MedianPolishResult r =
+        mMedianPolish(y, rows, cols, R, C, MedianPolishP.sweeps, MedianPolishP.start);
     const INT4 n = static_cast<INT4>(y.size());
     std::vector<double> fits(y.size()), comparison(y.size());
     for (std::size_t i = 0; i < y.size(); ++i) {
@@ -153,17 +155,18 @@ INT4 mExecMedianPolish(CellStore&) {
                                             r.columnEffects[static_cast<std::size_t>(cols[i] - 1)] / r.common;
     }
     // everything is computed before anything is stored
-    if (P.comparison != 0 && !mStoreColumn(P.comparison, comparison.data(), n))
+    if (MedianPolishP.comparison != 0 && !mStoreColumn(MedianPolishP.comparison, comparison.data(), n))
         return 0;
-    if (P.residuals != 0 && !mStoreColumn(P.residuals, r.residuals.data(), n))
+    if (MedianPolishP.residuals != 0 && !mStoreColumn(MedianPolishP.residuals, r.residuals.data(), n))
         return 0;
-    if (P.fits != 0 && !mStoreColumn(P.fits, fits.data(), n))
+    if (MedianPolishP.fits != 0 && !mStoreColumn(MedianPolishP.fits, fits.data(), n))
         return 0;
-    if (P.rowEffects != 0 && !mStoreColumn(P.rowEffects, r.rowEffects.data(), R))
+    if (MedianPolishP.rowEffects != 0 && !mStoreColumn(MedianPolishP.rowEffects, r.rowEffects.data(), R))
         return 0;
-    if (P.columnEffects != 0 && !mStoreColumn(P.columnEffects, r.columnEffects.data(), C))
+    if (MedianPolishP.columnEffects != 0 &&
+        !mStoreColumn(MedianPolishP.columnEffects, r.columnEffects.data(), C))
         return 0;
-    if (P.common != 0)
-        mSetConstant(P.common, r.common);
+    if (MedianPolishP.common != 0)
+        mSetConstant(MedianPolishP.common, r.common);
     return 0;
 }

@@ -29,7 +29,7 @@ constexpr INT4 kResistantLineMaxSubcommandLines = 10000;
 constexpr INT4 kResistantLineTitleTemplate = 29041;
 constexpr char kResistantLineWords[] = "MAXIBRIE";
 constexpr INT4 kResistantLineCodes[] = {1114, 1114};
-enum : INT4 { KW_MAXI = 1, KW_BRIE };
+enum : INT4 { KW_MAXI = 1, RESISTANT_LINE_KW_BRIE };
 
 struct LineSettings {
     INT4 response = 0, predictor = 0, residuals = 0, fits = 0, coefficients = 0;
@@ -42,7 +42,7 @@ LineSettings L;
 SubcommandStep takeResistantLineKeyword(SubcommandLine& line) {
     if (line.entry() == KW_MAXI) {
         L.limit = mGetArgInteger(1);
-    } else if (line.entry() == KW_BRIE) {
+    } else if (line.entry() == RESISTANT_LINE_KW_BRIE) {
         L.level = mGetArgInteger(1);
         g_OutputState.iDetailLevel = std::clamp<INT4>(L.level, 0, 6);
     }

@@ -29,14 +29,14 @@ struct SmoothSettings {
     INT4 smoother = SMOOTHER_4253H;
     bool abort = false;
 };
-SmoothSettings S;
+SmoothSettings ResistantSmoothS;
 
 SubcommandStep takeResistantSmoothKeyword(SubcommandLine&) {
     const INT4 k = mGetArgInteger(1);
     if (k == 3)
-        S.smoother = SMOOTHER_3RSSH;
+        ResistantSmoothS.smoother = SMOOTHER_3RSSH;
     else if (k == 4253)
-        S.smoother = SMOOTHER_4253H;
+        ResistantSmoothS.smoother = SMOOTHER_4253H;
     else
         eda::line(" * Error in subcommand - ignored");
     return SubcommandStep::Next;
@@ -45,38 +45,38 @@ SubcommandStep takeResistantSmoothKeyword(SubcommandLine&) {
 } // namespace
 
 INT4 mReadResistantSmooth(CellStore&) {
-    S = SmoothSettings{};
+    ResistantSmoothS = SmoothSettings{};
     mSetSeverityLevel(3);
     if (mGetArgCount() != 3) {
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
-        S.abort = true;
+        ResistantSmoothS.abort = true;
         return 0;
     }
     if (!eda::argumentsAreColumns(1, 3)) {
-        S.abort = true;
+        ResistantSmoothS.abort = true;
         return 0;
     }
-    S.data = mGetArgId(1);
-    S.rough = mGetArgId(2);
-    S.smooth = mGetArgId(3);
+    ResistantSmoothS.data = mGetArgId(1);
+    ResistantSmoothS.rough = mGetArgId(2);
+    ResistantSmoothS.smooth = mGetArgId(3);
     if (mAreSubcommands() == 0)
         return 0;
     const SubcommandEnd end =
         eda::readSubcommands(kResistantSmoothWords, kResistantSmoothCodes, 1,
                              kResistantSmoothMaxSubcommandLines, takeResistantSmoothKeyword);
     if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines)
-        S.abort = true;
+        ResistantSmoothS.abort = true;
     return 0;
 }
 
 INT4 mExecResistantSmooth(CellStore&) {
-    if (S.abort || mGetErrorCount() > 0)
+    if (ResistantSmoothS.abort || mGetErrorCount() > 0)
         return 0;
     INT4 start = 2, width = std::min<INT4>(mGetOutputWidth(), 130);
     mBeginCharDisplay(start, width);
-    if (eda::refuseTextColumn(S.data))
+    if (eda::refuseTextColumn(ResistantSmoothS.data))
         return 0;
-    const std::vector<double> y = eda::columnValues(S.data);
+    const std::vector<double> y = eda::columnValues(ResistantSmoothS.data);
     const std::size_t m = static_cast<std::size_t>(
         std::count_if(y.begin(), y.end(), [](double v) { return v != kMissingValue; }));
     if (m < 7) {
@@ -94,12 +94,12 @@ INT4 mExecResistantSmooth(CellStore&) {
         return 0;
     }
     std::vector<double> smooth, rough;
-    mSmoothTwice(sequence, S.smoother, smooth, rough);
+    mSmoothTwice(sequence, ResistantSmoothS.smoother, smooth, rough);
     std::vector<double> roughColumn(y.size(), kMissingValue), smoothColumn(y.size(), kMissingValue);
     std::copy(rough.begin(), rough.end(), roughColumn.begin() + static_cast<std::ptrdiff_t>(first));
     std::copy(smooth.begin(), smooth.end(), smoothColumn.begin() + static_cast<std::ptrdiff_t>(first));
     const INT4 n = static_cast<INT4>(y.size());
-    if (mStoreColumn(S.rough, roughColumn.data(), n))
-        mStoreColumn(S.smooth, smoothColumn.data(), n);
+    if (mStoreColumn(ResistantSmoothS.rough, roughColumn.data(), n))
+        mStoreColumn(ResistantSmoothS.smooth, smoothColumn.data(), n);
     return 0;
 }

@@ -26,8 +26,8 @@ namespace {
 
 constexpr INT4 kRootogramMaxSubcommandLines = 10000;
 constexpr INT4 kTitleTemplate = 29042;
-constexpr char kWords[] = "BOUNDRRSFITTCOUNFREQMEANSTDE";
-constexpr INT4 kCodes[] = {1128, 1128, 1128, 1128, 1228, 1111, 1111};
+constexpr char kRootogramWords[] = "BOUNDRRSFITTCOUNFREQMEANSTDE";
+constexpr INT4 kRootogramCodes[] = {1128, 1128, 1128, 1128, 1228, 1111, 1111};
 enum : INT4 { KW_BOUN = 1, KW_DRRS, KW_FITT, KW_COUN, KW_FREQ, KW_MEAN, KW_STDE };
 
 struct RootogramSettings {
@@ -90,7 +90,7 @@ bool readBoundaries(INT4 column, std::size_t least, std::vector<double>& b) {
     return true;
 }
 
-std::string padded(std::string text, std::size_t width) {
+std::string rootogramPadded(std::string text, std::size_t width) {
     text.resize(std::max(text.size(), width), ' ');
     return text;
 }
@@ -111,7 +111,7 @@ std::string mRootogramBar(double residual) {
             lead + "." + std::string(10, ' ') + std::string(static_cast<std::size_t>(shown), '+');
         if (k > 15)
             bar += "*";
-        return padded(bar, 5 + 1 + 10 + 16);
+        return rootogramPadded(bar, 5 + 1 + 10 + 16);
     }
     if (k <= 10)
         return lead + "." + std::string(static_cast<std::size_t>(10 - k), ' ') +
@@ -138,8 +138,8 @@ INT4 mReadRootogram(CellStore&) {
     T.data = count >= 1 ? mGetArgId(1) : 0;
     T.boundaries = count >= 2 ? mGetArgId(2) : 0;
     if (mAreSubcommands() != 0) {
-        const SubcommandEnd end =
-            eda::readSubcommands(kWords, kCodes, 7, kRootogramMaxSubcommandLines, takeRootogramKeyword);
+        const SubcommandEnd end = eda::readSubcommands(kRootogramWords, kRootogramCodes, 7,
+                                                       kRootogramMaxSubcommandLines, takeRootogramKeyword);
         if (end == SubcommandEnd::Aborted || end == SubcommandEnd::OutOfLines) {
             T.abort = true;
             return 0;

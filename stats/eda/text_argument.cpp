@@ -23,7 +23,7 @@ void textArgumentWarningLine(std::string_view a, std::string_view b = {}) {
     mLineEndAsError();
 }
 
-void errorLine(std::string_view text) {
+void textArgumentErrorLine(std::string_view text) {
     mPutErrorLine(static_cast<INT4>(text.size()), text);
 }
 
@@ -49,7 +49,7 @@ void readConstantText(std::string_view line, INT4 capacity, std::string& text, I
             mMacroNextToken(buffer.data(), position, last, type, token, tokenLength, 80, value);
     }
     if (type != MACRO_TOKEN_NAME || tokenLength < 1) {
-        errorLine("Illegal subcommand line.");
+        textArgumentErrorLine("Illegal subcommand line.");
         error = 1;
         return;
     }
@@ -84,7 +84,7 @@ void readConstantText(std::string_view line, INT4 capacity, std::string& text, I
     }
     fieldLength = std::clamp<INT4>(fieldLength, 0, 260);
     if (fieldLength > capacity) {
-        errorLine("Text constant too long.");
+        textArgumentErrorLine("Text constant too long.");
         error = 1;
         return;
     }
@@ -128,7 +128,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
     }
     if (quotes == 0 || quotes % 2 != 0) {
         if (!keyboard) {
-            errorLine("Missing, unmatched, or too many quote(s).");
+            textArgumentErrorLine("Missing, unmatched, or too many quote(s).");
             error = 1;
         } else {
             textArgumentWarningLine("* WARNING * missing, unmatched, or", " too many quote(s) --");
@@ -141,7 +141,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
     if (count > 0) {
         if (count > capacity) {
             if (!keyboard) {
-                errorLine("String too long.");
+                textArgumentErrorLine("String too long.");
                 error = 1;
             } else {
                 textArgumentWarningLine("* ERROR * ", "String too long -- Subcommand ignored.");
@@ -158,7 +158,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
             }
             if (line[i] == '\'' && i + 1 < last) {
                 if (!keyboard) {
-                    errorLine("Embedded quote or too many arguments.");
+                    textArgumentErrorLine("Embedded quote or too many arguments.");
                     error = 1;
                 } else {
                     mLinePutText("* ERROR * ");
@@ -186,7 +186,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
     } else if (ending == '.') {
         end = 1;
     } else if (!keyboard) {
-        errorLine("Subcommand does not end in ; or .");
+        textArgumentErrorLine("Subcommand does not end in ; or .");
         error = 1;
         end = 1;
         length = 0;

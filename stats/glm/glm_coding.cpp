@@ -21,7 +21,7 @@
 
 namespace {
 
-constexpr INT4 kColumnLimit = 2147000000;
+constexpr INT4 kGlmCodingColumnLimit = 2147000000;
 
 INT4 rowCount(INT4 column) {
     return mGetRCRowCtByRef(COLUMN_VARIABLE, column);
@@ -489,7 +489,7 @@ bool mCountDesignColumns(GlmModel& model) {
                     df *= model.levels[f].total();
         }
         t.first = static_cast<INT4>(p) + 1;
-        if (p + df >= kColumnLimit) {
+        if (p + df >= kGlmCodingColumnLimit) {
             mPutErrorLine("Design matrix has too many columns.");
             return false;
         }

@@ -179,7 +179,7 @@ INT4 columnDecimals(const std::vector<double>& values) {
     return decimals;
 }
 
-void line(const std::string& s) {
+void glmComparisonsLine(const std::string& s) {
     mLinePutText(s);
     mLineEnd();
 }
@@ -265,11 +265,11 @@ std::string rowLabel(const GlmModel& model, const LabelFactors& lf, const std::v
 void heading(bool control, INT4 method, double alpha, bool intervals, INT4 response) {
     const char* name = control ? kControlNames[method] : kPairNames[method];
     if (intervals)
-        line(std::string(name) + " " + fixed(100.0 * (1.0 - alpha), 4, 1) +
-             "% Simultaneous Confidence Intervals");
+        glmComparisonsLine(std::string(name) + " " + fixed(100.0 * (1.0 - alpha), 4, 1) +
+                           "% Simultaneous Confidence Intervals");
     else
-        line(std::string(name) + " Simultaneous Tests");
-    line("Response Variable " + aovtext::fullName(response, true));
+        glmComparisonsLine(std::string(name) + " Simultaneous Tests");
+    glmComparisonsLine("Response Variable " + aovtext::fullName(response, true));
 }
 
 // Lines naming the levels a block is compared with.
@@ -280,7 +280,7 @@ void levelLines(const GlmModel& model, const LabelFactors& lf, const std::vector
     for (INT4 f : lf.own)
         w = std::max(w, lf.widths[static_cast<std::size_t>(f)]);
     if (control)
-        line("Comparisons with Control Level");
+        glmComparisonsLine("Comparisons with Control Level");
     std::vector<INT4> all = lf.nesting;
     all.insert(all.end(), lf.own.begin(), lf.own.end());
     for (std::size_t i = 0; i < all.size(); ++i) {
@@ -292,7 +292,7 @@ void levelLines(const GlmModel& model, const LabelFactors& lf, const std::vector
         s += " = " + mGlmLevelText(model, f, cell[static_cast<std::size_t>(f)]);
         if (i + 1 == all.size())
             s += " subtracted from:";
-        line(s);
+        glmComparisonsLine(s);
     }
     mLineEnd();
 }
@@ -312,13 +312,13 @@ void testsTable(const GlmModel& model, const LabelFactors& lf, const GlmCompared
     const INT4 dd = columnDecimals(d), ds = columnDecimals(se), dt = columnDecimals(t),
                dp = std::min(4, columnDecimals(p));
     const bool tinyD = mGlmTinyValues(d), tinySe = mGlmTinyValues(se);
-    line("Level" + std::string(W, ' ') + "Difference       SE of             Adjusted");
-    line(h + "       of Means  Difference   T-Value    P-Value");
+    glmComparisonsLine("Level" + std::string(W, ' ') + "Difference       SE of             Adjusted");
+    glmComparisonsLine(h + "       of Means  Difference   T-Value    P-Value");
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const std::size_t c = rows[i];
-        line(padRight(rowLabel(model, lf, ct.cells[static_cast<std::size_t>(ct.to[c])]), W) +
-             std::string(6, ' ') + cell(d[i], 9, dd, tinyD) + std::string(3, ' ') +
-             cell(se[i], 9, ds, tinySe) + " " + fixed(t[i], 9, dt) + "  " + fixed(p[i], 9, dp));
+        glmComparisonsLine(padRight(rowLabel(model, lf, ct.cells[static_cast<std::size_t>(ct.to[c])]), W) +
+                           std::string(6, ' ') + cell(d[i], 9, dd, tinyD) + std::string(3, ' ') +
+                           cell(se[i], 9, ds, tinySe) + " " + fixed(t[i], 9, dt) + "  " + fixed(p[i], 9, dp));
     }
     mLineEnd();
 }
@@ -609,20 +609,22 @@ void mPutGlmComparisons(const GlmModel& model, const GlmComparisons& c) {
             anyInvalid = anyInvalid || (ct.eligible && !ct.valid);
         }
         if (anyExcluded) {
-            line("* NOTE * No multiple comparisons were calculated for the");
-            line("         following terms which contain or interact with");
-            line("         random factors.");
+            glmComparisonsLine("* NOTE * No multiple comparisons were calculated for the");
+            glmComparisonsLine("         following terms which contain or interact with");
+            glmComparisonsLine("         random factors.");
             for (const GlmComparedTerm& ct : c.terms)
                 if (!ct.eligible)
-                    line(header(model, labelFactors(model, model.terms[static_cast<std::size_t>(ct.term)])));
+                    glmComparisonsLine(
+                        header(model, labelFactors(model, model.terms[static_cast<std::size_t>(ct.term)])));
             mLineEnd();
         }
         if (anyInvalid) {
-            line("* NOTE * No multiple comparisons were calculated for the");
-            line("         following terms which contain invalid levels.");
+            glmComparisonsLine("* NOTE * No multiple comparisons were calculated for the");
+            glmComparisonsLine("         following terms which contain invalid levels.");
             for (const GlmComparedTerm& ct : c.terms)
                 if (ct.eligible && !ct.valid)
-                    line(header(model, labelFactors(model, model.terms[static_cast<std::size_t>(ct.term)])));
+                    glmComparisonsLine(
+                        header(model, labelFactors(model, model.terms[static_cast<std::size_t>(ct.term)])));
             mLineEnd();
         }
         for (const GlmComparedTerm& ct : c.terms) {

@@ -30,7 +30,7 @@ namespace {
 constexpr INT4 kDiscriminantCommandMaxSubcommandLines = 5000;
 constexpr INT4 kMaxLevel = 4;
 constexpr INT4 kMaxPredictionSets = 10;
-constexpr char kWords[] = "QUADPRIOLDF PREDFITSBRIEXVAL";
+constexpr char kDiscriminantCommandWords[] = "QUADPRIOLDF PREDFITSBRIEXVAL";
 constexpr INT4 kCodes[] = {0, 1912, 1920, 1958, 11220, 1115, 0};
 constexpr INT4 kWordCount = 7;
 enum : INT4 { KW_QUAD = 4, KW_PRIO, KW_LDF, KW_PRED, KW_FITS, KW_BRIE, KW_XVAL };
@@ -360,7 +360,7 @@ INT4 mReadDiscriminant(CellStore&) {
         S.level = kMaxLevel;
     }
     if (mAreSubcommands() != 0)
-        S.aborted = !mReadMultivariateSubcommands(kWords, kCodes, kWordCount,
+        S.aborted = !mReadMultivariateSubcommands(kDiscriminantCommandWords, kCodes, kWordCount,
                                                   kDiscriminantCommandMaxSubcommandLines, applyKeyword);
     return 0;
 }

@@ -28,7 +28,7 @@ INT4 width() {
     return g_OutputState.iOutputWidth;
 }
 
-INT4 decimalsFor(double x, INT4 significant) {
+INT4 discriminantOutputDecimalsFor(double x, INT4 significant) {
     INT4 integerDigits = 1, decimals = 0;
     mFormatNumberEngine(x, significant, integerDigits, decimals);
     return decimals;
@@ -286,7 +286,8 @@ void meansOrDeviations(const DiscriminantFit& f, const DiscriminantSettings& s, 
         for (std::size_t j = 0; j < P; ++j) {
             mLinePutText(mColumnNameAt(s.predictors[j], nameWidth, 0));
             const double pooled = stdev ? std::sqrt(f.S[j + j * P]) : f.mean[j];
-            const INT4 d = stdev ? decimalsFor(pooled, 4) : std::min<INT4>(5, decimalsFor(pooled, 5));
+            const INT4 d = stdev ? discriminantOutputDecimalsFor(pooled, 4)
+                                 : std::min<INT4>(5, discriminantOutputDecimalsFor(pooled, 5));
             if (b == 1) {
                 mLineSkip(1);
                 mLinePutFixed(pooled, 8, d);
@@ -437,7 +438,8 @@ void observationList(const DiscriminantFit& f, const DiscriminantSettings& s) {
                 hi = std::max(hi, Dx[k]);
             }
         }
-        const INT4 d = std::min({decimalsFor(lo, 4), 6, decimalsFor(hi, 6)});
+        const INT4 d =
+            std::min({discriminantOutputDecimalsFor(lo, 4), 6, discriminantOutputDecimalsFor(hi, 6)});
         for (INT4 c = 1; c <= g; ++c) {
             const auto C = static_cast<std::size_t>(c - 1);
             if (c > 1)

@@ -41,11 +41,11 @@ constexpr INT4 kMaxPredictors = 100;
 constexpr INT4 kMaxFree = 31;
 constexpr INT4 kMaxBest = 5;
 constexpr INT4 kBestSubsetsMaxSubcommandLines = 10000;
-constexpr double M = kMissingValue;
+constexpr double BestSubsetsM = kMissingValue;
 
-constexpr char kWords[] = "INCLBESTNVARNOCONOWACONS";
-constexpr INT4 kCodes[] = {1920, 1116, 1216, 0, 0, 0};
-constexpr INT4 kWordCount = 6;
+constexpr char kBestSubsetsWords[] = "INCLBESTNVARNOCONOWACONS";
+constexpr INT4 kBestSubsetsCodes[] = {1920, 1116, 1216, 0, 0, 0};
+constexpr INT4 kBestSubsetsWordCount = 6;
 
 struct BestSubsets {
     INT4 response = 0;
@@ -62,7 +62,7 @@ struct BestSubsets {
     std::vector<double> a; // N' x N' working matrix, row-major with stride N
     std::vector<double> start;
     std::vector<INT4> working; // free predictors in order, then the response
-    double SST = 0.0, rssFull = M;
+    double SST = 0.0, rssFull = BestSubsetsM;
     std::vector<double> bestRss;
     std::vector<UINT4> bestCode;
 };
@@ -120,7 +120,7 @@ bool readMainLine() {
 }
 
 // One keyword line; false after a subcommand error.
-bool applyKeyword(INT4 keyword) {
+bool bestSubsetsApplyKeyword(INT4 keyword) {
     switch (keyword) {
     case 1: { // INCL
         std::fill(B.included.begin(), B.included.end(), false);
@@ -186,9 +186,9 @@ bool applyKeyword(INT4 keyword) {
 
 void readSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
-        .words = kWords,
-        .codes = kCodes,
-        .count = kWordCount,
+        .words = kBestSubsetsWords,
+        .codes = kBestSubsetsCodes,
+        .count = kBestSubsetsWordCount,
         .maxLines = kBestSubsetsMaxSubcommandLines,
         .endBeforeRefused = true,
         .ignoredIsRefused = true,
@@ -196,7 +196,7 @@ void readSubcommands() {
         .refused = RefusedLineRule::ReadOnAtTerminalUnlessLastOrStop,
         .onKeyword =
             [](SubcommandLine& line) {
-                if (applyKeyword(line.entry()))
+                if (bestSubsetsApplyKeyword(line.entry()))
                     return SubcommandStep::Next;
                 errorLine("Subcommand in error.");
                 if (!mInputAtInteractiveTerminal()) {
@@ -455,9 +455,9 @@ void insertBestModel(INT4 size, UINT4 code, double rss) {
 
 bool searchBestSubsets() {
     const INT4 F = B.F, dim = F + 1;
-    B.bestRss.assign(static_cast<std::size_t>(F) * B.best, M);
+    B.bestRss.assign(static_cast<std::size_t>(F) * B.best, BestSubsetsM);
     B.bestCode.assign(B.bestRss.size(), 0u);
-    B.rssFull = M;
+    B.rssFull = BestSubsetsM;
     std::vector<bool> in(static_cast<std::size_t>(F), false);
     INT4 size = 0;
     UINT4 code = 0;

@@ -113,7 +113,7 @@ void columnMeanSd(INT4 offset, double& mean, double& sd) {
 // Rows of the fit are gathered in blocks and folded into the factor by Householder reflections:
 // the same orthogonal reduction as rotating them in one at a time, with one square root per
 // column and block instead of one per column and row, and inner loops over contiguous values.
-constexpr INT4 kBlockRows = 64;
+constexpr INT4 kLeastSquaresFitBlockRows = 64;
 
 // The dot product of two blocks of `rows` values, in four running sums.
 double blockDot(const double* a, const double* b, INT4 rows) {
@@ -134,7 +134,7 @@ double blockDot(const double* a, const double* b, INT4 rows) {
 // upper-triangular A of order q.
 void foldBlock(double* A, INT4 q, double* W, INT4 rows) {
     for (INT4 j = 0; j < q; ++j) {
-        double* wj = W + static_cast<std::size_t>(j) * kBlockRows;
+        double* wj = W + static_cast<std::size_t>(j) * kLeastSquaresFitBlockRows;
         const double sigma = blockDot(wj, wj, rows);
         if (sigma == 0.0)
             continue;
@@ -147,7 +147,7 @@ void foldBlock(double* A, INT4 q, double* W, INT4 rows) {
         for (INT4 i = 0; i < rows; ++i)
             wj[i] *= scale;
         for (INT4 k = j + 1; k < q; ++k) {
-            double* wk = W + static_cast<std::size_t>(k) * kBlockRows;
+            double* wk = W + static_cast<std::size_t>(k) * kLeastSquaresFitBlockRows;
             double& ajk = A[mRegressPackedIndex(j, k)];
             const double t = tau * (ajk + blockDot(wj, wk, rows));
             ajk -= t;
@@ -616,7 +616,7 @@ bool accumulateRegressRows() {
     // the factor of [X y]: R, then z in column p and the residual root at (p, p)
     const INT4 q = p + 1;
     std::vector<double> A(static_cast<std::size_t>(q) * (q + 1) / 2, 0.0);
-    std::vector<double> W(static_cast<std::size_t>(q) * kBlockRows);
+    std::vector<double> W(static_cast<std::size_t>(q) * kLeastSquaresFitBlockRows);
     INT4 inBlock = 0;
     g_RegressFit.nused = g_RegressFit.nskip = 0;
     std::vector<double> x(static_cast<std::size_t>(p));
@@ -653,9 +653,9 @@ bool accumulateRegressRows() {
         }
         ++g_RegressFit.nused;
         for (INT4 j = 0; j < p; ++j)
-            W[static_cast<std::size_t>(j) * kBlockRows + inBlock] = x[j];
-        W[static_cast<std::size_t>(p) * kBlockRows + inBlock] = y;
-        if (++inBlock == kBlockRows) {
+            W[static_cast<std::size_t>(j) * kLeastSquaresFitBlockRows + inBlock] = x[j];
+        W[static_cast<std::size_t>(p) * kLeastSquaresFitBlockRows + inBlock] = y;
+        if (++inBlock == kLeastSquaresFitBlockRows) {
             foldBlock(A.data(), q, W.data(), inBlock);
             inBlock = 0;
         }

@@ -91,8 +91,8 @@ enum Keyword : INT4 {
     KW_STAR,
     KW_CTOL,
     KW_TOLE,
-    KW_BRIE,
-    KW_COEF,
+    LOGISTIC_KW_BRIE,
+    LOGISTIC_KW_COEF,
     KW_SECO,
     KW_EPRO,
     KW_XPWX,
@@ -228,7 +228,7 @@ bool logisticApplyKeyword(INT4 keyword) {
         S.rankTolerance = a;
         return true;
     }
-    case KW_BRIE: {
+    case LOGISTIC_KW_BRIE: {
         const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (level > 3) {
             lineError("Specify a BRIEF level <= 3.");
@@ -261,7 +261,7 @@ bool logisticApplyKeyword(INT4 keyword) {
     case KW_XPWX:
         S.storeInverse = mGetArgId(1);
         return true;
-    case KW_COEF:
+    case LOGISTIC_KW_COEF:
         S.storeCoef = mGetArgId(1);
         return true;
     case KW_SECO:

@@ -479,7 +479,7 @@ void probitRunPutStatisticRow(const char* name, double statistic, INT4 df) {
 }
 
 // A column of n rows holding `values` (missing beyond them).
-void storeValues(INT4 column, const std::vector<double>& values) {
+void probitRunStoreValues(INT4 column, const std::vector<double>& values) {
     if (column == 0)
         return;
     mStoreColumn(column, values.data(), static_cast<INT4>(values.size()));
@@ -656,8 +656,8 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
     std::vector<double> coef(fit.theta.begin(), fit.theta.begin() + q), seco;
     for (INT4 i = 0; i < q; ++i)
         seco.push_back(mStandardError(covarianceAt(fit, i, i)));
-    storeValues(s.storeCoef, coef);
-    storeValues(s.storeSeco, seco);
+    probitRunStoreValues(s.storeCoef, coef);
+    probitRunStoreValues(s.storeSeco, seco);
     mStoreResultConstant(s.storeLogl, fit.ll);
     mStoreResultConstant(s.storeRate, C);
     if (s.estimateRate)
@@ -672,15 +672,15 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
             for (INT4 j = 0; j < n; ++j)
                 g_CellStore.setReal(mElementIndex(at, n, i + 1, j + 1), covarianceAt(fit, i, j));
     }
-    storeValues(s.storeDiagnostics[0], pearson);
-    storeValues(s.storeDiagnostics[2], deviance);
+    probitRunStoreValues(s.storeDiagnostics[0], pearson);
+    probitRunStoreValues(s.storeDiagnostics[2], deviance);
     if (!s.storeProbabilities.empty())
-        storeValues(s.storeProbabilities[0], pi);
+        probitRunStoreValues(s.storeProbabilities[0], pi);
     if (s.storeProbabilities.size() > 1) {
         std::vector<double> complement;
         for (double P : pi)
             complement.push_back(1.0 - P);
-        storeValues(s.storeProbabilities[1], complement);
+        probitRunStoreValues(s.storeProbabilities[1], complement);
     }
     if (defined) {
         for (INT4 g = 0; g < groups; ++g) {
@@ -700,24 +700,24 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
             auto at = [g](const std::vector<INT4>& list, INT4 k) {
                 return list.empty() ? 0 : list[static_cast<std::size_t>(g * k)];
             };
-            storeValues(at(s.storePercentiles, 1), est);
-            storeValues(at(s.storePercentileSe, 1), se);
-            storeValues(at(s.storePercentileLimits, 2), lower);
+            probitRunStoreValues(at(s.storePercentiles, 1), est);
+            probitRunStoreValues(at(s.storePercentileSe, 1), se);
+            probitRunStoreValues(at(s.storePercentileLimits, 2), lower);
             if (!s.storePercentileLimits.empty())
-                storeValues(s.storePercentileLimits[static_cast<std::size_t>(2 * g + 1)], upper);
+                probitRunStoreValues(s.storePercentileLimits[static_cast<std::size_t>(2 * g + 1)], upper);
             if (!s.stresses.empty()) {
-                storeValues(at(s.storeSurvival, 1), surv);
-                storeValues(at(s.storeSurvivalLimits, 2), slower);
+                probitRunStoreValues(at(s.storeSurvival, 1), surv);
+                probitRunStoreValues(at(s.storeSurvivalLimits, 2), slower);
                 if (!s.storeSurvivalLimits.empty())
-                    storeValues(s.storeSurvivalLimits[static_cast<std::size_t>(2 * g + 1)], supper);
+                    probitRunStoreValues(s.storeSurvivalLimits[static_cast<std::size_t>(2 * g + 1)], supper);
             }
         }
         std::vector<double> percents;
         for (double p : table.percents)
             percents.push_back(100.0 * p);
-        storeValues(s.storePercents, percents);
+        probitRunStoreValues(s.storePercents, percents);
         if (!s.stresses.empty())
-            storeValues(s.storeStresses, s.stresses);
+            probitRunStoreValues(s.storeStresses, s.stresses);
     }
     if (mGetErrorCount() > 0)
         return;

@@ -9,7 +9,7 @@ namespace {
 
 constexpr double kLowest = -10000.0;
 constexpr double kHighest = 10000.0;
-constexpr double kTolerance = 0.09;
+constexpr double kTableLevelsTolerance = 0.09;
 // Beyond this size a value is kept as it is instead of being rounded to a 32-bit whole number.
 constexpr double kLargestRounded = 2147000000.0;
 
@@ -18,10 +18,10 @@ constexpr double kLargestRounded = 2147000000.0;
 TableLevelCheck mCheckTableLevels(const std::vector<double>& values) {
     TableLevelCheck check;
     for (const double v : values) {
-        if (v < kLowest - kTolerance || v > kHighest + kTolerance)
+        if (v < kLowest - kTableLevelsTolerance || v > kHighest + kTableLevelsTolerance)
             check.outOfRange = true;
         const double whole = std::fabs(v) > kLargestRounded ? v : std::round(v);
-        if (std::fabs(v - whole) > kTolerance)
+        if (std::fabs(v - whole) > kTableLevelsTolerance)
             check.notWhole = true;
         if (check.levels.empty() || check.levels.back() != whole)
             check.levels.push_back(whole);

@@ -9,7 +9,7 @@
 
 namespace {
 
-CmWorksheetView* currentView() {
+CmWorksheetView* columnChangesCurrentView() {
     const CmWorksheet* worksheet = mGetCurrentWorksheet();
     return worksheet != nullptr ? worksheet->mGetView() : nullptr;
 }
@@ -44,12 +44,12 @@ UINT4 mGridChangeKinds() {
 }
 
 void mRedrawDataColumn(INT4 column) {
-    if (CmWorksheetView* view = currentView())
+    if (CmWorksheetView* view = columnChangesCurrentView())
         view->mRedrawColumn(column);
 }
 
 INT4 mGetColumnAtOffset(INT4 first, INT4 offset) {
-    const CmWorksheetView* view = currentView();
+    const CmWorksheetView* view = columnChangesCurrentView();
     const INT4 position = (view != nullptr ? view->mPositionOfColumn(first) : first) + offset;
     if (position < 1 || position > kColumnLimit)
         return 0;

@@ -26,7 +26,7 @@ constexpr double kMaxWidth = 255.0;
 // Decimal places of a fixed or exponential format.
 constexpr INT4 kMaxDecimals = 15;
 
-INT4 limitOf(INT4 kind) {
+INT4 columnDialogsLimitOf(INT4 kind) {
     return kind == COLUMN_VARIABLE     ? kColumnLimit
            : kind == CONSTANT_VARIABLE ? kConstantLimit
            : kind == MATRIX_VARIABLE   ? kMatrixLimit
@@ -36,7 +36,7 @@ INT4 limitOf(INT4 kind) {
 // The listed numbers that name a variable of the kind, in the order given, each once.
 std::vector<INT4> validNumbers(INT4 kind, const std::vector<INT4>& numbers) {
     std::vector<INT4> out;
-    const INT4 limit = limitOf(kind);
+    const INT4 limit = columnDialogsLimitOf(kind);
     for (const INT4 n : numbers)
         if (n >= 1 && n <= limit && std::find(out.begin(), out.end(), n) == out.end())
             out.push_back(n);

@@ -38,8 +38,8 @@ constexpr INT4 TOPIC_DOTPLOT = 1151, TOPIC_BOXPLOT = 1152;
 
 constexpr char kWords[] = "ALTEALT POOLGDOTGBOXGHISTEST";
 constexpr INT4 kCodes[] = {1114, 1114, 0, 0, 0, 0, 1111};
-constexpr INT4 kWordCount = 7;
-static_assert(sizeof kWords - 1 == 4 * kWordCount);
+constexpr INT4 kTwoSampleWordCount = 7;
+static_assert(sizeof kWords - 1 == 4 * kTwoSampleWordCount);
 
 bool commandIs(const char* word) {
     return std::memcmp(g_StatementState.szCommandWord, word, 4) == 0;
@@ -108,7 +108,7 @@ void readSubcommands() {
     const SubcommandEnd end = mRunSubcommandLoop({
         .words = kWords,
         .codes = kCodes,
-        .count = kWordCount,
+        .count = kTwoSampleWordCount,
         .maxLines = kTwoSampleMaxSubcommandLines,
         .onRefused = [](const SubcommandLine&) { return subcommandInError(); },
         .onKeyword = takeTwoSampleKeyword,
