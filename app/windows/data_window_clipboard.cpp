@@ -19,7 +19,13 @@
 
 namespace {
 
-enum : uint32_t { kCopy = 57634, kCut = 57635, kPaste = 57637, kSelectAll = 57642, kEditClearCells = 57632 };
+enum : uint32_t {
+    kEditCopy = 57634,
+    kEditCut = 57635,
+    kEditPaste = 57637,
+    kEditSelectAll = 57642,
+    kEditClearCells = 57632
+};
 
 // A copy larger than this many cells is refused: the text would not fit a clipboard sensibly.
 constexpr int64_t kCopyCellLimit = 4'000'000;
@@ -129,16 +135,16 @@ void mDataWindowClipboardCommand(uint32_t id) {
     if (!view->mEndCellEdit())
         return;
     switch (id) {
-    case kCopy:
+    case kEditCopy:
         mCopyDataWindowCells(*worksheet, *view);
         return;
-    case kCut:
+    case kEditCut:
         if (!mIsKsxCommandAllowed())
             return;
         if (!mCopyDataWindowCells(*worksheet, *view).empty())
             mDataWindowEditCommand(kEditClearCells);
         return;
-    case kPaste: {
+    case kEditPaste: {
         // A command reading its data lines stores its columns when they end: cells pasted
         // meanwhile could be lost.
         if (g_StatementState.iReaderMode != 0) {
@@ -151,7 +157,7 @@ void mDataWindowClipboardCommand(uint32_t id) {
         mPasteDataWindowText(*view, text);
         break;
     }
-    case kSelectAll:
+    case kEditSelectAll:
         selectAll(*worksheet, *view);
         break;
     default:
@@ -163,14 +169,14 @@ void mDataWindowClipboardCommand(uint32_t id) {
 void mDataWindowClipboardUpdate(host::app::CommandUI& ui) {
     const bool worksheet = mGetCurrentWorksheet() != nullptr && mGetCurrentWorksheetWnd() != nullptr;
     switch (ui.id) {
-    case kCopy:
-    case kSelectAll:
+    case kEditCopy:
+    case kEditSelectAll:
         ui.enable(worksheet);
         return;
-    case kCut:
+    case kEditCut:
         ui.enable(worksheet && mIsKsxCommandAllowed());
         return;
-    case kPaste:
+    case kEditPaste:
         ui.enable(worksheet && mIsKsxCommandAllowed() && host::clipboard::hasData(host::clipboard::CF_TEXT));
         return;
     default:
