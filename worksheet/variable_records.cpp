@@ -112,6 +112,12 @@ void CmVariableRecord::mSetVariable(CmVariable* variable) {
 int64_t CmVariableRecord::mComputeSizes(int64_t& cellBytes, int64_t& listBytes) {
     const CmVariable& variable = *pcmVariable;
     i4CellCt = eDataType == NO_DATA ? 0 : valueCount(variable.cmVarData);
+    // A constant or matrix without cells is written as empty: its reader takes a kind with no
+    // cells for a damaged count. A column keeps its kind at no rows.
+    if (i4CellCt == 0 && i4Type != WREC_COLUMN) {
+        eDataType = NO_DATA;
+        i4CellSize = 0;
+    }
     sName = variable.mGetName(false);
     sDescription = variable.mGetDescription();
     const CmWorkFormat* format = variable.mGetFormat();
@@ -399,6 +405,9 @@ void CmConstantRecord::mWriteExtension(CmIStream* stream) {
 }
 
 bool CmConstantRecord::mReadExtension(CmRecordReader& reader) {
+    // A constant holding a number or a text holds exactly one cell; only an empty one holds none.
+    if (eDataType != NO_DATA && i4CellCt != 1)
+        return false;
     i4ExtensionLength = reader.mI4();
     return !reader.mFailed() && reader.mSkip(i4ExtensionLength);
 }
@@ -461,6 +470,9 @@ void CmMatrixRecord::mWriteExtension(CmIStream* stream) {
 }
 
 bool CmMatrixRecord::mReadExtension(CmRecordReader& reader) {
+    // A matrix holding numbers or texts holds at least one cell; only an empty one holds none.
+    if (eDataType != NO_DATA && i4CellCt == 0)
+        return false;
     i4ExtensionLength = reader.mI4();
     if (reader.mFailed() || i4ExtensionLength < 0)
         return false;

@@ -1,4 +1,5 @@
 #include "app/startup/app_startup.h"
+#include "host/help/help_book.h"
 
 #include "host/sys/disk_names.h"
 
@@ -145,6 +146,13 @@ bool mCheckSupportFiles() {
     const std::string commandFile = mSupportFilePath(kCDLFileName);
     if (!commandFileIsWhole(commandFile)) {
         refuseDamagedFile("command file", commandFile);
+        return false;
+    }
+    // Without its help book the program still runs (the help falls back to each command's syntax
+    // line), but a changed book would print changed pages: one that fails its sum stops the start.
+    const std::string helpBook = mSupportFilePath(std::string(host::kHelpBookFile));
+    if (host::checkHelpBook(helpBook) == host::HelpBookState::damaged) {
+        refuseDamagedFile("help book", helpBook);
         return false;
     }
     return true;

@@ -252,9 +252,13 @@ INT4 readData(CmVariable& variable, INT4 kind, const FlatHead& head, const std::
     if (head.shape < -kMaxTextWidth)
         return FLAT_MALFORMED;
     if (kind == CONSTANT_VARIABLE) {
+        // A constant's shape word is 0 for a number, minus the width for a text; a text is only
+        // ever carried by the type-5 record, in as many words as its width takes.
+        if (head.shape > 0)
+            return FLAT_MALFORMED;
         if (head.shape < 0) {
             const INT4 width = -head.shape;
-            if (body.size() < static_cast<size_t>(width))
+            if (head.type != F_CONSTANT_DOUBLE || head.length != (width + 3) / 4)
                 return FLAT_MALFORMED;
             std::string text = body.substr(0, static_cast<size_t>(width));
             text.erase(text.find_last_not_of(' ') + 1);
@@ -267,8 +271,9 @@ INT4 readData(CmVariable& variable, INT4 kind, const FlatHead& head, const std::
         variable.mEnsureFormat(FORMAT_NUMERIC);
         return FLAT_OK;
     }
+    // An empty matrix is written with shape 0: a column count with no cells is a damaged length.
     if (head.length == 0)
-        return FLAT_OK;
+        return kind == MATRIX_VARIABLE && head.shape > 0 ? FLAT_MALFORMED : FLAT_OK;
     if (head.shape < 0) {
         const INT4 width = -head.shape;
         if (kind == MATRIX_VARIABLE)
@@ -429,10 +434,13 @@ INT4 mReadFlatForm(CmWorksheet& worksheet, std::istream& in) {
     // ends before the worksheet-wide one, or inside a record's header, was cut short and is
     // refused rather than opened in part.
     bool settingsRead = false;
+    // In the double form a constant's type-2 record is followed at once by the type-5 record
+    // that carries it: the number of a type-2 record still waiting for it, or 0.
+    INT4 pendingConstant = 0;
     char raw[24];
     while (true) {
         if (!in.read(raw, 24))
-            return in.gcount() == 0 && settingsRead ? FLAT_OK : FLAT_MALFORMED;
+            return in.gcount() == 0 && settingsRead && pendingConstant == 0 ? FLAT_OK : FLAT_MALFORMED;
         FlatHead head{static_cast<INT4>(getU4(raw)), static_cast<INT4>(getU4(raw + 4)),
                       static_cast<INT4>(getU4(raw + 8)), static_cast<INT4>(getU4(raw + 12)),
                       decodeName(raw + 16, textNames)};
@@ -447,9 +455,15 @@ INT4 mReadFlatForm(CmWorksheet& worksheet, std::istream& in) {
                           : head.type == F_COLUMN                                   ? COLUMN_VARIABLE
                           : head.type == F_MATRIX                                   ? MATRIX_VARIABLE
                                                                                     : 0;
+        if (pendingConstant != 0 && (head.type != F_CONSTANT_DOUBLE || head.number != pendingConstant))
+            return FLAT_MALFORMED;
+        pendingConstant = 0;
         if (kind != 0) {
-            if (head.type == F_CONSTANT && doubleForm)
-                continue; // the type-5 record that follows carries the constant
+            if (head.type == F_CONSTANT && doubleForm) {
+                // The type-5 record that follows carries the constant; an empty one has none.
+                pendingConstant = head.length != 0 ? std::max(head.number, 1) : 0;
+                continue;
+            }
             if (head.number < 1 || head.number > limitOf(kind))
                 return FLAT_MALFORMED;
             worksheet.mSetVariable(head.number,

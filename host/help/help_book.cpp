@@ -1,14 +1,19 @@
 #include "host/help/help_book.h"
 #include "host/sys/disk_names.h"
 
+#include "host/bytes/checksum.h"
 #include "host/sys/paths.h"
 #include "host/text/cp1252.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <map>
+#include <optional>
 #include <set>
+#include <sstream>
 
 namespace host {
 
@@ -91,12 +96,39 @@ void readHeader(HelpPage& page, const std::string& line) {
                     .push_back(static_cast<uint32_t>(std::stoul(topic)));
 }
 
+// The book's bytes without its sum line, or nothing when the file cannot be read or its sum
+// differs.
+std::optional<std::string> readSealedBook(const std::string& path, bool& found) {
+    std::ifstream file(diskPath(path), std::ios::binary);
+    found = static_cast<bool>(file);
+    if (!file)
+        return std::nullopt;
+    std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    if (file.bad())
+        return std::nullopt;
+    const std::size_t lineEnd = bytes.size() > 0 && bytes.back() == '\n' ? bytes.size() - 1 : bytes.size();
+    const std::size_t lineStart = lineEnd == 0 ? 0 : bytes.rfind('\n', lineEnd - 1) + 1;
+    const std::string_view line(bytes.data() + lineStart, lineEnd - lineStart);
+    if (line.size() != kHelpBookSumMarker.size() + 16 ||
+        line.substr(0, kHelpBookSumMarker.size()) != kHelpBookSumMarker)
+        return std::nullopt;
+    char expected[17];
+    std::snprintf(expected, sizeof expected, "%016llx",
+                  static_cast<unsigned long long>(checksum(std::string_view(bytes.data(), lineStart))));
+    if (line.substr(kHelpBookSumMarker.size()) != std::string_view(expected, 16))
+        return std::nullopt;
+    bytes.resize(lineStart);
+    return bytes;
+}
+
 bool loadHelpBook(const std::string& path) {
     g_pages.clear();
     g_loaded = true;
-    std::ifstream in(diskPath(path));
-    if (!in)
+    bool found = false;
+    const std::optional<std::string> bytes = readSealedBook(path, found);
+    if (!bytes)
         return false;
+    std::istringstream in(*bytes);
     std::string line;
     HelpPage* page = nullptr;
     bool inHeader = false;
@@ -136,6 +168,17 @@ bool loadHelpBook(const std::string& path) {
             p.body.pop_back();
     return true;
 }
+
+} // namespace
+
+HelpBookState checkHelpBook(const std::string& path) {
+    bool found = false;
+    if (readSealedBook(path, found))
+        return HelpBookState::whole;
+    return found ? HelpBookState::damaged : HelpBookState::missing;
+}
+
+namespace {
 
 void ensureLoaded() {
     if (!g_loaded)

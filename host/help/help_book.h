@@ -13,6 +13,13 @@
 namespace host {
 
 inline constexpr std::string_view kHelpBookFile = "KSX13HLP.BK";
+// The book's last line: this marker, then the check sum (`checksum`, 16 lower-case hex digits)
+// of every byte before the line. A book whose sum differs, or that has none, is damaged.
+inline constexpr std::string_view kHelpBookSumMarker = "%% checksum ";
+
+enum class HelpBookState { missing, whole, damaged };
+// Whether the book at `path` is there and reads whole, without loading its pages.
+HelpBookState checkHelpBook(const std::string& path);
 
 struct HelpPage {
     std::string id;                   // "DESCRIBE", "Dialog 7", "Contents", ...

@@ -32,10 +32,14 @@ uint32_t readU32(const std::string& b, size_t at) {
     return host::le::getU32(b.data() + at);
 }
 
-bool parse(const std::string& bytes, Table& t) {
+bool parse(const std::string& file, Table& t) {
     using namespace strtable;
-    if (bytes.size() < kHeaderSize || bytes.compare(0, kMagic.size(), kMagic) != 0)
+    if (file.size() < kHeaderSize + kChecksumSize || file.compare(0, kMagic.size(), kMagic) != 0)
         return false;
+    const std::string_view body(file.data(), file.size() - kChecksumSize);
+    if (host::le::getU64(reinterpret_cast<const unsigned char*>(file.data() + body.size())) != checksum(body))
+        return false;
+    const std::string bytes(body);
     uint64_t count = readU32(bytes, 8);
     uint64_t textStart = kHeaderSize + count * kEntrySize;
     if (textStart > bytes.size())

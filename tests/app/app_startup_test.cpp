@@ -189,6 +189,47 @@ TEST_F(StartupTest, ADamagedCommandFileIsNamedAndTheStartFails) {
     EXPECT_TRUE(boxes.boxes.empty());
 }
 
+// A string table or help book with one byte changed reads whole, so only its sum shows it: the
+// start stops naming the file, rather than print the changed text. A missing help book does not
+// stop the start (the help falls back to each command's syntax line).
+TEST_F(StartupTest, AStringTableOrHelpBookWithAByteChangedStopsTheStart) {
+    useRuntimeFiles({"KSX13.DLG", "KSX13.INX", "KSX13RD.CMD", "KSX13HLP.BK"});
+    EXPECT_TRUE(mCheckSupportFiles());
+    for (const char* name : {"KSX13.STR", "KSX13HLP.BK"}) {
+        const fs::path file = dir / "bin" / name;
+        const std::string whole = [&file] {
+            std::ifstream in(file, std::ios::binary);
+            return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        }();
+        const std::size_t at = whole.find("Regression");
+        ASSERT_NE(at, std::string::npos) << name;
+        std::string changed = whole;
+        changed[at] = 'D';
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << changed;
+        boxes.boxes.clear();
+        EXPECT_FALSE(mCheckSupportFiles()) << name;
+        ASSERT_EQ(boxes.boxes.size(), 1u) << name;
+        EXPECT_NE(boxes.boxes[0].text.find(file.string() + " is missing or damaged"), std::string::npos)
+            << boxes.boxes[0].text;
+        std::ofstream(file, std::ios::binary | std::ios::trunc) << whole;
+    }
+    // A book without its sum line (as books were once written) is damaged too.
+    const fs::path book = dir / "bin" / "KSX13HLP.BK";
+    std::string unsealed = [&book] {
+        std::ifstream in(book, std::ios::binary);
+        return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    }();
+    unsealed.resize(unsealed.rfind("%% checksum "));
+    std::ofstream(book, std::ios::binary | std::ios::trunc) << unsealed;
+    boxes.boxes.clear();
+    EXPECT_FALSE(mCheckSupportFiles());
+    fs::remove(book);
+    boxes.boxes.clear();
+    EXPECT_TRUE(mCheckSupportFiles());
+    EXPECT_TRUE(boxes.boxes.empty());
+    host::openStringTable((fs::path(binDir) / "KSX13.STR").string());
+}
+
 // A folder of the same name is not a file.
 TEST_F(StartupTest, FolderInPlaceOfSupportFileIsMissing) {
     useRuntimeFiles({"KSX13.DLG", "KSX13RD.CMD"});

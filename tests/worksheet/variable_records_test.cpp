@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <filesystem>
+#include <vector>
 
 using namespace ksxtest;
 
@@ -230,6 +231,47 @@ TEST_F(VariableRecordTest, DamagedRecordsAreRefusedAndLeaveCellsAlone) {
     bytes.replace(bytes.size() - 7, 4, le4(2));
     CmConstantVariable k(1, 2);
     EXPECT_EQ(readInto(k, bytes), 1);
+}
+
+// A matrix or constant that holds cells says how many; a count set to 0 together with the shape
+// that would account for it must not read as an empty variable.
+TEST_F(VariableRecordTest, AHeldMatrixOrConstantWithNoCellsIsDamaged) {
+    CmVariable* m1 = variable(1, MATRIX_VARIABLE);
+    const double cells[] = {1, 2, 3, 4, 5, 6};
+    m1->cmVarData.mSetNumericValues(2, 3, cells, true);
+    CmVariable* k1 = variable(1, CONSTANT_VARIABLE);
+    k1->cmVarData.mSetNumeric(1, 1, 2.5, true);
+    CmVariable* k2 = variable(2, CONSTANT_VARIABLE);
+    k2->cmVarData.mSetText(1, 1, CmString("abc"), true);
+    struct Case {
+        const char* what;
+        CmVariable* source;
+        std::vector<size_t> zeroed; // offsets of the words set to 0
+    } cases[] = {
+        {"matrix cells and rows", m1, {24, 32}},
+        {"matrix cells and columns", m1, {24, 36}},
+        {"numeric constant's cell", k1, {24}},
+        {"text constant's cell", k2, {24}},
+    };
+    for (const Case& c : cases) {
+        MemoryIStream io;
+        ASSERT_EQ(c.source->mWriteRecord(&io.stream, 0), 0);
+        std::string bytes = io.bytes();
+        for (const size_t at : c.zeroed)
+            bytes.replace(at, 4, le4(0));
+        if (c.source == m1) {
+            CmMatrixVariable m(1, 2);
+            EXPECT_EQ(readInto(m, bytes), 1) << c.what;
+        } else {
+            CmConstantVariable k(1, 2);
+            EXPECT_EQ(readInto(k, bytes), 1) << c.what;
+        }
+    }
+    // An empty matrix and an empty constant still read.
+    CmMatrixVariable emptyMatrix(2, 2), readMatrix(2, 2);
+    EXPECT_EQ(roundTrip(emptyMatrix, readMatrix), 0);
+    CmConstantVariable emptyConstant(3, 2), readConstant(3, 2);
+    EXPECT_EQ(roundTrip(emptyConstant, readConstant), 0);
 }
 
 TEST_F(VariableRecordTest, RecordsSurviveARealCompoundFile) {

@@ -13,6 +13,9 @@
 // The book is refused (nothing written, status 1) when a page has no id, an id is used twice, a
 // header field is unknown, a topic number is given to two pages, a "Related" id names no page, or
 // a dialog text names a dialog or a control that does not exist.
+#include "host/bytes/checksum.h"
+#include "host/help/help_book.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
@@ -1025,7 +1028,11 @@ int main(int argc, char** argv) {
     const std::string temporary = output + ".new";
     {
         std::ofstream out(temporary, std::ios::binary);
-        out << book.str();
+        // The last line seals the book: the check sum of every byte before it.
+        const std::string text = book.str();
+        char sum[17];
+        std::snprintf(sum, sizeof sum, "%016llx", static_cast<unsigned long long>(host::checksum(text)));
+        out << text << host::kHelpBookSumMarker << sum << "\n";
         if (!out.flush()) {
             std::cerr << output << ": cannot be written\n";
             return 1;

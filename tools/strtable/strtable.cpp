@@ -289,6 +289,9 @@ int main(int argc, char** argv) {
             textArea += entry.text;
         }
         bytes += textArea;
+        const uint64_t sum = checksum(bytes);
+        putU32(bytes, static_cast<uint32_t>(sum));
+        putU32(bytes, static_cast<uint32_t>(sum >> 32));
         if (!writeFile(output, bytes, false))
             return 1;
     }

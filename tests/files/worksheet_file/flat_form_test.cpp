@@ -162,4 +162,33 @@ TEST_F(FlatFormTest, HeaderCheckAndLyingRecords) {
     EXPECT_EQ(target->mFindVariable(1, MATRIX_VARIABLE)->cmVarData.mGetNumeric(1, 2), 3);
 }
 
+// A count or kind word changed inside a record that still fits the file: refused as damaged,
+// never opened with a constant or matrix dropped, emptied or turned into a text.
+TEST_F(FlatFormTest, ADamagedCountOrKindIsRefusedNotOpenedInPart) {
+    struct Case {
+        INT4 form, type, number;
+        size_t field; // 0 the type, 8 the word count, 12 the shape
+        INT4 value;
+    };
+    const Case cases[] = {
+        {0, 2, 1, 12, -1},                  // K1 read as a one-character text from its number's bytes
+        {0, 2, 1, 12, 1},                   // a constant with a column count
+        {1, 5, 1, 12, -1},                  // K1's double record as a text
+        {1, 5, 1, 12, 2},  {1, 5, 1, 0, 6}, // the record carrying K1 gone: K1 dropped with only a note
+        {1, 5, 2, 0, 6},                    // the same for the text constant K2
+        {1, 5, 2, 8, 1},                    // K2's word count short of its width
+        {0, 4, 1, 8, 0},                    // M1's cell count 0 under three columns
+        {1, 4, 1, 8, 0},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = write(c.form);
+        const size_t at = bytes.find(le4(c.type) + le4(c.number), 80);
+        ASSERT_NE(at, std::string::npos);
+        bytes.replace(at + c.field, 4, le4(c.value));
+        EXPECT_EQ(read(bytes), FLAT_MALFORMED) << "form " << c.form << ", record " << c.type << "/"
+                                               << c.number << ", word " << c.field << " = " << c.value;
+        mRemoveWorksheet(3);
+    }
+}
+
 } // namespace

@@ -1,3 +1,4 @@
+#include "host/resource/string_table_format.h"
 #include "host/resource/strings.h"
 
 #include <gtest/gtest.h>
@@ -7,6 +8,15 @@
 #include <unistd.h>
 
 namespace {
+
+// A table as the compiler writes it: the bytes, then their check sum.
+std::string sealed(const std::string& bytes) {
+    std::string out = bytes;
+    const uint64_t sum = host::strtable::checksum(bytes);
+    for (int i = 0; i < 8; ++i)
+        out += static_cast<char>(sum >> (8 * i));
+    return out;
+}
 
 class StringTableTest : public ::testing::Test {
 protected:
@@ -34,11 +44,12 @@ TEST_F(StringTableTest, BuiltTableHoldsBaseTexts) {
 }
 
 TEST_F(StringTableTest, MalformedTablesAreRefusedWhole) {
-    const std::string header("KSXSTR01", 8);
+    const std::string header("KSXSTR02", 8);
     const std::string cases[] = {
-        "", "NOTMAGIC" + std::string(4, '\0'), header + std::string("\x05\0\0\0", 4), // entries missing
-        header + std::string("\x01\0\0\0", 4) +
-            std::string("\x07\0\0\0\0\0\0\0\xFF\0\0\0", 12), // text past end
+        "", sealed("NOTMAGIC" + std::string(4, '\0')),
+        sealed(header + std::string("\x05\0\0\0", 4)), // entries missing
+        sealed(header + std::string("\x01\0\0\0", 4) +
+               std::string("\x07\0\0\0\0\0\0\0\xFF\0\0\0", 12)), // text past end
     };
     for (const auto& bytes : cases) {
         write(bytes);
@@ -46,11 +57,40 @@ TEST_F(StringTableTest, MalformedTablesAreRefusedWhole) {
         std::string text;
         EXPECT_FALSE(host::loadString(7, text));
     }
-    write(header + std::string("\x01\0\0\0", 4) + std::string("\x07\0\0\0\0\0\0\0\x02\0\0\0", 12) + "hi");
+    write(sealed(header + std::string("\x01\0\0\0", 4) + std::string("\x07\0\0\0\0\0\0\0\x02\0\0\0", 12) +
+                 "hi"));
     EXPECT_TRUE(host::openStringTable(path));
     std::string text;
     EXPECT_TRUE(host::loadString(7, text));
     EXPECT_EQ(text, "hi");
+}
+
+// A table whose texts or sum were changed after it was built reads whole, so only its sum shows
+// the damage: it is refused rather than printing the changed texts.
+TEST_F(StringTableTest, ATableChangedAfterItWasBuiltIsRefused) {
+    const std::string good = sealed(std::string("KSXSTR02", 8) + std::string("\x01\0\0\0", 4) +
+                                    std::string("\x07\0\0\0\0\0\0\0\x05\0\0\0", 12) + "Hello");
+    struct Case {
+        const char* what;
+        size_t at;
+        char with;
+    } cases[] = {
+        {"a text's letter", 24, 'J'},
+        {"a text's last letter", 28, 'a'},
+        {"the sum", 29, '\x01'},
+        {"the entry's length", 20, '\x04'},
+    };
+    for (const Case& c : cases) {
+        std::string bytes = good;
+        bytes[c.at] = c.with;
+        write(bytes);
+        EXPECT_FALSE(host::openStringTable(path)) << c.what;
+    }
+    // Without its sum, as tables were once written.
+    write(good.substr(0, good.size() - 8));
+    EXPECT_FALSE(host::openStringTable(path));
+    write(good);
+    EXPECT_TRUE(host::openStringTable(path));
 }
 
 } // namespace
