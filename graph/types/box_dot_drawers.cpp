@@ -6,6 +6,8 @@
 #include "graph/elements/tick_marks.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/kit_tools.h"
+#include "graph/kit/kit_wrap.h"
+#include "graph/kit/region_state.h"
 #include "graph/regions/axis_scales_per_graph.h"
 #include "graph/regions/graph_regions.h"
 #include "graph/requests/graph_state.h"
@@ -120,6 +122,65 @@ void markers(std::string_view name, INT4 symbol, double size, const std::vector<
     mCloseDrawingSegment();
 }
 
+// The outliers and means, drawn after the boxes in a segment of their own beside the data segment:
+// the data segment clips at the data area, which would cut away half of a mark standing on its
+// edge (an outlier at a given maximum).
+struct PendingMarks {
+    std::string_view name;
+    INT4 symbol;
+    std::vector<double> x, y;
+};
+std::vector<PendingMarks> g_marks;
+
+void laterMarkers(std::string_view name, INT4 symbol, const std::vector<double>& x,
+                  const std::vector<double>& y) {
+    if (!x.empty())
+        g_marks.push_back({name, symbol, x, y});
+}
+
+// The marks whose centres lie in the data area (its edges included), each drawn whole: their
+// segment's window is the data area widened by half a mark and a little more for its lines.
+void drawPendingMarks() {
+    std::vector<PendingMarks> marks = std::move(g_marks);
+    g_marks.clear();
+    constexpr double kEdge = 1e-9; // a mark on an edge, as rounding leaves it
+    for (PendingMarks& m : marks) {
+        std::vector<double> x, y;
+        for (std::size_t i = 0; i < m.x.size(); ++i)
+            if (g_ClipOn == 0 || (m.x[i] >= g_DataArea[0] - kEdge && m.x[i] <= g_DataArea[2] + kEdge &&
+                                  m.y[i] >= g_DataArea[1] - kEdge && m.y[i] <= g_DataArea[3] + kEdge)) {
+                x.push_back(m.x[i]);
+                y.push_back(m.y[i]);
+            }
+        m.x = std::move(x);
+        m.y = std::move(y);
+    }
+    if (std::all_of(marks.begin(), marks.end(), [](const PendingMarks& m) { return m.x.empty(); }))
+        return;
+    mOpenDrawingSegment("Object/Marks");
+    mGrSetWindow(-1.0, 1.0, -1.0, 1.0);
+    if (g_ClipOn != 0) {
+        // half a mark as a part of the page's height and width
+        double w = 1, h = 1;
+        mGetAspectScale(w, h);
+        const double half = kMarkSize * kMarkerUnit * 0.75;
+        const double dx = w > 0 ? half * h / w : half, dy = half;
+        const double fx1 = g_FigureRegion[0], fy1 = g_FigureRegion[1], fx2 = g_FigureRegion[3],
+                     fy2 = g_FigureRegion[4];
+        const double rect[4] = {
+            fx1 + g_DataArea[0] * (fx2 - fx1) - dx, fx1 + g_DataArea[2] * (fx2 - fx1) + dx,
+            fy1 + g_DataArea[1] * (fy2 - fy1) - dy, fy1 + g_DataArea[3] * (fy2 - fy1) + dy};
+        INT4 n = g_FigureClipRegion;
+        mRegisterClipRegion(rect, 1, n);
+        mApplyClipping(n);
+    } else {
+        mApplyClipping(g_FigureClipRegion);
+    }
+    for (const PendingMarks& m : marks)
+        markers(m.name, m.symbol, kMarkSize, m.x, m.y);
+    mCloseDrawingSegment();
+}
+
 void line(double x1, double y1, double x2, double y2) {
     const double x[2] = {x1, x2}, y[2] = {y1, y2};
     mDrawConnectLine(2, x, y);
@@ -192,7 +253,7 @@ void drawBoxes(std::vector<std::vector<double>>& rows, bool keepRows) {
             oy.push_back(p.y);
         }
     }
-    markers("Outliers", kOutlierSymbol, kMarkSize, ox, oy);
+    laterMarkers("Outliers", kOutlierSymbol, ox, oy);
 }
 
 void drawMeans(const std::vector<std::vector<double>>& rows, bool boxes) {
@@ -209,7 +270,7 @@ void drawMeans(const std::vector<std::vector<double>>& rows, bool boxes) {
         x.push_back(p.x);
         y.push_back(p.y);
     }
-    markers("Means", kMeanSymbol, kMarkSize, x, y);
+    laterMarkers("Means", kMeanSymbol, x, y);
 }
 
 } // namespace
@@ -361,6 +422,7 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
     if (g_rows.means)
         drawMeans(values.rows, boxes);
     mCloseDrawingSegment();
+    drawPendingMarks();
     if (g_rows.elements && mGetErrorCount() == 0)
         g_rows.elements();
     // the request's marker, line, polygon and text records, in the same scales

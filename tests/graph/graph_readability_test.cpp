@@ -257,6 +257,56 @@ TEST_F(GraphReadabilityTest, LongGroupNamesAreShownWhole) {
     }
 }
 
+// A box plot's outlier standing exactly at the end of the scale a MAXIMUM gives is drawn whole:
+// its black pixels are those drawn without data clipping, where nothing cuts the mark (the frame's
+// blue line may fall on other pixels when nothing clips it). A value past
+// the end is not drawn at all. (mpg's largest value, 33.9, is an outlier.)
+TEST_F(GraphReadabilityTest, BoxplotOutlierAtTheScaleEndIsDrawnWhole) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> lines; // the graph, its last subcommand without its end
+        bool upright;                   // the values go up the picture (else to the right)
+        bool drawn;                     // the outlier drawn
+    };
+    const std::vector<Case> cases = {
+        {"upright_at_max", {"BOXPLOT C1;", "MAXIMUM 2 33.9"}, true, true},
+        {"upright_past_max", {"BOXPLOT C1;", "MAXIMUM 2 33.5"}, true, false},
+    };
+    const auto picture = [](std::size_t window) {
+        return gfx::renderToRaster(mGraphWindows()[window].path, 800, 600);
+    };
+    const auto black = [](const host::raster::Rgb& p) { return p.r < 100 && p.g < 100 && p.b < 100; };
+    for (const Case& c : cases) {
+        std::vector<std::string> clipped = c.lines, whole = c.lines;
+        clipped.back() += ".";
+        whole.back() += ";";
+        whole.insert(whole.end(), {"DATA;", "NOCLIP."});
+        const auto windows = drawn("boxplot_outlier_" + std::string(c.name), clipped);
+        ASSERT_EQ(windows.size(), 1u) << c.name;
+        const bool outliers = tree(windows.back()).find("Outliers") != std::string::npos;
+        EXPECT_EQ(outliers, c.drawn) << c.name;
+        if (!c.drawn)
+            continue;
+        const auto unclipped = drawn("boxplot_outlier_" + std::string(c.name) + "_noclip", whole);
+        ASSERT_EQ(unclipped.size(), 1u) << c.name;
+        const host::raster::Raster a = picture(windows.back()), b = picture(unclipped.back());
+        // the mark: the black pixel farthest along the values' axis in the unclipped picture
+        int mx = -1, my = -1;
+        for (int y = 0; y < b.height(); ++y)
+            for (int x = 0; x < b.width(); ++x)
+                if (black(b.pixel(x, y)) && (mx < 0 || (c.upright ? y < my : x > mx))) {
+                    mx = x;
+                    my = y;
+                }
+        ASSERT_GE(mx, 0) << c.name;
+        int differ = 0;
+        for (int y = my - 20; y <= my + 20; ++y)
+            for (int x = mx - 20; x <= mx + 20; ++x)
+                differ += black(a.pixel(x, y)) == black(b.pixel(x, y)) ? 0 : 1;
+        EXPECT_EQ(differ, 0) << c.name << ": the outlier's mark is cut by the data region";
+    }
+}
+
 TEST_F(GraphReadabilityTest, DescribeBoxplotOfOneColumn) {
     drawn("describe_box", {"DESCRIBE C1;", "GBOXPLOT."});
 }

@@ -118,7 +118,8 @@ TEST_F(RequestGraphsTest, BoxplotCommandDrawsOneBoxPerLevelOfTheGroupingColumn) 
     ASSERT_EQ(mGraphWindows().size(), 1u) << text;
     EXPECT_TRUE(mGraphWindows()[0].done);
     EXPECT_EQ(gfx::openSegmentCount(), 0);
-    expectGolden("boxplot_by_levels.txt", gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object/Data"));
+    // the boxes in the data segment, the outlier beside it in a segment clipped a mark wider
+    expectGolden("boxplot_by_levels.txt", gfx::dumpTree("/driver/msw/kestrix0/Figure1/Object"));
     // one box of a single column; then one graph per column of a list
     run({"BOXPLOT C1"});
     ASSERT_EQ(mGraphWindows().size(), 2u);
