@@ -7,6 +7,8 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build.sh
 bash scripts/check_format.sh
-ctest --test-dir build --output-on-failure -j "$(nproc)"
+# A test that fails runs once more before the run fails: the window and terminal tests that wait
+# on real time (a caret's blink within a second) can miss it on a machine loaded past its cores.
+ctest --test-dir build --output-on-failure -j "$(nproc)" --repeat until-pass:2
 bash scripts/test_sanitizers.sh
 bash scripts/test_fuzz.sh

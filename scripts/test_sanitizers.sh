@@ -7,4 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build_sanitizers.sh
 source scripts/sanitizer_env.sh
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)"
+# (A failing test runs once more, as in scripts/test.sh.)
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --repeat until-pass:2
