@@ -717,17 +717,9 @@ public:
 
     bool gridEnter(uint32_t grid, int32_t row, int32_t column, const std::string& text) override {
         CmWorksheet* worksheet = nullptr;
-        CmWorksheetView* view = viewOf(grid, worksheet);
+        CmWorksheetView* view = viewTakingInput(grid, worksheet);
         if (view == nullptr)
             return false;
-        // A command reading its data lines (SET at "DATA> ") stores its columns when they end:
-        // a cell typed meanwhile could be lost, so the grid waits for it.
-        if (!atCommandPrompt()) {
-            mRefuseGridInputWhileReading();
-            return false;
-        }
-        // Values go to the current worksheet: the grid typed in becomes current first.
-        gridActivated(grid);
         if (!view->mSetCurrentCell(row, view->mColumnAtPosition(column)))
             return false;
         view->mBeginCellEdit(host::decodeUserText(text));
@@ -749,14 +741,9 @@ public:
 
     bool gridSetName(uint32_t grid, int32_t column, const std::string& name) override {
         CmWorksheet* worksheet = nullptr;
-        CmWorksheetView* view = viewOf(grid, worksheet);
+        CmWorksheetView* view = viewTakingInput(grid, worksheet);
         if (view == nullptr)
             return false;
-        if (!atCommandPrompt()) {
-            mRefuseGridInputWhileReading();
-            return false;
-        }
-        gridActivated(grid);
         const std::string text = host::decodeUserText(name);
         if (text.size() + 1 > static_cast<size_t>(MAX_LABEL_LENGTH)) {
             host::showMessageBox(0, CmString(STR_NAME_TOO_LONG).c_str(), "Data Window",
@@ -792,6 +779,22 @@ private:
     static CmWorksheetView* viewOf(uint32_t grid, CmWorksheet*& worksheet) {
         worksheet = mGetWorkBook().mFind(static_cast<OwnerId>(grid));
         return worksheet != nullptr ? worksheet->mGetView() : nullptr;
+    }
+
+    // The view of the grid a user typed into, made current, or null: a command reading its data
+    // lines (SET at "DATA> ") stores its columns when they end, so a cell typed meanwhile could
+    // be lost and the grid waits for it (said once); values go to the current worksheet, so the
+    // grid typed in becomes current first.
+    CmWorksheetView* viewTakingInput(uint32_t grid, CmWorksheet*& worksheet) {
+        CmWorksheetView* view = viewOf(grid, worksheet);
+        if (view == nullptr)
+            return nullptr;
+        if (!atCommandPrompt()) {
+            mRefuseGridInputWhileReading();
+            return nullptr;
+        }
+        gridActivated(grid);
+        return view;
     }
 
     static bool isAscii(const std::string& text) {
