@@ -59,8 +59,10 @@ bool CmColumnRecord::mReadExtension(CmRecordReader& reader) {
     i4OrderSize = reader.mI4();
     i4OrderCt = reader.mI4();
     eValueOrder = reader.mI4();
-    if (reader.mFailed() || i4Rows != i4CellCt || i4LegalSize < 0 || i4LegalCt < 0 || i4OrderSize < 0 ||
-        i4OrderCt < 0)
+    // No column uses more rows than it has: a used-row count above the rows is left by a cell
+    // count and rows set lower (to 0, the column read empty with its cells passed over).
+    if (reader.mFailed() || i4Rows != i4CellCt || i4UsedRows > i4Rows || i4LegalSize < 0 || i4LegalCt < 0 ||
+        i4OrderSize < 0 || i4OrderCt < 0)
         return false;
     // The lists follow the cells; together they must fit the record.
     const int64_t cells = static_cast<int64_t>(i4CellCt) * i4CellSize;

@@ -240,6 +240,9 @@ std::unique_ptr<CmVariable> newVariable(INT4 kind, INT4 number, OwnerId owner) {
     return std::make_unique<CmColumnVariable>(number, owner);
 }
 
+// The highest number a variable of any kind can have.
+constexpr INT4 kHighestNumber = std::max({kConstantLimit, kColumnLimit, kMatrixLimit});
+
 INT4 limitOf(INT4 kind) {
     return kind == CONSTANT_VARIABLE ? kConstantLimit : kind == COLUMN_VARIABLE ? kColumnLimit : kMatrixLimit;
 }
@@ -444,6 +447,11 @@ INT4 mReadFlatForm(CmWorksheet& worksheet, std::istream& in) {
         FlatHead head{static_cast<INT4>(getU4(raw)), static_cast<INT4>(getU4(raw + 4)),
                       static_cast<INT4>(getU4(raw + 8)), static_cast<INT4>(getU4(raw + 12)),
                       decodeName(raw + 16, textNames)};
+        // A record is of a positive type and belongs to a variable or, with number 0, to the
+        // worksheet: other words are the cells of a record whose length was changed, read as a
+        // header (zeros, or reals whose high words are far past any variable's number).
+        if (head.type < 1 || head.number < 0 || head.number > kHighestNumber)
+            return FLAT_MALFORMED;
         // Every length must fit what is left of the file.
         const int64_t left = size - static_cast<int64_t>(in.tellg());
         const int64_t bytes = head.type == F_SKIPPED ? head.length : 4 * static_cast<int64_t>(head.length);

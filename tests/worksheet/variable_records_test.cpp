@@ -198,6 +198,7 @@ TEST_F(VariableRecordTest, DamagedRecordsAreRefusedAndLeaveCellsAlone) {
         {"negative cell count", patched(24, le4(-1))},
         {"numeric cell size not 8", patched(20, le4(4))},
         {"rows differ from the cell count", patched(32, le4(2))},
+        {"more rows used than the column has", patched(36, le4(4))},
         {"name longer than the record", patched(nameAt, le4(0x7FFFFFF0))},
         {"negative name length", patched(nameAt, le4(-3))},
         {"list count beyond the record", patched(32 + 12, le4(50))},

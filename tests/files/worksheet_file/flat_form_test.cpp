@@ -191,4 +191,35 @@ TEST_F(FlatFormTest, ADamagedCountOrKindIsRefusedNotOpenedInPart) {
     }
 }
 
+// A column's word count set to 0 leaves its cells behind, to be read as the records that follow:
+// refused, never opened with the column emptied. Columns that truly hold no rows, beside full
+// ones, still open.
+TEST_F(FlatFormTest, AColumnEmptiedByItsCountIsRefusedAColumnOfNoRowsOpens) {
+    const double zeros[6] = {};
+    variable(3, COLUMN_VARIABLE)->cmVarData.mSetNumericValues(6, 1, zeros, true);
+    variable(4, COLUMN_VARIABLE)->mSetLabel(CmString("none"), false, true, false, true);
+    variable(5, COLUMN_VARIABLE)->cmVarData.mSetNumericValues(0, 1, nullptr, true);
+    variable(6, COLUMN_VARIABLE)->cmVarData.mSetTextValues(0, 1, nullptr, 3, true);
+    variable(6, COLUMN_VARIABLE)->mSetLabel(CmString("blank"), false, true, false, true);
+    for (const INT4 form : {0, 1}) {
+        const std::string whole = write(form);
+        ASSERT_EQ(read(whole), FLAT_OK) << "form " << form;
+        EXPECT_EQ(target->mFindVariable(3, COLUMN_VARIABLE)->cmVarData.mGetRowCt(), 6);
+        EXPECT_EQ(target->mFindVariable(4, COLUMN_VARIABLE)->mGetName(true), "none");
+        EXPECT_EQ(target->mFindVariable(4, COLUMN_VARIABLE)->cmVarData.mGetRowCt(), 0);
+        EXPECT_EQ(target->mFindVariable(6, COLUMN_VARIABLE)->mGetName(true), "blank");
+        mRemoveWorksheet(3);
+        // The numbers, the texts (read as records: in the double form, their words as reals) and
+        // the zeros of C1, C2 and C3.
+        for (const INT4 number : {1, 2, 3}) {
+            std::string bytes = whole;
+            const size_t at = bytes.find(le4(3) + le4(number), 80);
+            ASSERT_NE(at, std::string::npos);
+            bytes.replace(at + 8, 4, le4(0));
+            EXPECT_EQ(read(bytes), FLAT_MALFORMED) << "form " << form << ", C" << number;
+            mRemoveWorksheet(3);
+        }
+    }
+}
+
 } // namespace

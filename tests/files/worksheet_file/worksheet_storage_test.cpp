@@ -338,6 +338,36 @@ TEST_F(WorksheetFileTest, DamagedColumnsAreNotReadSilently) {
     }
 }
 
+// A column record whose cell count and rows are both set to 0 is refused, never opened with the
+// column emptied; columns that hold no rows, beside full ones, open in both compound forms.
+TEST_F(WorksheetFileTest, AColumnEmptiedByItsCountsIsRefusedAColumnOfNoRowsOpens) {
+    fillSource();
+    variable(3, COLUMN_VARIABLE)->mSetLabel(CmString("none"), false, true, false, true);
+    variable(4, COLUMN_VARIABLE)->mSetHidden(true);
+    variable(6, COLUMN_VARIABLE)->mSetFormatKind(CLASS_FIXED);
+    for (const INT4 form : {WORKSHEET_FILE_13, WORKSHEET_FILE_12}) {
+        SCOPED_TRACE(form);
+        ASSERT_EQ(mWriteWorksheetToFile(*sheet, path("w.ksw"), form), 0);
+        target = freshTarget();
+        ASSERT_EQ(mReadWorksheetFromFile(*target, path("w.ksw")), 0);
+        expectSameContent(*sheet, *target);
+        EXPECT_EQ(target->mFindVariable(3, COLUMN_VARIABLE)->mGetName(true), "none");
+        mRemoveWorksheet(3);
+        const std::string whole = streamBytes(path("w.ksw"));
+        for (const INT4 number : {1, 2, 5}) { // numbers, texts with a value order, dates
+            std::string bytes = whole;
+            size_t at = 0;
+            while (wsrecU4(bytes, at) != 3 || wsrecU4(bytes, at + 12) != static_cast<uint32_t>(number))
+                at += wsrecU4(bytes, at + 4);
+            bytes.replace(at + 24, 4, le4(0)); // the cell count
+            bytes.replace(at + 32, 4, le4(0)); // the rows
+            EXPECT_EQ(readBytes(bytes), 1) << "C" << number;
+            EXPECT_EQ(target->mFindVariable(number, COLUMN_VARIABLE), nullptr) << "C" << number;
+            mRemoveWorksheet(3);
+        }
+    }
+}
+
 // Found by fuzzing: an empty value list whose item size claims 2 GB made the reader allocate it.
 TEST_F(WorksheetFileTest, ListItemLargerThanTheRecordIsDamage) {
     CmVariable* c = variable(2, COLUMN_VARIABLE);
