@@ -1,9 +1,9 @@
 // The pictures of the graph kinds as the renderer draws them: each graph drawn by its command is
-// rendered at its window's size to a PNG and a PDF (kept in "pictures/" of the test's working
-// folder to be looked at). A picture has its size, antialiased edges (more than two grey levels),
-// no two texts covering each other, and the PDF holds the labels as text in embedded fonts and
-// the lines as vector paths (read back with poppler's pdffonts and pdftotext when installed); the
-// SVG and EPS forms are written beside them.
+// rendered at its window's size to a PNG and a PDF (kept among the build's test pictures,
+// picturePath, to be looked at). A picture has its size, antialiased edges (more than two grey
+// levels), no two texts covering each other, and the PDF holds the labels as text in embedded
+// fonts and the lines as vector paths (read back with poppler's pdffonts and pdftotext when
+// installed); the SVG and EPS forms are written beside them.
 #include "commands/command_registration.h"
 #include "graph/commands/graph_commands.h"
 #include "graph/kit/graph_windows.h"
@@ -13,6 +13,7 @@
 #include "host/gfx/gfx_render.h"
 #include "host/raster/image_files.h"
 #include "support/command_session.h"
+#include "support/test_paths.h"
 
 #include <algorithm>
 #include <cmath>
@@ -108,7 +109,6 @@ protected:
     void SetUp() override {
         CommandSessionTest::SetUp();
         mResetGraphRequests();
-        std::filesystem::create_directories("pictures");
     }
 };
 
@@ -166,7 +166,7 @@ TEST_F(GraphPicturesTest, EveryGraphKindDrawsASharpPictureWithClearTextAndAVecto
         ASSERT_EQ(image.width(), size.width);
         ASSERT_EQ(image.height(), size.height);
         const std::string png = host::raster::encodePng(image, 24);
-        std::ofstream(std::string("pictures/") + c.name + ".png", std::ios::binary) << png;
+        std::ofstream(picturePath(std::string(c.name) + ".png"), std::ios::binary) << png;
         ASSERT_GT(png.size(), 24u);
         EXPECT_EQ(png.substr(12, 4), "IHDR");
         // Antialiased: the edges blend into the ground in many greys.
@@ -191,15 +191,15 @@ TEST_F(GraphPicturesTest, EveryGraphKindDrawsASharpPictureWithClearTextAndAVecto
 
         // The PDF: vector paths, no picture of pixels, the labels as text in embedded fonts.
         const std::string pdf = gfx::renderToPdf(path, size.width, size.height);
-        const std::string file = std::string("pictures/") + c.name + ".pdf";
+        const std::string file = picturePath(std::string(c.name) + ".pdf");
         std::ofstream(file, std::ios::binary) << pdf;
         ASSERT_EQ(pdf.rfind("%PDF-", 0), 0u) << c.name;
         EXPECT_EQ(pdf.find("/Subtype /Image"), std::string::npos) << c.name;
         // The other vector forms: SVG 1.1 and encapsulated PostScript of the same page size.
         const std::string svg = gfx::renderToSvg(path, size.width, size.height);
         const std::string eps = gfx::renderToEps(path, size.width, size.height);
-        std::ofstream(std::string("pictures/") + c.name + ".svg", std::ios::binary) << svg;
-        std::ofstream(std::string("pictures/") + c.name + ".eps", std::ios::binary) << eps;
+        std::ofstream(picturePath(std::string(c.name) + ".svg"), std::ios::binary) << svg;
+        std::ofstream(picturePath(std::string(c.name) + ".eps"), std::ios::binary) << eps;
         EXPECT_NE(svg.find("<svg"), std::string::npos) << c.name;
         EXPECT_EQ(eps.rfind("%!PS-Adobe-3.0 EPSF-3.0", 0), 0u) << c.name;
         EXPECT_NE(eps.find("%%BoundingBox: 0 0 512 351"), std::string::npos) << c.name;

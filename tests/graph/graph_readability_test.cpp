@@ -1,6 +1,6 @@
 // Graphs that statistical and graph commands draw, as a new user meets them on small well-known
-// data (rows of R's mtcars): each graph's picture is written to "pictures/" of the test's working
-// folder to be looked at, no text in it covers another, runs under a frame line or is cut by the
+// data (rows of R's mtcars): each graph's picture is written among the build's test pictures to be
+// looked at, no text in it covers another, runs under a frame line or is cut by the
 // picture's edge, and its data lie where the data say.
 #include "doe/optimizer/mr_opt_plot.h"
 #include "graph/requests/graph_state.h"

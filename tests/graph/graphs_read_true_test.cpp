@@ -1,6 +1,6 @@
 // Graphs whose texts read true: the labels of a time series plot's stamp axis begin with the first
-// stamp and its caption is the stamp column's name. Each picture is written to "pictures/" of the
-// test's working folder to be looked at and is checked for texts that cover one another.
+// stamp and its caption is the stamp column's name. Each picture is written among the build's test
+// pictures to be looked at and is checked for texts that cover one another.
 #include "graph/requests/graph_request.h"
 #include "support/mtcars.h"
 #include "support/readable_graphs.h"

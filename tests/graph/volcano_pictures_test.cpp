@@ -1,6 +1,6 @@
 // The pictures of the contour, surface, wireframe and 3-D scatter plots of R's volcano and trees
 // data (tests/graph/data, written by volcano_r.R), rendered as the graph windows show them and
-// kept as PNG files in "pictures/" of the test's working folder, to be looked at. Each picture
+// kept as PNG files among the build's test pictures (picturePath), to be looked at. Each picture
 // draws its data: a filled contour plot uses as many colours as it has bands, a surface hides
 // part of the box behind it.
 #include "commands/command_registration.h"
@@ -37,7 +37,6 @@ protected:
     void SetUp() override {
         CommandSessionTest::SetUp();
         mResetGraphRequests();
-        std::filesystem::create_directories("pictures");
     }
     // volcano as C1 (x = 1..87), C2 (y = 1..61), C3 (height); trees as C4 girth, C5 height,
     // C6 volume
@@ -97,7 +96,7 @@ TEST_F(VolcanoPicturesTest, EachPlotOfVolcanoAndTreesIsDrawn) {
         const gfx::PixelSize size = gfx::driverWindowSize(path);
         const host::raster::Raster image = gfx::renderToRaster(path, size.width, size.height);
         const std::string png = host::raster::encodePng(image, 24);
-        std::ofstream(std::string("pictures/") + c.name + ".png", std::ios::binary) << png;
+        std::ofstream(picturePath(std::string(c.name) + ".png"), std::ios::binary) << png;
         std::set<unsigned> colours;
         const auto& d = image.data();
         for (std::size_t i = 0; i + 2 < d.size(); i += 3)

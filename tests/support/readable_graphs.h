@@ -1,7 +1,7 @@
 // Fixture of the tests that run commands drawing graphs and read the pictures: every graph window
-// the lines open is written as a picture to "pictures/" of the test's working folder to be looked
-// at, and checked for text that covers other text, runs under a frame line or is cut by the
-// picture's edge (picture_checks.h).
+// the lines open is written as a picture among the build's test pictures (picturePath) to be
+// looked at, and checked for text that covers other text, runs under a frame line or is cut by
+// the picture's edge (picture_checks.h).
 #pragma once
 #include "commands/command_registration.h"
 #include "graph/kit/graph_windows.h"
@@ -13,6 +13,7 @@
 #include "host/raster/image_files.h"
 #include "support/command_session.h"
 #include "support/picture_checks.h"
+#include "support/test_paths.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -31,7 +32,6 @@ protected:
         mResetGraphRequests();
         mClearResidualGraphs();
         mClearMultivariateGraphs();
-        std::filesystem::create_directories("pictures");
     }
     // Runs the lines; every graph window they open is written as a picture named after the case
     // (with its number when there are several) and checked for readability. Returns the windows'
@@ -54,14 +54,14 @@ protected:
         EXPECT_FALSE(windows.empty()) << name << "\n" << text;
         return windows;
     }
-    // Writes the picture of graph window `window` as it is now to "pictures/NAME.png" and checks
-    // it for readability (a graph turned, zoomed or edited after it was drawn).
+    // Writes the picture of graph window `window` as it is now to NAME.png among the test pictures
+    // and checks it for readability (a graph turned, zoomed or edited after it was drawn).
     static void looked(std::size_t window, const std::string& name,
                        const std::vector<std::string>& tolerated = {}) {
         namespace gfx = host::gfx;
         const std::string& path = mGraphWindows()[window].path;
         const gfx::PixelSize size = gfx::driverWindowSize(path);
-        const std::string file = "pictures/" + name + ".png";
+        const std::string file = picturePath(name + ".png");
         std::ofstream(file, std::ios::binary)
             << host::raster::encodePng(gfx::renderToRaster(path, size.width, size.height), 24);
         for (const std::string& problem : textCollisions(path)) {

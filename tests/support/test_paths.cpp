@@ -1,6 +1,7 @@
 #include "support/test_paths.h"
 
 #include <cstdlib>
+#include <filesystem>
 
 namespace ksxtest {
 namespace {
@@ -31,6 +32,14 @@ const char* programPath() {
 
 const char* sampleAddInFolder() {
     return KSX_SAMPLE_ADDIN_FOLDER;
+}
+
+std::string picturePath(const std::string& name) {
+    static const std::string folder = [] {
+        std::filesystem::create_directories(KSX_TEST_PICTURE_DIR);
+        return std::string(KSX_TEST_PICTURE_DIR);
+    }();
+    return folder + "/" + name;
 }
 
 } // namespace ksxtest

@@ -1,7 +1,8 @@
 // The effects plots of FFactorial drawn as graphs: the normal plot and the Pareto chart of an
 // unreplicated 2^4 (with interactions, so with the factor letter key) are drawn and rendered to
-// PNG files in "pictures/" of the test's folder to be looked at; the drawn requests carry the
-// titles, the reference line at Lenth's margin of error and the labels of the significant effects.
+// PNG files among the build's test pictures (picturePath) to be looked at; the drawn requests
+// carry the titles, the reference line at Lenth's margin of error and the labels of the
+// significant effects.
 #include "commands/command_registration.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/requests/graph_request.h"
@@ -9,6 +10,7 @@
 #include "host/gfx/gfx_render.h"
 #include "host/raster/image_files.h"
 #include "support/command_session.h"
+#include "support/test_paths.h"
 
 #include <filesystem>
 #include <fstream>
@@ -24,7 +26,6 @@ protected:
     void SetUp() override {
         CommandSessionTest::SetUp();
         mResetGraphRequests();
-        std::filesystem::create_directories("pictures");
     }
 };
 
@@ -72,7 +73,7 @@ TEST_F(FFactorialGraphsTest, NormalPlotAndParetoChartOfTheEffectsAreDrawn) {
         const gfx::PixelSize size = gfx::driverWindowSize(path);
         const host::raster::Raster image = gfx::renderToRaster(path, size.width, size.height);
         const std::string png = host::raster::encodePng(image, 24);
-        std::ofstream(std::string("pictures/") + names[k] + ".png", std::ios::binary) << png;
+        std::ofstream(picturePath(std::string(names[k]) + ".png"), std::ios::binary) << png;
         EXPECT_GT(png.size(), 1000u);
     }
 }
@@ -102,7 +103,7 @@ TEST_F(FFactorialGraphsTest, WithAnErrorTermThePlotsShowStandardizedEffects) {
         const std::string path = mGraphWindows()[before + static_cast<size_t>(k)].path;
         const gfx::PixelSize size = gfx::driverWindowSize(path);
         const host::raster::Raster image = gfx::renderToRaster(path, size.width, size.height);
-        std::ofstream(std::string("pictures/") + names[k] + ".png", std::ios::binary)
+        std::ofstream(picturePath(std::string(names[k]) + ".png"), std::ios::binary)
             << host::raster::encodePng(image, 24);
     }
 }
