@@ -112,7 +112,7 @@ constexpr double kSecondNameGap = 0.013;
 constexpr double kTimeCaptionGap = 0.03;
 
 // The room an axis's name has: a quarter more than the axis is long, within the figure.
-double nameRoom(double axisLength) {
+double matrixNameRoom(double axisLength) {
     return std::min(1.0, 1.25 * axisLength);
 }
 
@@ -166,7 +166,7 @@ void firstAxis(const FrameEdges& r) {
                 // a name much longer than its axis is written smaller, so that it ends inside
                 // the picture and keeps clear of the other axis's name
                 if (g_MatrixPlotMode == 0 && !mTextOffset(dx, dy))
-                    fitMatrixName(text, length, 1, nameRoom(r.x2 - r.x1));
+                    fitMatrixName(text, length, 1, matrixNameRoom(r.x2 - r.x1));
                 // A label centred on its place (or standing on it) reaches back towards the tick
                 // labels by half (or all) of its height: it moves away from the axis by as much.
                 if (!mTextOffset(dx, dy) && (side == 1 ? vertical <= 0 : vertical >= 0)) {
@@ -242,7 +242,7 @@ void secondAxis(const FrameEdges& r, double figureWidth) {
                 // any other name much longer than its axis is written smaller, so that it
                 // ends inside the picture and keeps clear of the other axis's name
                 else if (!offset)
-                    fitMatrixName(text, length, 2, nameRoom(r.y2 - r.y1));
+                    fitMatrixName(text, length, 2, matrixNameRoom(r.y2 - r.y1));
                 writeLabel(x, y, text, length);
             }
         }

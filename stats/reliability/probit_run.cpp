@@ -405,7 +405,8 @@ void putFixedAuto(double value, INT4 decimals) {
 
 // The coefficient table: the constant, the terms (a factor's levels on lines of their own) and
 // the natural response rate when it was estimated or set above 0.
-void putRegressionTable(const LogisticSettings& s, const LogisticModel& model, const ProbitFitResult& f) {
+void putProbitRegressionTable(const LogisticSettings& s, const LogisticModel& model,
+                              const ProbitFitResult& f) {
     const INT4 q = static_cast<INT4>(model.columns.size());
     const bool natural = s.estimateRate || s.rate > 0.0;
     std::size_t g = mLogisticLabelWidth(model);
@@ -738,7 +739,7 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         line(fit.historical ? "Estimation Method:  Historical Estimates"
                             : "Estimation Method:  Maximum Likelihood");
         mLineEnd();
-        putRegressionTable(s, model, fit);
+        putProbitRegressionTable(s, model, fit);
         if (groups > 1) {
             const double u = equalSlopesTest(s, model, columns, slopes, fit);
             mLinePutText("Test for equal slopes:  Chi-Square = ");

@@ -39,7 +39,7 @@ protected:
 };
 
 // What a plot shows, as text: setting, predictions, list entries and index, the label name.
-std::string describe(const CmMROptPlot& plot) {
+std::string describePlot(const CmMROptPlot& plot) {
     std::ostringstream out;
     out.precision(17);
     for (double v : plot.mGetSetting())
@@ -70,7 +70,7 @@ TEST_F(OptiPlotProjectTest, SecondProcessOpensThePlot) {
     std::ifstream in(std::string(file) + ".state");
     std::string expected;
     std::getline(in, expected);
-    std::string shown = describe(*plot);
+    std::string shown = describePlot(*plot);
     // A mixture plot also keeps its locks.
     if (const auto* mixture = dynamic_cast<const CmMixMROptPlot*>(plot))
         shown += " locked " + std::to_string(mixture->mGetLockedSum());
@@ -143,7 +143,7 @@ TEST_F(OptiPlotProjectTest, AProjectKeepsTheOptimizationPlot) {
         plot->mCommand(1);
         plot->mMoveFactor(0, 0.05 + 0.9 * 0.7, true, true);
         ASSERT_EQ(plot->mDLabelName(), "New");
-        const std::string state = describe(*plot);
+        const std::string state = describePlot(*plot);
 
         const std::filesystem::path path =
             std::filesystem::temp_directory_path() / ("ksx-opti-plot-" + std::to_string(::getpid()) + ".KPJ");
@@ -202,7 +202,7 @@ TEST_F(OptiPlotProjectTest, AProjectKeepsTheMixturePlotWithItsLocks) {
     plot->mCommand(1);
     plot->mLockComponent(2);
     plot->mMoveFactor(1, 1.05 + 0.9 * 0.6, true, true);
-    const std::string state = describe(*plot) + " locked " + std::to_string(plot->mGetLockedSum());
+    const std::string state = describePlot(*plot) + " locked " + std::to_string(plot->mGetLockedSum());
 
     const std::filesystem::path path =
         std::filesystem::temp_directory_path() / ("ksx-opti-mix-" + std::to_string(::getpid()) + ".KPJ");

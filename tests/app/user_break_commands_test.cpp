@@ -336,7 +336,7 @@ void optimizerData() {
 
 // ---- the cases ----
 
-const BreakCase kCases[] = {
+const BreakCase kBreakCases[] = {
     {"Sort", benchmarkData, {"SORT C1 C20"}},
     {"Table", benchmarkData, {"TABLE C12 C13;", "MEANS C1;", "STDEV C1."}},
     {"Stepwise", benchmarkData, {"STEPWISE C1 C2-C11;", "STEPS 20."}},
@@ -369,6 +369,6 @@ std::string caseName(const ::testing::TestParamInfo<BreakCase>& info) {
     return info.param.name;
 }
 
-INSTANTIATE_TEST_SUITE_P(Families, UserBreakTest, ::testing::ValuesIn(kCases), caseName);
+INSTANTIATE_TEST_SUITE_P(Families, UserBreakTest, ::testing::ValuesIn(kBreakCases), caseName);
 
 } // namespace

@@ -27,7 +27,7 @@ Bytes compressOrFail(const Bytes& input, INT2 level) {
 }
 
 // Expands and gives the status; the data goes to `out`.
-LONG32 expand(const Bytes& stream, INT2 level, Bytes& out, LONG32 expected = -1) {
+LONG32 expandStream(const Bytes& stream, INT2 level, Bytes& out, LONG32 expected = -1) {
     void* block = nullptr;
     LONG32 length = -1;
     LONG32 status =
@@ -76,7 +76,7 @@ TEST(BlockCompression, EmptyInputGivesTheSevenByteEndStream) {
     Bytes stream = compressOrFail({}, 2);
     EXPECT_EQ(stream, (Bytes{0x00, 0x01, 0x00, 0x00, 0x1F, 0xE0, 0x00}));
     Bytes out{1, 2, 3};
-    EXPECT_EQ(expand(stream, 2, out), 1);
+    EXPECT_EQ(expandStream(stream, 2, out), 1);
     EXPECT_TRUE(out.empty());
 }
 
@@ -90,9 +90,9 @@ TEST(BlockCompression, RoundTripsAtEveryLevel) {
                 EXPECT_EQ(stream, sample.data);
             }
             Bytes out;
-            ASSERT_EQ(expand(stream, level, out, static_cast<LONG32>(sample.data.size())), 1);
+            ASSERT_EQ(expandStream(stream, level, out, static_cast<LONG32>(sample.data.size())), 1);
             EXPECT_TRUE(out == sample.data);
-            ASSERT_EQ(expand(stream, level, out), 1);
+            ASSERT_EQ(expandStream(stream, level, out), 1);
             EXPECT_TRUE(out == sample.data);
         }
     }
@@ -133,7 +133,7 @@ TEST(BlockCompression, LargerLevelExpandsSmallerLevelsStreams) {
     Bytes stream = compressOrFail(data, 1);
     Bytes out;
     for (INT2 level : {1, 2, 3, 4}) {
-        ASSERT_EQ(expand(stream, level, out), 1);
+        ASSERT_EQ(expandStream(stream, level, out), 1);
         EXPECT_TRUE(out == data);
     }
 }
@@ -146,9 +146,9 @@ TEST(BlockCompression, SmallerLevelRefusesMatchesBeyondItsWindow) {
     data.insert(data.end(), part.begin(), part.end()); // repeats 3000 bytes back
     Bytes stream = compressOrFail(data, 2);
     Bytes out;
-    EXPECT_EQ(expand(stream, 0, out), CODEC_CORRUPT_DATA);
-    EXPECT_EQ(expand(stream, 1, out), CODEC_CORRUPT_DATA);
-    EXPECT_EQ(expand(stream, 2, out), 1);
+    EXPECT_EQ(expandStream(stream, 0, out), CODEC_CORRUPT_DATA);
+    EXPECT_EQ(expandStream(stream, 1, out), CODEC_CORRUPT_DATA);
+    EXPECT_EQ(expandStream(stream, 2, out), 1);
 }
 
 TEST(BlockCompression, ExpandedSizeMustMatchTheStoredSize) {
@@ -156,10 +156,10 @@ TEST(BlockCompression, ExpandedSizeMustMatchTheStoredSize) {
     for (INT2 level : {-1, 0, 3}) {
         Bytes stream = compressOrFail(data, level);
         Bytes out;
-        EXPECT_EQ(expand(stream, level, out, 5000), 1);
-        EXPECT_EQ(expand(stream, level, out, 4999), CODEC_CORRUPT_DATA);
-        EXPECT_EQ(expand(stream, level, out, 5001), CODEC_CORRUPT_DATA);
-        EXPECT_EQ(expand(stream, level, out, 0), CODEC_CORRUPT_DATA);
+        EXPECT_EQ(expandStream(stream, level, out, 5000), 1);
+        EXPECT_EQ(expandStream(stream, level, out, 4999), CODEC_CORRUPT_DATA);
+        EXPECT_EQ(expandStream(stream, level, out, 5001), CODEC_CORRUPT_DATA);
+        EXPECT_EQ(expandStream(stream, level, out, 0), CODEC_CORRUPT_DATA);
     }
 }
 
@@ -172,7 +172,7 @@ TEST(BlockCompression, StreamCutShortIsAnError) {
             for (std::size_t cut = 0; cut < stream.size(); cut++) {
                 Bytes prefix(stream.begin(), stream.begin() + static_cast<std::ptrdiff_t>(cut));
                 Bytes out;
-                ASSERT_EQ(expand(prefix, level, out), CODEC_CORRUPT_DATA) << "cut at " << cut;
+                ASSERT_EQ(expandStream(prefix, level, out), CODEC_CORRUPT_DATA) << "cut at " << cut;
             }
         }
     }
@@ -183,7 +183,7 @@ TEST(BlockCompression, BytesAfterTheEndCodeAreIgnored) {
     Bytes stream = compressOrFail(data, 1);
     stream.push_back(0xAB);
     Bytes out;
-    ASSERT_EQ(expand(stream, 1, out, 2000), 1);
+    ASSERT_EQ(expandStream(stream, 1, out, 2000), 1);
     EXPECT_TRUE(out == data);
 }
 
@@ -195,7 +195,7 @@ TEST(BlockCompression, DamagedStreamsFailOrKeepTheirSize) {
         Bytes damaged = stream;
         damaged[bit / 8] ^= static_cast<uint8_t>(0x80 >> (bit % 8));
         Bytes out;
-        LONG32 status = expand(damaged, 2, out, 6000);
+        LONG32 status = expandStream(damaged, 2, out, 6000);
         if (status == 1)
             EXPECT_EQ(out.size(), 6000u);
         else

@@ -32,7 +32,7 @@ CmDesignBlock extremeVertices() {
     return d;
 }
 
-MixturePlotContext context(INT4 temp, std::vector<INT4> modelProcess = {}) {
+MixturePlotContext mixtureContext(INT4 temp, std::vector<INT4> modelProcess = {}) {
     MixturePlotContext c;
     c.findFreeTempColumn = [temp] { return temp; };
     c.freeColumnsAfter = [temp](INT4) { return temp; };
@@ -63,7 +63,8 @@ MixturePlotSettings contour() {
 TEST(MixturePlotText, ContourPlot) {
     MixturePlotSettings s = contour();
     s.title = "Fit";
-    const PlotTexts t = mBuildMixturePlotCommand(extremeVertices(), "MixContour", s, context(4001, {1}));
+    const PlotTexts t =
+        mBuildMixturePlotCommand(extremeVertices(), "MixContour", s, mixtureContext(4001, {1}));
     ASSERT_FALSE(t.failed);
     ASSERT_EQ(2u, t.texts.size());
     EXPECT_EQ("REFIT C10 C4001 0\n", t.texts[0]);
@@ -86,7 +87,7 @@ TEST(MixturePlotText, ContourPlot) {
               "  Title \"Fit\".\n",
               t.texts[1]);
     // no free column: nothing is queued
-    const PlotTexts none = mBuildMixturePlotCommand(extremeVertices(), "MixContour", s, context(0));
+    const PlotTexts none = mBuildMixturePlotCommand(extremeVertices(), "MixContour", s, mixtureContext(0));
     EXPECT_TRUE(none.failed);
     EXPECT_TRUE(none.texts.empty());
 }
@@ -94,7 +95,8 @@ TEST(MixturePlotText, ContourPlot) {
 TEST(MixturePlotText, ContourWithProcessVariablesIsTheMacro) {
     MixturePlotSettings s = contour();
     s.processForm = true;
-    const PlotTexts t = mBuildMixturePlotCommand(extremeVertices(), "MixContour", s, context(4001, {1}));
+    const PlotTexts t =
+        mBuildMixturePlotCommand(extremeVertices(), "MixContour", s, mixtureContext(4001, {1}));
     ASSERT_EQ(2u, t.texts.size());
     EXPECT_EQ("%ContProc C10 C4001;\n"
               "  Component C5 C6 C7;\n"
@@ -121,7 +123,7 @@ TEST(MixturePlotText, CustomDesignNamesItsOwnProcessAndAmountColumns) {
     d.customProcessVarColumns = {20, 21};
     MixturePlotSettings s = contour();
     s.processForm = true;
-    std::string text = mBuildMixturePlotCommand(d, "MixContour", s, context(4001, {1})).texts.at(1);
+    std::string text = mBuildMixturePlotCommand(d, "MixContour", s, mixtureContext(4001, {1})).texts.at(1);
     EXPECT_NE(text.find("  Process C21;\n"), std::string::npos) << text;
     d.processVariables.clear();
     d.customProcessVarColumns.clear();
@@ -129,7 +131,7 @@ TEST(MixturePlotText, CustomDesignNamesItsOwnProcessAndAmountColumns) {
     d.customAmountColumn = 15;
     s = contour();
     s.amountForm = true;
-    text = mBuildMixturePlotCommand(d, "MixContour", s, context(4001)).texts.at(1);
+    text = mBuildMixturePlotCommand(d, "MixContour", s, mixtureContext(4001)).texts.at(1);
     EXPECT_NE(text.find("  Amount C15;\n"), std::string::npos) << text;
 }
 
@@ -142,7 +144,7 @@ TEST(MixturePlotText, DesignPlotSurfaceAndTrace) {
     s.processInPlot = 1;
     s.processHolds = {-1, 1};
     s.componentHolds = {0.3, 0.3, 0.4};
-    const PlotTexts design = mBuildMixturePlotCommand(d, "Simplex", s, context(4001));
+    const PlotTexts design = mBuildMixturePlotCommand(d, "Simplex", s, mixtureContext(4001));
     ASSERT_EQ(1u, design.texts.size()); // no refit
     EXPECT_EQ("Simplex C5 C6 C7;\n"
               "  Total 1.0;\n"
@@ -173,7 +175,7 @@ TEST(MixturePlotText, DesignPlotSurfaceAndTrace) {
     surface.amountHold = 15;
     surface.edgeColor = 2;
     surface.surfaceColor = 7;
-    const PlotTexts sur = mBuildMixturePlotCommand(d, "MixSurface", surface, context(4000));
+    const PlotTexts sur = mBuildMixturePlotCommand(d, "MixSurface", surface, mixtureContext(4000));
     ASSERT_EQ(2u, sur.texts.size());
     EXPECT_EQ("REFIT C11 C4000 4\n", sur.texts[0]);
     EXPECT_EQ("MixSurface C11 C4000;\n"
@@ -194,7 +196,7 @@ TEST(MixturePlotText, DesignPlotSurfaceAndTrace) {
     trace.referenceText = "3 3 4";
     trace.oneLineType = true;
     trace.amountHold = 10;
-    const PlotTexts tr = mBuildMixturePlotCommand(d, "Trace", trace, context(4000));
+    const PlotTexts tr = mBuildMixturePlotCommand(d, "Trace", trace, mixtureContext(4000));
     ASSERT_EQ(2u, tr.texts.size());
     EXPECT_EQ("Trace C12 C4000;\n"
               "  Total 10 20;\n"
@@ -223,7 +225,7 @@ TEST(MixturePlotText, LongBoundLinesContinue) {
     MixturePlotSettings s;
     s.kind = 3;
     s.componentHolds.assign(12, 1.0 / 12);
-    const PlotTexts t = mBuildMixturePlotCommand(d, "Simplex", s, context(4001));
+    const PlotTexts t = mBuildMixturePlotCommand(d, "Simplex", s, mixtureContext(4001));
     ASSERT_EQ(1u, t.texts.size());
     const std::string& text = t.texts[0];
     const auto lower = text.find("  Lower");
@@ -253,7 +255,7 @@ TEST(MixturePlotText, OverlaidContour) {
     s.componentHolds = {0.3, 0.3, 0.4};
     s.processHolds = {-1, 1};
     s.title = "Both";
-    const PlotTexts t = mBuildMixtureOverlaidText(extremeVertices(), s, context(20, {0}));
+    const PlotTexts t = mBuildMixtureOverlaidText(extremeVertices(), s, mixtureContext(20, {0}));
     ASSERT_EQ(3u, t.texts.size());
     EXPECT_EQ("REFIT C10 C20 0\n", t.texts[0]);
     EXPECT_EQ("REFIT C11 C21 0\n", t.texts[1]);
@@ -277,7 +279,7 @@ TEST(MixturePlotText, OverlaidContour) {
               "  CleanUp.\n",
               t.texts[2]);
     s.responses.clear();
-    EXPECT_TRUE(mBuildMixtureOverlaidText(extremeVertices(), s, context(20)).failed);
+    EXPECT_TRUE(mBuildMixtureOverlaidText(extremeVertices(), s, mixtureContext(20)).failed);
 }
 
 TEST(MixturePlotText, ContourAndSurfaceOnlyWhenChosenWithAResponse) {
@@ -286,12 +288,15 @@ TEST(MixturePlotText, ContourAndSurfaceOnlyWhenChosenWithAResponse) {
     s.kind = 1;
     s.response = 0;
     s.chosen = true;
-    EXPECT_TRUE(mBuildMixtureContourSurfaceCommands(extremeVertices(), &c, &s, context(4001)).texts.empty());
+    EXPECT_TRUE(
+        mBuildMixtureContourSurfaceCommands(extremeVertices(), &c, &s, mixtureContext(4001)).texts.empty());
     c.chosen = true;
     s.response = 11;
-    const PlotTexts both = mBuildMixtureContourSurfaceCommands(extremeVertices(), &c, &s, context(4001));
+    const PlotTexts both =
+        mBuildMixtureContourSurfaceCommands(extremeVertices(), &c, &s, mixtureContext(4001));
     ASSERT_EQ(4u, both.texts.size());
     EXPECT_EQ(0u, both.texts[1].rfind("MixContour C10 C4001;", 0));
     EXPECT_EQ(0u, both.texts[3].rfind("MixSurface C11 C4001;", 0));
-    EXPECT_TRUE(mBuildMixtureContourSurfaceCommands(extremeVertices(), &c, nullptr, context(0)).failed);
+    EXPECT_TRUE(
+        mBuildMixtureContourSurfaceCommands(extremeVertices(), &c, nullptr, mixtureContext(0)).failed);
 }

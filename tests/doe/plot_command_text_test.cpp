@@ -21,7 +21,7 @@ PlotTextContext contextWith(std::vector<INT4> used) {
     return c;
 }
 
-std::string joined(const PlotTexts& t) {
+std::string joinedPlotTexts(const PlotTexts& t) {
     std::string all;
     for (const std::string& text : t.texts)
         all += text + "|";
@@ -45,13 +45,14 @@ TEST(PlotCommandTextTest, MainEffectsWithFittedMeansOfTwoResponses) {
     s.fittedMeans = true;
     s.title = "Effects";
     const PlotTexts t = mBuildFactorialPlotText(d, analysis, "%FFMain ", s, contextWith({}));
-    EXPECT_EQ(joined(t), "FFactorial C9 = C5*C6 C5 C6;\n  Means C5 C6;\n  InUnit 1;\n  Levels 10.5 20.0 1 "
-                         "2;\n  CTPT C3;\n  SMeans C4000;\n  Brief 0.\n|"
-                         "FFactorial C10 = C5*C6 C5 C6;\n  Means C5 C6;\n  InUnit 1;\n  Levels 10.5 20.0 1 "
-                         "2;\n  CTPT C3;\n  SMeans C3999;\n  Brief 0.\n|"
-                         "%FFMain C5 C6;\n  Resp C9 C10;\n  LSMeans C4000 C3999;\n  InUnit 1;\n  Levels 10.5 "
-                         "20.0 1 2;\n  CTPT C3;\n"
-                         "  Title \"Effects\".\nErase C4000 C3999.\n|");
+    EXPECT_EQ(joinedPlotTexts(t),
+              "FFactorial C9 = C5*C6 C5 C6;\n  Means C5 C6;\n  InUnit 1;\n  Levels 10.5 20.0 1 "
+              "2;\n  CTPT C3;\n  SMeans C4000;\n  Brief 0.\n|"
+              "FFactorial C10 = C5*C6 C5 C6;\n  Means C5 C6;\n  InUnit 1;\n  Levels 10.5 20.0 1 "
+              "2;\n  CTPT C3;\n  SMeans C3999;\n  Brief 0.\n|"
+              "%FFMain C5 C6;\n  Resp C9 C10;\n  LSMeans C4000 C3999;\n  InUnit 1;\n  Levels 10.5 "
+              "20.0 1 2;\n  CTPT C3;\n"
+              "  Title \"Effects\".\nErase C4000 C3999.\n|");
 }
 
 TEST(PlotCommandTextTest, InteractionCubeAndNoFreeColumn) {
@@ -89,7 +90,7 @@ TEST(PlotCommandTextTest, InteractionCubeAndNoFreeColumn) {
     // Without fitted means, only the plot; a plot not chosen is not built.
     s.fittedMeans = false;
     const FactorialPlotSettings* plots[3] = {nullptr, nullptr, &s};
-    EXPECT_EQ(joined(mBuildFactorialPlotCommands(d, analysis, plots, full)),
+    EXPECT_EQ(joinedPlotTexts(mBuildFactorialPlotCommands(d, analysis, plots, full)),
               "%FFCube C5 C6;\n  Resp C9;\n  InUnit 1;\n  Levels 10.5 20.0 1 2;\n  CTPT C3;\n  YMin 2.5;\n  "
               "Full.\n|");
     s.chosen = false;
@@ -113,8 +114,8 @@ TEST(PlotCommandTextTest, GeneralFactorialMainEffects) {
     s.fittedMeans = true;
     s.kind = 1;
     const PlotTexts t = mBuildFactorialPlotText(d, analysis, "%GFInt ", s, contextWith({}));
-    EXPECT_EQ(joined(t), "GLM C9 = C3 C4 C5;\n  Interact C5;\n  SMeans C4000;\n  Brief 0.\n|"
-                         "%GFInt C5;\n  Resp C9;\n  LSMeans C4000.\nErase C4000.\n|");
+    EXPECT_EQ(joinedPlotTexts(t), "GLM C9 = C3 C4 C5;\n  Interact C5;\n  SMeans C4000;\n  Brief 0.\n|"
+                                  "%GFInt C5;\n  Resp C9;\n  LSMeans C4000.\nErase C4000.\n|");
 }
 
 TEST(PlotCommandTextTest, ContourAndSurfaceOfAResponseSurfaceDesign) {
@@ -134,7 +135,7 @@ TEST(PlotCommandTextTest, ContourAndSurfaceOfAResponseSurfaceDesign) {
     s.levelsText = "5";
     s.title = "Yield";
     const PlotTexts contour = mBuildSurfacePlotText(d, analysis, "RSContour", s, contextWith({}));
-    EXPECT_EQ(joined(contour),
+    EXPECT_EQ(joinedPlotTexts(contour),
               "RSRegress C9 = C4 C5 C4*C4 C5*C5 C4*C5;\n  Quadratic C4000;\n  InUnit 1 1;\n"
               "  Levels 10.5 20 1 2 ; \nBrief 0.\n|"
               "RSContour C9 C4000;\n    InUnit 1 1;\n    FLevels 10.5 20.0 1 2;\n  Hold 15 1.5;\n"
@@ -152,7 +153,7 @@ TEST(PlotCommandTextTest, ContourAndSurfaceOfAResponseSurfaceDesign) {
     EXPECT_TRUE(mPlotTempFlag(1));
     EXPECT_EQ(mDesignTempColumn(), 4000);
     EXPECT_FALSE(mPlotTempFlag(0));
-    EXPECT_EQ(joined(surface),
+    EXPECT_EQ(joinedPlotTexts(surface),
               "RSRegress C9 = C4 C5 C4*C4 C5*C5 C4*C5;\n  Quadratic C4000;\n  InUnit 1 0;\n"
               "  Levels 10.5 20 1 2 ; \nBrief 0.\n|"
               "RSSurface C9 C4000;\n    InUnit 1 0;\n    FLevels 10.5 20.0 1 2;\n"

@@ -51,7 +51,7 @@ protected:
 
 using Reader = void (*)(INT4&, INT4&, CellStore&);
 
-struct Case {
+struct FrameCase {
     const char* name;
     std::vector<std::vector<double>> before; // subcommands read first with the same reader pair
     Reader reader;
@@ -60,7 +60,7 @@ struct Case {
 };
 
 TEST_F(FrameSubcommandsTest, MarginsAndAxisLimits) {
-    const std::vector<Case> cases = {
+    const std::vector<FrameCase> cases = {
         {"margins", {}, mReadMarginSubcmd, {0.1, 0.1, 0.05, 0.05}, ""},
         {"margin of 1", {}, mReadMarginSubcmd, {0.1, 0.1, 0.1, 1}, "One or more arguments too large."},
         {"margins past the width", {}, mReadMarginSubcmd, {0.3, 0.3, 0, 0}, "Maximum margin exceeded."},
@@ -78,7 +78,7 @@ TEST_F(FrameSubcommandsTest, MarginsAndAxisLimits) {
          {2, 1},
          "Maximum must be greater than or equal"},
     };
-    for (const Case& c : cases) {
+    for (const FrameCase& c : cases) {
         mResetFrameSettings();
         mResetGraphRegions();
         for (const std::vector<double>& b : c.before) {

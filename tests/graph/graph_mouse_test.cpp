@@ -37,7 +37,7 @@ namespace gfx = host::gfx;
 namespace ksxtest {
 namespace {
 
-constexpr const char* kPointSegments = "?Current/Figure*/Object/*/Symbol*/Points/*";
+constexpr const char* kMousePointSegments = "?Current/Figure*/Object/*/Symbol*/Points/*";
 
 // The annotation objects of the current graph: kind and points of each, in drawing order.
 std::vector<gfx::Item> annotationObjects() {
@@ -94,7 +94,7 @@ protected:
         CommandSessionTest::TearDown();
     }
     void findPoints() {
-        gfx::beginSegmentSearch(kPointSegments);
+        gfx::beginSegmentSearch(kMousePointSegments);
         std::vector<std::string> paths;
         for (std::string path; gfx::findSegment(path);)
             paths.push_back(path);

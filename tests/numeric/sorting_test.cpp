@@ -45,7 +45,7 @@ std::vector<double> organPipe(INT4 n) {
         v[k] = std::min(k, n - 1 - k);
     return v;
 }
-std::vector<double> fewDistinct(INT4 n) {
+std::vector<double> fewDistinctValues(INT4 n) {
     auto v = randomValues(n);
     for (auto& x : v)
         x = std::floor(std::fabs(x)) - std::floor(std::fabs(x) / 4) * 4;
@@ -76,7 +76,7 @@ void expectIndexSorted(const std::vector<double>& v, const std::vector<INT4>& in
 TEST(SortingTest, IndexSortOrdersEveryShapeOnBothPaths) {
     const std::vector<std::pair<std::string, Shape>> shapes = {
         {"random", randomValues}, {"ascending", ascending},       {"descending", descending},
-        {"equal", allEqual},      {"organ pipe", organPipe},      {"few distinct", fewDistinct},
+        {"equal", allEqual},      {"organ pipe", organPipe},      {"few distinct", fewDistinctValues},
         {"saw tooth", sawTooth},  {"missing values", withMissing}};
     for (const auto& [name, shape] : shapes)
         for (INT4 n : {0, 1, 2, 3, 17, 100, 256, 5000, 65535, 65536, 100000}) {

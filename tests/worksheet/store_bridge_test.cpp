@@ -29,13 +29,13 @@
 namespace ksxtest {
 namespace {
 
-const VariableStoreCalls s_storeCalls = g_VariableStoreCalls;
+const VariableStoreCalls s_bridgeStoreCalls = g_VariableStoreCalls;
 
 class BridgeTest : public ::testing::Test {
 protected:
     void SetUp() override {
         mResetEngineState();
-        g_VariableStoreCalls = s_storeCalls;
+        g_VariableStoreCalls = s_bridgeStoreCalls;
         CmWorkFormat::mResetStandardWidths();
         mAddWorksheet(1);
     }

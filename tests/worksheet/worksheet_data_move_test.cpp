@@ -24,7 +24,7 @@ namespace {
 
 // The store calls of the access layer, as the program starts with them (other fixtures replace
 // them with their own).
-const VariableStoreCalls s_storeCalls = g_VariableStoreCalls;
+const VariableStoreCalls s_moveStoreCalls = g_VariableStoreCalls;
 
 // Day numbers of 1 March 2024 12:00 and 31 December 1999.
 constexpr double kMarch2024Noon = 45352.5;
@@ -40,7 +40,7 @@ protected:
 
     static void reset(CellIndex storeSize) {
         mResetEngineState(storeSize);
-        g_VariableStoreCalls = s_storeCalls;
+        g_VariableStoreCalls = s_moveStoreCalls;
         CmWorkFormat::mResetStandardWidths();
     }
 

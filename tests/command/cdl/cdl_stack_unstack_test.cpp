@@ -13,7 +13,7 @@ struct SeenGroups {
     INT4 calls = 0;
     std::vector<std::vector<INT4>> sources, destinations;
 };
-SeenGroups g_seen;
+SeenGroups g_stackSeen;
 
 std::vector<std::vector<INT4>> numbers(const std::vector<std::unique_ptr<CDLParenGroup>>& groups) {
     std::vector<std::vector<INT4>> out;
@@ -31,9 +31,9 @@ bool groupExecutor(CDLCommandBase* command) {
     auto* object = dynamic_cast<CDLStackUnstack*>(command);
     if (!object)
         return false;
-    ++g_seen.calls;
-    g_seen.sources = numbers(object->m_vpSrcGroups);
-    g_seen.destinations = numbers(object->m_vpDstGroups);
+    ++g_stackSeen.calls;
+    g_stackSeen.sources = numbers(object->m_vpSrcGroups);
+    g_stackSeen.destinations = numbers(object->m_vpDstGroups);
     if (command->mGetName().Compare("STACK") == 0 && !object->m_vpDstGroups.empty()) {
         const CDLParenGroup& destination = *object->m_vpDstGroups.front();
         for (INT4 k = 0; k < destination.mGetSize(); ++k) {
@@ -55,7 +55,7 @@ protected:
     void SetUp() override {
         CdlCommandTest::SetUp();
         useExecutor({"mExecStack", "mExecUnstack"}, &groupExecutor);
-        g_seen = {};
+        g_stackSeen = {};
         setColumn(1, {1, 2, 3});
         setColumn(2, {4, 5, 6});
         setColumn(3, {7, 8});
@@ -90,11 +90,11 @@ TEST_F(CdlStackTest, GroupsReachTheExecutorOrTheRefusalReachesTheSession) {
     };
     for (const GroupRun& r : runs) {
         SCOPED_TRACE(r.text);
-        g_seen = {};
+        g_stackSeen = {};
         const std::string session = run(std::string(r.text) + "\n");
-        EXPECT_EQ(g_seen.calls, 1) << session;
-        EXPECT_EQ(g_seen.sources, r.sources);
-        EXPECT_EQ(g_seen.destinations, r.destinations);
+        EXPECT_EQ(g_stackSeen.calls, 1) << session;
+        EXPECT_EQ(g_stackSeen.sources, r.sources);
+        EXPECT_EQ(g_stackSeen.destinations, r.destinations);
         EXPECT_EQ(mCountOutputVariables(), 0);
     }
 }
@@ -133,9 +133,9 @@ TEST_F(CdlStackTest, RefusedLinesNameTheirFault) {
     };
     for (const GroupRun& r : runs) {
         SCOPED_TRACE(r.text);
-        g_seen = {};
+        g_stackSeen = {};
         const std::string session = run(std::string(r.text) + "\n");
-        EXPECT_EQ(g_seen.calls, 0);
+        EXPECT_EQ(g_stackSeen.calls, 0);
         EXPECT_NE(session.find(r.message), std::string::npos) << session;
         EXPECT_EQ(mCountOutputVariables(), 0);
     }
@@ -147,9 +147,9 @@ TEST_F(CdlStackTest, SubscriptsAreCheckedAgainstTheGroups) {
     EXPECT_NE(session.find("The SUBSCRIPTS column cannot be the same as any of the output data columns."),
               std::string::npos)
         << session;
-    EXPECT_EQ(g_seen.calls, 1);
+    EXPECT_EQ(g_stackSeen.calls, 1);
 
-    g_seen = {};
+    g_stackSeen = {};
     session = run("UNSTACK (C1) (C11);\nSUBSCRIPTS C3.\n");
     EXPECT_NE(
         session.find("Subscripts column length not equal to the length of the column(s) being unstacked."),
@@ -157,15 +157,15 @@ TEST_F(CdlStackTest, SubscriptsAreCheckedAgainstTheGroups) {
         << session;
     // Without its SUBSCRIPTS the one destination group no longer matches the 3 rows.
     EXPECT_NE(session.find("Invalid number of destination groups specified."), std::string::npos) << session;
-    EXPECT_EQ(g_seen.calls, 0);
+    EXPECT_EQ(g_stackSeen.calls, 0);
 }
 
 TEST_F(CdlStackTest, ACheckTheProgramDoesNotProvideIsReportedNotSkipped) {
     run("STACK C1 C2 C10.\n"); // the definitions are read, and their checks registered, on first use
-    g_seen = {};
+    g_stackSeen = {};
     host::registerExport("mLoadStacking", nullptr);
     const std::string session = run("STACK C1 C2 C10.\n");
-    EXPECT_EQ(g_seen.calls, 0);
+    EXPECT_EQ(g_stackSeen.calls, 0);
     EXPECT_NE(
         session.find(
             "The command definition names the check mLoadStacking, which this program does not provide."),
@@ -175,9 +175,9 @@ TEST_F(CdlStackTest, ACheckTheProgramDoesNotProvideIsReportedNotSkipped) {
 
 TEST_F(CdlStackTest, StackedDestinationsReachTheWorksheetAfterTheExecutor) {
     run("STACK (C1 C3) (C2 C4) (C11 C12).\n");
-    ASSERT_EQ(g_seen.calls, 0); // C1 and C3 differ in length
+    ASSERT_EQ(g_stackSeen.calls, 0); // C1 and C3 differ in length
     run("STACK (C1 C2) (C2 C1) (C11 C12).\n");
-    ASSERT_EQ(g_seen.calls, 1);
+    ASSERT_EQ(g_stackSeen.calls, 1);
     EXPECT_EQ(values(11), (std::vector<double>{1, 2, 3, 4, 5, 6}));
     EXPECT_EQ(values(12), (std::vector<double>{4, 5, 6, 1, 2, 3}));
     EXPECT_EQ(mCountOutputVariables(), 0);

@@ -13,7 +13,7 @@
 
 namespace {
 
-enum : int { kTimeSeriesDialog = 5, kTimeTable = 25, kFirstCaption = 30 };
+enum : int { kScaleDialog = 5, kScaleTable = 25, kFirstCaption = 30 };
 
 TEST(TimeUnitsTest, UnitLists) {
     struct Case {
@@ -52,7 +52,7 @@ class TimeScaleTest : public SessionFixture {
 protected:
     void SetUp() override {
         SessionFixture::SetUp();
-        auto loaded = mLoadDialogRecord(kTimeSeriesDialog);
+        auto loaded = mLoadDialogRecord(kScaleDialog);
         ASSERT_TRUE(loaded.has_value());
         record = *loaded;
         mBeginTableBook(&record);
@@ -86,11 +86,11 @@ TEST_F(TimeScaleTest, CalendarUnitsRewriteTheRecord) {
     bool stamp = true;
     ASSERT_TRUE(mSetupTimeScale(kTimeScaleButton, stamp));
     EXPECT_FALSE(stamp);
-    const CmTableHandle h = mFindTable(kTimeTable);
+    const CmTableHandle h = mFindTable(kScaleTable);
     ASSERT_NE(h, 0u);
     EXPECT_EQ(mTableOf(h)->columnCt, 4);
     EXPECT_EQ(mTableOf(h)->timeKind, kTimeCalendarOption);
-    const int table = record.elementAt(kTimeTable);
+    const int table = record.elementAt(kScaleTable);
     std::vector<std::string> headers;
     for (int c = 1; c <= 3; ++c)
         headers.push_back(record.poolText(record.word(static_cast<std::size_t>(
@@ -103,7 +103,7 @@ TEST_F(TimeScaleTest, CalendarUnitsRewriteTheRecord) {
     // Another entry rebuilds the table with two unit columns and hides the third unit.
     choose(kTimeCalendarOption, 1);
     ASSERT_TRUE(mSetupTimeScale(kTimeScaleButton, stamp));
-    const CmTableHandle rebuilt = mFindTable(kTimeTable);
+    const CmTableHandle rebuilt = mFindTable(kScaleTable);
     ASSERT_NE(rebuilt, 0u);
     EXPECT_EQ(mTableOf(h), nullptr);
     EXPECT_EQ(mTableOf(rebuilt)->columnCt, 3);
@@ -121,12 +121,12 @@ TEST_F(TimeScaleTest, IndexAndStamp) {
     bool stamp = true;
     ASSERT_TRUE(mSetupTimeScale(kTimeScaleButton, stamp));
     EXPECT_FALSE(stamp);
-    EXPECT_EQ(mTableOf(mFindTable(kTimeTable))->columnCt, 2);
+    EXPECT_EQ(mTableOf(mFindTable(kScaleTable))->columnCt, 2);
     EXPECT_EQ(record.elementWord(kFirstCaption + 1, 14), -1); // no bounds
     choose(kTimeStampOption, 0);
     ASSERT_TRUE(mSetupTimeScale(kTimeScaleButton, stamp));
     EXPECT_TRUE(stamp);
-    EXPECT_EQ(mFindTable(kTimeTable), 0u);
+    EXPECT_EQ(mFindTable(kScaleTable), 0u);
     EXPECT_LT(record.elementWord(kFirstCaption, 3), 0);
 }
 

@@ -22,7 +22,7 @@ std::string readResource(const std::string& name) {
     return s.str();
 }
 
-std::vector<TwoLevelEntry> twoLevel() {
+std::vector<TwoLevelEntry> twoLevelEntries() {
     std::vector<TwoLevelEntry> out;
     std::string error;
     EXPECT_TRUE(readTwoLevelSource(readResource("two_level.des"), out, error)) << error;
@@ -37,7 +37,7 @@ std::vector<PlackettBurmanEntry> plackettBurman() {
 }
 
 TEST(DesignCatalogueTest, AuthoredCataloguesAreProven) {
-    const auto ff = twoLevel();
+    const auto ff = twoLevelEntries();
     ASSERT_EQ(ff.size(), 49u);
     EXPECT_EQ(proveTwoLevel(ff), std::vector<std::string>{});
     const auto pb = plackettBurman();
@@ -53,7 +53,7 @@ TEST(DesignCatalogueTest, BestResolutionsAndBlockCounts) {
     const Case cases[] = {{4, 3, 3, 1},    {8, 4, 4, 4},    {8, 7, 3, 1},     {16, 5, 5, 4},   {16, 8, 4, 8},
                           {16, 15, 3, 1},  {32, 6, 6, 16},  {32, 15, 4, 8},   {64, 7, 7, 16},  {64, 8, 5, 16},
                           {128, 8, 8, 32}, {128, 9, 6, 16}, {128, 11, 5, 16}, {128, 15, 4, 16}};
-    const auto ff = twoLevel();
+    const auto ff = twoLevelEntries();
     for (const Case& c : cases) {
         const auto& e = ff[static_cast<std::size_t>(twoLevelLineNumber(c.runs, c.factors) - 1)];
         EXPECT_EQ(e.runs, c.runs);
@@ -76,7 +76,7 @@ TEST(DesignCatalogueTest, LineNumbersOfTheRunTimeFile) {
 }
 
 TEST(DesignCatalogueTest, ProofsCatchFaults) {
-    const auto good = twoLevel();
+    const auto good = twoLevelEntries();
     auto at = [](int runs, int factors) {
         return static_cast<std::size_t>(twoLevelLineNumber(runs, factors) - 1);
     };
@@ -137,7 +137,7 @@ TEST(DesignCatalogueTest, PlackettBurmanConstructions) {
 }
 
 TEST(DesignCatalogueTest, RunTimeFileLayout) {
-    const std::string ff = writeTwoLevelFile(twoLevel());
+    const std::string ff = writeTwoLevelFile(twoLevelEntries());
     std::istringstream in(ff);
     std::vector<std::string> lines;
     for (std::string line; std::getline(in, line);)
@@ -153,7 +153,7 @@ TEST(DesignCatalogueTest, RunTimeFileLayout) {
 } // namespace
 
 TEST(DesignCatalogueTest, MinimumAberrationAndCompleteRelation) {
-    const auto good = twoLevel();
+    const auto good = twoLevelEntries();
     auto at = [](int runs, int factors) {
         return static_cast<std::size_t>(twoLevelLineNumber(runs, factors) - 1);
     };
@@ -205,7 +205,7 @@ TEST(DesignCatalogueTest, MinimumAberrationAndCompleteRelation) {
 }
 
 TEST(DesignCatalogueTest, BlocksConfoundTheFewestTwoFactorInteractions) {
-    const auto good = twoLevel();
+    const auto good = twoLevelEntries();
     auto at = [&good](int runs, int factors) {
         return good[static_cast<std::size_t>(twoLevelLineNumber(runs, factors) - 1)];
     };

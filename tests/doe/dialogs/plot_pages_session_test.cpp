@@ -29,10 +29,10 @@ namespace {
 
 using Step = std::function<void(host::WindowId)>;
 
-void type(host::WindowId d, uint32_t id, const std::string& text) {
+void typeInto(host::WindowId d, uint32_t id, const std::string& text) {
     host::setWindowText(host::childById(d, id), text);
 }
-std::string field(host::WindowId d, uint32_t id) {
+std::string pageField(host::WindowId d, uint32_t id) {
     return host::windowTitle(host::childById(d, id));
 }
 
@@ -81,12 +81,12 @@ TEST_F(PlotPagesSessionTest, HoldsLevelsAndTitleReachThePlotAndASecondProcess) {
     run({"LET C8 = C1 * C1 / 10", "NAME C8 'Temp'", "LET C7 = 3 + C5 - C6 + C5*C6 + 0.5*C8",
          "NAME C7 'Yield'"});
     script({[](host::WindowId d) {
-                type(d, kAFResponses, "Yield");
+                typeInto(d, kAFResponses, "Yield");
                 host::clickButton(d, kAFCovariates);
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
-                type(d, kAFResponses, "Temp");
+                typeInto(d, kAFResponses, "Temp");
                 host::clickButton(d, host::IDOK);
             }});
     mDoAnalyzeDesign(DESIGN_FAMILY_FACTORIAL);
@@ -112,11 +112,11 @@ TEST_F(PlotPagesSessionTest, HoldsLevelsAndTitleReachThePlotAndASecondProcess) {
             },
             [](host::WindowId d) {
                 host::clickButton(d, kPPLevelsNumber);
-                type(d, kPPLevelCount, "5");
+                typeInto(d, kPPLevelCount, "5");
                 host::clickButton(d, host::IDOK);
             },
             [](host::WindowId d) {
-                type(d, kPPTitle, "Held");
+                typeInto(d, kPPTitle, "Held");
                 host::clickButton(d, host::IDOK);
             }});
     mDoContourSurfacePlot(DESIGN_FAMILY_FACTORIAL);
@@ -152,11 +152,11 @@ TEST_F(PlotPagesSessionTest, HoldsLevelsAndTitleReachThePlotAndASecondProcess) {
             },
             [&levels, &number](host::WindowId d) {
                 number = host::isChecked(d, kPPLevelsNumber);
-                levels = field(d, kPPLevelCount);
+                levels = pageField(d, kPPLevelCount);
                 host::clickButton(d, host::IDCANCEL);
             },
             [&title](host::WindowId d) {
-                title = field(d, kPPTitle);
+                title = pageField(d, kPPTitle);
                 host::clickButton(d, host::IDCANCEL);
             }});
     mDoContourSurfacePlot(DESIGN_FAMILY_FACTORIAL);

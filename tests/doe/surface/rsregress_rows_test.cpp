@@ -13,7 +13,7 @@
 namespace {
 
 // Full quadratic in three factors: constant, A, B, C, A*A, B*B, C*C, A*B, A*C, B*C.
-RsFitInput quadratic(bool withRows) {
+RsFitInput quadraticFit(bool withRows) {
     RsFitInput in;
     in.p = 10;
     in.types = {RS_LEAD,   RS_LINEAR, RS_LINEAR,      RS_LINEAR,      RS_SQUARE,
@@ -78,7 +78,7 @@ void expectSameFit(const RsFitInput& given, const RsFitInput& made) {
 }
 
 TEST(RsRegressRows, RowsMadeFromTheSettingsFitAsTheRowsGiven) {
-    const RsFitInput given = quadratic(true), made = quadratic(false);
+    const RsFitInput given = quadraticFit(true), made = quadraticFit(false);
     ASSERT_TRUE(made.x.empty());
     EXPECT_EQ(mRsCheckEstimability(given).column, mRsCheckEstimability(made).column);
     expectSameFit(given, made);
@@ -89,7 +89,7 @@ TEST(RsRegressRows, RowsMadeFromTheSettingsFitAsTheRowsGiven) {
 }
 
 TEST(RsRegressRows, ADroppedTermFitsTheSameBothWays) {
-    RsFitInput given = quadratic(true), made = quadratic(false);
+    RsFitInput given = quadraticFit(true), made = quadraticFit(false);
     given.types[8] = RS_DROPPED;
     made.types[8] = RS_DROPPED;
     expectSameFit(given, made);

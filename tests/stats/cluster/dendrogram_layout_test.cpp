@@ -7,7 +7,7 @@
 
 namespace {
 
-Agglomeration steps(std::vector<INT4> J, std::vector<INT4> I, std::vector<double> level) {
+Agglomeration layoutSteps(std::vector<INT4> J, std::vector<INT4> I, std::vector<double> level) {
     Agglomeration a;
     a.survivor = std::move(J);
     a.absorbed = std::move(I);
@@ -29,14 +29,14 @@ TEST(DendrogramLayout, LeafOrderKeepsClustersTogether) {
         {5, {1, 2, 2, 1}, {5, 3, 4, 2}, {1, 5, 2, 3, 4}},
     };
     for (const Case& c : cases) {
-        const Agglomeration a = steps(c.J, c.I, std::vector<double>(c.J.size(), 1.0));
+        const Agglomeration a = layoutSteps(c.J, c.I, std::vector<double>(c.J.size(), 1.0));
         EXPECT_EQ(mOrderDendrogramLeaves(c.n, a), c.order) << "n " << c.n;
     }
 }
 
 TEST(DendrogramLayout, LinesRiseFromEachChildsPreviousMerge) {
     // 1 and 3 at 1.0, then 2 at 2.5: leaves 1 3 2 at x = 1 2 3
-    const Agglomeration a = steps({1, 1}, {3, 2}, {1.0, 2.5});
+    const Agglomeration a = layoutSteps({1, 1}, {3, 2}, {1.0, 2.5});
     const std::vector<INT4> order = mOrderDendrogramLeaves(3, a);
     const std::vector<DendrogramLine> want = {
         {1, 1.0, 2, 1.0},   {1, 1.0, 1, 0.0},     {2, 1.0, 2, 0.0},
@@ -46,7 +46,7 @@ TEST(DendrogramLayout, LinesRiseFromEachChildsPreviousMerge) {
 }
 
 TEST(DendrogramLayout, HeightIsTheLastOrTheLargestLevel) {
-    const Agglomeration a = steps({1, 1}, {3, 2}, {2.0, 1.5}); // a reversal, as centroid can give
+    const Agglomeration a = layoutSteps({1, 1}, {3, 2}, {2.0, 1.5}); // a reversal, as centroid can give
     EXPECT_DOUBLE_EQ(mDendrogramHeight(LINK_SINGLE, a), 1.5);
     EXPECT_DOUBLE_EQ(mDendrogramHeight(LINK_CENTROID, a), 2.0);
     EXPECT_DOUBLE_EQ(mDendrogramHeight(LINK_WARD, a), 2.0);

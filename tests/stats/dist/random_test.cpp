@@ -52,8 +52,8 @@ const Pin kPins[] = {
     {"6", "5", "DISCRETE C5 C6", {10, 30, 30, 30, 10}},
 };
 
-void expectValues(const std::vector<double>& actual, const std::vector<double>& expected,
-                  const std::string& what) {
+void expectRandomValues(const std::vector<double>& actual, const std::vector<double>& expected,
+                        const std::string& what) {
     ASSERT_EQ(actual.size(), expected.size()) << what;
     for (std::size_t i = 0; i < expected.size(); ++i)
         EXPECT_NEAR(actual[i], expected[i], 1e-12 * std::max(1.0, std::fabs(expected[i])))
@@ -68,15 +68,15 @@ TEST_F(DistSessionTest, DrawsAfterBaseFollowTheMethods) {
         setColumn(6, {0.1, 0.1, 0.2});
         run({std::string("BASE ") + pin.base, std::string("RANDOM ") + pin.rows + " C1;",
              std::string(pin.subcommand) + "."});
-        expectValues(column(1), pin.expected, pin.subcommand);
+        expectRandomValues(column(1), pin.expected, pin.subcommand);
     }
 }
 
 TEST_F(DistSessionTest, NormalPairsStayInsideTheirColumn) {
     // three rows per column: two polar pairs each, the fourth value dropped
     run({"BASE 12345", "RANDOM 3 C1 C2"});
-    expectValues(column(1), {-0.62113504733455471, -1.4084023591404491, -1.297627850483746}, "C1");
-    expectValues(column(2), {1.1453729244383974, -0.030511764026693946, 0.67787397203592736}, "C2");
+    expectRandomValues(column(1), {-0.62113504733455471, -1.4084023591404491, -1.297627850483746}, "C1");
+    expectRandomValues(column(2), {1.1453729244383974, -0.030511764026693946, 0.67787397203592736}, "C2");
 }
 
 TEST_F(DistSessionTest, TheSameBaseGivesTheSameData) {

@@ -69,7 +69,7 @@ protected:
     }
 };
 
-void expectNear(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
+void expectNearGlm(const std::vector<double>& got, const std::vector<double>& want, const char* what) {
     ASSERT_EQ(got.size(), want.size()) << what;
     for (std::size_t i = 0; i < want.size(); ++i)
         EXPECT_NEAR(got[i], want[i], 1e-7 * std::max(1.0, std::fabs(want[i]))) << what << " " << i;
@@ -126,8 +126,8 @@ TEST_F(GlmFitTest, SumsOfSquaresAndCoefficientsAgreeWithR) {
             EXPECT_NEAR(adj[i], c.adjSS[i], 1e-4 * std::max(1.0, c.adjSS[i])) << i;
         // The first factor's levels are sorted: R's contr.sum codes its first level 1 and the
         // last -1, as does the design here, so the coefficients come in the same order.
-        expectNear(fit.coef, c.coef, "coefficients");
-        expectNear(fit.se, c.se, "standard errors");
+        expectNearGlm(fit.coef, c.coef, "coefficients");
+        expectNearGlm(fit.se, c.se, "standard errors");
         // The last term's sums of squares do not depend on the order of fitting.
         EXPECT_NEAR(fit.seqSS[static_cast<std::size_t>(T - 1)], fit.adjSS[static_cast<std::size_t>(T - 1)],
                     1e-9 * fit.seqSS[static_cast<std::size_t>(T - 1)]);

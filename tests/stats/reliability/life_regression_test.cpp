@@ -64,7 +64,7 @@ struct RRegression {
 
 // survreg(Surv(time, status) ~ age + log(ph.ecog + 1), dist = ...): coefficients and scale,
 // their standard errors (the scale's by the delta method), log-likelihood
-const RRegression kSurvreg[] = {
+const RRegression kSurvregFits[] = {
     {6,
      {6.91181352725, -0.00864231531699, -0.560067492338, 0.740438115575},
      {0.430800534325, 0.00685862472481, 0.159855840866, 0.0459108208691},
@@ -102,7 +102,7 @@ LifeFitData lungRegression(INT4 code) {
 }
 
 TEST(LifeRegression, AgreesWithSurvreg) {
-    for (const RRegression& r : kSurvreg) {
+    for (const RRegression& r : kSurvregFits) {
         const LifeFitData data = lungRegression(r.code);
         const bool scale = r.code != LIFE_EXPONENTIAL;
         std::vector<double> theta = {6.0, 0.0, 0.0};

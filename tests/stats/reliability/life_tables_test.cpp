@@ -10,7 +10,7 @@
 
 namespace {
 
-std::vector<std::string> printed() {
+std::vector<std::string> printedTableLines() {
     std::vector<std::string> lines;
     for (const OutputLine& line : mGetPendingOutput())
         lines.push_back(line.text);
@@ -25,7 +25,7 @@ TEST(LifeTables, PercentileHeadingAndRowColumns) {
     mPrintLifeTableHeading(LifeTableHeading{});
     LifeTableRow row;
     mPutPercentileRow(kWeibull, row, 0.1, 0, {});
-    const std::vector<std::string> lines = printed();
+    const std::vector<std::string> lines = printedTableLines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Table of Percentiles");
     EXPECT_EQ(lines[1], "                        Standard        95.0% Normal CI");
@@ -47,7 +47,7 @@ TEST(LifeTables, SurvivalHeadingBoundsAndPredictors) {
     LifeTableRow row;
     row.side = LIFE_LOWER_BOUND;
     mPutSurvivalRow(kWeibull, row, 500.0, {});
-    std::vector<std::string> lines = printed();
+    std::vector<std::string> lines = printedTableLines();
     ASSERT_EQ(lines.size(), 4u);
     EXPECT_EQ(lines[0], "Table of Survival Probabilities");
     EXPECT_EQ(lines[1], "                             95.0% Normal Bound");
@@ -60,11 +60,11 @@ TEST(LifeTables, SurvivalHeadingBoundsAndPredictors) {
     h.side = LIFE_TWO_SIDED;
     h.predictors = {{"Temp", false, 10}, {"Material", true, 12}};
     mPrintLifeTableHeading(h);
-    lines = printed();
+    lines = printedTableLines();
     EXPECT_EQ(lines[2], " Percent        Temp  Material      Percentile       Error       Lower       Upper");
     h.predictors.assign(3, LifeTablePredictor{"x", false, 10});
     mPrintLifeTableHeading(h);
-    lines = printed();
+    lines = printedTableLines();
     EXPECT_EQ(lines[3], " Percent  Row Number  Percentile       Error       Lower       Upper");
 }
 

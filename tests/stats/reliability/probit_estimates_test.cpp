@@ -13,7 +13,7 @@
 
 namespace {
 
-struct RFit {
+struct RProbitFit {
     INT4 link;
     double b0, beta, v00, v01, v11;
     struct Row {
@@ -22,7 +22,7 @@ struct RFit {
     double mu, sigma, seMu, seSigma, cov;
 };
 
-const RFit kBeetle[] = {
+const RProbitFit kBeetle[] = {
     {PROBIT_NORMAL,
      -34.9352660821,
      19.7279379004,
@@ -70,7 +70,7 @@ const RFit kBeetle[] = {
 constexpr double kZ95 = 1.959963984540054;
 
 TEST(ProbitEstimates, PercentilesAndToleranceAgreeWithR) {
-    for (const RFit& f : kBeetle) {
+    for (const RProbitFit& f : kBeetle) {
         const std::vector<double> theta = {f.b0, f.beta};
         const std::vector<double> packed = {f.v00, f.v01, f.v11};
         const ProbitGroupMoments m = mGroupInterceptMoments(theta, packed, 1, 1);
@@ -136,7 +136,7 @@ TEST(ProbitEstimates, SurvivalProbabilityAtAStressAgreesWithR) {
     // probit on the beetle data: 1 - P at doses 1.7 and 1.8 with the fiducial limits of the dose
     // taken through the linear predictor (tests/stats/reliability/probit_analysis_r.R, from glm's
     // estimates to 1e-14, which differ from the fixture's in the eighth digit)
-    const RFit& f = kBeetle[0];
+    const RProbitFit& f = kBeetle[0];
     const std::vector<double> theta = {f.b0, f.beta};
     const std::vector<double> packed = {f.v00, f.v01, f.v11};
     const ProbitGroupMoments m = mGroupInterceptMoments(theta, packed, 1, 1);
