@@ -170,6 +170,21 @@ function(ksx_lay_out_session_functions target)
   endif()
 endfunction()
 
+# ksx_note_batch_unit(<target> <root> <size> <sources>...) notes sources of <target> that its
+# batches of <size> take: the private-name check (scripts/check_private_names.py, the test
+# PrivateNames) forms the same groups of them as ksx_batches and holds the private names of each
+# group apart. The notes become the file batch_units.txt of the build folder (CMakeLists.txt).
+function(ksx_note_batch_unit target root size)
+  set(relative)
+  foreach(src IN LISTS ARGN)
+    file(RELATIVE_PATH rel ${CMAKE_SOURCE_DIR} ${src})
+    list(APPEND relative ${rel})
+  endforeach()
+  if(relative)
+    set_property(GLOBAL APPEND_STRING PROPERTY KSX_BATCH_UNITS "${target}\t${root}\t${size}\t${relative}\n")
+  endif()
+endfunction()
+
 function(ksx_add_batched_sources target root)
   # A section for each function, for the layout of the program's code (CMakeLists.txt); the
   # libraries and modules lay theirs out as the program does.
@@ -201,6 +216,8 @@ function(ksx_add_batched_sources target root)
     endif()
     list(APPEND ${kind} ${src})
   endforeach()
+  ksx_note_batch_unit(${target} ${root} ${KSX_SOURCE_BATCH_SIZE} ${batched})
+  ksx_note_batch_unit(${target}_fuzzed ${root} ${KSX_SOURCE_BATCH_SIZE} ${fuzzed_batched})
   # The fuzzed sources, in batches of their own; those to be compiled alone in a batch of one each
   # (the instrumentation is set on the batches, so that a module of the same folder that compiles
   # one of them again gets its plain copy).
@@ -251,6 +268,7 @@ function(ksx_add_test_folder name)
   endif()
   # Every test program finds its files through the support objects (tests/support/test_paths.h),
   # compiled once for all test programs; LIBS names what it links (tests/CMakeLists.txt).
+  ksx_note_batch_unit(test_${name} tests/${name} ${KSX_TEST_BATCH_SIZE} ${srcs})
   if(KSX_TEST_BATCH_SIZE GREATER 1)
     ksx_test_batches(batches test_${name} ${srcs})
     add_executable(test_${name} ${batches} ${srcs})
