@@ -1523,8 +1523,11 @@ INT4 mConvertText(CmGraphDoc* doc, INT4 key, INT4& kind) {
         return key;
     // Measured upright: the text's size along its own path.
     gfx::setTextPath(1, 0, 0);
+    // The box is the one the text is drawn aligned by (from its lowest ink to a capital's height),
+    // not the kit's line height: the text object's first line, aligned by its lower edge, then
+    // stands where the plain text stood.
     float w = 0, h = 0, xw = 0, xh = 0;
-    gfx::computeTextExtent(path, text, w, h);
+    gfx::computeTextBox(path, text, w, h);
     gfx::computeTextExtent(path, "X", xw, xh);
     const float width = 2 * w, height = 2 * h, line = 2 * xh;
     // The centre of the text: its alignment places the box the turned text covers on the screen
