@@ -329,6 +329,17 @@ void TestScript::act(MainWindow& window, const QString& line) {
             log_ << "TOOLS PRESSED " + pressed.join(" | ");
             return;
         }
+        if (line == "#graph attributes") {
+            // The attribute palette's buttons that can be pressed now ("ATTRIBUTES ENABLED TOOLTIP ...").
+            QStringList enabled;
+            for (QWidget* tool : window.toolWindows())
+                if (tool->windowTitle() == "Attributes")
+                    for (const QPushButton* button : tool->findChildren<QPushButton*>())
+                        if (button->isEnabled())
+                            enabled << button->toolTip();
+            log_ << "ATTRIBUTES ENABLED " + enabled.join(" | ");
+            return;
+        }
         if (line == "#palettes shot") {
             // A picture of each shown palette, and its title and whether its buttons all show.
             for (QWidget* tool : window.toolWindows()) {
