@@ -302,6 +302,19 @@ bool anyMarked(const std::vector<SELECT>& selection, std::string_view option) {
                        [option](const SELECT& s) { return integerOption(ownerOf(s.lKey), option) != 0; });
 }
 
+} // namespace
+
+INT4 mSelectedWithOption(const CmGraphDoc* doc, std::string_view option) {
+    if (doc == nullptr)
+        return 0;
+    const auto& selection = doc->mGetSelection();
+    return static_cast<INT4>(std::count_if(selection.begin(), selection.end(), [option](const SELECT& s) {
+        return integerOption(ownerOf(s.lKey), option) != 0;
+    }));
+}
+
+namespace {
+
 // The user is told why nothing moves: 3-D objects never move, data display elements not while
 // they are locked.
 void tellLocked(CmGraphDoc* doc, bool threeD) {
