@@ -102,6 +102,8 @@ for menu in \
 done
 grep -q '^MENU E&ditor: (\*Vie&w) | (&Edit) | - | (&Duplicate F3) |' "$work/no_graph.windows" ||
   fail "Editor menu with no graph not as expected: $(grep '^MENU E&ditor' "$work/no_graph.windows")"
+grep -q "^TITLE Kestrix Graph Editor$" "$work/no_graph.windows" || fail "the editor with no graph has another title"
+[ "$(grep -c '^WINDOW ' "$work/no_graph.windows")" = 0 ] || fail "the editor with no graph shows windows"
 grep -q '^MENU &Window: (&Cascade) | (&Tile) |' "$work/no_graph.windows" ||
   fail "Window menu with no graph not as expected: $(grep '^MENU &Window' "$work/no_graph.windows")"
 windows marker_menus "$editor" "$work/plot.KGF" || fail "the editor failed: $(cat "$work/marker_menus.err")"
