@@ -27,7 +27,8 @@ windows() {
   name=$1
   shift
   (cd "$work" && KSX13_GUI_SCRIPT="$here/$name.lines" KSX13_GUI_TEXT="$work/$name.txt" \
-    KSX13_GUI_WINDOWS="$work/$name.windows" KSX13_GUI_SHOT="$shot.$name.png" "$@" < /dev/null > "$work/$name.out" \
+    KSX13_GUI_WINDOWS="$work/$name.windows" KSX13_GUI_DIALOGS="$work/$name.dialogs" KSX13_GUI_SHOT="$shot.$name.png" \
+    "$@" < /dev/null > "$work/$name.out" \
     2> "$work/$name.err")
 }
 
@@ -111,6 +112,13 @@ windows marker_menus "$editor" "$work/plot.KGF" || fail "the editor failed: $(ca
   'MENU ITEM (&45 Degrees)/MENU ITEM (&Other...)/MENU ITEM &Duplicate F3/MENU ITEM Flip Hori&zontal/MENU ITEM &45 Degrees/MENU ITEM (&Paste Graph Ctrl+V)/' ] ||
   fail "the editing items do not follow the selection: $(grep '^MENU ITEM' "$work/marker_menus.windows")"
 [ "$(grep -c '^WINDOW ' "$work/marker_menus.windows")" = 1 ] || fail "a paste with no graph opened a window"
+
+# The graph's pop-up menu in the editor has no session, report or help-assistant items, and no
+# separator first, last or twice in a row.
+windows edit_popup "$editor" "$work/plot.KGF" || fail "the editor failed: $(cat "$work/edit_popup.err")"
+[ "$(grep '^POPUP' "$work/edit_popup.dialogs" | tr '\n' '/')" = \
+  'POPUP *View | Edit | - | Copy Graph/POPUP View | *Edit | - | Copy Graph | - | [Can'"'"'t Undo] | [Delete] | [Copy] | [Cut] | [Paste] | [Duplicate] | - | [Bring to Front] | [Send to Back] | [Align...] | Unlock Data Display/' ] ||
+  fail "the editor's pop-up menu is not its own: $(grep '^POPUP' "$work/edit_popup.dialogs")"
 
 # ksx13 opens the edited graph: a graph window drawn, with the text the editor added.
 windows reopen "$program" || fail "ksx13 failed: $(cat "$work/reopen.err")"
