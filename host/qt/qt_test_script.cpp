@@ -329,6 +329,27 @@ void TestScript::act(MainWindow& window, const QString& line) {
             log_ << "TOOLS PRESSED " + pressed.join(" | ");
             return;
         }
+        if (line == "#palettes shown") {
+            // The palettes shown on the screen now ("PALETTES SHOWN TITLE | ...").
+            QStringList shown;
+            for (QWidget* tool : window.toolWindows())
+                if (tool->isVisible())
+                    shown << tool->windowTitle();
+            shown.sort();
+            log_ << "PALETTES SHOWN " + shown.join(" | ");
+            return;
+        }
+        if (line.startsWith("#palette close ")) {
+            // The close box of the palette titled so, as the user clicks it.
+            const QString title = line.mid(15).trimmed();
+            bool closed = false;
+            for (QWidget* tool : window.toolWindows())
+                if (tool->windowTitle() == title && tool->isVisible())
+                    closed = tool->close();
+            if (!closed)
+                std::fprintf(stderr, "no palette to close: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
         if (line == "#graph attributes") {
             // The attribute palette's buttons that can be pressed now ("ATTRIBUTES ENABLED TOOLTIP ...").
             QStringList enabled;
