@@ -257,9 +257,13 @@ bool CmGraphDoc::mSwitchModes(INT4 mode) {
     if (m_iMode == GRAPH_MODE_LAYOUT || mode == GRAPH_MODE_LAYOUT)
         mSetCurrentGraph(this);
     if (m_iMode == GRAPH_MODE_EDIT) {
+        const bool selected = !m_select.empty();
         mClearSelection();
         mHideToolPalette();
         mHideAttributePalette();
+        // (the handle marks go from the picture with the selection)
+        if (selected)
+            host::gfx::updateDisplay();
     }
     // The layout rectangles place their figures as layout mode ends.
     if (m_iMode == GRAPH_MODE_LAYOUT)

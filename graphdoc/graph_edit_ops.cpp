@@ -302,6 +302,19 @@ bool anyMarked(const std::vector<SELECT>& selection, std::string_view option) {
                        [option](const SELECT& s) { return integerOption(ownerOf(s.lKey), option) != 0; });
 }
 
+} // namespace
+
+INT4 mSelectedWithOption(const CmGraphDoc* doc, std::string_view option) {
+    if (doc == nullptr)
+        return 0;
+    const auto& selection = doc->mGetSelection();
+    return static_cast<INT4>(std::count_if(selection.begin(), selection.end(), [option](const SELECT& s) {
+        return integerOption(ownerOf(s.lKey), option) != 0;
+    }));
+}
+
+namespace {
+
 // The user is told why nothing moves: 3-D objects never move, data display elements not while
 // they are locked.
 void tellLocked(CmGraphDoc* doc, bool threeD) {
@@ -1523,8 +1536,11 @@ INT4 mConvertText(CmGraphDoc* doc, INT4 key, INT4& kind) {
         return key;
     // Measured upright: the text's size along its own path.
     gfx::setTextPath(1, 0, 0);
+    // The box is the one the text is drawn aligned by (from its lowest ink to a capital's height),
+    // not the kit's line height: the text object's first line, aligned by its lower edge, then
+    // stands where the plain text stood.
     float w = 0, h = 0, xw = 0, xh = 0;
-    gfx::computeTextExtent(path, text, w, h);
+    gfx::computeTextBox(path, text, w, h);
     gfx::computeTextExtent(path, "X", xw, xh);
     const float width = 2 * w, height = 2 * h, line = 2 * xh;
     // The centre of the text: its alignment places the box the turned text covers on the screen

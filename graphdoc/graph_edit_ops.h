@@ -61,6 +61,9 @@ enum : INT4 {
 // 5 ellipse, 6 text object (the frame of a segment whose "Polygon" user option is 3), 7 mesh,
 // 9 a text item; 0 for anything else.
 INT4 mKindOfObject(INT4 key);
+// How many selected objects' owners carry the integer user value `option` (its net value not 0):
+// "IsData" (data display elements), "3D" (3-D objects), "TopLayer" (the user's own drawings).
+INT4 mSelectedWithOption(const CmGraphDoc* doc, std::string_view option);
 // A plain text item of the graph (a title or label; not one of a 3-D graph) made a text object
 // in its own segment, laid out where the text was and turned as it was; the frame's key, kind 6.
 // Anything else (or a `kind` other than 9) is left as it is, with its kind.

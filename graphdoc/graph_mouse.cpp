@@ -814,7 +814,14 @@ bool mGEKeyDown(CmGraphDoc* doc, UINT4 key, UINT4 flags) {
         MouseState& s = S();
         const bool busy = s.dragging || s.drawingDoc != nullptr;
         mCancelModalAction(doc);
-        return busy;
+        if (busy || !doc->mIsEditMode() || doc->mGetSelection().empty())
+            return busy;
+        // Nothing being drawn or dragged: Escape lets go of the selection, as a click on empty
+        // space does.
+        doc->mClearSelection();
+        mEndNewSelection(doc);
+        gfx::updateDisplay();
+        return true;
     }
     return false;
 }

@@ -437,7 +437,9 @@ host::MenuHandle mBuildGraphEditMenu(const CmGraphDoc* doc, const std::string& a
 uint32_t mGEPopupGraphEditMenu(CmGraphDoc* doc, int32_t x, int32_t y) {
     if (!CmGraphDoc::mIsOpen(doc))
         return 0;
-    const host::MenuHandle menu = mBuildGraphEditMenu(doc, kMainProgramTitle);
+    const GraphWindowServices& services = commandState().services;
+    const host::MenuHandle menu =
+        mBuildGraphEditMenu(doc, services.applicationTitle ? services.applicationTitle() : kMainProgramTitle);
     if (menu == 0)
         return 0;
     const uint32_t chosen =

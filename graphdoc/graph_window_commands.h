@@ -41,6 +41,10 @@ struct GraphWindowServices {
     // 2 right, 3 up, 4 down, 5 zoom in, 6 zoom out, 7 back to the view it was drawn with).
     std::function<bool(const CmGraphDoc*)> canTurn3D;
     std::function<bool(CmGraphDoc*, int step)> turn3D;
+    // The running program's title as the edit pop-up tells the programs apart ("kestrix " the
+    // main program's; the graph editor's has no session, report or session lines to go to).
+    // Unset: the main program's.
+    std::function<std::string()> applicationTitle;
 };
 void mSetGraphWindowServices(GraphWindowServices services);
 const GraphWindowServices& mGraphWindowServices();

@@ -1,9 +1,11 @@
+#include "app/graph_windows/graph_editor_frame.h"
 #include "app/hooks/hook_groups.h"
 #include "app/windows/bars.h"
 #include "app/windows/context_help.h"
 #include "app/windows/menus.h"
 #include "app/windows/printable_area.h"
 #include "app/windows/quasi_modal.h"
+#include "base/resource_text.h"
 #include "doe/core/design_temp_column.h"
 #include "graph/commands/graph_commands.h"
 #include "graph/elements/control_chart_axes.h"
@@ -22,6 +24,7 @@
 #include "graphdoc/graph_window_commands.h"
 #include "host/exports/exports.h"
 #include "host/win/window.h"
+#include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
 #include "services/user_break.h"
 #include "session/line_store.h"
@@ -95,6 +98,9 @@ ged::GraphWindowServices graphWindowServices() {
     };
     s.canTurn3D = [](const CmGraphDoc* doc) { return mGraphSceneOf(doc) != nullptr; };
     s.turn3D = [](CmGraphDoc* doc, int step) { return mTurnGraphWindow(doc, step); };
+    s.applicationTitle = [] {
+        return mIsGraphEditorProgram() ? mStringText(STR_GE_CAPTION) : std::string("kestrix ");
+    };
     s.graphTitle = [](const CmGraphDoc* doc) {
         const long window = windowOf(doc);
         return window >= 0 ? mGraphWindows()[static_cast<size_t>(window)].title : std::string();

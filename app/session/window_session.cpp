@@ -454,6 +454,12 @@ public:
             host::moveWindow(dialog, {left, top, right, bottom});
     }
 
+    void toolWindowClosed(uint32_t dialog) override {
+        if (host::isWindow(dialog))
+            host::sendMessage(dialog, host::WM_CLOSE, 0, 0);
+        inputCame = true;
+    }
+
     void paintDialogTable(uint32_t dialog, uint32_t id, front::Canvas& canvas) override {
         mPaintDialogTable(dialog, id, canvas);
     }

@@ -63,6 +63,9 @@ void mInstallShellLinks() {
         g.optimizationPlot = doc->mGetOptiPlot() != 0;
         g.selected = static_cast<INT4>(doc->mGetSelection().size());
         g.selectedMarkers = doc->mSelectCount(1);
+        g.selectedData = ged::mSelectedWithOption(doc, "IsData");
+        g.selected3D = ged::mSelectedWithOption(doc, "3D");
+        g.selectedTopLayer = ged::mSelectedWithOption(doc, "TopLayer");
         g.dataUnlocked = doc->mIsDataUnlocked();
         // A drawn graph can be edited and brushed, except in layout mode.
         g.canEdit = g.canBrush = g.mode != GRAPH_MODE_LAYOUT;

@@ -89,11 +89,44 @@ std::pair<INT4, INT4> selectLabelText(INT4 h, INT4 v) {
     return used;
 }
 
-// Writes the current text smaller where the name of a matrix panel's axis is longer than the
-// panel along that axis.
+// Writes the current text smaller where the name of an axis is longer than `panelLength` along
+// that axis.
 void fitMatrixName(const std::string& text, INT4 length, INT4 axis, double panelLength) {
     const double scale =
         mMatrixNameScale(text.substr(0, static_cast<std::size_t>(std::max(0, length))), axis, panelLength);
+    if (scale < 1.0)
+        mSetTextSize(g_GraphDraw.current.textHeight * g_AxisLabelScale * scale);
+}
+
+// The name of the variable of dimension `dimension` (0 or 1) of graph `graph` of the open request.
+std::string panelVariableName(INT4 graph, INT4 dimension) {
+    GraphDimensionResult d[3];
+    mGetRequestGraph(graph, d, g_CellStore);
+    if (d[dimension].variable <= 0)
+        return {};
+    std::string name(kFrameAxisLabelWidth, ' ');
+    INT4 used = 0;
+    mGetVarNameField(COLUMN_VARIABLE, d[dimension].variable, name.data(), kFrameAxisLabelWidth, 1, 0, used);
+    name.resize(static_cast<std::size_t>(std::clamp<INT4>(used, 0, kFrameAxisLabelWidth)));
+    return name.substr(0, name.find_last_not_of(' ') + 1);
+}
+
+// Writes the current text, a matrix panel's name, at the size of every name of the matrix: the
+// size the longest of them needs to fit its panel (the panels are all of one size), measured over
+// the names of every panel, both axes, when the first name is drawn, so that no name reads as
+// less than the others.
+void fitMatrixPanelName(const std::string& text, INT4 length, const FrameEdges& r) {
+    double& scale = g_MatrixPlot.nameScale;
+    if (scale < 0) {
+        const double width = r.x2 - r.x1, height = r.y2 - r.y1;
+        const std::string current = text.substr(0, static_cast<std::size_t>(std::max(0, length)));
+        scale = std::min({1.0, mMatrixNameScale(current, 1, width), mMatrixNameScale(current, 2, height)});
+        // (a name given by the AXIS element is the current text of every panel)
+        for (INT4 graph = 1; graph <= g_GraphCount && g_GraphDraw.attrs.source[0] == 0; ++graph)
+            for (INT4 axis = 1; axis <= 2; ++axis)
+                if (const std::string name = panelVariableName(graph, axis - 1); !name.empty())
+                    scale = std::min(scale, mMatrixNameScale(name, axis, axis == 1 ? width : height));
+    }
     if (scale < 1.0)
         mSetTextSize(g_GraphDraw.current.textHeight * g_AxisLabelScale * scale);
 }
@@ -159,7 +192,7 @@ void firstAxis(const FrameEdges& r) {
                     // widest labels a panel there can have; a name wider than its panel is
                     // written smaller, so that it keeps clear of its neighbours
                     y -= o + std::max(e1, mMatrixLabelReach()) + g + kMatrixNameGap;
-                    fitMatrixName(text, length, 1, r.x2 - r.x1);
+                    fitMatrixPanelName(text, length, r);
                 } else {
                     y -= o + e1 + g + kNameGap;
                 }
@@ -238,7 +271,7 @@ void secondAxis(const FrameEdges& r, double figureWidth) {
                 // a matrix panel's name longer than the panel is written smaller, so that it
                 // keeps clear of the names of the panels above and below
                 if (g_MatrixPlotMode != 0 && !offset)
-                    fitMatrixName(text, length, 2, r.y2 - r.y1);
+                    fitMatrixPanelName(text, length, r);
                 // any other name much longer than its axis is written smaller, so that it
                 // ends inside the picture and keeps clear of the other axis's name
                 else if (!offset)

@@ -22,6 +22,10 @@ struct MatrixPlotState {
     // How far the bottom row's slanted scale labels can reach below it, and the height of the
     // names under them (figure units), measured once a matrix; -1 not yet.
     double labelReach = -1, nameHeight = 0;
+    // The one scale every name of the matrix is written at (below 1 where the longest name is
+    // longer than a panel is wide or high), measured over every panel's names before the first
+    // name is drawn; -1 not yet.
+    double nameScale = -1;
     // Whether panel (row, column) is present: drawn, within the grid.
     bool panelPresent(INT4 panelRow, INT4 panelColumn) const {
         if (panelRow < 1 || panelColumn < 1 || panelRow > rows || panelColumn > columns)

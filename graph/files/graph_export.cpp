@@ -15,6 +15,7 @@
 #include "host/raster/image_files.h"
 #include "host/sys/safe_file.h"
 #include "host/text/cp1252.h"
+#include "services/ksx_message.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -258,6 +259,9 @@ bool mOpenGraphFile(const std::string& path, bool insertTitle) {
     if (hmInitializeHoops() != 1)
         return false;
     const size_t before = mGraphWindows().size();
+    // What the kit reports while it reads a file it cannot take raises the error state; the
+    // message box below tells the user, and the next command must not find that state pending.
+    const INT4 errorsBefore = mGetErrorCount(), severeBefore = mGetSevereErrorCount();
     bool created = false;
     bool ok = gfx::readMetafile(path, "/Temp", "");
     if (ok) {
@@ -312,6 +316,8 @@ bool mOpenGraphFile(const std::string& path, bool insertTitle) {
         }
     }
     exportTell("Unable to open graph. The file may be corrupted or may not be a Kestrix graphics file.");
+    mSetErrorCount(errorsBefore);
+    mSetSevereErrorCount(severeBefore);
     while (gfx::openSegmentCount() > 0)
         gfx::closeSegment();
     // The window made for the file goes again.

@@ -134,6 +134,8 @@ void mDrawMatrixPlot(const GraphDimensionResult dimensions[3]) {
     g_MatrixPlot.columns = g_MatrixPlotColumns;
     mMatrixPanelPosition(g_GraphNumber, g_MatrixPlotColumns, g_MatrixPlot.row, g_MatrixPlot.column);
     g_MatrixPlotPhase = g_GraphNumber <= 1 ? 0 : 1;
+    if (g_GraphNumber <= 1)
+        g_MatrixPlot.nameScale = -1; // measured again at the new matrix's first name
     g_MatrixPlot.present.resize(static_cast<std::size_t>(g_GraphCount), 0);
     // a half matrix of one list leaves out the panels on the other side of the diagonal
     const MatrixPlotState& m = g_MatrixPlot;

@@ -659,6 +659,9 @@ public:
     // oldest first: each is a dialog whose controls dialogSpec gives; a button pressed in one
     // goes back through dialogButton (with no other controls' states).
     virtual std::vector<uint32_t> toolWindows() { return {}; }
+    // The user closed tool window `dialog` with its close box: the model hears it as the
+    // window's close, and the window goes when toolWindows no longer holds it.
+    virtual void toolWindowClosed(uint32_t /*dialog*/) {}
 
     // ---- Modeless dialogs.
     // The model's modeless dialogs that are shown (not the tool windows, not a dialog in a modal

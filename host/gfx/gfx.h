@@ -267,6 +267,10 @@ std::vector<Point> convertPosition(std::string_view from, const std::vector<Poin
 // Extent of a text drawn in the segment at path with its net text font: width and height as
 // fractions of its local window (height includes the line spacing of 1.22).
 bool computeTextExtent(std::string_view path, std::string_view text, float& width, float& height);
+// The box the renderer aligns a text by, in the units of computeTextExtent: its advance width, and
+// the height from its lowest ink (the baseline, or a descender) to a capital letter's height (or a
+// taller letter's). A text aligned "v" has that box's lower edge at its point.
+bool computeTextBox(std::string_view path, std::string_view text, float& width, float& height);
 // The size in pixels of the driver window the segment at path lies in.
 struct PixelSize {
     int width = 682, height = 468;

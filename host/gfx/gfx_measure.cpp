@@ -241,6 +241,22 @@ bool computeTextExtent(std::string_view path, std::string_view text, float& widt
     return true;
 }
 
+bool computeTextBox(std::string_view path, std::string_view text, float& width, float& height) {
+    Seg* s = resolve(path, false);
+    if (!s) {
+        report(402, 2, "No segment \"" + std::string(path) + "\" to measure a text in");
+        width = height = 0;
+        return false;
+    }
+    const Placement pl = placementOf(s);
+    extentOf(s, pl, text, width, height);
+    // As the renderer measures the box it aligns (host/drawing/gfx_render.cpp, drawText).
+    const TextSize size = measureText(textFace(s), text);
+    height = textHeightFraction(s, pl) *
+             static_cast<float>(std::max(0.72, size.inkAbove) + std::max(0.0, size.inkBelow));
+    return true;
+}
+
 void setDriverWindowSize(std::string_view driverPath, PixelSize size) {
     Seg* s = resolve(driverPath, true);
     if (s && size.width > 0 && size.height > 0)

@@ -39,8 +39,8 @@ namespace {
 // palette's place.
 class ToolWindow : public QWidget {
 public:
-    ToolWindow(QWidget* parent, std::function<void(QPoint)> moved)
-        : QWidget(parent, Qt::Tool), moved_(std::move(moved)) {}
+    ToolWindow(QWidget* parent, std::function<void(QPoint)> moved, std::function<void()> closed)
+        : QWidget(parent, Qt::Tool), moved_(std::move(moved)), closed_(std::move(closed)) {}
 
 protected:
     void moveEvent(QMoveEvent* event) override {
@@ -48,9 +48,17 @@ protected:
         if (isVisible() && moved_)
             moved_(pos());
     }
+    // The close box closes the palette in the program, which hides it (and says so for the
+    // graph that asked for it), rather than only on the screen.
+    void closeEvent(QCloseEvent* event) override {
+        if (closed_)
+            closed_();
+        QWidget::closeEvent(event);
+    }
 
 private:
     std::function<void(QPoint)> moved_;
+    std::function<void()> closed_;
 };
 
 bool sameMenus(const std::vector<front::MenuEntry>& a, const std::vector<front::MenuEntry>& b) {
@@ -769,10 +777,16 @@ void MainWindow::syncToolWindows() {
             const int modelWidth = spec.placeRight - spec.placeLeft,
                       modelHeight = spec.placeBottom - spec.placeTop;
             const bool placed = spec.keepsPlace && modelWidth > 0 && modelHeight > 0;
-            auto* tool = new ToolWindow(this, [this, id, modelWidth, modelHeight](QPoint at) {
-                if (modelWidth > 0 && modelHeight > 0)
-                    model_.dialogPlaced(id, at.x(), at.y(), at.x() + modelWidth, at.y() + modelHeight);
-            });
+            auto* tool = new ToolWindow(
+                this,
+                [this, id, modelWidth, modelHeight](QPoint at) {
+                    if (modelWidth > 0 && modelHeight > 0)
+                        model_.dialogPlaced(id, at.x(), at.y(), at.x() + modelWidth, at.y() + modelHeight);
+                },
+                [this, id] {
+                    model_.toolWindowClosed(id);
+                    refresh();
+                });
             tool->setObjectName(QString("toolWindow%1").arg(id));
             tool->setWindowTitle(QString::fromStdString(spec.caption));
             fillToolWindow(*tool, id, spec);

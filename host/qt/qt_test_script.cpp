@@ -255,6 +255,41 @@ void TestScript::act(MainWindow& window, const QString& line) {
             log_ << QString("GRAPHS %1 %2: %3").arg(words.value(0), words.value(1), verdict);
             return;
         }
+        if (line.startsWith("#graph diff ")) {
+            // "#graph diff A B": where graph windows A and B differ, pixel for pixel: the rectangle
+            // that holds every differing pixel, as per cent of the picture (so that a text drawn a
+            // few pixels off its place shows, which "#graph same" lets pass as a letter's edge).
+            const QStringList words = line.mid(12).split(' ', Qt::SkipEmptyParts);
+            QMdiSubWindow* a = window.graphWindow(words.value(0).toUInt() - 1);
+            QMdiSubWindow* b = window.graphWindow(words.value(1).toUInt() - 1);
+            if (a == nullptr || b == nullptr) {
+                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+                return;
+            }
+            const QImage first = a->widget()->grab().toImage();
+            const QImage second = b->widget()->grab().toImage();
+            QString verdict = "sizes differ";
+            if (first.size() == second.size()) {
+                int left = first.width(), top = first.height(), right = -1, bottom = -1;
+                for (int y = 0; y < first.height(); ++y)
+                    for (int x = 0; x < first.width(); ++x)
+                        if (first.pixel(x, y) != second.pixel(x, y)) {
+                            left = std::min(left, x);
+                            right = std::max(right, x);
+                            top = std::min(top, y);
+                            bottom = std::max(bottom, y);
+                        }
+                const auto per = [](int at, int whole) { return at * 100 / std::max(whole, 1); };
+                verdict = right < 0 ? "same picture"
+                                    : QString("differ in %1-%2 across, %3-%4 down")
+                                          .arg(per(left, first.width()))
+                                          .arg(per(right, first.width()))
+                                          .arg(per(top, first.height()))
+                                          .arg(per(bottom, first.height()));
+            }
+            log_ << QString("GRAPHS %1 %2: %3").arg(words.value(0), words.value(1), verdict);
+            return;
+        }
         if (line.startsWith("#graph activate ")) {
             // A click on graph window N (as numbered in its title) makes it the active window.
             QMdiSubWindow* sub = window.graphWindow(line.mid(16).trimmed().toUInt() - 1);
@@ -292,6 +327,38 @@ void TestScript::act(MainWindow& window, const QString& line) {
                         if (button->isChecked())
                             pressed << button->toolTip();
             log_ << "TOOLS PRESSED " + pressed.join(" | ");
+            return;
+        }
+        if (line == "#palettes shown") {
+            // The palettes shown on the screen now ("PALETTES SHOWN TITLE | ...").
+            QStringList shown;
+            for (QWidget* tool : window.toolWindows())
+                if (tool->isVisible())
+                    shown << tool->windowTitle();
+            shown.sort();
+            log_ << "PALETTES SHOWN " + shown.join(" | ");
+            return;
+        }
+        if (line.startsWith("#palette close ")) {
+            // The close box of the palette titled so, as the user clicks it.
+            const QString title = line.mid(15).trimmed();
+            bool closed = false;
+            for (QWidget* tool : window.toolWindows())
+                if (tool->windowTitle() == title && tool->isVisible())
+                    closed = tool->close();
+            if (!closed)
+                std::fprintf(stderr, "no palette to close: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
+        if (line == "#graph attributes") {
+            // The attribute palette's buttons that can be pressed now ("ATTRIBUTES ENABLED TOOLTIP ...").
+            QStringList enabled;
+            for (QWidget* tool : window.toolWindows())
+                if (tool->windowTitle() == "Attributes")
+                    for (const QPushButton* button : tool->findChildren<QPushButton*>())
+                        if (button->isEnabled())
+                            enabled << button->toolTip();
+            log_ << "ATTRIBUTES ENABLED " + enabled.join(" | ");
             return;
         }
         if (line == "#palettes shot") {

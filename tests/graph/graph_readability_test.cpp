@@ -494,6 +494,52 @@ TEST_F(GraphReadabilityTest, MatrixPlotNamesUnderSlantedLabels) {
     drawn("matrix_long_names_rows", {"MATRIXPLOT (C11-C14)*(C11 C12)."});
 }
 
+// The text sizes the names of a matrix plot are drawn with in graph window `window`, one per name
+// drawn (`names` are the variables' names).
+std::vector<std::string> matrixNameSizes(std::size_t window, const std::vector<std::string>& names) {
+    std::vector<std::string> sizes;
+    gfx::beginContentsSearch(mGraphWindows()[window].path + "/...", "text");
+    for (gfx::ContentsItem item; gfx::findContents(item);) {
+        const auto g = gfx::showGeometry(item.key);
+        if (!g || std::find(names.begin(), names.end(), g->text) == names.end())
+            continue;
+        const std::string owner = gfx::segmentPath(gfx::showOwnerByKey(item.key));
+        sizes.push_back(gfx::showNetAt(owner, "text font", "size").value_or("?"));
+    }
+    gfx::endContentsSearch();
+    return sizes;
+}
+
+// All the names of one matrix plot are drawn in one size: where some are longer than a panel is
+// high or wide, every name takes the size the longest needs, in a full or half matrix and in one
+// of two lists.
+TEST_F(GraphReadabilityTest, MatrixPlotNamesAreAllOneSize) {
+    setColumn(11, {5.1, 4.9, 4.7, 4.6, 5.0, 5.4, 4.6, 5.0});
+    setColumn(12, {3.5, 3.0, 3.2, 3.1, 3.6, 3.9, 3.4, 3.4});
+    setColumn(13, {1.4, 1.4, 1.3, 1.5, 1.4, 1.7, 1.4, 1.5});
+    setColumn(14, {0.2, 0.2, 0.2, 0.2, 0.2, 0.4, 0.3, 0.2});
+    run({"NAME C11 'Sepal.Length' C12 'Width' C13 'Petal.Length' C14 'Size'"});
+    const std::vector<std::string> names = {"Sepal.Length", "Width", "Petal.Length", "Size"};
+    struct Case {
+        const char* picture;
+        std::vector<std::string> lines;
+        std::size_t namesDrawn;
+    };
+    const Case cases[] = {
+        {"matrix_names_one_size", {"MATRIXPLOT C11-C14."}, 8},
+        {"matrix_names_one_size_lower", {"MATRIXPLOT C11-C14;", "LL."}, 8},
+        {"matrix_names_one_size_rows", {"MATRIXPLOT (C11-C14)*(C11 C12)."}, 6},
+    };
+    for (const Case& c : cases) {
+        const std::vector<std::size_t> windows = drawn(c.picture, c.lines);
+        ASSERT_EQ(windows.size(), 1u) << c.picture;
+        const std::vector<std::string> sizes = matrixNameSizes(windows[0], names);
+        EXPECT_EQ(sizes.size(), c.namesDrawn) << c.picture;
+        for (const std::string& size : sizes)
+            EXPECT_EQ(size, sizes.front()) << c.picture;
+    }
+}
+
 TEST_F(GraphReadabilityTest, ThreeDimensionalPlots) {
     std::vector<double> x, y, z;
     for (int j = 0; j < 8; ++j)

@@ -27,7 +27,8 @@ windows() {
   name=$1
   shift
   (cd "$work" && KSX13_GUI_SCRIPT="$here/$name.lines" KSX13_GUI_TEXT="$work/$name.txt" \
-    KSX13_GUI_WINDOWS="$work/$name.windows" KSX13_GUI_SHOT="$shot.$name.png" "$@" < /dev/null > "$work/$name.out" \
+    KSX13_GUI_WINDOWS="$work/$name.windows" KSX13_GUI_DIALOGS="$work/$name.dialogs" KSX13_GUI_SHOT="$shot.$name.png" \
+    "$@" < /dev/null > "$work/$name.out" \
     2> "$work/$name.err")
 }
 
@@ -90,6 +91,34 @@ grep -q "^WINDOW Graph 1: .* (drawn)$" "$work/look.windows" ||
 printf ';; HMF\n(segment "broken"\n' > "$work/broken.KGF"
 windows look "$editor" "$work/broken.KGF" || fail "the editor failed: $(cat "$work/look.err")"
 grep -q "Error in viewing graphics archive file" "$work/look.err" || fail "the unreadable graph was not reported: $(cat "$work/look.err")"
+
+# Started with no graph, only Open and Exit can be chosen, and View shows its mark. With only a
+# marker selected the rotations cannot be chosen but Duplicate and Flip can; with a rectangle
+# beside it they can. Paste Graph in view mode with no graph on the clipboard does nothing.
+windows no_graph "$editor" || fail "the editor failed with no graph: $(cat "$work/no_graph.err")"
+for menu in \
+  'MENU &File: &Open... Ctrl+O | (Save Copy &As...) | (&Print Ctrl+P) | - | E&xit' \
+  'MENU &Edit: (&Undo Ctrl+Z) | - | (Cu&t Ctrl+X) | (&Copy Ctrl+C) | (&Paste Graph Ctrl+V) | - | (Select &All Ctrl+A)'; do
+  grep -qxF "$menu" "$work/no_graph.windows" || fail "menu with no graph not as expected: $menu"
+done
+grep -q '^MENU E&ditor: (\*Vie&w) | (&Edit) | - | (&Duplicate F3) |' "$work/no_graph.windows" ||
+  fail "Editor menu with no graph not as expected: $(grep '^MENU E&ditor' "$work/no_graph.windows")"
+grep -q "^TITLE Kestrix Graph Editor$" "$work/no_graph.windows" || fail "the editor with no graph has another title"
+[ "$(grep -c '^WINDOW ' "$work/no_graph.windows")" = 0 ] || fail "the editor with no graph shows windows"
+grep -q '^MENU &Window: (&Cascade) | (&Tile) |' "$work/no_graph.windows" ||
+  fail "Window menu with no graph not as expected: $(grep '^MENU &Window' "$work/no_graph.windows")"
+windows marker_menus "$editor" "$work/plot.KGF" || fail "the editor failed: $(cat "$work/marker_menus.err")"
+[ "$(grep '^MENU ITEM' "$work/marker_menus.windows" | tr '\t' ' ' | tr '\n' '/')" = \
+  'MENU ITEM (&45 Degrees)/MENU ITEM (&Other...)/MENU ITEM &Duplicate F3/MENU ITEM Flip Hori&zontal/MENU ITEM &45 Degrees/MENU ITEM (&Paste Graph Ctrl+V)/' ] ||
+  fail "the editing items do not follow the selection: $(grep '^MENU ITEM' "$work/marker_menus.windows")"
+[ "$(grep -c '^WINDOW ' "$work/marker_menus.windows")" = 1 ] || fail "a paste with no graph opened a window"
+
+# The graph's pop-up menu in the editor has no session, report or help-assistant items, and no
+# separator first, last or twice in a row.
+windows edit_popup "$editor" "$work/plot.KGF" || fail "the editor failed: $(cat "$work/edit_popup.err")"
+[ "$(grep '^POPUP' "$work/edit_popup.dialogs" | tr '\n' '/')" = \
+  'POPUP *View | Edit | - | Copy Graph/POPUP View | *Edit | - | Copy Graph | - | [Can'"'"'t Undo] | [Delete] | [Copy] | [Cut] | [Paste] | [Duplicate] | - | [Bring to Front] | [Send to Back] | [Align...] | Unlock Data Display/' ] ||
+  fail "the editor's pop-up menu is not its own: $(grep '^POPUP' "$work/edit_popup.dialogs")"
 
 # ksx13 opens the edited graph: a graph window drawn, with the text the editor added.
 windows reopen "$program" || fail "ksx13 failed: $(cat "$work/reopen.err")"
