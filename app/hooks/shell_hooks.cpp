@@ -6,7 +6,7 @@
 #include "app/session/command_prompt.h"
 #include "app/session/leave_question.h"
 #include "app/session/window_session.h"
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/command_line_editor.h"
 #include "app/windows/menus.h"
 #include "app/windows/print_mode.h"
@@ -123,7 +123,10 @@ void mInstallShellHooks() {
     // command that reads lines).
     mSetSessionWindowActivator(&mActivateSessionFrame);
     // The session loop's first round starts the main window's timer, which wakes the input wait.
-    mSetStartupTimerHook(mStartMainTimer);
+    mSetStartupTimerHook([] {
+        if (CmApplication* app = mGetApplication())
+            app->mStartMainTimer();
+    });
     // The windows stay drawn while a large block of data from another program is taken in.
     mSetDataProgressHook(&mRepaintWindows);
 }
