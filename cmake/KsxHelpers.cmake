@@ -52,6 +52,14 @@ set(KSX_SOURCE_BATCH_SIZE 8 CACHE STRING "Engine sources compiled together in on
 # paths.
 function(ksx_batches out target root size)
   math(EXPR least "(${size} + 1) / 2")
+  # The subfolders of a ksx_subfolder_order keep batches of their own, however few their sources,
+  # so that the link-level check finds each one's objects (tests/CMakeLists.txt).
+  string(REGEX REPLACE "/.*$" "" layer "${root}")
+  get_property(ordered GLOBAL PROPERTY KSX_SUBFOLDER_ORDER_${layer})
+  set(apart)
+  foreach(sub IN LISTS ordered)
+    list(APPEND apart ${layer}/${sub})
+  endforeach()
   # Each source's group is its folder, or the nearest folder above that has at least half a batch
   # of sources below it (counting the folders that join it), and at the latest <root>.
   set(relative)
@@ -83,7 +91,7 @@ function(ksx_batches out target root size)
         continue()
       endif()
       string(MAKE_C_IDENTIFIER ${dir} key)
-      if(dir STREQUAL root OR count_${key} GREATER_EQUAL least)
+      if(dir STREQUAL root OR count_${key} GREATER_EQUAL least OR dir IN_LIST apart)
         list(APPEND kept ${dir})
         continue()
       endif()
@@ -387,10 +395,13 @@ function(ksx_engine_library folder)
 endfunction()
 
 # ksx_subfolder_order(<folder> <subfolder>...) orders subfolders of <folder> that are not rooms,
-# lowest first: a file of one of them never includes a header of one named after it. It builds
-# nothing; cmake/CheckLayers.cmake reads the call and fails on an include that climbs the order
-# (stats/: regression/ below reliability/, whose probit analysis uses the logistic executor).
+# lowest first: a file of one of them never includes a header of one named after it, and its
+# objects reference no symbol that only one named after it defines. cmake/CheckLayers.cmake reads
+# the call and fails on an include that climbs the order (stats/: regression/ below reliability/,
+# whose probit analysis uses the logistic executor); the test LinkLayers holds it at link level.
+# Called before the folder's library is built: each subfolder named keeps batches of its own.
 function(ksx_subfolder_order folder)
+  set_property(GLOBAL PROPERTY KSX_SUBFOLDER_ORDER_${folder} ${ARGN})
 endfunction()
 
 # ksx_engine_room(<folder> <room> [ROOMS <room>...] [USES <folder>...] [HEADERS <folder>...])
