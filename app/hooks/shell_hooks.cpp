@@ -19,6 +19,7 @@
 #include "command/session_loop.h"
 #include "data/odbc/odbc_query_dialog.h"
 #include "dde/dde_manager.h"
+#include "files/conversion/foreign_read.h"
 #include "files/dialogs/file_prompt.h"
 #include "files/file_manager.h"
 #include "files/odbc/odbc_import.h"
@@ -129,4 +130,8 @@ void mInstallShellHooks() {
     });
     // The windows stay drawn while a large block of data from another program is taken in.
     mSetDataProgressHook(&mRepaintWindows);
+    // The project file keeps the project manager's settings, report and related documents.
+    mInstallProjManHooks();
+    // A worksheet kept in a project is merged and previewed through the project file's reader.
+    mSetProjectWorksheetReader(&CmWorkSpace::mReadWorksheetFromProject);
 }
