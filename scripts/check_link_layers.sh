@@ -5,24 +5,14 @@
 # function declared in a low room's header and defined in a higher room (which links only because
 # the rooms form one library) is found.
 #
-# Usage: check_link_layers.sh [--allow EXCEPTIONS-FILE] UNITS-FILE...
+# Usage: check_link_layers.sh UNITS-FILE...
 # Each UNITS-FILE is one order: each line a unit, lowest first: its name, a tab, its object files
 # separated by ";" (the build writes the files, CMakeLists.txt). Exit status 1 and one line per
-# upward reference when any is found in any order. EXCEPTIONS-FILE lists upward references that
-# are known and left for now, one a line ("UNIT SYMBOL", the symbol as the objects name it; "#"
-# starts a comment): they are passed over, and one that no longer occurs is named so that it is
-# taken out of the list.
+# upward reference when any is found in any order.
 set -euo pipefail
 nm_tool=${NM:-nm}
 tmp=$(mktemp -d)
 trap 'rm -rf "$tmp"' EXIT
-
-: >"$tmp/allowed"
-if [[ ${1:-} == --allow ]]; then
-  sed -e 's/#.*//' "$2" | awk 'NF == 2 { print $1, $2 }' >"$tmp/allowed"
-  shift 2
-fi
-: >"$tmp/seen"
 
 failed=0
 for units_file in "$@"; do
@@ -48,8 +38,7 @@ for units_file in "$@"; do
 
   # For each symbol the lowest unit that defines it; a reference from a unit below that lowest
   # definition reaches upward.
-  if ! awk -v seen="$tmp/seen" 'FILENAME == ARGV[1] { allowed[$1 " " $2] = 1; next }
-       FILENAME == ARGV[2] { name[$1] = $2; next }
+  if ! awk 'NR == FNR { name[$1] = $2; next }
        $2 == "D" { if (!($3 in low) || $1 < low[$3]) low[$3] = $1; next }
        $2 == "U" { ref[$1 SUBSEP $3] = 1 }
        END {
@@ -57,23 +46,14 @@ for units_file in "$@"; do
          for (k in ref) {
            split(k, p, SUBSEP)
            if ((p[2] in low) && low[p[2]] > p[1]) {
-             if ((name[p[1]] " " p[2]) in allowed) {
-               print name[p[1]], p[2] >> seen
-               continue
-             }
              printf "%s references %s, defined only in %s above it\n", name[p[1]], p[2], name[low[p[2]]]
              n++
            }
          }
          if (n > 0) { printf "%d upward reference(s) between the layers at link level\n", n; exit 1 }
-       }' "$tmp/allowed" "$tmp/names" "$tmp/rows"; then
+       }' "$tmp/names" "$tmp/rows"; then
     failed=1
   fi
-done
-# A listed exception that no longer occurs is named, without failing.
-sort -u "$tmp/seen" >"$tmp/seen_sorted"
-sort -u "$tmp/allowed" | comm -23 - "$tmp/seen_sorted" | while read -r unit symbol; do
-  echo "note: $unit no longer references $symbol: take it out of the exceptions"
 done
 if ((failed)); then
   exit 1
