@@ -11,6 +11,26 @@
 #include <limits>
 #include <numbers>
 
+// Under the leak checker: fontconfig (which the drawing module's text layout starts) keeps its font
+// sets for the whole process and links parts of them by offsets rather than pointers, so the
+// checker cannot follow them and reports them as lost when the process ends. They are the
+// library's process-lifetime configuration, not our leaks. The checker reads the suppressions from
+// the program, not from a module: they stand beside the loading of the drawing module, which every
+// program that measures or draws text links.
+#if defined(__SANITIZE_ADDRESS__)
+#define KSX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KSX_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef KSX_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+#undef KSX_LEAK_CHECKED
+
 namespace host::gfx {
 namespace detail {
 
