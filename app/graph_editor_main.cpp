@@ -6,6 +6,7 @@
 // display (it has no console session); "--help" prints the usage, an unknown option or a file that
 // is not a graph file is refused with status 2.
 #include "app/session/window_session.h"
+#include "app/startup/app_startup.h"
 #include "app/startup/program_text.h"
 #include "app/startup/release.h"
 #include "commands/command_registration.h"
@@ -64,7 +65,8 @@ int main(int argc, char** argv) {
             std::string why;
             if (host::front::WindowFrontEnd* frontEnd = host::front::loadWindowFrontEnd(argc, argv, why)) {
                 mSetGraphEditorWindows(true);
-                const int code = mRunWindowSession(file.empty() ? file : "\"" + file + "\"", *frontEnd);
+                const int code =
+                    mRunWindowSession(file.empty() ? file : "\"" + file + "\"", *frontEnd, mProgramRun());
                 delete frontEnd;
                 return code;
             }

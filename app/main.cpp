@@ -103,7 +103,7 @@ int main(int argc, char** argv) {
             // A front end that cannot be loaded or cannot open the display leaves the console.
             std::string why;
             if (host::front::WindowFrontEnd* frontEnd = host::front::loadWindowFrontEnd(argc, argv, why)) {
-                const int code = mRunWindowSession(commandLine, *frontEnd);
+                const int code = mRunWindowSession(commandLine, *frontEnd, mProgramRun());
                 delete frontEnd;
                 return code;
             }
@@ -119,7 +119,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "%s\n", mProgramText(STR_FILE_ARGUMENT_MISSING, file).c_str());
             return 1;
         }
-        return mRunConsoleSession(commandLine, repliesInInput);
+        return mRunConsoleSession(commandLine, mProgramRun(), repliesInInput);
     } catch (const std::bad_alloc&) {
         // Memory ran out where no command could be abandoned: the program ends, saying why.
         std::fprintf(stderr, "%s\n", mProgramText(MSG_OUT_OF_MEMORY).c_str());

@@ -11,7 +11,9 @@
 # (ksx_engine_library's ROOMS, lowest first, each room a subfolder whose CMakeLists.txt calls
 # ksx_engine_room, such as graph/) holds every file in a room; a file includes headers of its own
 # room and of the rooms its room names (ROOMS), never of a room above it, and of the folders its
-# room names (USES, HEADERS). Subfolders of a folder ordered by ksx_subfolder_order (lowest first,
+# room names (USES, HEADERS); the room `top` is the files at the folder's top, declared in the
+# folder's own CMakeLists.txt, and the programs' main files (KSX_PROGRAM_SOURCES) stand above every
+# room. Subfolders of a folder ordered by ksx_subfolder_order (lowest first,
 # such as stats/regression below stats/reliability) never include a header of a subfolder named
 # after their own. No include anywhere climbs out of its folder with "../": headers are
 # named from the top of the tree (or of tests/). Prints every offending include and fails when
@@ -70,8 +72,12 @@ foreach(layer IN LISTS KSX_LAYERS)
         set(room_rooms_${layer}_${room})
         set(room_uses_${layer}_${room} ${layer} base host)
         set(room_named_${layer}_${room})
-        if(EXISTS ${KSX_ROOT}/${layer}/${room}/CMakeLists.txt)
-          file(READ ${KSX_ROOT}/${layer}/${room}/CMakeLists.txt text)
+        set(declaring ${KSX_ROOT}/${layer}/${room}/CMakeLists.txt)
+        if(room STREQUAL "top")
+          set(declaring ${KSX_ROOT}/${layer}/CMakeLists.txt)
+        endif()
+        if(EXISTS ${declaring})
+          file(READ ${declaring} text)
           string(REGEX REPLACE "#[^\n]*" "" text "${text}")
           if(text MATCHES "ksx_engine_room\\([ \t\r\n]*${layer}[ \t\r\n]+${room}([ \t\r\n][^)]*)?\\)")
             set(room_declared_${layer}_${room} TRUE)
@@ -152,16 +158,18 @@ function(check_file source layer platform_allowed record)
   set(count 0)
   # The room of a file of a folder split into rooms: the subfolder it lies in.
   set(room "")
-  if(layer AND rooms_${layer})
+  if(layer AND rooms_${layer} AND NOT shown IN_LIST KSX_PROGRAM_SOURCES)
     file(RELATIVE_PATH inside ${KSX_ROOT}/${layer} ${source})
     string(REGEX REPLACE "/.*$" "" room "${inside}")
-    if(inside STREQUAL room OR NOT room IN_LIST rooms_${layer})
+    if(inside STREQUAL room AND "top" IN_LIST rooms_${layer})
+      set(room top)
+    elseif(inside STREQUAL room OR NOT room IN_LIST rooms_${layer})
       list(JOIN rooms_${layer} ", " listed)
       message("${shown}: lies in no room of ${layer}/ (its rooms: ${listed})")
       math(EXPR count "${count} + 1")
       set(room "")
     elseif(NOT room_declared_${layer}_${room})
-      message("${shown}: ${layer}/${room}/CMakeLists.txt does not call ksx_engine_room(${layer} ${room} ...)")
+      message("${shown}: the CMakeLists.txt of ${layer}/ or ${layer}/${room}/ does not call ksx_engine_room(${layer} ${room} ...)")
       math(EXPR count "${count} + 1")
       set(room "")
     endif()
@@ -212,6 +220,8 @@ function(check_file source layer platform_allowed record)
         set(target_room "")
         if(header MATCHES "^[^/]+/([^/]+)/")
           set(target_room ${CMAKE_MATCH_1})
+        elseif(header MATCHES "^[^/]+/[^/]+$" AND "top" IN_LIST rooms_${target})
+          set(target_room top)
         endif()
         if(NOT target_room OR NOT target_room IN_LIST rooms_${target})
           message("${shown}: includes ${header}: a header in no room of ${target}/")

@@ -52,6 +52,14 @@ set(KSX_SOURCE_BATCH_SIZE 8 CACHE STRING "Engine sources compiled together in on
 # paths.
 function(ksx_batches out target root size)
   math(EXPR least "(${size} + 1) / 2")
+  # The subfolders of a ksx_subfolder_order keep batches of their own, however few their sources,
+  # so that the link-level check finds each one's objects (tests/CMakeLists.txt).
+  string(REGEX REPLACE "/.*$" "" layer "${root}")
+  get_property(ordered GLOBAL PROPERTY KSX_SUBFOLDER_ORDER_${layer})
+  set(apart)
+  foreach(sub IN LISTS ordered)
+    list(APPEND apart ${layer}/${sub})
+  endforeach()
   # Each source's group is its folder, or the nearest folder above that has at least half a batch
   # of sources below it (counting the folders that join it), and at the latest <root>.
   set(relative)
@@ -83,7 +91,7 @@ function(ksx_batches out target root size)
         continue()
       endif()
       string(MAKE_C_IDENTIFIER ${dir} key)
-      if(dir STREQUAL root OR count_${key} GREATER_EQUAL least)
+      if(dir STREQUAL root OR count_${key} GREATER_EQUAL least OR dir IN_LIST apart)
         list(APPEND kept ${dir})
         continue()
       endif()
@@ -371,7 +379,9 @@ endfunction()
 # library ksx_<folder>, linked with the libraries of the folders it uses and of its components. The
 # host layer and the base library stand under every engine library and need not be named. A folder
 # with ROOMS (lowest first) is built room by room: each room is a subfolder whose CMakeLists.txt
-# calls ksx_engine_room, and the library is made of the rooms' objects.
+# calls ksx_engine_room, and the library is made of the rooms' objects. The room named `top` is the
+# files at the folder's top (not the programs' main files, KSX_PROGRAM_SOURCES), declared by a
+# ksx_engine_room call in the folder's own CMakeLists.txt after this one.
 function(ksx_engine_library folder)
   ksx_layer_uses(${folder} ${ARGN})
   cmake_parse_arguments(ARG "" "" "USES;HEADERS;ROOMS" ${ARGN})
@@ -381,7 +391,9 @@ function(ksx_engine_library folder)
   set(component_libraries)
   if(ARG_ROOMS)
     foreach(room IN LISTS ARG_ROOMS)
-      add_subdirectory(${room})
+      if(NOT room STREQUAL "top")
+        add_subdirectory(${room})
+      endif()
       target_sources(ksx_${folder} PRIVATE $<TARGET_OBJECTS:ksx_${folder}_${room}>)
     endforeach()
   else()
@@ -401,10 +413,13 @@ function(ksx_engine_library folder)
 endfunction()
 
 # ksx_subfolder_order(<folder> <subfolder>...) orders subfolders of <folder> that are not rooms,
-# lowest first: a file of one of them never includes a header of one named after it. It builds
-# nothing; cmake/CheckLayers.cmake reads the call and fails on an include that climbs the order
-# (stats/: regression/ below reliability/, whose probit analysis uses the logistic executor).
+# lowest first: a file of one of them never includes a header of one named after it, and its
+# objects reference no symbol that only one named after it defines. cmake/CheckLayers.cmake reads
+# the call and fails on an include that climbs the order (stats/: regression/ below reliability/,
+# whose probit analysis uses the logistic executor); the test LinkLayers holds it at link level.
+# Called before the folder's library is built: each subfolder named keeps batches of its own.
 function(ksx_subfolder_order folder)
+  set_property(GLOBAL PROPERTY KSX_SUBFOLDER_ORDER_${folder} ${ARGN})
 endfunction()
 
 # ksx_engine_room(<folder> <room> [ROOMS <room>...] [USES <folder>...] [HEADERS <folder>...])
@@ -414,14 +429,23 @@ endfunction()
 # on an include of a room above it or of a room or folder it does not name.
 function(ksx_engine_room folder room)
   cmake_parse_arguments(ARG "" "" "USES;HEADERS;ROOMS" ${ARGN})
-  ksx_glob_sources(sources ${folder}/${room})
+  if(room STREQUAL "top")
+    file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${folder}/*.cpp)
+    foreach(program IN LISTS KSX_PROGRAM_SOURCES)
+      list(REMOVE_ITEM sources ${CMAKE_SOURCE_DIR}/${program})
+    endforeach()
+    set(room_root ${folder})
+  else()
+    ksx_glob_sources(sources ${folder}/${room})
+    set(room_root ${folder}/${room})
+  endif()
   ksx_library_of(uses ${ARG_USES})
   set(rooms)
   foreach(used IN LISTS ARG_ROOMS)
     list(APPEND rooms ksx_${folder}_${used})
   endforeach()
   add_library(ksx_${folder}_${room} OBJECT)
-  ksx_add_batched_sources(ksx_${folder}_${room} ${folder}/${room} ${sources})
+  ksx_add_batched_sources(ksx_${folder}_${room} ${room_root} ${sources})
   target_include_directories(ksx_${folder}_${room} PUBLIC ${CMAKE_SOURCE_DIR})
   target_link_libraries(ksx_${folder}_${room} PUBLIC ${rooms} ${uses} Ksx13Zul ksx13host)
   add_dependencies(ksx_${folder}_${room} ksx_layer_check)

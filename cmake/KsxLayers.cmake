@@ -7,6 +7,8 @@
 set(KSX_LAYERS host base tablewidget graphdoc io services worksheet numeric columns session command graph doe dde files data stats app)
 # The engine folders: one static library each (ksx_<folder>); app/ also builds the programs.
 set(KSX_ENGINE_LAYERS services worksheet numeric columns session command graph doe dde files data stats app)
+# The programs' main files, which no library holds: they stand above every room of their folder.
+set(KSX_PROGRAM_SOURCES app/main.cpp app/graph_editor_main.cpp)
 # The libraries below the engine build their own targets under these names.
 set(KSX_LIBRARY_host ksx13host)
 set(KSX_LIBRARY_base Ksx13Zul)

@@ -2,6 +2,7 @@
 
 #include "app/windows/menu_source.h"
 #include "app/windows/platform_helpers.h"
+#include "app/windows/program_frame.h"
 #include "base/cmstring.h"
 #include "base/resource_text.h"
 #include "graph/files/graph_export.h"
@@ -71,7 +72,13 @@ bool pastesGraph() {
 } // namespace
 
 void mSetGraphEditorProgram(bool editor) {
+    // The main frame (below the graph windows) takes the editor's menus, keys, toolbar and
+    // commands through its program frame.
+    static const CmProgramFrame editorFrame{&mLoadGraphEditorMenu, &mGraphEditorAcceleratorEntries,
+                                            &mGraphEditorToolbar, &mGraphEditorCommand,
+                                            &mGraphEditorOpenFiles};
     g_editor = editor;
+    mProgramFrame() = editor ? &editorFrame : nullptr;
 }
 
 bool mIsGraphEditorProgram() {

@@ -6,7 +6,7 @@
 #include "app/session/command_prompt.h"
 #include "app/session/leave_question.h"
 #include "app/session/window_session.h"
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/command_line_editor.h"
 #include "app/windows/menus.h"
 #include "app/windows/print_mode.h"
@@ -19,6 +19,7 @@
 #include "command/session_loop.h"
 #include "data/odbc/odbc_query_dialog.h"
 #include "dde/dde_manager.h"
+#include "files/conversion/foreign_read.h"
 #include "files/dialogs/file_prompt.h"
 #include "files/file_manager.h"
 #include "files/odbc/odbc_import.h"
@@ -123,7 +124,14 @@ void mInstallShellHooks() {
     // command that reads lines).
     mSetSessionWindowActivator(&mActivateSessionFrame);
     // The session loop's first round starts the main window's timer, which wakes the input wait.
-    mSetStartupTimerHook(mStartMainTimer);
+    mSetStartupTimerHook([] {
+        if (CmApplication* app = mGetApplication())
+            app->mStartMainTimer();
+    });
     // The windows stay drawn while a large block of data from another program is taken in.
     mSetDataProgressHook(&mRepaintWindows);
+    // The project file keeps the project manager's settings, report and related documents.
+    mInstallProjManHooks();
+    // A worksheet kept in a project is merged and previewed through the project file's reader.
+    mSetProjectWorksheetReader(&CmWorkSpace::mReadWorksheetFromProject);
 }

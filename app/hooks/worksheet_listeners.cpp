@@ -2,7 +2,7 @@
 // the session and the shell, and how the data window stores a typed cell.
 #include "app/hooks/hook_groups.h"
 
-#include "app/startup/restart_confirm.h"
+#include "app/windows/application_object.h"
 #include "command/session_loop.h"
 #include "command/session_reset.h"
 #include "data/entry/grid_entry.h"
@@ -36,7 +36,12 @@ void mInstallWorksheetListeners() {
         host::showMessageBox(0, message, "Data Window", host::MB_OK | host::MB_ICONEXCLAMATION);
     });
 
-    mSetEngineRestartHooks({.mayRestart = &mConfirmEngineRestart,
+    // Without the application object (no windows, no graph in layout mode) the engine may restart.
+    mSetEngineRestartHooks({.mayRestart =
+                                [] {
+                                    CmApplication* app = mGetApplication();
+                                    return app == nullptr || app->mConfirmEngineRestart();
+                                },
                             .resetSession = &mResetSession,
                             .afterRestart = &mAfterRestart});
 }

@@ -1,7 +1,6 @@
 #include "app/preferences/pref_window_layout.h"
 
-#include "app/startup/app_object.h"
-#include "app/startup/app_startup.h"
+#include "app/windows/application_object.h"
 #include "app/windows/bars.h"
 #include "app/windows/context_help.h"
 #include "app/windows/platform_helpers.h"
@@ -349,7 +348,7 @@ void mRestoreWindowPlacement(WindowId window, bool duringRestart) {
     p.maxX = maxX == kMissingKey ? d->maxX : maxX;
     p.maxY = maxY == kMissingKey ? d->maxY : maxY;
     p.normal = Rect{nx, ny, nx + std::min(nw, cw), ny + std::min(nh, ch)};
-    if (mIsPrintMode())
+    if (CmApplication* app = mGetApplication(); app != nullptr && app->mIsPrintMode())
         p.showCmd = SW_HIDE;
     setWindowPlacement(window, p);
     if (p.showCmd == 7)

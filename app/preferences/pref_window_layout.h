@@ -4,6 +4,7 @@
 // four main windows (and RESTART) places it from what was written, or from built-in defaults.
 #pragma once
 #include "app/preferences/preference_pages.h"
+#include "app/windows/application_object.h"
 #include "host/win/window.h"
 
 #include <string>
@@ -14,8 +15,7 @@ struct WindowLayoutChoices {
     bool operator==(const WindowLayoutChoices&) const = default;
 };
 
-// Kinds of window that placement knows: the caller sets the kind just before placing.
-enum : INT4 { kPlaceSession = 0, kPlaceData = 3, kPlaceFrame = 4, kPlaceProjMan = 6 };
+// The caller sets the kind of window (kPlaceSession and the like) just before placing.
 void mSetWindowKind(INT4 kind);
 INT4 mGetWindowKind();
 

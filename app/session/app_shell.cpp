@@ -2,8 +2,7 @@
 
 #include "app/preferences/pref_data_window.h"
 #include "app/preferences/pref_session.h"
-#include "app/startup/app_object.h"
-#include "app/startup/app_object_fp.h"
+#include "app/windows/application_object.h"
 #include "app/windows/main_frame.h"
 #include "dde/dde_events.h"
 #include "host/win/message_queue.h"
@@ -44,9 +43,9 @@ void mWaitInMessageLoop() {
     struct Left {
         ~Left() { --g_waitDepth; }
     } left;
-    if (g_firstCall) {
+    if (CmApplication* app = mGetApplication(); g_firstCall && app != nullptr) {
         g_firstCall = false;
-        mInstallFloatingPointHandler();
+        app->mInstallFloatingPointHandler();
     }
     CmSession& session = mSessionView();
     // Keys typed while the engine was busy: up to the first Enter; the rest stay for later.

@@ -2,9 +2,8 @@
 // enabled. The frame never computes: commands that need the engine queue command text.
 #include "app/preferences/preference_pages.h"
 #include "app/session/leave_question.h"
-#include "app/startup/addins.h"
-#include "app/startup/app_object.h"
 #include "app/windows/about_box.h"
+#include "app/windows/application_object.h"
 #include "app/windows/bars.h"
 #include "app/windows/command_line_editor.h"
 #include "app/windows/context_help.h"
@@ -455,7 +454,8 @@ void CMainFrame::mSetupCommands() {
     onUpdateRange(9000, 9015, always);
     onCommandRange(9000, 9015, [](uint32_t id) {
         mLastDialogCommand() = static_cast<INT4>(id);
-        mDispatchAddInCommand(id);
+        if (CmApplication* app = mGetApplication())
+            app->mDispatchAddInCommand(id);
     });
     // The exchange's dialogs (each becomes the last dialog) and Paste Link.
     onCommandRange(44101, 44103, [](uint32_t id) {

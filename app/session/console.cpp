@@ -1,7 +1,5 @@
 #include "app/session/console.h"
 
-#include "app/startup/app_startup.h"
-#include "app/startup/program_text.h"
 #include "command/command_feed.h"
 #include "command/command_files.h"
 #include "dde/dde_server.h"
@@ -503,7 +501,7 @@ void mAttachConsoleOutput(std::FILE* out, ConsoleInput input) {
     mAttachSessionToEngine();
 }
 
-int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
+int mRunConsoleSession(const std::string& commandLine, const CmProgramRun& program, bool repliesInInput) {
     // The terminal's character set is the one the user's locale names; the program's own
     // locale is the C locale.
     const host::TerminalCharset userCharset(host::userCharset());
@@ -554,7 +552,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     if (editing)
         host::loadLineHistory(historyFile());
     host::setInputSource(readTypedLine);
-    const bool started = mInitInstance(commandLine);
+    const bool started = program.start(commandLine);
 
     CmSession& session = mSessionView();
     session.mFlushPendingOutput();
@@ -568,7 +566,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     host::setInputSource(nullptr);
     if (editing)
         host::saveLineHistory(historyFile());
-    mExitInstance();
+    program.finish();
     checkOutput(std::fflush(g_out) == 0 && std::ferror(g_out) == 0);
     if (g_openedTerminal != nullptr) {
         host::setLineEditorTerminal(stdout, false);
@@ -586,7 +584,7 @@ int mRunConsoleSession(const std::string& commandLine, bool repliesInInput) {
     // Output that could not be written is a session given up, at a terminal too: no one saw it.
     if (g_outputError != 0) {
         std::fprintf(stderr, "%s\n",
-                     mProgramText(STR_OUTPUT_NOT_WRITTEN, std::strerror(g_outputError)).c_str());
+                     program.text(STR_OUTPUT_NOT_WRITTEN, std::strerror(g_outputError)).c_str());
         return kConsoleExitIncomplete;
     }
     if (g_inputAbandoned)

@@ -6,6 +6,8 @@
 // a terminal and the output sent elsewhere (a log), lines are edited on the terminal itself and
 // the output gets the prompts and lines as typed, as from a pipe.
 #pragma once
+#include "app/session/program_run.h"
+
 #include <cstdio>
 #include <string>
 
@@ -39,8 +41,8 @@ enum ConsoleExitStatus : int {
     kConsoleExitIncomplete = 4,
 };
 
-// Starts the program at the console, runs the session and shuts down; returns the program's
-// exit status (ConsoleExitStatus). The questions the session types (YESNO, "Continue? ",
+// Starts the program (`program`) at the console, runs the session and shuts down; returns the
+// program's exit status (ConsoleExitStatus). The questions the session types (YESNO, "Continue? ",
 // STEP's "More?", the data-entry questions, a message box's question such as "Replace ...?") are
 // asked when standard input is a terminal; from a pipe or a file they take their defaults
 // without reading a line (a default that declines the command counts as an error), unless
@@ -48,4 +50,5 @@ enum ConsoleExitStatus : int {
 // person at a terminal types it again, and so does input written as typed there (the replies
 // in the input); a script's refused subcommand or data line ends its command, and the session
 // goes on with the next command line, as in an exec file.
-int mRunConsoleSession(const std::string& commandLine, bool repliesInInput = false);
+int mRunConsoleSession(const std::string& commandLine, const CmProgramRun& program,
+                       bool repliesInInput = false);

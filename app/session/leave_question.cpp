@@ -1,7 +1,7 @@
 #include "app/session/leave_question.h"
 
 #include "app/graph_windows/graph_editor_frame.h"
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/main_frame.h"
 #include "files/dialogs/file_menu.h"
 #include "graphdoc/graph_window_list.h"

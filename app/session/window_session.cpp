@@ -5,8 +5,7 @@
 #include "app/session/app_shell.h"
 #include "app/session/console.h"
 #include "app/session/leave_question.h"
-#include "app/startup/app_object.h"
-#include "app/startup/app_startup.h"
+#include "app/windows/application_object.h"
 #include "app/windows/bars.h"
 #include "app/windows/control_table_view.h"
 #include "app/windows/dialog_table_view.h"
@@ -1306,7 +1305,8 @@ void mSetGraphEditorWindows(bool editor) {
     mSetGraphEditorProgram(editor);
 }
 
-int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& frontEnd) {
+int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& frontEnd,
+                      const CmProgramRun& program) {
     std::setlocale(LC_ALL, "C");
     WindowModel model;
     model.graphEditor = g_graphEditorWindows;
@@ -1338,7 +1338,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
     mSetMessagePump(pumpDuringCommand);
     // Each graph gets its window's frame in the main frame while the windows are shown.
     mSetGraphFramesWanted(true);
-    const bool started = mInitInstance(commandLine);
+    const bool started = program.start(commandLine);
     mSessionView().mFlushPendingOutput();
     host::setInputSource(nullptr);
     mSetMessagePump(nullptr);
@@ -1348,7 +1348,7 @@ int mRunWindowSession(const std::string& commandLine, front::WindowFrontEnd& fro
         g_sessionKeys = 0;
     }
     frontEnd.close();
-    mExitInstance();
+    program.finish();
     mSetGraphFramesWanted(false);
     mCloseWindowFrames();
     mSetWindowFileDialogs(nullptr);

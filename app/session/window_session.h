@@ -4,15 +4,17 @@
 // program's message loops wait in the front end's pump, on the one thread of the engine. Message
 // boxes and modal dialogs are answered in the front end's dialogs.
 #pragma once
+#include "app/session/program_run.h"
 #include "host/front/front_end.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
 
-// Runs the program with its windows and shuts down; returns the program's exit code (1 when
-// start-up failed).
-int mRunWindowSession(const std::string& commandLine, host::front::WindowFrontEnd& frontEnd);
+// Runs the program (`program`) with its windows and shuts down; returns the program's exit code
+// (1 when start-up failed).
+int mRunWindowSession(const std::string& commandLine, host::front::WindowFrontEnd& frontEnd,
+                      const CmProgramRun& program);
 
 // The windows are the graph editor's (ksx13ge): the main window is titled as the editor.
 void mSetGraphEditorWindows(bool editor);

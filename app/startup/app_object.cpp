@@ -1,7 +1,14 @@
 #include "app/startup/app_object.h"
 
+#include "app/preferences/pref_general.h"
 #include "app/preferences/pref_window_layout.h"
+#include "app/preferences/preference_pages.h"
 #include "app/session/command_prompt.h"
+#include "app/startup/addins.h"
+#include "app/startup/app_object_fp.h"
+#include "app/startup/app_startup.h"
+#include "app/startup/file_registration.h"
+#include "app/startup/restart_confirm.h"
 #include "app/windows/bars.h"
 #include "app/windows/data_window_clipboard.h"
 #include "app/windows/data_window_commands.h"
@@ -29,7 +36,6 @@
 namespace {
 
 std::unique_ptr<CmApplication> s_app;
-INT4 s_lastDialog = -1;
 // Set until the main timer has been started in this run.
 bool s_mainTimerPending = true;
 
@@ -126,12 +132,33 @@ host::app::DocTemplateClasses projManClasses() {
     return c;
 }
 
+// The application object of the start-up: it makes the windows and answers, for the rooms below
+// it, with the session's, the preferences' and the start-up's own functions.
+class StartupApplication final : public CmApplication {
+public:
+    bool mCreateWindows() override;
+    host::app::View* mOpenWorksheetWindow() override;
+    host::app::View* mOpenGraphWindow() override;
+
+    void mSetupFrameCommands(CMainFrame& frame) override { frame.mSetupCommands(); }
+    void mSetPromptText(const std::string& text, UINT4 id) override { mCommandPrompt().mSetText(text, id); }
+    bool mDispatchAddInCommand(UINT4 id) override { return ::mDispatchAddInCommand(id); }
+    void mInstallFloatingPointHandler() override { ::mInstallFloatingPointHandler(); }
+    bool mIsPrintMode() override { return ::mIsPrintMode(); }
+    bool mLaunchBrowser(const std::string& address) override { return ::mLaunchBrowser(address); }
+    void mStartMainTimer() override { ::mStartMainTimer(); }
+    bool mConfirmEngineRestart() override { return ::mConfirmEngineRestart(); }
+    bool mShowRecentFiles() override { return mGetShowRecentFiles(); }
+    bool mUseAllColumns() override { return mDialogBoxPrefInEffect().mGetUseAllColumns(); }
+    void mSetUseAllColumns(bool on) override { mDialogBoxPrefInEffect().mSetUseAllColumns(on); }
+    bool mSavedWindowPlacement(int kind, host::Rect& rect) override {
+        return ::mSavedWindowPlacement(kind, rect);
+    }
+};
+
 } // namespace
 
-CmApplication::CmApplication() = default;
-CmApplication::~CmApplication() = default;
-
-bool CmApplication::mCreateWindows() {
+bool StartupApplication::mCreateWindows() {
     using host::app::DocTemplate;
     m_pSessionTemplate = addDocTemplate(std::make_unique<DocTemplate>(
         14012, "\nSession\nSession\nKsx Session Files (*.ksa)\n.ksa\nKsx.Document\nKsx Session", true,
@@ -188,7 +215,7 @@ bool CmApplication::mCreateWindows() {
     return true;
 }
 
-host::app::View* CmApplication::mOpenWorksheetWindow() {
+host::app::View* StartupApplication::mOpenWorksheetWindow() {
     CMainFrame* frame = mGetMainFrame();
     auto* doc = m_pWorksheetTemplate->openDocumentFile(nullptr, true, frame ? frame->mdiClient() : 0);
     if (!doc)
@@ -197,32 +224,15 @@ host::app::View* CmApplication::mOpenWorksheetWindow() {
     return m_pWorksheetView;
 }
 
-host::app::View* CmApplication::mOpenGraphWindow() {
+host::app::View* StartupApplication::mOpenGraphWindow() {
     CMainFrame* frame = mGetMainFrame();
     auto* doc = m_pGraphTemplate->openDocumentFile(nullptr, true, frame ? frame->mdiClient() : 0);
     return doc ? doc->firstView() : nullptr;
 }
 
-CmApplication* mGetApplication() {
-    return s_app.get();
-}
-
 CmApplication& mCreateApplication() {
-    s_app = std::make_unique<CmApplication>();
+    s_app = std::make_unique<StartupApplication>();
     return *s_app;
-}
-
-CMainFrame* mGetMainFrame() {
-    if (!s_app || !s_app->mainFrame() || !host::isWindow(s_app->mainFrame()->window()))
-        return nullptr;
-    return static_cast<CMainFrame*>(s_app->mainFrame());
-}
-
-void mIgnoreCmdUI(host::app::CommandUI*) {}
-
-host::MenuHandle mGetMainMenu() {
-    CMainFrame* frame = mGetMainFrame();
-    return frame ? host::windowMenu(frame->window()) : 0;
 }
 
 void mPostCloseMain() {
@@ -257,10 +267,6 @@ void mClearWorksheetTitleMarks() {
     }
 }
 
-INT4& mLastDialogCommand() {
-    return s_lastDialog;
-}
-
 void mResetAppWindows() {
     mDestroyProjManFrame();
     mResetCommandPrompt();
@@ -273,6 +279,6 @@ void mResetAppWindows() {
     mResetShellLinks();
     mResetMenuState();
     mResetStatusbar();
-    s_lastDialog = -1;
+    mLastDialogCommand() = -1;
     s_mainTimerPending = true;
 }

@@ -1,4 +1,6 @@
 #include "app/startup/app_startup.h"
+
+#include "app/startup/program_text.h"
 #include "host/help/help_book.h"
 
 #include "host/sys/disk_names.h"
@@ -190,6 +192,10 @@ bool mInitEngine(const std::string& /*commandLine*/) {
     mRemoveStaleSaveFiles(folder);
     mLoadPrinterDefaults();
     return false;
+}
+
+CmProgramRun mProgramRun() {
+    return {&mInitInstance, &mExitInstance, &mProgramText};
 }
 
 bool mInitInstance(const std::string& commandLine) {

@@ -4,6 +4,7 @@
 // (support files, locale names, cell store), the first worksheet, and the session itself. The
 // exit step closes the documents and releases everything in the reverse order.
 #pragma once
+#include "app/session/program_run.h"
 #include "base/types.h"
 #include "worksheet/access.h"
 
@@ -40,6 +41,9 @@ bool mPrepareSession(const std::string& commandLine);
 // The exit step: closes every document, then mProgramShutdown, then the application object.
 // Safe after a failed or partial start-up. Returns the program's exit code (0).
 int mExitInstance();
+
+// The start-up, the shut-down and the programs' texts as a session runs them.
+CmProgramRun mProgramRun();
 
 // Releases what start-up set up: preference pages told to end, the store closed, the set of
 // open worksheets deleted, the cell store released. Always true.

@@ -1,6 +1,6 @@
 #include "app/windows/about_box.h"
 
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/platform_helpers.h"
 #include "base/assert.h"
 #include "base/system.h"

@@ -1,6 +1,6 @@
 #include "app/windows/child_frame.h"
 
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menus.h"
 #include "app/windows/platform_helpers.h"

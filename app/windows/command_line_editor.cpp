@@ -2,7 +2,6 @@
 
 #include "host/win/accel.h"
 
-#include "app/session/main_utilities.h"
 #include "base/assert.h"
 #include "command/command_feed.h"
 #include "files/projman/projman_commands.h"
@@ -12,6 +11,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "session/line_store.h"
+#include "worksheet/engine_words.h"
 
 #include <vector>
 
@@ -56,7 +56,7 @@ bool linesFit(const std::string& text) {
         format = "%s";
     bool fit = true;
     for (const std::string& line : splitAtLineFeeds(text)) {
-        if (static_cast<INT4>(line.size()) <= mGetCommandLineWidth())
+        if (static_cast<INT4>(line.size()) <= mGetCommandLineWidthE())
             continue;
         fit = false;
         std::string message = format;

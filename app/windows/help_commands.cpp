@@ -1,6 +1,6 @@
 // The main frame's help commands: the Help menu's files and searches, F1, the web page and the
 // id that only reports a failed precondition.
-#include "app/startup/file_registration.h"
+#include "app/windows/application_object.h"
 #include "app/windows/context_help.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/platform_helpers.h"
@@ -43,7 +43,9 @@ void CMainFrame::mSetupHelpCommands() {
     // set, a box says where the help is instead of doing nothing.
     onCommand(43040, [](uint32_t) {
         std::string address;
-        if (!loadString(STR_WEB_ADDRESS, address) || address.empty() || !mLaunchBrowser(address))
+        CmApplication* app = mGetApplication();
+        if (!loadString(STR_WEB_ADDRESS, address) || address.empty() || app == nullptr ||
+            !app->mLaunchBrowser(address))
             mMessageBox(MSG_NO_WEB_PAGE, "KESTRIX", MB_OK | MB_ICONINFORMATION);
     });
     // F1: the topic of the common dialog that is up, else the contents while one of the

@@ -1,13 +1,13 @@
 #include "app/windows/main_frame.h"
 
-#include "app/graph_windows/graph_editor_frame.h"
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/bars.h"
 #include "app/windows/context_help.h"
 #include "app/windows/menu_resources.h"
 #include "app/windows/menus.h"
 #include "app/windows/platform_helpers.h"
 #include "app/windows/print_mode.h"
+#include "app/windows/program_frame.h"
 #include "app/windows/shell_links.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
@@ -71,29 +71,30 @@ bool mEndDataWindowEditFor(UINT4 id) {
 } // namespace
 
 CMainFrame::CMainFrame() {
-    mSetupCommands();
+    if (CmApplication* app = mGetApplication())
+        app->mSetupFrameCommands(*this);
     mSetupHelpCommands();
     onCommand(65279, [this](uint32_t) { mRunActivateWindowDialog(); });
 }
 
 bool CMainFrame::mCreate() {
     // The graph editor's title is its own, never a project's name.
-    if (!createFrame(mIsGraphEditorProgram() ? mStringText(STR_GE_CAPTION) : std::string("KESTRIX"),
-                     WS_OVERLAPPEDWINDOW | (mIsGraphEditorProgram() ? 0 : FWS_ADDTOTITLE)))
+    const CmProgramFrame* own = mProgramFrame();
+    if (!createFrame(own != nullptr ? mStringText(STR_GE_CAPTION) : std::string("KESTRIX"),
+                     WS_OVERLAPPEDWINDOW | (own != nullptr ? 0 : FWS_ADDTOTITLE)))
         return false;
     m_mainToolbar = createToolbar(window(), kBarStyleTop, AFX_IDW_TOOLBAR, "Standard");
     m_projManToolbar = createToolbar(window(), kBarStyleTop, AFX_IDW_TOOLBAR, "Project Manager");
     m_statusBar = createStatusBar(window(), kBarStyleBottom, AFX_IDW_STATUS_BAR);
     if (m_mainToolbar == 0 || m_projManToolbar == 0 || m_statusBar == 0)
         return false;
-    setToolbarButtons(m_mainToolbar,
-                      mIsGraphEditorProgram() ? mGraphEditorToolbar() : mToolbarResource(14000));
+    setToolbarButtons(m_mainToolbar, own != nullptr ? own->toolbar() : mToolbarResource(14000));
     setToolbarButtons(m_projManToolbar, mToolbarResource(5239));
     CmStatusbar::mInstance().mSetupPanes(m_statusBar);
     setTimer(window(), kClockTimer, kClockPeriod);
     // The graph editor has its own menu bar and no project manager.
-    setWindowMenu(window(), mIsGraphEditorProgram() ? mLoadGraphEditorMenu() : mLoadMenuResource(14000));
-    if (mIsGraphEditorProgram())
+    setWindowMenu(window(), own != nullptr ? own->loadMenu() : mLoadMenuResource(14000));
+    if (own != nullptr)
         showWindow(m_projManToolbar, false);
     mLoadMainAcctable();
     return true;
@@ -230,7 +231,7 @@ UINT4 mCommDlgHelpMessage() {
 }
 
 bool CMainFrame::onCmdMsg(uint32_t id, app::CmdCode code, app::CommandUI* ui) {
-    if (mIsGraphEditorProgram() && mGraphEditorCommand(id, code, ui))
+    if (const CmProgramFrame* own = mProgramFrame(); own != nullptr && own->command(id, code, ui))
         return true;
     return MDIFrameWnd::onCmdMsg(id, code, ui);
 }
@@ -238,8 +239,8 @@ bool CMainFrame::onCmdMsg(uint32_t id, app::CmdCode code, app::CommandUI* ui) {
 void CMainFrame::mOnDropFiles(const CmDroppedFiles* files) {
     if (files == nullptr)
         return;
-    if (mIsGraphEditorProgram()) {
-        mGraphEditorOpenFiles(files->names);
+    if (const CmProgramFrame* own = mProgramFrame()) {
+        own->openFiles(files->names);
         mSessionView().mCommandReady(1);
         return;
     }
@@ -435,8 +436,8 @@ void CMainFrame::mLayoutToolbar(INT4 kind) {
     if (!isWindowShown(m_mainToolbar))
         return;
     // The graph editor's toolbar is the same for every graph window.
-    if (mIsGraphEditorProgram()) {
-        setToolbarButtons(m_mainToolbar, mGraphEditorToolbar());
+    if (const CmProgramFrame* own = mProgramFrame()) {
+        setToolbarButtons(m_mainToolbar, own->toolbar());
         return;
     }
     if (kind == -1)
@@ -472,4 +473,16 @@ void CMainFrame::mLayoutToolbar(INT4 kind) {
             ++i;
         }
     }
+}
+
+CMainFrame* mGetMainFrame() {
+    CmApplication* app = mGetApplication();
+    if (app == nullptr || app->mainFrame() == nullptr || !isWindow(app->mainFrame()->window()))
+        return nullptr;
+    return static_cast<CMainFrame*>(app->mainFrame());
+}
+
+MenuHandle mGetMainMenu() {
+    CMainFrame* frame = mGetMainFrame();
+    return frame ? windowMenu(frame->window()) : 0;
 }

@@ -70,8 +70,11 @@ public:
     // Removes the toolbar buttons that do not apply to window kind `kind` (-1: the active one).
     void mLayoutToolbar(INT4 kind);
 
-private:
+    // The menu and toolbar commands the main frame routes (app/session/command_routing.cpp); the
+    // application object sets them up as the frame is made.
     void mSetupCommands();
+
+private:
     // Opens each dropped file, then lets the engine leave its wait for input.
     void mOnDropFiles(const CmDroppedFiles* files);
     // Graph windows realise their palettes; 0 without an active child.

@@ -1,9 +1,9 @@
 #include "app/windows/menus.h"
 
-#include "app/graph_windows/graph_editor_frame.h"
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/menu_resources.h"
 #include "app/windows/platform_helpers.h"
+#include "app/windows/program_frame.h"
 #include "app/windows/shell_links.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
@@ -62,7 +62,7 @@ bool mResetMenuBar() {
     MenuHandle bar = windowMenu(main);
     CmApplication* app = mGetApplication();
     // The graph editor's Editor menu is always the graph's.
-    if (mIsGraphEditorProgram())
+    if (mProgramFrame() != nullptr)
         return drawMenuBar(main);
     std::string placeholder = mStringText(5115);
     int n = menuItemCount(bar);
@@ -103,8 +103,8 @@ bool mProcessMenuItemText(std::string& itemText) {
 AccelHandle mLoadMainAcctable() {
     if (s_mainAccel != 0)
         destroyAcceleratorTable(s_mainAccel);
-    s_mainAccel = createAcceleratorTable(mIsGraphEditorProgram() ? mGraphEditorAcceleratorEntries()
-                                                                 : mMainAcceleratorEntries());
+    const CmProgramFrame* own = mProgramFrame();
+    s_mainAccel = createAcceleratorTable(own != nullptr ? own->accelerators() : mMainAcceleratorEntries());
     return s_mainAccel;
 }
 

@@ -2,7 +2,7 @@
 
 #include "host/sys/disk_names.h"
 
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/window_frames.h"
 #include "base/assert.h"

@@ -1,6 +1,6 @@
 #include "app/windows/print_mode.h"
 
-#include "app/startup/app_startup.h"
+#include "app/windows/application_object.h"
 #include "host/gdi/print_dialog.h"
 #include "services/ksx_message.h"
 #include "worksheet/window/worksheet_print.h"
@@ -13,7 +13,7 @@ bool mPrintDataWindow() {
         return false;
     const std::string job = "KESTRIX - " + worksheet->mGetTitle().str();
     std::unique_ptr<host::gdi::PrintDevice> printer;
-    if (mIsPrintMode())
+    if (CmApplication* app = mGetApplication(); app != nullptr && app->mIsPrintMode())
         printer = host::gdi::defaultPrinter(job);
     else
         printer = host::gdi::showPrintDialog(false).device;

@@ -1,7 +1,6 @@
 #include "app/windows/projman_window.h"
 
-#include "app/session/command_prompt.h"
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menus.h"
 #include "app/windows/platform_helpers.h"
@@ -80,7 +79,7 @@ bool CmProjManView::onCmdMsg(uint32_t id, app::CmdCode code, app::CommandUI* ui)
         if (id == kCmdEditUndo && code == app::CmdCode::Update && ui != nullptr &&
             frame->mGetReportPane() == nullptr) {
             const std::string prompt = mProjManUndoPrompt();
-            mCommandPrompt().mSetText(prompt, prompt == "Undo" ? 5911 : 5909);
+            mSetCommandPromptText(prompt, prompt == "Undo" ? 5911 : 5909);
         }
         return true;
     }

@@ -1,6 +1,6 @@
 #include "app/windows/session_search_dialogs.h"
 
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/platform_helpers.h"
 #include "app/windows/session_view.h"
 #include "base/assert.h"

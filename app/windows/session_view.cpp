@@ -3,7 +3,7 @@
 // scroll bars, focus, the repaint timer, and activation.
 #include "app/windows/session_view.h"
 
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menu_resources.h"
 #include "app/windows/menus.h"

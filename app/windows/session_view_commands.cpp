@@ -1,8 +1,7 @@
 // The session view's commands as the application routes them: the Edit and Editor menus (the
 // session text answers them), the search dialogs, and the section commands of the context menu
 // (append a section to the report, bring its graph to the front, Lucidora).
-#include "app/session/command_prompt.h"
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/context_help.h"
 #include "app/windows/lucidora.h"
 #include "app/windows/menus.h"
@@ -155,8 +154,8 @@ bool CmSessionView::onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) {
             setItemText(*ui, state.text);
             // The Undo button's tooltip follows the Edit menu's Undo entry.
             if (id == 57643)
-                mCommandPrompt().mSetText(CmString(state.enabled ? 5911 : 5909).str(),
-                                          state.enabled ? 5911 : 5909);
+                mSetCommandPromptText(CmString(state.enabled ? 5911 : 5909).str(),
+                                      state.enabled ? 5911 : 5909);
         }
         return true;
     case CmdCode::Command:

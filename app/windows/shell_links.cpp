@@ -2,8 +2,7 @@
 
 #include "doe/menu/doe_menu.h"
 
-#include "app/preferences/pref_general.h"
-#include "app/preferences/preference_pages.h"
+#include "app/windows/application_object.h"
 #include "command/dialog/dialog_commands.h"
 #include "command/dialog/dialog_run.h"
 #include "files/workspace/workspace.h"
@@ -32,7 +31,10 @@ void mInstallShellLinks() {
         const RecentFileSlots& slots = mRecentFilesInEffect();
         return std::vector<std::string>(slots.begin(), slots.end());
     };
-    l.showRecentFiles = [] { return mGetShowRecentFiles(); };
+    l.showRecentFiles = [] {
+        CmApplication* app = mGetApplication();
+        return app != nullptr && app->mShowRecentFiles();
+    };
     l.hasCurrentWorksheet = [] { return mGetCurrentWorksheet() != nullptr; };
     l.currentWorksheetName = [] {
         const CmWorksheet* current = mGetCurrentWorksheet();
@@ -44,8 +46,14 @@ void mInstallShellLinks() {
         CmSession& session = mSessionView();
         return session.lineCount() > 0 ? session.line(session.lineCount() - 1).text : std::string();
     };
-    l.currentDialogBoxPref = [] { return mDialogBoxPrefInEffect().mGetUseAllColumns(); };
-    l.setCurrentDialogBoxPref = [](bool on) { mDialogBoxPrefInEffect().mSetUseAllColumns(on); };
+    l.currentDialogBoxPref = [] {
+        CmApplication* app = mGetApplication();
+        return app != nullptr && app->mUseAllColumns();
+    };
+    l.setCurrentDialogBoxPref = [](bool on) {
+        if (CmApplication* app = mGetApplication())
+            app->mSetUseAllColumns(on);
+    };
     l.queueCommandText = [](INT4 slot, const std::string& text) { mQueueCommandText(slot, text); };
     l.busyFlag = [](INT4 request) { return mBusyFlag(request); };
     l.runDialogCommand = [](INT4 number) { return mRunDialogCommand(number) != 0; };

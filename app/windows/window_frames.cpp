@@ -4,8 +4,7 @@
 
 #include "base/cmstring.h"
 
-#include "app/preferences/pref_window_layout.h"
-#include "app/startup/app_object.h"
+#include "app/windows/application_object.h"
 #include "app/windows/data_window_clipboard.h"
 #include "app/windows/main_frame.h"
 #include "app/windows/menus.h"
@@ -152,7 +151,9 @@ public:
         host::Rect rect;
         // A data window not placed yet (by a project) opens where the window layout
         // preferences saved the data window.
-        if (!mGetFrameRect(static_cast<OwnerId>(grid), rect) && !mSavedWindowPlacement(kPlaceData, rect))
+        CmApplication* app = mGetApplication();
+        if (!mGetFrameRect(static_cast<OwnerId>(grid), rect) &&
+            (app == nullptr || !app->mSavedWindowPlacement(kPlaceData, rect)))
             return false;
         left = rect.left;
         top = rect.top;
@@ -167,7 +168,7 @@ public:
     }
 
     bool childPlacementSaved(uint32_t frame) override {
-        const CmApplication* app = mGetApplication();
+        CmApplication* app = mGetApplication();
         if (app == nullptr || frame == 0)
             return false;
         const auto frameOf = [](const host::app::View* view) -> uint32_t {
@@ -175,9 +176,9 @@ public:
         };
         host::Rect saved;
         if (frame == frameOf(app->m_pSessionView))
-            return mSavedWindowPlacement(kPlaceSession, saved);
+            return app->mSavedWindowPlacement(kPlaceSession, saved);
         if (frame == frameOf(app->m_pProjManView))
-            return mSavedWindowPlacement(kPlaceProjMan, saved);
+            return app->mSavedWindowPlacement(kPlaceProjMan, saved);
         return false;
     }
 

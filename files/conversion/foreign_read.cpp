@@ -7,7 +7,6 @@
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/io_binding.h"
 #include "files/conversion/worksheet_cell_converter.h"
-#include "files/workspace/workspace.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -95,11 +94,17 @@ std::string& projectItem() {
     return item;
 }
 
+ProjectWorksheetReader& projectWorksheetReader() {
+    static ProjectWorksheetReader reader = nullptr;
+    return reader;
+}
+
 bool convertPass(const char* path) {
     bool ok = false;
     if (!projectItem().empty()) {
-        ok = CmWorkSpace::mReadWorksheetFromProject(path, projectItem(), mReadCellCallback,
-                                                    mWorkingOpenOptions(), mPreviewInfo().bFirstPass);
+        const ProjectWorksheetReader reader = projectWorksheetReader();
+        ok = reader != nullptr &&
+             reader(path, projectItem(), mReadCellCallback, mWorkingOpenOptions(), mPreviewInfo().bFirstPass);
     } else {
         std::string name(path);
         name.push_back('\0');
@@ -557,4 +562,8 @@ bool mCheckMergeOverwrite(INT4 columns) {
     }
     state.i4ColumnOffset = kMaxColumns - columns;
     return true;
+}
+
+void mSetProjectWorksheetReader(ProjectWorksheetReader reader) {
+    projectWorksheetReader() = reader;
 }

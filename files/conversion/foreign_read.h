@@ -64,3 +64,10 @@ bool mCheckMergeOverwrite(INT4 columns);
 bool mConversionSizeRefused();
 // The row count the library announced in its size record.
 INT4 mAnnouncedRows();
+
+// What feeds a worksheet kept in a project (`item` of the project file `path`) cell by cell to
+// `read`, as a worksheet file is fed: the project file's reader (files/workspace/, above the
+// conversions), installed with the layer hooks. Until then a project's worksheet is not read.
+using ProjectWorksheetReader = bool (*)(const std::string& path, const std::string& item, EFILE_READ_FN read,
+                                        _EFILEOPTIONS& options, bool reportIgnored);
+void mSetProjectWorksheetReader(ProjectWorksheetReader reader);

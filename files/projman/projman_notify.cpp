@@ -1,7 +1,13 @@
 #include "files/projman/projman_notify.h"
 
+#include "files/projman/projman_browser.h"
+#include "files/projman/projman_frame.h"
 #include "files/projman/projman_hint.h"
+#include "files/projman/projman_root.h"
 #include "files/projman/projman_tree.h"
+#include "files/projman/related_docs.h"
+#include "files/projman/report_doc.h"
+#include "files/workspace/projman_hooks.h"
 #include "worksheet/change_notices.h"
 
 #include <algorithm>
@@ -190,4 +196,28 @@ bool mProjManExists() {
 
 void mProjManSetExists(bool exists) {
     s_exists = exists;
+}
+
+void mInstallProjManHooks() {
+    CmProjManHooks& hooks = mProjManHooks();
+    hooks.nameChanged = &mProjManNotifyProjectNameChanged;
+    hooks.descriptionChanged = &mProjManNotifyProjectDescriptionChanged;
+    hooks.commitEdits = &mProjManCommitEdits;
+    hooks.findBrowsedWindow = &mProjManFindBrowsedWindow;
+    hooks.frameWindow = []() -> host::WindowId {
+        const CmProjManFrame* frame = mProjManFrame();
+        return frame != nullptr ? frame->mGetWindow() : 0;
+    };
+    hooks.writeState = &mProjManWriteState;
+    hooks.readState = &mProjManReadState;
+    hooks.reportInOldForm = [] { return mGetReportDoc().mSaveReportInOldFormat(); };
+    hooks.writeReport = [](CmIStream& stream, bool oldForm) {
+        return oldForm ? mGetReportDoc().mWriteRtfStream(stream) : mGetReportDoc().mWriteRecord(stream);
+    };
+    hooks.readReport = [](CmIStream& stream, bool oldForm) {
+        return oldForm ? mGetReportDoc().mReadRtfStream(stream) : mGetReportDoc().mReadRecord(stream);
+    };
+    hooks.relatedDocCount = [] { return mGetRelatedDocs().mGetCount(); };
+    hooks.writeRelatedDocs = [](CmIStream& stream) { mGetRelatedDocs().mWrite(&stream); };
+    hooks.readRelatedDocs = [](CmIStream& stream) { mGetRelatedDocs().mRead(&stream); };
 }

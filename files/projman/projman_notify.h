@@ -41,6 +41,9 @@ void mProjManCommitEdits();
 // The project's name (hint 9) or its folder or description texts (hint 10) changed.
 void mProjManNotifyProjectNameChanged(const CmWorkSpace& project);
 void mProjManNotifyProjectDescriptionChanged(const CmWorkSpace& project);
+// Gives the project file (files/workspace/projman_hooks.h, below the project manager) what it keeps
+// of the project manager and what it tells it. Installed with the layer hooks.
+void mInstallProjManHooks();
 // Update hints sent since the last reset, by hint number.
 INT4 mProjManHintCount(INT4 hint);
 void mProjManResetHintCounts();

@@ -2,10 +2,7 @@
 // ("ProjmanSettings"), the report (the report record, or the older plain rich text) and the
 // related documents.
 #include "base/istream.h"
-#include "files/projman/projman_frame.h"
-#include "files/projman/projman_root.h"
-#include "files/projman/related_docs.h"
-#include "files/projman/report_doc.h"
+#include "files/workspace/projman_hooks.h"
 #include "files/workspace/window_parts.h"
 #include "files/workspace/workspace.h"
 #include "files/workspace/workspace_parts.h"
@@ -68,8 +65,8 @@ host::WindowId projManFrameWindow() {
     const CmPartWindowHooks& hooks = mPartWindowHooks();
     if (hooks.projectManagerFrame)
         return hooks.projectManagerFrame();
-    const CmProjManFrame* frame = mProjManFrame();
-    return frame != nullptr ? frame->mGetWindow() : 0;
+    const CmProjManHooks& projMan = mProjManHooks();
+    return projMan.frameWindow != nullptr ? projMan.frameWindow() : 0;
 }
 
 // The project manager's window: nothing is written but its entry, which keeps the frame's caption
@@ -102,11 +99,13 @@ protected:
     std::string mNewStorageName() const override { return "ProjmanSettings"; }
     int mWriteStream(CmIStream& stream, INT4) override {
         m_entry.level = 0;
-        mProjManWriteState(stream);
+        if (const CmProjManHooks& projMan = mProjManHooks(); projMan.writeState != nullptr)
+            projMan.writeState(stream);
         return 0;
     }
     int mReadStream(CmIStream& stream) override {
-        mProjManReadState(stream);
+        if (const CmProjManHooks& projMan = mProjManHooks(); projMan.readState != nullptr)
+            projMan.readState(stream);
         return 0;
     }
 };
@@ -114,7 +113,9 @@ protected:
 class CmReportPart : public CmOneStreamPart {
 public:
     CmReportPart(CmWorkSpace& ws, INT4 ordinal) : CmOneStreamPart(ws) {
-        m_entry.type = mGetReportDoc().mSaveReportInOldFormat() ? WSPART_REPORT_RTF : WSPART_REPORT;
+        const CmProjManHooks& projMan = mProjManHooks();
+        const bool oldForm = projMan.reportInOldForm != nullptr && projMan.reportInOldForm();
+        m_entry.type = oldForm ? WSPART_REPORT_RTF : WSPART_REPORT;
         m_entry.ordinal = ordinal;
         m_entry.title = "Report";
     }
@@ -123,16 +124,15 @@ public:
 protected:
     std::string mNewStorageName() const override { return mMakeStorageName("Report", m_entry.ordinal + 1); }
     int mWriteStream(CmIStream& stream, INT4 level) override {
-        if (m_entry.type == WSPART_REPORT_RTF) {
-            m_entry.level = 0;
-            return mGetReportDoc().mWriteRtfStream(stream);
-        }
-        m_entry.level = level;
-        return mGetReportDoc().mWriteRecord(stream);
+        const bool oldForm = m_entry.type == WSPART_REPORT_RTF;
+        m_entry.level = oldForm ? 0 : level;
+        const CmProjManHooks& projMan = mProjManHooks();
+        return projMan.writeReport != nullptr ? projMan.writeReport(stream, oldForm) : 0;
     }
     int mReadStream(CmIStream& stream) override {
-        return m_entry.type == WSPART_REPORT_RTF ? mGetReportDoc().mReadRtfStream(stream)
-                                                 : mGetReportDoc().mReadRecord(stream);
+        const CmProjManHooks& projMan = mProjManHooks();
+        return projMan.readReport != nullptr ? projMan.readReport(stream, m_entry.type == WSPART_REPORT_RTF)
+                                             : 0;
     }
 };
 
@@ -151,11 +151,13 @@ protected:
     }
     int mWriteStream(CmIStream& stream, INT4) override {
         m_entry.level = 0;
-        mGetRelatedDocs().mWrite(&stream);
+        if (const CmProjManHooks& projMan = mProjManHooks(); projMan.writeRelatedDocs != nullptr)
+            projMan.writeRelatedDocs(stream);
         return 0;
     }
     int mReadStream(CmIStream& stream) override {
-        mGetRelatedDocs().mRead(&stream);
+        if (const CmProjManHooks& projMan = mProjManHooks(); projMan.readRelatedDocs != nullptr)
+            projMan.readRelatedDocs(stream);
         return 0;
     }
 };

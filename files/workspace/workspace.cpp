@@ -6,12 +6,9 @@
 #include "base/istream.h"
 #include "command/dialog/dialog_memory.h"
 #include "files/conversion/worksheet_cell_converter.h"
-#include "files/projman/projman_browser.h"
-#include "files/projman/projman_notify.h"
-#include "files/projman/related_docs.h"
-#include "files/projman/report_doc.h"
 #include "files/worksheet_file/worksheet_probes.h"
 #include "files/workspace/graph_bindings.h"
+#include "files/workspace/projman_hooks.h"
 #include "files/workspace/window_parts.h"
 #include "files/workspace/workspace_parts.h"
 #include "graph/kit/graph_windows.h"
@@ -33,6 +30,17 @@
 CmWorkSpace* g_pWorkSpace = nullptr;
 
 namespace {
+
+// The project manager hears of the project's new name and description (files/workspace/projman_hooks.h).
+void tellNameChanged(const CmWorkSpace& project) {
+    if (const CmProjManHooks& projMan = mProjManHooks(); projMan.nameChanged != nullptr)
+        projMan.nameChanged(project);
+}
+
+void tellDescriptionChanged(const CmWorkSpace& project) {
+    if (const CmProjManHooks& projMan = mProjManHooks(); projMan.descriptionChanged != nullptr)
+        projMan.descriptionChanged(project);
+}
 
 constexpr const char* kIniFile = "KSX13.INI";
 constexpr const char* kSection = "Project";
@@ -191,7 +199,7 @@ void CmWorkSpace::mReset() {
     m_comments.clear();
     m_chosenItem.clear();
     m_saved = true;
-    mProjManNotifyProjectNameChanged(*this);
+    tellNameChanged(*this);
     mReadSaveSettings();
     mReadOpenSettings();
     bListWorksheets = bListGraphs = false;
@@ -230,7 +238,7 @@ void CmWorkSpace::mRecallDiskPath() const {
 INT4 CmWorkSpace::mSetFileName(const char* text) {
     const INT4 length = setText(m_fileName, text);
     if (text != nullptr)
-        mProjManNotifyProjectNameChanged(*this);
+        tellNameChanged(*this);
     return length;
 }
 
@@ -240,7 +248,7 @@ INT4 CmWorkSpace::mSetDirectory(const char* text) {
     m_directory = text;
     if (m_directory.back() != '/')
         m_directory += '/';
-    mProjManNotifyProjectDescriptionChanged(*this);
+    tellDescriptionChanged(*this);
     return static_cast<INT4>(m_directory.size());
 }
 
@@ -256,14 +264,14 @@ INT4 CmWorkSpace::mSetComments(const char* text) {
 INT4 CmWorkSpace::mSetChosenItem(const char* text) {
     const INT4 length = setText(m_chosenItem, text);
     if (text != nullptr)
-        mProjManNotifyProjectNameChanged(*this);
+        tellNameChanged(*this);
     return length;
 }
 
 INT4 CmWorkSpace::setDescription(std::string& field, const char* text) {
     const INT4 length = setText(field, text);
     if (text != nullptr)
-        mProjManNotifyProjectDescriptionChanged(*this);
+        tellDescriptionChanged(*this);
     return length;
 }
 
@@ -315,7 +323,8 @@ void CmWorkSpace::buildSaveParts(bool worksheetsOnly) {
         // The report is kept whether or not it holds text (only the related documents are left
         // out when there are none), so that every project has the same parts.
         m_parts.push_back(mMakeReportPart(*this, 0));
-        if (mGetRelatedDocs().mGetCount() > 0)
+        if (const CmProjManHooks& projMan = mProjManHooks();
+            projMan.relatedDocCount != nullptr && projMan.relatedDocCount() > 0)
             m_parts.push_back(mMakeDocumentsPart(*this, 0));
     }
     if (m_switches.saveDialogs && !g_DialogMemoryFile.empty())
@@ -402,7 +411,8 @@ int CmWorkSpace::mWrite(host::Storage* storage, INT4 level, bool worksheetsOnly)
         m_switches.saveSession = m_switches.saveGraphs = m_switches.saveDialogs = m_switches.saveProjMan =
             m_switches.saveUndo = false;
     storage->setClass(host::ClassId::fromText(kProjectClassId));
-    mProjManCommitEdits();
+    if (const CmProjManHooks& projMan = mProjManHooks(); projMan.commitEdits != nullptr)
+        projMan.commitEdits();
     buildSaveParts(worksheetsOnly);
     const int result = writeParts(storage, level);
     m_parts.clear();
@@ -476,7 +486,8 @@ int CmWorkSpace::mRead(host::Storage* storage) {
         mReportError(WSERR_READ_PROJECT);
     }
     m_parts.clear();
-    mProjManFindBrowsedWindow();
+    if (const CmProjManHooks& projMan = mProjManHooks(); projMan.findBrowsedWindow != nullptr)
+        projMan.findBrowsedWindow();
     return result;
 }
 

@@ -1,6 +1,7 @@
 #include "host/gdi/pdf_printer.h"
 
 #include "host/gdi/paper_size.h"
+#include "host/gfx/drawing_table.h"
 
 #include "host/sys/safe_file.h"
 #include "host/text/cp1252.h"
@@ -291,6 +292,12 @@ void PdfPrinter::abortDoc() {
     m_images.clear();
     m_steps.clear();
     m_vector = false;
+}
+
+// The vector document is drawn by the drawing module (host/gfx/drawing_table.h); without it, none.
+std::string vectorPdfDocument(const PdfVectorJob& job) {
+    const auto* module = gfx::detail::drawingModule();
+    return module != nullptr ? module->vectorPdf(job) : std::string();
 }
 
 } // namespace host::gdi

@@ -1,16 +1,69 @@
 // Measuring and picking: where a segment lies on its driver window, conversions between the
 // kit's coordinate spaces, text extents (the laid-out text's own advance), and the selection at a point or in
 // an area.
+#include "host/gfx/drawing_table.h"
 #include "host/gfx/gfx_state.h"
 #include "host/gfx/gfx_text.h"
+#include "host/sys/shared_library.h"
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <numbers>
 
+// Under the leak checker: fontconfig (which the drawing module's text layout starts) keeps its font
+// sets for the whole process and links parts of them by offsets rather than pointers, so the
+// checker cannot follow them and reports them as lost when the process ends. They are the
+// library's process-lifetime configuration, not our leaks. The checker reads the suppressions from
+// the program, not from a module: they stand beside the loading of the drawing module, which every
+// program that measures or draws text links.
+#if defined(__SANITIZE_ADDRESS__)
+#define KSX_LEAK_CHECKED 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KSX_LEAK_CHECKED 1
+#endif
+#endif
+#ifdef KSX_LEAK_CHECKED
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+#undef KSX_LEAK_CHECKED
+
 namespace host::gfx {
 namespace detail {
+
+namespace {
+
+constexpr int kNoDrawingModuleError = 503;
+
+const modules::DrawingServices kKitServices{
+    &report, &lower, &trim, &normName, &readReal, &resolve, &pathOf, &netValue, &localValue, &placementOf,
+};
+
+} // namespace
+
+const modules::DrawingModule* drawingModule() {
+    const LoadedModule module = loadProgramModule(modules::kDrawingModuleFile, modules::kDrawingModuleEntry,
+                                                  modules::kDrawingModuleVersion, &kKitServices);
+    if (module.table == nullptr) {
+        reportMissingModule("drawing", module.failure);
+        report(kNoDrawingModuleError, 2, "Pictures cannot be drawn: " + module.failure);
+    }
+    return static_cast<const modules::DrawingModule*>(module.table);
+}
+
+// The text's face and measure, which the drawing module's text layout gives.
+std::string textFace(const Seg* s) {
+    const auto* module = drawingModule();
+    return module != nullptr ? module->textFace(s) : std::string("Arial");
+}
+
+TextSize measureText(std::string_view face, std::string_view text) {
+    const auto* module = drawingModule();
+    return module != nullptr ? module->measureText(face, text) : TextSize();
+}
 
 namespace {
 // The driver segment a segment lies in: "/driver/<kind>/<name>" and below.

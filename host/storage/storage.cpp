@@ -5,6 +5,7 @@
 #include "host/storage/large_compound_file.h"
 #include "host/storage/storage_tree.h"
 #include "host/sys/safe_file.h"
+#include "host/sys/shared_library.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -17,10 +18,48 @@ namespace storage_detail {
 
 namespace {
 CompoundFormThresholds g_thresholds;
+
+// The compound-file module's table, loaded on the first call; null (reported once on the standard
+// error) when it cannot be loaded. Without the module such a file can be neither read nor written
+// (a read fault, an I/O error).
+const modules::CompoundModule* compoundModule() {
+    const LoadedModule module = loadProgramModule(modules::kCompoundModuleFile, modules::kCompoundModuleEntry,
+                                                  modules::kCompoundModuleVersion, nullptr);
+    if (module.table == nullptr)
+        reportMissingModule("compound-file", module.failure);
+    return static_cast<const modules::CompoundModule*>(module.table);
+}
+
+// What a compound file is written to when the module is missing: nothing; every step fails.
+class NoCompoundSink final : public CompoundSink {
+public:
+    void setRootClass(const ClassId&) override {}
+    bool startStream(const std::string&) override { return false; }
+    bool write(const void*, std::size_t) override { return false; }
+    int finish() override { return EIO; }
+    int failure() const override { return EIO; }
+};
 } // namespace
 
 bool needsLargeForm(uint64_t largest, uint64_t total) {
     return largest > g_thresholds.stream || total > g_thresholds.streams;
+}
+
+HRESULT readCompoundFile(const std::string& path, const std::shared_ptr<std::FILE>& file, bool leaveInFile,
+                         Node& root) {
+    const auto* module = compoundModule();
+    return module != nullptr ? module->readCompoundFile(path, file, leaveInFile, root) : STG_E_READFAULT;
+}
+
+int writeCompoundFile(const Node& root, int fd) {
+    const auto* module = compoundModule();
+    return module != nullptr ? module->writeCompoundFile(root, fd) : EIO;
+}
+
+std::unique_ptr<CompoundSink> newCompoundFileWriter(int fd) {
+    if (const auto* module = compoundModule())
+        return std::unique_ptr<CompoundSink>(module->newCompoundFileWriter(fd));
+    return std::make_unique<NoCompoundSink>();
 }
 
 } // namespace storage_detail

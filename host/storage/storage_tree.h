@@ -110,3 +110,24 @@ private:
 std::unique_ptr<CompoundSink> newCompoundFileWriter(int fd);
 
 } // namespace host::storage_detail
+
+// The compound-file module's table (libksx_compound.so, host/modules/compound_module.h), declared
+// beside its caller: the program's side of the three functions above (host/storage/storage.cpp)
+// loads the module on first use.
+namespace host::modules {
+
+inline constexpr const char* kCompoundModuleFile = "libksx_compound.so";
+inline constexpr const char* kCompoundModuleEntry = "ksxCompoundModule";
+// Changed whenever the table below changes.
+inline constexpr int kCompoundModuleVersion = 1;
+
+struct CompoundModule {
+    HRESULT(*readCompoundFile)
+    (const std::string& path, const std::shared_ptr<std::FILE>& file, bool leaveInFile,
+     storage_detail::Node& root);
+    int (*writeCompoundFile)(const storage_detail::Node& root, int fd);
+    // A new CompoundFileWriter, which the caller deletes.
+    storage_detail::CompoundSink* (*newCompoundFileWriter)(int fd);
+};
+
+} // namespace host::modules

@@ -1,6 +1,7 @@
 // The session window under a front end that offers a drawing surface: what the user types at the
 // prompt in the text, keys that are accelerators and what the view draws.
 #include "app/session/window_session.h"
+#include "app/startup/app_startup.h"
 #include "app/startup/engine_reset.h"
 #include "commands/command_registration.h"
 #include "graph/files/graph_export.h"
@@ -126,7 +127,7 @@ std::string runSession(CanvasFrontEnd& frontEnd) {
     mResetRunState(); // the close that ended an earlier session
     {
         const ksxtest::SessionFolder folder("ksx_wscanvas_");
-        mRunWindowSession("", frontEnd);
+        mRunWindowSession("", frontEnd, mProgramRun());
     }
     return frontEnd.text;
 }

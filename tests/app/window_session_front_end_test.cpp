@@ -1,4 +1,5 @@
 #include "app/session/window_session.h"
+#include "app/startup/app_startup.h"
 
 #include "host/gdi/color_dialog.h"
 #include "host/gdi/font_dialog.h"
@@ -77,7 +78,7 @@ TEST(WindowSessionFrontEndTest, TheScreenSizeAndTheFontDialogReachTheModel) {
     ProbeFrontEnd frontEnd;
     {
         const ksxtest::SessionFolder folder("ksx_wsfe_");
-        mRunWindowSession("", frontEnd);
+        mRunWindowSession("", frontEnd, mProgramRun());
     }
 
     EXPECT_EQ(frontEnd.screen.right - frontEnd.screen.left, 800);
@@ -159,7 +160,7 @@ TEST(WindowSessionFrontEndTest, TheShownModelessDialogsAreListedAndTheirPressesR
     ModelessProbe frontEnd;
     {
         const ksxtest::SessionFolder folder("ksx_wsml_");
-        mRunWindowSession("", frontEnd);
+        mRunWindowSession("", frontEnd, mProgramRun());
     }
 
     ASSERT_NE(frontEnd.shown, 0u);
@@ -212,7 +213,7 @@ TEST(WindowSessionFrontEndTest, FieldsTextsAndKeysReachTheDialogWithoutAPress) {
     DialogKeyProbe frontEnd;
     {
         const ksxtest::SessionFolder folder("ksx_wskey_");
-        mRunWindowSession("", frontEnd);
+        mRunWindowSession("", frontEnd, mProgramRun());
     }
 
     // The typed text with its change notice, and nothing pressed.

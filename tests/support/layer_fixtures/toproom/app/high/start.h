@@ -1,0 +1,3 @@
+#pragma once
+#include "app/hub.h"
+#include "app/low/frame.h"

@@ -1,0 +1,3 @@
+#pragma once
+#include "app/high/start.h"
+#include "app/low/frame.h"

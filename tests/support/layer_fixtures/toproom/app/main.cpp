@@ -1,0 +1,6 @@
+#include "app/high/start.h"
+#include "app/hub.h"
+
+int main() {
+    return 0;
+}
