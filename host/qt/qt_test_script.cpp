@@ -266,6 +266,29 @@ void TestScript::act(MainWindow& window, const QString& line) {
             }
             return;
         }
+        if (line.startsWith("#activate ")) {
+            // A click on the window of that title makes it the active window, its contents taking
+            // the focus (a worksheet's data window makes its worksheet current).
+            const QString title = line.mid(10).trimmed();
+            QMdiSubWindow* found = nullptr;
+            for (QMdiSubWindow* sub : window.childWindows())
+                if (sub->windowTitle() == title)
+                    found = sub;
+            if (found != nullptr) {
+                window.mdiArea()->setActiveSubWindow(found);
+                QWidget* target = found->widget();
+                target->setFocus(Qt::MouseFocusReason);
+                // The focus reaches the window's contents as a click gives it, also while the
+                // virtual display has no active window to deliver it.
+                if (QApplication::focusWidget() != target) {
+                    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+                    QApplication::sendEvent(target, &in);
+                }
+            } else {
+                std::fprintf(stderr, "no window to activate: %s\n", line.toLocal8Bit().constData());
+            }
+            return;
+        }
         if (line.startsWith("#graph tool ")) {
             // Button N (from 0, in the palette's order) of the graph tool palette pressed.
             const int wanted = line.mid(12).trimmed().toInt();

@@ -96,7 +96,8 @@
 // it ("GRAPH SIZE TITLE: window WxH, picture WxH"); "#graph tools" the tool palette's buttons
 // that show pressed ("TOOLS PRESSED ..."); "#graph close N" presses the close box of
 // graph window N; "#graph activate N" makes graph
-// window N the active window; "#graph tool N" presses button N (from 0) of the graph tool
+// window N the active window ("#activate TITLE" the window of that title, its contents taking
+// the focus); "#graph tool N" presses button N (from 0) of the graph tool
 // palette; "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu
 // X Y" click, double-click, drag or right-click in the newest graph window at points given in
 // percent of its width and height; "#graph keys SEQ" and "#grid keys
