@@ -80,7 +80,8 @@
 // by, whatever the program does then: during a "#wait", or while a command computes (as the
 // program takes the windows' messages then), e.g. "#later 300 #session keys Ctrl+C" before a
 // long command. "#session keys SEQ" presses a key combination in the session window and lets it
-// go, the keys held last ("Ctrl+Pause" is Ctrl+Break); "#session drag X0 Y0 X1 Y1" drags the left
+// go, the keys held last ("Ctrl+Pause" is Ctrl+Break); "#session type TEXT" types TEXT there a
+// key at a time; "#session drag X0 Y0 X1 Y1" drags the left
 // button across the session window's text (pixels; "alt" after them: with Alt held, "middle":
 // the middle button); "#session last" writes the session's last line that is not blank
 // to the windows file ("SESSION LAST ...").
