@@ -15,6 +15,8 @@
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
 #include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/yield_loop.h"
 #include "session/line_store.h"
 
 #include <cstdlib>
@@ -78,6 +80,11 @@ void CmSessionView::repaint() {
 }
 
 void CmSessionView::afterAction() {
+    // A refused edit's message (a line too long to join, a prompt that cannot be deleted) is
+    // shown at once, in a message box, as the user is typing at the prompt: left queued it would
+    // come out with the next command, whose run its error count would refuse.
+    if (!mIsCommandRunning() && !mInYieldLoop() && mHasQueuedMessages() != 0)
+        mShowQueuedMessagesInBoxes();
     repaint();
     if (m_surface)
         mSessionView().mUpdateCaret();
