@@ -90,9 +90,17 @@ bool CmHistory::mPrint(const std::vector<INT4>& selected) const {
 }
 
 bool CmHistory::mSaveAs(const std::vector<INT4>& selected) const {
+    // Nothing to save asks for no file.
+    const bool anySelected = std::any_of(selected.begin(), selected.end(),
+                                         [this](INT4 index) { return index >= 0 && index < mGetCount(); });
+    if (!anySelected && (!selected.empty() || mGetCount() == 0)) {
+        mQueueMessage(MSG_NO_LINES_TO_SAVE, ERROR_MSG);
+        return false;
+    }
     host::FileDialogRequest request;
     request.save = true;
-    request.filter = "Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
+    request.filter = "Text Files (*.TXT)|*.txt|List Files (*.LIS)|*.lis|Macro Files (*.MAC)|*.mac|"
+                     "Exec Files (*.KSX)|*.ksx|History Files (*.KSJ)|*.ksj|All Files (*.*)|*.*|";
     request.defaultExtension = "TXT";
     request.initialFolder = host::currentFolder();
     request.overwritePrompt = true;
