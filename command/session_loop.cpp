@@ -145,6 +145,9 @@ void mStartSession() {
 
 bool mRunSessionRound(INT4& done) {
     checkCancellation();
+    // (An exec file that a break or an error ended returns to the terminal here.)
+    if (mInputAtTerminal())
+        mCompleteDeferredSwitch();
     mResetForCommand(1);
     // The columns the last command changed take their automatic formats from their new values
     // (after the store check has made too-large values missing), with or without a data window:
@@ -219,11 +222,14 @@ bool mRunSessionRound(INT4& done) {
             }
         }
     }
-    // A worksheet switch made while the command ran moves its data now.
-    mCompleteDeferredSwitch();
     returnFreedMemory();
     if (S.bEndOfInput > 0)
         endOfInputFile(done);
+    // A worksheet the user made current while the command ran becomes the session's, its data
+    // moved now, once the command has ended with every exec file and macro it ran: until then
+    // their statements go on with the worksheet they began with.
+    if (mInputAtTerminal())
+        mCompleteDeferredSwitch();
     return done == 0;
 }
 

@@ -349,6 +349,22 @@ void mFormatMessageText(KsxMessage&, UINT4 id, CmString& text, std::initializer_
     text = formatText(id, Args(args));
 }
 
+void mShowQueuedMessagesInBoxes() {
+    KsxMessage& c = g_MessageCollector;
+    const UINT4 destination = c.destinationOverride;
+    c.destinationOverride = MSG_TO_BOX;
+    c.writing = true;
+    // Showing may queue further messages; the records shown are the ones queued now.
+    const std::vector<KsxMessageRecord> records = std::move(c.queue);
+    c.queue.clear();
+    for (const KsxMessageRecord& record : records)
+        showMessage(c, record);
+    c.shown = false;
+    c.writing = false;
+    c.destinationOverride = destination;
+    mClearMessages();
+}
+
 void mClearMessages() {
     KsxMessage& c = g_MessageCollector;
     c.errorCount = static_cast<INT4>(c.baseline);

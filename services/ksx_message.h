@@ -59,6 +59,9 @@ void mWriteMessage(const INT4& id, const INT4& severity);
 void mFlushMessages();
 // Writes every queued message without ending the command, then clears the collector.
 void mFlushMessagesKeepState();
+// Shows every queued message in a message box of its own, then clears the collector as
+// mClearMessages does (messages of the user's editing while no command runs).
+void mShowQueuedMessagesInBoxes();
 // Counts back to the baseline, nothing queued or raised, the queue emptied.
 void mClearMessages();
 INT4 mGetErrorCount();

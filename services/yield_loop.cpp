@@ -16,6 +16,7 @@ struct YieldState {
 
 YieldState g_yield;
 MessagePump g_pump = nullptr;
+YieldKeeper g_keeper;
 
 // Milliseconds of a monotonic clock, wrapping like a 32-bit tick counter.
 UINT4 tickCount() {
@@ -35,9 +36,16 @@ void mYieldLoop() {
         return;
     g_yield.lastPump = now;
     g_yield.pumpedOnce = true;
+    const std::uintptr_t kept = g_keeper.remember != nullptr ? g_keeper.remember() : 0;
+    // A pump inside a message that a pump dispatches leaves the restoring to the outer one.
+    const bool outer = !g_yield.inYield;
     g_yield.inYield = true;
     g_pump();
-    g_yield.inYield = false;
+    if (outer) {
+        g_yield.inYield = false;
+        if (g_keeper.restore != nullptr)
+            g_keeper.restore(kept);
+    }
 }
 
 bool mInYieldLoop() {
@@ -66,6 +74,10 @@ bool mIsCommandRunning() {
 
 void mSetMessagePump(MessagePump pump) {
     g_pump = pump;
+}
+
+void mSetYieldKeeper(YieldKeeper keeper) {
+    g_keeper = keeper;
 }
 
 void mResetYieldLoop() {

@@ -6,6 +6,8 @@
 #pragma once
 #include "base/types.h"
 
+#include <cstdint>
+
 // Takes the messages already queued for the program's windows and dispatches them; it never
 // waits. The window layer or the console installs it.
 using MessagePump = void (*)();
@@ -25,5 +27,16 @@ bool mIsCommandRunning();
 
 // Installs the message pump (null: none).
 void mSetMessagePump(MessagePump pump);
-// Yielding on, no pump done yet, flags clear (program start; tests). Keeps the installed pump.
+
+// What the messages of a pump must not change for the command that yields: before each pump the
+// keeper remembers the command's current worksheet (a token), after it makes that worksheet
+// current again when it is still open. A click on another worksheet's window meanwhile is the
+// user's choice for after the command. Installed at start-up (null: nothing kept).
+struct YieldKeeper {
+    std::uintptr_t (*remember)() = nullptr;
+    void (*restore)(std::uintptr_t token) = nullptr;
+};
+void mSetYieldKeeper(YieldKeeper keeper);
+// Yielding on, no pump done yet, flags clear (program start; tests). Keeps the installed pump
+// and keeper.
 void mResetYieldLoop();

@@ -8,6 +8,7 @@
 #include "host/win/window.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
+#include "services/yield_loop.h"
 #include "session/history.h"
 
 #include <algorithm>
@@ -90,14 +91,32 @@ bool CmHistory::mPrint(const std::vector<INT4>& selected) const {
 }
 
 bool CmHistory::mSaveAs(const std::vector<INT4>& selected) const {
+    // The user saves while no command runs: what goes wrong is shown at once in a box, as queued
+    // for the session it would come out with the next command and refuse it.
+    const bool queuedBefore = mHasQueuedMessages() != 0;
+    const auto showNow = [queuedBefore] {
+        if (!queuedBefore && !mIsCommandRunning())
+            mShowQueuedMessagesInBoxes();
+    };
+    // Nothing to save asks for no file.
+    const bool anySelected = std::any_of(selected.begin(), selected.end(),
+                                         [this](INT4 index) { return index >= 0 && index < mGetCount(); });
+    if (!anySelected && (!selected.empty() || mGetCount() == 0)) {
+        mQueueMessage(MSG_NO_LINES_TO_SAVE, ERROR_MSG);
+        showNow();
+        return false;
+    }
     host::FileDialogRequest request;
     request.save = true;
-    request.filter = "Text Files (*.TXT)|*.TXT|All Files (*.*)|*.*|";
+    request.filter = "Text Files (*.TXT)|*.txt|List Files (*.LIS)|*.lis|Macro Files (*.MAC)|*.mac|"
+                     "Exec Files (*.KSX)|*.ksx|History Files (*.KSJ)|*.ksj|All Files (*.*)|*.*|";
     request.defaultExtension = "TXT";
     request.initialFolder = host::currentFolder();
     request.overwritePrompt = true;
     const std::optional<std::string> chosen = host::showFileDialog(request);
-    return chosen && mSaveToFile(selected, *chosen);
+    const bool saved = chosen && mSaveToFile(selected, *chosen);
+    showNow();
+    return saved;
 }
 
 void CmHistory::showInListPane() const {

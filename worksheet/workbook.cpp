@@ -209,13 +209,18 @@ bool CmWorkBook::mSetCurrentWorksheet(OwnerId owner, bool quiet) {
     if (old != nullptr && old->mGetOwner() == owner) {
         if (quiet)
             return true;
+        const OwnerId oldUser = hUserCurrent;
         hUserCurrent = owner;
         if (inYield) {
-            // Back to the worksheet whose data never left the store.
-            mShowCurrentWorksheetInStatusBar();
+            // Back to the worksheet whose data never left the store (the command's own, made
+            // current again after the pump that chose another).
             pDeferred = nullptr;
             if (pStoreHolder == old)
                 pStoreHolder = nullptr;
+            if (oldUser != owner)
+                writeCaptions(mFind(oldUser));
+            else
+                mShowCurrentWorksheetInStatusBar();
         }
         return true;
     }
@@ -321,6 +326,17 @@ bool CmWorkBook::mCompleteDeferredSwitch() {
     else
         mSetCurrentWorksheet(target->mGetOwner(), false);
     return true;
+}
+
+void CmWorkBook::mRestoreAfterYield(const CmWorksheet* remembered) {
+    if (remembered == nullptr || g_pCurrentWorksheet == remembered || bSwitchRun)
+        return;
+    // A worksheet closed during the pump is not made current again.
+    for (const std::unique_ptr<CmWorksheet>& worksheet : worksheets_)
+        if (worksheet.get() == remembered) {
+            g_pCurrentWorksheet = worksheet.get();
+            return;
+        }
 }
 
 bool CmWorkBook::mBeginSwitchRun() {

@@ -38,9 +38,13 @@ public:
     bool mSetCurrentWorksheet(OwnerId owner, bool quiet);
     // Push makes the owner's worksheet temporarily current; pop restores the one below.
     bool mSetTempCurrent(OwnerId owner, bool push);
-    // Finishes a switch made inside the yield loop; the session loop calls it after every
-    // command.
+    // Finishes a switch made inside the yield loop; the session loop calls it once a command
+    // and the exec files and macros it ran have ended.
     bool mCompleteDeferredSwitch();
+    // After a pump of the yield loop: the worksheet current before it (`remembered`) is current
+    // again when it is still open, so that the command goes on with the worksheet it began with;
+    // a switch the user made meanwhile stays deferred until the command ends. No data moves.
+    void mRestoreAfterYield(const CmWorksheet* remembered);
     // A run of switches of which only the last worksheet stays current (a project's worksheets
     // read and activated in turn): between these two calls every current worksheet, the one
     // current when the run begins too, keeps its data in its objects, where its variables are

@@ -11,10 +11,12 @@
 #include "graph/files/brushing_reset.h"
 #include "graphdoc/graph_doc.h"
 #include "host/win/msgbox.h"
+#include "services/yield_loop.h"
 #include "worksheet/change_notices.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/window/column_changes.h"
 #include "worksheet/window/worksheet_view.h"
+#include "worksheet/workbook.h"
 
 void mInstallWorksheetListeners() {
     // Each listener is added once however often this runs.
@@ -35,6 +37,14 @@ void mInstallWorksheetListeners() {
     mSetGridRefusalHook([](const std::string& message) {
         host::showMessageBox(0, message, "Data Window", host::MB_OK | host::MB_ICONEXCLAMATION);
     });
+
+    // A command that yields goes on with the worksheet it was working on, whatever window the
+    // user activated meanwhile.
+    mSetYieldKeeper({.remember = [] { return reinterpret_cast<std::uintptr_t>(g_pCurrentWorksheet); },
+                     .restore =
+                         [](std::uintptr_t token) {
+                             mGetWorkBook().mRestoreAfterYield(reinterpret_cast<const CmWorksheet*>(token));
+                         }});
 
     // Without the application object (no windows, no graph in layout mode) the engine may restart.
     mSetEngineRestartHooks({.mayRestart =

@@ -15,6 +15,8 @@
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
 #include "services/engine_support.h"
+#include "services/ksx_message.h"
+#include "services/yield_loop.h"
 #include "session/line_store.h"
 
 #include <cstdlib>
@@ -75,6 +77,15 @@ void CmSessionView::repaint() {
     if (frame() && showState(frame()->window()) == ShowState::Minimized)
         return;
     mSessionView().mPaint();
+}
+
+void CmSessionView::showEditMessages(bool queuedBefore) {
+    // A refused edit's message (a line too long to join, a prompt that cannot be deleted) is
+    // shown at once, in a message box, as the user is typing at the prompt: left queued it would
+    // come out with the next command, whose run its error count would refuse. Messages queued
+    // before the edit (a dialog's notes for the session) stay for the next command.
+    if (!queuedBefore && !mIsCommandRunning() && !mInYieldLoop() && mHasQueuedMessages() != 0)
+        mShowQueuedMessagesInBoxes();
 }
 
 void CmSessionView::afterAction() {
@@ -283,10 +294,13 @@ LRESULT CmSessionView::windowProc(const Message& m) {
             return 0;
         afterAction();
         return defWindowProc(m);
-    case WM_CHAR:
+    case WM_CHAR: {
+        const bool queuedBefore = mHasQueuedMessages() != 0;
         session.mOnChar(static_cast<unsigned char>(m.wParam), isKeyDown(VK_CONTROL));
+        showEditMessages(queuedBefore);
         afterAction();
         return 0;
+    }
     case WM_MOUSEWHEEL:
         session.mOnWheel(static_cast<int16_t>((m.wParam >> 16) & 0xFFFF), mGetWheelScrollLines(false));
         afterAction();

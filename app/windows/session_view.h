@@ -81,6 +81,9 @@ private:
     void onMouseMove(const host::Message& message);
     void dragOutside(int x, int y);
     void afterAction();
+    // Shows in message boxes what an edit of the session queued while no command runs, unless
+    // messages were queued before it (`queuedBefore`).
+    void showEditMessages(bool queuedBefore);
 
     host::gdi::Surface* m_surface = nullptr;
     host::AccelHandle m_accel = 0;

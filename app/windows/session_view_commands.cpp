@@ -14,6 +14,7 @@
 #include "host/gdi/surface.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "services/ksx_message.h"
 #include "session/line_store.h"
 
 using namespace host;
@@ -158,7 +159,8 @@ bool CmSessionView::onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) {
                                       state.enabled ? 5911 : 5909);
         }
         return true;
-    case CmdCode::Command:
+    case CmdCode::Command: {
+        const bool queuedBefore = mHasQueuedMessages() != 0;
         if (id == ID_FIND)
             mOpenSessionFindDialog();
         else if (id == ID_REPLACE)
@@ -179,8 +181,10 @@ bool CmSessionView::onCmdMsg(uint32_t id, CmdCode code, CommandUI* ui) {
             if (helpTitle != nullptr)
                 ClearDialogHelp();
         }
+        showEditMessages(queuedBefore);
         afterAction();
         return true;
+    }
     }
     return false;
 }

@@ -301,6 +301,29 @@ void TestScript::act(MainWindow& window, const QString& line) {
             }
             return;
         }
+        if (line.startsWith("#activate ")) {
+            // A click on the window of that title makes it the active window, its contents taking
+            // the focus (a worksheet's data window makes its worksheet current).
+            const QString title = line.mid(10).trimmed();
+            QMdiSubWindow* found = nullptr;
+            for (QMdiSubWindow* sub : window.childWindows())
+                if (sub->windowTitle() == title)
+                    found = sub;
+            if (found != nullptr) {
+                window.mdiArea()->setActiveSubWindow(found);
+                QWidget* target = found->widget();
+                target->setFocus(Qt::MouseFocusReason);
+                // The focus reaches the window's contents as a click gives it, also while the
+                // virtual display has no active window to deliver it.
+                if (QApplication::focusWidget() != target) {
+                    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+                    QApplication::sendEvent(target, &in);
+                }
+            } else {
+                std::fprintf(stderr, "no window to activate: %s\n", line.toLocal8Bit().constData());
+            }
+            return;
+        }
         if (line.startsWith("#graph tool ")) {
             // Button N (from 0, in the palette's order) of the graph tool palette pressed.
             const int wanted = line.mid(12).trimmed().toInt();
@@ -706,10 +729,36 @@ void TestScript::act(MainWindow& window, const QString& line) {
                 return;
             const QKeyCombination combination = sequence[0];
             Qt::KeyboardModifiers held = combination.keyboardModifiers();
+            // The text the display server's keyboard gives the key (Backspace "\b", Tab "\t",
+            // Escape "\x1b", a letter or digit itself) when neither Ctrl nor Alt is held.
+            QString text;
+            if ((held & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+                switch (combination.key()) {
+                case Qt::Key_Backspace:
+                    text = "\b";
+                    break;
+                case Qt::Key_Tab:
+                    text = "\t";
+                    break;
+                case Qt::Key_Escape:
+                    text = "\x1b";
+                    break;
+                case Qt::Key_Return:
+                case Qt::Key_Enter:
+                    text = "\r";
+                    break;
+                default:
+                    if (combination.key() >= Qt::Key_Space && combination.key() <= Qt::Key_AsciiTilde) {
+                        const QChar c(static_cast<char16_t>(combination.key()));
+                        text = (held & Qt::ShiftModifier) != 0 ? QString(c) : QString(c).toLower();
+                    }
+                    break;
+                }
+            }
             canvas->setFocus();
-            QKeyEvent press(QEvent::KeyPress, combination.key(), held);
+            QKeyEvent press(QEvent::KeyPress, combination.key(), held, text);
             QApplication::sendEvent(canvas, &press);
-            QKeyEvent release(QEvent::KeyRelease, combination.key(), held);
+            QKeyEvent release(QEvent::KeyRelease, combination.key(), held, text);
             QApplication::sendEvent(canvas, &release);
             for (const auto& [modifier, key] : {std::pair{Qt::ShiftModifier, Qt::Key_Shift},
                                                 {Qt::ControlModifier, Qt::Key_Control},
@@ -719,6 +768,21 @@ void TestScript::act(MainWindow& window, const QString& line) {
                     QKeyEvent up(QEvent::KeyRelease, key, held);
                     QApplication::sendEvent(canvas, &up);
                 }
+            return;
+        }
+        if (line.startsWith("#session type ")) {
+            // "#session type TEXT": each character typed into the session window, a key pressed
+            // and let go, where its caret is.
+            QWidget* canvas = window.session()->canvas();
+            canvas->setFocus();
+            for (const QChar c : line.mid(14)) {
+                const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+                const Qt::KeyboardModifiers held = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+                QKeyEvent press(QEvent::KeyPress, key, held, QString(c));
+                QApplication::sendEvent(canvas, &press);
+                QKeyEvent release(QEvent::KeyRelease, key, held, QString(c));
+                QApplication::sendEvent(canvas, &release);
+            }
             return;
         }
         if (line.startsWith("#session drag ")) {

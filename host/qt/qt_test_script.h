@@ -80,7 +80,8 @@
 // by, whatever the program does then: during a "#wait", or while a command computes (as the
 // program takes the windows' messages then), e.g. "#later 300 #session keys Ctrl+C" before a
 // long command. "#session keys SEQ" presses a key combination in the session window and lets it
-// go, the keys held last ("Ctrl+Pause" is Ctrl+Break); "#session drag X0 Y0 X1 Y1" drags the left
+// go, the keys held last ("Ctrl+Pause" is Ctrl+Break); "#session type TEXT" types TEXT there a
+// key at a time; "#session drag X0 Y0 X1 Y1" drags the left
 // button across the session window's text (pixels; "alt" after them: with Alt held, "middle":
 // the middle button); "#session last" writes the session's last line that is not blank
 // to the windows file ("SESSION LAST ...").
@@ -96,7 +97,8 @@
 // it ("GRAPH SIZE TITLE: window WxH, picture WxH"); "#graph tools" the tool palette's buttons
 // that show pressed ("TOOLS PRESSED ..."); "#graph close N" presses the close box of
 // graph window N; "#graph activate N" makes graph
-// window N the active window; "#graph tool N" presses button N (from 0) of the graph tool
+// window N the active window ("#activate TITLE" the window of that title, its contents taking
+// the focus); "#graph tool N" presses button N (from 0) of the graph tool
 // palette; "#graph click X Y", "#graph dblclick X Y", "#graph drag X0 Y0 X1 Y1" and "#graph menu
 // X Y" click, double-click, drag or right-click in the newest graph window at points given in
 // percent of its width and height; "#graph keys SEQ" and "#grid keys

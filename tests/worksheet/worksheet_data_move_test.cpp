@@ -180,10 +180,14 @@ TEST_F(WorksheetDataMoveTest, ASwitchDuringACommandMovesTheDataAfterIt) {
     mYieldLoop();
     mSetMessagePump(nullptr);
     ASSERT_TRUE(switched);
-    // Current for the user at once; the data has not moved.
-    EXPECT_EQ(mCGetCurrentWorksheetHandle(), 2u);
+    // Current for the user at once; the data has not moved, and the command goes on with its
+    // own worksheet.
+    EXPECT_EQ(mGetWorkBook().mGetUserCurrent(), 2u);
+    EXPECT_EQ(mCGetCurrentWorksheetHandle(), 1u);
     EXPECT_EQ(mGetWorkBook().mGetDeferredWorksheet(), mFindWorksheet(2));
     EXPECT_TRUE(mFindWorksheet(1)->mHasAnyMark());
+    ASSERT_TRUE(mSetNumericCell(1, 3, 66.0)); // written by the command after it yielded
+    EXPECT_EQ(mGetNumericCell(1, 2), 102.0);
 
     ASSERT_TRUE(mCompleteDeferredSwitch());
     EXPECT_EQ(mGetWorkBook().mGetDeferredWorksheet(), nullptr);
@@ -192,7 +196,23 @@ TEST_F(WorksheetDataMoveTest, ASwitchDuringACommandMovesTheDataAfterIt) {
     ASSERT_TRUE(mSetCurrentWorksheet(1));
     EXPECT_EQ(mGetNumericCell(1, 1), 55.0);
     EXPECT_EQ(mGetNumericCell(1, 2), 102.0);
+    EXPECT_EQ(mGetNumericCell(1, 3), 66.0);
     EXPECT_EQ(text(2, 3), "a longer text of several cells");
+}
+
+TEST_F(WorksheetDataMoveTest, AWorksheetClosedDuringAPumpIsNotMadeCurrentAgain) {
+    fillTwoWorksheets();
+    ASSERT_TRUE(mSetCurrentWorksheet(1));
+    mSetMessagePump([] {
+        mSetCurrentWorksheet(2);
+        mGetWorkBook().mRemoveWorksheet(1);
+    });
+    mYieldLoop();
+    mSetMessagePump(nullptr);
+    EXPECT_EQ(mFindWorksheet(1), nullptr);
+    EXPECT_EQ(mCGetCurrentWorksheetHandle(), 2u);
+    ASSERT_TRUE(mCompleteDeferredSwitch());
+    expectCurrentHolds(200);
 }
 
 TEST_F(WorksheetDataMoveTest, ARunOfSwitchesMovesOnlyTheLastWorksheetIntoTheStore) {
