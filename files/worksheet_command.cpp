@@ -87,8 +87,15 @@ bool mCloseWorksheetWindow(CmWorksheet& worksheet, bool ask) {
             reportNotClosed(worksheet);
             return false;
         }
+        const OwnerId owner = worksheet.mGetOwner();
         if (askToSave(worksheet) == host::IDCANCEL)
             return false;
+        // The windows ran while the Save dialog was up: the worksheet may have gone meanwhile.
+        CmWorksheet* still = mFindWorksheet(owner);
+        if (still == nullptr)
+            return true;
+        mCloseWorksheetWindowNoPrompt(*still);
+        return true;
     }
     mCloseWorksheetWindowNoPrompt(worksheet);
     return true;

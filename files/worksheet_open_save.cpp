@@ -252,7 +252,9 @@ void retitleCurrent(const std::string& chosen) {
 }
 
 // Save Worksheet As from the menu: the name and type come from the Save dialog.
-bool saveNameFromDialog(std::string& path, FILETYPES& type) {
+// False when no name was chosen; `cancelled` is set when the user cancelled the dialog or gave
+// it no name.
+bool saveNameFromDialog(std::string& path, FILETYPES& type, bool& cancelled) {
     const ConversionLibrary& lib = mIOLibrary();
     std::string filter;
     if (!lib.EFileGetSupportedFileSaveTypeList(mIOHandle(), &filter, false)) {
@@ -263,8 +265,10 @@ bool saveNameFromDialog(std::string& path, FILETYPES& type) {
     const CmWorksheet* current = mGetCurrentWorksheet();
     path = current && !current->mGetFileName().str().empty() ? current->mGetFileName().str() : "KESTRIX";
     int index = 1;
-    if (!mShowSaveFileDialog(CmString(10047).str(), filter, path, index) || path.empty())
+    if (!mShowSaveFileDialog(CmString(10047).str(), filter, path, index) || path.empty()) {
+        cancelled = true;
         return false;
+    }
     type = mSaveChosenType();
     return true;
 }
@@ -319,7 +323,10 @@ bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source) {
     return ok;
 }
 
-bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
+bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct, bool* cancelled) {
+    bool dialogCancelled = false;
+    if (cancelled != nullptr)
+        *cancelled = false;
     mClearRunTimeErrors();
     if (!mBindConversionLibrary())
         return false;
@@ -331,7 +338,9 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct) {
     FILETYPES type = FILE_KSW;
     if (source) {
         source->mFillSaveOptions(options, path, type);
-    } else if (!saveNameFromDialog(path, type)) {
+    } else if (!saveNameFromDialog(path, type, dialogCancelled)) {
+        if (cancelled != nullptr)
+            *cancelled = dialogCancelled;
         endCommand();
         return false;
     }

@@ -10,8 +10,9 @@ class CmSaveFileOptions;
 
 // True when a file was opened or merged.
 bool mOpenWorksheetDialog(bool direct, CmOpenFileOptions* source);
-// True when saved.
-bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct);
+// True when saved. `cancelled`, when given, tells whether the user cancelled the Save dialog
+// (or gave it no name), as against a save that failed.
+bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct, bool* cancelled = nullptr);
 // An open worksheet titled `title` is read again only when the user says so (No is the
 // default): it becomes current and loses its variables and changed marks, and `reopened` is
 // set. True when no such worksheet is open or the user said Yes; false for No.

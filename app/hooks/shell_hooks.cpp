@@ -45,7 +45,12 @@ void mInstallShellHooks() {
     // queued as a SAVE command, or at once (`saveArg` 1) when the worksheet goes away right after
     // the question (a queued SAVE would then save whatever worksheet is current by the time it runs).
     CmSavePromptHooks prompts;
-    prompts.saveWorksheetAs = [](int saveArg) { return mSaveWorksheetAs(nullptr, saveArg == 1); };
+    prompts.saveWorksheetAs = [](int saveArg) {
+        bool cancelled = false;
+        if (mSaveWorksheetAs(nullptr, saveArg == 1, &cancelled))
+            return CmSaveOutcome::saved;
+        return cancelled ? CmSaveOutcome::cancelled : CmSaveOutcome::failed;
+    };
     prompts.projectFileName = [] { return mGetWorkSpace().mGetFileName(); };
     mSetSavePromptHooks(std::move(prompts));
     // Printing the session shows the print abort window and stops when it is cancelled.

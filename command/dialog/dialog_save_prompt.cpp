@@ -55,7 +55,7 @@ void mSetSavePromptHooks(CmSavePromptHooks h) {
 }
 
 bool mSaveWorksheetWithPromptService(int saveArg) {
-    return hooks().saveWorksheetAs && hooks().saveWorksheetAs(saveArg);
+    return hooks().saveWorksheetAs && hooks().saveWorksheetAs(saveArg) == CmSaveOutcome::saved;
 }
 
 int mPromptSaveWorksheet(int saveArg, bool askRemoval, bool useListBox, bool askWhenModified,
@@ -85,8 +85,12 @@ int mPromptSaveWorksheet(int saveArg, bool askRemoval, bool useListBox, bool ask
             // Without a save service nothing can be saved: as Cancel.
             if (!hooks().saveWorksheetAs)
                 return host::IDCANCEL;
-            if (hooks().saveWorksheetAs(saveArg))
+            const CmSaveOutcome saved = hooks().saveWorksheetAs(saveArg);
+            if (saved == CmSaveOutcome::saved)
                 return 1;
+            // The user who cancels the Save dialog takes back the Yes: nothing is asked again.
+            if (saved == CmSaveOutcome::cancelled)
+                return host::IDCANCEL;
             continue;
         }
         if (answer == host::IDNO) {

@@ -7,9 +7,13 @@
 #include <functional>
 #include <string>
 
+// What one save under a chosen name came to: saved, not saved (the file could not be written or
+// the save was refused), or cancelled by the user in the Save dialog.
+enum class CmSaveOutcome { saved, failed, cancelled };
+
 struct CmSavePromptHooks {
-    // Saves the current worksheet under a chosen name (`saveArg` handed on); false when not saved.
-    std::function<bool(int saveArg)> saveWorksheetAs;
+    // Saves the current worksheet under a chosen name (`saveArg` handed on).
+    std::function<CmSaveOutcome(int saveArg)> saveWorksheetAs;
     // The project's file name without folder ("" when never saved).
     std::function<std::string()> projectFileName;
 };
@@ -27,7 +31,8 @@ inline constexpr int kNoToAllAnswer = 5211;
 // is set and it holds variables, or when it holds data and is not untouched; otherwise "Save
 // changes to '<title>'?" when it is modified; nothing (1) when neither applies. (`useListBox`,
 // the several-worksheets form with "No to All", is asked as a plain message box.) Yes saves (asking
-// again after a failed save) and gives 1; No clears the modified mark and gives 7; Cancel 2.
+// again after a failed save) and gives 1; No clears the modified mark and gives 7; Cancel 2. A Save
+// dialog cancelled after Yes is the user's Cancel: 2, with no second question.
 // With `quietWhenUntouched`, an untouched worksheet answers No to the removal question unasked.
 int mPromptSaveWorksheet(int saveArg, bool askRemoval, bool useListBox, bool askWhenModified,
                          bool askWhenNotEmpty, bool quietWhenUntouched);

@@ -12,6 +12,7 @@
 #include "worksheet/worksheet.h"
 
 #include <deque>
+#include <functional>
 
 namespace {
 
@@ -27,10 +28,12 @@ protected:
         CmSavePromptHooks hooks;
         hooks.saveWorksheetAs = [this](int) {
             savedWhileCurrent.push_back(mGetCurrentWorksheet()->mGetOwner());
-            const bool ok = saves.empty() ? false : saves.front();
+            if (whileSaving)
+                whileSaving();
+            const CmSaveOutcome outcome = saves.empty() ? CmSaveOutcome::failed : saves.front();
             if (!saves.empty())
                 saves.pop_front();
-            return ok;
+            return outcome;
         };
         mSetSavePromptHooks(std::move(hooks));
     }
@@ -40,7 +43,8 @@ protected:
         FileSessionFixture::TearDown();
     }
     OwnerId first = 0, second = 0;
-    std::deque<bool> saves;                 // what each save attempt gives
+    std::deque<CmSaveOutcome> saves;        // what each save attempt gives
+    std::function<void()> whileSaving;      // what happens while the Save dialog is up
     std::vector<OwnerId> savedWhileCurrent; // the current worksheet at each attempt
 };
 
@@ -50,7 +54,7 @@ TEST_F(WorksheetCloseTest, TheSaveQuestionDecidesWhetherAChangedWorksheetCloses)
         bool changed;
         bool questionsShown;
         std::vector<int> answers;
-        std::deque<bool> saves;
+        std::deque<CmSaveOutcome> saves;
         bool closed;
         std::size_t boxes;
         std::size_t saveAttempts;
@@ -59,8 +63,32 @@ TEST_F(WorksheetCloseTest, TheSaveQuestionDecidesWhetherAChangedWorksheetCloses)
         {"unchanged closes unasked", false, true, {}, {}, true, 0, 0},
         {"no closes unsaved", true, true, {host::IDNO}, {}, true, 1, 0},
         {"cancel keeps", true, true, {host::IDCANCEL}, {}, false, 1, 0},
-        {"yes saves then closes", true, true, {host::IDYES}, {true}, true, 1, 1},
-        {"a cancelled save asks again", true, true, {host::IDYES, host::IDCANCEL}, {false}, false, 2, 1},
+        {"yes saves then closes", true, true, {host::IDYES}, {CmSaveOutcome::saved}, true, 1, 1},
+        {"a failed save asks again",
+         true,
+         true,
+         {host::IDYES, host::IDCANCEL},
+         {CmSaveOutcome::failed},
+         false,
+         2,
+         1},
+        {"a failed save, then no",
+         true,
+         true,
+         {host::IDYES, host::IDNO},
+         {CmSaveOutcome::failed},
+         true,
+         2,
+         1},
+        // Cancel in the Save dialog takes back the Yes: the worksheet stays, nothing is asked again.
+        {"a cancelled save dialog keeps it",
+         true,
+         true,
+         {host::IDYES, host::IDYES},
+         {CmSaveOutcome::cancelled},
+         false,
+         1,
+         1},
         {"console keeps a changed one", true, false, {}, {}, false, 0, 0},
         {"console closes an unchanged one", false, false, {}, {}, true, 0, 0},
     };
@@ -98,6 +126,26 @@ TEST_F(WorksheetCloseTest, TheSaveQuestionDecidesWhetherAChangedWorksheetCloses)
         else
             EXPECT_EQ(said.find("ERROR"), std::string::npos) << c.name << "\n" << said;
     }
+}
+
+TEST_F(WorksheetCloseTest, AWorksheetClosedWhileItsSaveDialogIsUpIsNotClosedAgain) {
+    // The windows keep running while the Save dialog is up: the worksheet may be gone when the
+    // save returns.
+    mSetWorkQuestionsAnswered(true);
+    ksxtest::BoxRecorder boxes;
+    boxes.answers = {host::IDYES};
+    CmWorksheet& asked = *mFindWorksheet(second);
+    asked.mSetUntouched(false);
+    asked.mSetChanged(true);
+    whileSaving = [this] {
+        mCloseWorksheetWindowNoPrompt(*mFindWorksheet(second));
+        whileSaving = {};
+    };
+    saves = {CmSaveOutcome::saved};
+    EXPECT_TRUE(mCloseWorksheetWindow(asked, true));
+    EXPECT_FALSE(mIsWorksheetOpen(second));
+    ASSERT_NE(mGetCurrentWorksheet(), nullptr);
+    EXPECT_EQ(mGetCurrentWorksheet()->mGetOwner(), first);
 }
 
 TEST_F(WorksheetCloseTest, ClosingTheCurrentOrTheLastWorksheetLeavesOneCurrent) {

@@ -393,7 +393,7 @@ TEST_F(DialogGeneratorTest, SavePromptBeforeTheCommand) {
     CmSavePromptHooks hooks;
     hooks.saveWorksheetAs = [&](int) {
         saves.push_back(saves.size() >= 1);
-        return saves.back();
+        return saves.back() ? CmSaveOutcome::saved : CmSaveOutcome::failed;
     };
     mSetSavePromptHooks(hooks);
     const struct {

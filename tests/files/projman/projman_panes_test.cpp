@@ -1112,7 +1112,7 @@ protected:
             const bool ok = saves.empty() || saves.front();
             if (!saves.empty())
                 saves.erase(saves.begin());
-            return ok;
+            return ok ? CmSaveOutcome::saved : CmSaveOutcome::failed;
         };
         mSetSavePromptHooks(std::move(hooks));
         mSetPrintWorksheetHook(&recordPrint);
