@@ -63,6 +63,28 @@ void CmSession::mTypeAtEndWithoutPrompt() {
     m_promptLength = static_cast<INT4>(last.text.size());
 }
 
+INT4 CmSession::mSwitchCommands(bool on) {
+    if (!on || m_commandsEnabled) {
+        mEnableCommands(on ? 1 : 0);
+        mTypeAtEndWithoutPrompt();
+        return m_commandsEnabled ? 1 : 0;
+    }
+    mGoToEnd();
+    mEnableCommands(1);
+    if (!m_commandsEnabled || m_lines.empty())
+        return m_commandsEnabled ? 1 : 0;
+    // The line the caret ends becomes the prompt line, its whole text taken as prompt: what was
+    // typed while commands were off is not a command. Enter, submitting the empty command,
+    // brings the session's fresh prompt onto the next line.
+    mMarkLine(2);
+    m_promptLength = static_cast<INT4>(current().text.size());
+    const bool enterSubmits = m_enterSubmits;
+    m_enterSubmits = true;
+    mEnterKey(true);
+    m_enterSubmits = enterSubmits;
+    return 1;
+}
+
 INT4 CmSession::mEnableCommands(INT4 code) {
     if (m_commandsKept && (code == 0 || code == 3))
         code = 1;

@@ -121,6 +121,11 @@ public:
     // waits for a line it asked for with them off, when no prompt was marked: typing starts at
     // the end of the text, as where the session asks for a line without writing a prompt.
     void mTypeAtEndWithoutPrompt();
+    // The user switches commands on or off (the Editor menu, the Session preference). Switched
+    // on, the text typed while they were off stays as it is and Enter is pressed with submitting
+    // on the line that ends it, so that the session writes a fresh prompt below; switched off,
+    // the prompt line is let go. The state afterwards.
+    INT4 mSwitchCommands(bool on);
     INT4 mOutputReadOnly(INT4 code);
     INT4 mEnterSubmits(INT4 code);
 

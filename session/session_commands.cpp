@@ -135,8 +135,7 @@ bool CmSession::mDoCommand(UINT4 id) {
         return true;
     }
     case 46110:
-        mEnableCommands(m_commandsEnabled ? 0 : 1);
-        mTypeAtEndWithoutPrompt();
+        mSwitchCommands(!m_commandsEnabled);
         return true;
     case 46073:
         mFindNextCommand();

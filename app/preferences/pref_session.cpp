@@ -213,8 +213,7 @@ void mPushSessionPrefs(const SessionPrefs& p, bool chosenInDialog) {
     // The command language is switched only on the user's word in the dialog: a console session
     // (or a scripted one) runs commands whatever the file says, and has no other way in.
     if (chosenInDialog && (session.mEnableCommands(2) != 0) != p.commandsEnabled) {
-        session.mEnableCommands(p.commandsEnabled ? 1 : 0);
-        session.mTypeAtEndWithoutPrompt();
+        session.mSwitchCommands(p.commandsEnabled);
     }
     session.mEnterSubmits(p.enterSubmits ? 1 : 0);
     mCommandEditorEnterSubmits(p.editorEnterSubmits ? 1 : 0);
