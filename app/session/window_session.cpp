@@ -16,6 +16,7 @@
 #include "app/windows/window_file_dialogs.h"
 #include "app/windows/window_frames.h"
 #include "base/cmstring.h"
+#include "base/resource_text.h"
 #include "dde/dde_menu.h"
 #include "dde/dde_server.h"
 #include "doe/optimizer/mr_opt_plot.h"
@@ -235,6 +236,15 @@ public:
         if (CMainFrame* frame = mGetMainFrame())
             host::postMessage(frame->window(), host::WM_COMMAND, id, 0);
         inputCame = true;
+    }
+
+    std::string windowMenuItem(int32_t number, const std::string& title) override {
+        if (number <= 0)
+            return utf8(mStringText(14019));
+        std::string item = "&" + std::to_string(number) + " " +
+                           host::utf8ToCp1252(title, '?', false).value_or(std::string());
+        mAddWindowKeyHint(item);
+        return utf8(item);
     }
 
     std::string statusText() override {

@@ -9,6 +9,7 @@
 #include "app/windows/print_mode.h"
 #include "app/windows/program_frame.h"
 #include "app/windows/shell_links.h"
+#include "app/windows/window_frames.h"
 #include "base/assert.h"
 #include "base/cmstring.h"
 #include "base/resource_text.h"
@@ -384,16 +385,19 @@ namespace {
 
 constexpr uint32_t kActivateList = 14026;
 CMainFrame* s_activating = nullptr;
+// The titles the dialog lists, the active one's place, and whether they are the windows on the
+// screen (else the main frame's own list).
+std::vector<std::string> s_listedTitles;
+int s_listedActive = -1;
+bool s_listedOnScreen = false;
 
 LRESULT activateWindowProc(const Message& m) {
     const WindowId dlg = m.window;
     if (m.message == WM_INITDIALOG) {
-        const WindowId active = activeMdiChild(s_activating->mdiClient());
-        for (size_t i = 0; i < s_activating->m_vpMenuCWnd.size(); ++i) {
-            listAddString(dlg, kActivateList, windowTitle(s_activating->m_vpMenuCWnd[i]));
-            if (s_activating->m_vpMenuCWnd[i] == active)
-                listSetSelection(dlg, kActivateList, static_cast<int>(i));
-        }
+        for (const std::string& title : s_listedTitles)
+            listAddString(dlg, kActivateList, title);
+        if (s_listedActive >= 0)
+            listSetSelection(dlg, kActivateList, s_listedActive);
         return 1;
     }
     if (m.message != WM_COMMAND)
@@ -402,7 +406,9 @@ LRESULT activateWindowProc(const Message& m) {
     if (id == IDOK || (id == kActivateList && code == LBN_DBLCLK)) {
         const int chosen = listSelection(dlg, kActivateList);
         endDialog(dlg, IDOK);
-        if (chosen >= 0)
+        if (chosen >= 0 && s_listedOnScreen)
+            mActivateScreenWindow(static_cast<size_t>(chosen));
+        else if (chosen >= 0)
             s_activating->mActivateListed(static_cast<size_t>(chosen));
     } else if (id == IDCANCEL) {
         endDialog(dlg, IDCANCEL);
@@ -413,7 +419,20 @@ LRESULT activateWindowProc(const Message& m) {
 } // namespace
 
 void CMainFrame::mRunActivateWindowDialog() {
-    mCollectWindowList();
+    // While the windows are on the screen they are the ones listed, with the titles they show;
+    // otherwise the main frame's own children.
+    s_listedOnScreen = mScreenWindows(s_listedTitles, s_listedActive);
+    if (!s_listedOnScreen) {
+        mCollectWindowList();
+        s_listedTitles.clear();
+        s_listedActive = -1;
+        const WindowId active = activeMdiChild(mdiClient());
+        for (size_t i = 0; i < m_vpMenuCWnd.size(); ++i) {
+            s_listedTitles.push_back(windowTitle(m_vpMenuCWnd[i]));
+            if (m_vpMenuCWnd[i] == active)
+                s_listedActive = static_cast<int>(i);
+        }
+    }
     const WindowId dlg = createDialog(window(), "14026", "Activate a Window", activateWindowProc);
     addControl(dlg, ControlKind::ListBox, kActivateList, "");
     addControl(dlg, ControlKind::Button, IDOK, "OK");
@@ -421,6 +440,7 @@ void CMainFrame::mRunActivateWindowDialog() {
     s_activating = this;
     runModalDialog(dlg);
     s_activating = nullptr;
+    s_listedTitles.clear();
 }
 
 void CMainFrame::mActivateListed(size_t index) {

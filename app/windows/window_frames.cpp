@@ -167,6 +167,13 @@ public:
         return view != nullptr ? host::parentWindow(view->window()) : 0;
     }
 
+    uint32_t projectManagerFrame() override {
+        const CmApplication* app = mGetApplication();
+        return app != nullptr && app->m_pProjManView != nullptr && app->m_pProjManView->frame() != nullptr
+                   ? app->m_pProjManView->frame()->window()
+                   : 0;
+    }
+
     bool childPlacementSaved(uint32_t frame) override {
         CmApplication* app = mGetApplication();
         if (app == nullptr || frame == 0)
@@ -428,6 +435,23 @@ void mCloseWindowFrames() {
     host::setHelpViewer(nullptr);
     g_helpFrontEnd = nullptr;
     g_frames.inputCame = [] {};
+}
+
+bool mScreenWindows(std::vector<std::string>& titles, int& active) {
+    if (g_helpFrontEnd == nullptr)
+        return false;
+    const front::WindowFrontEnd::ScreenWindows shown = g_helpFrontEnd->screenWindows();
+    if (shown.titles.empty())
+        return false;
+    titles.clear();
+    for (const std::string& title : shown.titles)
+        titles.push_back(host::utf8ToCp1252(title, '?', false).value_or(std::string()));
+    active = shown.active;
+    return true;
+}
+
+bool mActivateScreenWindow(std::size_t index) {
+    return g_helpFrontEnd != nullptr && g_helpFrontEnd->activateScreenWindow(static_cast<int32_t>(index));
 }
 
 bool mPumpWindows(front::WindowFrontEnd& frontEnd, const std::function<bool()>& done) {

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
 // The frames' operations for the front end; `inputCame` is called when one queued something
 // for the waiting loop. Installs the context-menu responder and the help viewer, which show
@@ -26,6 +28,12 @@ host::Rect mDataWindowArea();
 bool mToldDataWindowArea(host::Rect& area);
 // Removes the responder and the viewer (the windows are closing).
 void mCloseWindowFrames();
+// The windows on the screen inside the main window as the Window menu lists them (the session
+// window, the project manager, then the others from the front one back): the titles they show
+// and the place of the active one (-1: none); false when no windows are shown.
+bool mScreenWindows(std::vector<std::string>& titles, int& active);
+// Makes window `index` of that list the active one on the screen; false when there is none.
+bool mActivateScreenWindow(std::size_t index);
 // Processes the windows' events until `done` holds or one of the program's timers is due,
 // moving the program's clock with real time meanwhile; true when a timer is due.
 bool mPumpWindows(host::front::WindowFrontEnd& frontEnd, const std::function<bool()>& done);

@@ -15,7 +15,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 19;
+inline constexpr int kFrontEndVersion = 20;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -470,6 +470,8 @@ public:
     };
     // The session window's frame (0: none).
     virtual uint32_t sessionFrame() { return 0; }
+    // The project manager's frame (0: none).
+    virtual uint32_t projectManagerFrame() { return 0; }
     // The frame's placement as the model holds it; false when the frame is no window of the
     // model or has no rectangle.
     virtual bool childPlacement(uint32_t /*frame*/, ChildPlacement& /*out*/) { return false; }
@@ -512,6 +514,12 @@ public:
     // The modifier keys held as the user chose the command that runCommand is given next.
     virtual void commandKeys(bool shift, bool control) { (void)shift, (void)control; }
     virtual std::string statusText() = 0;
+    // The Window menu's item for the window titled `title` in place `number` (from 1) of the list
+    // of windows, with the key that reaches it; number 0 gives the item that opens the dialog of
+    // all the windows (`title` unused).
+    virtual std::string windowMenuItem(int32_t number, const std::string& title) {
+        return number == 0 ? std::string("&More Windows...") : "&" + std::to_string(number) + " " + title;
+    }
     // The session window: its title, its text as the session holds it (lines joined by "\n"), and
     // what the user does in it (keys, characters, mouse, wheel, scroll bars, size, focus), which
     // the program hands to the session's view as window messages.
@@ -885,6 +893,17 @@ public:
     // A number that grows whenever the system clipboard changes (whoever changed it), so that
     // the program asks for a type only after a change.
     virtual uint32_t clipboardChanges() { return 0; }
+    // The windows inside the main window as the Window menu lists them (the session window, the
+    // project manager, then the others from the front one back): the titles they show and the
+    // place of the active one (-1: none).
+    struct ScreenWindows {
+        std::vector<std::string> titles;
+        int32_t active = -1;
+    };
+    virtual ScreenWindows screenWindows() { return {}; }
+    // Window `index` of that list made the active one (restored when minimised); false when no
+    // window has that place.
+    virtual bool activateScreenWindow(int32_t /*index*/) { return false; }
 };
 
 // The entry point the module exports: a front end for a program started with argc/argv, or null

@@ -15,6 +15,8 @@
 #include <QColorDialog>
 #include <QEventLoop>
 #include <QFontDialog>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMimeData>
 #include <QScreen>
 #include <QTimer>
@@ -216,6 +218,29 @@ public:
     }
 
     uint32_t clipboardChanges() override { return clipboardChanges_; }
+
+    ScreenWindows screenWindows() override {
+        ScreenWindows list;
+        if (!window_)
+            return list;
+        const QList<QMdiSubWindow*> windows = window_->menuWindows();
+        for (qsizetype i = 0; i < windows.size(); ++i) {
+            list.titles.push_back(windows[i]->windowTitle().toStdString());
+            if (windows[i] == window_->mdiArea()->activeSubWindow())
+                list.active = static_cast<int32_t>(i);
+        }
+        return list;
+    }
+
+    bool activateScreenWindow(int32_t index) override {
+        if (!window_)
+            return false;
+        const QList<QMdiSubWindow*> windows = window_->menuWindows();
+        if (index < 0 || index >= windows.size())
+            return false;
+        window_->activateChosen(windows[index]);
+        return true;
+    }
 
     // Read only after it changed: asking another program for its text takes a round trip.
     bool clipboardText(std::string& text) override {

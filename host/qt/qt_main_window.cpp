@@ -89,6 +89,7 @@ enum : uint32_t {
     kMinimizeAll = 45020,
     kRestoreIcons = 45025,
     kFirstWindowItem = 0xFF00,
+    kMoreWindows = 0xFEFF,
 };
 
 // The commands that act inside a cell being typed in (Delete, Copy, Cut, Paste, Select All,
@@ -536,25 +537,57 @@ QList<QMdiSubWindow*> MainWindow::childWindows() const {
     return mdi_->subWindowList(QMdiArea::CreationOrder);
 }
 
+QList<QMdiSubWindow*> MainWindow::menuWindows() const {
+    QList<QMdiSubWindow*> shown;
+    const QList<QMdiSubWindow*> stacked = mdi_->subWindowList(QMdiArea::StackingOrder);
+    for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+        if ((*it)->isVisible() || (*it)->isMinimized())
+            shown.append(*it);
+    // The project manager, then the session window, move to the front.
+    front::FrameModelAccess* frames = model_.frames();
+    const uint32_t projectManager = frames != nullptr ? frames->projectManagerFrame() : 0;
+    for (qsizetype i = 0; i < shown.size(); ++i)
+        if (projectManager != 0 && shown[i] != sessionWindow_ &&
+            shown[i]->property("frame").toUInt() == projectManager) {
+            shown.move(i, 0);
+            break;
+        }
+    if (const qsizetype at = shown.indexOf(sessionWindow_); at > 0)
+        shown.move(at, 0);
+    return shown;
+}
+
+void MainWindow::activateChosen(QMdiSubWindow* sub) {
+    if (sub == nullptr || !mdi_->subWindowList().contains(sub))
+        return;
+    if (sub->isMinimized())
+        sub->showNormal();
+    mdi_->setActiveSubWindow(sub);
+    sub->widget()->setFocus();
+}
+
 void MainWindow::fillWindowList(QMenu* menu) {
     for (QAction* action : menu->actions())
         if (action->property("windowItem").toBool())
             delete action;
-    int number = 0;
-    for (QMdiSubWindow* sub : childWindows()) {
-        ++number;
-        const QString label = number < 10 ? QString("&%1 %2").arg(number).arg(sub->windowTitle())
-                                          : QString("%1 %2").arg(number).arg(sub->windowTitle());
-        QAction* action = menu->addAction(label);
+    // The first nine windows, then the dialog that lists them all when there are nine or more.
+    const QList<QMdiSubWindow*> windows = menuWindows();
+    for (qsizetype i = 0; i < windows.size() && i < 9; ++i) {
+        QMdiSubWindow* sub = windows[i];
+        const std::string label =
+            model_.windowMenuItem(static_cast<int32_t>(i + 1), sub->windowTitle().toStdString());
+        QAction* action = menu->addAction(QString::fromStdString(label));
         action->setProperty("windowItem", true);
         action->setCheckable(true);
         action->setChecked(sub == mdi_->activeSubWindow());
-        connect(action, &QAction::triggered, this, [this, sub] {
-            if (sub->isMinimized())
-                sub->showNormal();
-            mdi_->setActiveSubWindow(sub);
-            sub->widget()->setFocus();
-        });
+        const QPointer<QMdiSubWindow> chosen = sub;
+        connect(action, &QAction::triggered, this, [this, chosen] { activateChosen(chosen); });
+    }
+    if (windows.size() >= 9) {
+        QAction* more = menu->addAction(QString::fromStdString(model_.windowMenuItem(0, std::string())));
+        more->setProperty("windowItem", true);
+        more->setData(kMoreWindows);
+        connect(more, &QAction::triggered, this, [this] { runMenuCommand(kMoreWindows); });
     }
 }
 

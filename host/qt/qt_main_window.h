@@ -36,6 +36,12 @@ public:
     std::vector<ControlWindow*> controlWindows() const;
     // The MDI children (session, data and graph windows) in the order they opened.
     QList<QMdiSubWindow*> childWindows() const;
+    // The shown MDI children as the Window menu lists them: the session window, the project
+    // manager, then the others from the front one back.
+    QList<QMdiSubWindow*> menuWindows() const;
+    // The window chosen from the Window menu or its dialog: restored when minimised, made the
+    // active one with the focus.
+    void activateChosen(QMdiSubWindow* sub);
     // Closing asks the model; the window goes only when the model ends the session.
     void allowClose() { closeAllowed_ = true; }
     // The graph window of graph `number` (from 0), or null.

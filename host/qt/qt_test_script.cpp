@@ -671,6 +671,22 @@ void TestScript::act(MainWindow& window, const QString& line) {
             log_ << "STACK " + shown.join(" | ");
             return;
         }
+        if (line == "#window menu") {
+            // The Window menu's list of windows as it opens ("*" before the checked item; the key
+            // that reaches a window after a tab, written as " / ").
+            QStringList items;
+            for (QAction* top : window.menuBar()->actions()) {
+                QMenu* menu = top->menu();
+                if (menu == nullptr || !menu->property("windowList").toBool())
+                    continue;
+                emit menu->aboutToShow();
+                for (QAction* item : menu->actions())
+                    if (item->property("windowItem").toBool())
+                        items << (item->isChecked() ? "*" : "") + item->text().replace('\t', " / ");
+            }
+            log_ << "WINDOW MENU " + items.join(" | ");
+            return;
+        }
         if (line == "#title") {
             log_ << "TITLE " + window.windowTitle();
             return;
