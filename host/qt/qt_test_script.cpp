@@ -671,6 +671,24 @@ void TestScript::act(MainWindow& window, const QString& line) {
             log_ << "STACK " + shown.join(" | ");
             return;
         }
+        if (line.startsWith("#window choose ")) {
+            // Item N (from 1) of the Window menu's list of windows chosen, as a click on it does.
+            const int wanted = line.mid(15).trimmed().toInt();
+            int seen = 0;
+            for (QAction* top : window.menuBar()->actions()) {
+                QMenu* menu = top->menu();
+                if (menu == nullptr || !menu->property("windowList").toBool())
+                    continue;
+                emit menu->aboutToShow();
+                for (QAction* item : menu->actions())
+                    if (item->property("windowItem").toBool() && ++seen == wanted) {
+                        item->trigger();
+                        return;
+                    }
+            }
+            std::fprintf(stderr, "no window item: %s\n", line.toLocal8Bit().constData());
+            return;
+        }
         if (line == "#window menu") {
             // The Window menu's list of windows as it opens ("*" before the checked item; the key
             // that reaches a window after a tab, written as " / ").
