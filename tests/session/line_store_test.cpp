@@ -107,6 +107,47 @@ TEST_F(LineStoreTest, DisabledCommandsGiveNoTypedTextAndNoPromptLine) {
     EXPECT_NE(s.line(0).attribute & LINE_FORMER_PROMPT, 0);
 }
 
+// Commands switched on again: what was typed while they were off is no command, and Enter with
+// submitting (whatever the Enter-submits switch) asks the session for a fresh prompt below it.
+TEST_F(LineStoreTest, CommandsSwitchedOnSubmitAnEmptyCommandBelowWhatWasTyped) {
+    const struct {
+        const char* name;
+        const char* typed; // while commands were off, after the prompt
+        bool enterSubmits;
+    } cases[] = {
+        {"nothing typed", "", true},
+        {"a note on the prompt line", "some notes", true},
+        {"a note on lines of its own", "\nfirst\nsecond", true},
+        {"Ctrl+Enter submits", "some notes", false},
+    };
+    for (const auto& c : cases) {
+        CmSession s(1000);
+        s.mEnableCommands(1);
+        s.mEnterSubmits(c.enterSubmits ? 1 : 0);
+        s.mInsertOutput("KSX > ", true);
+        s.mMarkLine(2);
+        s.mSetPromptLength(-1);
+        EXPECT_EQ(s.mSwitchCommands(false), 0) << c.name;
+        EXPECT_EQ(s.mCommandReady(2), 0) << c.name;
+        std::string text = c.typed;
+        for (std::size_t at; (at = text.find('\n')) != std::string::npos; text.erase(0, at + 1)) {
+            s.mPutText(text.substr(0, at));
+            s.mEnterKey(false);
+        }
+        s.mPutText(text);
+        const INT4 typedLines = s.lineCount();
+        EXPECT_EQ(s.mSwitchCommands(true), 1) << c.name;
+        EXPECT_EQ(s.mCommandReady(2), 1) << c.name;
+        ASSERT_EQ(s.lineCount(), typedLines + 1) << c.name;
+        EXPECT_EQ(s.line(typedLines - 1).text, typedLines == 1 ? "KSX > " + text : text) << c.name;
+        EXPECT_EQ(s.line(typedLines).text, "") << c.name;
+        std::string typed = "unchanged";
+        s.mGetTypedLines(typed);
+        EXPECT_EQ(typed, "") << c.name;
+        EXPECT_EQ(s.mEnterSubmits(2), c.enterSubmits ? 1 : 0) << c.name;
+    }
+}
+
 TEST_F(LineStoreTest, OverflowWithDiscardRemovesTheFirstHalf) {
     CmSession s(1000);
     s.mSetOverflowFlags(OVERFLOW_DISCARD);
