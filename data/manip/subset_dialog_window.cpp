@@ -35,8 +35,10 @@ void box(int id) {
     mMessageBox(id, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
+// A refusal at the menu or in an open dialog is shown in a box: the session would show it only
+// under the next command's echo, and the user would see the menu or the OK do nothing.
 void subsetReport(UINT4 id) {
-    mWriteMessageArgs(g_MessageCollector, id, 0, kSubsetErrorSeverity, {});
+    mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, kSubsetErrorSeverity, {});
 }
 
 std::string text(host::WindowId dialog, UINT4 id) {
