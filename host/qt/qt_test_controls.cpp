@@ -252,7 +252,14 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
             }
         }
     } else if (controls != nullptr && target == "list") {
-        if (ListPane* list = controls->pane<ListPane>()) {
+        if (ListPane* list = controls->pane<ListPane>(); list != nullptr && verb == "show") {
+            // The list as it is shown now, as the end of the run writes it.
+            QString shown;
+            describeList(*list, shown);
+            shown.chop(1);
+            log_ << shown.split('\n');
+            done = true;
+        } else if (list != nullptr) {
             focusPane(list);
             const int row = argument.toInt();
             if (verb == "select")
