@@ -183,7 +183,20 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
     const QString argument = rest.section(' ', 1);
     ControlWindow* controls = windows.empty() ? nullptr : windows.front();
     bool done = false;
-    if (controls != nullptr && target == "label") {
+    if (controls != nullptr && target == "pane" && verb == "show") {
+        // The right-hand panes as they are shown now (the tree left out), as the end of the run
+        // writes them.
+        QString shown = describeControls(*controls);
+        const int tree = shown.indexOf("  PANE tree\n");
+        if (tree >= 0) {
+            const int next = shown.indexOf("  PANE ", tree + 1);
+            shown.remove(tree, (next < 0 ? shown.size() : next) - tree);
+        }
+        shown.chop(1);
+        if (!shown.isEmpty())
+            log_ << shown.split('\n');
+        done = true;
+    } else if (controls != nullptr && target == "label") {
         // The open label edit of the tree or the list.
         QLineEdit* editor = nullptr;
         if (TreePane* tree = controls->pane<TreePane>())

@@ -616,7 +616,7 @@ void TestScript::act(MainWindow& window, const QString& line) {
             return;
         }
         if (line.startsWith("#tree ") || line.startsWith("#list ") || line.startsWith("#report ") ||
-            line.startsWith("#label ") || line.startsWith("#form ")) {
+            line.startsWith("#label ") || line.startsWith("#form ") || line == "#pane show") {
             controlAction(window, line);
             return;
         }
