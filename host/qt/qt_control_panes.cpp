@@ -49,6 +49,16 @@ void ControlPane::act(front::ControlAction::Kind kind, int32_t item, int32_t val
     actOn(control_, kind, item, value, text);
 }
 
+void ControlPane::actHolding(front::ControlAction::Kind kind, int32_t item, bool shift, bool control) {
+    front::ControlAction action;
+    action.kind = kind;
+    action.window = control_;
+    action.item = item;
+    action.shift = shift;
+    action.control = control;
+    model_.act(action);
+}
+
 void ControlPane::actOn(uint32_t window, front::ControlAction::Kind kind, int32_t item, int32_t value,
                         const std::string& text) {
     front::ControlAction action;
@@ -444,8 +454,18 @@ void ListPane::contextMenuEvent(QContextMenuEvent* event) {
     act(front::ControlAction::ContextMenu, index.isValid() ? index.row() : -1, 0);
 }
 
-void ListPane::clickRow(int row) {
-    setCurrentIndex(rows_.index(row, 0));
+void ListPane::clickRow(int row, bool shift, bool control) {
+    if (!shift && !control) {
+        setCurrentIndex(rows_.index(row, 0));
+        return;
+    }
+    // The model keeps the selection: it hears of the click with the keys held and the pane then
+    // shows what it selected.
+    updating_ = true;
+    selectionModel()->setCurrentIndex(rows_.index(row, 0), QItemSelectionModel::NoUpdate);
+    updating_ = false;
+    actHolding(front::ControlAction::ListClick, row, shift, control);
+    refresh();
 }
 
 void ListPane::openRow(int row) {

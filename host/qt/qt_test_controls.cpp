@@ -274,9 +274,10 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
             done = true;
         } else if (list != nullptr) {
             focusPane(list);
-            const int row = argument.toInt();
+            const int row = argument.section(' ', 0, 0).toInt();
             if (verb == "select")
-                list->clickRow(row);
+                list->clickRow(row, argument.section(' ', 1, 1) == "shift",
+                               argument.section(' ', 1, 1) == "ctrl");
             else if (verb == "open")
                 list->openRow(row);
             else if (verb == "label")

@@ -63,9 +63,10 @@
 // file KSX13_GUI_BENCH names (else to standard error). Lines "#tree ...", "#list ..." and "#report ..." act
 // on the panes of the first window made of controls (the project manager): "#tree select TEXT", "#tree expand
 // TEXT" and "#tree collapse TEXT" act on the first node with that label; "#list select ROW" clicks a row
-// (from 0), "#list open ROW" double-clicks it, "#list show" writes the list as shown now to the
-// windows file (as the end of the run lists it), "#pane show" the panes beside the tree so; "#report type
-// TEXT" types into the rich-text pane, "#report select START END" selects characters; "#tree key NAME",
+// (from 0; "#list select ROW shift" and "ctrl" with that key held), "#list open ROW" double-clicks it, "#list
+// show" writes the list as shown now to the windows file (as the end of the run lists it), "#pane show" the
+// panes beside the tree so; "#report type TEXT" types into the rich-text pane, "#report select START END"
+// selects characters; "#tree key NAME",
 // "#list key NAME" and "#report key NAME" press backspace, delete, enter, home, end, left, right, up, down,
 // tab, f2 or space in the pane.
 // "#tree menu TEXT" and "#list menu ROW" (-1: below the rows) right-click a node or row, "#tree
