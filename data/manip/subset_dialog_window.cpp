@@ -3,6 +3,7 @@
 
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "base/plain_text.h"
 #include "command/command_help.h"
 #include "command/dialog/dialog_commands.h"
 #include "host/win/accel.h"
@@ -322,8 +323,13 @@ private:
         CmSubsetSettings& s = mSubsetSettings();
         s.mode = choice.mode;
         s.include = choice.include;
-        s.condition = choice.mode == SUBSET_ROWS_MATCHING ? choice.condition : s.condition;
-        s.rows = choice.mode == SUBSET_ROWS_NUMBERED ? choice.rows : s.rows;
+        // Both texts are remembered whichever way of choosing rows was taken, so that the next
+        // opening shows what the user typed.
+        s.condition = mTrimmed(choice.condition);
+        std::string rows = choice.rows;
+        std::replace(rows.begin(), rows.end(), '\r', ' ');
+        std::replace(rows.begin(), rows.end(), '\n', ' ');
+        s.rows = mTrimmed(rows);
         host::endDialog(dialog_, host::IDOK);
     }
 
