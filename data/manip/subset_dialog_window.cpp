@@ -326,10 +326,7 @@ private:
         // Both texts are remembered whichever way of choosing rows was taken, so that the next
         // opening shows what the user typed.
         s.condition = mTrimmed(choice.condition);
-        std::string rows = choice.rows;
-        std::replace(rows.begin(), rows.end(), '\r', ' ');
-        std::replace(rows.begin(), rows.end(), '\n', ' ');
-        s.rows = mTrimmed(rows);
+        s.rows = choice.rows;
         host::endDialog(dialog_, host::IDOK);
     }
 
