@@ -489,12 +489,16 @@ RichTextPane::RichTextPane(front::ControlModelAccess& model, uint32_t control) :
     setUndoRedoEnabled(false);
     setAcceptDrops(false);
     setContextMenuPolicy(Qt::NoContextMenu);
-    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+    // The caret or the selection's other end moved: a word double-clicked at the caret or a
+    // selection drawn back to the caret moves only the anchor.
+    const auto tellSelection = [this] {
         if (updating_)
             return;
         const QTextCursor cursor = textCursor();
         act(front::ControlAction::RichTextSelect, cursor.anchor(), cursor.position());
-    });
+    };
+    connect(this, &QTextEdit::cursorPositionChanged, this, tellSelection);
+    connect(this, &QTextEdit::selectionChanged, this, tellSelection);
 }
 
 void RichTextPane::showText(const front::RichTextSpec& spec) {
