@@ -216,7 +216,9 @@ public:
     // the PDF file FILE, "#print cancel" cancels; without one it is cancelled.
     bool answerPrint(bool selectionAllowed, front::PrintDialogChoice& choice);
     // A message box: its text goes to standard error and the next line answers it when it
-    // starts "#box ": "#box yes", "no", "cancel", "ok", "retry", "abort" or "ignore". "#box" lines
+    // starts "#box ": "#box yes", "no", "cancel", "ok", "retry", "abort" or "ignore" (also between
+    // a dialog's lines, where it waits briefly for the question the last action raised and the
+    // dialog's lines go on after it). "#box" lines
     // met when no box is open are passed over, but those that end the script are kept for the
     // boxes of the closing that follows it. Without one, a box takes its default button, except
     // that a question put after the script ended (unsaved work at the closing) is answered No,
