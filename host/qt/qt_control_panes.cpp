@@ -474,6 +474,16 @@ void ListPane::openRow(int row) {
 }
 
 void ListPane::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        // The model keeps the selection (the view's own select-all would show rows that Copy
+        // and the menus never see): a click on the first row and Shift and a click on the last.
+        if (const int rows = rows_.rowCount(); rows > 0) {
+            actHolding(front::ControlAction::ListClick, 0, false, false);
+            actHolding(front::ControlAction::ListClick, rows - 1, true, false);
+            refresh();
+        }
+        return;
+    }
     if (!actKey(*event))
         QTreeView::keyPressEvent(event);
 }
