@@ -1,5 +1,7 @@
 #include "files/file_manager.h"
 
+#include "graphdoc/host_calls.h"
+#include "graphdoc/library_frame.h"
 #include "host/sys/disk_names.h"
 
 #include "files/conversion/conversion_state.h"
@@ -881,6 +883,9 @@ int mOpenProject(const std::string& path, bool closeCurrent) {
         ws.mSetFileName(managerFileNamePart(path).c_str());
         ws.mKeepDiskPath();
         printLines(format(10118, path));
+        // The graphs came after the project manager's settings: a Graphs folder shown at once
+        // lists them.
+        ged::mProjManUpdateGraphInfo();
     }
     ws.mFlushErrors();
     ws.mSetSavedState(true);
@@ -1168,6 +1173,8 @@ INT4 mEngineSavePortableWorksheet(const char* name, const INT4& length, const IN
 }
 
 void mCloseCurrentProject() {
+    // The project's graphs go with it: a new or opened project starts with its own graphs only.
+    ged::mRestartGraphics();
     std::vector<CmWorksheet*> open;
     mGetWorkBook().mForEach([&open](CmWorksheet& w) { open.push_back(&w); });
     for (CmWorksheet* w : open)

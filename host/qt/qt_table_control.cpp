@@ -195,7 +195,11 @@ public:
                 hooks_.before();
             if (input.kind != front::ViewInput::Resize)
                 model_.dialogTableInput(dialog_, id_, input);
-            repaintFromModel();
+            // What the input did may reach the dialog's other tables too (an answer to a
+            // question about them empties their cells): all of them are drawn again.
+            for (DialogTable* table : shownTables())
+                if (table->dialog_ == dialog_)
+                    table->repaintFromModel();
             if (focusing && hooks_.after)
                 hooks_.after();
         });
