@@ -170,34 +170,142 @@ void notAvailable(INT4 keyword) {
     mLineEndAsError();
 }
 
+bool readFrequencyColumn() {
+    const INT4 column = mGetArgId(1);
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    if (rows == 0) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return false;
+    }
+    if (rows != mGetRCRowCtByRef(COLUMN_VARIABLE, S.responses.front())) {
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+        return false;
+    }
+    S.frequency = column;
+    return true;
+}
+
+// The columns of the subcommand's arguments into `list`, none given twice.
+bool readDistinctColumns(INT4 count, std::vector<INT4>& list, bool clearOnError) {
+    list.clear();
+    for (INT4 a = 1; a <= count; ++a) {
+        const INT4 column = mGetArgId(a);
+        if (std::find(list.begin(), list.end(), column) != list.end()) {
+            if (clearOnError)
+                list.clear();
+            mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
+            return false;
+        }
+        list.push_back(column);
+    }
+    return true;
+}
+
+// CTOL, TOLE and BRIEF.
+bool readTolerancesOrBrief(INT4 keyword, INT4 count) {
+    if (keyword == KW_CTOL) {
+        const double a = mGetArgNumber(1), b = mGetArgNumber(2);
+        if (!(a > 0.0 && b > 0.0)) {
+            lineError("Specify tolerances > 0.");
+            return false;
+        }
+        S.llTolerance = a;
+        S.thetaTolerance = b;
+        return true;
+    }
+    if (keyword == KW_TOLE) {
+        const double a = mGetArgNumber(1), b = count >= 2 ? mGetArgNumber(2) : 2e-21;
+        if (!(a < 1.0 && b < 1.0)) {
+            lineError("Specify tolerances < 1.");
+            return false;
+        }
+        S.rankTolerance = a;
+        return true;
+    }
+    const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+    if (level > 3) {
+        lineError("Specify a BRIEF level <= 3.");
+        return false;
+    }
+    S.brief = level;
+    return true;
+}
+
+// The model selection of LRTEST, LRFORWARD, LRBACKWARD and LRSTEPWISE.
+bool readSelection(INT4 keyword, INT4 count) {
+    if (keyword == KW_LRTE) {
+        S.selection = LOGISTIC_SELECT_LR_TESTS;
+        return true;
+    }
+    if (keyword == KW_LRFO || keyword == KW_LRBA) {
+        const double p = count >= 1 ? mGetArgNumber(1) : 0.1;
+        if (!(p > 0.0 && p < 1.0)) {
+            lineError("Specify P > 0.0 and < 1.0.");
+            return false;
+        }
+        S.selection = keyword == KW_LRFO ? LOGISTIC_SELECT_FORWARD : LOGISTIC_SELECT_BACKWARD;
+        (keyword == KW_LRFO ? S.alphaEnter : S.alphaRemove) = p;
+        return true;
+    }
+    const double p1 = mGetArgNumber(1), p2 = mGetArgNumber(2);
+    S.selection = LOGISTIC_SELECT_NONE;
+    if (!(p1 > 0.0 && p1 < 1.0 && p2 > 0.0 && p2 < 1.0)) {
+        lineError("Specify P values > 0.0 and < 1.0.");
+        return false;
+    }
+    if (!(p1 < p2)) {
+        lineError("Specify P1 < P2.");
+        return false;
+    }
+    S.selection = LOGISTIC_SELECT_STEPWISE;
+    S.alphaEnter = p1;
+    S.alphaRemove = p2;
+    return true;
+}
+
+// ORDER: the response's values in order, all numbers or all texts, or a column of them.
+bool readResponseOrder(INT4 count) {
+    S.order.clear();
+    S.orderTexts.clear();
+    S.orderColumn = 0;
+    bool numbers = false;
+    for (INT4 a = 1; a <= count; ++a) {
+        const INT4 kind = mGetArgKind(a);
+        if (kind == ARG_COLUMN) {
+            if (count != 1) {
+                mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+                return false;
+            }
+            S.orderColumn = mGetArgId(a);
+            return true;
+        }
+        const bool text = mIsTextArgument(a) == 1;
+        if (!text && kind != ARG_NUMBER && kind != ARG_CONSTANT) {
+            mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+            return false;
+        }
+        if (text)
+            S.orderTexts.push_back(mTextArgumentTrimmed(a));
+        else
+            S.order.push_back(mGetArgNumber(a));
+        numbers = numbers || !text;
+    }
+    if (numbers && !S.orderTexts.empty()) {
+        S.order.clear();
+        S.orderTexts.clear();
+        lineError("The values must be all numeric or all text values.");
+        return false;
+    }
+    return true;
+}
+
 bool logisticApplyKeyword(INT4 keyword) {
     const INT4 count = g_StatementState.iArgCount;
     switch (keyword) {
-    case KW_FREQ: {
-        const INT4 column = mGetArgId(1);
-        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
-        if (rows == 0) {
-            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
-            return false;
-        }
-        if (rows != mGetRCRowCtByRef(COLUMN_VARIABLE, S.responses.front())) {
-            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
-            return false;
-        }
-        S.frequency = column;
-        return true;
-    }
+    case KW_FREQ:
+        return readFrequencyColumn();
     case KW_FACT:
-        S.factors.clear();
-        for (INT4 a = 1; a <= count; ++a) {
-            const INT4 column = mGetArgId(a);
-            if (std::find(S.factors.begin(), S.factors.end(), column) != S.factors.end()) {
-                mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
-                return false;
-            }
-            S.factors.push_back(column);
-        }
-        return true;
+        return readDistinctColumns(count, S.factors, false);
     case KW_REFE:
         return mReadReferencePairs(count, S.references);
     case KW_STEP:
@@ -209,52 +317,18 @@ bool logisticApplyKeyword(INT4 keyword) {
     case KW_STAR:
         S.start = mGetArgId(1);
         return true;
-    case KW_CTOL: {
-        const double a = mGetArgNumber(1), b = mGetArgNumber(2);
-        if (!(a > 0.0 && b > 0.0)) {
-            lineError("Specify tolerances > 0.");
-            return false;
-        }
-        S.llTolerance = a;
-        S.thetaTolerance = b;
-        return true;
-    }
-    case KW_TOLE: {
-        const double a = mGetArgNumber(1), b = count >= 2 ? mGetArgNumber(2) : 2e-21;
-        if (!(a < 1.0 && b < 1.0)) {
-            lineError("Specify tolerances < 1.");
-            return false;
-        }
-        S.rankTolerance = a;
-        return true;
-    }
-    case LOGISTIC_KW_BRIE: {
-        const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        if (level > 3) {
-            lineError("Specify a BRIEF level <= 3.");
-            return false;
-        }
-        S.brief = level;
-        return true;
-    }
+    case KW_CTOL:
+    case KW_TOLE:
+    case LOGISTIC_KW_BRIE:
+        return readTolerancesOrBrief(keyword, count);
     case KW_EPRO:
     case KW_NOCC:
-    case KW_CUMP: {
-        std::vector<INT4>& list = keyword == KW_EPRO   ? S.storeProbabilities
-                                  : keyword == KW_NOCC ? S.storeOccurrences
-                                                       : S.storeCumulative;
-        list.clear();
-        for (INT4 a = 1; a <= count; ++a) {
-            const INT4 column = mGetArgId(a);
-            if (std::find(list.begin(), list.end(), column) != list.end()) {
-                list.clear();
-                mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
-                return false;
-            }
-            list.push_back(column);
-        }
-        return true;
-    }
+    case KW_CUMP:
+        return readDistinctColumns(count,
+                                   keyword == KW_EPRO   ? S.storeProbabilities
+                                   : keyword == KW_NOCC ? S.storeOccurrences
+                                                        : S.storeCumulative,
+                                   true);
     case KW_NTRI:
         S.storeTrials = mGetArgId(1);
         return true;
@@ -271,35 +345,10 @@ bool logisticApplyKeyword(INT4 keyword) {
         S.storeLogl = mGetArgId(1);
         return true;
     case KW_LRTE:
-        S.selection = LOGISTIC_SELECT_LR_TESTS;
-        return true;
     case KW_LRFO:
-    case KW_LRBA: {
-        const double p = count >= 1 ? mGetArgNumber(1) : 0.1;
-        if (!(p > 0.0 && p < 1.0)) {
-            lineError("Specify P > 0.0 and < 1.0.");
-            return false;
-        }
-        S.selection = keyword == KW_LRFO ? LOGISTIC_SELECT_FORWARD : LOGISTIC_SELECT_BACKWARD;
-        (keyword == KW_LRFO ? S.alphaEnter : S.alphaRemove) = p;
-        return true;
-    }
-    case KW_LRST: {
-        const double p1 = mGetArgNumber(1), p2 = mGetArgNumber(2);
-        S.selection = LOGISTIC_SELECT_NONE;
-        if (!(p1 > 0.0 && p1 < 1.0 && p2 > 0.0 && p2 < 1.0)) {
-            lineError("Specify P values > 0.0 and < 1.0.");
-            return false;
-        }
-        if (!(p1 < p2)) {
-            lineError("Specify P1 < P2.");
-            return false;
-        }
-        S.selection = LOGISTIC_SELECT_STEPWISE;
-        S.alphaEnter = p1;
-        S.alphaRemove = p2;
-        return true;
-    }
+    case KW_LRBA:
+    case KW_LRST:
+        return readSelection(keyword, count);
     case KW_LOGI:
     case KW_NORM:
     case KW_GOMP:
@@ -342,40 +391,8 @@ bool logisticApplyKeyword(INT4 keyword) {
         S.groups = groups;
         return true;
     }
-    case KW_ORDE: {
-        S.order.clear();
-        S.orderTexts.clear();
-        S.orderColumn = 0;
-        bool numbers = false;
-        for (INT4 a = 1; a <= count; ++a) {
-            const INT4 kind = mGetArgKind(a);
-            if (kind == ARG_COLUMN) {
-                if (count != 1) {
-                    mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
-                    return false;
-                }
-                S.orderColumn = mGetArgId(a);
-                return true;
-            }
-            const bool text = mIsTextArgument(a) == 1;
-            if (!text && kind != ARG_NUMBER && kind != ARG_CONSTANT) {
-                mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
-                return false;
-            }
-            if (text)
-                S.orderTexts.push_back(mTextArgumentTrimmed(a));
-            else
-                S.order.push_back(mGetArgNumber(a));
-            numbers = numbers || !text;
-        }
-        if (numbers && !S.orderTexts.empty()) {
-            S.order.clear();
-            S.orderTexts.clear();
-            lineError("The values must be all numeric or all text values.");
-            return false;
-        }
-        return true;
-    }
+    case KW_ORDE:
+        return readResponseOrder(count);
     default:
         notAvailable(keyword);
         return true;
