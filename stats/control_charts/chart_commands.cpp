@@ -1049,207 +1049,238 @@ bool mReadControlChartSubcommands() {
 
 namespace {
 
+// The end of an accepted reading: the chart's subcommands.
+void finishChartReading(bool more, bool graphics) {
+    if (mGetErrorCount() > 0)
+        return;
+    S.xEnd = S.N;
+    // a graph's subcommand line refused outside the keyboard ends the command, as in the
+    // graph commands
+    if (more && !mReadControlChartSubcommands() && graphics)
+        S.abort = true;
+}
+
+// The subgroups of a chart of subgroups from the subscript column: a subgroup a run of equal
+// subscripts over the first `length` rows; false after an error.
+bool readSubgroupSubscripts(INT4 column, INT4 length) {
+    const std::vector<double> ids = columnValues(column);
+    if (static_cast<INT4>(ids.size()) < length) {
+        errorLine("Subscript (last) column too short");
+        return false;
+    }
+    for (INT4 r = 0; r < length; ++r)
+        if (!mIsPresentValue(ids[static_cast<std::size_t>(r)])) {
+            errorLine("Missing values in last column");
+            return false;
+        }
+    for (INT4 r = 0; r < length; ++r) {
+        if (r == 0 || ids[static_cast<std::size_t>(r)] != ids[static_cast<std::size_t>(r - 1)]) {
+            S.subStart.push_back(r);
+            S.subSize.push_back(0);
+        }
+        ++S.subSize.back();
+    }
+    S.N = static_cast<INT4>(S.subSize.size());
+    S.subgroupSize = 0;
+    return true;
+}
+
+// Xbar, S, R, moving average and EWMA charts: the data columns, then a subscript column or the
+// subgroup size.
+void readSubgroupChart(INT4 n, bool more, bool graphics) {
+    if ((graphics && n > 2) || (n < 2 && (!more || n == 1))) {
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return;
+    }
+    if (n == 0) {
+        finishChartReading(more, graphics);
+        if (mGetErrorCount() == 0 && !S.rsub)
+            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return;
+    }
+    INT4 length = 0;
+    for (INT4 i = 1; i < n; ++i) {
+        if (!isColumn(i)) {
+            fail(MSG_COLUMN_EXPECTED);
+            return;
+        }
+        if (rows(mGetArgId(i)) < 1) {
+            fail(MSG_NO_DATA);
+            return;
+        }
+        length = std::max(length, rows(mGetArgId(i)));
+        S.columns.push_back(mGetArgId(i));
+    }
+    if (isColumn(n)) {
+        if (!readSubgroupSubscripts(mGetArgId(n), length))
+            return;
+    } else {
+        const double k = mGetArgReal(n);
+        if (mGetErrorCount() > 0)
+            return;
+        if (!mIsPresentValue(k) || k < 1 || k - std::trunc(k) >= 1e-12) {
+            errorLine("Constant must be a positive integer");
+            return;
+        }
+        if (k > 2147000000.0) {
+            errorLine("Value too large");
+            return;
+        }
+        constantSubgroups(static_cast<INT4>(k), length);
+        S.subgroupSize = static_cast<INT4>(k);
+    }
+    if (S.N < 1) {
+        fail(MSG_NO_DATA);
+        return;
+    }
+    finishChartReading(more, graphics);
+    if (S.rsub)
+        S.columns.resize(1);
+}
+
+// Individuals, moving range and C charts: one column a chart.
+void readIndividualsChart(INT4 kind, INT4 n, bool more, bool graphics) {
+    if (n < 1 || (graphics && n > 1)) {
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return;
+    }
+    for (INT4 i = 1; i <= n; ++i) {
+        if (!isColumn(i)) {
+            fail(MSG_COLUMN_EXPECTED);
+            return;
+        }
+        const INT4 c = mGetArgId(i);
+        if (rows(c) < 1) {
+            fail(MSG_NO_DATA);
+            return;
+        }
+        if (kind == CHART_C) {
+            if (!countColumn(c, "Expect positive integer in column."))
+                return;
+        } else if (!anyPresent(c)) {
+            fail(MSG_INVALID_DATA);
+            return;
+        }
+        S.columns.push_back(c);
+        S.N = std::max(S.N, rows(c));
+    }
+    finishChartReading(more, graphics);
+}
+
+// The sample sizes of a P, NP or U chart: the last argument, a column or a constant; false after
+// an error.
+bool readSampleSizes(bool u, INT4 n) {
+    if (isColumn(n)) {
+        const INT4 c = mGetArgId(n);
+        for (double x : columnValues(c)) {
+            if (!mIsPresentValue(x))
+                continue;
+            if (x > kMaxCount) {
+                errorLine("Value(s) in column too large");
+                return false;
+            }
+            if (u ? x <= 0 : x < 0.99 || std::fabs(x - std::nearbyint(x)) > 0.01) {
+                errorLine(u ? "Expecting positive values in last column."
+                            : "Expecting positive integer in last column.");
+                return false;
+            }
+        }
+        if (!anyPresent(c)) {
+            fail(MSG_INVALID_DATA);
+            return false;
+        }
+        S.sizeKind = 3;
+        S.sizeValue = c;
+        S.N = rows(c);
+    } else if (isConstant(n)) {
+        const double k = mGetArgReal(n);
+        if (mGetErrorCount() > 0)
+            return false;
+        const bool ok = u ? mIsPresentValue(k) && k > 0
+                          : mIsPresentValue(k) && k >= 0.99 && std::fabs(k - std::nearbyint(k)) <= 0.01;
+        if (!ok) {
+            errorLine(u ? "Expecting positive constant" : "Expecting positive integer constant");
+            return false;
+        }
+        S.sizeKind = 1;
+        S.sizeValue = u ? k : std::nearbyint(k);
+    } else {
+        errorLine("Last argument not column or constant.");
+        return false;
+    }
+    return true;
+}
+
+// P, NP and U charts: the count columns, then the sample sizes.
+void readCountChart(INT4 kind, INT4 n, bool more, bool graphics) {
+    const bool u = kind == CHART_U;
+    if ((n < 2 && (u || !more)) || (graphics && n > 2)) {
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return;
+    }
+    if (n < 2) {
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return;
+    }
+    if (!readSampleSizes(u, n))
+        return;
+    for (INT4 i = 1; i < n; ++i) {
+        if (!isColumn(i)) {
+            errorLine(u ? "Expecting column arguments." : "Expecting column argument.");
+            return;
+        }
+        const INT4 c = mGetArgId(i);
+        if (rows(c) < 1) {
+            fail(MSG_NO_DATA);
+            return;
+        }
+        if (!countColumn(c, "Expecting positive integer in column."))
+            return;
+        if (S.sizeKind == 3 && rows(c) > S.N) {
+            errorLine(u ? "Length of the sample size column too short"
+                        : "Length of the last column too short");
+            return;
+        }
+        if (!u) {
+            const std::vector<double> counts = columnValues(c);
+            for (std::size_t r = 0; r < counts.size(); ++r) {
+                const double size =
+                    S.sizeKind == 1 ? S.sizeValue
+                                    : mColumnValue(static_cast<INT4>(S.sizeValue), static_cast<INT4>(r + 1));
+                if (mIsPresentValue(counts[r]) && mIsPresentValue(size) && counts[r] > size + 0.01) {
+                    errorLine("Sample size must be at least as large as the maximum count.");
+                    return;
+                }
+            }
+        }
+        S.columns.push_back(c);
+        if (S.sizeKind == 1)
+            S.N = std::max(S.N, rows(c));
+    }
+    finishChartReading(more, graphics);
+}
+
 void readControlChart(INT4 kind) {
     const bool graphics = g_SessionControl.bProfessionalGraphics != 0;
     mResetControlChartSettings(kind, graphics);
     const INT4 n = args();
     const bool more = subcommandsFollow();
-    auto done = [&] {
-        if (mGetErrorCount() > 0)
-            return;
-        S.xEnd = S.N;
-        // a graph's subcommand line refused outside the keyboard ends the command, as in the
-        // graph commands
-        if (more && !mReadControlChartSubcommands() && graphics)
-            S.abort = true;
-    };
     switch (kind) {
     case CHART_XBAR:
     case CHART_S:
     case CHART_R:
     case CHART_MA:
-    case CHART_EWMA: {
-        if ((graphics && n > 2) || (n < 2 && (!more || n == 1))) {
-            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-            return;
-        }
-        if (n == 0) {
-            done();
-            if (mGetErrorCount() == 0 && !S.rsub)
-                fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-            return;
-        }
-        INT4 length = 0;
-        for (INT4 i = 1; i < n; ++i) {
-            if (!isColumn(i)) {
-                fail(MSG_COLUMN_EXPECTED);
-                return;
-            }
-            if (rows(mGetArgId(i)) < 1) {
-                fail(MSG_NO_DATA);
-                return;
-            }
-            length = std::max(length, rows(mGetArgId(i)));
-            S.columns.push_back(mGetArgId(i));
-        }
-        if (isColumn(n)) {
-            const std::vector<double> ids = columnValues(mGetArgId(n));
-            if (static_cast<INT4>(ids.size()) < length) {
-                errorLine("Subscript (last) column too short");
-                return;
-            }
-            for (INT4 r = 0; r < length; ++r)
-                if (!mIsPresentValue(ids[static_cast<std::size_t>(r)])) {
-                    errorLine("Missing values in last column");
-                    return;
-                }
-            for (INT4 r = 0; r < length; ++r) {
-                if (r == 0 || ids[static_cast<std::size_t>(r)] != ids[static_cast<std::size_t>(r - 1)]) {
-                    S.subStart.push_back(r);
-                    S.subSize.push_back(0);
-                }
-                ++S.subSize.back();
-            }
-            S.N = static_cast<INT4>(S.subSize.size());
-            S.subgroupSize = 0;
-        } else {
-            const double k = mGetArgReal(n);
-            if (mGetErrorCount() > 0)
-                return;
-            if (!mIsPresentValue(k) || k < 1 || k - std::trunc(k) >= 1e-12) {
-                errorLine("Constant must be a positive integer");
-                return;
-            }
-            if (k > 2147000000.0) {
-                errorLine("Value too large");
-                return;
-            }
-            constantSubgroups(static_cast<INT4>(k), length);
-            S.subgroupSize = static_cast<INT4>(k);
-        }
-        if (S.N < 1) {
-            fail(MSG_NO_DATA);
-            return;
-        }
-        done();
-        if (S.rsub)
-            S.columns.resize(1);
+    case CHART_EWMA:
+        readSubgroupChart(n, more, graphics);
         return;
-    }
     case CHART_I:
     case CHART_MR:
-    case CHART_C: {
-        if (n < 1 || (graphics && n > 1)) {
-            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-            return;
-        }
-        for (INT4 i = 1; i <= n; ++i) {
-            if (!isColumn(i)) {
-                fail(MSG_COLUMN_EXPECTED);
-                return;
-            }
-            const INT4 c = mGetArgId(i);
-            if (rows(c) < 1) {
-                fail(MSG_NO_DATA);
-                return;
-            }
-            if (kind == CHART_C) {
-                if (!countColumn(c, "Expect positive integer in column."))
-                    return;
-            } else if (!anyPresent(c)) {
-                fail(MSG_INVALID_DATA);
-                return;
-            }
-            S.columns.push_back(c);
-            S.N = std::max(S.N, rows(c));
-        }
-        done();
+    case CHART_C:
+        readIndividualsChart(kind, n, more, graphics);
         return;
-    }
-    default: { // P, NP, U: counts and sample sizes
-        const bool u = kind == CHART_U;
-        if ((n < 2 && (u || !more)) || (graphics && n > 2)) {
-            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-            return;
-        }
-        if (n < 2) {
-            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-            return;
-        }
-        if (isColumn(n)) {
-            const INT4 c = mGetArgId(n);
-            for (double x : columnValues(c)) {
-                if (!mIsPresentValue(x))
-                    continue;
-                if (x > kMaxCount) {
-                    errorLine("Value(s) in column too large");
-                    return;
-                }
-                if (u ? x <= 0 : x < 0.99 || std::fabs(x - std::nearbyint(x)) > 0.01) {
-                    errorLine(u ? "Expecting positive values in last column."
-                                : "Expecting positive integer in last column.");
-                    return;
-                }
-            }
-            if (!anyPresent(c)) {
-                fail(MSG_INVALID_DATA);
-                return;
-            }
-            S.sizeKind = 3;
-            S.sizeValue = c;
-            S.N = rows(c);
-        } else if (isConstant(n)) {
-            const double k = mGetArgReal(n);
-            if (mGetErrorCount() > 0)
-                return;
-            const bool ok = u ? mIsPresentValue(k) && k > 0
-                              : mIsPresentValue(k) && k >= 0.99 && std::fabs(k - std::nearbyint(k)) <= 0.01;
-            if (!ok) {
-                errorLine(u ? "Expecting positive constant" : "Expecting positive integer constant");
-                return;
-            }
-            S.sizeKind = 1;
-            S.sizeValue = u ? k : std::nearbyint(k);
-        } else {
-            errorLine("Last argument not column or constant.");
-            return;
-        }
-        for (INT4 i = 1; i < n; ++i) {
-            if (!isColumn(i)) {
-                errorLine(u ? "Expecting column arguments." : "Expecting column argument.");
-                return;
-            }
-            const INT4 c = mGetArgId(i);
-            if (rows(c) < 1) {
-                fail(MSG_NO_DATA);
-                return;
-            }
-            if (!countColumn(c, "Expecting positive integer in column."))
-                return;
-            if (S.sizeKind == 3 && rows(c) > S.N) {
-                errorLine(u ? "Length of the sample size column too short"
-                            : "Length of the last column too short");
-                return;
-            }
-            if (!u) {
-                const std::vector<double> counts = columnValues(c);
-                for (std::size_t r = 0; r < counts.size(); ++r) {
-                    const double size = S.sizeKind == 1 ? S.sizeValue
-                                                        : mColumnValue(static_cast<INT4>(S.sizeValue),
-                                                                       static_cast<INT4>(r + 1));
-                    if (mIsPresentValue(counts[r]) && mIsPresentValue(size) && counts[r] > size + 0.01) {
-                        errorLine("Sample size must be at least as large as the maximum count.");
-                        return;
-                    }
-                }
-            }
-            S.columns.push_back(c);
-            if (S.sizeKind == 1)
-                S.N = std::max(S.N, rows(c));
-        }
-        done();
+    default: // P, NP, U: counts and sample sizes
+        readCountChart(kind, n, more, graphics);
         return;
-    }
     }
 }
 
