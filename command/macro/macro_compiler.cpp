@@ -1,12 +1,14 @@
 #include "command/macro/macro_compiler.h"
 
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "command/command_dictionary.h"
 #include "command/macro/macro_declarations.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_record_dump.h"
 #include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_tokenizer.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
@@ -310,7 +312,7 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
         if (formatted) {
             if (info.kind == MSTMT_ENDMACRO) {
                 mLineEnd();
-                mLinePutText("* ERROR * Missing END for READ, SET, TSET or INSERT.");
+                mLinePutText("* ERROR * " + mStringText(MSG_MISSING_END_FOR_READ_SET_TSET_OR_INSERT));
                 mLineEndAsError();
                 input_.giveBack();
                 break;
@@ -334,7 +336,7 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
              info.kind == MSTMT_COMMAND)) {
             // A note: END is supplied and compilation goes on.
             mLineEnd();
-            mLinePutText("* ERROR * Missing END for READ, SET, TSET or INSERT.");
+            mLinePutText("* ERROR * " + mStringText(MSG_MISSING_END_FOR_READ_SET_TSET_OR_INSERT));
             mLineEndAsError();
             input_.giveBack();
             break;

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
@@ -872,7 +873,7 @@ bool readDesignLevels(const CmOptimalDesign& c, Run& run, MixRegFit& mixFit) {
     if (c.pBlock) {
         run.blocks = levelsOf(c.pBlock, run.usable);
         if (run.blocks.count() < 2 || run.blocks.count() > 64)
-            return run.error("Blocking column must have 2 - 64 levels.");
+            return run.error(mStringText(MSG_BLOCKING_COLUMN_MUST_HAVE_2_64_LEVELS));
     }
     if (c.pAmount) {
         const Levels amounts = levelsOf(c.pAmount, run.usable);
@@ -883,7 +884,7 @@ bool readDesignLevels(const CmOptimalDesign& c, Run& run, MixRegFit& mixFit) {
         double sum = 0;
         for (double x : amounts.numbers) {
             if (x <= 0.0)
-                return run.error("Mixture amount values must be positive.");
+                return run.error(mStringText(MSG_MIXTURE_AMOUNT_VALUES_MUST_BE_POSITIVE));
             sum += x;
         }
         run.amountMean = sum / static_cast<double>(amounts.numbers.size());
@@ -931,9 +932,9 @@ bool selectDOptimal(const CmOptimalDesign& c, Run& run, MixRegFit& mixFit, std::
     const INT4 p = mixture ? static_cast<INT4>(run.mixTerms.size()) + (b > 0 ? b - 1 : 0)
                            : c.pSurfaceModel->mGetNumTerms() + 1 + (b > 0 ? b - 1 : 0);
     if (run.points < p)
-        return run.error("Number of optimal points is smaller than number of terms.");
+        return run.error(mStringText(MSG_NUMBER_OF_OPTIMAL_POINTS_IS_SMALLER_THAN));
     if (run.rows - run.excluded < p)
-        return run.error("Number of candidate points is smaller than number of terms.");
+        return run.error(mStringText(MSG_NUMBER_OF_CANDIDATE_POINTS_IS_SMALLER));
     DOptCandidates cand;
     cand.rows = run.rows;
     cand.p = p;

@@ -1,7 +1,9 @@
 #include "doe/taguchi/taguchi_predict.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "doe/taguchi/taguchi_factor_values.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "worksheet/name_manager.h"
@@ -291,15 +293,15 @@ bool parse(CmWorksheet& w, const std::vector<std::string>& lines, Request& r) {
         }
     }
     if (r.inner.empty() || r.characteristics.empty() || r.levels.empty()) {
-        errorLine("The Inner, Characteristics and Levels subcommands are required.");
+        errorLine(mStringText(MSG_THE_INNER_CHARACTERISTICS_AND_LEVELS));
         return false;
     }
     if (r.levels.size() != r.inner.size()) {
-        errorLine("Levels must give one column, constant or value for each Inner factor.");
+        errorLine(mStringText(MSG_LEVELS_MUST_GIVE_ONE_COLUMN_CONSTANT_OR));
         return false;
     }
     if (!r.fits.empty() && r.fits.size() != r.characteristics.size()) {
-        errorLine("PFits must name one column for each characteristic.");
+        errorLine(mStringText(MSG_PFITS_MUST_NAME_ONE_COLUMN_FOR_EACH));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/output_section.h"
 #include "command/subcommand_loop.h"
@@ -90,7 +91,7 @@ bool countColumn(INT4 column, std::string_view notInteger) {
         if (!mIsPresentValue(x))
             continue;
         if (x > kMaxCount) {
-            errorLine("Value(s) in column too large");
+            errorLine(mStringText(MSG_VALUE_S_IN_COLUMN_TOO_LARGE));
             return false;
         }
         if (x < -0.01 || std::fabs(x - std::nearbyint(x)) > 0.01) {
@@ -155,7 +156,7 @@ std::vector<double> numberList(INT4 first, std::string_view wrongList, std::stri
     }
     for (double x : out)
         if (!mIsPresentValue(x)) {
-            errorLine("Missing value not allowed.");
+            errorLine(mStringText(MSG_MISSING_VALUE_NOT_ALLOWED));
             return out;
         }
     ok = true;
@@ -192,19 +193,19 @@ bool readParameter(INT4 which) { // 0 MU, 1 SIGMA, 2 P
     if (!ok)
         return false;
     if (which == 0 && (S.kind == CHART_C || S.kind == CHART_U) && v.front() <= 0) {
-        errorLine("Expecting positive integer.");
+        errorLine(mStringText(MSG_EXPECTING_POSITIVE_INTEGER));
         return false;
     }
     if (which == 1)
         for (double x : v)
             if (x <= 0) {
-                errorLine("SIGMA must be a positive real.");
+                errorLine(mStringText(MSG_SIGMA_MUST_BE_A_POSITIVE_REAL));
                 return false;
             }
     if (which == 2)
         for (double x : v)
             if (x < 0 || x > 1) {
-                errorLine("P-Value must be between 0 and 1");
+                errorLine(mStringText(MSG_P_VALUE_MUST_BE_BETWEEN_0_AND_1));
                 return false;
             }
     if (which == 0) {
@@ -236,7 +237,7 @@ bool readBoxCox() {
         return false;
     for (double x : v)
         if (x < -5 || x > 5) {
-            errorLine("The Box-Cox transformation parameter must be between -5 and 5.");
+            errorLine(mStringText(MSG_THE_BOX_COX_TRANSFORMATION_PARAMETER));
             S.boxcox.clear();
             return false;
         }
@@ -338,7 +339,7 @@ bool readTestList() {
         }
         // tests are numbered 1 to 8; negative numbers name no test
         if (t > 8 || list.size() == 8 || t < 0) {
-            errorLine("Maximum number of tests = 8.");
+            errorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_TESTS_8));
             return false;
         }
         list.push_back(t);
@@ -350,7 +351,7 @@ bool readTestList() {
     const bool fewTests = S.kind >= CHART_S && S.kind <= CHART_C;
     if ((fewTests || S.kind == CHART_MR) &&
         std::any_of(list.begin(), list.end(), [](INT4 t) { return t > 4; })) {
-        errorLine("Tests 5-8 not appropriate.");
+        errorLine(mStringText(MSG_TESTS_5_8_NOT_APPROPRIATE));
         return false;
     }
     S.tests = list;
@@ -410,7 +411,7 @@ bool readText(std::string& out) {
         return false;
     if (length < 1) {
         if (!mInputAtInteractiveTerminal())
-            errorLine("Subcommand error.");
+            errorLine(mStringText(MSG_SUBCOMMAND_ERROR));
         return !mInputAtInteractiveTerminal();
     }
     out = text;
@@ -420,7 +421,7 @@ bool readText(std::string& out) {
 bool applies(std::initializer_list<INT4> kinds) {
     if (std::find(kinds.begin(), kinds.end(), S.kind) != kinds.end())
         return true;
-    errorLine("Subcommand does not apply.");
+    errorLine(mStringText(MSG_SUBCOMMAND_DOES_NOT_APPLY));
     return false;
 }
 
@@ -428,7 +429,7 @@ bool applies(std::initializer_list<INT4> kinds) {
 bool readReferenceLines() {
     const INT4 n = args();
     if (n < 1 || n > 19) {
-        errorLine("Wrong number of arguments.");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_2));
         return false;
     }
     S.hlines.clear();
@@ -438,12 +439,12 @@ bool readReferenceLines() {
         } else if (isConstant(i)) {
             const double v = mGetArgReal(i);
             if (!mIsPresentValue(v)) {
-                errorLine("Missing value not allowed.");
+                errorLine(mStringText(MSG_MISSING_VALUE_NOT_ALLOWED));
                 return false;
             }
             S.hlines.push_back({1, v});
         } else {
-            errorLine("Wrong argument type.");
+            errorLine(mStringText(MSG_WRONG_ARGUMENT_TYPE));
             return false;
         }
     }
@@ -455,7 +456,7 @@ bool readSigmaMultiples() {
     const INT4 n = args();
     std::vector<double> v;
     if (n > 19) {
-        errorLine("Wrong number of arguments.");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_2));
         return false;
     }
     if (n >= 1 && isColumn(1)) {
@@ -478,7 +479,7 @@ bool readSigmaMultiples() {
     }
     for (double& x : v) {
         if (!mIsPresentValue(x)) {
-            errorLine("Missing value not allowed.");
+            errorLine(mStringText(MSG_MISSING_VALUE_NOT_ALLOWED));
             return false;
         }
         x = std::fabs(x);
@@ -503,7 +504,7 @@ bool readSigmaMultiples() {
 bool readXRange() {
     const INT4 n = args();
     if (n < 1 || n > 2) {
-        errorLine("Wrong number of arguments.");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_2));
         return false;
     }
     INT4 a = mGetArgInteger(1);
@@ -536,14 +537,14 @@ bool readXRange() {
 bool readYRange() {
     const INT4 n = args();
     if (n < 1 || n > 2) {
-        errorLine("Wrong number of arguments.");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_2));
         S.yRangeGiven = false;
         return false;
     }
     const double a = mGetArgReal(1);
     const double b = n == 2 ? mGetArgReal(2) : -1e30;
     if (!mIsPresentValue(a) || !mIsPresentValue(b)) {
-        errorLine("Missing value not allowed.");
+        errorLine(mStringText(MSG_MISSING_VALUE_NOT_ALLOWED));
         return false;
     }
     if (n == 2 && a > b) {
@@ -564,14 +565,14 @@ bool readSubgroupSizes() {
     if (!applies({1, 2, 3, 4, 5, 6, 8, 11}))
         return false;
     if (n != 1) {
-        errorLine("Wrong number of arguments.");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_2));
         return false;
     }
     std::vector<double> v;
     if (isColumn(1)) {
         const INT4 c = mGetArgId(1);
         if (rows(c) != S.N) {
-            errorLine("Size of column not equal to size of data sets");
+            errorLine(mStringText(MSG_SIZE_OF_COLUMN_NOT_EQUAL_TO_SIZE_OF_DATA));
             return false;
         }
         v = columnValues(c);
@@ -582,19 +583,19 @@ bool readSubgroupSizes() {
         S.subgKind = 1;
         S.subgValue = v.front();
     } else {
-        errorLine("Wrong argument type.");
+        errorLine(mStringText(MSG_WRONG_ARGUMENT_TYPE));
         return false;
     }
     for (double x : v) {
         if (!mIsPresentValue(x))
             continue;
         if (x > kMaxCount) {
-            errorLine("Value too large.");
+            errorLine(mStringText(MSG_VALUE_TOO_LARGE_2));
             return false;
         }
         const bool ok = S.kind == CHART_U ? x > 0 : x >= 0.99 && std::fabs(x - std::nearbyint(x)) <= 0.01;
         if (!ok) {
-            errorLine("Expecting positive integer.");
+            errorLine(mStringText(MSG_EXPECTING_POSITIVE_INTEGER));
             return false;
         }
     }
@@ -639,7 +640,7 @@ bool readStageValues() {
         return true;
     }
     if (S.hprocess == 0) {
-        errorLine("HPROCESS subcommand must come before VALUES subcommand.");
+        errorLine(mStringText(MSG_HPROCESS_SUBCOMMAND_MUST_COME_BEFORE));
         return false;
     }
     S.valueNumbers.clear();
@@ -647,7 +648,7 @@ bool readStageValues() {
     S.valuesColumn = 0;
     if (n >= 1 && isColumn(1)) {
         if (n > 1) {
-            errorLine("Wrong list of values");
+            errorLine(mStringText(MSG_WRONG_LIST_OF_VALUES));
             return false;
         }
         S.valuesColumn = mGetArgId(1);
@@ -658,7 +659,7 @@ bool readStageValues() {
                 const INT4 ref = mGetTextArgumentRef(i);
                 const INT4 length = mGetTextRefLength(ref);
                 if (length > 80) {
-                    errorLine("Input string too long");
+                    errorLine(mStringText(MSG_INPUT_STRING_TOO_LONG));
                     return false;
                 }
                 std::string text(static_cast<std::size_t>(length), ' ');
@@ -679,7 +680,7 @@ bool readStageValues() {
             }
         }
         if (texts > 0 && !S.valueNumbers.empty()) {
-            errorLine("ALL values must be of same type");
+            errorLine(mStringText(MSG_ALL_VALUES_MUST_BE_OF_SAME_TYPE));
             return false;
         }
     }
@@ -711,7 +712,7 @@ bool handleKeyword(const std::string& word) {
     if (word == "YINC") {
         const double v = mGetArgReal(1);
         if (!mIsPresentValue(v)) {
-            errorLine("Missing value not allowed.");
+            errorLine(mStringText(MSG_MISSING_VALUE_NOT_ALLOWED));
             return false;
         }
         S.yIncrement = v / 5.0;
@@ -735,7 +736,7 @@ bool handleKeyword(const std::string& word) {
             return false;
         const INT4 v = mGetArgInteger(1);
         if (mGetErrorCount() > 0 || v < 1 || v > S.N) {
-            errorLine("Illegal SPAN argument");
+            errorLine(mStringText(MSG_ILLEGAL_SPAN_ARGUMENT));
             S.span = 3;
             return false;
         }
@@ -747,7 +748,7 @@ bool handleKeyword(const std::string& word) {
             return false;
         const INT4 v = mGetArgInteger(1);
         if (mGetErrorCount() > 0 || v < 2 || v > S.N) {
-            errorLine("Illegal RSPAN argument");
+            errorLine(mStringText(MSG_ILLEGAL_RSPAN_ARGUMENT));
             S.rspan = 2;
             S.rspanState = 0;
             return false;
@@ -761,7 +762,7 @@ bool handleKeyword(const std::string& word) {
             return false;
         const double v = mGetArgReal(1);
         if (!(v > 0 && v <= 1)) {
-            errorLine("Illegal weight argument. (Default is 0.2.)");
+            errorLine(mStringText(MSG_ILLEGAL_WEIGHT_ARGUMENT_DEFAULT_IS_0_2));
             S.weight = 0.2;
             return false;
         }
@@ -799,7 +800,7 @@ bool handleKeyword(const std::string& word) {
         return readText(S.yLabel);
     if (word == "HLAB" || word == "VLAB" || word == "MODE" || word == "COLO" || word == "ORIG" ||
         word == "WIDT" || word == "HEIG") {
-        errorLine("Subcommand in error -- subcommand ignored");
+        errorLine(mStringText(MSG_SUBCOMMAND_IN_ERROR_SUBCOMMAND_IGNORED));
         return false;
     }
     if (word == "RBAR") {
@@ -820,7 +821,7 @@ bool handleKeyword(const std::string& word) {
         if (!applies({1, 8, 9, 10, 11}))
             return false;
         if ((S.kind == CHART_XBAR || S.kind == CHART_MA || S.kind == CHART_EWMA) && S.subgroupSize > 1) {
-            errorLine("Subgroup size must be 1.");
+            errorLine(mStringText(MSG_SUBGROUP_SIZE_MUST_BE_1));
             S.mmr = false;
             return false;
         }
@@ -1065,12 +1066,12 @@ void finishChartReading(bool more, bool graphics) {
 bool readSubgroupSubscripts(INT4 column, INT4 length) {
     const std::vector<double> ids = columnValues(column);
     if (static_cast<INT4>(ids.size()) < length) {
-        errorLine("Subscript (last) column too short");
+        errorLine(mStringText(MSG_SUBSCRIPT_LAST_COLUMN_TOO_SHORT));
         return false;
     }
     for (INT4 r = 0; r < length; ++r)
         if (!mIsPresentValue(ids[static_cast<std::size_t>(r)])) {
-            errorLine("Missing values in last column");
+            errorLine(mStringText(MSG_MISSING_VALUES_IN_LAST_COLUMN));
             return false;
         }
     for (INT4 r = 0; r < length; ++r) {
@@ -1119,11 +1120,11 @@ void readSubgroupChart(INT4 n, bool more, bool graphics) {
         if (mGetErrorCount() > 0)
             return;
         if (!mIsPresentValue(k) || k < 1 || k - std::trunc(k) >= 1e-12) {
-            errorLine("Constant must be a positive integer");
+            errorLine(mStringText(MSG_CONSTANT_MUST_BE_A_POSITIVE_INTEGER));
             return;
         }
         if (k > 2147000000.0) {
-            errorLine("Value too large");
+            errorLine(mStringText(MSG_VALUE_TOO_LARGE_3));
             return;
         }
         constantSubgroups(static_cast<INT4>(k), length);
@@ -1176,7 +1177,7 @@ bool readSampleSizes(bool u, INT4 n) {
             if (!mIsPresentValue(x))
                 continue;
             if (x > kMaxCount) {
-                errorLine("Value(s) in column too large");
+                errorLine(mStringText(MSG_VALUE_S_IN_COLUMN_TOO_LARGE));
                 return false;
             }
             if (u ? x <= 0 : x < 0.99 || std::fabs(x - std::nearbyint(x)) > 0.01) {
@@ -1205,7 +1206,7 @@ bool readSampleSizes(bool u, INT4 n) {
         S.sizeKind = 1;
         S.sizeValue = u ? k : std::nearbyint(k);
     } else {
-        errorLine("Last argument not column or constant.");
+        errorLine(mStringText(MSG_LAST_ARGUMENT_NOT_COLUMN_OR_CONSTANT));
         return false;
     }
     return true;
@@ -1248,7 +1249,7 @@ void readCountChart(INT4 kind, INT4 n, bool more, bool graphics) {
                     S.sizeKind == 1 ? S.sizeValue
                                     : mColumnValue(static_cast<INT4>(S.sizeValue), static_cast<INT4>(r + 1));
                 if (mIsPresentValue(counts[r]) && mIsPresentValue(size) && counts[r] > size + 0.01) {
-                    errorLine("Sample size must be at least as large as the maximum count.");
+                    errorLine(mStringText(MSG_SAMPLE_SIZE_MUST_BE_AT_LEAST_AS_LARGE_AS));
                     return;
                 }
             }

@@ -1,5 +1,6 @@
 #include "stats/correspondence/ca_command.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -129,10 +130,10 @@ SubcommandStep takeCaKeyword(SubcommandLine& line) {
         case KW_AXES: {
             const INT4 count = mGetArgCount();
             if (count > kMaxAxesValues) {
-                mPutErrorText("You can specify a maximum of 15 axes pairs");
+                mPutErrorText(mStringText(MSG_YOU_CAN_SPECIFY_A_MAXIMUM_OF_15_AXES));
                 ok = false;
             } else if (count % 2 != 0) {
-                mPutErrorText("You must specify the axes in pairs");
+                mPutErrorText(mStringText(MSG_YOU_MUST_SPECIFY_THE_AXES_IN_PAIRS));
                 ok = false;
             } else {
                 S.axes.clear();
@@ -311,7 +312,7 @@ void mExecCA() {
         return;
     for (INT4 axis : S.axes)
         if (axis < 1 || axis > ncom) {
-            mPutErrorText("Wrong axes pair specified");
+            mPutErrorText(mStringText(MSG_WRONG_AXES_PAIR_SPECIFIED));
             return;
         }
     if (S.supplementaryPlot && rows.count == 0 && columns.count == 0) {

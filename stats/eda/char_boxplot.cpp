@@ -1,6 +1,7 @@
 #include "stats/eda/char_boxplot.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -310,7 +311,7 @@ INT4 mReadCharBoxplot(CellStore&) {
         return 0;
     }
     if (count == 2) {
-        mPutErrorText("Use BY subcommand");
+        mPutErrorText(mStringText(MSG_USE_BY_SUBCOMMAND));
         X.abort = true;
         return 0;
     }
@@ -341,7 +342,7 @@ INT4 mExecCharBoxplot(CellStore&) {
         return 0;
     }
     if (X.levelsGiven && X.by == 0) {
-        mPutErrorText("Must use BY subcommand with LEVELS");
+        mPutErrorText(mStringText(MSG_MUST_USE_BY_SUBCOMMAND_WITH_LEVELS));
         return 0;
     }
     std::vector<double> subscripts;

@@ -1,6 +1,7 @@
 #include "stats/eda/char_scatter.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -570,7 +571,7 @@ INT4 mExecCharPlot() {
     CharPlotFrame frame;
     std::vector<Point> points = charPlotPoints(yv, xv, third, zc, missing, frame);
     if (points.empty()) {
-        mPutErrorText("All data rows contain missing data");
+        mPutErrorText(mStringText(MSG_ALL_DATA_ROWS_CONTAIN_MISSING_DATA));
         return 0;
     }
     placeCharPlotPoints(frame, points);

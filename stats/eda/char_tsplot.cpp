@@ -1,6 +1,7 @@
 #include "stats/eda/char_tsplot.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -64,7 +65,7 @@ SubcommandStep fault() {
         mClearMessages();
         return SubcommandStep::ReadOn;
     }
-    mPutErrorText("Error in subcommand");
+    mPutErrorText(mStringText(MSG_ERROR_IN_SUBCOMMAND_2));
     return SubcommandStep::Stop;
 }
 

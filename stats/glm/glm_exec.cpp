@@ -2,6 +2,7 @@
 
 #include "base/cmstring.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "graph/types/residual_graphs.h"
@@ -293,7 +294,7 @@ void mRunGlm() {
     if (!deficient && fit.df[static_cast<std::size_t>(fit.terms)] > 0) {
         if (cr.bPairwise != 0) {
             if (cr.bPairTukey == 0 && cr.bPairBonferroni == 0 && cr.bPairSidak == 0) {
-                mPutErrorLine("No method selected.");
+                mPutErrorLine(mStringText(MSG_NO_METHOD_SELECTED));
                 return;
             }
             havePairwise = mComputeGlmComparisons(model, fit, false, pairwise);
@@ -302,7 +303,7 @@ void mRunGlm() {
         }
         if (cr.bVsControl != 0) {
             if (cr.bCtrlDunnett == 0 && cr.bCtrlBonferroni == 0 && cr.bCtrlSidak == 0) {
-                mPutErrorLine("No method selected.");
+                mPutErrorLine(mStringText(MSG_NO_METHOD_SELECTED));
                 return;
             }
             haveControl = mComputeGlmComparisons(model, fit, true, vsControl);

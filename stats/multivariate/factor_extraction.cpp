@@ -2,6 +2,8 @@
 // loadings, loadings supplied in columns, and the maximum-likelihood fit (a Newton iteration over
 // the logarithms of the unique variances with a line search, expected then exact second
 // derivatives, and the Heywood computation for unique variances at their bound).
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "numeric/eigen_solver.h"
 #include "numeric/givens.h"
 #include "numeric/matrix_inverses.h"
@@ -33,7 +35,7 @@ bool eigen(const FactorExtractionVec& A, INT4 p, FactorExtractionVec& values, Fa
     INT4 failed = 0;
     mTridiagonalQL(p, p, values.data(), e.data(), vectors.data(), failed);
     if (failed != 0) {
-        mErrorLine("Computation of eigenvalues is impossible");
+        mErrorLine(mStringText(MSG_COMPUTATION_OF_EIGENVALUES_IS_IMPOSSIBLE));
         return false;
     }
     return true;
@@ -158,7 +160,7 @@ bool mReadSuppliedLoadings(const FactorSettings& s, FactorResults& r) {
         for (std::size_t i = 0; i < P; ++i) {
             const double v = g_CellStore.real(offset + static_cast<INT4>(i) + 1);
             if (v == kMissingValue) {
-                mErrorLine("Loadings cannot be missing values ");
+                mErrorLine(mStringText(MSG_LOADINGS_CANNOT_BE_MISSING_VALUES));
                 return false;
             }
             r.L[i + f * P] = v;

@@ -1,6 +1,7 @@
 // The driver of LTES and LTAB: the settings check, then per problem the data, the parametric fit
 // and its tables, the nonparametric estimates, and the storage of results.
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
@@ -84,7 +85,7 @@ bool formProblems() {
     g_problems.clear();
     const INT4 nv = static_cast<INT4>(g_DistAnalysisSettings.variables.size());
     if (g_DistAnalysisSettings.startEnd && nv % 2 != 0) {
-        mPutErrorLine("Use the same number of start and end variables.");
+        mPutErrorLine(mStringText(MSG_USE_THE_SAME_NUMBER_OF_START_AND_END));
         return false;
     }
     const INT4 pairs = g_DistAnalysisSettings.startEnd ? nv / 2 : nv;
@@ -94,7 +95,7 @@ bool formProblems() {
     if (g_DistAnalysisSettings.startEnd)
         for (INT4 k = 0; k < pairs; ++k)
             if (rows[k] != rows[k + pairs]) {
-                mPutErrorLine("Start and end variables must be equal in length.");
+                mPutErrorLine(mStringText(MSG_START_AND_END_VARIABLES_MUST_BE_EQUAL_IN));
                 return false;
             }
     if (g_DistAnalysisSettings.by == 0) {
@@ -119,7 +120,7 @@ bool formProblems() {
         if (!by.missingAt(r))
             present.push_back(r);
     if (present.empty()) {
-        mPutErrorLine("All values are missing in BY variable.");
+        mPutErrorLine(mStringText(MSG_ALL_VALUES_ARE_MISSING_IN_BY_VARIABLE));
         return false;
     }
     const auto less = [&](INT4 a, INT4 b) {
@@ -172,32 +173,32 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     g_DistAnalysisSettings.historical =
         !g_DistAnalysisSettings.starts.empty() && g_DistAnalysisSettings.maxIterations == 0;
     if (d < 1 || d > 8) {
-        mPutErrorLine("Specify a distribution code from 1 to 8.");
+        mPutErrorLine(mStringText(MSG_SPECIFY_A_DISTRIBUTION_CODE_FROM_1_TO_8));
         return false;
     }
     if (g_DistAnalysisSettings.method != 1 && g_DistAnalysisSettings.method != 2) {
-        mPutErrorLine("Specify an estimation method of 1 or 2.");
+        mPutErrorLine(mStringText(MSG_SPECIFY_AN_ESTIMATION_METHOD_OF_1_OR_2));
         return false;
     }
     if (parametric && positiveDistribution(d)) {
         if (g_DistAnalysisSettings.xminGiven && g_DistAnalysisSettings.xmin < 0.0) {
-            mPutErrorLine("Minimum X scale must be >= 0 for this distribution.");
+            mPutErrorLine(mStringText(MSG_MINIMUM_X_SCALE_MUST_BE_0_FOR_THIS));
             return false;
         }
         if (!(g_DistAnalysisSettings.xmin > 1e-52))
             g_DistAnalysisSettings.xmin = 1e-52;
         if (g_DistAnalysisSettings.xmaxGiven && !(g_DistAnalysisSettings.xmax > 0.0)) {
-            mPutErrorLine("Maximum X scale must be > 0 for this distribution.");
+            mPutErrorLine(mStringText(MSG_MAXIMUM_X_SCALE_MUST_BE_0_FOR_THIS));
             return false;
         }
     }
     if (nonparametricChosen()) {
         if (g_DistAnalysisSettings.xminGiven && g_DistAnalysisSettings.xmin < 0.0) {
-            mPutErrorLine("Minimum X scale must be >= 0 for nonparametric analysis.");
+            mPutErrorLine(mStringText(MSG_MINIMUM_X_SCALE_MUST_BE_0_FOR));
             return false;
         }
         if (g_DistAnalysisSettings.xmaxGiven && !(g_DistAnalysisSettings.xmax > 0.0)) {
-            mPutErrorLine("Maximum X scale must be > 0 for nonparametric analysis.");
+            mPutErrorLine(mStringText(MSG_MAXIMUM_X_SCALE_MUST_BE_0_FOR));
             return false;
         }
     }
@@ -236,7 +237,7 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     }
     if ((d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL) && g_DistAnalysisSettings.tvslGiven &&
         g_DistAnalysisSettings.tvsl < 0.0) {
-        mPutErrorLine("Test scale parameter equal to a value >= 0.");
+        mPutErrorLine(mStringText(MSG_TEST_SCALE_PARAMETER_EQUAL_TO_A_VALUE_0));
         return false;
     }
     if ((g_DistAnalysisSettings.setParameter || d == LIFE_EXPONENTIAL) &&
@@ -260,7 +261,7 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     if (!mCheckFixedExponential(g_DistAnalysisSettings.setParameter, d, false))
         return false;
     if (g_DistAnalysisSettings.noParametric && !nonparametricChosen()) {
-        mPutErrorLine("Specify the analysis method.");
+        mPutErrorLine(mStringText(MSG_SPECIFY_THE_ANALYSIS_METHOD));
         return false;
     }
     if (g_DistAnalysisSettings.plotPositions == 0 && parametric)
@@ -293,11 +294,11 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     }
     if (g_DistAnalysisSettings.by != 0) {
         if (!g_DistAnalysisSettings.startEnd && g_DistAnalysisSettings.variables.size() > 1) {
-            mPutErrorLine("Specify one variable when BY subcommand is used.");
+            mPutErrorLine(mStringText(MSG_SPECIFY_ONE_VARIABLE_WHEN_BY_SUBCOMMAND));
             return false;
         }
         if (g_DistAnalysisSettings.startEnd && g_DistAnalysisSettings.variables.size() > 2) {
-            mPutErrorLine("Specify one set of variables when BY subcommand is used.");
+            mPutErrorLine(mStringText(MSG_SPECIFY_ONE_SET_OF_VARIABLES_WHEN_BY));
             return false;
         }
     }
@@ -305,7 +306,7 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
         return false;
     problems = static_cast<INT4>(g_problems.size());
     if (problems == 1 && (g_DistAnalysisSettings.tess || g_DistAnalysisSettings.tesl)) {
-        mPutErrorLine("Do not test the equality of parameters with only one problem.");
+        mPutErrorLine(mStringText(MSG_DO_NOT_TEST_THE_EQUALITY_OF_PARAMETERS));
         return false;
     }
     if (!g_DistAnalysisSettings.times.empty() && !mCheckPositiveTimes(1, g_DistAnalysisSettings.times, d))
@@ -319,11 +320,11 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
             if (mIsLifeMissing(v))
                 continue;
             if (v < 0.0) {
-                mPutErrorLine("Use nonnegative frequencies.");
+                mPutErrorLine(mStringText(MSG_USE_NONNEGATIVE_FREQUENCIES));
                 return false;
             }
             if (v != std::floor(v)) {
-                mPutErrorLine("Specify integer frequencies.");
+                mPutErrorLine(mStringText(MSG_SPECIFY_INTEGER_FREQUENCIES));
                 return false;
             }
         }

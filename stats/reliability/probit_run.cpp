@@ -1,6 +1,8 @@
 #include "stats/reliability/probit_run.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -209,7 +211,7 @@ bool fitModel(const LogisticSettings& s, const LogisticModel& model, ProbitFitRe
     out.free = s.estimateRate ? q + 1 : q;
     out.covariance = observedInformation(data, theta, out.free);
     if (!invert(out.covariance, out.free)) {
-        forcedLine("* ERROR * The variance/covariance matrix of the estimates does not exist.");
+        forcedLine("* ERROR * " + mStringText(MSG_VARIANCE_COVARIANCE_MATRIX_DOES_NOT_EXIST));
         mQueueMessage(0, ERROR_MSG);
         return false;
     }
@@ -586,7 +588,7 @@ bool mCheckProbitSettings(const LogisticSettings& s, const LogisticModel& model)
     }
     if (s.start != 0 &&
         mGetRCRowCtByRef(COLUMN_VARIABLE, s.start) != static_cast<INT4>(model.columns.size())) {
-        mPutErrorLine("Incorrect number of starting values.");
+        mPutErrorLine(mStringText(MSG_INCORRECT_NUMBER_OF_STARTING_VALUES_2));
         return false;
     }
     return true;
@@ -955,7 +957,7 @@ bool applyProbitKeyword(INT4 entry) {
     LogisticSettings& s = mLogisticSettings();
     if (entry >= 47) {
         if (!g_stressList) {
-            mPutErrorLine("Subcommand not valid here.");
+            mPutErrorLine(mStringText(MSG_SUBCOMMAND_NOT_VALID_HERE));
             return false;
         }
         if (entry == 47)
@@ -992,7 +994,7 @@ bool applyProbitKeyword(INT4 entry) {
     case 28: {
         const double rate = mGetArgNumber(1);
         if (!(rate >= 0.0 && rate < 1.0)) {
-            lineError("Specify natural response rate >= 0 and < 1.");
+            lineError(mStringText(MSG_SPECIFY_NATURAL_RESPONSE_RATE_0_AND_1));
             return false;
         }
         s.rateGiven = true;
