@@ -329,7 +329,7 @@ void mExecNewCommand() {
         return;
     }
     if (g_iMacroLevel > 0) {
-        forcedLine("** NOTE ** NEW; PROJECT command not supported in macro mode.");
+        forcedLine(std::string("** NOTE ** ") + mStringText(MSG_NOTE_NEW_PROJECT_COMMAND_NOT_SUPPORTED_IN));
         return;
     }
     // A person at the windows or a terminal is asked whether to save the project first (a console

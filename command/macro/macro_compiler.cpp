@@ -219,7 +219,8 @@ bool RoutineCompiler::readBody(bool& headerPending, bool& endOfFile) {
         statement.lines.push_back(info.text);
         std::string word = mMacroCommandWord(info.text);
         if (info.kind == MSTMT_HEADER) {
-            mLinePutText("** NOTE ** Missing an ENDMACRO. An ENDMACRO is supplied.");
+            mLinePutText(std::string("** NOTE ** ") +
+                         mStringText(MSG_NOTE_MISSING_AN_ENDMACRO_AN_ENDMACRO_IS));
             mLineEndAsError();
             statements_.push_back({MSTMT_ENDMACRO, -1, {"ENDMACRO"}});
             headerPending = true;
@@ -228,7 +229,8 @@ bool RoutineCompiler::readBody(bool& headerPending, bool& endOfFile) {
         }
         if (info.kind == MSTMT_COMMAND) {
             if (word == "SWAP" || word == "NOSW") {
-                mLinePutText("** NOTE ** SWAP and NOSWAP not allowed inside macro.  Ignored.");
+                mLinePutText(std::string("** NOTE ** ") +
+                             mStringText(MSG_NOTE_SWAP_AND_NOSWAP_NOT_ALLOWED_INSIDE));
                 mLineEndAsError();
                 continue;
             }
@@ -272,7 +274,8 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
         statement.lines.push_back(info.text);
     }
     if (inSubcommand && lastCharacter(statement.lines.back()) != '.') {
-        mLinePutText("** NOTE ** Subcommand does not end in . or ;.  A . (period) was added.");
+        mLinePutText(std::string("** NOTE ** ") +
+                     mStringText(MSG_NOTE_SUBCOMMAND_DOES_NOT_END_IN_OR_A_PERIOD));
         mLineEndAsError();
         std::string& last = statement.lines.back();
         last.erase(last.find_last_not_of(' ') + 1);

@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "command/command_dictionary.h"
 #include "command/command_files.h"
 #include "command/dispatcher.h"
@@ -338,7 +339,7 @@ bool Executor::enterRoutine(INT4 target) {
     if (target < 0) {
         calls_.push_back({calls_.back().file, calls_.back().routine, 0, 0, {}, {}, -1});
         base_ = depth();
-        errorText("** NOTE ** Routine undefined.");
+        errorText(std::string("** NOTE ** ") + mStringText(MSG_NOTE_ROUTINE_UNDEFINED));
         errorText("");
         g_MacroErrors.currentSeverity = 3;
         return false;
@@ -365,7 +366,7 @@ bool Executor::enterRoutine(INT4 target) {
     if (!severe() && !takeFrame(routine(), calls_.back()))
         return false;
     if (g_iMacroLevel == 1 && !bind(arguments)) {
-        errorText("** NOTE ** Routine will not be called.");
+        errorText(std::string("** NOTE ** ") + mStringText(MSG_NOTE_ROUTINE_WILL_NOT_BE_CALLED));
         errorText("");
         routineNoteWritten_ = true;
         g_MacroErrors.currentSeverity = std::max<INT4>(g_MacroErrors.currentSeverity, 3);
@@ -611,7 +612,7 @@ bool Executor::pause() {
             else
                 mExecMtype(typed);
         } else if (word4 == "SWAP" || word4 == "NOSW") {
-            errorText("** NOTE ** SWAP and NOSWAP not allowed inside macro.  Ignored.");
+            errorText(std::string("** NOTE ** ") + mStringText(MSG_NOTE_SWAP_AND_NOSWAP_NOT_ALLOWED_INSIDE));
         } else if (word4 == "STOR") {
             const std::string_view text = "STORE command not supported in MACRO.";
             mPutErrorLine(static_cast<INT4>(text.size()), text);
@@ -1094,7 +1095,7 @@ std::optional<bool> Executor::runCommandRecord(const MacroRecord& r) {
         ended_ = true;
         return false;
     case MCTL_RESTART:
-        errorText("** NOTE ** RESTART command not supported in MACRO.");
+        errorText(std::string("** NOTE ** ") + mStringText(MSG_NOTE_RESTART_COMMAND_NOT_SUPPORTED_IN_MACRO));
         break;
     case MCTL_MRESET:
         reset_ = 1;

@@ -1433,7 +1433,8 @@ bool mScanSetData(StagedColumn& values, INT4 before) {
             // where text values go, before the outcome.
             if (g_MessageCollector.find(MSG_TEXT_IN_DATA_LINE) != nullptr) {
                 mFlushMessagesKeepState();
-                mLinePutText("* NOTE * SET stores numbers; enter text values with TSET.");
+                mLinePutText(std::string("* NOTE * ") +
+                             mStringText(MSG_NOTE_SET_STORES_NUMBERS_ENTER_TEXT_VALUES));
                 mLineEnd();
             }
             mLinePutText(" No new data recorded.");

@@ -1275,7 +1275,7 @@ void printAliasInformation(const FactorialFit& fit) {
 
 void printAliasStructure(const AliasStructure& a, INT4 order, INT4 factors) {
     if (a.partial) {
-        mLinePutText("* NOTE * There is partial confounding, no alias table was printed.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_THERE_IS_PARTIAL_CONFOUNDING_NO_ALIAS));
         mLineEnd();
         blankLine();
         return;
@@ -1535,7 +1535,7 @@ void printDesignNotes(const Checked& c, const FactorialFit& fit) {
     printAliasInformation(fit);
     if (fit.nonOrthogonal) {
         blankLine();
-        mLinePutText("* NOTE * This design is not orthogonal.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_THIS_DESIGN_IS_NOT_ORTHOGONAL));
         mLineEnd();
         if (!fit.notEstimable.empty()) {
             blankLine();
@@ -1688,7 +1688,8 @@ void plotEffects(const FactorialFit& fit, std::size_t rr, INT4 highest) {
 // Prints the alias table; false after the storage message (the combinations are too many).
 bool printAliasTable(const Checked& c, const FactorialFit& fit) {
     if (c.botched) {
-        mLinePutText("* NOTE * Some factors have more than 2 levels, no alias table was printed.");
+        mLinePutText(std::string("* NOTE * ") +
+                     mStringText(MSG_NOTE_SOME_FACTORS_HAVE_MORE_THAN_2_LEVELS_NO));
         mLineEnd();
         blankLine();
     } else {
@@ -1732,7 +1733,8 @@ void plotResiduals(const Checked& c, const FactorialFit& fit) {
         if (Q.gnormal) {
             const std::size_t S = fit.sources.size();
             if (fit.response[rr].seqSS[S] <= 0.0) {
-                mLinePutText("* NOTE * Cannot perform the Normal Score plot with MSE=0.");
+                mLinePutText(std::string("* NOTE * ") +
+                             mStringText(MSG_NOTE_CANNOT_PERFORM_THE_NORMAL_SCORE_PLOT));
                 mLineEnd();
                 blankLine();
             } else {

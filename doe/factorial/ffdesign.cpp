@@ -355,7 +355,7 @@ void takeBrief(INT4 k) {
     if (k == 0)
         g_StatementState.iTitleId = 0;
     if (k > 4) {
-        mLinePutText("* NOTE * The largest legal BRIEF value is 4");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_THE_LARGEST_LEGAL_BRIEF_VALUE_IS_4));
         mLineEnd();
         mLinePutText("Your input was changed to 4");
         mLineEnd();

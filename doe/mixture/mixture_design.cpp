@@ -995,7 +995,7 @@ void printLinearConstraints(INT4 dp) {
             mLineEnd();
         }
     if (flags[1] || flags[2] || flags[3]) {
-        mLinePutText("* NOTE * Flagged constraints are ignored.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_FLAGGED_CONSTRAINTS_ARE_IGNORED));
         mLineEnd();
         mLineEnd();
     }
@@ -1055,7 +1055,7 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
     const double sL = boundDecimals(L, U, da, dp);
     printComponentBounds(L, U, sL, da, dp);
     if (adjusted != 0) {
-        mLinePutText("* NOTE * Bounds were adjusted to accommodate specified constraints.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_BOUNDS_WERE_ADJUSTED_TO_ACCOMMODATE));
         mLineEnd();
         mLineEnd();
     }

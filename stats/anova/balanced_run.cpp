@@ -154,7 +154,8 @@ void drawResidualGraphs(const std::vector<INT4>& responses, const std::vector<do
                 graphId(3202);
                 mPlotResidualNormal(kind, resid, response, type);
             } else {
-                aovtext::writeLine("* NOTE * Cannot perform the Normal Score plot with MSE=0");
+                aovtext::writeLine(std::string("* NOTE * ") +
+                                   mStringText(MSG_NOTE_CANNOT_PERFORM_THE_NORMAL_SCORE_PLOT_2));
                 mLineEnd();
             }
         }

@@ -180,7 +180,7 @@ bool readParameter(INT4 which) { // 0 MU, 1 SIGMA, 2 P
         return false;
     }
     if (S.estimateGiven)
-        warningLine("* WARNING * Estimate subcommand was specified");
+        warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_ESTIMATE_SUBCOMMAND_WAS_SPECIFIED));
     bool ok = false;
     static const char* const kWrong[] = {"Wrong MU parameter list.", "Wrong SIGMA parameter list",
                                          "Wrong P parameter list."};
@@ -275,7 +275,7 @@ bool readEstimateList(bool estimate) {
     std::sort(numbers.begin(), numbers.end());
     const auto end = std::unique(numbers.begin(), numbers.end());
     if (end != numbers.end()) {
-        warningLine("* WARNING * Duplicate values for ESTIMATE or OMIT.");
+        warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_DUPLICATE_VALUES_FOR_ESTIMATE_OR));
         numbers.erase(end, numbers.end());
     }
     S.ranges.clear();
@@ -345,7 +345,7 @@ bool readTestList() {
         list.push_back(t);
     }
     if (duplicate)
-        warningLine("* WARNING * Duplicate values ignored.");
+        warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_DUPLICATE_VALUES_IGNORED));
     if (std::find(list.begin(), list.end(), 0) != list.end())
         list.clear();
     const bool fewTests = S.kind >= CHART_S && S.kind <= CHART_C;
@@ -513,13 +513,13 @@ bool readXRange() {
         return false;
     b = std::min(b, S.N);
     if (a < 1) {
-        mLinePutText("* WARNING * X start out of bounds.");
+        mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_X_START_OUT_OF_BOUNDS));
         mLinePutText(" Assumed to be 1");
         mLineEndAsError();
         a = 1;
     }
     if (a > b) {
-        mLinePutText("* WARNING * X start greater than X max.");
+        mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_X_START_GREATER_THAN_X_MAX));
         mLinePutText(" Ignored.");
         mLineEndAsError();
         S.xStart = 1;
@@ -548,7 +548,8 @@ bool readYRange() {
         return false;
     }
     if (n == 2 && a > b) {
-        warningLine("* WARNING * Y start greater than Y end. Ignored.");
+        warningLine(std::string("* WARNING * ") +
+                    mStringText(MSG_WARNING_Y_START_GREATER_THAN_Y_END_IGNORED));
         S.yStart = 1e30;
         S.yEnd = -1e30;
         return true;
@@ -636,7 +637,7 @@ bool readRowSubgroups() {
 bool readStageValues() {
     const INT4 n = args();
     if (S.kind == CHART_MA || S.kind == CHART_EWMA) {
-        warningLine("* WARNING * VALUE subcommand not installed");
+        warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_VALUE_SUBCOMMAND_NOT_INSTALLED));
         return true;
     }
     if (S.hprocess == 0) {
@@ -700,7 +701,7 @@ bool handleKeyword(const std::string& word) {
     if (word == "ESTI" || word == "OMIT")
         return readEstimateList(word == "ESTI");
     if (word == "PL") {
-        warningLine("* WARNING * PL subcommand not implemented");
+        warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_PL_SUBCOMMAND_NOT_IMPLEMENTED));
         return true;
     }
     if (word == "SLIM")
@@ -774,7 +775,8 @@ bool handleKeyword(const std::string& word) {
         if (!readText(text))
             return false;
         if (S.titles.size() >= 3) {
-            warningLine("* WARNING * Maximum number of titles is 3, title ignored");
+            warningLine(std::string("* WARNING * ") +
+                        mStringText(MSG_WARNING_MAXIMUM_NUMBER_OF_TITLES_IS_3_TITLE));
             return true;
         }
         S.titles.push_back(text);
@@ -786,7 +788,7 @@ bool handleKeyword(const std::string& word) {
         if (!readText(text))
             return false;
         if (S.footnotes.size() >= 2) {
-            mLinePutText("* WARNING * Maximum number of footnotes");
+            mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_MAXIMUM_NUMBER_OF_FOOTNOTES));
             mLinePutText(" is 2, footnote ignored");
             mLineEndAsError();
             return true;
@@ -861,7 +863,8 @@ bool handleKeyword(const std::string& word) {
     }
     if (word == "HPRO") {
         if (S.kind == CHART_MA || S.kind == CHART_EWMA) {
-            warningLine("* WARNING * HPROC subcommand not installed");
+            warningLine(std::string("* WARNING * ") +
+                        mStringText(MSG_WARNING_HPROC_SUBCOMMAND_NOT_INSTALLED));
             return true;
         }
         S.hprocess = mGetArgId(1);
@@ -871,7 +874,8 @@ bool handleKeyword(const std::string& word) {
         return readStageValues();
     if (word == "BOXC") {
         if (S.kind >= CHART_P && S.kind <= CHART_C) {
-            warningLine("* WARNING * BOXCOX subcommand not installed");
+            warningLine(std::string("* WARNING * ") +
+                        mStringText(MSG_WARNING_BOXCOX_SUBCOMMAND_NOT_INSTALLED));
             return true;
         }
         return readBoxCox();

@@ -109,7 +109,7 @@ void subgroupPass(Frame& f, const std::vector<double>& values, bool stagesApply)
         const INT4 first = s.subStart[static_cast<std::size_t>(i)];
         if (first + m > L) {
             if (!warned) {
-                mLinePutText("* WARNING * Column size not multiple");
+                mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_COLUMN_SIZE_NOT_MULTIPLE));
                 mLinePutText(" of subgroup size or extra subscript");
                 mLineEndAsError();
                 warned = true;

@@ -483,7 +483,7 @@ void mRunControlChart() {
         if (!g_ControlChartSettings.graphics) {
             if (!g_ControlChartSettings.xRangeGiven || g_ControlChartSettings.xEnd > r.points) {
                 if (g_ControlChartSettings.xRangeGiven && g_ControlChartSettings.xEnd > r.points) {
-                    mLinePutText("* WARNING * X max out of bounds.");
+                    mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_X_MAX_OUT_OF_BOUNDS));
                     mLinePutText(" Assumed to be the size of column");
                     mLineEndAsError();
                 }
@@ -500,7 +500,7 @@ void mRunControlChart() {
             break;
     }
     if (g_ControlChartSettings.rspanState == -1) {
-        mLinePutText("* NOTE * Subgroup size greater than 1.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_SUBGROUP_SIZE_GREATER_THAN_1));
         mLinePutText("  RSPAN subcommand ignored");
         mLineEndAsError();
     }

@@ -274,12 +274,13 @@ void mExecCA() {
     INT4 ncom = S.components;
     if (d.K < ncom) {
         ncom = d.K;
-        note("* NOTE * Fewer components than requested");
+        note((std::string("* NOTE * ") + mStringText(MSG_NOTE_FEWER_COMPONENTS_THAN_REQUESTED)).c_str());
     }
     for (std::vector<INT4>& list : S.store)
         if (static_cast<INT4>(list.size()) > ncom) {
             list.resize(static_cast<std::size_t>(ncom));
-            note("* NOTE * Fewer coordinates saved than requested");
+            note((std::string("* NOTE * ") + mStringText(MSG_NOTE_FEWER_COORDINATES_SAVED_THAN_REQUESTED))
+                     .c_str());
         }
     const double T = inertia.total;
     mPrintInertiaTable(1, d.K, T, d.lambda);
@@ -317,7 +318,8 @@ void mExecCA() {
         }
     if (S.supplementaryPlot && rows.count == 0 && columns.count == 0) {
         mLineEnd();
-        mLinePutText("* NOTE * There are no supplementary points to plot");
+        mLinePutText(
+            (std::string("* NOTE * ") + mStringText(MSG_NOTE_THERE_ARE_NO_SUPPLEMENTARY_POINTS_TO)).c_str());
         mLineEnd();
         S.supplementaryPlot = false;
     }

@@ -442,11 +442,14 @@ void mExecMCA() {
     INT4 ncom = S.components;
     if (d.ncomp < ncom) {
         ncom = d.ncomp;
-        mcaCommandNote("* NOTE * Fewer components than requested");
+        mcaCommandNote(
+            (std::string("* NOTE * ") + mStringText(MSG_NOTE_FEWER_COMPONENTS_THAN_REQUESTED)).c_str());
     }
     if (ncom < static_cast<INT4>(S.coordinates.size())) {
         S.coordinates.resize(static_cast<std::size_t>(ncom));
-        mcaCommandNote("* NOTE * Fewer coordinates saved than requested");
+        mcaCommandNote(
+            (std::string("* NOTE * ") + mStringText(MSG_NOTE_FEWER_COORDINATES_SAVED_THAN_REQUESTED))
+                .c_str());
     }
     mPrintInertiaTable(2, d.ncomp, d.totalInertia, d.lambda);
     mPrintContributions(false, K, ncom, S.names, c, d.inertiaShares, d.columnPrincipal, d.lambda,
@@ -467,7 +470,8 @@ void mExecMCA() {
         }
     if (S.supplementaryPlot && Ks == 0) {
         mLineEnd();
-        mLinePutText("* NOTE * There are no supplementary points to plot");
+        mLinePutText(
+            (std::string("* NOTE * ") + mStringText(MSG_NOTE_THERE_ARE_NO_SUPPLEMENTARY_POINTS_TO)).c_str());
         mLineEnd();
         S.supplementaryPlot = false;
     }

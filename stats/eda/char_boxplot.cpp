@@ -70,14 +70,16 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
         if (k == 1 || k == 3)
             X.lines = static_cast<INT4>(k);
         else
-            eda::warningLine("* WARNING * Incorrect value -- subcommand ignored.");
+            eda::warningLine(std::string("* WARNING * ") +
+                             mStringText(MSG_WARNING_INCORRECT_VALUE_SUBCOMMAND_IGNORED));
         break;
     }
     case CBOX_NOTC:
         if (args >= 1) {
             const double c = mGetArgReal(1);
             if (!(c / 100 < 1) || !(c > 0)) {
-                eda::warningLine("* WARNING * Error in subcommand -- ignored.");
+                eda::warningLine(std::string("* WARNING * ") +
+                                 mStringText(MSG_WARNING_ERROR_IN_SUBCOMMAND_IGNORED));
                 break;
             }
             X.alpha = 1 - c / 100;
@@ -92,7 +94,8 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
         INT4 values = args;
         if (args >= 1 && mGetArgKind(args) == ARG_COLUMN) {
             if (mGetArgId(args) != X.by || X.by == 0) {
-                eda::warningLine("* WARNING * Error in subcommand -- ignored.");
+                eda::warningLine(std::string("* WARNING * ") +
+                                 mStringText(MSG_WARNING_ERROR_IN_SUBCOMMAND_IGNORED));
                 break;
             }
             values = args - 1;
@@ -110,7 +113,8 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
             levels.push_back(static_cast<INT4>(r));
         }
         if (!valid) {
-            eda::warningLine("* WARNING * Invalid level -- subcommand ignored.");
+            eda::warningLine(std::string("* WARNING * ") +
+                             mStringText(MSG_WARNING_INVALID_LEVEL_SUBCOMMAND_IGNORED));
             break;
         }
         X.levels = levels;
@@ -143,7 +147,8 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
         X.version = args >= 1 ? mGetArgInteger(1) : 0;
         break;
     case CBOX_FILE:
-        eda::warningLine("* WARNING * Option available only for graphics plots.");
+        eda::warningLine(std::string("* WARNING * ") +
+                         mStringText(MSG_WARNING_OPTION_AVAILABLE_ONLY_FOR_GRAPHICS));
         break;
     default:
         break;

@@ -298,7 +298,8 @@ INT4 mExecCharContour(CellStore&) {
         if (levels < (automatic ? 12 : 52))
             break;
         if (!automatic) {
-            eda::warningLine("* NOTE * Specified increment does not cover range");
+            eda::warningLine(std::string("* NOTE * ") +
+                             mStringText(MSG_NOTE_SPECIFIED_INCREMENT_DOES_NOT_COVER));
             automatic = true;
         }
         inc *= 1.01;

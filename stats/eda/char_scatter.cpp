@@ -101,7 +101,7 @@ void bounds(double& low, double& high) {
     if (end < low) {
         low = 1e30;
         high = -1e30;
-        eda::warningLine("* WARNING * Start bound greater than end.");
+        eda::warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_START_BOUND_GREATER_THAN_END));
         return;
     }
     high = end;
@@ -115,7 +115,8 @@ SubcommandStep takeCharScatterKeyword(SubcommandLine& line) {
     case CPLT_CURV:
     case CPLT_COLO:
     case CPLT_FILE:
-        eda::warningLine("* WARNING * Option available only for graphics plots.");
+        eda::warningLine(std::string("* WARNING * ") +
+                         mStringText(MSG_WARNING_OPTION_AVAILABLE_ONLY_FOR_GRAPHICS));
         break;
     case CPLT_XINC:
         G.xinc = mGetArgReal(1) / 10;
@@ -139,7 +140,7 @@ SubcommandStep takeCharScatterKeyword(SubcommandLine& line) {
         if (!readText(line, text, length, 1))
             return SubcommandStep::Stop;
         if (length < 1)
-            eda::warningLine("* WARNING * Invalid symbol -- ignored");
+            eda::warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_INVALID_SYMBOL_IGNORED));
         else
             G.symbol = text[0];
         break;

@@ -278,7 +278,8 @@ bool storeResults(const DiscriminantFit& f) {
     const DiscriminantSettings& S = g_DiscriminantSettings;
     if (S.xvalFits > 0) {
         if (!S.xval) {
-            mLinePutText("* NOTE * Cross-validated fit was not calculated");
+            mLinePutText(std::string("* NOTE * ") +
+                         mStringText(MSG_NOTE_CROSS_VALIDATED_FIT_WAS_NOT_CALCULATED));
             mLineEnd();
         } else if (!storeGroups(f, S.xvalFits, f.xpredicted)) {
             return false;

@@ -259,7 +259,8 @@ bool mComputeGroupStatistics(DiscriminantFit& f, const DiscriminantSettings& s) 
             sum += s.priors[k];
         }
         if (sum < 0.9999 || sum > 1.0001) {
-            mLinePutText("* NOTE * Priors will be normalized to sum to one");
+            mLinePutText(std::string("* NOTE * ") +
+                         mStringText(MSG_NOTE_PRIORS_WILL_BE_NORMALIZED_TO_SUM_TO_ONE));
             mLineEnd();
         }
         if (sum <= 1e-6) {

@@ -111,7 +111,7 @@ KeywordResult factorCommandApplyKeyword(INT4 keyword) {
         mlGiven = true;
         S.method = FACTOR_ML;
         if (!S.inputLoadings.empty())
-            line("* NOTE * No factor extraction with INLOAD");
+            line(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_FACTOR_EXTRACTION_WITH_INLOAD));
         return KeywordResult::Accepted;
     case FACT_VMAX:
         S.rotation = ROTATE_VARIMAX;
@@ -299,11 +299,11 @@ bool checkInput(FactorSettings& S, FactorResults& r) {
     }
     if (S.priorColumn != 0) {
         if (r.p == 0 && S.level > 0) {
-            line("* NOTE * No PRIOR with only INLOAD input");
+            line(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_PRIOR_WITH_ONLY_INLOAD_INPUT));
             mLineEnd();
         }
         if (S.method == FACTOR_PC && S.level > 0) {
-            line("* NOTE * No PRIOR with PCA method");
+            line(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_PRIOR_WITH_PCA_METHOD));
             mLineEnd();
         }
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, S.priorColumn);
@@ -388,18 +388,18 @@ bool checkInput(FactorSettings& S, FactorResults& r) {
         !count(S.scores, "Wrong number of columns on SCORES"))
         return false;
     if (S.method == FACTOR_PC && S.iterations != 25 && S.inputLoadings.empty()) {
-        line("* NOTE * No iteration in default PCA");
+        line(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_ITERATION_IN_DEFAULT_PCA));
         mLineEnd();
     }
     if (r.m == 1 && S.rotation != ROTATE_NONE) {
         if (S.level > 0) {
-            line("* WARNING * No rotation with one factor");
+            line(std::string("* WARNING * ") + mStringText(MSG_WARNING_NO_ROTATION_WITH_ONE_FACTOR));
             mLineEnd();
         }
         S.rotation = ROTATE_NONE;
     }
     if (S.method == FACTOR_ML && (r.p - 1) / 2 < r.m && S.level > 0) {
-        line("* WARNING * Too many factors, solution is not unique");
+        line(std::string("* WARNING * ") + mStringText(MSG_WARNING_TOO_MANY_FACTORS_SOLUTION_IS_NOT));
         mLineEnd();
     }
     return true;

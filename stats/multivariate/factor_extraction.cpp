@@ -249,7 +249,7 @@ bool evaluateStep(MLFit& f) {
             ++f.halvings;
             if (f.s->level == 3 && f.halvings > 25) {
                 f.halvingLimit = true;
-                mLinePutText("* NOTE * No convergence in halving step");
+                mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_CONVERGENCE_IN_HALVING_STEP));
                 mLineEnd();
                 mLineEnd();
                 return true;
@@ -312,7 +312,7 @@ void newtonStep(MLFit& f) {
                 if (j != i)
                     H[i + j * P] = 0.0;
     if (mModifiedCholesky(H.data(), f.p, f.p) > 0 && s.level == 3) {
-        mLinePutText("* NOTE * Second derivative matrix was fixed");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_SECOND_DERIVATIVE_MATRIX_WAS_FIXED));
         mLineEnd();
         mLineEnd();
     }
@@ -500,7 +500,7 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
         }
     } else {
         if (s.level > 0) {
-            mLinePutText("* NOTE * Heywood case");
+            mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_HEYWOOD_CASE));
             mLineEnd();
             mLineEnd();
         }

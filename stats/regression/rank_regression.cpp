@@ -191,7 +191,7 @@ bool rankRegressionApplyKeyword(INT4 keyword) {
         for (INT4 a = 1; a <= count && a <= kMaxHypotheses; ++a)
             g_rankCommand.hypotheses.push_back(mGetArgId(a));
         if (count > kMaxHypotheses)
-            forcedLine("* NOTE * Only 10 hypotheses can be tested");
+            forcedLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_ONLY_10_HYPOTHESES_CAN_BE_TESTED));
         break;
     case RREG_ITER:
         g_rankCommand.maxIterations = static_cast<INT4>(std::lround(mGetArgNumber(1)));
@@ -350,7 +350,7 @@ bool rankRegressionCheck() {
     }
     if (g_rankCommand.maxIterations == 0) {
         g_rankCommand.maxIterations = 1;
-        forcedLine("* NOTE * Must take at least one step");
+        forcedLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_MUST_TAKE_AT_LEAST_ONE_STEP));
     }
     if (g_SessionControl.bFitConstant == 0)
         forcedLine("* NOTE * RREG ignores the noconstant command,");
@@ -1498,7 +1498,7 @@ void putTests() {
         return;
     if (g_predictorsDropped) {
         mLineEnd();
-        mLinePutText("* NOTE * One or more predictors dropped.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_ONE_OR_MORE_PREDICTORS_DROPPED));
         mLinePutText(" No hypotheses tested.");
         mLineEndAsError();
         return;

@@ -1,5 +1,7 @@
 #include "stats/reliability/dist_analysis_plots.h"
 
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -375,7 +377,8 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
                                         : LIFE_NP_TURNBULL;
     const bool nonparametric = S.kaplanMeier || S.actuarial || S.turnbull;
     if (S.hazardPlot && nonparametric && npMethod == LIFE_NP_TURNBULL) {
-        mLinePutText("* NOTE * Hazard plot not available with Turnbull method.");
+        mLinePutText(std::string("* NOTE * ") +
+                     mStringText(MSG_NOTE_HAZARD_PLOT_NOT_AVAILABLE_WITH_TURNBULL));
         mLineEndAsError();
         mLineEndAsError();
     }

@@ -1363,7 +1363,7 @@ bool fitLifeProblem(ModelColumns& m, LifeProblem& p, LifeDamping& damping, LifeP
     mEchoPendingCommand();
     mImportantOutput();
     if (g_SessionControl.bFitConstant == 0) {
-        forcedLine("* NOTE * Life Regression ignores the NoConstant command.");
+        forcedLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_LIFE_REGRESSION_IGNORES_THE_NOCONSTANT));
     }
 
     LifeLocationScaleModel model(data, S.distribution, fixed);
@@ -2089,7 +2089,8 @@ void mLifeRegression(INT4&) {
     if (S.relationPlot && mGetErrorCount() == 0) {
         if (g_relationGroups.empty() && !g_relationDrawn) {
             // a model of two predictors: its relation plots are not drawn yet
-            mLinePutText("* NOTE * The RPLO subcommand is not available in this version - ignored.");
+            mLinePutText(std::string("* NOTE * ") +
+                         mStringText(MSG_NOTE_THE_RPLO_SUBCOMMAND_IS_NOT_AVAILABLE_IN));
             mLineEndAsError();
         } else if (!g_relationGroups.empty()) {
             RelationPlotInput relation;
