@@ -63,7 +63,7 @@ SubcommandStep takeCharHistogramKeyword(SubcommandLine& line) {
         if (!(H.width >= 1.0e-290 && H.width <= 1.0e290)) {
             // a width of zero or below has no intervals
             H.widthGiven = false;
-            mPutErrorText(mStringText(MSG_ILLEGAL_ARGUMENT_2));
+            mPutErrorText(mStringText(MSG_ILLEGAL_ARGUMENT));
             return faulty();
         }
         break;
