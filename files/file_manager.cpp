@@ -12,6 +12,7 @@
 
 #include "base/istream.h"
 #include "base/printf_format.h"
+#include "base/resource_text.h"
 #include "dde/dde_links.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/worksheet_file/memory_stream.h"
@@ -142,7 +143,7 @@ bool refusedAsNotAFile(const std::string& path) {
     std::error_code ec;
     if (!exists(path) || fs::is_regular_file(host::diskPath(path), ec))
         return false;
-    managerErrorLine("File or device cannot be written to");
+    managerErrorLine(mStringText(MSG_FILE_OR_DEVICE_CANNOT_BE_WRITTEN_TO));
     return true;
 }
 
