@@ -408,7 +408,8 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
                                else
                                    left = mDataRegionLeftForNames(g_rows.names);
                            },
-                           g_rows.defaultRegion};
+                           g_rows.defaultRegion,
+                           {}};
     mSetupGraphLayout();
     if (mGetErrorCount() == 0)
         mDrawGraphFrame();
