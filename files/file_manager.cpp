@@ -1168,6 +1168,8 @@ INT4 mEngineSavePortableWorksheet(const char* name, const INT4& length, const IN
 }
 
 void mCloseCurrentProject() {
+    // What was remembered for the project closing goes with it.
+    mGetWorkBook().mStartNewNumber();
     std::vector<CmWorksheet*> open;
     mGetWorkBook().mForEach([&open](CmWorksheet& w) { open.push_back(&w); });
     for (CmWorksheet* w : open)
