@@ -1176,6 +1176,8 @@ INT4 mEngineSavePortableWorksheet(const char* name, const INT4& length, const IN
 void mCloseCurrentProject() {
     // The project's graphs go with it: a new or opened project starts with its own graphs only.
     ged::mRestartGraphics();
+    // What was remembered for the project closing goes with it.
+    mGetWorkBook().mStartNewNumber();
     std::vector<CmWorksheet*> open;
     mGetWorkBook().mForEach([&open](CmWorksheet& w) { open.push_back(&w); });
     for (CmWorksheet* w : open)

@@ -210,6 +210,17 @@ public:
 
     bool isTable(uint32_t dialog, uint32_t id) const { return dialog == dialog_ && id == id_; }
 
+    QStringList rows() const {
+        QStringList texts;
+        for (const front::ControlSpec& control : model_.dialogSpec(dialog_).controls)
+            if (control.id == id_) {
+                for (const std::string& row : control.items)
+                    texts << QString::fromStdString(row);
+                break;
+            }
+        return texts;
+    }
+
     void repaintFromModel() {
         placeBars();
         if (picture().isNull())
@@ -298,6 +309,12 @@ QWidget* createDialogTable(QWidget* parent, front::WindowModelAccess& model, uin
 void refreshDialogTable(QWidget* table) {
     if (auto* shown = dynamic_cast<DialogTable*>(table))
         shown->repaintFromModel();
+}
+
+QStringList dialogTableRows(QWidget* table) {
+    if (auto* shown = dynamic_cast<DialogTable*>(table))
+        return shown->rows();
+    return {};
 }
 
 bool openDialogTableList(uint32_t dialog, uint32_t id, const QRect& cell, const QStringList& items,

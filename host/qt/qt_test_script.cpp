@@ -1912,6 +1912,8 @@ void TestScript::logControl(const QString& id, QWidget& control) {
         for (int i = 0; i < list->count(); ++i)
             line +=
                 QString("\n    %1%2").arg(list->item(i)->isSelected() ? "* " : "  ", list->item(i)->text());
+    for (const QString& row : dialogTableRows(&control))
+        line += "\n      " + row;
     logLine(line);
 }
 

@@ -16,7 +16,8 @@
 // focus enters the control; a disabled one refuses it, written as "FOCUS REFUSED ID"), "#dialog
 // dblclick ID INDEX" (an item of a list double-clicked), "#dialog show ID" (writes the control's
 // state: "SHOW ID kind \"TEXT\"", a field of several lines with "|" between its lines, " disabled",
-// a list's items with "*" before the selected),
+// a list's items with "*" before the selected, a table's rows as the program holds them, one a line
+// with " | " between the cells, the text in a cell's open editor not yet among them),
 // "#dialog caret ID START [LENGTH]" (an edit field's caret put there, or LENGTH characters from it
 // selected), "#dialog shot" (one more picture of the dialog as it is now), "#dialog place LEFT TOP
 // WIDTH HEIGHT" (the dialog moved and sized as the user does), "#dialog where" (writes "PLACE
