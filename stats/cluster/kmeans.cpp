@@ -480,7 +480,7 @@ private:
 } // namespace
 
 bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& initial,
-                      std::vector<INT4>& membership, INT4& passes) {
+                      std::vector<INT4>& membership, INT4& passes, INT4 maxPasses) {
     const INT4 n = data.n, p = data.p;
     const std::size_t P = static_cast<std::size_t>(p);
     std::vector<double> centroid(static_cast<std::size_t>(k) * P, 0.0);
@@ -565,7 +565,7 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
         return best;
     };
     bool changed = true;
-    while (changed && passes < kMaxKMeansPasses) {
+    while (changed && passes < maxPasses) {
         changed = false;
         ++passes;
         for (INT4 i = 0; i < n; ++i) {

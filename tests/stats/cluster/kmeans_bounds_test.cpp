@@ -15,8 +15,9 @@
 
 namespace {
 
-// MacQueen's passes computing every distance, from the first k rows as centroids.
-std::vector<INT4> plainKMeans(const ClusterData& data, INT4 k, INT4& passes) {
+// MacQueen's passes computing every distance, from the first k rows as centroids, up to
+// `maxPasses` of them.
+std::vector<INT4> plainKMeans(const ClusterData& data, INT4 k, INT4& passes, INT4 maxPasses = 1 << 30) {
     const INT4 n = data.n, p = data.p;
     std::vector<double> centroid(static_cast<std::size_t>(k * p));
     std::vector<INT4> count(static_cast<std::size_t>(k), 0), member(static_cast<std::size_t>(n));
@@ -52,7 +53,7 @@ std::vector<INT4> plainKMeans(const ClusterData& data, INT4 k, INT4& passes) {
             if (count[static_cast<std::size_t>(c)] > 0)
                 centroid[static_cast<std::size_t>(c * p + v)] /= count[static_cast<std::size_t>(c)];
     passes = 0;
-    for (bool changed = true; changed;) {
+    for (bool changed = true; changed && passes < maxPasses;) {
         changed = false;
         ++passes;
         for (INT4 i = 0; i < n; ++i) {
@@ -117,6 +118,31 @@ TEST(KMeansBounds, SamePartitionAndPassesAsComputingEveryDistance) {
         ASSERT_TRUE(mKMeansPartition(data, c.k, {}, membership, passes));
         EXPECT_EQ(membership, expected) << c.n << " x " << c.p << ", k = " << c.k;
         EXPECT_EQ(passes, plainPasses) << c.n << " x " << c.p << ", k = " << c.k;
+    }
+}
+
+// A pass that still moves something is followed by another only up to the bound: the partition
+// is that of as many passes computing every distance, stopped in the middle of the centroids'
+// movements (where the bounds are widest).
+TEST(KMeansBounds, StopsAfterTheMostPassesWithThePartitionOfThosePasses) {
+    const ClusterData grid = points(3000, 2, true, 1.0, 0.0, 0.0);
+    const ClusterData scattered = points(4000, 7, false, 1.0, 0.0, 0.0);
+    struct Case {
+        const ClusterData* data;
+        INT4 k, maxPasses;
+    };
+    const Case cases[] = {
+        {&grid, 3, 1}, {&grid, 3, 2}, {&scattered, 5, 1}, {&scattered, 5, 3}, {&scattered, 5, 6}};
+    for (const Case& c : cases) {
+        INT4 plainPasses = 0, unbounded = 0, passes = 0;
+        plainKMeans(*c.data, c.k, unbounded);
+        ASSERT_GT(unbounded, c.maxPasses) << "the case must still move after its bound";
+        const std::vector<INT4> expected = plainKMeans(*c.data, c.k, plainPasses, c.maxPasses);
+        std::vector<INT4> membership;
+        ASSERT_TRUE(mKMeansPartition(*c.data, c.k, {}, membership, passes, c.maxPasses));
+        EXPECT_EQ(passes, c.maxPasses);
+        EXPECT_EQ(membership, expected)
+            << c.data->p << " columns, k = " << c.k << ", " << c.maxPasses << " passes";
     }
 }
 
