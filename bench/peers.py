@@ -39,7 +39,6 @@ reads a list of 50 data frames of the same shape (saveRDS, uncompressed).
 import argparse
 import math
 import os
-import re
 import shutil
 import statistics
 import subprocess
@@ -75,23 +74,13 @@ class Side:
 
 
 # The LET jobs take a few hundredths of a second at their smaller size, too little to read a
-# growth from: their growth is read from sessions that run the command this many times, each time
-# on copies of its own of the columns it reads, into a column of its own, so that no LET finds its
-# columns in the processor's caches (at 10^6 rows a LET's columns would fit in them, at 10^7 not).
+# growth from: their growth is read from sessions that run the command this many times.
 GROWTH_REPEATS = 10
 GROWTH = "ours, repeated"
 
 
-def let_growth_side(program, load, expression):
-    """Our session of GROWTH_REPEATS LETs of `expression` (of C1, C2) on copies of its columns
-    (made while loading), whose times give the job's growth alone."""
-    copies, commands = "", ""
-    for r in range(GROWTH_REPEATS):
-        own = {c: "C%d" % (11 + 2 * r + k) for k, c in enumerate(("C1", "C2"))}
-        used = [c for c in own if re.search(r"\b%s\b" % c, expression)]
-        copies += "".join("LET %s = %s\n" % (own[c], c) for c in used)
-        commands += "LET C%d = %s\n" % (41 + r, re.sub(r"\b(C1|C2)\b", lambda m: own[m.group(1)], expression))
-    side = ours(program, load + copies, commands)
+def growth_side(side):
+    """Our session of a job's commands repeated, whose times give the job's growth alone."""
     side.name = GROWTH
     return side
 
@@ -315,14 +304,16 @@ def jobs(program, numpy, pandas, default_kmeans_agrees):
     add("let", "LET C2 = C1**3 + 2*C1 - 1", (10**6, 10**7), 11.7,
         lambda n: on_data("let", "norm", "LET C2 = C1**3 + 2*C1 - 1\n")(n)
         + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print((x**3 + 2*x - 1)[0])")] if numpy else [])
-        + [let_growth_side(program, retrieve("norm%d" % round(math.log10(n))), "C1**3 + 2*C1 - 1")])
+        + [growth_side(ours(program, retrieve("norm%d" % round(math.log10(n))),
+                            "LET C2 = C1**3 + 2*C1 - 1\n" * GROWTH_REPEATS))])
     for key, expression, code in LET_EXPRESSIONS:
         add(key, "LET C3 = " + expression, (10**6, 10**7), 11.7,
             lambda n, expression=expression, code=code: [
                 ours(program, retrieve("four%d" % round(math.log10(n))), "LET C3 = %s\n" % expression),
                 numpy_peer("x, y, z, w = (rng.standard_normal(%d) for _ in range(4))" % n,
                            "z = %s\nprint(z[0])" % code),
-                let_growth_side(program, retrieve("four%d" % round(math.log10(n))), expression)])
+                growth_side(ours(program, retrieve("four%d" % round(math.log10(n))),
+                                 "LET C3 = %s\n" % expression * GROWTH_REPEATS))])
     add("stack", "STACK of 2 columns with subscripts", (10**5, 10**6), 12,
         lambda n: on_data("stack", "wide", "STACK C1 C2 C11;\nSUBS C12.\n")(n)
         + ([pandas_peer("df = pd.DataFrame(rng.standard_normal((%d, 10)))" % n,
