@@ -15,8 +15,9 @@ of process that only loads the data (the session's RETRIEVE or SET, R's readRDS,
 the arrays numpy makes, with the modules imported), so start-up and
 loading are counted for neither side. Memory is the job process's peak resident size. The rounds
 run every process of every job in turn, so that the machine's load falls on all alike; the table
-shows medians, and each growth is the ratio of the least times of the two sizes over all the runs
-(the load of a shared machine only ever adds time, and weighs least on the least).
+shows medians, and each growth is the ratio of the least times of the two sizes over the rounds'
+first runs, as many of either size (the load of a shared machine only ever adds time, and weighs
+least on the least).
 
 Columns: the job at its large size, our time and the best peer's, their ratio (ours / peer, below
 1 is faster), the memory ratio, and the growth of our time from the small size to the large one
@@ -478,13 +479,15 @@ def main():
                 for side in sides_by_size[size]:
                     if side.name not in ("ours", GROWTH) and size != sizes[-1]:
                         continue  # peers at the large size only
-                    entry = times.setdefault((key, size, side.name), ([], []))
+                    entry = times.setdefault((key, size, side.name), ([], [], []))
                     # a short job again, where the spread of start-up weighs most
                     for repeat in range(5):
                         job_seconds, job_mb = run(side.job[0], side.job[1], args.work)
                         base_seconds, _ = run(side.base[0], side.base[1], args.work)
                         entry[0].append(max(job_seconds - base_seconds, 0.0))
                         entry[1].append(job_mb)
+                        if repeat == 0:
+                            entry[2].append(entry[0][-1])
                         if repeat == 0 and job_seconds - base_seconds >= 0.5:
                             break
         print("round %d of %d done" % (round_ + 1, args.rounds), file=sys.stderr)
@@ -502,11 +505,12 @@ def main():
                 print("%s: %s %s s, %.0f MB" % (key, name, seconds(median(key, large, name)), mb(key, large, name)),
                       file=sys.stderr)
         peer_t, peer_mb = median(key, large, best), mb(key, large, best)
-        # the growth from the least time of each size over the interleaved runs, where the
-        # machine's load weighs least; from less than 10 ms it would be the spread of start-up
+        # the growth from the least time of each size over the rounds' first runs (as many of
+        # either size), where the machine's load weighs least; from less than 10 ms it would be
+        # the spread of start-up
         grown = GROWTH if (key, small, GROWTH) in times else "ours"
-        small_t = min(times[(key, small, grown)][0])
-        large_t = min(times[(key, large, grown)][0])
+        small_t = min(times[(key, small, grown)][2])
+        large_t = min(times[(key, large, grown)][2])
         growth = "%.1f" % (large_t / small_t) if small_t >= 0.01 else "- (under 0.01 s at %s)" % size_text(small)
         ratio = "%.2f" % (ours_t / peer_t) if peer_t >= 0.005 else "above %.0f" % (ours_t / 0.005)
         print("| %s, %s | %s s, %.0f MB | %s %s s, %.0f MB | %s | %.2f | %s (%.1f) |" % (
