@@ -767,7 +767,8 @@ void CmMixDesignComponentsDlg::mShowTotals(const std::vector<double>& totals) {
 
 bool CmMixDesignComponentsDlg::mReadTotals(bool checking, std::vector<double>& totals, bool deferred) {
     const host::WindowId d = hwnd;
-    const auto fail = [d, deferred](uint32_t field, UINT4 id, std::initializer_list<zul::FormatArg> args = {}) {
+    const auto fail = [d, deferred](uint32_t field, UINT4 id,
+                                    std::initializer_list<zul::FormatArg> args = {}) {
         if (!deferred)
             return failField(d, field, id, args);
         mPostPendingMessage(d, mDialogMessageText(id, args));

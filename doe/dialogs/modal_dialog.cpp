@@ -491,9 +491,10 @@ bool CmDlgEdit::mGetUnsigned(INT4& value, bool deferred) const {
     const double x = std::strtod(text.c_str(), &end);
     if (text.empty() || end == nullptr || *end != '\0' || errno == ERANGE || !std::isfinite(x) ||
         x != std::floor(x) || x < 0 || x > 2147483647.0)
-        return report(*this,
-                      formatted(rangeKind != 0 ? MSG_DOE_POSITIVE_INTEGER : MSG_DOE_POSITIVE_INTEGER_OR_ZERO, {}),
-                      deferred);
+        return report(
+            *this,
+            formatted(rangeKind != 0 ? MSG_DOE_POSITIVE_INTEGER : MSG_DOE_POSITIVE_INTEGER_OR_ZERO, {}),
+            deferred);
     const std::string range = mRangeMessage(x, true);
     if (!range.empty())
         return report(*this, range, deferred);

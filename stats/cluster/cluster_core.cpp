@@ -139,9 +139,11 @@ double mComputeObsDistances(const ClusterData& data, INT4 code, std::vector<doub
     D.clear();
     D.reserve(total);
     // The triangle is written whole, in order: its pages are given at once, not a fault each.
-    // The steps then read one pair in each row, a row apart: on huge pages those reads share
-    // a few address translations (10^4 objects: 1.8 s -> 1.1 s).
-    host::vm::adviseHugePages(D.data(), total * sizeof(double));
+    // Small pages, no huge-page advice: the steps' reads of one pair in each row, a row apart,
+    // would share fewer address translations on huge pages, but where most memory holds cached
+    // files (the usual state of a machine that has run a while) the kernel compacts memory to
+    // make each of them (10^4 objects, 3 columns, after another program's run: processor time
+    // 0.6 s and system time 1.0 s on huge pages, 0.75 s and 0.2 s on small ones).
     host::vm::prefault(D.data(), total * sizeof(double));
     // Pearson distance without standardising weights each square by the column's variance.
     const bool weighted = (code == DIST_PEARSON || code == DIST_SQ_PEARSON) && !data.standardise;

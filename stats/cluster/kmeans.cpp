@@ -481,7 +481,7 @@ private:
 } // namespace
 
 bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& initial,
-                      std::vector<INT4>& membership, INT4& passes) {
+                      std::vector<INT4>& membership, INT4& passes, INT4 maxPasses, bool* settled) {
     const INT4 n = data.n, p = data.p;
     const std::size_t P = static_cast<std::size_t>(p);
     std::vector<double> centroid(static_cast<std::size_t>(k) * P, 0.0);
@@ -566,7 +566,7 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
         return best;
     };
     bool changed = true;
-    while (changed && passes < kMaxKMeansPasses) {
+    while (changed && passes < maxPasses) {
         changed = false;
         ++passes;
         for (INT4 i = 0; i < n; ++i) {
@@ -611,6 +611,8 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
             changed = true;
         }
     }
+    if (settled != nullptr)
+        *settled = !changed;
     return true;
 }
 
@@ -655,11 +657,17 @@ void mRunKMeans() {
     }
     std::vector<INT4> membership;
     INT4 passes = 0;
-    if (!mKMeansPartition(data, S.k, initial, membership, passes))
+    bool settled = true;
+    if (!mKMeansPartition(data, S.k, initial, membership, passes, kMaxKMeansPasses, &settled))
         return;
     PartitionStats stats;
     mComputePartitionStats(data, S.k, membership, stats);
     mSetClusterTitle(STR_TITLE_KMEANS, S.columns, 0);
+    // The partition of the last pass allowed is no settled one: the user is told.
+    static_assert(kMaxKMeansPasses == 500, "the note names the last pass");
+    if (!settled)
+        mPutClusterNote("* NOTE * Observations still moved in the 500th pass",
+                        "         The partition is that of the 500th pass");
     if (S.brief > 0) {
         if (S.standardise) {
             mLineEnd();

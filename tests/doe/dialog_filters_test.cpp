@@ -23,16 +23,11 @@ TEST(DialogFiltersTest, MisplacedDashesOfTypedLists) {
         const char* item;
     };
     const Case cases[] = {
-        {"C1-C4", DASH_WELL_PLACED, ""},
-        {"C4 - C1 C7-C9", DASH_WELL_PLACED, ""},
-        {"'Yield - 2' C3", DASH_WELL_PLACED, ""},
-        {"", DASH_WELL_PLACED, ""},
-        {"C1-C3-C5", DASH_AFTER_RANGE, "C3"},
-        {"C1 - 'Fill rate' - C9", DASH_AFTER_RANGE, "Fill rate"},
-        {"C1-", DASH_WITHOUT_ITEM, "C1-"},
-        {"- C3", DASH_WITHOUT_ITEM, "-C3"},
-        {"C1--C3", DASH_WITHOUT_ITEM, "C1-"},
-        {"-", DASH_WITHOUT_ITEM, "-"},
+        {"C1-C4", DASH_WELL_PLACED, ""},          {"C4 - C1 C7-C9", DASH_WELL_PLACED, ""},
+        {"'Yield - 2' C3", DASH_WELL_PLACED, ""}, {"", DASH_WELL_PLACED, ""},
+        {"C1-C3-C5", DASH_AFTER_RANGE, "C3"},     {"C1 - 'Fill rate' - C9", DASH_AFTER_RANGE, "Fill rate"},
+        {"C1-", DASH_WITHOUT_ITEM, "C1-"},        {"- C3", DASH_WITHOUT_ITEM, "-C3"},
+        {"C1--C3", DASH_WITHOUT_ITEM, "C1-"},     {"-", DASH_WITHOUT_ITEM, "-"},
     };
     for (const Case& c : cases) {
         std::string item = "unset";
