@@ -15,7 +15,9 @@ of process that only loads the data (the session's RETRIEVE or SET, R's readRDS,
 the arrays numpy makes, with the modules imported), so start-up and
 loading are counted for neither side. Memory is the job process's peak resident size. The rounds
 run every process of every job in turn, so that the machine's load falls on all alike; the table
-shows medians.
+shows medians, and each growth is the ratio of the least times of the two sizes over the rounds'
+first runs, as many of either size (the load of a shared machine only ever adds time, and weighs
+least on the least).
 
 Columns: the job at its large size, our time and the best peer's, their ratio (ours / peer, below
 1 is faster), the memory ratio, and the growth of our time from the small size to the large one
@@ -27,7 +29,9 @@ on a column of fixed length, 10^5 -> 10^6, bound 12.5). Jobs that take a few hun
 second at 10^6 rows (HISTOGRAM, UNSTACK) are measured at 10^7, where both sides' times
 stand well above the spread of a process's start-up and loading, which the subtraction leaves;
 a job that takes less than half a second beyond its loading is measured five times a round, and
-no growth is shown from a smaller run of less than 0.01 s.
+no growth is shown from a smaller run of less than 0.01 s. The LET jobs' growths are read from
+sessions that run their command 10 times (GROWTH_REPEATS), whose smaller runs take a tenth of a
+second or more, where one LET at 10^6 rows takes about a hundredth.
 
 The data are written once into the work folder (--work, default a folder under /tmp) by R; the
 project job's project of 50 worksheets (5 normal columns each) is saved by a session, and R's peer
@@ -68,6 +72,18 @@ class Side:
 
     def __init__(self, name, job, base):
         self.name, self.job, self.base = name, job, base  # each (argv, input text)
+
+
+# The LET jobs take a few hundredths of a second at their smaller size, too little to read a
+# growth from: their growth is read from sessions that run the command this many times.
+GROWTH_REPEATS = 10
+GROWTH = "ours, repeated"
+
+
+def growth_side(side):
+    """Our session of a job's commands repeated, whose times give the job's growth alone."""
+    side.name = GROWTH
+    return side
 
 
 def ours(program, load, commands):
@@ -288,13 +304,17 @@ def jobs(program, numpy, pandas, default_kmeans_agrees):
         + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print(np.sort(x)[0])")] if numpy else []))
     add("let", "LET C2 = C1**3 + 2*C1 - 1", (10**6, 10**7), 11.7,
         lambda n: on_data("let", "norm", "LET C2 = C1**3 + 2*C1 - 1\n")(n)
-        + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print((x**3 + 2*x - 1)[0])")] if numpy else []))
+        + ([numpy_peer("x = rng.standard_normal(%d)" % n, "print((x**3 + 2*x - 1)[0])")] if numpy else [])
+        + [growth_side(ours(program, retrieve("norm%d" % round(math.log10(n))),
+                            "LET C2 = C1**3 + 2*C1 - 1\n" * GROWTH_REPEATS))])
     for key, expression, code in LET_EXPRESSIONS:
         add(key, "LET C3 = " + expression, (10**6, 10**7), 11.7,
             lambda n, expression=expression, code=code: [
                 ours(program, retrieve("four%d" % round(math.log10(n))), "LET C3 = %s\n" % expression),
                 numpy_peer("x, y, z, w = (rng.standard_normal(%d) for _ in range(4))" % n,
-                           "z = %s\nprint(z[0])" % code)])
+                           "z = %s\nprint(z[0])" % code),
+                growth_side(ours(program, retrieve("four%d" % round(math.log10(n))),
+                                 "LET C3 = %s\n" % expression * GROWTH_REPEATS))])
     add("stack", "STACK of 2 columns with subscripts", (10**5, 10**6), 12,
         lambda n: on_data("stack", "wide", "STACK C1 C2 C11;\nSUBS C12.\n")(n)
         + ([pandas_peer("df = pd.DataFrame(rng.standard_normal((%d, 10)))" % n,
@@ -457,15 +477,17 @@ def main():
         for key, _, sizes, _, sides_by_size in table:
             for size in sizes:
                 for side in sides_by_size[size]:
-                    if side.name != "ours" and size != sizes[-1]:
+                    if side.name not in ("ours", GROWTH) and size != sizes[-1]:
                         continue  # peers at the large size only
-                    entry = times.setdefault((key, size, side.name), ([], []))
+                    entry = times.setdefault((key, size, side.name), ([], [], []))
                     # a short job again, where the spread of start-up weighs most
                     for repeat in range(5):
                         job_seconds, job_mb = run(side.job[0], side.job[1], args.work)
                         base_seconds, _ = run(side.base[0], side.base[1], args.work)
                         entry[0].append(max(job_seconds - base_seconds, 0.0))
                         entry[1].append(job_mb)
+                        if repeat == 0:
+                            entry[2].append(entry[0][-1])
                         if repeat == 0 and job_seconds - base_seconds >= 0.5:
                             break
         print("round %d of %d done" % (round_ + 1, args.rounds), file=sys.stderr)
@@ -476,16 +498,20 @@ def main():
         median = lambda k, s, n: statistics.median(times[(k, s, n)][0])
         mb = lambda k, s, n: statistics.median(times[(k, s, n)][1])
         ours_t, ours_mb = median(key, large, "ours"), mb(key, large, "ours")
-        peers = [s.name for s in sides_by_size[large] if s.name != "ours"]
+        peers = [s.name for s in sides_by_size[large] if s.name not in ("ours", GROWTH)]
         best = min(peers, key=lambda name: median(key, large, name))
         if args.every_peer:
             for name in peers:
                 print("%s: %s %s s, %.0f MB" % (key, name, seconds(median(key, large, name)), mb(key, large, name)),
                       file=sys.stderr)
         peer_t, peer_mb = median(key, large, best), mb(key, large, best)
-        # a growth from less than 10 ms would be the spread of start-up, not the job's
-        small_t = median(key, small, "ours")
-        growth = "%.1f" % (ours_t / small_t) if small_t >= 0.01 else "- (under 0.01 s at %s)" % size_text(small)
+        # the growth from the least time of each size over the rounds' first runs (as many of
+        # either size), where the machine's load weighs least; from less than 10 ms it would be
+        # the spread of start-up
+        grown = GROWTH if (key, small, GROWTH) in times else "ours"
+        small_t = min(times[(key, small, grown)][2])
+        large_t = min(times[(key, large, grown)][2])
+        growth = "%.1f" % (large_t / small_t) if small_t >= 0.01 else "- (under 0.01 s at %s)" % size_text(small)
         ratio = "%.2f" % (ours_t / peer_t) if peer_t >= 0.005 else "above %.0f" % (ours_t / 0.005)
         print("| %s, %s | %s s, %.0f MB | %s %s s, %.0f MB | %s | %.2f | %s (%.1f) |" % (
             label, size_text(large), seconds(ours_t), ours_mb, best, seconds(peer_t), peer_mb, ratio,

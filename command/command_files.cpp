@@ -2,6 +2,7 @@
 
 #include "host/sys/disk_names.h"
 
+#include "base/resource_text.h"
 #include "command/argument_scanner.h"
 #include "host/profile/profile.h"
 #include "host/sys/file_access.h"
@@ -429,7 +430,7 @@ INT4 openForReading(INT4 kind, const std::string& name, bool nameGiven) {
 // name too long to take the kind's extension is kept as given, with a note.
 bool fileNameOfKind(INT4 kind, const std::string& given, bool nameGiven, std::string& name) {
     if (nameGiven && mIsReservedDeviceName(given)) {
-        commandFilesErrorLine("Reserved Device Name");
+        commandFilesErrorLine(mStringText(MSG_RESERVED_DEVICE_NAME));
         return false;
     }
     const CommandFileName built = mBuildCommandFileName(kind, given, nameGiven);
@@ -468,7 +469,7 @@ void openRead(INT4 kind, INT4& unit) {
     switch (nameGiven ? mCommandFileDevice(given) : CommandDevice::File) {
     case CommandDevice::Terminal:
         if (kind != CMDFILE_DATA) {
-            commandFilesErrorLine(" \"TERMINAL\" is an illegal device for this command");
+            commandFilesErrorLine(mStringText(MSG_TERMINAL_IS_AN_ILLEGAL_DEVICE_FOR_THIS));
             return;
         }
         if (mCheckKeyboardInput() == 0) {
@@ -479,14 +480,14 @@ void openRead(INT4 kind, INT4& unit) {
         return;
     case CommandDevice::Tape:
         if (kind != CMDFILE_DATA && kind != CMDFILE_WORKSHEET) {
-            commandFilesErrorLine("\"TAPE\" is an illegal device for this command,");
+            commandFilesErrorLine(mStringText(MSG_TAPE_IS_AN_ILLEGAL_DEVICE_FOR_THIS));
             return;
         }
         // This system has no tape drive.
         mQueueMessage(MSG_NO_SUCH_FILE_OR_DEVICE, ERROR_MSG);
         return;
     case CommandDevice::Printer:
-        commandFilesErrorLine("\"PRINTER\" is an illegal device for this command");
+        commandFilesErrorLine(mStringText(MSG_PRINTER_IS_AN_ILLEGAL_DEVICE_FOR_THIS));
         return;
     case CommandDevice::File:
         break;
@@ -541,7 +542,7 @@ void openRead(INT4 kind, INT4& unit) {
         return;
     }
     if (mFindWorksheetByTitle(name.c_str()) != 0) {
-        commandFilesErrorLine(" A worksheet of the same name is already open... worksheet not retrieved.");
+        commandFilesErrorLine(mStringText(MSG_A_WORKSHEET_OF_THE_SAME_NAME_IS_ALREADY));
         return;
     }
     // The help files stay open once opened.
@@ -591,22 +592,22 @@ void openWrite(INT4 kind, INT4& unit) {
     switch (nameGiven ? mCommandFileDevice(given) : CommandDevice::File) {
     case CommandDevice::Terminal:
         if (kind != CMDFILE_DATA) {
-            commandFilesErrorLine(" \"TERMINAL\" is an illegal device for this command");
+            commandFilesErrorLine(mStringText(MSG_TERMINAL_IS_AN_ILLEGAL_DEVICE_FOR_THIS));
             return;
         }
         unit = o.iTerminalUnit;
         return;
     case CommandDevice::Tape:
         if (kind != CMDFILE_DATA && kind != CMDFILE_WORKSHEET) {
-            commandFilesErrorLine("\"TAPE\" is an illegal device for this command,");
+            commandFilesErrorLine(mStringText(MSG_TAPE_IS_AN_ILLEGAL_DEVICE_FOR_THIS));
             return;
         }
         // This system has no tape drive.
-        commandFilesErrorLine("File or device cannot be written to");
+        commandFilesErrorLine(mStringText(MSG_FILE_OR_DEVICE_CANNOT_BE_WRITTEN_TO));
         return;
     case CommandDevice::Printer:
         if (kind != CMDFILE_LISTING) {
-            commandFilesErrorLine("\"PRINTER\" is an illegal device for this command");
+            commandFilesErrorLine(mStringText(MSG_PRINTER_IS_AN_ILLEGAL_DEVICE_FOR_THIS));
             return;
         }
         // The printer is reached through the print commands; the output stays in the session.
@@ -624,7 +625,7 @@ void openWrite(INT4 kind, INT4& unit) {
         return;
     }
     if (const OwnerId same = mFindWorksheetByTitle(name.c_str()); same != 0 && !mIsCurrentWorksheet(same)) {
-        commandFilesErrorLine(" A worksheet of the same name is already open... worksheet not saved.");
+        commandFilesErrorLine(mStringText(MSG_A_WORKSHEET_OF_THE_SAME_NAME_IS_ALREADY_2));
         return;
     }
     const bool existed = found == Presence::Exists;
@@ -636,7 +637,7 @@ void openWrite(INT4 kind, INT4& unit) {
     std::error_code typeError;
     const bool regular = std::filesystem::is_regular_file(onDisk(name), typeError);
     if (existed && (!regular || host::writeAccessError(name) != 0)) {
-        commandFilesErrorLine("File or device cannot be written to");
+        commandFilesErrorLine(mStringText(MSG_FILE_OR_DEVICE_CANNOT_BE_WRITTEN_TO));
         return;
     }
     if (existed && (policy == REPLACE_POLICY_REFUSE || (policy == REPLACE_POLICY_ASK && !interactive))) {

@@ -1,6 +1,7 @@
 #include "command/dispatcher.h"
 #include "command/macro/macro_invocation.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
 #include "command/command_files.h"
@@ -247,7 +248,8 @@ void dispatchSession(INT4& result) {
         break;
     case CMD_NEWS:
     case CMD_STOR:
-        dispatchErrorLine("* NOTE * Command not supported in this version of Kestrix.");
+        dispatchErrorLine(std::string("* NOTE * ") +
+                          mStringText(MSG_NOTE_COMMAND_NOT_SUPPORTED_IN_THIS_VERSION));
         break;
     case CMD_ALPH:
     case CMD_DAAA:

@@ -4,6 +4,7 @@
 
 #include "command/dialog/table_saved.h"
 
+#include "base/resource_text.h"
 #include "command/command_feed.h"
 #include "command/command_files.h"
 #include "command/dispatcher.h"
@@ -336,7 +337,7 @@ bool mMayGiveUpSession(const char* title) {
     if (g_giveUpHook == nullptr || g_giveUpHook(title))
         return true;
     mLineReset();
-    mLinePutText("* NOTE * Command canceled.");
+    mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_COMMAND_CANCELED));
     mLineEndAsError();
     return false;
 }

@@ -1,5 +1,6 @@
 #include "command/subcommand_reader.h"
 
+#include "base/resource_text.h"
 #include "command/argument_scanner.h"
 #include "command/command_feed.h"
 #include "command/command_help.h"
@@ -90,7 +91,7 @@ void checkTerminator(INT4& last) {
     last = 0;
     if (end == ';')
         return;
-    mLinePutText("* NOTE * Subcommand does not end in . or ; (; assumed).");
+    mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_SUBCOMMAND_DOES_NOT_END_IN_OR_ASSUMED));
     mLineEnd();
 }
 

@@ -3,6 +3,7 @@
 
 #include "base/cmstring.h"
 #include "base/engine_text.h"
+#include "base/resource_text.h"
 #include "command/state_names.h"
 #include "command/statement_reader.h"
 #include "messages/message_ids.h"
@@ -517,7 +518,7 @@ void mParseVariableWord(INT4& tokenType) {
     INT4 number = 0;
     const INT4 kind = mScanFindVariableName(word, number);
     if (kind == 0) {
-        failWithLine("Unrecognized variable name.");
+        failWithLine(mStringText(MSG_UNRECOGNIZED_VARIABLE_NAME));
         extraTextHint();
         return;
     }
@@ -533,7 +534,7 @@ void mParseQuoted(INT4& tokenType) {
     if (close == 0) {
         R.scanPosition = std::max(R.lastNonBlank, open) + 1;
         tokenType = TOKEN_TEXT;
-        failWithLine("Missing or stray quote.");
+        failWithLine(mStringText(MSG_MISSING_OR_STRAY_QUOTE));
         return;
     }
     if (close > R.lastNonBlank) {
@@ -605,7 +606,7 @@ void mParseFunctionConstruct() {
             function = i + 1;
     if (function == 0) {
         R.scanPosition = p;
-        failWithLine("Function name not found.");
+        failWithLine(mStringText(MSG_FUNCTION_NAME_NOT_FOUND));
         return;
     }
     R.scanPosition = p + 1;
@@ -633,7 +634,7 @@ void mParseFunctionConstruct() {
                (q == R.lastNonBlank && (after == '.' || after == ';'));
     }
     if (!good) {
-        failWithLine("Invalid function( C ) construct.");
+        failWithLine(mStringText(MSG_INVALID_FUNCTION_C_CONSTRUCT));
         return;
     }
     R.tokenKind = function;

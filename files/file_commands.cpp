@@ -2,6 +2,7 @@
 
 #include "files/conversion/worksheet_file_options.h"
 
+#include "base/resource_text.h"
 #include "command/command_files.h"
 #include "command/dispatcher.h"
 #include "command/session_loop.h"
@@ -235,7 +236,7 @@ void mExecRetrieveSave() {
                 return;
             }
             if (kind == 0) {
-                errorLine(" Not a KESTRIX project file");
+                errorLine(mStringText(MSG_NOT_A_KESTRIX_PROJECT_FILE));
                 cancel();
                 return;
             }
@@ -328,7 +329,7 @@ void mExecNewCommand() {
         return;
     }
     if (g_iMacroLevel > 0) {
-        forcedLine("** NOTE ** NEW; PROJECT command not supported in macro mode.");
+        forcedLine(std::string("** NOTE ** ") + mStringText(MSG_NOTE_NEW_PROJECT_COMMAND_NOT_SUPPORTED_IN));
         return;
     }
     // A person at the windows or a terminal is asked whether to save the project first (a console
@@ -366,7 +367,7 @@ void mExecOutputFileCommand() {
         return;
     }
     if (!noOutfile && name.empty()) {
-        errorLine("No output file was named");
+        errorLine(mStringText(MSG_NO_OUTPUT_FILE_WAS_NAMED));
         return;
     }
     o.bEchoToSession = 1;
@@ -380,11 +381,11 @@ void mExecOutputFileCommand() {
             const INT4 value = mTruncToInt4(mGetArgNumber(1));
             if ((k == 2 && (value < 30 || value > 132)) || (k == 3 && value >= 1 && value <= 9)) {
                 if (mInputAtInteractiveTerminal()) {
-                    errorLine("-in subcommand - ignored");
+                    errorLine(mStringText(MSG_IN_SUBCOMMAND_IGNORED));
                     mClearMessages();
                     return true;
                 }
-                errorLine("-in subcommand");
+                errorLine(mStringText(MSG_IN_SUBCOMMAND));
                 mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
                 failed = true;
                 return false;

@@ -1,5 +1,7 @@
 #include "files/file_manager.h"
 
+#include "graphdoc/host_calls.h"
+#include "graphdoc/library_frame.h"
 #include "host/sys/disk_names.h"
 
 #include "files/conversion/conversion_state.h"
@@ -10,6 +12,7 @@
 
 #include "base/istream.h"
 #include "base/printf_format.h"
+#include "base/resource_text.h"
 #include "dde/dde_links.h"
 #include "files/worksheet_file/flat_form.h"
 #include "files/worksheet_file/memory_stream.h"
@@ -140,7 +143,7 @@ bool refusedAsNotAFile(const std::string& path) {
     std::error_code ec;
     if (!exists(path) || fs::is_regular_file(host::diskPath(path), ec))
         return false;
-    managerErrorLine("File or device cannot be written to");
+    managerErrorLine(mStringText(MSG_FILE_OR_DEVICE_CANNOT_BE_WRITTEN_TO));
     return true;
 }
 
@@ -881,6 +884,9 @@ int mOpenProject(const std::string& path, bool closeCurrent) {
         ws.mSetFileName(managerFileNamePart(path).c_str());
         ws.mKeepDiskPath();
         printLines(format(10118, path));
+        // The graphs came after the project manager's settings: a Graphs folder shown at once
+        // lists them.
+        ged::mProjManUpdateGraphInfo();
     }
     ws.mFlushErrors();
     ws.mSetSavedState(true);
@@ -1168,6 +1174,10 @@ INT4 mEngineSavePortableWorksheet(const char* name, const INT4& length, const IN
 }
 
 void mCloseCurrentProject() {
+    // The project's graphs go with it: a new or opened project starts with its own graphs only.
+    ged::mRestartGraphics();
+    // What was remembered for the project closing goes with it.
+    mGetWorkBook().mStartNewNumber();
     std::vector<CmWorksheet*> open;
     mGetWorkBook().mForEach([&open](CmWorksheet& w) { open.push_back(&w); });
     for (CmWorksheet* w : open)

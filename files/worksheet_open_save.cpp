@@ -4,6 +4,7 @@
 
 #include "base/assert.h"
 #include "base/printf_format.h"
+#include "base/resource_text.h"
 #include "command/dialog/dialog_commands.h"
 #include "command/runtime_error_stack.h"
 #include "files/conversion/conversion_state.h"
@@ -384,7 +385,7 @@ bool mSaveWorksheetAs(CmSaveFileOptions* source, bool direct, bool* cancelled) {
         if (existed && !std::filesystem::is_regular_file(host::diskPath(path), typeError)) {
             // A device, a pipe or a folder is never written over (the new file would take its
             // place).
-            mPutErrorLine("File or device cannot be written to");
+            mPutErrorLine(mStringText(MSG_FILE_OR_DEVICE_CANNOT_BE_WRITTEN_TO));
             break;
         }
         if (existed && mInputAtInteractiveTerminal() && mConfirmReplaceFile(path) == 0)

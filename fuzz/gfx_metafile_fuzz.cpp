@@ -7,13 +7,8 @@
 #include <cstdlib>
 #include <string>
 
-// fontconfig, which measuring texts starts, keeps its font sets for the whole process and links
-// parts of them by offsets rather than pointers, so the leak checker cannot follow them and
-// reports them as lost when the process ends. They are the library's process-lifetime
-// configuration, not our leaks.
-extern "C" const char* __lsan_default_suppressions() {
-    return "leak:libfontconfig.so\n";
-}
+// The leak checker's suppression of fontconfig's process-lifetime font sets comes with the kit's
+// text measure (host/gfx/gfx_measure.cpp), which loads the drawing module.
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     namespace gfx = host::gfx;

@@ -205,30 +205,31 @@ INT4 IsKestrixWks(const char* path) {
                : 0;
 }
 
-INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options,
-                    _PREVIEWINFO* state, bool firstPass) {
-    if (!read)
-        return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
-    std::shared_ptr<const std::string> file;
-    if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
-        return code;
-    const std::string& bytes = *file;
-    if (IsKestrixWks(path) != 3)
-        return EFERR_INVALID_FILE_TYPE;
-    const bool wide = bytes[64] == 'e' || bytes[64] == 'E';
-    const bool plainNames = bytes[65] == 'A' || bytes[64] == 'A';
-    const bool doubles = bytes[66] == 'D';
-    const size_t headSize = wide ? 24 : 16;
-    struct Head {
-        INT4 type = 0, number = 0, length = 0, shape = 0;
-        std::string name;
-        size_t data = 0; // offset of the record's data
-    };
-    const auto readWord = [&](size_t at, bool word32) -> INT4 {
+namespace {
+
+// A record head of a stored worksheet.
+struct WksHead {
+    INT4 type = 0, number = 0, length = 0, shape = 0;
+    std::string name;
+    size_t data = 0; // offset of the record's data
+};
+
+// The file's bytes and the form its header gives: 32-bit words, plain names, doubles.
+struct WksReader {
+    explicit WksReader(const std::string& fileBytes)
+        : bytes(fileBytes), wide(bytes[64] == 'e' || bytes[64] == 'E'),
+          plainNames(bytes[65] == 'A' || bytes[64] == 'A'), doubles(bytes[66] == 'D'),
+          headSize(wide ? 24 : 16) {}
+    const std::string& bytes;
+    const bool wide, plainNames, doubles;
+    const size_t headSize;
+
+    INT4 readWord(size_t at, bool word32) const {
         const auto* p = reinterpret_cast<const unsigned char*>(bytes.data() + at);
         return word32 ? static_cast<INT4>(getU32(p)) : static_cast<INT4>(static_cast<INT2>(getU16(p)));
-    };
-    const auto decodeName = [&](size_t at) {
+    }
+
+    std::string decodeName(size_t at) const {
         std::string name;
         if (plainNames) {
             name.assign(bytes.data() + at, 8);
@@ -253,49 +254,64 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
         while (!name.empty() && name.back() == ' ')
             name.pop_back();
         return name;
-    };
-    // The record heads, every length checked against the file. Every writer ends the file with
-    // the data window's records, the worksheet-wide one first: a file without it was cut short
-    // and is refused rather than read in part.
-    std::vector<Head> heads;
+    }
+
+    // The rows a column record holds, from its own length. A damaged file may hold any shape: the
+    // width is taken in 64 bits (no overflow).
+    INT4 rowsOf(const WksHead& h) const {
+        const int64_t width = h.shape < 0 ? -static_cast<int64_t>(h.shape) : 0;
+        INT4 count = width > 0 ? static_cast<INT4>(h.length / ((width + 3) / 4)) : h.length;
+        return doubles ? count / 2 : count;
+    }
+};
+
+// The record heads, every length checked against the file. Every writer ends the file with
+// the data window's records, the worksheet-wide one first: a file without it was cut short
+// and is refused rather than read in part. False for a file that is no stored worksheet.
+bool readWksHeads(const WksReader& f, std::vector<WksHead>& heads) {
+    const std::string& bytes = f.bytes;
+    const bool wide = f.wide;
     bool settings = false;
     for (size_t at = kLine; at < bytes.size();) {
-        if (bytes.size() - at < headSize)
-            return EFERR_INVALID_FILE_TYPE;
-        Head h;
-        h.type = readWord(at, wide);
-        h.number = readWord(at + (wide ? 4 : 2), wide);
-        h.length = readWord(at + (wide ? 8 : 4), wide);
-        h.shape = readWord(at + (wide ? 12 : 6), wide);
+        if (bytes.size() - at < f.headSize)
+            return false;
+        WksHead h;
+        h.type = f.readWord(at, wide);
+        h.number = f.readWord(at + (wide ? 4 : 2), wide);
+        h.length = f.readWord(at + (wide ? 8 : 4), wide);
+        h.shape = f.readWord(at + (wide ? 12 : 6), wide);
         const bool namedRecord = h.type == 3 || h.type == 2 || h.type == 4 || h.type == 5;
-        if (namedRecord && readWord(at + (wide ? 16 : 8), wide) != 0)
-            h.name = decodeName(at + (wide ? 16 : 8));
-        h.data = at + headSize;
+        if (namedRecord && f.readWord(at + (wide ? 16 : 8), wide) != 0)
+            h.name = f.decodeName(at + (wide ? 16 : 8));
+        h.data = at + f.headSize;
         if (h.length < 0)
-            return EFERR_INVALID_FILE_TYPE;
+            return false;
         size_t bytesOfData = 4 * static_cast<size_t>(h.length);
         const bool known = wide ? (h.type >= 2 && h.type <= 5) || (h.type >= 12 && h.type <= 14) ||
                                       (h.type >= 100 && h.type <= 102) || (h.type >= 126 && h.type <= 129)
                                 : (h.type >= 2 && h.type <= 4) || h.type == 127 || h.type == 128;
         if (!known)
-            return EFERR_INVALID_FILE_TYPE;
+            return false;
         if (!wide && (h.type == 127 || h.type == 128))
             bytesOfData = h.number != 0 ? 12 : 48;
         if (bytesOfData > bytes.size() - h.data)
-            return EFERR_INVALID_FILE_TYPE;
+            return false;
         settings = settings || (h.type == 128 && h.number == 0);
         heads.push_back(h);
         at = h.data + bytesOfData;
     }
-    if (!settings)
-        return EFERR_INVALID_FILE_TYPE;
-    // Columns, their counts, names and the date/time columns of the data window settings.
+    return settings;
+}
+
+// Columns, their counts, names and the date/time columns of the data window settings.
+struct WksLayout {
     INT4 columns = 0, rows = 0;
     bool names = false, constants = false, matrices = false;
     std::vector<INT4> counts;
     std::vector<bool> dates;
     std::vector<std::string> columnNames;
-    const auto slot = [&](INT4 number) -> size_t {
+
+    size_t slot(INT4 number) {
         const size_t i = static_cast<size_t>(number - 1);
         if (i >= counts.size()) {
             counts.resize(i + 1, 0);
@@ -303,113 +319,144 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
             columnNames.resize(i + 1);
         }
         return i;
-    };
-    // The rows a column record holds, from its own length. A damaged file may hold any shape: the
-    // width is taken in 64 bits (no overflow).
-    const auto rowsOf = [doubles](const Head& h) {
-        const int64_t width = h.shape < 0 ? -static_cast<int64_t>(h.shape) : 0;
-        INT4 count = width > 0 ? static_cast<INT4>(h.length / ((width + 3) / 4)) : h.length;
-        return doubles ? count / 2 : count;
-    };
-    for (const Head& h : heads) {
+    }
+};
+
+WksLayout wksLayoutOf(const WksReader& f, const std::vector<WksHead>& heads) {
+    WksLayout l;
+    for (const WksHead& h : heads) {
         if (h.type == 3 && h.number >= 1 && h.number <= 4000) {
-            const INT4 count = rowsOf(h);
-            const size_t i = slot(h.number);
-            counts[i] = count;
-            columnNames[i] = h.name;
-            columns = std::max(columns, h.number);
-            rows = std::max(rows, count);
-            names = names || !h.name.empty();
-        } else if (h.type == 13 && wide && h.number >= 1 && h.number <= 4000) {
-            const size_t i = slot(h.number);
+            const INT4 count = f.rowsOf(h);
+            const size_t i = l.slot(h.number);
+            l.counts[i] = count;
+            l.columnNames[i] = h.name;
+            l.columns = std::max(l.columns, h.number);
+            l.rows = std::max(l.rows, count);
+            l.names = l.names || !h.name.empty();
+        } else if (h.type == 13 && f.wide && h.number >= 1 && h.number <= 4000) {
+            const size_t i = l.slot(h.number);
             const size_t n =
                 std::min(static_cast<size_t>(std::max(0, h.shape)), 4 * static_cast<size_t>(h.length));
-            columnNames[i].assign(bytes.data() + h.data, n);
-            names = true;
-        } else if (h.type == 128 && wide && h.number >= 1 && h.number <= 4000 && h.length >= 4) {
-            if (readWord(h.data + 12, true) == 3)
-                dates[slot(h.number)] = true;
+            l.columnNames[i].assign(f.bytes.data() + h.data, n);
+            l.names = true;
+        } else if (h.type == 128 && f.wide && h.number >= 1 && h.number <= 4000 && h.length >= 4) {
+            if (f.readWord(h.data + 12, true) == 3)
+                l.dates[l.slot(h.number)] = true;
         } else if (h.type == 2 || h.type == 5) {
-            constants = true;
+            l.constants = true;
         } else if (h.type == 4) {
-            matrices = true;
+            l.matrices = true;
         }
     }
-    if (!announceLayout(FILE_KSW11, names, rows, columns, counts, read, user, options, state))
-        return EFERR_OUT_OF_MEMORY;
+    return l;
+}
+
+// A text cell of `width` characters at `at` (moved past it).
+std::string wksCellText(const WksReader& f, int64_t width, size_t& at) {
+    const size_t groups = static_cast<size_t>((width + 3) / 4);
+    std::string text;
+    for (size_t g = 0; g < groups; ++g) {
+        char part[4];
+        if (f.doubles) {
+            double d = 0;
+            std::memcpy(&d, f.bytes.data() + at, 8);
+            const float v = static_cast<float>(d);
+            std::memcpy(part, &v, 4);
+            at += 8;
+        } else {
+            std::memcpy(part, f.bytes.data() + at, 4);
+            at += 4;
+        }
+        text.append(part, 4);
+    }
+    text.resize(std::min(text.size(), static_cast<size_t>(width)));
+    return text.substr(0, text.find('\0'));
+}
+
+// A numeric cell at `at` (moved past it); false for the missing value.
+bool wksCellValue(const WksReader& f, size_t& at, double& value) {
+    bool missing = false;
+    if (f.doubles) {
+        std::memcpy(&value, f.bytes.data() + at, 8);
+        UINT4 low = 0, high = 0;
+        std::memcpy(&low, f.bytes.data() + at, 4);
+        std::memcpy(&high, f.bytes.data() + at + 4, 4);
+        missing = high == 0x462F2A28u && low == 0x31AE5ED5u;
+        at += 8;
+    } else {
+        float v = 0;
+        UINT4 raw = 0;
+        std::memcpy(&v, f.bytes.data() + at, 4);
+        std::memcpy(&raw, f.bytes.data() + at, 4);
+        missing = raw == 0x71795142u;
+        value = v;
+        at += 4;
+    }
+    return !missing;
+}
+
+// The name and cells of one column record handed to `read`; false when it refused one.
+bool readWksColumn(const WksReader& f, const WksHead& h, const WksLayout& l, EFILE_READ_FN read, INT4 user) {
     _DATATYPE cell;
-    const INT4 offset = names ? 1 : 0;
-    for (const Head& h : heads) {
-        if (h.type != 3 || h.number < 1 || h.number > 4000)
-            continue;
-        const size_t i = static_cast<size_t>(h.number - 1);
-        const INT4 column = h.number - 1;
-        if (names && !columnNames[i].empty()) {
-            std::memset(&cell, 0, sizeof cell);
-            mSetCellText(cell, columnNames[i].data(), columnNames[i].size(), DT_TEXT);
-            cell.i4Col = column;
-            if (read(&cell, user) == 0)
-                return EFERR_OUT_OF_MEMORY;
-        }
-        const int64_t width = h.shape < 0 ? -static_cast<int64_t>(h.shape) : 0;
-        const size_t groups = static_cast<size_t>((width + 3) / 4);
-        size_t at = h.data;
-        // each record's own rows: a damaged file may hold two records of one column, the later
-        // one's count kept for the column
-        const INT4 count = std::min(rowsOf(h), counts[i]);
-        for (INT4 r = 0; r < count; ++r) {
-            std::memset(&cell, 0, sizeof cell);
-            cell.i4Row = r + offset;
-            cell.i4Col = column;
-            if (width > 0) {
-                std::string text;
-                for (size_t g = 0; g < groups; ++g) {
-                    char part[4];
-                    if (doubles) {
-                        double d = 0;
-                        std::memcpy(&d, bytes.data() + at, 8);
-                        const float f = static_cast<float>(d);
-                        std::memcpy(part, &f, 4);
-                        at += 8;
-                    } else {
-                        std::memcpy(part, bytes.data() + at, 4);
-                        at += 4;
-                    }
-                    text.append(part, 4);
-                }
-                text.resize(std::min(text.size(), static_cast<size_t>(width)));
-                text = text.substr(0, text.find('\0'));
-                mSetCellText(cell, text.data(), text.size(), DT_TEXT);
-            } else {
-                double value = 0;
-                bool missing = false;
-                if (doubles) {
-                    std::memcpy(&value, bytes.data() + at, 8);
-                    UINT4 low = 0, high = 0;
-                    std::memcpy(&low, bytes.data() + at, 4);
-                    std::memcpy(&high, bytes.data() + at + 4, 4);
-                    missing = high == 0x462F2A28u && low == 0x31AE5ED5u;
-                    at += 8;
-                } else {
-                    float f = 0;
-                    UINT4 raw = 0;
-                    std::memcpy(&f, bytes.data() + at, 4);
-                    std::memcpy(&raw, bytes.data() + at, 4);
-                    missing = raw == 0x71795142u;
-                    value = f;
-                    at += 4;
-                }
-                if (missing)
-                    continue;
-                cell.iType = dates[i] ? DT_DATETIME : DT_REAL;
-                cell.u.dValue = value;
-            }
-            if (read(&cell, user) == 0)
-                return EFERR_OUT_OF_MEMORY;
-        }
+    const INT4 offset = l.names ? 1 : 0;
+    const size_t i = static_cast<size_t>(h.number - 1);
+    const INT4 column = h.number - 1;
+    if (l.names && !l.columnNames[i].empty()) {
+        std::memset(&cell, 0, sizeof cell);
+        mSetCellText(cell, l.columnNames[i].data(), l.columnNames[i].size(), DT_TEXT);
+        cell.i4Col = column;
+        if (read(&cell, user) == 0)
+            return false;
     }
-    if (firstPass && constants)
-        mMessageBox(matrices ? MSG_IO_CONSTANTS_MATRICES_IGNORED : MSG_IO_CONSTANTS_IGNORED, "KESTRIX", 0x40);
+    const int64_t width = h.shape < 0 ? -static_cast<int64_t>(h.shape) : 0;
+    size_t at = h.data;
+    // each record's own rows: a damaged file may hold two records of one column, the later
+    // one's count kept for the column
+    const INT4 count = std::min(f.rowsOf(h), l.counts[i]);
+    for (INT4 r = 0; r < count; ++r) {
+        std::memset(&cell, 0, sizeof cell);
+        cell.i4Row = r + offset;
+        cell.i4Col = column;
+        if (width > 0) {
+            const std::string text = wksCellText(f, width, at);
+            mSetCellText(cell, text.data(), text.size(), DT_TEXT);
+        } else {
+            double value = 0;
+            if (!wksCellValue(f, at, value))
+                continue;
+            cell.iType = l.dates[i] ? DT_DATETIME : DT_REAL;
+            cell.u.dValue = value;
+        }
+        if (read(&cell, user) == 0)
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options,
+                    _PREVIEWINFO* state, bool firstPass) {
+    if (!read)
+        return mAssert("UserFn", __FILE__, __LINE__), EFERR_INVALID_PARAMETERS;
+    std::shared_ptr<const std::string> file;
+    if (const INT2 code = mReadInputFile(path, file); code != EFERR_NONE)
+        return code;
+    if (IsKestrixWks(path) != 3)
+        return EFERR_INVALID_FILE_TYPE;
+    const WksReader f(*file);
+    std::vector<WksHead> heads;
+    if (!readWksHeads(f, heads))
+        return EFERR_INVALID_FILE_TYPE;
+    WksLayout l = wksLayoutOf(f, heads);
+    if (!announceLayout(FILE_KSW11, l.names, l.rows, l.columns, l.counts, read, user, options, state))
+        return EFERR_OUT_OF_MEMORY;
+    for (const WksHead& h : heads)
+        if (h.type == 3 && h.number >= 1 && h.number <= 4000 && !readWksColumn(f, h, l, read, user))
+            return EFERR_OUT_OF_MEMORY;
+    if (firstPass && l.constants)
+        mMessageBox(l.matrices ? MSG_IO_CONSTANTS_MATRICES_IGNORED : MSG_IO_CONSTANTS_IGNORED, "KESTRIX",
+                    0x40);
     return EFERR_NONE;
 }
 

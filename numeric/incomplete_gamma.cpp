@@ -84,6 +84,278 @@ void setError(double& ans, double& qans) {
     qans = 2.0;
 }
 
+// How the ratio is computed: chosen from a and x, or DONE when the choice gave the pair itself.
+enum GammaMethod {
+    DONE,
+    TAYLOR_P,
+    ASYMPTOTIC_Q,
+    TAYLOR_SMALL_X,
+    FINITE_SUM,
+    CONTINUED_FRACTION,
+    TEMME,
+    TEMME_L1
+};
+
+// The chosen method and the values it starts from.
+struct GammaStart {
+    GammaMethod method = DONE;
+    double r = 0.0; // e^-x x^a / Gamma(a), the common factor
+    double l = 0.0, s = 0.0, z = 0.0, y = 0.0, rta = 0.0;
+    int halfSteps = 0; // finite sums: 2a = halfSteps * ... (i of the published routine)
+    bool integerA = false;
+};
+
+// The method for a and x (both positive and finite) at the accuracy `iop`, with the values it
+// starts from; where the choice finds the pair (an error, 0 or 1, a = 0.5) it sets ans and qans
+// and answers DONE.
+GammaStart chooseGammaMethod(double a, double x, int iop, double e, double& ans, double& qans) {
+    const double e0 = kE00[iop - 1];
+    const double x0 = kX00[iop - 1];
+    GammaStart g;
+    auto zeroOrOne = [&]() {
+        if (x <= a) {
+            ans = 0.0;
+            qans = 1.0;
+        } else {
+            ans = 1.0;
+            qans = 0.0;
+        }
+    };
+
+    if (a < 1.0) {
+        if (a == 0.5) {
+            if (x < 0.25) {
+                ans = cdf::errorFunction(std::sqrt(x));
+                qans = 0.5 + (0.5 - ans);
+            } else {
+                qans = cdf::erfcScaled(0, std::sqrt(x));
+                ans = 0.5 + (0.5 - qans);
+            }
+            return g;
+        }
+        if (x < 1.1) {
+            g.method = TAYLOR_SMALL_X;
+        } else {
+            const double t1 = a * std::log(x) - x;
+            const double u = a * std::exp(t1);
+            if (u == 0.0) {
+                ans = 1.0;
+                qans = 0.0;
+                return g;
+            }
+            g.r = u * (1.0 + cdf::gam1(a));
+            g.method = CONTINUED_FRACTION;
+        }
+    } else if (a < kBig[iop - 1]) {
+        const double twoa = a + a;
+        const int m = static_cast<int>(twoa);
+        if (a <= x && x < x0 && twoa == static_cast<double>(m)) {
+            g.halfSteps = m / 2;
+            g.integerA = a == static_cast<double>(g.halfSteps);
+            g.method = FINITE_SUM;
+        } else {
+            const double t1 = a * std::log(x) - x;
+            g.r = std::exp(t1) / mGamma(a);
+            if (g.r == 0.0) {
+                zeroOrOne();
+                return g;
+            }
+            g.method = x <= std::max(a, 2.30258509299405e0) ? TAYLOR_P
+                                                            : (x < x0 ? CONTINUED_FRACTION : ASYMPTOTIC_Q);
+        }
+    } else {
+        g.l = x / a;
+        if (g.l == 0.0) {
+            ans = 0.0;
+            qans = 1.0;
+            return g;
+        }
+        g.s = 0.5 + (0.5 - g.l);
+        g.z = cdf::xMinusOneMinusLn(g.l);
+        if (g.z >= 700.0 / a) {
+            if (std::fabs(g.s) <= 2.0 * e) {
+                setError(ans, qans);
+                return g;
+            }
+            zeroOrOne();
+            return g;
+        }
+        g.y = a * g.z;
+        g.rta = std::sqrt(a);
+        if (std::fabs(g.s) <= e0 / g.rta) {
+            g.method = TEMME_L1;
+        } else if (std::fabs(g.s) <= 0.4) {
+            g.method = TEMME;
+        } else {
+            const double t = (1.0 / a) * (1.0 / a);
+            double t1 = (((0.75 * t - 1.0) * t + 3.5) * t - 105.0) / (a * 1260.0);
+            t1 -= g.y;
+            g.r = kRootTwoPiInv * g.rta * std::exp(t1);
+            if (g.r == 0.0) {
+                zeroOrOne();
+                return g;
+            }
+            g.method = x <= std::max(a, 2.30258509299405e0) ? TAYLOR_P
+                                                            : (x < x0 ? CONTINUED_FRACTION : ASYMPTOTIC_Q);
+        }
+    }
+    return g;
+}
+
+// The Taylor series for P(a, x), with the common factor r.
+void taylorSeriesP(double a, double x, double r, double acc, double& ans, double& qans) {
+    double wk[20];
+    double apn = a + 1.0;
+    double t = x / apn;
+    wk[0] = t;
+    int n = 2;
+    for (; n <= 20; ++n) {
+        apn += 1.0;
+        t *= x / apn;
+        if (t <= 1.e-3)
+            break;
+        wk[n - 1] = t;
+    }
+    if (n > 20)
+        n = 20;
+    double sum = t;
+    const double tol = 0.5 * acc;
+    int terms = 0;
+    do {
+        apn += 1.0;
+        t *= x / apn;
+        sum += t;
+        if (++terms > kGammaMaxTerms) {
+            setError(ans, qans);
+            return;
+        }
+    } while (t > tol);
+    for (int m = n - 1; m >= 1; --m)
+        sum += wk[m - 1];
+    ans = r / a * (1.0 + sum);
+    qans = 0.5 + (0.5 - ans);
+}
+
+// The asymptotic expansion for Q(a, x), with the common factor r.
+void asymptoticSeriesQ(double a, double x, double r, double acc, double& ans, double& qans) {
+    double wk[20];
+    double amn = a - 1.0;
+    double t = amn / x;
+    wk[0] = t;
+    int n = 2;
+    for (; n <= 20; ++n) {
+        amn -= 1.0;
+        t *= amn / x;
+        if (std::fabs(t) <= 1.e-3)
+            break;
+        wk[n - 1] = t;
+    }
+    if (n > 20)
+        n = 20;
+    double sum = t;
+    int terms = 0;
+    while (std::fabs(t) > acc) {
+        amn -= 1.0;
+        t *= amn / x;
+        sum += t;
+        if (++terms > kGammaMaxTerms) {
+            setError(ans, qans);
+            return;
+        }
+    }
+    for (int m = n - 1; m >= 1; --m)
+        sum += wk[m - 1];
+    qans = r / x * (1.0 + sum);
+    ans = 0.5 + (0.5 - qans);
+}
+
+// The finite sums for Q when a >= 1 and 2a is an integer.
+void finiteSumQ(double x, const GammaStart& g, double& ans, double& qans) {
+    double sum, t, c;
+    int n;
+    if (g.integerA) {
+        sum = std::exp(-x);
+        t = sum;
+        n = 1;
+        c = 0.0;
+    } else {
+        const double rtx = std::sqrt(x);
+        sum = cdf::erfcScaled(0, rtx);
+        t = std::exp(-x) / (kRootPi * rtx);
+        n = 0;
+        c = -0.5;
+    }
+    while (n != g.halfSteps) {
+        ++n;
+        c += 1.0;
+        t = x * t / c;
+        sum += t;
+    }
+    qans = sum;
+    ans = 0.5 + (0.5 - qans);
+}
+
+// The general Temme expansion for large a.
+void temmeGeneral(double a, const GammaStart& g, int iop, double e, double& ans, double& qans) {
+    if (std::fabs(g.s) <= 2.0 * e && a * e * e > 3.28e-3) {
+        setError(ans, qans);
+        return;
+    }
+    const double c = std::exp(-g.y);
+    const double w = 0.5 * cdf::erfcScaled(1, std::sqrt(g.y));
+    const double u = 1.0 / a;
+    double zz = std::sqrt(g.z + g.z);
+    if (g.l < 1.0)
+        zz = -zz;
+    double t;
+    if (iop == 1 && std::fabs(g.s) <= 1.e-3) {
+        // the series of the l = 1 case serves here
+        t = temmeNearOne(zz, u);
+    } else if (iop == 1) {
+        const double c0 = hornerTimesZ(kD0, 13, zz) - kThird;
+        const double c1 = hornerTimesZ(kD1, 12, zz) + kD10;
+        const double c2 = hornerTimesZ(kD2, 10, zz) + kD20;
+        const double c3 = hornerTimesZ(kD3, 8, zz) + kD30;
+        const double c4 = hornerTimesZ(kD4, 6, zz) + kD40;
+        const double c5 = hornerTimesZ(kD5, 4, zz) + kD50;
+        const double c6 = hornerTimesZ(kD6, 2, zz) + kD60;
+        t = ((((((kD70 * u + c6) * u + c5) * u + c4) * u + c3) * u + c2) * u + c1) * u + c0;
+    } else if (iop == 2) {
+        const double c0 = hornerTimesZ(kD0, 6, zz) - kThird;
+        const double c1 = hornerTimesZ(kD1, 4, zz) + kD10;
+        const double c2 = kD2[0] * zz + kD20;
+        t = (c2 * u + c1) * u + c0;
+    } else {
+        t = hornerTimesZ(kD0, 3, zz) - kThird;
+    }
+    temmePair(g.l, c, w, t, g.rta, ans, qans);
+}
+
+// The Temme expansion for large a and l = x / a near 1.
+void temmeAtOne(double a, const GammaStart& g, int iop, double e, double& ans, double& qans) {
+    if (a * e * e > 3.28e-3) {
+        setError(ans, qans);
+        return;
+    }
+    const double c = 0.5 + (0.5 - g.y);
+    const double w = (0.5 - std::sqrt(g.y) * (0.5 + (0.5 - g.y / 3.0)) / kRootPi) / c;
+    const double u = 1.0 / a;
+    double zz = std::sqrt(g.z + g.z);
+    if (g.l < 1.0)
+        zz = -zz;
+    double t;
+    if (iop == 1) {
+        t = temmeNearOne(zz, u);
+    } else if (iop == 2) {
+        const double c0 = hornerTimesZ(kD0, 2, zz) - kThird;
+        const double c1 = kD1[0] * zz + kD10;
+        t = (kD20 * u + c1) * u + c0;
+    } else {
+        t = kD0[0] * zz - kThird;
+    }
+    temmePair(g.l, c, w, t, g.rta, ans, qans);
+}
+
 } // namespace
 
 void mIncompleteGammaPair(const double& a, const double& x, double& ans, double& qans, const INT4& ind) {
@@ -111,265 +383,32 @@ void mIncompleteGammaPair(const double& a, const double& x, double& ans, double&
     if (iop != 1 && iop != 2)
         iop = 3;
     const double acc = std::max(kAcc0[iop - 1], e);
-    const double e0 = kE00[iop - 1];
-    const double x0 = kX00[iop - 1];
-
-    // How the ratio is computed, chosen below.
-    enum Method { TAYLOR_P, ASYMPTOTIC_Q, TAYLOR_SMALL_X, FINITE_SUM, CONTINUED_FRACTION, TEMME, TEMME_L1 };
-    Method method;
-    double r = 0.0; // e^-x x^a / Gamma(a), the common factor
-    double l = 0.0, s = 0.0, z = 0.0, y = 0.0, rta = 0.0;
-    int halfSteps = 0; // finite sums: 2a = halfSteps * ... (i of the published routine)
-    bool integerA = false;
-
-    auto zeroOrOne = [&]() {
-        if (x <= a) {
-            ans = 0.0;
-            qans = 1.0;
-        } else {
-            ans = 1.0;
-            qans = 0.0;
-        }
-    };
-
-    if (a < 1.0) {
-        if (a == 0.5) {
-            if (x < 0.25) {
-                ans = cdf::errorFunction(std::sqrt(x));
-                qans = 0.5 + (0.5 - ans);
-            } else {
-                qans = cdf::erfcScaled(0, std::sqrt(x));
-                ans = 0.5 + (0.5 - qans);
-            }
-            return;
-        }
-        if (x < 1.1) {
-            method = TAYLOR_SMALL_X;
-        } else {
-            const double t1 = a * std::log(x) - x;
-            const double u = a * std::exp(t1);
-            if (u == 0.0) {
-                ans = 1.0;
-                qans = 0.0;
-                return;
-            }
-            r = u * (1.0 + cdf::gam1(a));
-            method = CONTINUED_FRACTION;
-        }
-    } else if (a < kBig[iop - 1]) {
-        const double twoa = a + a;
-        const int m = static_cast<int>(twoa);
-        if (a <= x && x < x0 && twoa == static_cast<double>(m)) {
-            halfSteps = m / 2;
-            integerA = a == static_cast<double>(halfSteps);
-            method = FINITE_SUM;
-        } else {
-            const double t1 = a * std::log(x) - x;
-            r = std::exp(t1) / mGamma(a);
-            if (r == 0.0) {
-                zeroOrOne();
-                return;
-            }
-            method = x <= std::max(a, 2.30258509299405e0) ? TAYLOR_P
-                                                          : (x < x0 ? CONTINUED_FRACTION : ASYMPTOTIC_Q);
-        }
-    } else {
-        l = x / a;
-        if (l == 0.0) {
-            ans = 0.0;
-            qans = 1.0;
-            return;
-        }
-        s = 0.5 + (0.5 - l);
-        z = cdf::xMinusOneMinusLn(l);
-        if (z >= 700.0 / a) {
-            if (std::fabs(s) <= 2.0 * e) {
-                setError(ans, qans);
-                return;
-            }
-            zeroOrOne();
-            return;
-        }
-        y = a * z;
-        rta = std::sqrt(a);
-        if (std::fabs(s) <= e0 / rta) {
-            method = TEMME_L1;
-        } else if (std::fabs(s) <= 0.4) {
-            method = TEMME;
-        } else {
-            const double t = (1.0 / a) * (1.0 / a);
-            double t1 = (((0.75 * t - 1.0) * t + 3.5) * t - 105.0) / (a * 1260.0);
-            t1 -= y;
-            r = kRootTwoPiInv * rta * std::exp(t1);
-            if (r == 0.0) {
-                zeroOrOne();
-                return;
-            }
-            method = x <= std::max(a, 2.30258509299405e0) ? TAYLOR_P
-                                                          : (x < x0 ? CONTINUED_FRACTION : ASYMPTOTIC_Q);
-        }
-    }
-
-    switch (method) {
-    case TAYLOR_P: {
-        double wk[20];
-        double apn = a + 1.0;
-        double t = x / apn;
-        wk[0] = t;
-        int n = 2;
-        for (; n <= 20; ++n) {
-            apn += 1.0;
-            t *= x / apn;
-            if (t <= 1.e-3)
-                break;
-            wk[n - 1] = t;
-        }
-        if (n > 20)
-            n = 20;
-        double sum = t;
-        const double tol = 0.5 * acc;
-        int terms = 0;
-        do {
-            apn += 1.0;
-            t *= x / apn;
-            sum += t;
-            if (++terms > kGammaMaxTerms) {
-                setError(ans, qans);
-                return;
-            }
-        } while (t > tol);
-        for (int m = n - 1; m >= 1; --m)
-            sum += wk[m - 1];
-        ans = r / a * (1.0 + sum);
-        qans = 0.5 + (0.5 - ans);
+    const GammaStart g = chooseGammaMethod(a, x, iop, e, ans, qans);
+    switch (g.method) {
+    case DONE:
         return;
-    }
-    case ASYMPTOTIC_Q: {
-        double wk[20];
-        double amn = a - 1.0;
-        double t = amn / x;
-        wk[0] = t;
-        int n = 2;
-        for (; n <= 20; ++n) {
-            amn -= 1.0;
-            t *= amn / x;
-            if (std::fabs(t) <= 1.e-3)
-                break;
-            wk[n - 1] = t;
-        }
-        if (n > 20)
-            n = 20;
-        double sum = t;
-        int terms = 0;
-        while (std::fabs(t) > acc) {
-            amn -= 1.0;
-            t *= amn / x;
-            sum += t;
-            if (++terms > kGammaMaxTerms) {
-                setError(ans, qans);
-                return;
-            }
-        }
-        for (int m = n - 1; m >= 1; --m)
-            sum += wk[m - 1];
-        qans = r / x * (1.0 + sum);
-        ans = 0.5 + (0.5 - qans);
+    case TAYLOR_P:
+        taylorSeriesP(a, x, g.r, acc, ans, qans);
         return;
-    }
+    case ASYMPTOTIC_Q:
+        asymptoticSeriesQ(a, x, g.r, acc, ans, qans);
+        return;
     case TAYLOR_SMALL_X:
         if (!cdf::gammaRatioTaylorSmallX(a, x, 3.0 * acc / (a + 1.0), ans, qans))
             setError(ans, qans);
         return;
-    case FINITE_SUM: {
-        // finite sums for Q when a >= 1 and 2a is an integer
-        double sum, t, c;
-        int n;
-        if (integerA) {
-            sum = std::exp(-x);
-            t = sum;
-            n = 1;
-            c = 0.0;
-        } else {
-            const double rtx = std::sqrt(x);
-            sum = cdf::erfcScaled(0, rtx);
-            t = std::exp(-x) / (kRootPi * rtx);
-            n = 0;
-            c = -0.5;
-        }
-        while (n != halfSteps) {
-            ++n;
-            c += 1.0;
-            t = x * t / c;
-            sum += t;
-        }
-        qans = sum;
-        ans = 0.5 + (0.5 - qans);
+    case FINITE_SUM:
+        finiteSumQ(x, g, ans, qans);
         return;
-    }
     case CONTINUED_FRACTION:
-        if (!cdf::gammaRatioContinuedFraction(a, x, r, std::max(5.0 * e, acc), ans, qans))
+        if (!cdf::gammaRatioContinuedFraction(a, x, g.r, std::max(5.0 * e, acc), ans, qans))
             setError(ans, qans);
         return;
-    case TEMME: {
-        // general Temme expansion
-        if (std::fabs(s) <= 2.0 * e && a * e * e > 3.28e-3) {
-            setError(ans, qans);
-            return;
-        }
-        const double c = std::exp(-y);
-        const double w = 0.5 * cdf::erfcScaled(1, std::sqrt(y));
-        const double u = 1.0 / a;
-        double zz = std::sqrt(z + z);
-        if (l < 1.0)
-            zz = -zz;
-        double t;
-        if (iop == 1 && std::fabs(s) <= 1.e-3) {
-            // the series of the l = 1 case serves here
-            t = temmeNearOne(zz, u);
-        } else if (iop == 1) {
-            const double c0 = hornerTimesZ(kD0, 13, zz) - kThird;
-            const double c1 = hornerTimesZ(kD1, 12, zz) + kD10;
-            const double c2 = hornerTimesZ(kD2, 10, zz) + kD20;
-            const double c3 = hornerTimesZ(kD3, 8, zz) + kD30;
-            const double c4 = hornerTimesZ(kD4, 6, zz) + kD40;
-            const double c5 = hornerTimesZ(kD5, 4, zz) + kD50;
-            const double c6 = hornerTimesZ(kD6, 2, zz) + kD60;
-            t = ((((((kD70 * u + c6) * u + c5) * u + c4) * u + c3) * u + c2) * u + c1) * u + c0;
-        } else if (iop == 2) {
-            const double c0 = hornerTimesZ(kD0, 6, zz) - kThird;
-            const double c1 = hornerTimesZ(kD1, 4, zz) + kD10;
-            const double c2 = kD2[0] * zz + kD20;
-            t = (c2 * u + c1) * u + c0;
-        } else {
-            t = hornerTimesZ(kD0, 3, zz) - kThird;
-        }
-        temmePair(l, c, w, t, rta, ans, qans);
+    case TEMME:
+        temmeGeneral(a, g, iop, e, ans, qans);
         return;
-    }
-    case TEMME_L1: {
-        // Temme expansion for l = 1
-        if (a * e * e > 3.28e-3) {
-            setError(ans, qans);
-            return;
-        }
-        const double c = 0.5 + (0.5 - y);
-        const double w = (0.5 - std::sqrt(y) * (0.5 + (0.5 - y / 3.0)) / kRootPi) / c;
-        const double u = 1.0 / a;
-        double zz = std::sqrt(z + z);
-        if (l < 1.0)
-            zz = -zz;
-        double t;
-        if (iop == 1) {
-            t = temmeNearOne(zz, u);
-        } else if (iop == 2) {
-            const double c0 = hornerTimesZ(kD0, 2, zz) - kThird;
-            const double c1 = kD1[0] * zz + kD10;
-            t = (kD20 * u + c1) * u + c0;
-        } else {
-            t = kD0[0] * zz - kThird;
-        }
-        temmePair(l, c, w, t, rta, ans, qans);
+    case TEMME_L1:
+        temmeAtOne(a, g, iop, e, ans, qans);
         return;
-    }
     }
 }

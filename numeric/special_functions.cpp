@@ -105,9 +105,185 @@ double mDigamma(const double& x) {
     return -ans[0];
 }
 
+namespace {
+
+constexpr int kPolygammaRecursionMax = 100;
+
+// What every step of the polygamma routine reads: the argument, the order, the kind of the
+// result, ln x, the tolerance and the exponential limit, and the results' array.
+struct PolygammaArgs {
+    double x = 0;
+    INT4 n = 0, kode = 0;
+    double xln = 0, wdtol = 0, elim = 0;
+    double* ans = nullptr;
+};
+
+// The series sum of (x + k)^-(n+1), k = 0, 1, 2, ..., over `nterms` terms (at most 15), for the
+// mm members.
+void polygammaDirectSeries(const PolygammaArgs& p, int nterms, int mm) {
+    const double x = p.x, xln = p.xln;
+    const INT4 n = p.n;
+    double* ans = p.ans;
+    double trm[22 + 1];
+    const int np = n + 1;
+    const double t1 = (n + 1) * xln;
+    double tt = std::exp(-t1);
+    double s = tt;
+    double den = x;
+    for (int i = 1; i <= nterms; ++i) {
+        den = den + 1.0;
+        trm[i] = std::pow(den, static_cast<double>(-np));
+        s = s + trm[i];
+    }
+    ans[0] = s;
+    if (n == 0 && p.kode == 2)
+        ans[0] = s + xln;
+    const double tol = p.wdtol / 5.0;
+    for (int j = 2; j <= mm; ++j) {
+        tt = tt / x;
+        s = tt;
+        const double tols = tt * tol;
+        den = x;
+        for (int i = 1; i <= nterms; ++i) {
+            den = den + 1.0;
+            trm[i] = trm[i] / den;
+            s = s + trm[i];
+            if (trm[i] < tols)
+                break;
+        }
+        ans[j - 1] = s;
+    }
+}
+
+// w(n + mm - 1, x) by the asymptotic expansion at x moved up to xmin, taken back to x by the
+// recursion, and then the lower members. Answers false when the last member underflows (the
+// caller sets it to 0 and goes on with one fewer), else true with the members in ans (or ierr 3
+// when the recursion would be too long).
+bool polygammaAsymptotic(const PolygammaArgs& p, int nn, double fn, double xmin, int mm, INT4& nz,
+                         INT4& ierr) {
+    const double x = p.x, xln = p.xln, wdtol = p.wdtol;
+    const INT4 kode = p.kode;
+    double* ans = p.ans;
+    double trm[22 + 1];
+    double trmr[kPolygammaRecursionMax + 1];
+    int nx = 0;
+    double xm = 0;
+    double xdmy = x;
+    double xdmln = xln;
+    double xinc = 0.0;
+    if (x < xmin) {
+        nx = static_cast<int>(x);
+        xinc = xmin - nx;
+        xdmy = x + xinc;
+        xdmln = std::log(xdmy);
+    }
+    double t = fn * xdmln;
+    double t1 = xdmln + xdmln;
+    double t2 = t + xdmln;
+    const double tk0 = std::max({std::fabs(t), std::fabs(t1), std::fabs(t2)});
+    if (tk0 > p.elim)
+        return false;
+    double tss = std::exp(-t);
+    const double tt = 0.5 / xdmy;
+    t1 = tt;
+    const double tst = wdtol * tt;
+    if (nn != 0)
+        t1 = tt + 1.0 / fn;
+    const double rxsq = 1.0 / (xdmy * xdmy);
+    const double ta = 0.5 * rxsq;
+    t = (fn + 1) * ta;
+    double s = t * kBernoulli[2];
+    if (std::fabs(s) >= tst) {
+        double tk = 2.0;
+        for (int k = 4; k <= 22; ++k) {
+            t = t * ((tk + fn + 1) / (tk + 1.0)) * ((tk + fn) / (tk + 2.0)) * rxsq;
+            trm[k] = t * kBernoulli[k - 1];
+            if (std::fabs(trm[k]) < tst)
+                break;
+            s = s + trm[k];
+            tk = tk + 2.0;
+        }
+    }
+    s = (s + t1) * tss;
+    int np = 0;
+    if (xinc != 0.0) {
+        // backward recursion from xdmy to x
+        nx = static_cast<int>(xinc);
+        np = nn + 1;
+        if (nx > kPolygammaRecursionMax) {
+            nz = 0;
+            ierr = 3;
+            return true;
+        }
+        if (nn == 0) {
+            for (int i = 1; i <= nx; ++i)
+                s = s + 1.0 / (x + (nx - i));
+            ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
+            return true;
+        }
+        xm = xinc - 1.0;
+        double fx = x + xm;
+        for (int i = 1; i <= nx; ++i) {
+            trmr[i] = std::pow(fx, static_cast<double>(-np));
+            s = s + trmr[i];
+            xm = xm - 1.0;
+            fx = x + xm;
+        }
+    }
+    ans[mm - 1] = s;
+    if (fn == 0) {
+        ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
+        return true;
+    }
+    // lower derivatives, j < n + mm - 1
+    for (int j = 2; j <= mm; ++j) {
+        fn = fn - 1;
+        tss = tss * xdmy;
+        t1 = tt;
+        if (fn != 0)
+            t1 = tt + 1.0 / fn;
+        t = (fn + 1) * ta;
+        s = t * kBernoulli[2];
+        if (std::fabs(s) >= tst) {
+            double tk = 4 + fn;
+            for (int k = 4; k <= 22; ++k) {
+                trm[k] = trm[k] * (fn + 1) / tk;
+                if (std::fabs(trm[k]) < tst)
+                    break;
+                s = s + trm[k];
+                tk = tk + 2.0;
+            }
+        }
+        s = (s + t1) * tss;
+        if (xinc != 0.0) {
+            if (fn == 0) {
+                for (int i = 1; i <= nx; ++i)
+                    s = s + 1.0 / (x + (nx - i));
+                ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
+                return true;
+            }
+            xm = xinc - 1.0;
+            double fx = x + xm;
+            for (int i = 1; i <= nx; ++i) {
+                trmr[i] = trmr[i] * fx;
+                s = s + trmr[i];
+                xm = xm - 1.0;
+                fx = x + xm;
+            }
+        }
+        ans[mm - j] = s;
+        if (fn == 0) {
+            ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
+            return true;
+        }
+    }
+    return true;
+}
+
+} // namespace
+
 void mPolygammaSeries(const double& x, const INT4& n, const INT4& kode, const INT4& m, double* ans, INT4& nz,
                       INT4& ierr) {
-    constexpr int nmax = 100;
     ierr = 0;
     nz = 0;
     if (!(x > 0.0) || n < 0 || kode < 1 || kode > 2 || m < 1) {
@@ -120,19 +296,20 @@ void mPolygammaSeries(const double& x, const INT4& n, const INT4& kode, const IN
         return;
     }
     int mm = m;
-    int nx = std::min(-polygammaIntConstant(15), polygammaIntConstant(16));
+    const int nx = std::min(-polygammaIntConstant(15), polygammaIntConstant(16));
     const double r1m5 = polygammaRealConstant(5);
     const double r1m4 = polygammaRealConstant(4) * 0.5;
-    const double wdtol = std::max(r1m4, 0.5e-18);
-    const double elim = 2.302 * (nx * r1m5 - 3.0); // exponential over- and underflow limit
-    const double xln = std::log(x);
-    double trm[22 + 1];
-    double trmr[nmax + 1];
+    PolygammaArgs p;
+    p.x = x, p.n = n, p.kode = kode, p.ans = ans;
+    p.wdtol = std::max(r1m4, 0.5e-18);
+    p.elim = 2.302 * (nx * r1m5 - 3.0); // exponential over- and underflow limit
+    p.xln = std::log(x);
+    const double xln = p.xln;
     for (;;) {
         const int nn = n + mm - 1;
-        double fn = nn;
-        double t = (fn + 1) * xln;
-        if (std::fabs(t) > elim) {
+        const double fn = nn;
+        const double t = (fn + 1) * xln;
+        if (std::fabs(t) > p.elim) {
             if (t <= 0.0) {
                 nz = 0;
                 ierr = 2;
@@ -145,7 +322,7 @@ void mPolygammaSeries(const double& x, const INT4& n, const INT4& kode, const IN
                 return;
             continue;
         }
-        if (x < wdtol) {
+        if (x < p.wdtol) {
             // x below the unit roundoff
             ans[0] = std::pow(x, static_cast<double>(-n - 1));
             for (int k = 1; k < mm; ++k)
@@ -161,7 +338,7 @@ void mPolygammaSeries(const double& x, const INT4& n, const INT4& kode, const IN
         const double yint = 3.50 + 0.40 * fln;
         const double slope = 0.21 + fln * (0.0006038 * fln + 0.008677);
         double xm = yint + slope * fn;
-        int mx = static_cast<int>(xm) + 1;
+        const int mx = static_cast<int>(xm) + 1;
         const double xmin = mx;
         if (n != 0) {
             xm = -2.302 * rln - std::min(0.0, xln);
@@ -174,155 +351,17 @@ void mPolygammaSeries(const double& x, const INT4& n, const INT4& kode, const IN
             fln = x * xm / eps;
             xm = xmin - x;
             if (xm > 7.0 && fln < 15.0) {
-                // series sum of (x + k)^-(n+1), k = 0, 1, 2, ...
-                const int nterms = static_cast<int>(fln) + 1;
-                const int np = n + 1;
-                const double t1 = (n + 1) * xln;
-                double tt = std::exp(-t1);
-                double s = tt;
-                double den = x;
-                for (int i = 1; i <= nterms; ++i) {
-                    den = den + 1.0;
-                    trm[i] = std::pow(den, static_cast<double>(-np));
-                    s = s + trm[i];
-                }
-                ans[0] = s;
-                if (n == 0 && kode == 2)
-                    ans[0] = s + xln;
-                const double tol = wdtol / 5.0;
-                for (int j = 2; j <= mm; ++j) {
-                    tt = tt / x;
-                    s = tt;
-                    const double tols = tt * tol;
-                    den = x;
-                    for (int i = 1; i <= nterms; ++i) {
-                        den = den + 1.0;
-                        trm[i] = trm[i] / den;
-                        s = s + trm[i];
-                        if (trm[i] < tols)
-                            break;
-                    }
-                    ans[j - 1] = s;
-                }
+                polygammaDirectSeries(p, static_cast<int>(fln) + 1, mm);
                 return;
             }
         }
-        double xdmy = x;
-        double xdmln = xln;
-        double xinc = 0.0;
-        if (x < xmin) {
-            nx = static_cast<int>(x);
-            xinc = xmin - nx;
-            xdmy = x + xinc;
-            xdmln = std::log(xdmy);
-        }
-        // w(n + mm - 1, x) by the asymptotic expansion
-        t = fn * xdmln;
-        double t1 = xdmln + xdmln;
-        double t2 = t + xdmln;
-        const double tk0 = std::max({std::fabs(t), std::fabs(t1), std::fabs(t2)});
-        if (tk0 > elim) {
-            ++nz;
-            ans[mm - 1] = 0.0;
-            if (--mm == 0)
-                return;
-            continue;
-        }
-        double tss = std::exp(-t);
-        const double tt = 0.5 / xdmy;
-        t1 = tt;
-        const double tst = wdtol * tt;
-        if (nn != 0)
-            t1 = tt + 1.0 / fn;
-        const double rxsq = 1.0 / (xdmy * xdmy);
-        const double ta = 0.5 * rxsq;
-        t = (fn + 1) * ta;
-        double s = t * kBernoulli[2];
-        if (std::fabs(s) >= tst) {
-            double tk = 2.0;
-            for (int k = 4; k <= 22; ++k) {
-                t = t * ((tk + fn + 1) / (tk + 1.0)) * ((tk + fn) / (tk + 2.0)) * rxsq;
-                trm[k] = t * kBernoulli[k - 1];
-                if (std::fabs(trm[k]) < tst)
-                    break;
-                s = s + trm[k];
-                tk = tk + 2.0;
-            }
-        }
-        s = (s + t1) * tss;
-        int np = 0;
-        if (xinc != 0.0) {
-            // backward recursion from xdmy to x
-            nx = static_cast<int>(xinc);
-            np = nn + 1;
-            if (nx > nmax) {
-                nz = 0;
-                ierr = 3;
-                return;
-            }
-            if (nn == 0) {
-                for (int i = 1; i <= nx; ++i)
-                    s = s + 1.0 / (x + (nx - i));
-                ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
-                return;
-            }
-            xm = xinc - 1.0;
-            double fx = x + xm;
-            for (int i = 1; i <= nx; ++i) {
-                trmr[i] = std::pow(fx, static_cast<double>(-np));
-                s = s + trmr[i];
-                xm = xm - 1.0;
-                fx = x + xm;
-            }
-        }
-        ans[mm - 1] = s;
-        if (fn == 0) {
-            ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
+        if (polygammaAsymptotic(p, nn, fn, xmin, mm, nz, ierr))
             return;
-        }
-        // lower derivatives, j < n + mm - 1
-        for (int j = 2; j <= mm; ++j) {
-            fn = fn - 1;
-            tss = tss * xdmy;
-            t1 = tt;
-            if (fn != 0)
-                t1 = tt + 1.0 / fn;
-            t = (fn + 1) * ta;
-            s = t * kBernoulli[2];
-            if (std::fabs(s) >= tst) {
-                double tk = 4 + fn;
-                for (int k = 4; k <= 22; ++k) {
-                    trm[k] = trm[k] * (fn + 1) / tk;
-                    if (std::fabs(trm[k]) < tst)
-                        break;
-                    s = s + trm[k];
-                    tk = tk + 2.0;
-                }
-            }
-            s = (s + t1) * tss;
-            if (xinc != 0.0) {
-                if (fn == 0) {
-                    for (int i = 1; i <= nx; ++i)
-                        s = s + 1.0 / (x + (nx - i));
-                    ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
-                    return;
-                }
-                xm = xinc - 1.0;
-                double fx = x + xm;
-                for (int i = 1; i <= nx; ++i) {
-                    trmr[i] = trmr[i] * fx;
-                    s = s + trmr[i];
-                    xm = xm - 1.0;
-                    fx = x + xm;
-                }
-            }
-            ans[mm - j] = s;
-            if (fn == 0) {
-                ans[0] = kode == 2 ? (xdmy == x ? ans[0] : s - std::log(xdmy / x)) : s - xdmln;
-                return;
-            }
-        }
-        return;
+        // the last member underflows: set it to 0 and go on with one fewer
+        ++nz;
+        ans[mm - 1] = 0.0;
+        if (--mm == 0)
+            return;
     }
 }
 

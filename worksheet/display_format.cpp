@@ -10,13 +10,10 @@
 #include "worksheet/worksheet.h"
 
 #include <cmath>
-#include <optional>
 
 namespace {
 
 const CmVariableId s_emptyId;
-std::optional<double> s_standardRealWidth;
-std::optional<INT4> s_standardWidth;
 
 void markCurrentChanged() {
     if (CmWorksheet* worksheet = mGetCurrentWorksheet())
@@ -133,28 +130,27 @@ void CmWorkFormat::mSetVarId(const CmVariableId* id) {
 }
 
 double CmWorkFormat::mGetStandardRealWidth() {
-    if (!s_standardRealWidth)
-        s_standardRealWidth = std::max(mGetPrefColumnWidth(), 0.25);
-    return *s_standardRealWidth;
+    const CmWorksheet* worksheet = mGetCurrentWorksheet();
+    const double width =
+        worksheet != nullptr ? worksheet->mGetWindowSettings().dStandardWidth : mGetPrefColumnWidth();
+    return std::isfinite(width) ? std::max(width, 0.25) : 0.25;
 }
 
 INT4 CmWorkFormat::mGetStandardWidth() {
-    if (!s_standardWidth)
-        s_standardWidth = static_cast<INT4>(std::trunc(std::max(mGetPrefColumnWidth(), 0.25)));
-    return *s_standardWidth;
+    return static_cast<INT4>(std::trunc(mGetStandardRealWidth()));
 }
 
 void CmWorkFormat::mSetStandardWidth(INT4 width) {
-    s_standardWidth = width;
+    mSetStandardRealWidth(width);
 }
 
 void CmWorkFormat::mSetStandardRealWidth(double width) {
-    s_standardRealWidth = width;
+    if (CmWorksheet* worksheet = mGetCurrentWorksheet())
+        worksheet->mGetWindowSettings().dStandardWidth = width;
 }
 
 void CmWorkFormat::mResetStandardWidths() {
-    s_standardWidth.reset();
-    s_standardRealWidth.reset();
+    mSetStandardRealWidth(mGetPrefColumnWidth());
 }
 
 CmWorkNumericFormat::CmWorkNumericFormat() {

@@ -66,12 +66,14 @@ public:
     const CmVariableId* mGetVarId() const { return pcmVarId; }
     void mSetVarId(const CmVariableId* id);
 
-    // The shared standard column widths: taken from the preference on first use.
+    // The standard column width of the current worksheet (its data window settings; the
+    // preference while no worksheet is current), at least 0.25; the integer form is its whole part.
     static INT4 mGetStandardWidth();
     static double mGetStandardRealWidth();
+    // Replace the current worksheet's standard width.
     static void mSetStandardWidth(INT4 width);
     static void mSetStandardRealWidth(double width);
-    // Forgets the standard widths so that the next use reads the preference again (tests).
+    // Gives the current worksheet the preference's width again (tests).
     static void mResetStandardWidths();
 
 protected:

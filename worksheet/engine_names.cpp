@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/engine_text.h"
+#include "base/resource_text.h"
 #include "host/resource/strings.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -328,7 +329,7 @@ INT4 mConfirmNewWorksheet(const char* title, INT4 length, INT4& answer) {
         return answer;
     }
     mLineReset();
-    mLinePutText("* NOTE * Command canceled.");
+    mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_COMMAND_CANCELED));
     mLineEndAsError();
     return answer;
 }

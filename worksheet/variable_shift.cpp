@@ -2,7 +2,6 @@
 // to the last position that matters moves by a count, keeping its data, name and settings, and
 // the positions left behind are emptied. For columns the data window's widths move along.
 #include "base/assert.h"
-#include "services/pref_column_width.h"
 #include "worksheet/access.h"
 #include "worksheet/display_format.h"
 #include "worksheet/variable.h"
@@ -50,7 +49,7 @@ void CmWorksheet::emptyPosition(INT4 kind, INT4 position) {
         mNoteVarChangedC(kind, position);
     if (kind == COLUMN_VARIABLE && pView != nullptr) {
         if (held)
-            pView->mSetColumnWidth(position, mGetPrefColumnWidth(), false);
+            pView->mSetColumnWidth(position, pView->mGetStandardWidth(), false);
         else
             pView->mResetColumn(position);
         pView->mShowColumns(position, position, false);

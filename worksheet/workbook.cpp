@@ -406,6 +406,8 @@ bool CmWorkBook::mAddWorksheet(OwnerId owner) {
     if (!pTemplate)
         pTemplate = std::make_unique<CmWorksheet>(owner, CmString(worksheetText));
     pTemplate->mSetOwner(owner);
+    // A new worksheet's window takes the data window preferences in effect now.
+    pTemplate->mResetWindowSettings();
     // The template takes the new window only for the copy: the window of the worksheet it was
     // last copied for may be gone, and the file-name notice must not reach it.
     pTemplate->mSetView(nullptr);

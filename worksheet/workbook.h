@@ -83,6 +83,10 @@ public:
     INT4 mGetCount() const { return static_cast<INT4>(worksheets_.size()); }
     INT4 mGetCounter() const { return i4Counter; }
     void mSetCounter(INT4 counter) { i4Counter = counter; }
+    // The workbook number: another one each time the open project is closed (for a new project or
+    // an opened one), so that what the design dialogs remember of the project before is forgotten.
+    INT4 mGetNumber() const { return i4Number; }
+    void mStartNewNumber() { ++i4Number; }
     // The title cut to 256 characters, made unique among the open worksheets; returns its length.
     INT4 mMakeUniqueTitle(CmString& out, const CmString& title) const;
     // Appends "[W" + (counter - 1) + "]", cutting the title first so that it stays within 256.
@@ -121,6 +125,7 @@ private:
     bool bExiting = false;
     INT4 i4FindCounter = -1;
     INT4 i4Counter = 0;
+    INT4 i4Number = -1;
     OwnerId hPrevious = 0;
     OwnerId hUserCurrent = 0;
     bool bMustUseObjects = false;

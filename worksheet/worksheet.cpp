@@ -4,6 +4,7 @@
 #include "host/resource/strings.h"
 #include "host/sys/paths.h"
 #include "messages/message_ids.h"
+#include "services/pref_column_width.h"
 #include "worksheet/change_notices.h"
 #include "worksheet/display_format.h"
 #include "worksheet/engine_words.h"
@@ -21,6 +22,8 @@ namespace {
 // Set while a title change runs; a change asked for meanwhile does nothing.
 bool s_settingTitle = false;
 
+CmDataWindowSettings s_newWindowSettings;
+
 CmString defaultFileName() {
     std::string text;
     host::loadString(STR_DEFAULT_FILE_NAME, text);
@@ -32,6 +35,18 @@ CmString cutTo(const CmString& text, INT4 length) {
 }
 
 } // namespace
+
+const CmDataWindowSettings& mGetNewDataWindowSettings() {
+    return s_newWindowSettings;
+}
+
+void mSetNewDataWindowSettings(const CmDataWindowSettings& settings) {
+    s_newWindowSettings = settings;
+}
+
+void mResetNewDataWindowSettings() {
+    s_newWindowSettings = CmDataWindowSettings{};
+}
 
 // ---- construction ----
 
@@ -99,6 +114,12 @@ void CmWorksheet::mReset() {
     i2SaveForm = 1;
     bChanged = bSavedToFile = false;
     bDataWindowNote = false;
+    mResetWindowSettings();
+}
+
+void CmWorksheet::mResetWindowSettings() {
+    cmWindowSettings = s_newWindowSettings;
+    cmWindowSettings.dStandardWidth = mGetPrefColumnWidth();
 }
 
 void CmWorksheet::mCopyFrom(const CmWorksheet& source) {

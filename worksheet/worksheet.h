@@ -48,6 +48,13 @@ struct CmUsedRange {
 // A worksheet being destroyed is no longer waiting for its data to leave the store.
 void mForgetPendingMoveOut(const CmWorksheet* worksheet);
 
+// The data window settings a new worksheet starts with (the data window preferences in effect;
+// its standard width is the column width preference, read when the worksheet is made).
+const CmDataWindowSettings& mGetNewDataWindowSettings();
+void mSetNewDataWindowSettings(const CmDataWindowSettings& settings);
+// Back to the settings of a fresh process (the engine reset).
+void mResetNewDataWindowSettings();
+
 class CmWorksheet {
 public:
     CmWorksheet();
@@ -261,6 +268,9 @@ public:
     // ---- data window settings ----
     CmDataWindowSettings& mGetWindowSettings() { return cmWindowSettings; }
     const CmDataWindowSettings& mGetWindowSettings() const { return cmWindowSettings; }
+    // The settings of a new worksheet's data window: those new windows take now, with the column
+    // width preference as the standard width.
+    void mResetWindowSettings();
 
     // ---- command output variables (output_variables.cpp) ----
     // The shared output object of (kind, number), made on first use; every call adds one use and

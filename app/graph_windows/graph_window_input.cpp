@@ -119,6 +119,11 @@ void mGraphWindowContextMenu(uint32_t graph, int32_t x, int32_t y) {
         if (size.width > 0 && size.height > 0)
             chooseScene(record->doc, x, y, size.width, size.height);
     }
+    // A click activates the window it lands on before the window answers it: the menu's entries
+    // take their states from the active window's commands (an optimization plot's Save Current
+    // Settings and the rest are its frame's), and the windows tell the model of an activation
+    // only after the click.
+    mActivateGraphWindow(record->number);
     ged::mGEContextMenu(record->doc, x, y);
 }
 

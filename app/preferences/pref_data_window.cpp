@@ -7,6 +7,9 @@
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/pref_column_width.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +31,55 @@ struct DataWindowPage {
     bool loaded = false;
 };
 DataWindowPage s_dataWindowPage;
+
+// The values of the page that a data window takes, put into a window's settings.
+void applyToWindow(const DataWindowPrefs& p, CmDataWindowSettings& s) {
+    s.bEntryDown = p.entryDirection == 0;
+    s.sMissingText = CmString(p.missingText);
+    s.bPrintRowLabels = p.printRowLabels;
+    s.bPrintColumnLabels = p.printColumnLabels;
+    s.bPrintColumnNames = p.printColumnNames;
+    s.bPrintGridLines = p.printGridLines;
+    s.i4NameJustification = p.justification >= 0 && p.justification < 4 ? p.justification : 0;
+    s.i4DataFontStyle = p.dataFontStyle;
+    s.i4LabelFontStyle = p.labelFontStyle;
+    s.i4DataFontSize = p.dataFontSize;
+    s.i4LabelFontSize = p.labelFontSize;
+    s.sDataFont = CmString(p.dataFontFace);
+    s.sLabelFont = CmString(p.labelFontFace);
+}
+
+// The values in effect become those of new worksheet windows: the column width preference and
+// the settings a new worksheet's data window starts with.
+void publishInEffect() {
+    mSetPrefColumnWidth(mGetDefaultColumnWidth());
+    CmDataWindowSettings settings;
+    applyToWindow(s_dataWindowPage.inEffect, settings);
+    mSetNewDataWindowSettings(settings);
+}
+
+// The current data window's settings as the page's values (with no worksheet window, those in
+// effect).
+DataWindowPrefs currentWindowPrefs() {
+    DataWindowPrefs p = s_dataWindowPage.inEffect;
+    if (g_pCurrentWorksheet == nullptr)
+        return p;
+    const CmDataWindowSettings& s = g_pCurrentWorksheet->mGetWindowSettings();
+    p.entryDirection = s.bEntryDown ? 0 : 1;
+    p.missingText = s.sMissingText.str();
+    p.printRowLabels = s.bPrintRowLabels;
+    p.printColumnLabels = s.bPrintColumnLabels;
+    p.printColumnNames = s.bPrintColumnNames;
+    p.printGridLines = s.bPrintGridLines;
+    p.justification = s.i4NameJustification;
+    p.dataFontStyle = s.i4DataFontStyle;
+    p.labelFontStyle = s.i4LabelFontStyle;
+    p.dataFontSize = s.i4DataFontSize;
+    p.labelFontSize = s.i4LabelFontSize;
+    p.dataFontFace = s.sDataFont.str();
+    p.labelFontFace = s.sLabelFont.str();
+    return p;
+}
 
 void loadDataWindowPage(ZHANDLE store) {
     const PrefSection section(store, STR_PREF_DATA_SECTION);
@@ -58,15 +110,19 @@ void loadDataWindowPage(ZHANDLE store) {
     s_dataWindowPage.inEffect = p;
     s_dataWindowPage.edit = p;
     s_dataWindowPage.loaded = true;
+    publishInEffect();
 }
 
 bool saveDataWindowPage(ZHANDLE store) {
     const PrefSection section(store, STR_PREF_DATA_SECTION);
-    // The edit copy becomes the defaults of new worksheet windows; no worksheet window exists to
-    // take them at once.
+    // The edit copy becomes the defaults of new worksheet windows, and the current worksheet
+    // window takes its values (all but the column width, which stays the worksheet's own).
     s_dataWindowPage.inEffect = s_dataWindowPage.edit;
     s_dataWindowPage.accepted = false;
     DataWindowPrefs& p = s_dataWindowPage.inEffect;
+    publishInEffect();
+    if (g_pCurrentWorksheet != nullptr)
+        applyToWindow(p, g_pCurrentWorksheet->mGetWindowSettings());
     bool ok = true;
     if (p.saveEntryDirection)
         ok = section.writeText(
@@ -132,8 +188,7 @@ bool acceptDataWindowPage(WindowId dlg) {
         return false;
     }
     const double chosen = *width <= kMinWidth ? kMinWidth : *width;
-    // The current data window's settings: with no worksheet window, those in effect.
-    const DataWindowPrefs& current = s_dataWindowPage.inEffect;
+    const DataWindowPrefs current = currentWindowPrefs();
     e.saveEntryDirection = isChecked(dlg, kSaveEntry);
     if (e.saveEntryDirection)
         e.entryDirection = current.entryDirection;
@@ -275,6 +330,7 @@ bool mGetFastBestFormat() {
 
 DataWindowFonts mGetDataWindowFonts() {
     s_dataWindowPage.inEffect = s_dataWindowPage.edit;
+    publishInEffect();
     const DataWindowPrefs& p = s_dataWindowPage.inEffect;
     return {p.dataFontStyle, p.labelFontStyle, p.dataFontSize,
             p.labelFontSize, p.dataFontFace,   p.labelFontFace};

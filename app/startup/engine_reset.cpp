@@ -86,6 +86,7 @@
 #include "worksheet/variable_store_calls.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 
@@ -163,6 +164,7 @@ void mResetEngineState(CellIndex storeSize) {
     mResetMessageInserts();
     mResetDataWindowSettings();
     mResetPrefColumnWidth();
+    mResetNewDataWindowSettings();
     mResetTwoSampleSettings();
     mResetRegressState();
     mClearResidualGraphs();

@@ -476,6 +476,237 @@ std::string placedLine(const std::string& line, long firstElement, long firstBox
     return out;
 }
 
+// The numbers of a line's words from `first` on; false when one of them is quoted or no number.
+bool lineNumbers(const std::vector<std::string>& words, const std::vector<bool>& quoted, std::size_t first,
+                 std::vector<long>& numbers) {
+    numbers.clear();
+    for (std::size_t i = first; i < words.size(); ++i) {
+        auto n = quoted[i] ? std::nullopt : number(words[i]);
+        if (!n)
+            return false;
+        numbers.push_back(*n);
+    }
+    return true;
+}
+
+// A "box" line read into a new box of the dialog; answers why it is refused, or nothing.
+std::string readBoxLine(const std::vector<std::string>& words, const std::vector<bool>& quoted,
+                        Dialog& current) {
+    if (words.size() < 6 || !quoted[1])
+        return "box \"title\" width height first last";
+    Box box;
+    box.title = words[1];
+    std::vector<std::string> rest(words.begin() + 2, words.end());
+    std::vector<long> v;
+    for (std::size_t i = 0; i < rest.size(); ++i) {
+        if (rest[i] == "help" || rest[i] == "flags") {
+            auto n = i + 1 < rest.size() ? number(rest[i + 1]) : std::nullopt;
+            if (!n)
+                return rest[i] + " needs a number";
+            (rest[i] == "help" ? box.help : box.flags) = *n;
+            ++i;
+            continue;
+        }
+        auto n = number(rest[i]);
+        if (!n)
+            return "not a number: " + rest[i];
+        v.push_back(*n);
+    }
+    if (v.size() != 4)
+        return "box \"title\" width height first last";
+    box.width = v[0], box.height = v[1], box.first = v[2], box.last = v[3];
+    current.boxes.push_back(box);
+    return {};
+}
+
+// An "element" line read into a new element of the dialog; answers why it is refused, or nothing.
+std::string readElementLine(const std::vector<std::string>& words, const std::vector<bool>& quoted,
+                            Dialog& current) {
+    if (words.size() < 8)
+        return "element kind subkind x y width height controller";
+    auto kind = kindNames().find(words[1]);
+    if (kind == kindNames().end())
+        return "unknown element kind " + words[1];
+    Element e;
+    e.kind = kind->second;
+    for (int i = 2; i < 8; ++i) {
+        auto n =
+            quoted[static_cast<std::size_t>(i)] ? std::nullopt : number(words[static_cast<std::size_t>(i)]);
+        if (!n)
+            return "not a number: " + words[static_cast<std::size_t>(i)];
+        e.words[i - 1].number = *n;
+    }
+    for (std::size_t i = 8; i < words.size(); ++i) {
+        const std::size_t eq = words[i].find('=');
+        auto at = eq == std::string::npos ? std::nullopt : number(words[i].substr(0, eq));
+        if (!at && eq != std::string::npos)
+            at = namedWord(e.kind, e.words[1].number, words[i].substr(0, eq));
+        if (!at || *at < kElementCommonWords || *at > 2000)
+            return "element word: " + words[i];
+        Value value;
+        const std::string rest = words[i].substr(eq + 1);
+        if (quoted[i]) {
+            value.isText = true;
+            value.text = rest;
+        } else if (auto n = number(rest)) {
+            value.number = *n;
+        } else {
+            return "element word value: " + words[i];
+        }
+        e.words[static_cast<int>(*at)] = value;
+    }
+    for (int at : textWords(e))
+        if (!e.words.count(at))
+            e.words[at] = Value{true, 0, ""};
+    current.elements.push_back(e);
+    return {};
+}
+
+// A table's "column" line read into a new column of the table; answers why it is refused, or
+// nothing.
+//   column <class> <flags> <width> "head1" "head2" "label" "command" <move> <default>
+//          [keywords "k"...] [boxes n...] [chooser "k"...] [word=value]... [arg.N=value]...
+std::string readColumnLine(const std::vector<std::string>& words, const std::vector<bool>& quoted,
+                           Element& table) {
+    if (words.size() < 10)
+        return "column class flags width \"head1\" \"head2\" \"label\" \"command\" move default";
+    Column c;
+    for (std::size_t i = 1; i < 10; ++i) {
+        const int at = static_cast<int>(i) - 1;
+        if (quoted[i]) {
+            c.words[at] = Value{true, 0, words[i]};
+            continue;
+        }
+        auto n = number(words[i]);
+        if (!n)
+            return "column word: " + words[i];
+        c.words[at] = Value{false, *n, ""};
+    }
+    std::string mode;
+    for (std::size_t i = 10; i < words.size(); ++i) {
+        if (!quoted[i] && (words[i] == "keywords" || words[i] == "boxes" || words[i] == "chooser")) {
+            mode = words[i];
+            continue;
+        }
+        if (quoted[i] && (mode == "keywords" || mode == "chooser")) {
+            (mode == "keywords" ? c.keywords : c.chooser).push_back(words[i]);
+            continue;
+        }
+        const std::size_t eq = words[i].find('=');
+        if (eq == std::string::npos) {
+            auto n = quoted[i] ? std::nullopt : number(words[i]);
+            if (mode != "boxes" || !n)
+                return "column entry: " + words[i];
+            c.boxes.push_back(*n);
+            continue;
+        }
+        std::string name = words[i].substr(0, eq);
+        int shift = 0;
+        if (name.rfind("arg.", 0) == 0) {
+            shift = 10;
+            name = name.substr(4);
+        }
+        auto at = number(name);
+        if (!at || *at + shift < 0 || *at + shift >= 45)
+            return "column word: " + words[i];
+        const std::string rest = words[i].substr(eq + 1);
+        Value value;
+        if (quoted[i]) {
+            value = Value{true, 0, rest};
+        } else if (auto n = number(rest)) {
+            value.number = *n;
+        } else {
+            return "column word value: " + words[i];
+        }
+        c.words[static_cast<int>(*at) + shift] = value;
+    }
+    table.columns.push_back(c);
+    return {};
+}
+
+// A line of the table element just read (column, cells, rowcheck, factors, order); answers why
+// it is refused, or nothing.
+std::string readTableLine(const std::string& key, const std::vector<std::string>& words,
+                          const std::vector<bool>& quoted, Dialog& current) {
+    if (current.elements.empty() || current.elements.back().kind != kElemTable)
+        return key + " must follow a table element";
+    Element& table = current.elements.back();
+    if (key == "column")
+        return readColumnLine(words, quoted, table);
+    std::vector<long> numbers;
+    if (!lineNumbers(words, quoted, 1, numbers) || (key == "cells" && numbers.size() % 3 != 0) ||
+        (key == "rowcheck" && numbers.empty()))
+        return key + " takes numbers";
+    if (key == "cells")
+        table.cells.insert(table.cells.end(), numbers.begin(), numbers.end());
+    else if (key == "rowcheck")
+        table.rowChecks.push_back(numbers);
+    else if (key == "factors")
+        table.factors = numbers;
+    else {
+        table.order = numbers;
+        table.hasOrder = true;
+    }
+    return {};
+}
+
+// A line inside a dialog but its "end" read into the dialog; answers why it is refused, or nothing.
+std::string readDialogLine(std::vector<std::string>& words, std::vector<bool>& quoted, Dialog& current) {
+    const std::string key = words[0];
+    std::vector<long> numbers;
+    auto numbersFrom = [&](std::size_t first) { return lineNumbers(words, quoted, first, numbers); };
+    if (key == "flags" || key == "chooser" || key == "entry") {
+        if (words.size() != 2 || !numbersFrom(1))
+            return key + " needs one number";
+        (key == "flags" ? current.flags : key == "chooser" ? current.chooser : current.entry) = numbers[0];
+    } else if (key == "box") {
+        return readBoxLine(words, quoted, current);
+    } else if (key == "group") {
+        if (current.boxes.empty() || !numbersFrom(1))
+            return "group needs a box and element numbers";
+        current.boxes.back().groups.push_back(numbers);
+    } else if (key == "template") {
+        if (!numbersFrom(1))
+            return "template takes element numbers";
+        current.templ = numbers;
+    } else if (key == "relation") {
+        // A rule of kind 7 may end with its label.
+        std::string label;
+        if (words.size() > 2 && quoted.back()) {
+            label = words.back();
+            words.pop_back();
+            quoted.pop_back();
+        }
+        if (words.size() < 2 || !numbersFrom(1))
+            return "relation kind element...";
+        current.relations.push_back(numbers);
+        current.relationLabels.push_back(label);
+    } else if (key == "default") {
+        if (words.size() != 3)
+            return "default element value";
+        auto index = number(words[1]);
+        if (!index)
+            return "default needs an element number";
+        Value value;
+        if (quoted[2]) {
+            value.isText = true;
+            value.text = words[2];
+        } else if (auto n = number(words[2])) {
+            value.number = *n;
+        } else {
+            return "default value: " + words[2];
+        }
+        current.defaults[*index] = value;
+    } else if (key == "element") {
+        return readElementLine(words, quoted, current);
+    } else if (key == "column" || key == "cells" || key == "rowcheck" || key == "factors" || key == "order") {
+        return readTableLine(key, words, quoted, current);
+    } else {
+        return "unknown line " + key;
+    }
+    return {};
+}
+
 bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string& error) {
     std::istringstream in(source);
     std::string line;
@@ -545,21 +776,11 @@ bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string&
                 placed.push_front(placedLine(*it, first, box));
             continue;
         }
-        std::vector<long> numbers;
-        auto numbersFrom = [&](std::size_t first) {
-            numbers.clear();
-            for (std::size_t i = first; i < words.size(); ++i) {
-                auto n = quoted[i] ? std::nullopt : number(words[i]);
-                if (!n)
-                    return false;
-                numbers.push_back(*n);
-            }
-            return true;
-        };
         if (key == "dialog") {
+            std::vector<long> numbers;
             if (current)
                 return fail("dialog inside a dialog");
-            if (words.size() != 2 || !numbersFrom(1) || numbers[0] < 1)
+            if (words.size() != 2 || !lineNumbers(words, quoted, 1, numbers) || numbers[0] < 1)
                 return fail("dialog needs a number from 1");
             if (!dialogs.empty() && numbers[0] <= dialogs.back().number)
                 return fail("dialog numbers must rise");
@@ -575,190 +796,8 @@ bool parse(const std::string& source, std::vector<Dialog>& dialogs, std::string&
             if (layOut(*current, why).empty())
                 return fail("dialog " + std::to_string(current->number) + ": " + why);
             current = nullptr;
-        } else if (key == "flags" || key == "chooser" || key == "entry") {
-            if (words.size() != 2 || !numbersFrom(1))
-                return fail(key + " needs one number");
-            (key == "flags"     ? current->flags
-             : key == "chooser" ? current->chooser
-                                : current->entry) = numbers[0];
-        } else if (key == "box") {
-            if (words.size() < 6 || !quoted[1])
-                return fail("box \"title\" width height first last");
-            Box box;
-            box.title = words[1];
-            std::vector<std::string> rest(words.begin() + 2, words.end());
-            std::vector<long> v;
-            for (std::size_t i = 0; i < rest.size(); ++i) {
-                if (rest[i] == "help" || rest[i] == "flags") {
-                    auto n = i + 1 < rest.size() ? number(rest[i + 1]) : std::nullopt;
-                    if (!n)
-                        return fail(rest[i] + " needs a number");
-                    (rest[i] == "help" ? box.help : box.flags) = *n;
-                    ++i;
-                    continue;
-                }
-                auto n = number(rest[i]);
-                if (!n)
-                    return fail("not a number: " + rest[i]);
-                v.push_back(*n);
-            }
-            if (v.size() != 4)
-                return fail("box \"title\" width height first last");
-            box.width = v[0], box.height = v[1], box.first = v[2], box.last = v[3];
-            current->boxes.push_back(box);
-        } else if (key == "group") {
-            if (current->boxes.empty() || !numbersFrom(1))
-                return fail("group needs a box and element numbers");
-            current->boxes.back().groups.push_back(numbers);
-        } else if (key == "template") {
-            if (!numbersFrom(1))
-                return fail("template takes element numbers");
-            current->templ = numbers;
-        } else if (key == "relation") {
-            // A rule of kind 7 may end with its label.
-            std::string label;
-            if (words.size() > 2 && quoted.back()) {
-                label = words.back();
-                words.pop_back();
-                quoted.pop_back();
-            }
-            if (words.size() < 2 || !numbersFrom(1))
-                return fail("relation kind element...");
-            current->relations.push_back(numbers);
-            current->relationLabels.push_back(label);
-        } else if (key == "default") {
-            if (words.size() != 3)
-                return fail("default element value");
-            auto index = number(words[1]);
-            if (!index)
-                return fail("default needs an element number");
-            Value value;
-            if (quoted[2]) {
-                value.isText = true;
-                value.text = words[2];
-            } else if (auto n = number(words[2])) {
-                value.number = *n;
-            } else {
-                return fail("default value: " + words[2]);
-            }
-            current->defaults[*index] = value;
-        } else if (key == "element") {
-            if (words.size() < 8)
-                return fail("element kind subkind x y width height controller");
-            auto kind = kindNames().find(words[1]);
-            if (kind == kindNames().end())
-                return fail("unknown element kind " + words[1]);
-            Element e;
-            e.kind = kind->second;
-            for (int i = 2; i < 8; ++i) {
-                auto n = quoted[static_cast<std::size_t>(i)] ? std::nullopt
-                                                             : number(words[static_cast<std::size_t>(i)]);
-                if (!n)
-                    return fail("not a number: " + words[static_cast<std::size_t>(i)]);
-                e.words[i - 1].number = *n;
-            }
-            for (std::size_t i = 8; i < words.size(); ++i) {
-                const std::size_t eq = words[i].find('=');
-                auto at = eq == std::string::npos ? std::nullopt : number(words[i].substr(0, eq));
-                if (!at && eq != std::string::npos)
-                    at = namedWord(e.kind, e.words[1].number, words[i].substr(0, eq));
-                if (!at || *at < kElementCommonWords || *at > 2000)
-                    return fail("element word: " + words[i]);
-                Value value;
-                const std::string rest = words[i].substr(eq + 1);
-                if (quoted[i]) {
-                    value.isText = true;
-                    value.text = rest;
-                } else if (auto n = number(rest)) {
-                    value.number = *n;
-                } else {
-                    return fail("element word value: " + words[i]);
-                }
-                e.words[static_cast<int>(*at)] = value;
-            }
-            for (int at : textWords(e))
-                if (!e.words.count(at))
-                    e.words[at] = Value{true, 0, ""};
-            current->elements.push_back(e);
-        } else if (key == "column" || key == "cells" || key == "rowcheck" || key == "factors" ||
-                   key == "order") {
-            if (current->elements.empty() || current->elements.back().kind != kElemTable)
-                return fail(key + " must follow a table element");
-            Element& table = current->elements.back();
-            if (key != "column") {
-                if (!numbersFrom(1) || (key == "cells" && numbers.size() % 3 != 0) ||
-                    (key == "rowcheck" && numbers.empty()))
-                    return fail(key + " takes numbers");
-                if (key == "cells")
-                    table.cells.insert(table.cells.end(), numbers.begin(), numbers.end());
-                else if (key == "rowcheck")
-                    table.rowChecks.push_back(numbers);
-                else if (key == "factors")
-                    table.factors = numbers;
-                else {
-                    table.order = numbers;
-                    table.hasOrder = true;
-                }
-                continue;
-            }
-            // column <class> <flags> <width> "head1" "head2" "label" "command" <move> <default>
-            //        [keywords "k"...] [boxes n...] [chooser "k"...] [word=value]... [arg.N=value]...
-            if (words.size() < 10)
-                return fail(
-                    "column class flags width \"head1\" \"head2\" \"label\" \"command\" move default");
-            Column c;
-            for (std::size_t i = 1; i < 10; ++i) {
-                const int at = static_cast<int>(i) - 1;
-                if (quoted[i]) {
-                    c.words[at] = Value{true, 0, words[i]};
-                    continue;
-                }
-                auto n = number(words[i]);
-                if (!n)
-                    return fail("column word: " + words[i]);
-                c.words[at] = Value{false, *n, ""};
-            }
-            std::string mode;
-            for (std::size_t i = 10; i < words.size(); ++i) {
-                if (!quoted[i] && (words[i] == "keywords" || words[i] == "boxes" || words[i] == "chooser")) {
-                    mode = words[i];
-                    continue;
-                }
-                if (quoted[i] && (mode == "keywords" || mode == "chooser")) {
-                    (mode == "keywords" ? c.keywords : c.chooser).push_back(words[i]);
-                    continue;
-                }
-                const std::size_t eq = words[i].find('=');
-                if (eq == std::string::npos) {
-                    auto n = quoted[i] ? std::nullopt : number(words[i]);
-                    if (mode != "boxes" || !n)
-                        return fail("column entry: " + words[i]);
-                    c.boxes.push_back(*n);
-                    continue;
-                }
-                std::string name = words[i].substr(0, eq);
-                int shift = 0;
-                if (name.rfind("arg.", 0) == 0) {
-                    shift = 10;
-                    name = name.substr(4);
-                }
-                auto at = number(name);
-                if (!at || *at + shift < 0 || *at + shift >= 45)
-                    return fail("column word: " + words[i]);
-                const std::string rest = words[i].substr(eq + 1);
-                Value value;
-                if (quoted[i]) {
-                    value = Value{true, 0, rest};
-                } else if (auto n = number(rest)) {
-                    value.number = *n;
-                } else {
-                    return fail("column word value: " + words[i]);
-                }
-                c.words[static_cast<int>(*at) + shift] = value;
-            }
-            table.columns.push_back(c);
-        } else {
-            return fail("unknown line " + key);
+        } else if (std::string why = readDialogLine(words, quoted, *current); !why.empty()) {
+            return fail(why);
         }
     }
     if (current)

@@ -198,5 +198,8 @@ struct CmTableBookState {
     bool statusChanged = false;
     CmTableHandle statusTable = 0;
     bool batch = false;
+    // The last interactive recount of the graph table showed a warning: the edit that caused it
+    // was then settled by the user's answer (kept on OK, undone on Cancel), not refused.
+    bool recountWarned = false;
 };
 CmTableBookState& mTableBookState();

@@ -143,6 +143,7 @@ bool mRecountGraphs(bool interactive, int changedColumn) {
         return true;
     }
     const Warnings w = findWarnings(s.graphCt, graphs, s.pointCt, points);
+    s.recountWarned = w.any();
     if (w.any() && !showWarnings(w)) {
         mRevertColumn(changedColumn);
         mRecountTableRows();

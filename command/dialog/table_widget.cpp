@@ -1029,11 +1029,24 @@ bool mCommitCellText(host::WindowId widget, int column, const std::string& text,
     int errStart = 0, errLength = 0;
     bool ok = false;
     std::string stored;
+    mTableBookState().recountWarned = false;
     {
         CmPushedTable pushed(st->table);
         ok = mSetCellText(column, text, quiet, static_cast<uint32_t>(row), errStart, errLength);
-        if (ok)
+        if (ok || mTableBookState().recountWarned)
             stored = mGetCellText(column, static_cast<uint32_t>(row));
+    }
+    if (!ok && mTableBookState().recountWarned) {
+        // The graph recount's warning settled the edit: the cell shows what it now holds (the
+        // typed text on OK, the text before it on Cancel), and the active cell stays.
+        host::editSetText(st->edit, stored);
+        host::editSetSelection(st->edit, -1, -1);
+        st->editModified = false;
+        // An answer of OK may have emptied cells of the other tables (a data display row's
+        // target): every table is drawn again.
+        for (auto& [w, other] : mod().widgets)
+            mTbwInvalidate(other, other.cells);
+        return false;
     }
     if (ok) {
         int a = 0, b = 0;

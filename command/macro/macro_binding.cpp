@@ -448,6 +448,318 @@ INT4 mMacroTextConstantsInUse(const std::vector<std::vector<MacroBinding>>& take
 
 namespace {
 
+// The binding of one call's arguments to a routine's template and of the routine's own
+// variables: each step adds to `bindings`; a step refused reports its error and answers false.
+class RoutineBinder {
+public:
+    RoutineBinder(const MacroRoutine& routine, const MacroCallArguments& call,
+                  const std::vector<std::vector<MacroBinding>>& taken, std::vector<MacroBinding>& bindings,
+                  bool calling)
+        : routine_(routine), call_(call), taken_(taken), bindings_(bindings), calling_(calling),
+          entries_(routine.arguments) {}
+
+    bool bindArguments();
+    bool bindOwnVariables();
+
+private:
+    bool hostConstant(double value, INT4& host);
+    bool textConstant(const std::string& text, INT4& host, INT4 pending);
+    // A binding left half made by an error: kept so that the variables it took are erased.
+    bool keep(const MacroBinding& b) {
+        bindings_.push_back(b);
+        return false;
+    }
+    bool absentEntry(std::size_t e, std::size_t end, bool omitted);
+    bool absentSegment(std::size_t begin, std::size_t end);
+    bool bindSegment(std::size_t begin, std::size_t end, const std::vector<MacroArgument>& arguments,
+                     INT4 where, const std::string& segment);
+    void reportWrongKind(const MacroArgument& a, INT4 kind, INT4 where) const;
+    std::size_t segmentEnd(std::size_t from) const {
+        std::size_t e = from;
+        while (e < entries_.size() && entries_[e].kind != 99)
+            ++e;
+        return e;
+    }
+    bool lastSuffix(const MacroDeclaration& d, const MacroDeclaration& end, INT4& to) const;
+
+    const MacroRoutine& routine_;
+    const MacroCallArguments& call_;
+    const std::vector<std::vector<MacroBinding>>& taken_;
+    std::vector<MacroBinding>& bindings_;
+    const bool calling_;
+    const std::vector<MacroTemplateEntry>& entries_;
+};
+
+std::string upperFour(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text.substr(0, 4);
+}
+
+// A number given for a constant argument lives in a constant of the routine.
+bool RoutineBinder::hostConstant(double value, INT4& host) {
+    host = freeVariable(2, taken_, bindings_);
+    if (host == 0) {
+        mMacroReportError(23, 0, 6, "");
+        return false;
+    }
+    mSetConstantByRef(host, value);
+    return true;
+}
+
+// A text given for a constant argument, likewise; the run holds a limited number of them.
+bool RoutineBinder::textConstant(const std::string& text, INT4& host, INT4 pending) {
+    if (mMacroTextConstantsInUse(taken_, bindings_) + pending >= kMacroTextConstantLimit) {
+        mMacroReportError(56, 0, 4, "");
+        mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
+        return false;
+    }
+    host = freeVariable(2, taken_, bindings_);
+    if (host == 0) {
+        mMacroReportError(23, 0, 6, "");
+        return false;
+    }
+    mSetAlphaConstantByRef(host, text.data(), static_cast<INT4>(text.size()));
+    return true;
+}
+
+// An argument that the call does not give (of a subcommand that was not given, or an optional
+// one the call's arguments did not reach) is a variable of the routine; a block with a
+// variable end has one element, and the end's name holds its first suffix. A free-type
+// argument becomes a column, but a stored constant holding the missing value when it was
+// left out of its optional group, so that MTYPE (and NMISS) tell the routine whether the
+// call gave it.
+bool RoutineBinder::absentEntry(std::size_t e, std::size_t end, bool omitted) {
+    const MacroTemplateEntry& entry = entries_[e];
+    MacroBinding b;
+    b.name = entry.name;
+    b.kind = entry.kind == 17 ? (omitted ? 2 : 3) : entry.kind - 10;
+    b.own = true;
+    b.from = entry.first;
+    b.to = entry.first == 0 ? 0 : entry.last == -99 ? entry.first : entry.last;
+    const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
+    for (INT4 i = 0; i < count; ++i) {
+        const INT4 host = freeVariable(b.kind, taken_, bindings_, b.globals);
+        if (host == 0) {
+            mMacroReportError(47, 0, 4, entry.name);
+            return keep(b);
+        }
+        b.globals.push_back(host);
+        if (omitted && entry.kind == 17)
+            mSetConstantByRef(host, kMissingValue);
+    }
+    bindings_.push_back(b);
+    if (entry.last == -99 && e + 1 < end && entries_[e + 1].kind == 19) {
+        MacroBinding suffix{entries_[e + 1].name, 2, 0, 0, {}, true, false, 0, {}};
+        INT4 host = 0;
+        if (!hostConstant(static_cast<double>(entry.first), host))
+            return false;
+        suffix.globals.push_back(host);
+        bindings_.push_back(suffix);
+    }
+    return true;
+}
+
+bool RoutineBinder::absentSegment(std::size_t begin, std::size_t end) {
+    for (std::size_t e = begin; e < end; ++e)
+        if (entries_[e].kind >= 11 && entries_[e].kind <= 17 && !absentEntry(e, end, false))
+            return false;
+    return true;
+}
+
+// The lines under the error of an argument of the wrong kind.
+void RoutineBinder::reportWrongKind(const MacroArgument& a, INT4 kind, INT4 where) const {
+    mMacroReportError(21, where, 4, a.text);
+    if (a.kind < 0) {
+        mLinePutText(calling_ ? "          Perhaps a variable is not declared or there is extra text."
+                              : "          Perhaps a variable name is not in quotes or there is extra "
+                                "text.");
+    } else {
+        if (where == 1) {
+            mLinePutText("          Text string cannot match column name.");
+            mLineEnd();
+        }
+        static constexpr const char* kExpected[] = {"          A constant was expected.",
+                                                    "          A column was expected. ",
+                                                    "          A matrix was expected."};
+        mLinePutText(kExpected[std::clamp<INT4>(kind, 2, 4) - 2]);
+    }
+    mLineEnd();
+}
+
+// The template entries of one segment take the segment's arguments in order; the optional
+// ones that the arguments do not reach are left out.
+// where: 0 for the main command, 1 for a subcommand (named `segment`).
+bool RoutineBinder::bindSegment(std::size_t begin, std::size_t end,
+                                const std::vector<MacroArgument>& arguments, INT4 where,
+                                const std::string& segment) {
+    std::size_t next = 0;
+    for (std::size_t e = begin; e < end; ++e) {
+        const MacroTemplateEntry& entry = entries_[e];
+        if (entry.kind < 11 || entry.kind > 17)
+            continue;
+        if (entry.optional && next >= arguments.size()) {
+            if (!absentEntry(e, end, true))
+                return false;
+            continue;
+        }
+        MacroBinding b;
+        b.name = entry.name;
+        b.argument = true;
+        INT4 kind = entry.kind - 10;
+        // A block takes its suffix range, or, for a variable end, every argument of its kind that
+        // follows; the end's name then holds their count.
+        INT4 wanted = entry.first == 0 ? 1 : entry.last == -99 ? -1 : entry.last - entry.first + 1;
+        if (kind == 7)
+            kind = next < arguments.size() && arguments[next].kind > 0 ? arguments[next].kind : 2;
+        b.kind = kind;
+        while (wanted != 0 && next < arguments.size()) {
+            const MacroArgument& a = arguments[next];
+            const bool number = a.kind == 0 && kind == 2;
+            if (!number && a.kind != kind) {
+                if (wanted < 0 && !b.globals.empty())
+                    break;
+                reportWrongKind(a, kind, where);
+                return keep(b);
+            }
+            ++next;
+            INT4 global = a.number;
+            if (a.isText || number) {
+                if (!(a.isText ? textConstant(a.quoted, global, b.texts) : hostConstant(a.value, global)))
+                    return keep(b);
+                b.hosts.push_back(global);
+                b.texts += a.isText ? 1 : 0;
+            }
+            b.globals.push_back(global);
+            if (wanted > 0)
+                --wanted;
+        }
+        if (wanted > 0 || b.globals.empty()) {
+            mMacroReportError(36, where, 4, segment);
+            return keep(b);
+        }
+        b.kind = kind;
+        b.from = entry.first;
+        b.to = entry.first == 0 ? 0 : entry.first + static_cast<INT4>(b.globals.size()) - 1;
+        bindings_.push_back(b);
+        if (entry.last == -99 && e + 1 < entries_.size() && entries_[e + 1].kind == 19) {
+            MacroBinding count;
+            count.name = entries_[e + 1].name;
+            count.kind = 2;
+            count.own = true;
+            INT4 host = 0;
+            if (!hostConstant(static_cast<double>(b.globals.size()), host))
+                return false;
+            count.globals.push_back(host);
+            bindings_.push_back(count);
+        }
+    }
+    if (next < arguments.size()) {
+        mMacroReportError(36, where, 4, segment);
+        return false;
+    }
+    return true;
+}
+
+// The main command's arguments, then each subcommand of the template: its flag and, when the
+// call gave it, its arguments.
+bool RoutineBinder::bindArguments() {
+    // A subcommand the template does not have is refused.
+    for (const auto& subcommand : call_.subcommands) {
+        const std::string& name = subcommand.first;
+        const bool known = std::any_of(entries_.begin(), entries_.end(), [&](const MacroTemplateEntry& e) {
+            return e.kind == 99 && upperFour(e.name) == upperFour(name);
+        });
+        if (!known) {
+            mMacroReportError(22, 0, 4, name);
+            return false;
+        }
+    }
+    std::size_t begin = entries_.empty() ? 0 : 1;
+    if (!bindSegment(begin, segmentEnd(begin), call_.main, 0, ""))
+        return false;
+    for (std::size_t e = segmentEnd(begin); e < entries_.size(); e = segmentEnd(e + 1)) {
+        const auto given =
+            std::find_if(call_.subcommands.begin(), call_.subcommands.end(),
+                         [&](const auto& s) { return upperFour(s.first) == upperFour(entries_[e].name); });
+        // The subcommand's own name holds 1 when it was given, 0 when not.
+        MacroBinding flag{entries_[e].name, 2, 0, 0, {}, true, false, 0, {}};
+        INT4 host = 0;
+        if (!hostConstant(given != call_.subcommands.end() ? 1.0 : 0.0, host))
+            return false;
+        flag.globals.push_back(host);
+        bindings_.push_back(flag);
+        const bool ok = given != call_.subcommands.end()
+                            ? bindSegment(e + 1, segmentEnd(e + 1), given->second, 1, given->first)
+                            : absentSegment(e + 1, segmentEnd(e + 1));
+        if (!ok)
+            return false;
+    }
+    return true;
+}
+
+// A block whose last suffix is a name (G.1-G.NP) takes it from that constant of the routine as
+// bound so far (the length of an argument block, an argument).
+bool RoutineBinder::lastSuffix(const MacroDeclaration& d, const MacroDeclaration& end, INT4& to) const {
+    auto same = [](const std::string& x, const std::string& y) {
+        return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char a, char b) {
+                   return std::toupper(static_cast<unsigned char>(a)) ==
+                          std::toupper(static_cast<unsigned char>(b));
+               });
+    };
+    const auto bound = std::find_if(bindings_.begin(), bindings_.end(), [&](const MacroBinding& b) {
+        return b.kind == 2 && b.globals.size() == 1 && same(b.name, end.name);
+    });
+    double value = 0;
+    if (bound == bindings_.end() || mGetConstantByRef(bound->globals[0], value) != 1 ||
+        !(std::fabs(value) <= 2147000000.0)) {
+        mMacroReportError(3, 0, 4, d.name);
+        return false;
+    }
+    const double last = std::trunc(value);
+    if (last < d.first || last >= d.first + 1000.0) {
+        mMacroReportError(3, 0, 4, d.name);
+        return false;
+    }
+    to = static_cast<INT4>(last);
+    return true;
+}
+
+// The routine's own variables.
+bool RoutineBinder::bindOwnVariables() {
+    for (std::size_t index = 0; index < routine_.declarations.size(); ++index) {
+        const MacroDeclaration& d = routine_.declarations[index];
+        if (d.code != 2 && d.code != 3 && d.code != 4 && d.code != 7)
+            continue;
+        if (d.code == 7) {
+            // A free-type variable takes its kind from the argument it is bound to.
+            mMacroReportError(48, 0, 4, d.name);
+            return false;
+        }
+        MacroBinding b;
+        b.name = d.name;
+        b.kind = d.code == 7 ? 3 : d.code;
+        b.own = true;
+        b.from = d.first;
+        b.to = d.last < 0 ? d.first : d.last;
+        if (d.last == -99 && index + 1 < routine_.declarations.size() &&
+            routine_.declarations[index + 1].code == 19 &&
+            !lastSuffix(d, routine_.declarations[index + 1], b.to))
+            return false;
+        const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
+        for (INT4 i = 0; i < count; ++i) {
+            const INT4 host = freeVariable(b.kind, taken_, bindings_, b.globals);
+            if (host == 0) {
+                mMacroReportError(47, 0, 4, d.name);
+                return keep(b);
+            }
+            b.globals.push_back(host);
+        }
+        bindings_.push_back(b);
+    }
+    return true;
+}
+
 bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
                  const std::vector<std::vector<MacroBinding>>& taken, std::vector<MacroBinding>& bindings,
                  bool calling) {
@@ -462,268 +774,12 @@ bool bindRoutine(const MacroRoutine& routine, const MacroCallArguments& call,
     if (reported(call.main) || std::any_of(call.subcommands.begin(), call.subcommands.end(),
                                            [&](const auto& s) { return reported(s.second); }))
         return false;
-    // A number given for a constant argument lives in a constant of the routine.
-    auto hostConstant = [&](double value, INT4& host) {
-        host = freeVariable(2, taken, bindings);
-        if (host == 0) {
-            mMacroReportError(23, 0, 6, "");
-            return false;
-        }
-        mSetConstantByRef(host, value);
-        return true;
-    };
-    // A text given for a constant argument, likewise; the run holds a limited number of them.
-    auto textConstant = [&](const std::string& text, INT4& host, INT4 pending) {
-        if (mMacroTextConstantsInUse(taken, bindings) + pending >= kMacroTextConstantLimit) {
-            mMacroReportError(56, 0, 4, "");
-            mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
-            return false;
-        }
-        host = freeVariable(2, taken, bindings);
-        if (host == 0) {
-            mMacroReportError(23, 0, 6, "");
-            return false;
-        }
-        mSetAlphaConstantByRef(host, text.data(), static_cast<INT4>(text.size()));
-        return true;
-    };
-    const std::vector<MacroTemplateEntry>& entries = routine.arguments;
-    auto upper4 = [](std::string text) {
-        for (char& c : text)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        return text.substr(0, 4);
-    };
-    // A binding left half made by an error: kept so that the variables it took are erased.
-    auto keep = [&](const MacroBinding& b) {
-        bindings.push_back(b);
+    RoutineBinder binder(routine, call, taken, bindings, calling);
+    if (!binder.bindArguments())
         return false;
-    };
-    // An argument that the call does not give (of a subcommand that was not given, or an optional
-    // one the call's arguments did not reach) is a variable of the routine; a block with a
-    // variable end has one element, and the end's name holds its first suffix. A free-type
-    // argument becomes a column, but a stored constant holding the missing value when it was
-    // left out of its optional group, so that MTYPE (and NMISS) tell the routine whether the
-    // call gave it.
-    auto absentEntry = [&](std::size_t e, std::size_t end, bool omitted) {
-        const MacroTemplateEntry& entry = entries[e];
-        MacroBinding b;
-        b.name = entry.name;
-        b.kind = entry.kind == 17 ? (omitted ? 2 : 3) : entry.kind - 10;
-        b.own = true;
-        b.from = entry.first;
-        b.to = entry.first == 0 ? 0 : entry.last == -99 ? entry.first : entry.last;
-        const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
-        for (INT4 i = 0; i < count; ++i) {
-            const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
-            if (host == 0) {
-                mMacroReportError(47, 0, 4, entry.name);
-                return keep(b);
-            }
-            b.globals.push_back(host);
-            if (omitted && entry.kind == 17)
-                mSetConstantByRef(host, kMissingValue);
-        }
-        bindings.push_back(b);
-        if (entry.last == -99 && e + 1 < end && entries[e + 1].kind == 19) {
-            MacroBinding suffix{entries[e + 1].name, 2, 0, 0, {}, true, false, 0, {}};
-            INT4 host = 0;
-            if (!hostConstant(static_cast<double>(entry.first), host))
-                return false;
-            suffix.globals.push_back(host);
-            bindings.push_back(suffix);
-        }
-        return true;
-    };
-    auto absentSegment = [&](std::size_t begin, std::size_t end) {
-        for (std::size_t e = begin; e < end; ++e)
-            if (entries[e].kind >= 11 && entries[e].kind <= 17 && !absentEntry(e, end, false))
-                return false;
-        return true;
-    };
-    // The template entries of one segment take the segment's arguments in order; the optional
-    // ones that the arguments do not reach are left out.
-    // where: 0 for the main command, 1 for a subcommand (named `segment`).
-    auto bindSegment = [&](std::size_t begin, std::size_t end, const std::vector<MacroArgument>& arguments,
-                           INT4 where, const std::string& segment) {
-        std::size_t next = 0;
-        for (std::size_t e = begin; e < end; ++e) {
-            const MacroTemplateEntry& entry = entries[e];
-            if (entry.kind < 11 || entry.kind > 17)
-                continue;
-            if (entry.optional && next >= arguments.size()) {
-                if (!absentEntry(e, end, true))
-                    return false;
-                continue;
-            }
-            MacroBinding b;
-            b.name = entry.name;
-            b.argument = true;
-            INT4 kind = entry.kind - 10;
-            // A block takes its suffix range, or, for a variable end, every argument of its kind that
-            // follows; the end's name then holds their count.
-            INT4 wanted = entry.first == 0 ? 1 : entry.last == -99 ? -1 : entry.last - entry.first + 1;
-            if (kind == 7)
-                kind = next < arguments.size() && arguments[next].kind > 0 ? arguments[next].kind : 2;
-            b.kind = kind;
-            while (wanted != 0 && next < arguments.size()) {
-                const MacroArgument& a = arguments[next];
-                const bool number = a.kind == 0 && kind == 2;
-                if (!number && a.kind != kind) {
-                    if (wanted < 0 && !b.globals.empty())
-                        break;
-                    mMacroReportError(21, where, 4, a.text);
-                    if (a.kind < 0) {
-                        mLinePutText(
-                            calling ? "          Perhaps a variable is not declared or there is extra text."
-                                    : "          Perhaps a variable name is not in quotes or there is extra "
-                                      "text.");
-                    } else {
-                        if (where == 1) {
-                            mLinePutText("          Text string cannot match column name.");
-                            mLineEnd();
-                        }
-                        static constexpr const char* kExpected[] = {"          A constant was expected.",
-                                                                    "          A column was expected. ",
-                                                                    "          A matrix was expected."};
-                        mLinePutText(kExpected[std::clamp<INT4>(kind, 2, 4) - 2]);
-                    }
-                    mLineEnd();
-                    return keep(b);
-                }
-                ++next;
-                INT4 global = a.number;
-                if (a.isText || number) {
-                    if (!(a.isText ? textConstant(a.quoted, global, b.texts) : hostConstant(a.value, global)))
-                        return keep(b);
-                    b.hosts.push_back(global);
-                    b.texts += a.isText ? 1 : 0;
-                }
-                b.globals.push_back(global);
-                if (wanted > 0)
-                    --wanted;
-            }
-            if (wanted > 0 || b.globals.empty()) {
-                mMacroReportError(36, where, 4, segment);
-                return keep(b);
-            }
-            b.kind = kind;
-            b.from = entry.first;
-            b.to = entry.first == 0 ? 0 : entry.first + static_cast<INT4>(b.globals.size()) - 1;
-            bindings.push_back(b);
-            if (entry.last == -99 && e + 1 < entries.size() && entries[e + 1].kind == 19) {
-                MacroBinding count;
-                count.name = entries[e + 1].name;
-                count.kind = 2;
-                count.own = true;
-                INT4 host = 0;
-                if (!hostConstant(static_cast<double>(b.globals.size()), host))
-                    return false;
-                count.globals.push_back(host);
-                bindings.push_back(count);
-            }
-        }
-        if (next < arguments.size()) {
-            mMacroReportError(36, where, 4, segment);
-            return false;
-        }
-        return true;
-    };
-    // A subcommand the template does not have is refused.
-    for (const auto& subcommand : call.subcommands) {
-        const std::string& name = subcommand.first;
-        const bool known = std::any_of(entries.begin(), entries.end(), [&](const MacroTemplateEntry& e) {
-            return e.kind == 99 && upper4(e.name) == upper4(name);
-        });
-        if (!known) {
-            mMacroReportError(22, 0, 4, name);
-            return false;
-        }
-    }
-    auto segmentEnd = [&](std::size_t from) {
-        std::size_t e = from;
-        while (e < entries.size() && entries[e].kind != 99)
-            ++e;
-        return e;
-    };
-    std::size_t begin = entries.empty() ? 0 : 1;
-    if (!bindSegment(begin, segmentEnd(begin), call.main, 0, ""))
-        return false;
-    for (std::size_t e = segmentEnd(begin); e < entries.size(); e = segmentEnd(e + 1)) {
-        const auto given = std::find_if(call.subcommands.begin(), call.subcommands.end(), [&](const auto& s) {
-            return upper4(s.first) == upper4(entries[e].name);
-        });
-        // The subcommand's own name holds 1 when it was given, 0 when not.
-        MacroBinding flag{entries[e].name, 2, 0, 0, {}, true, false, 0, {}};
-        INT4 host = 0;
-        if (!hostConstant(given != call.subcommands.end() ? 1.0 : 0.0, host))
-            return false;
-        flag.globals.push_back(host);
-        bindings.push_back(flag);
-        const bool ok = given != call.subcommands.end()
-                            ? bindSegment(e + 1, segmentEnd(e + 1), given->second, 1, given->first)
-                            : absentSegment(e + 1, segmentEnd(e + 1));
-        if (!ok)
-            return false;
-    }
     if (!applyDefaults(routine, bindings))
         return false;
-    // The routine's own variables. A block whose last suffix is a name (G.1-G.NP) takes it from
-    // that constant of the routine as bound so far (the length of an argument block, an argument).
-    auto lastSuffix = [&](const MacroDeclaration& d, const MacroDeclaration& end, INT4& to) {
-        auto same = [](const std::string& x, const std::string& y) {
-            return x.size() == y.size() && std::equal(x.begin(), x.end(), y.begin(), [](char a, char b) {
-                       return std::toupper(static_cast<unsigned char>(a)) ==
-                              std::toupper(static_cast<unsigned char>(b));
-                   });
-        };
-        const auto bound = std::find_if(bindings.begin(), bindings.end(), [&](const MacroBinding& b) {
-            return b.kind == 2 && b.globals.size() == 1 && same(b.name, end.name);
-        });
-        double value = 0;
-        if (bound == bindings.end() || mGetConstantByRef(bound->globals[0], value) != 1 ||
-            !(std::fabs(value) <= 2147000000.0)) {
-            mMacroReportError(3, 0, 4, d.name);
-            return false;
-        }
-        const double last = std::trunc(value);
-        if (last < d.first || last >= d.first + 1000.0) {
-            mMacroReportError(3, 0, 4, d.name);
-            return false;
-        }
-        to = static_cast<INT4>(last);
-        return true;
-    };
-    for (std::size_t index = 0; index < routine.declarations.size(); ++index) {
-        const MacroDeclaration& d = routine.declarations[index];
-        if (d.code != 2 && d.code != 3 && d.code != 4 && d.code != 7)
-            continue;
-        if (d.code == 7) {
-            // A free-type variable takes its kind from the argument it is bound to.
-            mMacroReportError(48, 0, 4, d.name);
-            return false;
-        }
-        MacroBinding b;
-        b.name = d.name;
-        b.kind = d.code == 7 ? 3 : d.code;
-        b.own = true;
-        b.from = d.first;
-        b.to = d.last < 0 ? d.first : d.last;
-        if (d.last == -99 && index + 1 < routine.declarations.size() &&
-            routine.declarations[index + 1].code == 19 &&
-            !lastSuffix(d, routine.declarations[index + 1], b.to))
-            return false;
-        const INT4 count = b.from == 0 ? 1 : b.to - b.from + 1;
-        for (INT4 i = 0; i < count; ++i) {
-            const INT4 host = freeVariable(b.kind, taken, bindings, b.globals);
-            if (host == 0) {
-                mMacroReportError(47, 0, 4, d.name);
-                return keep(b);
-            }
-            b.globals.push_back(host);
-        }
-        bindings.push_back(b);
-    }
-    return true;
+    return binder.bindOwnVariables();
 }
 
 } // namespace

@@ -1,12 +1,14 @@
 #include "command/macro/macro_compiler.h"
 
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "command/command_dictionary.h"
 #include "command/macro/macro_declarations.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_record_dump.h"
 #include "command/macro/macro_statement_reader.h"
 #include "command/macro/macro_tokenizer.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
@@ -217,7 +219,8 @@ bool RoutineCompiler::readBody(bool& headerPending, bool& endOfFile) {
         statement.lines.push_back(info.text);
         std::string word = mMacroCommandWord(info.text);
         if (info.kind == MSTMT_HEADER) {
-            mLinePutText("** NOTE ** Missing an ENDMACRO. An ENDMACRO is supplied.");
+            mLinePutText(std::string("** NOTE ** ") +
+                         mStringText(MSG_NOTE_MISSING_AN_ENDMACRO_AN_ENDMACRO_IS));
             mLineEndAsError();
             statements_.push_back({MSTMT_ENDMACRO, -1, {"ENDMACRO"}});
             headerPending = true;
@@ -226,7 +229,8 @@ bool RoutineCompiler::readBody(bool& headerPending, bool& endOfFile) {
         }
         if (info.kind == MSTMT_COMMAND) {
             if (word == "SWAP" || word == "NOSW") {
-                mLinePutText("** NOTE ** SWAP and NOSWAP not allowed inside macro.  Ignored.");
+                mLinePutText(std::string("** NOTE ** ") +
+                             mStringText(MSG_NOTE_SWAP_AND_NOSWAP_NOT_ALLOWED_INSIDE));
                 mLineEndAsError();
                 continue;
             }
@@ -270,7 +274,8 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
         statement.lines.push_back(info.text);
     }
     if (inSubcommand && lastCharacter(statement.lines.back()) != '.') {
-        mLinePutText("** NOTE ** Subcommand does not end in . or ;.  A . (period) was added.");
+        mLinePutText(std::string("** NOTE ** ") +
+                     mStringText(MSG_NOTE_SUBCOMMAND_DOES_NOT_END_IN_OR_A_PERIOD));
         mLineEndAsError();
         std::string& last = statement.lines.back();
         last.erase(last.find_last_not_of(' ') + 1);
@@ -310,7 +315,7 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
         if (formatted) {
             if (info.kind == MSTMT_ENDMACRO) {
                 mLineEnd();
-                mLinePutText("* ERROR * Missing END for READ, SET, TSET or INSERT.");
+                mLinePutText("* ERROR * " + mStringText(MSG_MISSING_END_FOR_READ_SET_TSET_OR_INSERT));
                 mLineEndAsError();
                 input_.giveBack();
                 break;
@@ -334,7 +339,7 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
              info.kind == MSTMT_COMMAND)) {
             // A note: END is supplied and compilation goes on.
             mLineEnd();
-            mLinePutText("* ERROR * Missing END for READ, SET, TSET or INSERT.");
+            mLinePutText("* ERROR * " + mStringText(MSG_MISSING_END_FOR_READ_SET_TSET_OR_INSERT));
             mLineEndAsError();
             input_.giveBack();
             break;

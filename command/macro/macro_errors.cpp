@@ -1,5 +1,7 @@
 #include "command/macro/macro_errors.h"
 
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
 
@@ -170,7 +172,7 @@ void mMacroReportError(const INT4& code, const INT4& where, const INT4& severity
         put("** Increase worksheet size or erase unnecessary variables.");
         if (g_MacroSwitches.startNotice != 0) {
             newLine();
-            put("** NOTE ** Macro writers: you may need to split the macro into multiple");
+            put(std::string("** NOTE ** ") + mStringText(MSG_NOTE_MACRO_WRITERS_YOU_MAY_NEED_TO_SPLIT_THE));
             newLine();
             mLineSkip(8);
             put("** files and use SWAP.");

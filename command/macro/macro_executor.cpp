@@ -2,6 +2,7 @@
 
 #include "base/missing_value.h"
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "command/command_dictionary.h"
 #include "command/command_files.h"
 #include "command/dispatcher.h"
@@ -40,6 +41,7 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <unordered_map>
 
 namespace {
@@ -172,7 +174,20 @@ private:
     bool plugging() const { return g_MacroSwitches.errorSwitch != 0; }
     bool severe() const { return mGetErrorCount() > 0 || g_MacroErrors.currentSeverity > 2; }
 
+    // One record of the running routine: its echo, its action and the common tail; false when
+    // the run is to end.
     bool step();
+    // Whether a record may change the names or the worksheet in force (generation_, light_).
+    void noteRecordChanges(const MacroRecord& r);
+    // The action of a record: nothing when step() goes on to its common tail (`advance` false when
+    // the record set pc_), else step()'s answer.
+    std::optional<bool> runRecord(const MacroRecord& r, bool& advance);
+    std::optional<bool> runDoRecord(const MacroRecord& r, bool& advance);
+    std::optional<bool> runCommandRecord(const MacroRecord& r);
+    // A command record of the session's commands or of the macro statements that run as commands.
+    std::optional<bool> runOtherCommand(const MacroRecord& r);
+    // The common tail of a step: the queued messages, the severity that ends the run, the next pc_.
+    bool finishStep(bool command, bool advance);
     // With swapping on: the statements of file `target` are read back from the scratch file and,
     // when `leaving` is another file, those of `leaving` are given up; false when the read failed.
     bool switchFiles(INT4 leaving, INT4 target);
@@ -324,7 +339,7 @@ bool Executor::enterRoutine(INT4 target) {
     if (target < 0) {
         calls_.push_back({calls_.back().file, calls_.back().routine, 0, 0, {}, {}, -1});
         base_ = depth();
-        errorText("** NOTE ** Routine undefined.");
+        errorText(std::string("** NOTE ** ") + mStringText(MSG_NOTE_ROUTINE_UNDEFINED));
         errorText("");
         g_MacroErrors.currentSeverity = 3;
         return false;
@@ -351,7 +366,7 @@ bool Executor::enterRoutine(INT4 target) {
     if (!severe() && !takeFrame(routine(), calls_.back()))
         return false;
     if (g_iMacroLevel == 1 && !bind(arguments)) {
-        errorText("** NOTE ** Routine will not be called.");
+        errorText(std::string("** NOTE ** ") + mStringText(MSG_NOTE_ROUTINE_WILL_NOT_BE_CALLED));
         errorText("");
         routineNoteWritten_ = true;
         g_MacroErrors.currentSeverity = std::max<INT4>(g_MacroErrors.currentSeverity, 3);
@@ -597,7 +612,7 @@ bool Executor::pause() {
             else
                 mExecMtype(typed);
         } else if (word4 == "SWAP" || word4 == "NOSW") {
-            errorText("** NOTE ** SWAP and NOSWAP not allowed inside macro.  Ignored.");
+            errorText(std::string("** NOTE ** ") + mStringText(MSG_NOTE_SWAP_AND_NOSWAP_NOT_ALLOWED_INSIDE));
         } else if (word4 == "STOR") {
             const std::string_view text = "STORE command not supported in MACRO.";
             mPutErrorLine(static_cast<INT4>(text.size()), text);
@@ -917,6 +932,14 @@ bool Executor::step() {
         echo(r);
     lastKind_ = r.kind;
     lastCode_ = r.link;
+    noteRecordChanges(r);
+    bool advance = true;
+    if (const std::optional<bool> answer = runRecord(r, advance))
+        return *answer;
+    return finishStep(command, advance);
+}
+
+void Executor::noteRecordChanges(const MacroRecord& r) {
     switch (r.kind) {
     case MCODE_DO:
     case MCODE_ENDDO:
@@ -945,7 +968,9 @@ bool Executor::step() {
         light_ = false;
         break;
     }
-    bool advance = true;
+}
+
+std::optional<bool> Executor::runRecord(const MacroRecord& r, bool& advance) {
     switch (r.kind) {
     case MCODE_CALL:
         if (r.link >= 0 && mMacroIsProgramFile(r.link / 100)) {
@@ -1004,31 +1029,7 @@ bool Executor::step() {
         loops_.pop_back();
         break;
     case MCODE_DO:
-        condition_ = true;
-        if (r.link == depth() - base_ && runQuietTurns()) {
-            advance = false;
-        } else if (r.link == depth() - base_) {
-            MacroDoState& s = loops_.back().state;
-            condition_ = mMacroAdvanceDo(r.lines, s);
-            if (condition_ && !severe())
-                storeLoopVariable(s);
-        } else if (r.link == depth() - base_ + 1) {
-            if (depth() >= kMacroLoopLimit) {
-                mMacroReportError(41, 0, 4, "");
-                ended_ = true;
-                return false;
-            }
-            MacroDoState s;
-            condition_ = mMacroStartDo(r.lines, s);
-            if (condition_ && !severe())
-                storeLoopVariable(s);
-            loops_.push_back({true, s});
-        } else {
-            mPutInternalError("MREXEC  ", "148400");
-            ended_ = true;
-            return false;
-        }
-        break;
+        return runDoRecord(r, advance);
     case MCODE_BREAK:
         if (r.link == 0) {
             mMacroReportError(37, 0, 4, "");
@@ -1045,105 +1046,142 @@ bool Executor::step() {
         loops_.resize(static_cast<std::size_t>(base_ + r.link));
         break;
     case MCODE_COMMAND:
-        switch (r.link) {
-        case MCTL_ZERR:
-            break;
-        case MCTL_RETURN:
-            if (!leaveRoutine())
-                return false;
-            break;
-        case MCTL_EXIT:
-            ended_ = true;
-            return false;
-        case MCTL_RESTART:
-            errorText("** NOTE ** RESTART command not supported in MACRO.");
-            break;
-        case MCTL_MRESET:
-            reset_ = 1;
-            break;
-        case MCTL_SAVE:
-        case MCTL_RETRIEVE:
-        case MCTL_EXEC:
-        case MCTL_NEW:
-        case MCTL_SPLIT:
-        case MCTL_SUBSET:
-            if (g_iMacroLevel == 1) {
-                static constexpr const char* kNames[] = {"SAVE", "RETRIEVE", "EXEC"};
-                const char* name = r.link <= MCTL_EXEC    ? kNames[r.link - MCTL_SAVE]
-                                   : r.link == MCTL_NEW   ? "NEW"
-                                   : r.link == MCTL_SPLIT ? "SPLIT"
-                                                          : "SUBSET";
-                errorText(std::string("** NOTE ** ") + name +
-                          " command not supported in the local macro mode.");
-            } else {
-                runSessionCommand(r);
-            }
-            break;
-        case MCTL_WORK:
-            runSessionCommand(r);
-            break;
-        default:
-            if (r.link > MCTL_SESSION_COMMAND) {
-                if (runQuickCommand(r))
-                    break;
-                const INT4 before = generation_;
-                const INT4 result = runSessionCommand(r);
-                if (result == 0)
-                    compileQuickCommand(r, before);
-                if (result == 1 || result == 3) {
-                    g_FreeReadState.needNewLine = false;
-                    ended_ = true;
-                    return false;
-                }
-                if (result == 4) {
-                    const std::string_view text = "Invocation of macro not allowed.";
-                    mPutErrorLine(static_cast<INT4>(text.size()), text);
-                }
-            } else if (r.link == MCTL_PAUSE) {
-                if (!pause())
-                    return false;
-            } else if (r.link == MCTL_INFO && g_iMacroLevel == 2) {
-                runSessionCommand(r);
-            } else if (r.link == MCTL_INFO) {
-                mMacroInfo(calls_.back().bindings);
-            } else if (r.link == MCTL_STOP) {
-                INT4 answer = 0;
-                mConfirmNewWorksheet("STOP", 4, answer);
-                if (answer == 1) {
-                    // The session runs STOP itself once the macro has ended.
-                    mMarkWorksheetUnmodified();
-                    FreeReadState& reader = g_FreeReadState;
-                    std::memset(reader.lineBuffer, ' ', sizeof reader.lineBuffer);
-                    const std::string& line = r.lines.front();
-                    std::memcpy(reader.lineBuffer, line.data(),
-                                std::min(line.size(), sizeof reader.lineBuffer));
-                    reader.needNewLine = false;
-                    ended_ = true;
-                    return false;
-                }
-            } else if (r.link == MCTL_KKSET) {
-                mExecKkset(r.lines.front());
-            } else if (r.link == MCTL_KKNAME) {
-                mExecKkname(r.lines.front());
-            } else if (r.link == MCTL_KKCAT) {
-                mExecKkcat(r.lines.front());
-            } else if (r.link == MCTL_MTYPE) {
-                mExecMtype(r.lines.front());
-            } else if (r.link == MCTL_TSTMNX) {
-                mExecTstmnx(r.lines.front());
-            } else {
-                internalError("MCEXEC,IVAL", r.link);
-                return false;
-            }
-            break;
-        }
-        break;
+        return runCommandRecord(r);
     default:
         mPutInternalError("MREXEC  ", "154800");
         ended_ = true;
         return false;
     }
-    // Common tail.
+    return std::nullopt;
+}
+
+std::optional<bool> Executor::runDoRecord(const MacroRecord& r, bool& advance) {
+    condition_ = true;
+    if (r.link == depth() - base_ && runQuietTurns()) {
+        advance = false;
+    } else if (r.link == depth() - base_) {
+        MacroDoState& s = loops_.back().state;
+        condition_ = mMacroAdvanceDo(r.lines, s);
+        if (condition_ && !severe())
+            storeLoopVariable(s);
+    } else if (r.link == depth() - base_ + 1) {
+        if (depth() >= kMacroLoopLimit) {
+            mMacroReportError(41, 0, 4, "");
+            ended_ = true;
+            return false;
+        }
+        MacroDoState s;
+        condition_ = mMacroStartDo(r.lines, s);
+        if (condition_ && !severe())
+            storeLoopVariable(s);
+        loops_.push_back({true, s});
+    } else {
+        mPutInternalError("MREXEC  ", "148400");
+        ended_ = true;
+        return false;
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> Executor::runCommandRecord(const MacroRecord& r) {
+    switch (r.link) {
+    case MCTL_ZERR:
+        break;
+    case MCTL_RETURN:
+        if (!leaveRoutine())
+            return false;
+        break;
+    case MCTL_EXIT:
+        ended_ = true;
+        return false;
+    case MCTL_RESTART:
+        errorText(std::string("** NOTE ** ") + mStringText(MSG_NOTE_RESTART_COMMAND_NOT_SUPPORTED_IN_MACRO));
+        break;
+    case MCTL_MRESET:
+        reset_ = 1;
+        break;
+    case MCTL_SAVE:
+    case MCTL_RETRIEVE:
+    case MCTL_EXEC:
+    case MCTL_NEW:
+    case MCTL_SPLIT:
+    case MCTL_SUBSET:
+        if (g_iMacroLevel == 1) {
+            static constexpr const char* kNames[] = {"SAVE", "RETRIEVE", "EXEC"};
+            const char* name = r.link <= MCTL_EXEC    ? kNames[r.link - MCTL_SAVE]
+                               : r.link == MCTL_NEW   ? "NEW"
+                               : r.link == MCTL_SPLIT ? "SPLIT"
+                                                      : "SUBSET";
+            errorText(std::string("** NOTE ** ") + name + " command not supported in the local macro mode.");
+        } else {
+            runSessionCommand(r);
+        }
+        break;
+    case MCTL_WORK:
+        runSessionCommand(r);
+        break;
+    default:
+        return runOtherCommand(r);
+    }
+    return std::nullopt;
+}
+
+std::optional<bool> Executor::runOtherCommand(const MacroRecord& r) {
+    if (r.link > MCTL_SESSION_COMMAND) {
+        if (runQuickCommand(r))
+            return std::nullopt;
+        const INT4 before = generation_;
+        const INT4 result = runSessionCommand(r);
+        if (result == 0)
+            compileQuickCommand(r, before);
+        if (result == 1 || result == 3) {
+            g_FreeReadState.needNewLine = false;
+            ended_ = true;
+            return false;
+        }
+        if (result == 4) {
+            const std::string_view text = "Invocation of macro not allowed.";
+            mPutErrorLine(static_cast<INT4>(text.size()), text);
+        }
+    } else if (r.link == MCTL_PAUSE) {
+        if (!pause())
+            return false;
+    } else if (r.link == MCTL_INFO && g_iMacroLevel == 2) {
+        runSessionCommand(r);
+    } else if (r.link == MCTL_INFO) {
+        mMacroInfo(calls_.back().bindings);
+    } else if (r.link == MCTL_STOP) {
+        INT4 answer = 0;
+        mConfirmNewWorksheet("STOP", 4, answer);
+        if (answer == 1) {
+            // The session runs STOP itself once the macro has ended.
+            mMarkWorksheetUnmodified();
+            FreeReadState& reader = g_FreeReadState;
+            std::memset(reader.lineBuffer, ' ', sizeof reader.lineBuffer);
+            const std::string& line = r.lines.front();
+            std::memcpy(reader.lineBuffer, line.data(), std::min(line.size(), sizeof reader.lineBuffer));
+            reader.needNewLine = false;
+            ended_ = true;
+            return false;
+        }
+    } else if (r.link == MCTL_KKSET) {
+        mExecKkset(r.lines.front());
+    } else if (r.link == MCTL_KKNAME) {
+        mExecKkname(r.lines.front());
+    } else if (r.link == MCTL_KKCAT) {
+        mExecKkcat(r.lines.front());
+    } else if (r.link == MCTL_MTYPE) {
+        mExecMtype(r.lines.front());
+    } else if (r.link == MCTL_TSTMNX) {
+        mExecTstmnx(r.lines.front());
+    } else {
+        internalError("MCEXEC,IVAL", r.link);
+        return false;
+    }
+    return std::nullopt;
+}
+
+bool Executor::finishStep(bool command, bool advance) {
     if (mHasQueuedMessages() != 0) {
         const INT4 severeCount = mGetSevereErrorCount();
         mFlushMessages();

@@ -1,6 +1,7 @@
 #include "command/macro/macro_invocation.h"
 #include "command/macro/macro_invocation_check.h"
 
+#include "base/resource_text.h"
 #include "command/command_files.h"
 #include "command/dispatcher.h"
 #include "command/macro/macro_compiler.h"
@@ -537,7 +538,7 @@ std::vector<std::string> invokingStatement(bool& abort) {
             return lines;
     }
     if (subcommands && last(lines.back()) != '.' && mMacroCommandWord(lines.back()) != "END ") {
-        mLinePutText("** NOTE ** Subcommand does not end in . or ;");
+        mLinePutText(std::string("** NOTE ** ") + mStringText(MSG_NOTE_SUBCOMMAND_DOES_NOT_END_IN_OR));
         mLineEnd();
     }
     return lines;

@@ -1,9 +1,11 @@
 #include "command/macro/macro_statement_reader.h"
 
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_program.h"
 #include "command/macro/macro_tokenizer.h"
+#include "messages/message_ids.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
 
@@ -94,7 +96,7 @@ Token readToken(const std::string& line, INT4 position, INT4 end) {
 }
 
 void warnExtraText(const std::string& line, INT4 start, INT4 end) {
-    mLinePutText("* WARNING * Line has extra text:");
+    mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_LINE_HAS_EXTRA_TEXT));
     mLinePutString(end - start + 1, std::string_view(line).substr(static_cast<std::size_t>(start - 1),
                                                                   static_cast<std::size_t>(end - start + 1)));
     mLineEndAsError();

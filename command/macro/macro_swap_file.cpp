@@ -2,6 +2,7 @@
 
 #include "host/sys/disk_names.h"
 
+#include "base/resource_text.h"
 #include "host/sys/temp_files.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -92,7 +93,7 @@ bool MacroSwapFile::open() {
         if (!path_.empty())
             host::removeTemporaryFile(path_);
         path_.clear();
-        mPutErrorLine("Cannot open swap (Scratch) file.");
+        mPutErrorLine(mStringText(MSG_CANNOT_OPEN_SWAP_SCRATCH_FILE));
         mQueueMessage(MSG_SYSTEM_ERROR, ERROR_MSG);
         return false;
     }

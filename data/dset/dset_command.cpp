@@ -1,5 +1,6 @@
 #include "data/dset/dset_command.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "data/entry/entry_support.h"
@@ -109,7 +110,7 @@ bool takeSubcommand(INT4 keyword, INT4& last) {
             return mGoOnAfterRefusedSubcommand();
         last = format.terminator == 0 ? 0 : 1;
         if (format.recordWidth > 2048) {
-            mDataErrorLine("Input line exceeds maximum length of 2048.");
+            mDataErrorLine(mStringText(MSG_INPUT_LINE_EXCEEDS_MAXIMUM_LENGTH_OF));
             return false;
         }
         if (!format.items.empty() && format.items.front().kind == FORMAT_DATE_TIME) {

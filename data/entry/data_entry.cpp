@@ -3,6 +3,7 @@
 #include "data/entry/data_entry.h"
 
 #include "base/engine_text.h"
+#include "base/resource_text.h"
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
 #include "command/command_files.h"
@@ -439,7 +440,7 @@ bool takeFormat(INT4& last) {
     last = E.format.terminator == 0 ? 0 : 1;
     E.formatState = 1;
     if (E.format.recordWidth > kMaxRecordWidth) {
-        mDataErrorLine("Input line exceeds maximum length of 2048.");
+        mDataErrorLine(mStringText(MSG_INPUT_LINE_EXCEEDS_MAXIMUM_LENGTH_OF));
         E.formatState = -1;
         return false;
     }
@@ -549,7 +550,7 @@ bool dataEntryTakeSubcommand(INT4 keyword, INT4& last) {
         INT4 used = 0;
         mGetTextRefField(mGetTextArgumentRef(1), 1, text, used);
         if (text[0] != '.' && text[0] != ',') {
-            mDataErrorLine("Only \".\" or \",\" may be used as the decimal separator.");
+            mDataErrorLine(mStringText(MSG_ONLY_OR_MAY_BE_USED_AS_THE_DECIMAL));
             return mGoOnAfterRefusedSubcommand();
         }
         E.decimal = text[0];
@@ -845,7 +846,7 @@ void RowReader::readFree() {
         if (mGetErrorCount() > 0) {
             mClearMessages();
             if (interactive) {
-                mDataErrorLine(" Row in error - reenter.");
+                mDataErrorLine(mStringText(MSG_ROW_IN_ERROR_REENTER));
                 mClearMessages();
             } else if (mDataReadAsFromFile()) {
                 ++report_.rows;
@@ -877,7 +878,7 @@ void RowReader::readFree() {
             mQueueMessage(MSG_TEXT_IN_DATA_LINE, ERROR_MSG);
             if (interactive) {
                 mFlushMessagesKeepState();
-                mDataErrorLine("Row in error - reenter.");
+                mDataErrorLine(mStringText(MSG_ROW_IN_ERROR_REENTER_2));
                 mClearMessages();
             } else {
                 mFlushMessagesKeepState();
@@ -889,7 +890,7 @@ void RowReader::readFree() {
             continue;
         if (args < n_) {
             if (interactive) {
-                mDataErrorLine(" Incomplete row - reenter.");
+                mDataErrorLine(mStringText(MSG_INCOMPLETE_ROW_REENTER));
                 mClearMessages();
                 continue;
             }
@@ -904,7 +905,7 @@ void RowReader::readFree() {
             continue;
         }
         if (args > n_ && interactive) {
-            mDataErrorLine("Too many values - reenter row.");
+            mDataErrorLine(mStringText(MSG_TOO_MANY_VALUES_REENTER_ROW));
             mClearMessages();
             continue;
         }
@@ -941,7 +942,7 @@ void RowReader::readFormatted() {
             },
             values, report_.exponents);
         if (!complete) {
-            mDataErrorLine("Unexpected end of file.");
+            mDataErrorLine(mStringText(MSG_UNEXPECTED_END_OF_FILE));
             mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             break;
         }
@@ -949,7 +950,7 @@ void RowReader::readFormatted() {
         for (const FormattedValue& v : values)
             bad = bad || v.bad;
         if (bad && interactive) {
-            mDataErrorLine(" Row in error - reenter.");
+            mDataErrorLine(mStringText(MSG_ROW_IN_ERROR_REENTER));
             mClearMessages();
             continue;
         }
@@ -1072,7 +1073,7 @@ void RowReader::readDelimited() {
         if (row == DelimitedReader::Row::Incomplete) {
             if (interactive) {
                 reader.dropLastRow();
-                mDataErrorLine(" Incomplete row - reenter.");
+                mDataErrorLine(mStringText(MSG_INCOMPLETE_ROW_REENTER));
                 mClearMessages();
                 continue;
             }
@@ -1235,27 +1236,27 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
         }
     }
     if (E.kind == Kind::Insert && anyText && !values.text) {
-        mDataErrorLine("Cannot insert text into a numeric column.");
+        mDataErrorLine(mStringText(MSG_CANNOT_INSERT_TEXT_INTO_A_NUMERIC_COLUMN));
         failed = true;
         return;
     }
     if (E.kind == Kind::Insert && anyNumber && values.text) {
-        mDataErrorLine("Cannot insert numeric into a text column.");
+        mDataErrorLine(mStringText(MSG_CANNOT_INSERT_NUMERIC_INTO_A_TEXT_COLUMN));
         failed = true;
         return;
     }
     if (anyText && anyNumber) {
-        mDataErrorLine("Cannot SET both numeric and alpha values.");
+        mDataErrorLine(mStringText(MSG_CANNOT_SET_BOTH_NUMERIC_AND_ALPHA_VALUES));
         failed = true;
         return;
     }
     if (!anyText && !anyNumber) {
-        mDataErrorLine("Format does not input any data.");
+        mDataErrorLine(mStringText(MSG_FORMAT_DOES_NOT_INPUT_ANY_DATA));
         failed = true;
         return;
     }
     if (E.kind == Kind::Insert && anyText && widest > values.width) {
-        mDataErrorLine("Cannot insert text into a narrower column.");
+        mDataErrorLine(mStringText(MSG_CANNOT_INSERT_TEXT_INTO_A_NARROWER));
         failed = true;
         return;
     }
@@ -1289,7 +1290,7 @@ void mSetColumnFormatted(INT4 column, ColumnData& values, INT4& badFields, bool&
         for (const FormattedValue& v : fields)
             bad += v.bad ? 1 : 0;
         if (bad > 0 && interactive) {
-            mDataErrorLine("Data row in error - reenter.");
+            mDataErrorLine(mStringText(MSG_DATA_ROW_IN_ERROR_REENTER));
             mClearMessages();
             continue;
         }
@@ -1400,7 +1401,7 @@ bool mScanSetData(StagedColumn& values, INT4 before) {
         }
     }
     if (group.open && !failed && !ended) {
-        mDataErrorLine("Unmatched parenthesis in data for SET.");
+        mDataErrorLine(mStringText(MSG_UNMATCHED_PARENTHESIS_IN_DATA_FOR_SET));
         if (interactive && mAskToCloseOpenGroup()) {
             for (INT4 k = 0; k < static_cast<INT4>(group.factor + 0.1); ++k)
                 for (const double v : group.values) {
@@ -1432,7 +1433,8 @@ bool mScanSetData(StagedColumn& values, INT4 before) {
             // where text values go, before the outcome.
             if (g_MessageCollector.find(MSG_TEXT_IN_DATA_LINE) != nullptr) {
                 mFlushMessagesKeepState();
-                mLinePutText("* NOTE * SET stores numbers; enter text values with TSET.");
+                mLinePutText(std::string("* NOTE * ") +
+                             mStringText(MSG_NOTE_SET_STORES_NUMBERS_ENTER_TEXT_VALUES));
                 mLineEnd();
             }
             mLinePutText(" No new data recorded.");
@@ -1463,7 +1465,7 @@ void setFreeFormatColumn(INT4 column) {
             return;
         }
         if (isText(column)) {
-            mDataErrorLine("Text column - need a format statement.");
+            mDataErrorLine(mStringText(MSG_TEXT_COLUMN_NEED_A_FORMAT_STATEMENT));
             return;
         }
     }
@@ -1637,7 +1639,7 @@ void mReadDataEntryCommand(INT4&) {
     if (mGetErrorCount() > 0)
         return;
     if ((!E.names || E.alpha) && !E.tab) {
-        mDataErrorLine("NONAMES or ALPHA cannot be used without TAB.");
+        mDataErrorLine(mStringText(MSG_NONAMES_OR_ALPHA_CANNOT_BE_USED_WITHOUT));
         if (!mDataInputInteractive())
             mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
@@ -1649,7 +1651,7 @@ void mReadDataEntryCommand(INT4&) {
     if (E.kind == Kind::Insert && E.formatState == 0 && !E.singleColumn)
         for (const INT4 c : E.columns)
             if (isText(c)) {
-                mDataErrorLine("Text column - need a format statement.");
+                mDataErrorLine(mStringText(MSG_TEXT_COLUMN_NEED_A_FORMAT_STATEMENT));
                 return;
             }
     E.failed = false;

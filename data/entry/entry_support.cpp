@@ -1,5 +1,6 @@
 #include "data/entry/entry_support.h"
 
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "command/command_feed.h"
 #include "command/statement_reader.h"
@@ -58,7 +59,7 @@ bool mTakeQuotedFileName() {
     const std::size_t open = line.find_first_of("'\"");
     const std::size_t close = open == std::string::npos ? open : line.find(line[open], open + 1);
     if (close == std::string::npos || close == open + 1) {
-        mDataErrorLine("FILE needs a file name in quotes.");
+        mDataErrorLine(mStringText(MSG_FILE_NEEDS_A_FILE_NAME_IN_QUOTES));
         return false;
     }
     const std::string name = line.substr(open + 1, close - open - 1);

@@ -2,6 +2,7 @@
 
 #include "base/engine_text.h"
 #include "base/is_number.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/command_files.h"
 #include "command/statement_reader.h"
@@ -618,7 +619,7 @@ bool mScanTsetData(TsetScanner& scanner, bool& store) {
         return false;
     }
     if (scanner.groupOpen()) {
-        mDataErrorLine("Unmatched parenthesis in data for TSET.");
+        mDataErrorLine(mStringText(MSG_UNMATCHED_PARENTHESIS_IN_DATA_FOR_TSET));
         if (!interactive) {
             mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             return false;

@@ -1,5 +1,6 @@
 #include "data/format/format_statement.h"
 
+#include "base/resource_text.h"
 #include "messages/message_ids.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
@@ -349,23 +350,23 @@ void mReportFormatError(INT4 kind, INT4 p, INT4 L) {
         mLineSetPosition(std::clamp<INT4>(at, 1, kOutputLineLastWritten));
         mLinePutChar('+');
         mLineEndAsError();
-        errorLine("Invalid format construct at or before +.");
+        errorLine(mStringText(MSG_INVALID_FORMAT_CONSTRUCT_AT_OR_BEFORE));
         if (std::min(p, L) == L)
-            errorLine("Missing or unmatched parenthesis.");
+            errorLine(mStringText(MSG_MISSING_OR_UNMATCHED_PARENTHESIS));
         break;
     }
     case 2:
-        errorLine("Missing or unmatched parenthesis.");
+        errorLine(mStringText(MSG_MISSING_OR_UNMATCHED_PARENTHESIS));
         break;
     case 3:
-        errorLine("Format too long or too complex.");
+        errorLine(mStringText(MSG_FORMAT_TOO_LONG_OR_TOO_COMPLEX));
         break;
     case 4:
-        errorLine("Unmatched quotes.");
+        errorLine(mStringText(MSG_UNMATCHED_QUOTES));
         break;
     default:
         mPutInternalError("IOUTIL  ", "295200");
-        errorLine("Unmatched quotes.");
+        errorLine(mStringText(MSG_UNMATCHED_QUOTES));
     }
     mQueueMessage(0, ERROR_MSG);
 }

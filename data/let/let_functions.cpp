@@ -203,19 +203,9 @@ double elementValue(INT4 fn, double x, double scale, INT4& code) {
     }
 }
 
-} // namespace
-
-double mLetElementValue(INT4 fn, double x, INT4& code) {
-    // The scale matters to NOT alone, which is no function of one element.
-    return elementValue(fn, x, 0.0, code);
-}
-
-void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
-    LetValues v;
-    if (!s.pop(v))
-        return;
-    const LetOperand where = at(token);
-    // Zero-argument functions.
+// The functions of no argument (the clock, the constants, the decimal and list separators):
+// their value pushed; false for every other function.
+bool pushConstantFunction(LetEvaluator::State& s, INT4 fn, const LetOperand& where) {
     switch (fn) {
     case 25:
     case 26:
@@ -228,17 +218,17 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         else
             mTimeOfDayF(value);
         s.pushNumber(value, where);
-        return;
+        return true;
     }
     case 42:
         s.pushNumber(std::numbers::pi, where);
-        return;
+        return true;
     case 43:
         s.pushNumber(kLetFunctionsE, where);
-        return;
+        return true;
     case 44:
         s.pushNumber(kMissing, where);
-        return;
+        return true;
     case 49:
     case 50: {
         char c = ' ';
@@ -247,99 +237,82 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         else
             mGetOutputListSeparatorByRef(c);
         s.pushText({std::string(1, c)}, 1, where);
-        return;
+        return true;
     }
     default:
-        break;
+        return false;
     }
-    const INT4 n = v.length;
-    if (n == 0) {
-        s.recordAt(9, 4, v.column, v.line);
-        return;
-    }
-    if (fn == 23) { // text to number
-        if (!v.isText()) {
-            s.record(34, 4);
-            return;
-        }
-        const INT4 slot = s.newTemporary(n, 0, v.slot);
-        if (slot < 0)
-            return;
-        double* out = s.temps[slot].numbers.data.get();
-        INT4 bad = 0;
-        for (INT4 i = 0; i < n; ++i) {
-            const std::string& t = v.text(i);
-            const INT4 end = static_cast<INT4>(t.size());
-            INT4 p = 1, type = 0, length = 0;
-            double value = 0.0;
-            char token1[1];
-            mMacroNextToken(t.data(), p, end, type, token1, length, 0, value);
-            INT4 q = p;
-            INT4 type2 = 0;
-            double ignored = 0.0;
-            mMacroNextToken(t.data(), q, end, type2, token1, length, 0, ignored);
-            if (type == MACRO_TOKEN_NUMBER && type2 == MACRO_TOKEN_END) {
-                out[i] = value;
-            } else {
-                out[i] = kMissing;
-                ++bad;
-            }
-        }
-        s.record(33, 2, bad);
-        s.pushNumeric(slot, where);
-        return;
-    }
-    if (fn == 28 || fn == 29 || fn == 30) { // date and time
-        const INT4 slot = s.newTemporary(n, 0, v.slot);
-        if (slot < 0)
-            return;
-        double* out = s.temps[slot].numbers.data.get();
-        INT4 bad = 0;
-        for (INT4 i = 0; i < n; ++i) {
-            double value = kMissing;
-            LONG32 ok = 0;
-            const std::string text = v.isText() ? v.text(i) : std::string();
-            const LONG32 mode = v.isText() ? 1 : 2;
-            const double x = v.isText() ? 0.0 : v.at(i);
-            const LONG32 length = static_cast<LONG32>(text.size());
-            if (fn == 28)
-                mTimeValueF(mode, text.data(), length, x, value, ok);
-            else if (fn == 29)
-                mTimeDateF(mode, text.data(), length, x, value, ok);
-            else
-                mTimeClockF(mode, text.data(), length, x, value, ok);
-            if (ok == 0 || value == kMissing) {
-                value = kMissing;
-                ++bad;
-            }
-            out[i] = value;
-        }
-        s.record(36, 2, bad);
-        s.pushNumeric(slot, where);
-        return;
-    }
-    if (v.isText()) {
-        s.record(37, 2, n);
-        const INT4 slot = s.newTemporary(n, 0);
-        if (slot < 0)
-            return;
-        std::fill_n(s.temps[slot].numbers.data.get(), n, kMissing);
-        s.pushNumeric(slot, where);
-        return;
-    }
-    if (fn == 24) { // number to text
-        INT4 width = 1;
-        std::vector<std::string> texts = numbersToText(v, n, width);
-        s.pushText(std::move(texts), width, where);
-        return;
-    }
+}
 
-    // Functions over the whole argument compute into a fresh slot; per-element ones in place.
-    const bool wholeArgument = fn == 9 || fn == 10 || fn == 17 || fn == 18 || fn == 19 || fn == 20;
-    const INT4 slot = s.newTemporary(n, 0, wholeArgument ? -1 : v.slot);
+// Text to number: each text that is one number becomes it, every other one missing.
+void pushTextsAsNumbers(LetEvaluator::State& s, const LetValues& v, const LetOperand& where) {
+    const INT4 n = v.length;
+    if (!v.isText()) {
+        s.record(34, 4);
+        return;
+    }
+    const INT4 slot = s.newTemporary(n, 0, v.slot);
     if (slot < 0)
         return;
     double* out = s.temps[slot].numbers.data.get();
+    INT4 bad = 0;
+    for (INT4 i = 0; i < n; ++i) {
+        const std::string& t = v.text(i);
+        const INT4 end = static_cast<INT4>(t.size());
+        INT4 p = 1, type = 0, length = 0;
+        double value = 0.0;
+        char token1[1];
+        mMacroNextToken(t.data(), p, end, type, token1, length, 0, value);
+        INT4 q = p;
+        INT4 type2 = 0;
+        double ignored = 0.0;
+        mMacroNextToken(t.data(), q, end, type2, token1, length, 0, ignored);
+        if (type == MACRO_TOKEN_NUMBER && type2 == MACRO_TOKEN_END) {
+            out[i] = value;
+        } else {
+            out[i] = kMissing;
+            ++bad;
+        }
+    }
+    s.record(33, 2, bad);
+    s.pushNumeric(slot, where);
+}
+
+// The date and time functions of texts or numbers.
+void pushDateTimeValues(LetEvaluator::State& s, INT4 fn, const LetValues& v, const LetOperand& where) {
+    const INT4 n = v.length;
+    const INT4 slot = s.newTemporary(n, 0, v.slot);
+    if (slot < 0)
+        return;
+    double* out = s.temps[slot].numbers.data.get();
+    INT4 bad = 0;
+    for (INT4 i = 0; i < n; ++i) {
+        double value = kMissing;
+        LONG32 ok = 0;
+        const std::string text = v.isText() ? v.text(i) : std::string();
+        const LONG32 mode = v.isText() ? 1 : 2;
+        const double x = v.isText() ? 0.0 : v.at(i);
+        const LONG32 length = static_cast<LONG32>(text.size());
+        if (fn == 28)
+            mTimeValueF(mode, text.data(), length, x, value, ok);
+        else if (fn == 29)
+            mTimeDateF(mode, text.data(), length, x, value, ok);
+        else
+            mTimeClockF(mode, text.data(), length, x, value, ok);
+        if (ok == 0 || value == kMissing) {
+            value = kMissing;
+            ++bad;
+        }
+        out[i] = value;
+    }
+    s.record(36, 2, bad);
+    s.pushNumeric(slot, where);
+}
+
+// The functions over the whole argument (ranks, normal scores, lag, sort, running products and
+// sums) into `out`.
+void wholeArgumentValues(INT4 fn, const LetValues& v, double* out) {
+    const INT4 n = v.length;
     switch (fn) {
     case 9:
     case 17: {
@@ -371,8 +344,7 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         std::fill(out + m, out + n, kMissing);
         break;
     }
-    case 19:
-    case 20: {
+    default: {
         double acc = fn == 19 ? 1.0 : 0.0;
         for (INT4 i = 0; i < n; ++i) {
             const double x = v.at(i);
@@ -384,68 +356,127 @@ void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
         }
         break;
     }
-    default: {
-        const double scale = fn == 21 ? [&] {
-            double sc = 0.0;
-            for (INT4 i = 0; i < n; ++i)
-                if (v.at(i) != kMissing)
-                    sc = std::max(sc, std::fabs(v.at(i)));
-            return sc;
-        }()
-                                      : 0.0;
-        INT4 count8 = 0, count15 = 0;
-        if (fn == 3) { // the common case, kept simple enough to vectorise
-            const double* x = v.data;
-            if (v.step == 1) {
-                for (INT4 i = 0; i < n; ++i) {
-                    const double a = x[i];
-                    count8 += a < 0;
-                    out[i] = a == kMissing ? kMissing : a < 0 ? kMissing : std::sqrt(a);
-                }
-            } else {
-                out[0] = x[0] == kMissing ? kMissing : x[0] < 0 ? kMissing : std::sqrt(x[0]);
-                count8 = x[0] < 0;
+    }
+}
+
+// A function of each element into `out`, with the counts of the values out of its domain (8)
+// and of those it cannot give (15) recorded.
+void elementValues(LetEvaluator::State& s, INT4 fn, const LetValues& v, double* out) {
+    const INT4 n = v.length;
+    const double scale = fn == 21 ? [&] {
+        double sc = 0.0;
+        for (INT4 i = 0; i < n; ++i)
+            if (v.at(i) != kMissing)
+                sc = std::max(sc, std::fabs(v.at(i)));
+        return sc;
+    }()
+                                  : 0.0;
+    INT4 count8 = 0, count15 = 0;
+    if (fn == 3) { // the common case, kept simple enough to vectorise
+        const double* x = v.data;
+        if (v.step == 1) {
+            for (INT4 i = 0; i < n; ++i) {
+                const double a = x[i];
+                count8 += a < 0;
+                out[i] = a == kMissing ? kMissing : a < 0 ? kMissing : std::sqrt(a);
             }
-        } else if (v.step == 1 && (fn == 1 || fn == 5 || fn == 7)) {
-            // ABSO, LOGE and EXPO of a column: their rules written out in one loop each, the
-            // values those of elementValue
-            const double* x = v.data;
-            if (fn == 1) {
-                for (INT4 i = 0; i < n; ++i)
-                    out[i] = x[i] == kMissing ? kMissing : std::fabs(x[i]);
-            } else if (fn == 5) {
-                for (INT4 i = 0; i < n; ++i) {
-                    const double a = x[i];
-                    const bool zero = a == 0, negative = a < 0;
-                    count15 += zero;
-                    count8 += negative;
-                    out[i] = a == kMissing || zero || negative ? kMissing : std::log(a);
-                }
-            } else {
-                for (INT4 i = 0; i < n; ++i) {
-                    const double a = x[i];
-                    const bool missing = a == kMissing, large = !missing && a >= 86.0;
-                    count15 += large;
-                    out[i] = missing || large ? kMissing : std::exp(a);
-                }
+        } else {
+            out[0] = x[0] == kMissing ? kMissing : x[0] < 0 ? kMissing : std::sqrt(x[0]);
+            count8 = x[0] < 0;
+        }
+    } else if (v.step == 1 && (fn == 1 || fn == 5 || fn == 7)) {
+        // ABSO, LOGE and EXPO of a column: their rules written out in one loop each, the
+        // values those of elementValue
+        const double* x = v.data;
+        if (fn == 1) {
+            for (INT4 i = 0; i < n; ++i)
+                out[i] = x[i] == kMissing ? kMissing : std::fabs(x[i]);
+        } else if (fn == 5) {
+            for (INT4 i = 0; i < n; ++i) {
+                const double a = x[i];
+                const bool zero = a == 0, negative = a < 0;
+                count15 += zero;
+                count8 += negative;
+                out[i] = a == kMissing || zero || negative ? kMissing : std::log(a);
             }
         } else {
             for (INT4 i = 0; i < n; ++i) {
-                const double x = v.at(i);
-                if (x == kMissing) {
-                    out[i] = kMissing;
-                    continue;
-                }
-                INT4 code = 0;
-                out[i] = elementValue(fn, x, scale, code);
-                count8 += code == 8;
-                count15 += code == 15;
+                const double a = x[i];
+                const bool missing = a == kMissing, large = !missing && a >= 86.0;
+                count15 += large;
+                out[i] = missing || large ? kMissing : std::exp(a);
             }
         }
-        s.record(8, 2, count8);
-        s.record(15, 2, count15);
+    } else {
+        for (INT4 i = 0; i < n; ++i) {
+            const double x = v.at(i);
+            if (x == kMissing) {
+                out[i] = kMissing;
+                continue;
+            }
+            INT4 code = 0;
+            out[i] = elementValue(fn, x, scale, code);
+            count8 += code == 8;
+            count15 += code == 15;
+        }
     }
+    s.record(8, 2, count8);
+    s.record(15, 2, count15);
+}
+
+} // namespace
+
+double mLetElementValue(INT4 fn, double x, INT4& code) {
+    // The scale matters to NOT alone, which is no function of one element.
+    return elementValue(fn, x, 0.0, code);
+}
+
+void mApplyLetFunction(LetEvaluator::State& s, INT4 fn, const LetToken& token) {
+    LetValues v;
+    if (!s.pop(v))
+        return;
+    const LetOperand where = at(token);
+    if (pushConstantFunction(s, fn, where))
+        return;
+    const INT4 n = v.length;
+    if (n == 0) {
+        s.recordAt(9, 4, v.column, v.line);
+        return;
     }
+    if (fn == 23) { // text to number
+        pushTextsAsNumbers(s, v, where);
+        return;
+    }
+    if (fn == 28 || fn == 29 || fn == 30) { // date and time
+        pushDateTimeValues(s, fn, v, where);
+        return;
+    }
+    if (v.isText()) {
+        s.record(37, 2, n);
+        const INT4 slot = s.newTemporary(n, 0);
+        if (slot < 0)
+            return;
+        std::fill_n(s.temps[slot].numbers.data.get(), n, kMissing);
+        s.pushNumeric(slot, where);
+        return;
+    }
+    if (fn == 24) { // number to text
+        INT4 width = 1;
+        std::vector<std::string> texts = numbersToText(v, n, width);
+        s.pushText(std::move(texts), width, where);
+        return;
+    }
+
+    // Functions over the whole argument compute into a fresh slot; per-element ones in place.
+    const bool wholeArgument = fn == 9 || fn == 10 || fn == 17 || fn == 18 || fn == 19 || fn == 20;
+    const INT4 slot = s.newTemporary(n, 0, wholeArgument ? -1 : v.slot);
+    if (slot < 0)
+        return;
+    double* out = s.temps[slot].numbers.data.get();
+    if (wholeArgument)
+        wholeArgumentValues(fn, v, out);
+    else
+        elementValues(s, fn, v, out);
     s.pushNumeric(slot, where);
 }
 

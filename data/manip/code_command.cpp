@@ -2,6 +2,7 @@
 
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_scanner.h"
 #include "command/token_scanner.h"
 #include "data/manip/column_values.h"
@@ -112,7 +113,7 @@ public:
                     t.kind = Tok::Dash;
                     return true;
                 default:
-                    mManipErrorLine("Extra text is not allowed.");
+                    mManipErrorLine(mStringText(MSG_EXTRA_TEXT_IS_NOT_ALLOWED));
                     return false;
                 }
             }
@@ -175,7 +176,7 @@ private:
             mQueueMessage(MSG_CONSTANT_OR_COLUMN_EXPECTED, ERROR_MSG);
             return false;
         default:
-            mManipErrorLine("Extra text is not allowed.");
+            mManipErrorLine(mStringText(MSG_EXTRA_TEXT_IS_NOT_ALLOWED));
             return false;
         }
     }

@@ -1,5 +1,6 @@
 #include "data/manip/concatenate_command.h"
 
+#include "base/resource_text.h"
 #include "data/manip/column_values.h"
 #include "data/manip/manip_report.h"
 #include "messages/message_ids.h"
@@ -35,11 +36,11 @@ void mConcatenateCommand(INT4& result) {
         }
         const INT4 column = mGetArgId(n);
         if (column == output) {
-            mManipErrorLine("Last column must be different");
+            mManipErrorLine(mStringText(MSG_LAST_COLUMN_MUST_BE_DIFFERENT));
             return;
         }
         if (mIsRCVarAlpha(COLUMN_VARIABLE, column) == 0) {
-            mManipErrorLine("Expecting text data");
+            mManipErrorLine(mStringText(MSG_EXPECTING_TEXT_DATA));
             return;
         }
         const INT4 length = mGetRCRowCtByRef(COLUMN_VARIABLE, column);

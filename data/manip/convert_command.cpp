@@ -1,6 +1,7 @@
 #include "data/manip/convert_command.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "data/manip/column_values.h"
 #include "data/manip/manip_report.h"
 #include "messages/message_ids.h"
@@ -113,7 +114,7 @@ void mConvertCommand(INT4& result) {
     const ColumnValues to = mReadColumnValues(toColumn);
     const ColumnValues data = mReadColumnValues(dataColumn);
     if (from.isText() != data.isText() && from.rows() > 0 && data.rows() > 0) {
-        mManipErrorLine("Mismatched data and conversion table");
+        mManipErrorLine(mStringText(MSG_MISMATCHED_DATA_AND_CONVERSION_TABLE));
         return;
     }
     if (from.rows() != to.rows()) {

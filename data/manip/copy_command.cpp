@@ -1,6 +1,7 @@
 #include "data/manip/copy_command.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
 #include "command/data_window_calls.h"
@@ -166,7 +167,7 @@ void checkValuesToColumn(CopyState& s) {
     for (std::size_t i = 0; i + 1 < s.args.size(); ++i) {
         CopyArgument& a = s.args[i];
         if (a.text != text || !isValueKind(a.kind)) {
-            mPutErrorLine("Mixing text and numerical constants");
+            mPutErrorLine(mStringText(MSG_MIXING_TEXT_AND_NUMERICAL_CONSTANTS));
             s.skip = true;
             return;
         }
@@ -193,7 +194,7 @@ void failSubcommands(CopyState& s, bool withMessage) {
 
 void readSubcommands(CopyState& s) {
     if (s.form == FORM_CONSTANTS || s.form == FORM_VALUES_TO_COLUMN) {
-        mPutErrorLine("Subcommands not allowed for this form of command");
+        mPutErrorLine(mStringText(MSG_SUBCOMMANDS_NOT_ALLOWED_FOR_THIS_FORM_OF));
         mDropSubcommandLines();
         failSubcommands(s, true);
         return;
@@ -222,16 +223,16 @@ void readSubcommands(CopyState& s) {
                 }
                 switch (status) {
                 case SELECTION_ERROR:
-                    mPutErrorLine("Error in subcommand.");
+                    mPutErrorLine(mStringText(MSG_ERROR_IN_SUBCOMMAND));
                     break;
                 case SELECTION_UNEQUAL:
-                    mPutErrorLine("Columns of unequal length.");
+                    mPutErrorLine(mStringText(MSG_COLUMNS_OF_UNEQUAL_LENGTH));
                     break;
                 case SELECTION_EMPTY_COLUMN:
-                    mPutErrorLine("Empty column specified in subcommand.");
+                    mPutErrorLine(mStringText(MSG_EMPTY_COLUMN_SPECIFIED_IN_SUBCOMMAND));
                     break;
                 case SELECTION_NO_VALUES:
-                    mPutErrorLine("Incorrect number of arguments.");
+                    mPutErrorLine(mStringText(MSG_INCORRECT_NUMBER_OF_ARGUMENTS));
                     break;
                 default:
                     break;
@@ -475,7 +476,7 @@ void mCopyExecute(INT4&) {
     if (s.form == FORM_TO_CONSTANTS) {
         const bool unequal = s.selection ? kept > 0 && kept != n - 1 : s.longest != n - 1;
         if (unequal) {
-            mPutErrorLine("Rows to copy not equal to output arguments");
+            mPutErrorLine(mStringText(MSG_ROWS_TO_COPY_NOT_EQUAL_TO_OUTPUT));
             if (!fromTerminal())
                 mManipFailed();
             return;

@@ -14,6 +14,7 @@
 #include "services/run_state.h"
 #include "services/variable_kind.h"
 #include "session/session_output.h"
+#include "worksheet/variable.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
 
@@ -171,6 +172,27 @@ void byDialog(host::WindowId owner) {
             host::listSetSelection(d, id == IDC_MERGE_BY_A ? IDC_MERGE_BY_B : IDC_MERGE_BY_A,
                                    host::listSelection(d, id));
         } else if (id == host::IDOK) {
+            // Each pair must be of one data type and one value order, as MERGE will ask.
+            const CmWorksheet* sheetA = worksheetTitled(a.title);
+            const CmWorksheet* sheetB = worksheetTitled(b.title);
+            for (std::size_t i = 0;
+                 sheetA != nullptr && sheetB != nullptr && i < a.by.size() && i < b.by.size(); ++i) {
+                const CmVariable* va =
+                    sheetA->mFindVariable(static_cast<INT4>(a.by[i].column), COLUMN_VARIABLE);
+                const CmVariable* vb =
+                    sheetB->mFindVariable(static_cast<INT4>(b.by[i].column), COLUMN_VARIABLE);
+                if (va == nullptr || vb == nullptr)
+                    continue;
+                if ((va->cmVarData.mGeteDataType() == TEXT_DATA) !=
+                    (vb->cmVarData.mGeteDataType() == TEXT_DATA)) {
+                    report(MSG_MERGE_BY_TYPE);
+                    return;
+                }
+                if (va->cmVarData.mGetValueOrder() != vb->cmVarData.mGetValueOrder()) {
+                    report(MSG_MERGE_BY_ORDER);
+                    return;
+                }
+            }
             for (const CmMergeSide* side : {&a, &b}) {
                 const CmWorksheet* sheet = worksheetTitled(side->title);
                 if (sheet == nullptr || side->by.empty())

@@ -2,6 +2,7 @@
 // below move up) by copying each column onto itself with those rows omitted.
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/token_scanner.h"
 #include "data/manip/copy_command.h"
 #include "data/manip/manip_report.h"
@@ -53,7 +54,7 @@ bool scanItems(std::vector<Item>& items) {
                 continue;
             }
             mPutErrorLine(c == ':' ? "Incorrect use of colon." : "Extra text is not allowed.");
-            mPutErrorLine("Syntax error.");
+            mPutErrorLine(mStringText(MSG_SYNTAX_ERROR));
             return false;
         }
         const FreeReadState& r = g_FreeReadState;
@@ -65,7 +66,7 @@ bool scanItems(std::vector<Item>& items) {
         item.value = type == TOKEN_MISSING ? kMissingValue : r.tokenValue;
         if (item.kind == kTextTokenKind || item.kind < ARG_NUMBER || item.kind > ARG_MATRIX ||
             (colon && item.kind > ARG_CONSTANT)) {
-            mPutErrorLine("Syntax error.");
+            mPutErrorLine(mStringText(MSG_SYNTAX_ERROR));
             return false;
         }
         item.rangeEnd = colon;
@@ -73,8 +74,8 @@ bool scanItems(std::vector<Item>& items) {
         items.push_back(item);
     }
     if (colon) {
-        mPutErrorLine("Incorrect use of colon.");
-        mPutErrorLine("Syntax error.");
+        mPutErrorLine(mStringText(MSG_INCORRECT_USE_OF_COLON));
+        mPutErrorLine(mStringText(MSG_SYNTAX_ERROR));
         return false;
     }
     return true;
@@ -132,12 +133,12 @@ void mDeleteRows(INT4&) {
         }
         row = std::trunc(row);
         if (item.kind == ARG_CONSTANT && row > static_cast<double>(g_CellStore.reservedCells())) {
-            mPutErrorLine("Specified row exceeds column length");
+            mPutErrorLine(mStringText(MSG_SPECIFIED_ROW_EXCEEDS_COLUMN_LENGTH));
             noRowsDeleted();
             return;
         }
         if (row <= lastRow) {
-            mPutErrorLine("Specified rows are not in increasing order");
+            mPutErrorLine(mStringText(MSG_SPECIFIED_ROWS_ARE_NOT_IN_INCREASING));
             noRowsDeleted();
             return;
         }
@@ -148,7 +149,7 @@ void mDeleteRows(INT4&) {
             omit.ranges.emplace_back(row, row);
     }
     if (rowItems == items.size()) {
-        mPutErrorLine("No columns specified");
+        mPutErrorLine(mStringText(MSG_NO_COLUMNS_SPECIFIED));
         noRowsDeleted();
         return;
     }

@@ -1,6 +1,7 @@
 // The USE and OMIT lists of COPY and the row flags they give.
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/token_scanner.h"
 #include "data/manip/column_values.h"
 #include "data/manip/copy_command.h"
@@ -86,14 +87,14 @@ INT4 mReadRowSelection(bool use, bool& last) {
             continue;
         if (cls == TOKEN_CHARACTER && c == ':') {
             if (!afterValue || rangeOpen || list.text)
-                return errorLine("Incorrect use of colon.");
+                return errorLine(mStringText(MSG_INCORRECT_USE_OF_COLON));
             rangeOpen = true;
             afterValue = false;
             continue;
         }
         if (cls == TOKEN_CHARACTER && c == '=') {
             if (list.column == 0 || equals || !list.ranges.empty() || !list.texts.empty())
-                return errorLine("Incorrect use of =.");
+                return errorLine(mStringText(MSG_INCORRECT_USE_OF));
             equals = true;
             continue;
         }
@@ -103,7 +104,7 @@ INT4 mReadRowSelection(bool use, bool& last) {
             v.missing = true;
             v.number = kMissingValue;
         } else if (cls == TOKEN_CHARACTER) {
-            return errorLine("Extra text is not allowed.");
+            return errorLine(mStringText(MSG_EXTRA_TEXT_IS_NOT_ALLOWED));
         } else if (type == TOKEN_MISSING) {
             v.missing = true;
             v.number = kMissingValue;
@@ -140,7 +141,7 @@ INT4 mReadRowSelection(bool use, bool& last) {
         } else if (r.tokenKind == ARG_COLUMN || r.tokenKind == ARG_MATRIX) {
             return reported(MSG_CONSTANT_EXPECTED);
         } else {
-            return errorLine("Extra text is not allowed.");
+            return errorLine(mStringText(MSG_EXTRA_TEXT_IS_NOT_ALLOWED));
         }
         first = false;
         if (list.column > 0 && !equals)
@@ -161,7 +162,7 @@ INT4 mReadRowSelection(bool use, bool& last) {
             if (!dateTime)
                 return reported(MSG_MIXED_CONSTANTS);
             if (mParseTimeValueF(v.textValue.data(), static_cast<LONG32>(v.textValue.size()), when) == 0)
-                return errorLine("Invalid date/time value.");
+                return errorLine(mStringText(MSG_INVALID_DATE_TIME_VALUE));
             v.text = false;
             v.number = when;
         }
@@ -173,7 +174,7 @@ INT4 mReadRowSelection(bool use, bool& last) {
         if (rangeOpen) {
             ValueRange& range = list.ranges.back();
             if (v.missing || range.first == kMissingValue)
-                return errorLine("Incorrect use of colon.");
+                return errorLine(mStringText(MSG_INCORRECT_USE_OF_COLON));
             range = {std::min(range.first, v.number), std::max(range.first, v.number)};
             rangeOpen = false;
             afterValue = false;
@@ -183,7 +184,7 @@ INT4 mReadRowSelection(bool use, bool& last) {
         afterValue = !v.missing;
     }
     if (rangeOpen)
-        return errorLine("Incorrect use of colon.");
+        return errorLine(mStringText(MSG_INCORRECT_USE_OF_COLON));
     if (list.column > 0 && !equals)
         return SELECTION_ERROR;
     if (list.ranges.empty() && list.texts.empty())

@@ -3,6 +3,7 @@
 
 #include "base/assert.h"
 #include "base/cmstring.h"
+#include "base/plain_text.h"
 #include "command/command_help.h"
 #include "command/dialog/dialog_commands.h"
 #include "host/win/accel.h"
@@ -35,8 +36,10 @@ void box(int id) {
     mMessageBox(id, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
 }
 
+// A refusal at the menu or in an open dialog is shown in a box: the session would show it only
+// under the next command's echo, and the user would see the menu or the OK do nothing.
 void subsetReport(UINT4 id) {
-    mWriteMessageArgs(g_MessageCollector, id, 0, kSubsetErrorSeverity, {});
+    mWriteMessageArgs(g_MessageCollector, id, MSG_TO_BOX, kSubsetErrorSeverity, {});
 }
 
 std::string text(host::WindowId dialog, UINT4 id) {
@@ -320,8 +323,10 @@ private:
         CmSubsetSettings& s = mSubsetSettings();
         s.mode = choice.mode;
         s.include = choice.include;
-        s.condition = choice.mode == SUBSET_ROWS_MATCHING ? choice.condition : s.condition;
-        s.rows = choice.mode == SUBSET_ROWS_NUMBERED ? choice.rows : s.rows;
+        // Both texts are remembered whichever way of choosing rows was taken, so that the next
+        // opening shows what the user typed.
+        s.condition = mTrimmed(choice.condition);
+        s.rows = choice.rows;
         host::endDialog(dialog_, host::IDOK);
     }
 

@@ -1,5 +1,6 @@
 #include "data/matrix/matrix_commands.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "messages/message_ids.h"
 #include "numeric/eigen_solver.h"
@@ -463,7 +464,7 @@ void eigen(CellStore& store) {
         return;
     }
     if (!isSymmetric(a)) {
-        mPutErrorLine(" Matrix not symmetric");
+        mPutErrorLine(mStringText(MSG_MATRIX_NOT_SYMMETRIC));
         return refuse(MSG_COMPUTATION_IMPOSSIBLE);
     }
     std::vector<double> d(n), e(n);
@@ -471,8 +472,8 @@ void eigen(CellStore& store) {
     mTridiagonalize(n, n, a.v.data(), d.data(), e.data(), a.v.data());
     mTridiagonalQL(n, n, d.data(), e.data(), a.v.data(), error);
     if (error != 0) {
-        mPutErrorLine(" Ill-conditioned matrix.");
-        mPutErrorLine(" Routine cannot converge.");
+        mPutErrorLine(mStringText(MSG_ILL_CONDITIONED_MATRIX));
+        mPutErrorLine(mStringText(MSG_ROUTINE_CANNOT_CONVERGE));
         return refuse(MSG_COMPUTATION_IMPOSSIBLE);
     }
     const std::vector<INT4> order = orderByMagnitude(d);

@@ -1,8 +1,10 @@
 // The FORMAT subcommand of the to-date/time command, apart from the other type-change code
 // because the FORMAT item kinds and the display-format kinds share names.
+#include "base/resource_text.h"
 #include "command/statement_reader.h"
 #include "data/format/format_statement.h"
 #include "data/typechange/type_change.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
@@ -43,7 +45,7 @@ bool mReadTimeFormatSubcommand(bool interactiveTerminal, bool& last) {
         return false;
     last = result.terminator != 0;
     if (result.dataItems != 1) {
-        mPutErrorLine("Number of columns does not match format.");
+        mPutErrorLine(mStringText(MSG_NUMBER_OF_COLUMNS_DOES_NOT_MATCH_FORMAT));
         return false;
     }
     if (result.recordWidth > kTimeFormatSubcommandMaxRecordWidth) {

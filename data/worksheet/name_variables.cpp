@@ -1,5 +1,6 @@
 #include "data/worksheet/name_variables.h"
 
+#include "base/resource_text.h"
 #include "command/argument_scanner.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_tokenizer.h"
@@ -272,7 +273,7 @@ INT4 mExecNameVariables(CellStore&) {
             INT4 holderKind = 0, holderNumber = 0;
             mFindVarByName(name.c_str(), static_cast<INT4>(name.size()), holderKind, holderNumber);
             if (holderKind != 0 && (holderKind != variable.kind || holderNumber != variable.number)) {
-                mPutErrorLine("Duplicate name not permitted.");
+                mPutErrorLine(mStringText(MSG_DUPLICATE_NAME_NOT_PERMITTED));
                 // an empty line between the error and the note, as between the others
                 mLineEnd();
                 failed = true;

@@ -1,5 +1,6 @@
 #include "data/worksheet/session_commands.h"
 
+#include "base/resource_text.h"
 #include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
 #include "services/command_args.h"
@@ -31,7 +32,7 @@ INT4 mExecEraseVariables(CellStore&) {
     }
     for (INT4 i = 1; i <= n; ++i)
         if (!isVariableKind(mGetArgKind(i))) {
-            mPutErrorLine("Illegal argument - unstored constant. Use delete to erase rows.");
+            mPutErrorLine(mStringText(MSG_ILLEGAL_ARGUMENT_UNSTORED_CONSTANT_USE));
             mQueueMessage(0, ERROR_MSG);
             return 0;
         }
@@ -80,7 +81,7 @@ INT4 mExecReservedCommand() {
 }
 
 INT4 mExecNotImplemented() {
-    mPutErrorLine("Not yet implemented!");
+    mPutErrorLine(mStringText(MSG_NOT_YET_IMPLEMENTED));
     const INT4 n = mGetArgCount();
     if (n != 2)
         mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);

@@ -4,6 +4,7 @@
 
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/command_files.h"
@@ -109,7 +110,7 @@ bool takeWriteSubcommand(INT4 keyword, INT4& last) {
             if (!refused("Number of columns does not agree with format."))
                 return false;
         } else if (W.format.recordWidth > kWriteMaxRecordWidth) {
-            mDataErrorLine("Output line exceeds maximum length of 512.");
+            mDataErrorLine(mStringText(MSG_OUTPUT_LINE_EXCEEDS_MAXIMUM_LENGTH_OF));
             return false;
         }
         break;
@@ -191,7 +192,7 @@ bool readCommand() {
         return false;
     }
     if (!W.names && !W.tab) {
-        mDataErrorLine("NONAMES cannot be used without TAB.");
+        mDataErrorLine(mStringText(MSG_NONAMES_CANNOT_BE_USED_WITHOUT_TAB));
         if (!mDataInputInteractive())
             mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return false;
@@ -255,7 +256,7 @@ bool mLayOutWriteItems() {
             mGetVariableFormat(column, format, g_CellStore);
             const INT4 u = writeIsText(column) ? std::min(format.width, kWriteMaxTextWidth) : format.width;
             if (c + u - 1 > kWriteMaxRecordWidth) {
-                mDataErrorLine("Not enough room to write out data.");
+                mDataErrorLine(mStringText(MSG_NOT_ENOUGH_ROOM_TO_WRITE_OUT_DATA));
                 mDataForcedLine("Try writing out fewer columns at one time.");
                 return false;
             }
@@ -446,7 +447,7 @@ void mWriteRows() {
     mSetOutputDecimal(savedDecimal);
     mSetOutputListSeparator(savedSeparator);
     if (!ok)
-        mDataErrorLine("Invalid file name or out of disk space.");
+        mDataErrorLine(mStringText(MSG_INVALID_FILE_NAME_OR_OUT_OF_DISK_SPACE));
     if (unit != g_OutputState.iTerminalUnit)
         mOpenCommandFile(CMDFILE_DATA, CMDFILE_CLOSE_OUTPUT, unit);
 }

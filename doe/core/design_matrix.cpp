@@ -1,6 +1,7 @@
 #include "doe/core/design_matrix.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
 #include "command/token_scanner.h"
@@ -206,7 +207,7 @@ bool mStoreDesignTextColumn(INT4 column, const std::vector<std::string>& values,
 bool mStoreDesignMatrix(const DesignMatrix& m, const std::vector<INT4>& columns,
                         const std::vector<DesignLevel>& levels, bool hasBlockColumn, INT4 store) {
     if (static_cast<INT4>(columns.size()) < store) {
-        mPutErrorLine("Not enough columns to save the matrix");
+        mPutErrorLine(mStringText(MSG_NOT_ENOUGH_COLUMNS_TO_SAVE_THE_MATRIX));
         return false;
     }
     const INT4 n = m.rows();
@@ -285,12 +286,12 @@ bool mReadDesignLevels(std::vector<DesignLevel>& out) {
     if (!mReadDesignLevelValues(out))
         return false;
     if (out.size() % 2 != 0) {
-        mPutErrorLine("Wrong number of LEVELS");
+        mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_LEVELS));
         return false;
     }
     for (std::size_t i = 0; i + 1 < out.size(); i += 2)
         if (out[i].text != out[i + 1].text) {
-            mPutErrorLine("Both levels must be same type");
+            mPutErrorLine(mStringText(MSG_BOTH_LEVELS_MUST_BE_SAME_TYPE));
             return false;
         }
     return true;

@@ -15,6 +15,8 @@ struct LastDesign {
     CmDOEBlock block;
     bool valid = false;
 };
+// The workbook number when the designs were remembered: another number forgets them all.
+INT4 g_lastDesignsWorkbook = -1;
 std::array<LastDesign, 3> g_lastDesigns;
 
 bool familyIndex(INT4 family) {
@@ -71,11 +73,14 @@ void mRememberLastDesign(INT4 family, const CmDOEBlock& design) {
     last.block = design;
     last.block.resize(static_cast<std::size_t>(CmDOEObj::kDesignBlockSize), 0);
     last.valid = true;
+    g_lastDesignsWorkbook = mGetWorkBook().mGetNumber();
 }
 
 const CmDOEBlock* mLastDesign(INT4 family) {
     if (!familyIndex(family))
         return nullptr;
+    if (g_lastDesignsWorkbook != mGetWorkBook().mGetNumber())
+        mForgetLastDesigns();
     const LastDesign& last = g_lastDesigns[static_cast<std::size_t>(family)];
     return last.valid ? &last.block : nullptr;
 }

@@ -36,7 +36,8 @@ void mClearPlotTempFlags();
 
 // The last design of each family (0 factorial, 1 response surface, 2 mixture).
 void mRememberLastDesign(INT4 family, const CmDOEBlock& design);
-// The remembered design, null when none is valid.
+// The remembered design, null when none is valid: the designs remembered before the workbook
+// number last changed (a project closed, CmWorkBook::mGetNumber) are forgotten.
 const CmDOEBlock* mLastDesign(INT4 family);
-// Called when the current worksheet changes identity: every remembered design becomes invalid.
+// Every remembered design becomes invalid.
 void mForgetLastDesigns();

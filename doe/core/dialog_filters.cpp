@@ -75,6 +75,50 @@ INT4 mCheckConstantForDialog(const DialogVariableFacts& facts, INT4 flags) {
     return 0;
 }
 
+INT4 mVarListDashFault(const std::string& text, std::string& item) {
+    // The items and dashes in order, each item as typed (a quoted one without its quotes).
+    std::vector<std::string> parts;
+    std::vector<bool> dash;
+    std::size_t at = 0;
+    const std::size_t n = text.size();
+    while (at < n) {
+        if (text[at] == ' ') {
+            ++at;
+        } else if (text[at] == '-') {
+            parts.emplace_back("-");
+            dash.push_back(true);
+            ++at;
+        } else {
+            std::size_t end = 0;
+            if (text[at] == '\'') {
+                const std::size_t close = std::min(text.find('\'', at + 1), n);
+                parts.push_back(text.substr(at + 1, close - at - 1));
+                end = std::min(close + 1, n);
+            } else {
+                end = std::min({text.find(' ', at), text.find('-', at), n});
+                parts.push_back(text.substr(at, end - at));
+            }
+            dash.push_back(false);
+            at = end;
+        }
+    }
+    for (std::size_t k = 0; k < parts.size(); ++k) {
+        if (!dash[k])
+            continue;
+        const bool itemBefore = k > 0 && !dash[k - 1], itemAfter = k + 1 < parts.size() && !dash[k + 1];
+        if (!itemBefore || !itemAfter) {
+            item = itemBefore ? parts[k - 1] + "-" : itemAfter ? "-" + parts[k + 1] : std::string("-");
+            return DASH_WITHOUT_ITEM;
+        }
+        if (k >= 2 && dash[k - 2]) {
+            item = parts[k - 1];
+            return DASH_AFTER_RANGE;
+        }
+    }
+    item.clear();
+    return DASH_WELL_PLACED;
+}
+
 std::vector<INT4> mParseVarList(const std::string& text,
                                 const std::function<INT4(const std::string&)>& numberOfName) {
     std::vector<std::string> shown;
@@ -125,6 +169,9 @@ std::vector<INT4> mParseVarList(const std::string& text,
                 out.push_back(v);
                 shown.push_back(byNumber(v));
             }
+            // The range's last item is the first end of a range that follows it, from its place.
+            if (a <= b)
+                rangeStart = out.size() - 1;
             rangePending = false;
         } else {
             rangeStart = out.size();

@@ -75,9 +75,16 @@ INT4 mCheckConstantForDialog(const DialogVariableFacts& facts, INT4 flags);
 
 // The variable numbers of a typed list: names (quoted names may hold blanks and dashes) looked up
 // with `numberOfName` (0 when it names none, then the number after the first character is taken:
-// C12 gives 12); a dash between two items gives every number between them in ascending order.
+// C12 gives 12); a dash between two items gives every number between them in ascending order, and a
+// range's last item may begin the next range (C1-C3-C5 gives 1 to 5).
 std::vector<INT4> mParseVarList(const std::string& text,
                                 const std::function<INT4(const std::string&)>& numberOfName);
+// A misplaced dash of a typed variable list: a dash right after a completed range (C1-C3-C5), or a
+// dash with no item before or after it (C1-, - C3, C1--C3).
+enum VarListDashFault : INT4 { DASH_WELL_PLACED = 0, DASH_AFTER_RANGE = 1, DASH_WITHOUT_ITEM = 2 };
+// The first misplaced dash of `text` (items read as mParseVarList reads them) and the item a
+// message names it by: the range's last item, or the dash joined to the item beside it.
+INT4 mVarListDashFault(const std::string& text, std::string& item);
 // The same list with, for each number, the text a message names that variable by: the item as
 // typed (a name stays a name; an item longer than 15 characters is cut to its first 12 and
 // "..."), or "C%d" for each column of a dash range.

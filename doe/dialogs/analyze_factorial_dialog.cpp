@@ -331,6 +331,8 @@ bool CmAnalyzeDesignDlg::mReadVariables(std::vector<INT4>& columns, INT4 limit, 
         return false;
     };
     std::string unknown;
+    if (const INT4 dash = mVarListDashFault(typed, unknown))
+        return fail(mVarListDashMessage(dash), {unknown});
     std::vector<std::string> shownAs; // each column as the message names it (as typed)
     columns = mParseResponseList(m_facts, typed, shownAs, unknown);
     if (!unknown.empty())

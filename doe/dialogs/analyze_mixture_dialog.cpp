@@ -4,6 +4,7 @@
 #include "base/resource_text.h"
 #include "doe/core/design_command_text.h"
 #include "doe/core/dialog_filters.h"
+#include "doe/dialogs/dialog_columns.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -324,6 +325,8 @@ bool CmAnalyzeMixDsgnDlg::mReadResponses(std::vector<INT4>& columns, bool needOn
         return false;
     };
     std::string unknown;
+    if (const INT4 dash = mVarListDashFault(text, unknown))
+        return fail(mVarListDashMessage(dash), {unknown});
     std::vector<std::string> shownAs; // each column as the message names it (as typed)
     columns = mParseResponseList(m_facts, text, shownAs, unknown);
     if (!unknown.empty())

@@ -17,6 +17,7 @@
 #include "doe/core/record_fields.h"
 #include "doe/dialogs/analyze_factorial_dialog.h"
 #include "doe/dialogs/custom_mixture_checks.h"
+#include "doe/dialogs/dialog_columns.h"
 #include "doe/dialogs/mixture_design_dialog.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -176,6 +177,8 @@ bool parseColumns(const std::string& text, INT4 kinds, INT4 rows, INT4 most,
                   const std::string& prefix = std::string()) {
     out.clear();
     std::string unknown;
+    if (const INT4 dash = mVarListDashFault(text, unknown))
+        return failText(prefix + message(mVarListDashMessage(dash), {unknown}));
     const std::vector<INT4> columns = mParseVarList(text, [&unknown](const std::string& name) {
         const INT4 n = numberOfName(name);
         if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))

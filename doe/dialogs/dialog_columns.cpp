@@ -145,6 +145,17 @@ AnalysisTextContext CmDialogColumns::analysisTextContext() const {
     return context;
 }
 
+UINT4 mVarListDashMessage(INT4 fault) {
+    switch (fault) {
+    case DASH_AFTER_RANGE:
+        return MSG_DLG_USED_IN_CONSTRUCT;
+    case DASH_WITHOUT_ITEM:
+        return MSG_DLG_NOT_THROUGH_CONSTRUCT;
+    default:
+        return 0;
+    }
+}
+
 UINT4 mResponseRefusalMessage(INT4 reason) {
     switch (reason) {
     case REFUSE_DESIGN_COLUMN:

@@ -28,6 +28,11 @@ struct ResponseColumnFacts {
 // `reason`; its arguments are the column as typed and the design's run count.
 UINT4 mResponseRefusalMessage(INT4 reason);
 
+// The message that refuses a misplaced dash of a typed list of columns (a VarListDashFault of
+// dialog_filters, found with mVarListDashFault); its argument is the item the fault names. 0 when
+// the dashes are well placed.
+UINT4 mVarListDashMessage(INT4 fault);
+
 struct CmDialogColumns {
     CmWorksheet& worksheet;
 

@@ -85,11 +85,13 @@ INT4 selectedNumber(host::WindowId d, uint32_t id, INT4 fallback) {
 }
 
 // A whole number of at least `low` typed in a field; false after the field's message.
+// An unsigned whole number of the field: of at least `low` when it is above 0, else without a
+// range (any whole number from 0 on).
 bool readWhole(host::WindowId d, uint32_t id, INT4 low, INT4& value) {
     CmDlgEdit field(d, id);
-    field.rangeKind = 1;
+    field.rangeKind = low > 0 ? 1 : 0;
     field.low = low;
-    if (!field.mGetInteger(value)) {
+    if (!field.mGetUnsigned(value)) {
         host::setFocus(host::childById(d, id));
         field.mSelectAllText();
         return false;
@@ -382,7 +384,7 @@ bool CmFactorialDesignsDlg::mOnInitDialog() {
         for (const uint32_t id : {kFPCenter, kFPReplicates})
             mCheckOnFocusLoss(id, [this, id] {
                 CmDlgEdit field(hwnd, id);
-                field.rangeKind = 1;
+                field.rangeKind = id == kFPCenter ? 0 : 1;
                 field.low = id == kFPCenter ? 0 : 1;
                 field.mValidateIntegerOnExit();
             });
@@ -569,7 +571,7 @@ bool CmPBDesignsDlg::mOnInitDialog() {
     for (const uint32_t id : {kFPCenter, kFPReplicates})
         mCheckOnFocusLoss(id, [this, id] {
             CmDlgEdit field(hwnd, id);
-            field.rangeKind = 1;
+            field.rangeKind = id == kFPCenter ? 0 : 1;
             field.low = id == kFPCenter ? 0 : 1;
             field.mValidateIntegerOnExit();
         });

@@ -7,6 +7,7 @@
 #include "doe/core/dialog_filters.h"
 #include "doe/core/fitted_models.h"
 #include "doe/core/record_fields.h"
+#include "doe/dialogs/dialog_columns.h"
 #include "host/bytes/little_endian.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -432,6 +433,8 @@ bool CmFactPlotSetupDlg::mReadResponses(std::vector<INT4>& columns, bool deferre
     };
     const std::string typed = CmDlgEdit(d, kFPResponses).mText();
     std::string unknown;
+    if (const INT4 dash = mVarListDashFault(typed, unknown))
+        return refuse(mVarListDashMessage(dash), {unknown});
     std::vector<std::string> shownAs; // each column as the message names it (as typed)
     columns = mParseResponseList(m_facts, typed, shownAs, unknown);
     if (!unknown.empty())

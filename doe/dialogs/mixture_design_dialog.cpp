@@ -765,8 +765,16 @@ void CmMixDesignComponentsDlg::mShowTotals(const std::vector<double>& totals) {
     }
 }
 
-bool CmMixDesignComponentsDlg::mReadTotals(bool checking, std::vector<double>& totals) {
+bool CmMixDesignComponentsDlg::mReadTotals(bool checking, std::vector<double>& totals, bool deferred) {
     const host::WindowId d = hwnd;
+    const auto fail = [d, deferred](uint32_t field, UINT4 id,
+                                    std::initializer_list<zul::FormatArg> args = {}) {
+        if (!deferred)
+            return failField(d, field, id, args);
+        mPostPendingMessage(d, mDialogMessageText(id, args));
+        host::editSetSelection(d, field, 0, -1);
+        return false;
+    };
     if (host::isChecked(d, kMixSingleTotal)) {
         CmDlgEdit field(d, kMixTotal);
         field.rangeKind = 4;
@@ -775,9 +783,9 @@ bool CmMixDesignComponentsDlg::mReadTotals(bool checking, std::vector<double>& t
         if (!checking && typed.empty())
             return false;
         if (typed == "*")
-            return failField(d, kMixTotal, MSG_MISSING_DATA);
+            return fail(kMixTotal, MSG_MISSING_DATA);
         double value = 0;
-        if (!field.mGetNumber(value))
+        if (!field.mGetNumber(value, deferred))
             return false;
         totals = {value};
         return true;
@@ -791,26 +799,26 @@ bool CmMixDesignComponentsDlg::mReadTotals(bool checking, std::vector<double>& t
     while (words >> item) {
         double value = 0;
         if (item == "*")
-            return failField(d, kMixTotals, MSG_MISSING_DATA);
+            return fail(kMixTotals, MSG_MISSING_DATA);
         if (!mixtureDesignIsNumber(item, value))
-            return failField(d, kMixTotals, MSG_DLG_NOT_A_NUMBER);
+            return fail(kMixTotals, MSG_DLG_NOT_A_NUMBER);
         if (!(value > 0))
-            return failField(d, kMixTotals, MSG_DLG_NUMBER_GT, {std::string("0")});
+            return fail(kMixTotals, MSG_DLG_NUMBER_GT, {std::string("0")});
         if (std::find(out.begin(), out.end(), value) != out.end())
-            return failField(d, kMixTotals, MSG_MIX_TOTAL_REPEATED);
+            return fail(kMixTotals, MSG_MIX_TOTAL_REPEATED);
         out.push_back(value);
         if (out.size() > 5)
-            return failField(d, kMixTotals, MSG_MIX_TOO_MANY_TOTALS, {INT4{5}});
+            return fail(kMixTotals, MSG_MIX_TOO_MANY_TOTALS, {INT4{5}});
     }
     if (out.empty() || (checking && out.size() < 2))
-        return failField(d, kMixTotals, MSG_MIX_TWO_TOTALS);
+        return fail(kMixTotals, MSG_MIX_TWO_TOTALS);
     totals = out;
     return true;
 }
 
-bool CmMixDesignComponentsDlg::mFollowFirstTotal(bool checking) {
+bool CmMixDesignComponentsDlg::mFollowFirstTotal(bool checking, bool deferred) {
     std::vector<double> totals;
-    if (!mReadTotals(checking, totals))
+    if (!mReadTotals(checking, totals, deferred))
         return false;
     const double old = m_totals.empty() ? 1.0 : m_totals.front();
     const double now = totals.front();
@@ -875,6 +883,9 @@ bool CmMixDesignComponentsDlg::mOnInitDialog() {
     if (mReadTotals(true, read))
         m_totals = read;
     enable(d, kMixConstraints, m_design.type == DESIGN_EXTREME_VERTICES);
+    // The bounds follow a first total changed in its field as soon as the field is left.
+    for (const uint32_t field : {kMixTotal, kMixTotals})
+        mCheckOnFocusLoss(field, [this] { mFollowFirstTotal(false, true); });
     focusCell(d, kMixComponentTable, 0, 1);
     return false;
 }

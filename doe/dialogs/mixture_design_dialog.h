@@ -134,8 +134,9 @@ protected:
     void mResetDefaults() override;
 
 private:
-    bool mReadTotals(bool checking, std::vector<double>& totals);
-    bool mFollowFirstTotal(bool checking);
+    // `deferred`: a field losing the focus leaves its message for after the focus change.
+    bool mReadTotals(bool checking, std::vector<double>& totals, bool deferred = false);
+    bool mFollowFirstTotal(bool checking, bool deferred = false);
     void mShowTotals(const std::vector<double>& totals);
     void mFillTable(bool defaults);
     std::vector<std::string> mColumnTexts(INT4 column) const;

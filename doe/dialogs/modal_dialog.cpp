@@ -482,23 +482,31 @@ bool CmDlgEdit::mValidateNumberOnExit() const {
     return false;
 }
 
-bool CmDlgEdit::mValidateIntegerOnExit() const {
-    // An unsigned whole number: anything else asks for a positive integer (or 0, without a range).
+bool CmDlgEdit::mGetUnsigned(INT4& value, bool deferred) const {
     const std::string text = mText();
     if (text.empty() && emptyAllowed)
         return true;
     char* end = nullptr;
     errno = 0;
-    const long x = std::strtol(text.c_str(), &end, 10);
-    std::string message;
-    if (text.empty() || text[0] == '-' || end == nullptr || *end != '\0' || errno == ERANGE ||
-        x > 2147483647L)
-        message = formatted(rangeKind != 0 ? MSG_DOE_POSITIVE_INTEGER : MSG_DOE_POSITIVE_INTEGER_OR_ZERO, {});
-    else
-        message = mRangeMessage(static_cast<double>(x), true);
-    if (message.empty())
+    const double x = std::strtod(text.c_str(), &end);
+    if (text.empty() || end == nullptr || *end != '\0' || errno == ERANGE || !std::isfinite(x) ||
+        x != std::floor(x) || x < 0 || x > 2147483647.0)
+        return report(
+            *this,
+            formatted(rangeKind != 0 ? MSG_DOE_POSITIVE_INTEGER : MSG_DOE_POSITIVE_INTEGER_OR_ZERO, {}),
+            deferred);
+    const std::string range = mRangeMessage(x, true);
+    if (!range.empty())
+        return report(*this, range, deferred);
+    value = static_cast<INT4>(x);
+    return true;
+}
+
+bool CmDlgEdit::mValidateIntegerOnExit() const {
+    // An unsigned whole number: anything else asks for a positive integer (or 0, without a range).
+    INT4 value = 0;
+    if (mGetUnsigned(value, true))
         return true;
-    mPostPendingMessage(dialog, message);
     mSelectAllText();
     return false;
 }

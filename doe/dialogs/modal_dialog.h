@@ -179,6 +179,9 @@ struct CmDlgEdit {
     // allowed.
     bool mGetNumber(double& value, bool deferred = false) const;
     bool mGetInteger(INT4& value, bool deferred = false) const;
+    // An unsigned whole number: a number equal to its floor and not below 0, else "Please enter a
+    // positive integer." (or "... or 0." for a field without a range); then the range test.
+    bool mGetUnsigned(INT4& value, bool deferred = false) const;
     // The range message of a value outside the range; empty when it is inside.
     std::string mRangeMessage(double value, bool integer) const;
     // The checks run when the field loses the focus: a failure leaves its message to be shown

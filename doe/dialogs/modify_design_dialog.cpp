@@ -510,6 +510,14 @@ bool CmModifyRandomizeDlg::mOnInitDialog() {
         host::listAddString(d, kMDBlockList, b);
     enable(d, kMDRandomizeBlock, m_blocks.size() > 1);
     enable(d, kMDBlockList, false);
+    // The seed is checked as its field loses the focus too, its message shown after the change.
+    mCheckOnFocusLoss(kMDSeed, [this] {
+        CmDlgEdit seed(hwnd, kMDSeed);
+        seed.rangeKind = 1;
+        seed.low = 1;
+        seed.emptyAllowed = true;
+        seed.mValidateIntegerOnExit();
+    });
     return true;
 }
 
@@ -639,6 +647,21 @@ bool CmModifyAxialDlg::mOnInitDialog() {
     host::addControl(d, host::ControlKind::Button, kResetDefaultsId, "Reset &Defaults");
     host::setCheck(d, kMDAxialDefault, true);
     enable(d, kMDAxialAlpha, false);
+    // Alpha and the centre points are checked as their fields lose the focus too.
+    mCheckOnFocusLoss(kMDAxialAlpha, [this] {
+        CmDlgEdit field(hwnd, kMDAxialAlpha);
+        field.rangeKind = 4;
+        field.low = 0;
+        field.emptyAllowed = true;
+        field.mValidateNumberOnExit();
+    });
+    mCheckOnFocusLoss(kMDAxialCenter, [this] {
+        CmDlgEdit field(hwnd, kMDAxialCenter);
+        field.rangeKind = 1;
+        field.low = 0;
+        field.emptyAllowed = true;
+        field.mValidateIntegerOnExit();
+    });
     return true;
 }
 

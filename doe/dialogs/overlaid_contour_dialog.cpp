@@ -8,6 +8,7 @@
 #include "doe/core/design_utilities.h"
 #include "doe/core/dialog_filters.h"
 #include "doe/core/fitted_models.h"
+#include "doe/dialogs/dialog_columns.h"
 #include "doe/dialogs/plot_pages.h"
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
@@ -110,9 +111,12 @@ bool CmRSPlotOptimizeDlg::mCheckAndStore() {
     const host::WindowId d = hwnd;
     std::vector<INT4> chosen;
     std::string unknown;
+    const std::string text = CmDlgEdit(d, kOCResponses).mText();
+    if (const INT4 dash = mVarListDashFault(text, unknown))
+        return mDialogFieldFail(d, kOCResponses, mVarListDashMessage(dash), {unknown});
     std::vector<std::string> shownAs; // each column as the message names it (as typed)
     const std::vector<INT4> typed = mParseVarList(
-        CmDlgEdit(d, kOCResponses).mText(),
+        text,
         [this, &unknown](const std::string& name) {
             const INT4 n = m_numberOfName ? m_numberOfName(name) : 0;
             if (n == 0 && unknown.empty() && !(name.size() > 1 && (name[0] == 'C' || name[0] == 'c')))

@@ -1,5 +1,6 @@
 #include "doe/factorial/fdesign.h"
 
+#include "base/resource_text.h"
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
@@ -50,7 +51,7 @@ SubcommandStep fail(SubcommandLine& line) {
     }
     D.abort = 1;
     if (line.last != 0) {
-        mLinePutText("* ERROR * Completion of computation is impossible");
+        mLinePutText("* ERROR * " + mStringText(MSG_COMPLETION_OF_COMPUTATION_IS_IMPOSSIBLE));
         mLineEndAsError();
         mClearMessages();
     }
@@ -64,14 +65,14 @@ SubcommandStep takeFdesignKeyword(SubcommandLine& line) {
     case 1: // BLOCKS
         D.blocked = 1;
         if (!D.xmatrix.empty()) {
-            mPutErrorLine("No column specified for storing blocks");
+            mPutErrorLine(mStringText(MSG_NO_COLUMN_SPECIFIED_FOR_STORING_BLOCKS));
             return fail(line);
         }
         break;
     case 2: { // REPLICATES
         const INT4 r = static_cast<INT4>(std::lround(mGetArgReal(1)));
         if (r <= 0) {
-            mPutErrorLine("Number of reps must be positive");
+            mPutErrorLine(mStringText(MSG_NUMBER_OF_REPS_MUST_BE_POSITIVE));
             return fail(line);
         }
         D.replicates = r;
@@ -79,7 +80,7 @@ SubcommandStep takeFdesignKeyword(SubcommandLine& line) {
     }
     case 3: { // LEVELS
         if (count != levelTotal()) {
-            mPutErrorLine("Wrong number of factor levels specified");
+            mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_FACTOR_LEVELS_SPECIFIED));
             return fail(line);
         }
         std::vector<DesignLevel> values;
@@ -91,7 +92,7 @@ SubcommandStep takeFdesignKeyword(SubcommandLine& line) {
             for (INT4 j = 1; j < n; ++j)
                 if (values[at + static_cast<std::size_t>(j)].text != values[at].text) {
                     mPutErrorLine("Mixed numerical and text levels");
-                    mLinePutText("* ERROR * Completion of computation is impossible");
+                    mLinePutText("* ERROR * " + mStringText(MSG_COMPLETION_OF_COMPUTATION_IS_IMPOSSIBLE));
                     mLineEndAsError();
                     D.abort = 1;
                     return SubcommandStep::Stop;
@@ -112,7 +113,7 @@ SubcommandStep takeFdesignKeyword(SubcommandLine& line) {
         break;
     case 6: // XMATRIX
         if (count != factors + D.blocked) {
-            mPutErrorLine("Wrong number of columns to store matrix");
+            mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_COLUMNS_TO_STORE_MATRIX));
             return fail(line);
         }
         D.xmatrix.clear();
@@ -193,7 +194,7 @@ void mParseFDesign(INT4&) {
         if (mGetErrorCount() > 0)
             return;
         if (levels < 2) {
-            mPutErrorLine("Factors must have at least 2 levels");
+            mPutErrorLine(mStringText(MSG_FACTORS_MUST_HAVE_AT_LEAST_2_LEVELS));
             return;
         }
         D.levelCounts.push_back(levels);
@@ -224,14 +225,14 @@ void mExecFDesign(INT4&) {
     double base = 1.0;
     for (INT4 c : D.levelCounts) {
         if (base > limit / c) {
-            mPutErrorLine("Too many runs.");
+            mPutErrorLine(mStringText(MSG_TOO_MANY_RUNS));
             return;
         }
         base *= c;
     }
     const double total = base * D.replicates;
     if (total > kRunLimit) {
-        mPutErrorLine("Insufficient storage space");
+        mPutErrorLine(mStringText(MSG_INSUFFICIENT_STORAGE_SPACE));
         return;
     }
     const INT4 B = static_cast<INT4>(base), n = static_cast<INT4>(total);

@@ -8,6 +8,7 @@
 #include "doe/factorial/ffactorial_plots.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
@@ -174,7 +175,7 @@ bool storageList(std::vector<INT4>& into) {
     for (INT4 i = 1; i <= g_StatementState.iArgCount; ++i)
         cols.push_back(mGetArgId(i));
     if (cols.size() != Q.responses.size()) {
-        mPutErrorLine("Wrong number of columns specified.");
+        mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_COLUMNS_SPECIFIED));
         return false;
     }
     into = cols;
@@ -188,7 +189,7 @@ bool alphaValue(double& alpha) {
     }
     double v = mGetArgReal(1);
     if (v >= 100.0) {
-        mPutErrorLine("The Alpha value must be less than 100.");
+        mPutErrorLine(mStringText(MSG_THE_ALPHA_VALUE_MUST_BE_LESS_THAN_100));
         return false;
     }
     if (v > 1.0)
@@ -211,20 +212,20 @@ bool readFactorLevels() {
     std::vector<DesignLevel> values;
     ok = mReadDesignLevelValues(values);
     if (ok && values.size() != 2 * Q.factors.size()) {
-        mPutErrorLine("Wrong number of LEVELS.");
+        mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_LEVELS_2));
         ok = false;
     }
     for (std::size_t i = 0; ok && i < values.size(); ++i)
         if (!values[i].text && std::fabs(values[i].number) > 1.001e18) {
-            mPutErrorLine("Too small or too big level value.");
+            mPutErrorLine(mStringText(MSG_TOO_SMALL_OR_TOO_BIG_LEVEL_VALUE));
             ok = false;
         }
     for (std::size_t i = 0; ok && i + 1 < values.size(); i += 2) {
         if (values[i].text != values[i + 1].text) {
-            mPutErrorLine("Both levels must be of same type.");
+            mPutErrorLine(mStringText(MSG_BOTH_LEVELS_MUST_BE_OF_SAME_TYPE));
             ok = false;
         } else if (!values[i].text && values[i].number == values[i + 1].number) {
-            mPutErrorLine("Equal high and low LEVEL values.");
+            mPutErrorLine(mStringText(MSG_EQUAL_HIGH_AND_LOW_LEVEL_VALUES));
             ok = false;
         }
     }
@@ -247,7 +248,7 @@ bool readCovariates() {
     if (ok)
         Q.covariates = argumentColumns();
     if (Q.covariates.size() > 50) {
-        mPutErrorLine("Too many covariates.");
+        mPutErrorLine(mStringText(MSG_TOO_MANY_COVARIATES));
         ok = false;
     }
     return ok;
@@ -330,7 +331,7 @@ bool readFfactorialSubcommand(SubcommandLine& line, INT4 errors, std::optional<S
     case K_SMEA:
     case K_SSTD:
         if (!Q.meansGiven) {
-            mPutErrorLine("Means subcommand not issued, ignored.");
+            mPutErrorLine(mStringText(MSG_MEANS_SUBCOMMAND_NOT_ISSUED_IGNORED));
             ok = false;
             break;
         }
@@ -1274,7 +1275,7 @@ void printAliasInformation(const FactorialFit& fit) {
 
 void printAliasStructure(const AliasStructure& a, INT4 order, INT4 factors) {
     if (a.partial) {
-        mLinePutText("* NOTE * There is partial confounding, no alias table was printed.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_THERE_IS_PARTIAL_CONFOUNDING_NO_ALIAS));
         mLineEnd();
         blankLine();
         return;
@@ -1441,29 +1442,29 @@ INT4 highestTermOrder() {
 // columns used twice; false after the error line.
 bool checkRequest(INT4 highest) {
     if (highest >= 16) {
-        mPutErrorLine("Higher than 15-way interaction not allowed.");
+        mPutErrorLine(mStringText(MSG_HIGHER_THAN_15_WAY_INTERACTION_NOT));
         return false;
     }
     if (Q.alias >= 16) {
-        mPutErrorLine("Higher than 15-way interaction request in ALIAS not allowed.");
+        mPutErrorLine(mStringText(MSG_HIGHER_THAN_15_WAY_INTERACTION_REQUEST));
         return false;
     }
     if (!Q.levels.empty() && Q.inUnit < 0) {
-        mPutErrorLine("Must specify INUNIT with LEVELS.");
+        mPutErrorLine(mStringText(MSG_MUST_SPECIFY_INUNIT_WITH_LEVELS));
         return false;
     }
     if (Q.inUnit == 1 && Q.levels.empty()) {
-        mPutErrorLine("Must specify LEVELS with INUNIT.");
+        mPutErrorLine(mStringText(MSG_MUST_SPECIFY_LEVELS_WITH_INUNIT));
         return false;
     }
     if (Q.centreColumn > 0 && Q.inUnit < 0) {
-        mPutErrorLine("Must specify INUNIT with CTPT.");
+        mPutErrorLine(mStringText(MSG_MUST_SPECIFY_INUNIT_WITH_CTPT));
         return false;
     }
     if (Q.block > 0 && (std::find(Q.factors.begin(), Q.factors.end(), Q.block) != Q.factors.end() ||
                         std::find(Q.responses.begin(), Q.responses.end(), Q.block) != Q.responses.end() ||
                         std::find(Q.covariates.begin(), Q.covariates.end(), Q.block) != Q.covariates.end())) {
-        mPutErrorLine("Blocking column is already used.");
+        mPutErrorLine(mStringText(MSG_BLOCKING_COLUMN_IS_ALREADY_USED));
         return false;
     }
     for (INT4 k : Q.covariates)
@@ -1534,7 +1535,7 @@ void printDesignNotes(const Checked& c, const FactorialFit& fit) {
     printAliasInformation(fit);
     if (fit.nonOrthogonal) {
         blankLine();
-        mLinePutText("* NOTE * This design is not orthogonal.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_THIS_DESIGN_IS_NOT_ORTHOGONAL));
         mLineEnd();
         if (!fit.notEstimable.empty()) {
             blankLine();
@@ -1687,7 +1688,8 @@ void plotEffects(const FactorialFit& fit, std::size_t rr, INT4 highest) {
 // Prints the alias table; false after the storage message (the combinations are too many).
 bool printAliasTable(const Checked& c, const FactorialFit& fit) {
     if (c.botched) {
-        mLinePutText("* NOTE * Some factors have more than 2 levels, no alias table was printed.");
+        mLinePutText(std::string("* NOTE * ") +
+                     mStringText(MSG_NOTE_SOME_FACTORS_HAVE_MORE_THAN_2_LEVELS_NO));
         mLineEnd();
         blankLine();
     } else {
@@ -1731,7 +1733,8 @@ void plotResiduals(const Checked& c, const FactorialFit& fit) {
         if (Q.gnormal) {
             const std::size_t S = fit.sources.size();
             if (fit.response[rr].seqSS[S] <= 0.0) {
-                mLinePutText("* NOTE * Cannot perform the Normal Score plot with MSE=0.");
+                mLinePutText(std::string("* NOTE * ") +
+                             mStringText(MSG_NOTE_CANNOT_PERFORM_THE_NORMAL_SCORE_PLOT));
                 mLineEnd();
                 blankLine();
             } else {

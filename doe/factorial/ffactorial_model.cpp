@@ -1,6 +1,7 @@
 #include "doe/factorial/ffactorial_model.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "messages/message_ids.h"
@@ -591,7 +592,7 @@ bool mReadFactorialModelStatement(FactorialModel& model) {
     }
     if (static_cast<INT4>(model.terms.size()) > kMaxTerms) {
         mLineEnd();
-        mLinePutText("* ERROR * Maximum number of terms = 127");
+        mLinePutText("* ERROR * " + mStringText(MSG_MAXIMUM_NUMBER_OF_TERMS_127));
         mLineEndAsError();
         mLineEnd();
         mQueueMessage(0, ERROR_MSG);

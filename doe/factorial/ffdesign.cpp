@@ -4,6 +4,7 @@
 
 #include "doe/core/design_command_flags.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -354,7 +355,7 @@ void takeBrief(INT4 k) {
     if (k == 0)
         g_StatementState.iTitleId = 0;
     if (k > 4) {
-        mLinePutText("* NOTE * The largest legal BRIEF value is 4");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_THE_LARGEST_LEGAL_BRIEF_VALUE_IS_4));
         mLineEnd();
         mLinePutText("Your input was changed to 4");
         mLineEnd();
@@ -484,20 +485,20 @@ bool checkSettings(INT4& denominator, INT4& categorical) {
     const bool folded = F.i4FoldCount > 0;
     const int64_t runs = int64_t{F.i4Runs} * F.i4Reps * (folded ? 2 : 1);
     if (runs > 1000) {
-        errorLine("Maximum number of runs = 1000.");
+        errorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_RUNS_1000));
         return false;
     }
     if (f >= runs) {
-        errorLine("Too many factors for the number of runs");
+        errorLine(mStringText(MSG_TOO_MANY_FACTORS_FOR_THE_NUMBER_OF_RUNS));
         return false;
     }
     if (F.i4Blocks > 0) {
         if (F.i4Blocks >= runs) {
-            errorLine("Too many blocks.");
+            errorLine(mStringText(MSG_TOO_MANY_BLOCKS));
             return false;
         }
         if (runs % F.i4Blocks != 0) {
-            errorLine("Number of BLOCKS must divide number of runs");
+            errorLine(mStringText(MSG_NUMBER_OF_BLOCKS_MUST_DIVIDE_NUMBER_OF));
             return false;
         }
     }
@@ -505,20 +506,20 @@ bool checkSettings(INT4& denominator, INT4& categorical) {
     if (denominator < 1)
         denominator = 1;
     if ((F.i4Fraction != 0 && denominator == 1) || F.i4Fraction > denominator) {
-        errorLine("Wrong number on FRACTION");
+        errorLine(mStringText(MSG_WRONG_NUMBER_ON_FRACTION));
         return false;
     }
     if (F.i4AliasOrder > f) {
-        errorLine("ALIAS number too large");
+        errorLine(mStringText(MSG_ALIAS_NUMBER_TOO_LARGE));
         return false;
     }
     if (!F.levels.empty() && static_cast<INT4>(F.levels.size()) != 2 * f) {
-        errorLine("Wrong number of LEVELS");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_LEVELS));
         return false;
     }
     const INT4 designColumns = f + (F.i4Blocks > 0 ? 1 : 0);
     if (F.xmatrix.size() >= 2 && static_cast<INT4>(F.xmatrix.size()) != designColumns) {
-        errorLine("Wrong number of columns given on XMATRIX");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_COLUMNS_GIVEN_ON_XMATRIX));
         return false;
     }
     if (F.i4CenterTotal > 0) {
@@ -639,7 +640,7 @@ bool foldDesign(DesignMatrix& m) {
         for (INT4 g = 1; g <= f && same; ++g)
             same = m.at(r, factorColumn(g)) == m.at(F.i4Runs + 1, factorColumn(g));
         if (same) {
-            errorLine("The FOLD used only adds replicates");
+            errorLine(mStringText(MSG_THE_FOLD_USED_ONLY_ADDS_REPLICATES));
             return false;
         }
     }
@@ -680,14 +681,14 @@ bool assignBlocks(DesignMatrix& m, INT4 centreTotal) {
             if (!mReadTwoLevelCatalogueLine(F.i4Runs, totalFactors(), line))
                 return false;
             if (line.maxBlocks < P) {
-                errorLine(" Too many blocks.");
+                errorLine(mStringText(MSG_TOO_MANY_BLOCKS_2));
                 return false;
             }
             INT4 log2 = 0;
             while ((1 << log2) < P)
                 ++log2;
             if ((1 << log2) != P || P > 64) {
-                errorLine("Wrong number of blocks.");
+                errorLine(mStringText(MSG_WRONG_NUMBER_OF_BLOCKS));
                 return false;
             }
             const INT4 skip = log2 * (log2 - 1) / 2;
@@ -1279,9 +1280,9 @@ void mParseFFDesign(INT4&) {
     if (mGetErrorCount() > 0)
         return;
     if (F.i4Factors < 2)
-        return errorLine(" Too few factors.");
+        return errorLine(mStringText(MSG_TOO_FEW_FACTORS));
     if (F.i4Factors > kFractionalMaxFactors)
-        return errorLine("Maximum number of factors = 15.");
+        return errorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_FACTORS_15));
     if (count == 2) {
         F.i4Runs = static_cast<INT4>(std::lround(mGetArgReal(2)));
         if (mGetErrorCount() > 0)
@@ -1289,20 +1290,20 @@ void mParseFFDesign(INT4&) {
     }
     if (F.i4Runs == 0) {
         if (F.i4Factors >= 8)
-            return errorLine("Maximum number of runs = 128.");
+            return errorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_RUNS_128));
         F.i4Runs = 1 << F.i4Factors;
     }
     if (F.i4Runs < 4)
-        return errorLine(" Too few runs");
+        return errorLine(mStringText(MSG_TOO_FEW_RUNS));
     if (F.i4Runs > 128)
-        return errorLine("Maximum number of runs = 128.");
+        return errorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_RUNS_128));
     if (F.i4Runs <= F.i4Factors)
-        return errorLine("Too few runs");
+        return errorLine(mStringText(MSG_TOO_FEW_RUNS_2));
     if (F.i4Runs != 4 && F.i4Runs != 8 && F.i4Runs != 16 && F.i4Runs != 32 && F.i4Runs != 64 &&
         F.i4Runs != 128)
-        return errorLine("Number of runs must be a power of 2");
+        return errorLine(mStringText(MSG_NUMBER_OF_RUNS_MUST_BE_A_POWER_OF_2));
     if (F.i4Factors < 8 && F.i4Runs > (1 << F.i4Factors))
-        return errorLine("Too many runs");
+        return errorLine(mStringText(MSG_TOO_MANY_RUNS_2));
     if (mAreSubcommands() == 0)
         return;
     static constexpr char kWords[] = "BLOCADD REPSCENTALIALEVERANDXMATFRACFOLDFORMREPLTERMBRIECPBLSORDCTPT";
@@ -1342,7 +1343,7 @@ void mExecFFDesign(INT4&) {
     }
     F.i4TotalRuns = static_cast<INT4>(total);
     if (F.i4TotalRuns > 1000) {
-        errorLine("Maximum number of runs = 1000.");
+        errorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_RUNS_1000));
         return;
     }
     const INT4 f = totalFactors();
@@ -1377,7 +1378,7 @@ void mExecFFDesign(INT4&) {
     INT4 resolution = 0, blockMinimum = 0;
     definingRelation(false, blockWords, askedOrder, resolution, blockMinimum);
     if (blockMinimum < 0 || (blockMinimum == 0 && !blockWords.words.empty())) {
-        errorLine("Blocks are aliased with the mean");
+        errorLine(mStringText(MSG_BLOCKS_ARE_ALIASED_WITH_THE_MEAN));
         return;
     }
     F.i4Resolution = resolution;

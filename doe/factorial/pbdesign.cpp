@@ -2,6 +2,7 @@
 
 #include "host/sys/disk_names.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -230,19 +231,19 @@ void mParsePBDesign(INT4&) {
     if (mGetErrorCount() > 0)
         return;
     if (P.factors < 2)
-        return mPutErrorLine(" Too few factors");
+        return mPutErrorLine(mStringText(MSG_TOO_FEW_FACTORS_2));
     if (P.factors > 47)
-        return mPutErrorLine("Maximum number of factors = 47.");
+        return mPutErrorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_FACTORS_47));
     if (P.runs == 0)
         P.runs = std::max<INT4>(8, P.factors - P.factors % 4 + 4);
     if (P.runs < 8)
-        return mPutErrorLine("Minimum number of runs = 8.");
+        return mPutErrorLine(mStringText(MSG_MINIMUM_NUMBER_OF_RUNS_8));
     if (P.runs > 48)
-        return mPutErrorLine("Maximum number of runs = 48.");
+        return mPutErrorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_RUNS_48));
     if (P.runs <= P.factors)
-        return mPutErrorLine("Too few runs");
+        return mPutErrorLine(mStringText(MSG_TOO_FEW_RUNS_2));
     if (P.runs % 4 != 0)
-        return mPutErrorLine("Number of runs must be a multiple of 4");
+        return mPutErrorLine(mStringText(MSG_NUMBER_OF_RUNS_MUST_BE_A_MULTIPLE_OF_4));
     if (mAreSubcommands() == 0)
         return;
     static constexpr char kWords[] = "BLOCREPSCENTLEVERANDXMATFORMREPLTERMSORDCTPT";
@@ -282,15 +283,15 @@ void mExecPBDesign(INT4&) {
     const int64_t centres =
         P.centerTotal > 0 ? (int64_t{1} << std::min<INT4>(categorical, 11)) * P.centerTotal : 0;
     if (int64_t{P.reps} * P.runs + centres > 1000) {
-        mPutErrorLine("Maximum number of runs = 1000.");
+        mPutErrorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_RUNS_1000));
         return;
     }
     if (!P.levels.empty() && static_cast<INT4>(P.levels.size()) != 2 * P.factors) {
-        mPutErrorLine("Wrong number of LEVELS");
+        mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_LEVELS));
         return;
     }
     if (P.reps < 1) {
-        mPutErrorLine("Too many factors for the number of runs");
+        mPutErrorLine(mStringText(MSG_TOO_MANY_FACTORS_FOR_THE_NUMBER_OF_RUNS));
         return;
     }
     const INT4 centreTotal = static_cast<INT4>(centres);

@@ -3,6 +3,7 @@
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "columns/levels.h"
 #include "command/cdl/cdl_command.h"
@@ -196,7 +197,7 @@ void printCoefficients(INT4 mode, const MixRegFit& f, const MixRegResponse& R, I
     const INT4 dfE = f.df[mSizeIndex(K)];
     if (mode == -2) {
         mLineEnd();
-        putLine("* NOTE * Amount unit coefficients are not available for multiple totals.");
+        putLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_AMOUNT_UNIT_COEFFICIENTS_ARE_NOT));
         mLineEnd();
         return;
     }
@@ -264,10 +265,10 @@ void printCoefficients(INT4 mode, const MixRegFit& f, const MixRegResponse& R, I
         // The fit summary that follows starts with the empty line after the note.
         if (!names.process.empty()) {
             mLineEnd();
-            putLine("* NOTE * Coefficients are calculated for coded process variables.");
+            putLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_COEFFICIENTS_ARE_CALCULATED_FOR_CODED));
         } else if (names.amount != 0) {
             mLineEnd();
-            putLine("* NOTE * Coefficients are calculated for centered amount values.");
+            putLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_COEFFICIENTS_ARE_CALCULATED_FOR));
         }
     }
 }
@@ -809,11 +810,11 @@ void storeDesignMatrix(CmVariable* matrix, const MixRegData& d, const MixRegFit&
     INT4 units = 0;
     if (!f.hierarchical) {
         mLineEnd();
-        putLine("* NOTE * Model is not hierarchical, matrix in pseudocomponent is stored.");
+        putLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_MODEL_IS_NOT_HIERARCHICAL_MATRIX_IN));
         units = 2;
     } else if (names.amount != 0) {
         mLineEnd();
-        putLine("* NOTE * Multiple totals, matrix in proportion is stored.");
+        putLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_MULTIPLE_TOTALS_MATRIX_IN_PROPORTION_IS));
         units = 1;
     }
     const std::size_t columns = f.codes.size();
@@ -1008,7 +1009,8 @@ void reportMixRegResponses(CDLCommandBase& command, const std::vector<INT4>& res
             printAnova(mode, f, R, responses[mSizeIndex(i)], names, d.blockCount);
             if (!f.hierarchical) {
                 mLineEnd();
-                putLine("* NOTE * Model is not hierarchical, amount unit coefficients are not available.");
+                putLine(std::string("* NOTE * ") +
+                        mStringText(MSG_NOTE_MODEL_IS_NOT_HIERARCHICAL_AMOUNT_UNIT));
             } else if (f.pseudo || f.total != 1.0) {
                 printCoefficients(names.amount != 0 ? -2 : -1, f, R, responses[mSizeIndex(i)], names,
                                   d.blockCount);
@@ -1063,10 +1065,10 @@ void storeCoefficientColumns(CDLCommandBase& command, const Names& names, const 
     if (!coefficients.empty()) {
         if (!f.hierarchical) {
             mLineEnd();
-            putLine("* NOTE * Model is not hierarchical, coefficients for pseudocomponents are stored.");
+            putLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_MODEL_IS_NOT_HIERARCHICAL_COEFFICIENTS));
         } else if (names.amount != 0) {
             mLineEnd();
-            putLine("* NOTE * Multiple totals, coefficients for proportions are stored.");
+            putLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_MULTIPLE_TOTALS_COEFFICIENTS_FOR));
         }
         for (INT4 i = 0; i < k && mSizeIndex(i) < coefficients.size(); ++i)
             storeColumn(coefficients[mSizeIndex(i)], f.hierarchical ? f.responses[mSizeIndex(i)].converted

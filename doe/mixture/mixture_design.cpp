@@ -1,6 +1,7 @@
 #include "doe/mixture/mixture_design.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "command/argument_values.h"
 #include "command/dialog/dialog_design_command.h"
@@ -96,7 +97,7 @@ bool readTotals() {
         if (!columnValues(mGetArgId(1), values))
             return false;
         if (values.size() > 5) {
-            mPutErrorLine("Must specify 1 - 5 total values.");
+            mPutErrorLine(mStringText(MSG_MUST_SPECIFY_1_5_TOTAL_VALUES));
             return false;
         }
         for (double v : values)
@@ -106,7 +107,7 @@ bool readTotals() {
             }
         for (double v : values)
             if (v <= 0.0) {
-                mPutErrorLine("Total column must contain positive values.");
+                mPutErrorLine(mStringText(MSG_TOTAL_COLUMN_MUST_CONTAIN_POSITIVE));
                 return false;
             }
     } else {
@@ -146,7 +147,7 @@ bool readBounds(INT4 kind, std::vector<double>& out) {
                 return false;
             }
             if (kind == 2 && v <= 0.0) {
-                mPutErrorLine("Upper bound column must contain positive values.");
+                mPutErrorLine(mStringText(MSG_UPPER_BOUND_COLUMN_MUST_CONTAIN_POSITIVE));
                 return false;
             }
         }
@@ -154,7 +155,7 @@ bool readBounds(INT4 kind, std::vector<double>& out) {
         if (!constantValues(count, values))
             return false;
         if (count != q) {
-            mPutErrorLine("The number of specified bounds must equal the number of components.");
+            mPutErrorLine(mStringText(MSG_THE_NUMBER_OF_SPECIFIED_BOUNDS_MUST));
             return false;
         }
     }
@@ -238,7 +239,7 @@ bool readProcess() {
 bool readLevels() {
     const INT4 count = g_StatementState.iArgCount;
     if (count % 2 != 0) {
-        mPutErrorLine("Must specify even number of levels.");
+        mPutErrorLine(mStringText(MSG_MUST_SPECIFY_EVEN_NUMBER_OF_LEVELS));
         return false;
     }
     std::vector<DesignLevel> levels;
@@ -261,7 +262,7 @@ bool readLevels() {
                 return false;
             }
         } else if (mCompareWithTolerance(lo.number, hi.number) != 2) {
-            mPutErrorLine("High level must be greater than low level.");
+            mPutErrorLine(mStringText(MSG_HIGH_LEVEL_MUST_BE_GREATER_THAN_LOW));
             return false;
         }
     }
@@ -322,12 +323,12 @@ bool readConstraint() {
     c.upper = values[mSizeIndex(q + 1)] >= kMissingValue ? kMissingValue : values[mSizeIndex(q + 1)];
     c.c.assign(values.begin() + 1, values.begin() + 1 + q);
     if (c.lower >= kMissingValue && c.upper >= kMissingValue) {
-        mPutErrorLine("Must specify lower and/or upper bound of the constraint.");
+        mPutErrorLine(mStringText(MSG_MUST_SPECIFY_LOWER_AND_OR_UPPER_BOUND_OF));
         return false;
     }
     if (c.lower < kMissingValue && c.upper < kMissingValue &&
         c.upper - c.lower <= std::fabs(c.upper) * 1e-5) {
-        mPutErrorLine("Upper bound smaller than or practically equal to lower bound.");
+        mPutErrorLine(mStringText(MSG_UPPER_BOUND_SMALLER_THAN_OR_PRACTICALLY));
         return false;
     }
     M.constraints.push_back(c);
@@ -403,7 +404,7 @@ SubcommandStep takeMixtureDesignKeyword(SubcommandLine& line) {
         M.allReps = mGetArgInteger(1);
     } else if (word == "REPS") {
         if (count % 2 != 0) {
-            mPutErrorLine("Must specify even number of constants.");
+            mPutErrorLine(mStringText(MSG_MUST_SPECIFY_EVEN_NUMBER_OF_CONSTANTS));
             ok = false;
         } else {
             std::vector<INT4> reps;
@@ -473,15 +474,15 @@ void parse(INT4 kind) {
         return;
     M.q = static_cast<INT4>(std::lround(v));
     if (kind == KIND_SC && (M.q < 2 || M.q > 10)) {
-        mPutErrorLine("Must specify from 2 to 10 components for simplex centroid designs.");
+        mPutErrorLine(mStringText(MSG_MUST_SPECIFY_FROM_2_TO_10_COMPONENTS_FOR));
         return;
     }
     if (kind == KIND_SL && (M.q < 2 || M.q > 20)) {
-        mPutErrorLine("Must specify from 2 to 20 components for simplex lattice designs.");
+        mPutErrorLine(mStringText(MSG_MUST_SPECIFY_FROM_2_TO_20_COMPONENTS_FOR));
         return;
     }
     if (kind == KIND_EV && (M.q < 2 || M.q > 10)) {
-        mPutErrorLine("Must specify from 2 to 10 components for extreme vertices designs.");
+        mPutErrorLine(mStringText(MSG_MUST_SPECIFY_FROM_2_TO_10_COMPONENTS_FOR_2));
         return;
     }
     M.degree = kind == KIND_SC ? M.q : 1;
@@ -538,7 +539,7 @@ bool checkStorage() {
     if (!M.xmatrix.empty()) {
         const INT4 want = M.q + M.np + (nt > 1 ? 1 : 0);
         if (static_cast<INT4>(M.xmatrix.size()) != want) {
-            mPutErrorLine("Wrong number of columns specified for storing the matrix.");
+            mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_COLUMNS_SPECIFIED_FOR));
             return false;
         }
         std::set<INT4> seen;
@@ -558,13 +559,13 @@ bool checkStorage() {
             return false;
         }
     if (M.levelsGiven && static_cast<INT4>(M.levels.size()) != 2 * M.np) {
-        mPutErrorLine("Wrong number of process variable levels specified.");
+        mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_PROCESS_VARIABLE_LEVELS));
         return false;
     }
     for (std::size_t i = 0; i + 1 < M.reps.size(); i += 2) {
         const INT4 t = M.reps[i], r = M.reps[i + 1];
         if (r < 1) {
-            mPutErrorLine("Number of replicates must be positive.");
+            mPutErrorLine(mStringText(MSG_NUMBER_OF_REPLICATES_MUST_BE_POSITIVE));
             return false;
         }
         const bool wrong = t < -1 || (t == -1 && M.axial == 0) || t > M.q ||
@@ -578,11 +579,11 @@ bool checkStorage() {
     }
     if (!M.slinear.empty()) {
         if (M.constraints.empty()) {
-            mPutErrorLine("No linear constraint to store.");
+            mPutErrorLine(mStringText(MSG_NO_LINEAR_CONSTRAINT_TO_STORE));
             return false;
         }
         if (M.slinear.size() != M.constraints.size()) {
-            mPutErrorLine("Wrong number of colums specified for storing linear constraints.");
+            mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_COLUMS_SPECIFIED_FOR));
             return false;
         }
     }
@@ -994,7 +995,7 @@ void printLinearConstraints(INT4 dp) {
             mLineEnd();
         }
     if (flags[1] || flags[2] || flags[3]) {
-        mLinePutText("* NOTE * Flagged constraints are ignored.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_FLAGGED_CONSTRAINTS_ARE_IGNORED));
         mLineEnd();
         mLineEnd();
     }
@@ -1054,7 +1055,7 @@ void printSummary(const Design& d, const std::vector<INT4>& boundaries, const Co
     const double sL = boundDecimals(L, U, da, dp);
     printComponentBounds(L, U, sL, da, dp);
     if (adjusted != 0) {
-        mLinePutText("* NOTE * Bounds were adjusted to accommodate specified constraints.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_BOUNDS_WERE_ADJUSTED_TO_ACCOMMODATE));
         mLineEnd();
         mLineEnd();
     }
@@ -1209,7 +1210,7 @@ void execute() {
     const double runs = counts.n0 * M.allReps * totalCount() *
                         (M.np > 0 ? static_cast<double>((1 << M.np) / M.fraction) : 1.0);
     if (runs > kMaxRuns) {
-        mPutErrorLine("The design would have more than 10000000 runs. Design was not created.");
+        mPutErrorLine(mStringText(MSG_THE_DESIGN_WOULD_HAVE_MORE_THAN_10000000));
         mDropDesignForNewDesign();
         return;
     }

@@ -1,6 +1,7 @@
 #include "doe/mixture/mixture_geometry.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "command/dialog/dialog_design_command.h"
 #include "messages/message_ids.h"
@@ -115,7 +116,7 @@ bool mCheckMixtureBounds(INT4 mode, double total, std::vector<double>& L, std::v
         return false;
     }
     auto notLSimplex = [&]() {
-        mPutErrorLine("Design is not L-simplex, you must select extreme vertices design.");
+        mPutErrorLine(mStringText(MSG_DESIGN_IS_NOT_L_SIMPLEX_YOU_MUST_SELECT));
         mDropDesignForNewDesign();
         if (lSimplexFailed != nullptr)
             *lSimplexFailed = true;
@@ -127,11 +128,11 @@ bool mCheckMixtureBounds(INT4 mode, double total, std::vector<double>& L, std::v
         double& u = U[mSizeIndex(i)];
         const double r = u - l;
         if (mCompareWithTolerance(u, 1.0) == 1) {
-            mPutErrorLine("Each upper bound must be less than or equal to the total.");
+            mPutErrorLine(mStringText(MSG_EACH_UPPER_BOUND_MUST_BE_LESS_THAN_OR));
             return false;
         }
         if (r <= u * 1e-5) {
-            mPutErrorLine("Upper bound smaller than or practically equal to lower bound.");
+            mPutErrorLine(mStringText(MSG_UPPER_BOUND_SMALLER_THAN_OR_PRACTICALLY));
             return false;
         }
         if (mode == 1 && q > 2 && mCompareWithTolerance(r + RL, RU) == 1)

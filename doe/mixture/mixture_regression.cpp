@@ -2,6 +2,7 @@
 
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "doe/mixture/incremental_qr.h"
 #include "doe/mixture/mixture_geometry.h"
@@ -143,7 +144,7 @@ bool mMixDesignRow(const MixRegData& d, const MixRegFit& f, INT4 row, INT4 units
     for (const MixTerm& t : terms) {
         double v = 0.0;
         if (!termValue(t, z, v)) {
-            mPutErrorLine("Cannot have inverse term with component = 0.");
+            mPutErrorLine(mStringText(MSG_CANNOT_HAVE_INVERSE_TERM_WITH_COMPONENT));
             return false;
         }
         out.push_back(v * partValue(d, f, t, row));
@@ -245,7 +246,7 @@ bool mMixTotalsAndLowerBounds(const std::vector<std::vector<double>>& components
         for (INT4 i = 0; i < q; ++i) {
             const double x = components[mSizeIndex(i)][mSizeIndex(r)];
             if (x < 0.0) {
-                mPutErrorLine("Component values cannot be negative.");
+                mPutErrorLine(mStringText(MSG_COMPONENT_VALUES_CANNOT_BE_NEGATIVE));
                 return false;
             }
             lower[mSizeIndex(i)] = std::min(lower[mSizeIndex(i)], x / T);
@@ -348,7 +349,7 @@ bool checkBlocksAndAmounts(MixFitWork& w) {
     const MixRegData& d = w.d;
     MixRegFit& f = w.f;
     if (d.blockCount > 0 && (d.blockCount < 2 || d.blockCount > 64)) {
-        mPutErrorLine("Blocking column must have 2 - 64 levels.");
+        mPutErrorLine(mStringText(MSG_BLOCKING_COLUMN_MUST_HAVE_2_64_LEVELS));
         return false;
     }
     if (!d.amount.empty()) {
@@ -362,7 +363,7 @@ bool checkBlocksAndAmounts(MixFitWork& w) {
         }
         for (double a : levels)
             if (a <= 0.0) {
-                mPutErrorLine("Mixture amount values must be positive.");
+                mPutErrorLine(mStringText(MSG_MIXTURE_AMOUNT_VALUES_MUST_BE_POSITIVE));
                 return false;
             }
         f.meanAmount =
@@ -468,7 +469,7 @@ bool screenDependentTerms(const MixFitWork& w, const std::vector<std::string>* n
         keep[mSizeIndex(j - b)] = false;
     }
     if (t - std::count(keep.begin(), keep.end(), false) > 1000) {
-        mPutErrorLine("Maximum number of terms allowed is 1000.");
+        mPutErrorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_TERMS_ALLOWED_IS_1000));
         return false;
     }
     return true;

@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "command/cdl/cdl_command.h"
 #include "command/cdl/cdl_model.h"
@@ -819,35 +820,250 @@ bool CmOptimalDesign::mReadSubcommands(CDLKSXCommand& command) {
     return true;
 }
 
+namespace {
+
+// The run's model kind and the design's variables from the command's form; false after an
+// internal error.
+bool chooseDesignVariables(const CmOptimalDesign& c, Run& run) {
+    run.points = c.i4Points;
+    run.candidateForm = c.i4Kind == 1;
+    run.process = c.vpProcess;
+    if (run.candidateForm) {
+        if (c.bPseudo || c.pAmount || !c.vpProcess.empty())
+            run.modelKind = 1;
+        for (CmVariable* v : c.vpCandidates) {
+            if (c.pAmount ? sameColumn(v, c.pAmount)
+                          : std::any_of(c.vpProcess.begin(), c.vpProcess.end(),
+                                        [v](const CmVariable* p) { return sameColumn(v, p); }))
+                continue;
+            run.variables.push_back(v);
+        }
+    } else if (c.i4Kind == 2) {
+        run.modelKind = 1;
+        if (!mixtureModel(*c.pMixModel, c.vpProcess, run.variables, run.mixTerms)) {
+            mPutInternalError("OPTDES", "020700");
+            return false;
+        }
+    } else {
+        run.modelKind = 2;
+        run.variables = factorsOf(*c.pSurfaceModel);
+    }
+    return true;
+}
+
+// A mixture's total and lower bounds over the usable rows (the components must add up to it),
+// and the levels of the blocks, the amounts and the process variables; false after an error.
+bool readDesignLevels(const CmOptimalDesign& c, Run& run, MixRegFit& mixFit) {
+    if (run.modelKind == 1) {
+        std::vector<std::vector<double>> components;
+        for (const CmVariable* v : run.variables) {
+            std::vector<double> values;
+            for (INT4 r = 1; r <= run.rows; ++r)
+                values.push_back(valueAt(v, r));
+            components.push_back(values);
+        }
+        std::vector<double> amount;
+        if (c.pAmount)
+            for (INT4 r = 1; r <= run.rows; ++r)
+                amount.push_back(valueAt(c.pAmount, r));
+        const std::vector<bool> inFit(run.usable.begin(), run.usable.end());
+        if (!mMixTotalsAndLowerBounds(components, amount, inFit, mixFit.total, mixFit.lower, mixFit.sumLower))
+            return false;
+    }
+    if (c.pBlock) {
+        run.blocks = levelsOf(c.pBlock, run.usable);
+        if (run.blocks.count() < 2 || run.blocks.count() > 64)
+            return run.error(mStringText(MSG_BLOCKING_COLUMN_MUST_HAVE_2_64_LEVELS));
+    }
+    if (c.pAmount) {
+        const Levels amounts = levelsOf(c.pAmount, run.usable);
+        if (amounts.numbers.size() < 2 || amounts.numbers.size() > 5) {
+            mQueueMessage(MSG_AMOUNT_LEVELS, ERROR_MSG);
+            return false;
+        }
+        double sum = 0;
+        for (double x : amounts.numbers) {
+            if (x <= 0.0)
+                return run.error(mStringText(MSG_MIXTURE_AMOUNT_VALUES_MUST_BE_POSITIVE));
+            sum += x;
+        }
+        run.amountMean = sum / static_cast<double>(amounts.numbers.size());
+    }
+    for (const CmVariable* v : c.vpProcess) {
+        run.processLevels.push_back(levelsOf(v, run.usable));
+        if (run.processLevels.back().count() != 2) {
+            mQueueMessage(MSG_PROCESS_LEVELS, ERROR_MSG);
+            return false;
+        }
+    }
+    return true;
+}
+
+// The rows of a response surface's candidates: the constant, the blocks' indicators and the
+// model's terms.
+void surfaceCandidateRows(const CmOptimalDesign& c, const Run& run, INT4 b, DOptCandidates& cand) {
+    const INT4 p = cand.p;
+    for (INT4 r = 1; r <= run.rows; ++r) {
+        if (!run.usable[mSizeIndex(r - 1)])
+            continue;
+        double* f = cand.F.data() + mSizeIndex(r - 1) * mSizeIndex(p);
+        INT4 k = 0;
+        f[k++] = 1.0;
+        if (b > 0) {
+            const INT4 j0 = run.blocks.position(c.pBlock, r);
+            for (INT4 j = 1; j <= b - 1; ++j)
+                f[k++] = j == j0 ? 1.0 : j0 == b ? -1.0 : 0.0;
+        }
+        for (const CmModelTerm* term : c.pSurfaceModel->m_vpModelTerms) {
+            double v = 1.0;
+            for (const CmVariable* col : term->m_vpCrossed)
+                v *= valueAt(col, r);
+            f[k++] = v;
+        }
+    }
+}
+
+// The D-optimal selection of a mixture or response surface model, with its summary; false after
+// an error or the user's break.
+bool selectDOptimal(const CmOptimalDesign& c, Run& run, MixRegFit& mixFit, std::vector<INT4>& chosen,
+                    std::vector<INT4>& counts) {
+    const bool mixture = run.modelKind == 1;
+    const INT4 b = c.pBlock ? run.blocks.count() : 0;
+    const INT4 p = mixture ? static_cast<INT4>(run.mixTerms.size()) + (b > 0 ? b - 1 : 0)
+                           : c.pSurfaceModel->mGetNumTerms() + 1 + (b > 0 ? b - 1 : 0);
+    if (run.points < p)
+        return run.error(mStringText(MSG_NUMBER_OF_OPTIMAL_POINTS_IS_SMALLER_THAN));
+    if (run.rows - run.excluded < p)
+        return run.error(mStringText(MSG_NUMBER_OF_CANDIDATE_POINTS_IS_SMALLER));
+    DOptCandidates cand;
+    cand.rows = run.rows;
+    cand.p = p;
+    cand.usable = run.usable;
+    cand.F.assign(mSizeIndex(run.rows) * mSizeIndex(p), 0.0);
+    if (mixture && !mixtureRows(run, mixFit, cand))
+        return false;
+    if (!mixture)
+        surfaceCandidateRows(c, run, b, cand);
+    DOptSettings s;
+    s.points = run.points;
+    s.randomPercent = c.i4GeneratePercent;
+    s.trials = c.i4GenerateTrials;
+    s.sequential = c.bSequential;
+    s.exchange = c.i4Exchange;
+    s.fedorov = c.bFedorov;
+    s.augment = run.augment;
+    s.evaluate = run.evaluate;
+    s.mixture = mixture;
+    s.components = mixture ? static_cast<INT4>(run.variables.size()) : 0;
+    if (c.dGenerateSeed > 0)
+        mSetRandomBase(c.dGenerateSeed);
+    // The improvement of a large design may take long: the user's break stops it (the
+    // session then says that the command was cancelled).
+    s.stopRequested = [] {
+        mYieldAndCheckBreak();
+        return g_bBreakLatched != 0;
+    };
+    DOptResult result;
+    if (!mRunDOptimal(cand, s, result))
+        return result.stopped ? false : run.error(result.error);
+    mEchoPendingCommand();
+    if (c.i4Brief >= 1) {
+        if (result.sequentialUsed)
+            s.sequential = true;
+        run.printDOptimalSummary(s, result);
+    }
+    chosen = result.trials[mSizeIndex(result.best)].list;
+    counts = result.bestCounts;
+    return true;
+}
+
+// A typed command, or one the Select Optimal Design dialog queued, keeps the design: the
+// selected rows go to a new worksheet, which takes the design with them.
+void storeDesignInNewWorksheet(const CmOptimalDesign& c, const Run& run, const std::vector<INT4>& chosen,
+                               const std::vector<INT4>& counts) {
+    std::vector<CmVariable*> sources;
+    if (!c.vpDesignOutput.empty()) {
+        if (c.pBlock)
+            sources.push_back(c.pBlock);
+        sources.insert(sources.end(), run.variables.begin(), run.variables.end());
+        sources.insert(sources.end(), run.process.begin(), run.process.end());
+        if (c.pAmount)
+            sources.push_back(c.pAmount);
+    }
+    sources.insert(sources.end(), c.vpCarrySources.begin(), c.vpCarrySources.end());
+    std::vector<INT4> columns;
+    for (const CmVariable* v : sources)
+        if (v != nullptr &&
+            std::find(columns.begin(), columns.end(), v->cmVarId.mGetNumber()) == columns.end())
+            columns.push_back(v->cmVarId.mGetNumber());
+    std::vector<INT4> rows;
+    for (INT4 r : chosen)
+        rows.push_back(r + 1);
+    // The XMATRIX and CARRY columns of this worksheet stay as they are (their output objects
+    // are left uncommitted): only the indicator is written here.
+    const INT4 indicator = c.pIndicator ? c.pIndicator->cmVarId.mGetNumber() : 0;
+    if (indicator > 0)
+        mStoreDesignColumn(indicator, std::vector<double>(counts.begin(), counts.end()));
+    INT4 rowCount = static_cast<INT4>(rows.size());
+    INT4 columnCount = static_cast<INT4>(columns.size());
+    // With an amount column the new design's totals are the distinct amounts selected.
+    std::vector<double> totals = {0.0};
+    if (c.pAmount)
+        for (INT4 r : rows)
+            if (const double v = valueAt(c.pAmount, r);
+                std::find(totals.begin() + 1, totals.end(), v) == totals.end())
+                totals.push_back(v);
+    if (totals.size() > 1)
+        std::sort(totals.begin() + 1, totals.end());
+    totals[0] = static_cast<double>(totals.size() - 1);
+    INT4 totalsFlag = totals.size() > 1 ? 1 : 0;
+    mStoreOptimalDesign(rowCount, rows.data(), columnCount, columns.data(), totalsFlag, totals.data());
+}
+
+// The selection stored: the indicator, and the design (XMATRIX) and CARRY columns, in a new
+// worksheet for a typed command, else in this one.
+void storeSelectedDesign(const CmOptimalDesign& c, const Run& run, const std::vector<INT4>& chosen,
+                         const std::vector<INT4>& counts) {
+    if (c.pIndicator) {
+        std::vector<double> values(counts.begin(), counts.end());
+        const INT4 n = static_cast<INT4>(values.size());
+        c.pIndicator->cmVarData.mAllocate(NUMERIC_DATA, n, 1, 0, false);
+        c.pIndicator->cmVarData.mSetNumericVector(n, 1, values, false);
+    }
+    // A command of an exec or macro file writes its XMATRIX and CARRY columns in this worksheet.
+    if ((!c.vpDesignOutput.empty() || !c.vpCarrySources.empty()) && mIsInputFromFile() == 0) {
+        storeDesignInNewWorksheet(c, run, chosen, counts);
+        return;
+    }
+    if (!c.vpDesignOutput.empty()) {
+        std::vector<CmVariable*> sources;
+        if (c.pBlock)
+            sources.push_back(c.pBlock);
+        sources.insert(sources.end(), run.variables.begin(), run.variables.end());
+        if (!run.process.empty())
+            sources.insert(sources.end(), run.process.begin(), run.process.end());
+        else if (c.pAmount)
+            sources.push_back(c.pAmount);
+        storeColumns(sources, c.vpDesignOutput, chosen);
+    }
+    if (!c.vpCarrySources.empty())
+        storeColumns(c.vpCarrySources, c.vpCarryTargets, chosen);
+    // The command layer leaves the outputs of this command uncommitted: the design goes into the
+    // columns of the current worksheet here.
+    if (c.pIndicator || !c.vpDesignOutput.empty() || !c.vpCarrySources.empty())
+        mCommitAllOutputs();
+}
+
+} // namespace
+
 bool CmOptimalDesign::mRun(CDLKSXCommand&) {
     if (i4Kind < 1 || i4Kind > 3 || (i4Kind == 2 && !pMixModel) || (i4Kind == 3 && !pSurfaceModel)) {
         mAssert("false", "OptimalDesign", __LINE__);
         return false;
     }
     Run run(*this);
-    run.points = i4Points;
-    run.candidateForm = i4Kind == 1;
-    run.process = vpProcess;
-    if (run.candidateForm) {
-        if (bPseudo || pAmount || !vpProcess.empty())
-            run.modelKind = 1;
-        for (CmVariable* v : vpCandidates) {
-            if (pAmount ? sameColumn(v, pAmount)
-                        : std::any_of(vpProcess.begin(), vpProcess.end(),
-                                      [v](const CmVariable* p) { return sameColumn(v, p); }))
-                continue;
-            run.variables.push_back(v);
-        }
-    } else if (i4Kind == 2) {
-        run.modelKind = 1;
-        if (!mixtureModel(*pMixModel, vpProcess, run.variables, run.mixTerms)) {
-            mPutInternalError("OPTDES", "020700");
-            return false;
-        }
-    } else {
-        run.modelKind = 2;
-        run.variables = factorsOf(*pSurfaceModel);
-    }
+    if (!chooseDesignVariables(*this, run))
+        return false;
     if (i4Brief >= 1)
         mImportantOutput();
     if (run.variables.empty()) {
@@ -860,50 +1076,9 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
     }
     if (!run.checkRows())
         return false;
-    // A mixture's total and lower bounds over the usable rows: the components must add up to it.
     MixRegFit mixFit;
-    if (run.modelKind == 1) {
-        std::vector<std::vector<double>> components;
-        for (const CmVariable* v : run.variables) {
-            std::vector<double> values;
-            for (INT4 r = 1; r <= run.rows; ++r)
-                values.push_back(valueAt(v, r));
-            components.push_back(values);
-        }
-        std::vector<double> amount;
-        if (pAmount)
-            for (INT4 r = 1; r <= run.rows; ++r)
-                amount.push_back(valueAt(pAmount, r));
-        const std::vector<bool> inFit(run.usable.begin(), run.usable.end());
-        if (!mMixTotalsAndLowerBounds(components, amount, inFit, mixFit.total, mixFit.lower, mixFit.sumLower))
-            return false;
-    }
-    if (pBlock) {
-        run.blocks = levelsOf(pBlock, run.usable);
-        if (run.blocks.count() < 2 || run.blocks.count() > 64)
-            return run.error("Blocking column must have 2 - 64 levels.");
-    }
-    if (pAmount) {
-        const Levels amounts = levelsOf(pAmount, run.usable);
-        if (amounts.numbers.size() < 2 || amounts.numbers.size() > 5) {
-            mQueueMessage(MSG_AMOUNT_LEVELS, ERROR_MSG);
-            return false;
-        }
-        double sum = 0;
-        for (double x : amounts.numbers) {
-            if (x <= 0.0)
-                return run.error("Mixture amount values must be positive.");
-            sum += x;
-        }
-        run.amountMean = sum / static_cast<double>(amounts.numbers.size());
-    }
-    for (const CmVariable* v : vpProcess) {
-        run.processLevels.push_back(levelsOf(v, run.usable));
-        if (run.processLevels.back().count() != 2) {
-            mQueueMessage(MSG_PROCESS_LEVELS, ERROR_MSG);
-            return false;
-        }
-    }
+    if (!readDesignLevels(*this, run, mixFit))
+        return false;
     std::vector<INT4> chosen;
     std::vector<INT4> counts;
     if (run.candidateForm) {
@@ -917,139 +1092,12 @@ bool CmOptimalDesign::mRun(CDLKSXCommand&) {
             run.printDistanceSummary(d);
         chosen = d.list;
         counts = d.counts;
-    } else {
-        const bool mixture = run.modelKind == 1;
-        const INT4 b = pBlock ? run.blocks.count() : 0;
-        const INT4 p = mixture ? static_cast<INT4>(run.mixTerms.size()) + (b > 0 ? b - 1 : 0)
-                               : pSurfaceModel->mGetNumTerms() + 1 + (b > 0 ? b - 1 : 0);
-        if (run.points < p)
-            return run.error("Number of optimal points is smaller than number of terms.");
-        if (run.rows - run.excluded < p)
-            return run.error("Number of candidate points is smaller than number of terms.");
-        DOptCandidates cand;
-        cand.rows = run.rows;
-        cand.p = p;
-        cand.usable = run.usable;
-        cand.F.assign(mSizeIndex(run.rows) * mSizeIndex(p), 0.0);
-        if (mixture && !mixtureRows(run, mixFit, cand))
-            return false;
-        for (INT4 r = 1; r <= run.rows && !mixture; ++r) {
-            if (!run.usable[mSizeIndex(r - 1)])
-                continue;
-            double* f = cand.F.data() + mSizeIndex(r - 1) * mSizeIndex(p);
-            INT4 k = 0;
-            f[k++] = 1.0;
-            if (b > 0) {
-                const INT4 j0 = run.blocks.position(pBlock, r);
-                for (INT4 j = 1; j <= b - 1; ++j)
-                    f[k++] = j == j0 ? 1.0 : j0 == b ? -1.0 : 0.0;
-            }
-            for (const CmModelTerm* term : pSurfaceModel->m_vpModelTerms) {
-                double v = 1.0;
-                for (const CmVariable* col : term->m_vpCrossed)
-                    v *= valueAt(col, r);
-                f[k++] = v;
-            }
-        }
-        DOptSettings s;
-        s.points = run.points;
-        s.randomPercent = i4GeneratePercent;
-        s.trials = i4GenerateTrials;
-        s.sequential = bSequential;
-        s.exchange = i4Exchange;
-        s.fedorov = bFedorov;
-        s.augment = run.augment;
-        s.evaluate = run.evaluate;
-        s.mixture = mixture;
-        s.components = mixture ? static_cast<INT4>(run.variables.size()) : 0;
-        if (dGenerateSeed > 0)
-            mSetRandomBase(dGenerateSeed);
-        // The improvement of a large design may take long: the user's break stops it (the
-        // session then says that the command was cancelled).
-        s.stopRequested = [] {
-            mYieldAndCheckBreak();
-            return g_bBreakLatched != 0;
-        };
-        DOptResult result;
-        if (!mRunDOptimal(cand, s, result))
-            return result.stopped ? false : run.error(result.error);
-        mEchoPendingCommand();
-        if (i4Brief >= 1) {
-            if (result.sequentialUsed)
-                s.sequential = true;
-            run.printDOptimalSummary(s, result);
-        }
-        chosen = result.trials[mSizeIndex(result.best)].list;
-        counts = result.bestCounts;
+    } else if (!selectDOptimal(*this, run, mixFit, chosen, counts)) {
+        return false;
     }
     if (i4Brief == 3)
         run.printDataMatrix(chosen);
-    if (pIndicator) {
-        std::vector<double> values(counts.begin(), counts.end());
-        const INT4 n = static_cast<INT4>(values.size());
-        pIndicator->cmVarData.mAllocate(NUMERIC_DATA, n, 1, 0, false);
-        pIndicator->cmVarData.mSetNumericVector(n, 1, values, false);
-    }
-    // A typed command, or one the Select Optimal Design dialog queued, keeps the design: the
-    // selected rows go to a new worksheet, which takes the design with them. A command of an exec
-    // or macro file writes its XMATRIX and CARRY columns in this worksheet.
-    if ((!vpDesignOutput.empty() || !vpCarrySources.empty()) && mIsInputFromFile() == 0) {
-        std::vector<CmVariable*> sources;
-        if (!vpDesignOutput.empty()) {
-            if (pBlock)
-                sources.push_back(pBlock);
-            sources.insert(sources.end(), run.variables.begin(), run.variables.end());
-            sources.insert(sources.end(), run.process.begin(), run.process.end());
-            if (pAmount)
-                sources.push_back(pAmount);
-        }
-        sources.insert(sources.end(), vpCarrySources.begin(), vpCarrySources.end());
-        std::vector<INT4> columns;
-        for (const CmVariable* v : sources)
-            if (v != nullptr &&
-                std::find(columns.begin(), columns.end(), v->cmVarId.mGetNumber()) == columns.end())
-                columns.push_back(v->cmVarId.mGetNumber());
-        std::vector<INT4> rows;
-        for (INT4 r : chosen)
-            rows.push_back(r + 1);
-        // The XMATRIX and CARRY columns of this worksheet stay as they are (their output objects
-        // are left uncommitted): only the indicator is written here.
-        const INT4 indicator = pIndicator ? pIndicator->cmVarId.mGetNumber() : 0;
-        if (indicator > 0)
-            mStoreDesignColumn(indicator, std::vector<double>(counts.begin(), counts.end()));
-        INT4 rowCount = static_cast<INT4>(rows.size());
-        INT4 columnCount = static_cast<INT4>(columns.size());
-        // With an amount column the new design's totals are the distinct amounts selected.
-        std::vector<double> totals = {0.0};
-        if (pAmount)
-            for (INT4 r : rows)
-                if (const double v = valueAt(pAmount, r);
-                    std::find(totals.begin() + 1, totals.end(), v) == totals.end())
-                    totals.push_back(v);
-        if (totals.size() > 1)
-            std::sort(totals.begin() + 1, totals.end());
-        totals[0] = static_cast<double>(totals.size() - 1);
-        INT4 totalsFlag = totals.size() > 1 ? 1 : 0;
-        mStoreOptimalDesign(rowCount, rows.data(), columnCount, columns.data(), totalsFlag, totals.data());
-        return true;
-    }
-    if (!vpDesignOutput.empty()) {
-        std::vector<CmVariable*> sources;
-        if (pBlock)
-            sources.push_back(pBlock);
-        sources.insert(sources.end(), run.variables.begin(), run.variables.end());
-        if (!run.process.empty())
-            sources.insert(sources.end(), run.process.begin(), run.process.end());
-        else if (pAmount)
-            sources.push_back(pAmount);
-        storeColumns(sources, vpDesignOutput, chosen);
-    }
-    if (!vpCarrySources.empty())
-        storeColumns(vpCarrySources, vpCarryTargets, chosen);
-    // The command layer leaves the outputs of this command uncommitted: the design goes into the
-    // columns of the current worksheet here.
-    if (pIndicator || !vpDesignOutput.empty() || !vpCarrySources.empty())
-        mCommitAllOutputs();
+    storeSelectedDesign(*this, run, chosen, counts);
     return true;
 }
 

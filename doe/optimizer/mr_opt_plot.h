@@ -144,8 +144,9 @@ public:
     // centres it and pads all but the last one).
     virtual std::string mListHeading(const std::string& label, bool last) const;
     void mResponseRange(INT4 i, double& ymin, double& ymax) const;
-    // Draws the picture again in its window, now at another size.
-    void mRedrawAtWindowSize() { mRedrawWindow(); }
+    // Draws the picture again in its window as the plot stands (at a new size of the window, or
+    // with a factor line following the pointer).
+    void mRedrawPicture() { mRedrawWindow(); }
 
 protected:
     void mRenderWindow(bool sessionTitle);

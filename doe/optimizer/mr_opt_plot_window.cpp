@@ -82,6 +82,14 @@ CmGraphDoc* docOf(INT4 number) {
 // the parts "ylabels" (factor labels), "xlabels" (response labels) and "plot" (the panels), whose
 // cameras show a block of at most 6 factor columns and 4 response rows; scrolling moves them.
 // Panel (i, j) spans x from j to j + 1 and y from rows - i to rows - i + 1.
+// The factor line being dragged: its plot and plot column (-1: none), and where in its column the
+// pointer holds it (-1 until the pointer moves). While the button is down only the line follows
+// the pointer; the factor takes the place where the button goes up, so that a three-position
+// factor dragged from one end to the other passes no middle on its way.
+CmMROptPlot* g_DragPlot = nullptr;
+INT4 g_DragColumn = -1;
+double g_DragFraction = -1;
+
 static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
     const INT4 columns = std::max<INT4>(plot.mGetColumnCount(), 1);
     const INT4 rows = std::max<INT4>(plot.mGetRowCount(), 1);
@@ -187,7 +195,10 @@ static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
             gfx::openSegment("");
             gfx::setColorByIndex("lines", g_Red);
             const double x = plot.mGetSetting()[static_cast<std::size_t>(j)];
-            gfx::insertLine({px(x), bottom, 0}, {px(x), top, 0});
+            const float lineX = g_DragPlot == &plot && g_DragColumn == j && g_DragFraction >= 0
+                                    ? left + static_cast<float>(std::clamp(g_DragFraction, 0.05, 0.95))
+                                    : px(x);
+            gfx::insertLine({lineX, bottom, 0}, {lineX, top, 0});
             gfx::closeSegment();
         }
     }
@@ -223,7 +234,7 @@ void CmMROptPlot::mRenderWindow(bool) {
 
 void mOptiPlotWindowResized(INT4 window) {
     if (CmMROptPlot* plot = mFindOptiPlot(window))
-        plot->mRedrawAtWindowSize();
+        plot->mRedrawPicture();
 }
 
 void CmMROptPlot::mRedrawWindow() {
@@ -244,9 +255,6 @@ void CmMROptPlot::mRedrawWindow() {
 }
 
 namespace {
-// The factor line being dragged: its plot and plot column (-1: none).
-CmMROptPlot* g_DragPlot = nullptr;
-INT4 g_DragColumn = -1;
 // The factor whose labels were pressed: its level is typed when the button goes up there.
 CmMROptPlot* g_LevelPlot = nullptr;
 INT4 g_LevelColumn = -1;
@@ -293,6 +301,7 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
     if (kind == 0) {
         g_DragPlot = nullptr;
         g_DragColumn = -1;
+        g_DragFraction = -1;
         g_LevelPlot = nullptr;
         g_LevelColumn = -1;
         if (under >= 0 && under < plot->mGetColumnCount() && y > kLabelBottom && y <= 1.0) {
@@ -331,12 +340,16 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
     const double left = kLabelRight + (g_DragColumn - first) * width;
     const double fraction = std::clamp((x - left) / width, 0.0, 1.0);
     const INT4 column = g_DragColumn;
-    if (kind == 2) {
-        g_DragPlot = nullptr;
-        g_DragColumn = -1;
-    } else if (plot->mGetFactorLevel(column) != 0) {
-        return false; // a text factor flips once, when the button goes up
+    if (kind != 2) {
+        if (plot->mGetFactorLevel(column) != 0)
+            return false; // a text factor flips once, when the button goes up
+        g_DragFraction = fraction;
+        plot->mRedrawPicture();
+        return true;
     }
+    g_DragPlot = nullptr;
+    g_DragColumn = -1;
+    g_DragFraction = -1;
     g_pCurOptiPlot = plot;
     plot->mMoveFactor(column, column + std::min(fraction, 0.999999), true, true);
     return true;

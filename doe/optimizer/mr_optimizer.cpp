@@ -3,6 +3,7 @@
 #include "base/assert.h"
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "base/string_manip.h"
 #include "command/cdl/cdl_command.h"
@@ -10,6 +11,7 @@
 #include "doe/optimizer/optimizer_output.h"
 #include "doe/optimizer/simplex_search.h"
 #include "doe/optimizer/start_points.h"
+#include "messages/message_ids.h"
 #include "services/user_break.h"
 #include "session/output_functions.h"
 #include "worksheet/variable.h"
@@ -1394,7 +1396,7 @@ bool CmMROptimizer::mOptimize() {
             mPrintResponses(y, d);
             mPrintComposite(best);
         } else {
-            mPutOptimizerLine("* NOTE * No optimal solution found.");
+            mPutOptimizerLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_OPTIMAL_SOLUTION_FOUND));
             mPutOptimizerLine("");
         }
     } catch (const std::exception& error) {

@@ -1,5 +1,6 @@
 #include "doe/surface/bbdesign.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -48,13 +49,13 @@ SubcommandStep takeBbdesignKeyword(SubcommandLine& line) {
     switch (line.entry()) {
     case 1: // BLOCKS
         if (k == 3) {
-            mPutErrorLine("Blocking not allowed with 3 factors.");
+            mPutErrorLine(mStringText(MSG_BLOCKING_NOT_ALLOWED_WITH_3_FACTORS));
             return surfaceFailure(line, B.abort, true);
         }
         B.blocks = k == 4 ? 3 : 2;
         B.designColumns = k + 1;
         if (!B.xmatrix.empty() && static_cast<INT4>(B.xmatrix.size()) != B.designColumns) {
-            mPutErrorLine("Number of columns in XMATR does not allow blocking");
+            mPutErrorLine(mStringText(MSG_NUMBER_OF_COLUMNS_IN_XMATR_DOES_NOT));
             mSetErrorCount(1);
             B.designColumns = k;
             B.blocks = 0;

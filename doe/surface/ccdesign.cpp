@@ -1,5 +1,6 @@
 #include "doe/surface/ccdesign.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -52,14 +53,14 @@ SubcommandStep takeCcdesignKeyword(SubcommandLine& line) {
         else if (k == 6)
             wrong = C.cubeRuns == 32 ? bl > 3 : (bl == 4 || bl > 5);
         if (wrong) {
-            mPutErrorLine("Wrong number of blocks");
+            mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_BLOCKS_2));
             C.blocks = 0;
             return surfaceFailure(line, C.abort, true);
         }
         if (C.blocks > 0) {
             C.designColumns = k + 1;
             if (!C.xmatrix.empty() && static_cast<INT4>(C.xmatrix.size()) != C.designColumns) {
-                mPutErrorLine("Number of columns in XMATR does not allow blocking");
+                mPutErrorLine(mStringText(MSG_NUMBER_OF_COLUMNS_IN_XMATR_DOES_NOT));
                 mSetErrorCount(1);
                 C.designColumns = k;
                 C.blocks = 0;
@@ -97,7 +98,7 @@ SubcommandStep takeCcdesignKeyword(SubcommandLine& line) {
         if (k == 5) {
             C.cubeRuns = 16;
             if (C.blocks != 0 && C.blocks != 2) {
-                mPutErrorLine("Illegal HALF subcommand for the");
+                mPutErrorLine(mStringText(MSG_ILLEGAL_HALF_SUBCOMMAND_FOR_THE));
                 mLinePutText(" number of blocks.");
                 mLineEnd();
                 return surfaceFailure(line, C.abort, false);
@@ -105,13 +106,13 @@ SubcommandStep takeCcdesignKeyword(SubcommandLine& line) {
         } else if (k == 6) {
             C.cubeRuns = 32;
             if (C.blocks > 3) {
-                mPutErrorLine("Illegal HALF subcommand for the");
+                mPutErrorLine(mStringText(MSG_ILLEGAL_HALF_SUBCOMMAND_FOR_THE));
                 mLinePutText(" number of blocks.");
                 mLineEnd();
                 return surfaceFailure(line, C.abort, false);
             }
         } else {
-            mPutErrorLine("Illegal HALF subcommand for the");
+            mPutErrorLine(mStringText(MSG_ILLEGAL_HALF_SUBCOMMAND_FOR_THE));
             mLinePutText(" the number of factors.");
             mLineEnd();
             return surfaceFailure(line, C.abort, false);
@@ -220,11 +221,11 @@ void mExecCCDesign(INT4&) {
     if (!mBeginSurfaceRun(C.abort, C.brief, C.levels, k, low, high, true))
         return;
     if (C.blocks == 0 && C.centreArgs >= 2) {
-        mPutErrorLine("Only one argument allowed on CENTER");
+        mPutErrorLine(mStringText(MSG_ONLY_ONE_ARGUMENT_ALLOWED_ON_CENTER));
         return;
     }
     if (C.blocks > 0 && C.centreArgs == 1) {
-        mPutErrorLine("In case of blocking two CENTER arguments needed");
+        mPutErrorLine(mStringText(MSG_IN_CASE_OF_BLOCKING_TWO_CENTER_ARGUMENTS));
         return;
     }
     if (C.centreArgs == 0)

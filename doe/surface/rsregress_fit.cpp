@@ -478,26 +478,20 @@ RsEstimability RsDesignFactor::mEstimability() const {
     return result;
 }
 
-bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) const {
-    const RsFitInput& in = m_parts->in;
-    const Scaled& s = m_parts->s;
-    const Givens& g = m_parts->g;
-    const INT4 q = g.q, m = g.m;
-    const INT4 N = static_cast<INT4>(in.y.size());
-    bool blocked = false;
-    for (INT4 c = 1; c < in.p; ++c)
-        blocked = blocked || in.types[mSizeIndex(c)] == RS_LEAD;
-    out = RsFitResult();
-    out.blocked = blocked;
-    out.N = N;
-    mRsModelKind(in.types, blocked, out.modelKind, out.rows);
-    const INT4 n = out.rows, b = blocked ? 1 : 0;
-    for (INT4 i = 0; i < q; ++i)
-        if (g.r(i, i) == 0.0)
-            return false;
+namespace {
 
-    // bs = R^-1 z, V = R^-1 R^-T
-    std::vector<double> Rinv(mSizeIndex(q) * mSizeIndex(q), 0.0);
+// The solution of the scaled least squares problem: R^-1, V = R^-1 R^-T and the coefficients
+// bs = R^-1 z of each response.
+struct RsSolution {
+    std::vector<double> Rinv, V;
+    std::vector<std::vector<double>> bs;
+};
+
+RsSolution rsSolution(const Givens& g) {
+    const INT4 q = g.q, m = g.m;
+    RsSolution sol;
+    std::vector<double>& Rinv = sol.Rinv;
+    Rinv.assign(mSizeIndex(q) * mSizeIndex(q), 0.0);
     for (INT4 j = q - 1; j >= 0; --j) {
         Rinv[mSizeIndex(j) * mSizeIndex(q) + mSizeIndex(j)] = 1.0 / g.r(j, j);
         for (INT4 i = j - 1; i >= 0; --i) {
@@ -507,7 +501,8 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
             Rinv[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(j)] = -sum / g.r(i, i);
         }
     }
-    std::vector<double> V(mSizeIndex(q) * mSizeIndex(q), 0.0);
+    std::vector<double>& V = sol.V;
+    V.assign(mSizeIndex(q) * mSizeIndex(q), 0.0);
     for (INT4 i = 0; i < q; ++i)
         for (INT4 j = 0; j < q; ++j) {
             double sum = 0;
@@ -516,16 +511,22 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
                        Rinv[mSizeIndex(j) * mSizeIndex(q) + mSizeIndex(k)];
             V[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(j)] = sum;
         }
-    std::vector<std::vector<double>> bs(mSizeIndex(m), std::vector<double>(mSizeIndex(q), 0.0));
+    sol.bs.assign(mSizeIndex(m), std::vector<double>(mSizeIndex(q), 0.0));
     for (INT4 r = 0; r < m; ++r)
         for (INT4 i = 0; i < q; ++i) {
             double sum = 0;
             for (INT4 k = i; k < q; ++k)
                 sum += Rinv[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(k)] * g.z(k, r);
-            bs[mSizeIndex(r)][mSizeIndex(i)] = sum;
+            sol.bs[mSizeIndex(r)][mSizeIndex(i)] = sum;
         }
+    return sol;
+}
 
-    // degrees of freedom and sequential sums of squares
+// The degrees of freedom and sequential sums of squares of the regression rows (b 1 when the
+// model has blocks); answers the regression row of each column.
+std::vector<INT4> rsSequentialSums(const RsFitInput& in, const Scaled& s, const Givens& g, INT4 b,
+                                   RsFitResult& out) {
+    const INT4 q = g.q, m = g.m, n = out.rows, N = out.N;
     out.df.assign(mSizeIndex(n) + 4, 0);
     out.seqSS.assign(mSizeIndex(n) + 4, std::vector<double>(mSizeIndex(m), 0.0));
     out.adjSS = out.seqSS;
@@ -544,8 +545,13 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
     out.residualDf = residualDf;
     out.df[mSizeIndex(n)] = residualDf;
     out.df[mSizeIndex(n) + 3] = N - 1;
+    return rowOf;
+}
 
-    // pure error over the rows whose factor values and block agree
+// The residual, lack of fit, pure error and total rows: pure error over the rows whose factor
+// values and block agree.
+void rsPureError(const RsFitInput& in, const Scaled& s, const Givens& g, RsFitResult& out) {
+    const INT4 m = g.m, n = out.rows, N = out.N, residualDf = out.residualDf;
     std::vector<INT4> point;
     const INT4 points = mRsDesignPoints(in.keys, point);
     const INT4 pureDf = N - points;
@@ -587,8 +593,13 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
         out.seqSS[mSizeIndex(n) + 1][mSizeIndex(r)] = residual - pe;
         out.seqSS[mSizeIndex(n) + 3][mSizeIndex(r)] = total;
     }
+}
 
-    // adjusted sums of squares: b_G' (V_GG)^-1 b_G for the columns of each regression row
+// The adjusted sums of squares, b_G' (V_GG)^-1 b_G for the columns of each regression row, and
+// every sum of squares and mean square in the responses' units.
+void rsAdjustedSums(const Scaled& s, const Givens& g, const RsSolution& sol, const std::vector<INT4>& rowOf,
+                    RsFitResult& out) {
+    const INT4 q = g.q, m = g.m, n = out.rows;
     for (INT4 row = 0; row < n; ++row) {
         std::vector<INT4> cols;
         for (INT4 j = 1; j < q; ++j)
@@ -601,16 +612,16 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
         for (INT4 a = 0; a < k; ++a)
             for (INT4 c = 0; c < k; ++c)
                 W[mSizeIndex(a) * mSizeIndex(k) + mSizeIndex(c)] =
-                    V[mSizeIndex(cols[mSizeIndex(a)]) * mSizeIndex(q) + mSizeIndex(cols[mSizeIndex(c)])];
+                    sol.V[mSizeIndex(cols[mSizeIndex(a)]) * mSizeIndex(q) + mSizeIndex(cols[mSizeIndex(c)])];
         const bool ok = invert(W, k);
         for (INT4 r = 0; r < m; ++r) {
             double ss = 0;
             if (ok)
                 for (INT4 a = 0; a < k; ++a)
                     for (INT4 c = 0; c < k; ++c)
-                        ss += bs[mSizeIndex(r)][mSizeIndex(cols[mSizeIndex(a)])] *
+                        ss += sol.bs[mSizeIndex(r)][mSizeIndex(cols[mSizeIndex(a)])] *
                               W[mSizeIndex(a) * mSizeIndex(k) + mSizeIndex(c)] *
-                              bs[mSizeIndex(r)][mSizeIndex(cols[mSizeIndex(c)])];
+                              sol.bs[mSizeIndex(r)][mSizeIndex(cols[mSizeIndex(c)])];
             out.adjSS[mSizeIndex(row)][mSizeIndex(r)] = ss;
         }
     }
@@ -627,8 +638,11 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
                     ? out.adjSS[mSizeIndex(row)][mSizeIndex(r)] / out.df[mSizeIndex(row)]
                     : 0.0;
         }
+}
 
-    // model summary
+// The model summary: S, R-Sq and R-Sq(adj) of each response.
+void rsModelSummary(INT4 m, RsFitResult& out) {
+    const INT4 n = out.rows, N = out.N, residualDf = out.residualDf;
     out.S.assign(mSizeIndex(m), kMissingValue);
     out.rSq.assign(mSizeIndex(m), kMissingValue);
     out.rSqAdj.assign(mSizeIndex(m), kMissingValue);
@@ -644,8 +658,13 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
             out.rSqAdj[mSizeIndex(r)] = adj > 0 ? adj : 0.0;
         }
     }
+}
 
-    // coefficients in raw units: b = sd A' bs (+ mean on the constant); covariance likewise
+// The coefficients in raw units, b = sd A' bs (+ mean on the constant), and their standard errors
+// from the covariance likewise.
+void rsRawCoefficients(const RsFitInput& in, const Scaled& s, const Givens& g, const RsSolution& sol,
+                       RsFitResult& out) {
+    const INT4 q = g.q, m = g.m, residualDf = out.residualDf;
     out.coef.assign(mSizeIndex(m), std::vector<double>(mSizeIndex(in.p), 0.0));
     out.se.assign(mSizeIndex(m), std::vector<double>(mSizeIndex(in.p), kMissingValue));
     std::vector<double> AtV(mSizeIndex(q) * mSizeIndex(q), 0.0); // A' V
@@ -654,7 +673,7 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
             double sum = 0;
             for (INT4 k = 0; k < q; ++k)
                 sum += s.A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(i)] *
-                       V[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(j)];
+                       sol.V[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(j)];
             AtV[mSizeIndex(i) * mSizeIndex(q) + mSizeIndex(j)] = sum;
         }
     for (INT4 r = 0; r < m; ++r) {
@@ -662,7 +681,8 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
         for (INT4 i = 0; i < q; ++i) {
             double v = 0;
             for (INT4 k = 0; k < q; ++k)
-                v += s.A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(i)] * bs[mSizeIndex(r)][mSizeIndex(k)];
+                v +=
+                    s.A[mSizeIndex(k) * mSizeIndex(q) + mSizeIndex(i)] * sol.bs[mSizeIndex(r)][mSizeIndex(k)];
             v *= s.ySd[mSizeIndex(r)];
             if (i == 0)
                 v += s.yMean[mSizeIndex(r)];
@@ -677,7 +697,33 @@ bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) co
             }
         }
     }
+}
 
+} // namespace
+
+bool RsDesignFactor::mFit(bool deletion, RsFitResult& out, bool observations) const {
+    const RsFitInput& in = m_parts->in;
+    const Scaled& s = m_parts->s;
+    const Givens& g = m_parts->g;
+    const INT4 q = g.q, m = g.m;
+    const INT4 N = static_cast<INT4>(in.y.size());
+    bool blocked = false;
+    for (INT4 c = 1; c < in.p; ++c)
+        blocked = blocked || in.types[mSizeIndex(c)] == RS_LEAD;
+    out = RsFitResult();
+    out.blocked = blocked;
+    out.N = N;
+    mRsModelKind(in.types, blocked, out.modelKind, out.rows);
+    const INT4 b = blocked ? 1 : 0;
+    for (INT4 i = 0; i < q; ++i)
+        if (g.r(i, i) == 0.0)
+            return false;
+    const RsSolution sol = rsSolution(g);
+    const std::vector<INT4> rowOf = rsSequentialSums(in, s, g, b, out);
+    rsPureError(in, s, g, out);
+    rsAdjustedSums(s, g, sol, rowOf, out);
+    rsModelSummary(m, out);
+    rsRawCoefficients(in, s, g, sol, out);
     out.observations.assign(mSizeIndex(m), {});
     if (observations)
         for (INT4 r = 0; r < m; ++r) {

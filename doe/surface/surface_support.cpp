@@ -1,5 +1,6 @@
 #include "doe/surface/surface_support.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "doe/core/design_matrix.h"
 #include "messages/message_ids.h"
@@ -133,19 +134,19 @@ bool mReadSurfaceLevels(SurfaceLevels& levels, INT4 factors) {
     const INT4 count = g_StatementState.iArgCount;
     if (count == 1) {
         if (mGetArgKind(1) != ARG_COLUMN) {
-            mPutErrorLine("Illegal arguments");
+            mPutErrorLine(mStringText(MSG_ILLEGAL_ARGUMENTS));
             return false;
         }
         levels.column = mGetArgId(1);
         return true;
     }
     if (count != 2 * factors) {
-        mPutErrorLine("Wrong number of level codes");
+        mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_LEVEL_CODES));
         return false;
     }
     for (INT4 i = 1; i <= count; ++i) {
         if (mGetArgKind(i) == ARG_COLUMN || mGetArgKind(i) == ARG_MATRIX) {
-            mPutErrorLine("Illegal arguments");
+            mPutErrorLine(mStringText(MSG_ILLEGAL_ARGUMENTS));
             levels.values.clear();
             return false;
         }
@@ -158,12 +159,12 @@ bool mReadSurfaceColumns(std::vector<INT4>& columns, INT4 designColumns) {
     columns.clear();
     const INT4 count = g_StatementState.iArgCount;
     if (count != designColumns) {
-        mPutErrorLine("Wrong number of arguments");
+        mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS));
         return false;
     }
     for (INT4 i = 1; i <= count; ++i) {
         if (mGetArgKind(i) != ARG_COLUMN) {
-            mPutErrorLine("Illegal arguments");
+            mPutErrorLine(mStringText(MSG_ILLEGAL_ARGUMENTS));
             columns.clear();
             return false;
         }
@@ -180,7 +181,7 @@ bool mResolveSurfaceLevels(const SurfaceLevels& levels, INT4 factors, std::vecto
     if (levels.column != 0) {
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, levels.column);
         if (rows != 2 * factors) {
-            mPutErrorLine("Wrong number of level codes");
+            mPutErrorLine(mStringText(MSG_WRONG_NUMBER_OF_LEVEL_CODES));
             return false;
         }
         const INT4 offset = mGetVarOffsetByRef(COLUMN_VARIABLE, levels.column);
@@ -194,7 +195,7 @@ bool mResolveSurfaceLevels(const SurfaceLevels& levels, INT4 factors, std::vecto
         low[static_cast<std::size_t>(j)] = values[static_cast<std::size_t>(2 * j)];
         high[static_cast<std::size_t>(j)] = values[static_cast<std::size_t>(2 * j + 1)];
         if (checkOrder && !(low[static_cast<std::size_t>(j)] < high[static_cast<std::size_t>(j)])) {
-            mPutErrorLine("Wrong values on LEVEL subcommand ");
+            mPutErrorLine(mStringText(MSG_WRONG_VALUES_ON_LEVEL_SUBCOMMAND));
             return false;
         }
     }

@@ -1,7 +1,9 @@
 #include "doe/taguchi/taguchi_predict.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "doe/taguchi/taguchi_factor_values.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "session/output_functions.h"
 #include "worksheet/name_manager.h"
@@ -291,15 +293,15 @@ bool parse(CmWorksheet& w, const std::vector<std::string>& lines, Request& r) {
         }
     }
     if (r.inner.empty() || r.characteristics.empty() || r.levels.empty()) {
-        errorLine("The Inner, Characteristics and Levels subcommands are required.");
+        errorLine(mStringText(MSG_THE_INNER_CHARACTERISTICS_AND_LEVELS));
         return false;
     }
     if (r.levels.size() != r.inner.size()) {
-        errorLine("Levels must give one column, constant or value for each Inner factor.");
+        errorLine(mStringText(MSG_LEVELS_MUST_GIVE_ONE_COLUMN_CONSTANT_OR));
         return false;
     }
     if (!r.fits.empty() && r.fits.size() != r.characteristics.size()) {
-        errorLine("PFits must name one column for each characteristic.");
+        errorLine(mStringText(MSG_PFITS_MUST_NAME_ONE_COLUMN_FOR_EACH));
         return false;
     }
     return true;
@@ -337,51 +339,67 @@ std::string padLeft(const std::string& s, std::size_t width) {
     return s.size() >= width ? s : std::string(width - s.size(), ' ') + s;
 }
 
-} // namespace
-
-void mRunPredictMacro(const std::vector<std::string>& lines) {
-    CmWorksheet* w = mGetCurrentWorksheet();
-    if (w == nullptr)
-        return;
-    Request r;
-    if (!parse(*w, lines, r)) {
-        cleanup(*w, r);
-        mQueueMessage(0, ERROR_MSG);
-        return;
-    }
-    // The factors, one value per row of the design (a text factor by its level numbers).
-    std::vector<taguchi::FactorValues> factorInfo(r.inner.size());
+// A prediction run: the request and what its steps read and compute. A step that fails has
+// reported its error through fail() and answers false.
+struct PredictRun {
+    PredictRun(CmWorksheet& worksheet, const Request& request) : w(worksheet), r(request) {}
+    CmWorksheet& w;
+    const Request& r;
+    // the factors, one value per row of the design (a text factor by its level numbers)
+    std::vector<taguchi::FactorValues> factorInfo;
     std::vector<std::vector<double>> factorRows;
     std::size_t rows = 0;
+    // the characteristics: one value per run
+    std::vector<std::vector<double>> stats;
+    std::size_t runs = 0;
+    taguchi::PredictModel model;
+    // the new levels, one list per factor; a single value serves every prediction
+    std::vector<std::vector<Level>> newLevels;
+    std::size_t predictions = 1;
+    // each factor's level values, from NLevels and FLevels, when the new levels' units differ
+    bool convert = false;
+    std::vector<std::vector<std::string>> factorLevels;
+    std::vector<std::vector<double>> results;
+
+    bool readFactors();
+    bool readCharacteristics();
+    bool buildModel();
+    bool readNewLevels();
+    bool readFactorLevels();
+    bool designLevel(std::size_t f, const Level& l, double& out) const;
+    bool predict();
+    void printTables() const;
+};
+
+bool PredictRun::readFactors() {
+    factorInfo.resize(r.inner.size());
     for (std::size_t i = 0; i < r.inner.size(); ++i) {
         const INT4 c = r.inner[i];
-        if (!taguchi::mReadFactorValues(*w, c, factorInfo[i]) || factorInfo[i].values.empty()) {
-            fail(*w, r, std::string("The factor column ").append(nameOf(*w, c)).append(" is empty."));
-            return;
-        }
+        if (!taguchi::mReadFactorValues(w, c, factorInfo[i]) || factorInfo[i].values.empty())
+            return fail(w, r, std::string("The factor column ").append(nameOf(w, c)).append(" is empty."));
         factorRows.push_back(factorInfo[i].values);
         rows = std::max(rows, factorRows.back().size());
     }
     for (const auto& f : factorRows)
-        if (f.size() != rows) {
-            fail(*w, r, "Factor columns must be of equal length.");
-            return;
-        }
-    // The characteristics: one value per run.
-    std::vector<std::vector<double>> stats;
-    std::size_t runs = 0;
+        if (f.size() != rows)
+            return fail(w, r, "Factor columns must be of equal length.");
+    return true;
+}
+
+bool PredictRun::readCharacteristics() {
     for (INT4 c : r.characteristics) {
         bool numeric = false;
-        stats.push_back(numbersOf(*w, c, numeric));
-        if (!numeric || stats.back().empty() || (runs != 0 && stats.back().size() != runs)) {
-            fail(*w, r, "Characteristic columns must be numeric and of equal length.");
-            return;
-        }
+        stats.push_back(numbersOf(w, c, numeric));
+        if (!numeric || stats.back().empty() || (runs != 0 && stats.back().size() != runs))
+            return fail(w, r, "Characteristic columns must be numeric and of equal length.");
         runs = stats.back().size();
     }
-    // The factors of each run: every row is a run, or (a dynamic design, rows repeated at each
-    // signal level) the distinct rows in order of first appearance.
-    taguchi::PredictModel model;
+    return true;
+}
+
+// The factors of each run: every row is a run, or (a dynamic design, rows repeated at each
+// signal level) the distinct rows in order of first appearance; then the model's terms.
+bool PredictRun::buildModel() {
     model.factors.assign(r.inner.size(), {});
     if (runs == rows) {
         model.factors = factorRows;
@@ -396,114 +414,111 @@ void mRunPredictMacro(const std::vector<std::string>& lines) {
             for (std::size_t j = 0; j < key.size(); ++j)
                 model.factors[j].push_back(key[j]);
         }
-        if (model.factors.front().size() != runs) {
-            fail(*w, r, "Characteristic columns must have one value for each run of the design.");
-            return;
-        }
+        if (model.factors.front().size() != runs)
+            return fail(w, r, "Characteristic columns must have one value for each run of the design.");
     }
     for (std::size_t i = 0; i < r.inner.size(); ++i)
         model.mains.push_back(i);
     for (const auto& pair : r.interactions) {
         const auto a = std::find(r.inner.begin(), r.inner.end(), pair.first);
         const auto b = std::find(r.inner.begin(), r.inner.end(), pair.second);
-        if (a == r.inner.end() || b == r.inner.end() || a == b) {
-            fail(*w, r, "Each interaction must join two different Inner factors.");
-            return;
-        }
+        if (a == r.inner.end() || b == r.inner.end() || a == b)
+            return fail(w, r, "Each interaction must join two different Inner factors.");
         model.interactions.emplace_back(static_cast<std::size_t>(a - r.inner.begin()),
                                         static_cast<std::size_t>(b - r.inner.begin()));
     }
-    // The new levels, one list per factor; a single value serves every prediction.
-    std::vector<std::vector<Level>> newLevels(r.inner.size());
-    std::size_t predictions = 1;
+    return true;
+}
+
+bool PredictRun::readNewLevels() {
+    newLevels.resize(r.inner.size());
     for (std::size_t i = 0; i < r.levels.size(); ++i) {
-        if (!levelValues(*w, r.levels[i], newLevels[i])) {
-            fail(*w, r,
-                 std::string("Invalid levels ")
-                     .append(r.levels[i])
-                     .append(" for factor ")
-                     .append(nameOf(*w, r.inner[i]))
-                     .append("."));
-            return;
-        }
+        if (!levelValues(w, r.levels[i], newLevels[i]))
+            return fail(w, r,
+                        std::string("Invalid levels ")
+                            .append(r.levels[i])
+                            .append(" for factor ")
+                            .append(nameOf(w, r.inner[i]))
+                            .append("."));
         if (newLevels[i].size() > 1) {
-            if (predictions > 1 && newLevels[i].size() != predictions) {
-                fail(*w, r, "Level columns must be of equal length.");
-                return;
-            }
+            if (predictions > 1 && newLevels[i].size() != predictions)
+                return fail(w, r, "Level columns must be of equal length.");
             predictions = newLevels[i].size();
         }
     }
-    // Each factor's level values, from NLevels and FLevels.
-    const bool convert = r.designUnits != r.levelUnits;
-    std::vector<std::vector<std::string>> factorLevels;
-    if (convert) {
-        std::size_t at = 0;
-        for (INT4 n : r.levelCounts) {
-            if (at + static_cast<std::size_t>(n) > r.levelValues.size())
+    return true;
+}
+
+bool PredictRun::readFactorLevels() {
+    convert = r.designUnits != r.levelUnits;
+    if (!convert)
+        return true;
+    std::size_t at = 0;
+    for (INT4 n : r.levelCounts) {
+        if (at + static_cast<std::size_t>(n) > r.levelValues.size())
+            break;
+        factorLevels.emplace_back(r.levelValues.begin() + static_cast<std::ptrdiff_t>(at),
+                                  r.levelValues.begin() + static_cast<std::ptrdiff_t>(at + n));
+        at += static_cast<std::size_t>(n);
+    }
+    if (factorLevels.size() != r.inner.size() || at != r.levelValues.size())
+        return fail(w, r, "NLevels and FLevels must give the levels of every factor.");
+    return true;
+}
+
+// A new level in the design's units; false when it is not a level of the factor. A text
+// factor's level is its level number, found by its text.
+bool PredictRun::designLevel(std::size_t f, const Level& l, double& out) const {
+    Level given = l;
+    if (convert && r.designUnits == 0) { // coded design, uncoded new levels: the level's number
+        const std::vector<std::string>& values = factorLevels[f];
+        std::size_t k = 0;
+        for (; k < values.size(); ++k) {
+            double v = 0;
+            if (l.text ? values[k] == l.word : (predictIsNumber(values[k], v) && v == l.number))
                 break;
-            factorLevels.emplace_back(r.levelValues.begin() + static_cast<std::ptrdiff_t>(at),
-                                      r.levelValues.begin() + static_cast<std::ptrdiff_t>(at + n));
-            at += static_cast<std::size_t>(n);
         }
-        if (factorLevels.size() != r.inner.size() || at != r.levelValues.size()) {
-            fail(*w, r, "NLevels and FLevels must give the levels of every factor.");
-            return;
+        if (k == values.size())
+            return false;
+        given = Level{};
+        given.number = static_cast<double>(k + 1);
+    } else if (convert) { // uncoded design, coded new levels: the value of that level number
+        if (l.text || l.number != std::floor(l.number) || l.number < 1 ||
+            l.number > static_cast<double>(factorLevels[f].size()))
+            return false;
+        const std::string& value = factorLevels[f][static_cast<std::size_t>(l.number) - 1];
+        given = Level{};
+        if (factorInfo[f].text || !predictIsNumber(value, given.number)) {
+            given.text = true;
+            given.word = value;
         }
     }
-    // A new level in the design's units; false when it is not a level of the factor. A text
-    // factor's level is its level number, found by its text.
-    auto designLevel = [&](std::size_t f, const Level& l, double& out) {
-        Level given = l;
-        if (convert && r.designUnits == 0) { // coded design, uncoded new levels: the level's number
-            const std::vector<std::string>& values = factorLevels[f];
-            std::size_t k = 0;
-            for (; k < values.size(); ++k) {
-                double v = 0;
-                if (l.text ? values[k] == l.word : (predictIsNumber(values[k], v) && v == l.number))
-                    break;
-            }
-            if (k == values.size())
-                return false;
-            given = Level{};
-            given.number = static_cast<double>(k + 1);
-        } else if (convert) { // uncoded design, coded new levels: the value of that level number
-            if (l.text || l.number != std::floor(l.number) || l.number < 1 ||
-                l.number > static_cast<double>(factorLevels[f].size()))
-                return false;
-            const std::string& value = factorLevels[f][static_cast<std::size_t>(l.number) - 1];
-            given = Level{};
-            if (factorInfo[f].text || !predictIsNumber(value, given.number)) {
-                given.text = true;
-                given.word = value;
-            }
-        }
-        if (factorInfo[f].text) {
-            const INT4 k = taguchi::mTextLevelNumber(factorInfo[f], given.text ? given.word : given.shown());
-            if (k == 0)
-                return false;
-            out = static_cast<double>(k);
-        } else {
-            if (given.text)
-                return false;
-            out = given.number;
-        }
-        return std::find(model.factors[f].begin(), model.factors[f].end(), out) != model.factors[f].end();
-    };
-    std::vector<std::vector<double>> results(stats.size(), std::vector<double>(predictions, kMissingValue));
+    if (factorInfo[f].text) {
+        const INT4 k = taguchi::mTextLevelNumber(factorInfo[f], given.text ? given.word : given.shown());
+        if (k == 0)
+            return false;
+        out = static_cast<double>(k);
+    } else {
+        if (given.text)
+            return false;
+        out = given.number;
+    }
+    return std::find(model.factors[f].begin(), model.factors[f].end(), out) != model.factors[f].end();
+}
+
+bool PredictRun::predict() {
+    results.assign(stats.size(), std::vector<double>(predictions, kMissingValue));
     for (std::size_t p = 0; p < predictions; ++p) {
         std::vector<double> at(r.inner.size());
         for (std::size_t f = 0; f < r.inner.size(); ++f) {
             const Level& l = newLevels[f][newLevels[f].size() == 1 ? 0 : p];
-            if (!designLevel(f, l, at[f])) {
-                fail(*w, r,
-                     std::string("The level ")
-                         .append(l.shown())
-                         .append(" of factor ")
-                         .append(nameOf(*w, r.inner[f]))
-                         .append(" is not a level of the design."));
-                return;
-            }
+            if (!designLevel(f, l, at[f]))
+                return fail(w, r,
+                            std::string("The level ")
+                                .append(l.shown())
+                                .append(" of factor ")
+                                .append(nameOf(w, r.inner[f]))
+                                .append(" is not a level of the design."));
         }
         for (std::size_t s = 0; s < stats.size(); ++s) {
             std::vector<bool> present(stats[s].size());
@@ -514,7 +529,11 @@ void mRunPredictMacro(const std::vector<std::string>& lines) {
                 results[s][p] = value;
         }
     }
-    // The table of predictions and the levels they are for.
+    return true;
+}
+
+// The table of predictions and the levels they are for.
+void PredictRun::printTables() const {
     mSetOutputTitle("Predicted values");
     mReadyOutput();
     mPutImportant();
@@ -546,11 +565,11 @@ void mRunPredictMacro(const std::vector<std::string>& lines) {
     std::vector<std::size_t> levelWidths;
     head.clear();
     for (std::size_t f = 0; f < r.inner.size(); ++f) {
-        std::size_t width = nameOf(*w, r.inner[f]).size();
+        std::size_t width = nameOf(w, r.inner[f]).size();
         for (const Level& l : newLevels[f])
             width = std::max(width, l.shown().size());
         levelWidths.push_back(width);
-        head.append(f > 0 ? "  " : "").append(padLeft(nameOf(*w, r.inner[f]), width));
+        head.append(f > 0 ? "  " : "").append(padLeft(nameOf(w, r.inner[f]), width));
     }
     mPutCString(head);
     mPutLine();
@@ -563,9 +582,28 @@ void mRunPredictMacro(const std::vector<std::string>& lines) {
         mPutLine();
     }
     mPutLine();
+}
+
+} // namespace
+
+void mRunPredictMacro(const std::vector<std::string>& lines) {
+    CmWorksheet* w = mGetCurrentWorksheet();
+    if (w == nullptr)
+        return;
+    Request r;
+    if (!parse(*w, lines, r)) {
+        cleanup(*w, r);
+        mQueueMessage(0, ERROR_MSG);
+        return;
+    }
+    PredictRun run(*w, r);
+    if (!run.readFactors() || !run.readCharacteristics() || !run.buildModel() || !run.readNewLevels() ||
+        !run.readFactorLevels() || !run.predict())
+        return;
+    run.printTables();
     for (std::size_t s = 0; s < r.fits.size(); ++s)
         if (CmVariable* out = w->mGetVariable(r.fits[s], COLUMN_VARIABLE))
-            out->cmVarData.mSetNumericVector(static_cast<INT4>(predictions), 1, results[s], true);
+            out->cmVarData.mSetNumericVector(static_cast<INT4>(run.predictions), 1, run.results[s], true);
     cleanup(*w, r);
     w->mSetChanged(true);
 }

@@ -151,6 +151,9 @@ void CmProjManRelatedDocs::mDoListCommand(INT4 operation, CmProjManListView* pan
     switch (operation) {
     case PML_CLOSE_OR_DELETE:
         docs.mRemoveSelection(selection);
+        // The rows' states belong to the entries that were there: cleared, so that no entry that
+        // took a removed one's row shows as selected; the refill then focuses the first row.
+        host::listSetRowState(pane->mGetControl(), -1, host::LVIS_SELECTED | host::LVIS_FOCUSED, 0);
         mFillListPane(pane);
         break;
     case PML_OPEN_DOCUMENT:

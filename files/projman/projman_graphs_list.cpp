@@ -58,9 +58,15 @@ std::string graphName(INT4 position) {
     return window >= 0 ? mGraphWindows()[static_cast<std::size_t>(window)].title : std::string();
 }
 
+// The title of the graph's worksheet while that worksheet is open; empty once it was closed.
 std::string worksheetTitle(INT4 position) {
     const CmGraphDoc* graph = graphAt(position);
     std::string title = graph != nullptr ? graph->mGetWorksheetTitle().str() : std::string();
+    if (!title.empty()) {
+        const OwnerId owner = mFindWorksheetByTitle(title.c_str());
+        if (owner == 0 || !mIsWorksheetOpen(owner))
+            title.clear();
+    }
     if (title.size() > kTitleLength)
         title.resize(kTitleLength);
     return title;

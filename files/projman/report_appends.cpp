@@ -29,15 +29,6 @@ private:
     host::WindowId m_window;
 };
 
-// The last line of the section that starts at `first`: the line before the next section, or the
-// session's last line.
-INT4 sectionEnd(const CmSession& session, INT4 first) {
-    for (INT4 i = first + 1; i < session.lineCount(); ++i)
-        if (session.mSectionAt(i) != nullptr)
-            return i - 1;
-    return session.lineCount() - 1;
-}
-
 // Whether a line of the section after its first carries text (anything but blanks).
 bool sectionHasText(const CmSession& session, INT4 first, INT4 last) {
     for (INT4 i = first + 1; i <= last && i < session.lineCount(); ++i)
@@ -66,7 +57,7 @@ void CmReportDoc::mAppendSection(INT4 first, INT4 last) {
     DisabledMainWindow disabled;
     const CmSessionSection* section = session.mSectionAt(first);
     CmGraphDoc* graph = section != nullptr ? section->graphDoc : nullptr;
-    if (graph == nullptr || sectionHasText(session, first, sectionEnd(session, first))) {
+    if (graph == nullptr || sectionHasText(session, first, session.mSectionEnd(first))) {
         session.mCopySections({{first, last}});
         mPasteAtEnd(true, false);
         return;
@@ -91,7 +82,7 @@ void CmReportDoc::mAppendGraph(CmGraphDoc* graph, INT4 first) {
         }
     }
     if (first >= 0 && first < session.lineCount()) {
-        const INT4 last = sectionEnd(session, first);
+        const INT4 last = session.mSectionEnd(first);
         if (sectionHasText(session, first, last)) {
             session.mCopySections({{first, last}});
             mPasteAtEnd(true, false);

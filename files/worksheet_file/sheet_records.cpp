@@ -1,6 +1,5 @@
 #include "files/worksheet_file/sheet_records.h"
 
-#include "services/pref_column_width.h"
 #include "worksheet/record_io.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
@@ -139,7 +138,7 @@ host::HRESULT CmWorksheetWindowRecord::mWrite(CmIStream* stream, INT4) {
     if (pcmWorksheet == nullptr)
         return 1;
     const CmDataWindowSettings& s = pcmWorksheet->mGetWindowSettings();
-    const double width = mGetPrefColumnWidth();
+    const double width = s.dStandardWidth;
     const int64_t size = kWindowFixedSize + 12 + int64_t{s.sDataFont.GetLength()} + s.sLabelFont.GetLength() +
                          s.sMissingText.GetLength();
     if (size > INT32_MAX)
@@ -203,11 +202,11 @@ host::HRESULT CmWorksheetWindowRecord::mRead(CmIStream* stream, INT4) {
         if (reader.mFailed())
             return 1;
     }
-    if (pcmWorksheet != nullptr) {
-        if (std::isfinite(width) && width >= 0.25 && width <= 255)
-            mSetPrefColumnWidth(width);
+    // The file's width is this worksheet's own; the preference of new worksheets stays.
+    if (std::isfinite(width) && width >= 0.25 && width <= 255)
+        s.dStandardWidth = width;
+    if (pcmWorksheet != nullptr)
         pcmWorksheet->mGetWindowSettings() = s;
-    }
     mSkipToEnd(stream);
     return 0;
 }

@@ -3,6 +3,7 @@
 
 #include "host/sys/disk_names.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
 #include "command/command_files.h"
@@ -74,15 +75,15 @@ bool textArgument(INT4 n, std::string& text) {
 // The checks of a file name that a command gives: false after the error line.
 bool nameUsable(const std::string& name) {
     if (name.empty()) {
-        mPutErrorLine("No characters in filename.");
+        mPutErrorLine(mStringText(MSG_NO_CHARACTERS_IN_FILENAME));
         return false;
     }
     if (name.front() == ' ' || name.back() == ' ') {
-        mPutErrorLine("Leading or trailing blanks in filename.");
+        mPutErrorLine(mStringText(MSG_LEADING_OR_TRAILING_BLANKS_IN_FILENAME));
         return false;
     }
     if (mIsReservedDeviceName(name)) {
-        mPutErrorLine("Reserved Device Name");
+        mPutErrorLine(mStringText(MSG_RESERVED_DEVICE_NAME));
         return false;
     }
     return true;
@@ -139,7 +140,7 @@ bool openGraphFileSlot(const GraphSaveSettings& s, INT4 number, std::string& nam
     std::error_code typeError;
     if (!std::filesystem::is_regular_file(host::diskPath(name), typeError)) {
         // A device, a pipe or a folder is never written over.
-        mPutErrorLine("File or device cannot be written to");
+        mPutErrorLine(mStringText(MSG_FILE_OR_DEVICE_CANNOT_BE_WRITTEN_TO));
         return false;
     }
     const INT4 policy =
@@ -277,7 +278,7 @@ void mArchiveGraphFile() {
         s.archiving = 0;
         if (!fileCommandErrorsPending())
             return;
-        mPutErrorLine("Error in archiving graphics file ");
+        mPutErrorLine(mStringText(MSG_ERROR_IN_ARCHIVING_GRAPHICS_FILE));
         return;
     }
     mArchiveGraph(name, savedFormat(s));
@@ -378,7 +379,7 @@ void mExecGviewCommand() {
     if (!fileCommandErrorsPending())
         echoGraphFileName(name);
     else
-        mPutErrorLine("Error in viewing graphics archive file");
+        mPutErrorLine(mStringText(MSG_ERROR_IN_VIEWING_GRAPHICS_ARCHIVE_FILE));
 }
 
 void mExecGprintCommand() {
@@ -411,7 +412,7 @@ void mExecGprintCommand() {
         mLineEnd();
     }
     if (!ok || fileCommandErrorsPending())
-        mPutErrorLine("Error in printing graphics archive file");
+        mPutErrorLine(mStringText(MSG_ERROR_IN_PRINTING_GRAPHICS_ARCHIVE_FILE));
 }
 
 void mExecGpauseCommand() {
@@ -431,7 +432,7 @@ void mExecGpauseCommand() {
         return;
     const double rounded = std::floor(value + 0.5);
     if (!(rounded >= 0 && rounded <= 1800)) {
-        mPutErrorLine("The range for GPAUSE is 0 to 1800 seconds.");
+        mPutErrorLine(mStringText(MSG_THE_RANGE_FOR_GPAUSE_IS_0_TO_1800));
         return;
     }
     g_GraphicsPause = static_cast<INT4>(rounded);
@@ -469,7 +470,7 @@ void mReadGsaveCommand() {
     SaveCommand& c = g_saveCommand;
     c.failed = true;
     if (layoutOn()) {
-        mPutErrorLine("GSAVE not allowed while in LAYOUT mode.");
+        mPutErrorLine(mStringText(MSG_GSAVE_NOT_ALLOWED_WHILE_IN_LAYOUT_MODE));
         return;
     }
     if (fileCommandErrorsPending())
@@ -491,7 +492,7 @@ void mReadGsaveCommand() {
         if (fileCommandErrorsPending())
             return;
         if (!(graphs >= 1 && graphs <= 999 && graphs == std::floor(graphs))) {
-            mPutErrorLine("The number of graphs to save must be a whole number from 1 to 999.");
+            mPutErrorLine(mStringText(MSG_THE_NUMBER_OF_GRAPHS_TO_SAVE_MUST_BE_A));
             return;
         }
         c.count = static_cast<INT4>(graphs);
@@ -507,7 +508,7 @@ void mExecGsaveCommand() {
         return;
     const std::vector<GraphWindowRecord>& windows = mGraphWindows();
     if (windows.empty()) {
-        mPutErrorLine("No graph to save: draw one first.");
+        mPutErrorLine(mStringText(MSG_NO_GRAPH_TO_SAVE_DRAW_ONE_FIRST));
         return;
     }
     if (static_cast<size_t>(c.count) > windows.size()) {

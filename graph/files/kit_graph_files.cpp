@@ -1,5 +1,6 @@
 #include "graph/files/kit_graph_files.h"
 
+#include "base/resource_text.h"
 #include "graph/files/graph_export.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/graph_windows.h"
@@ -10,6 +11,7 @@
 #include "host/gfx/gfx.h"
 #include "host/sys/safe_file.h"
 #include "host/text/cp1252.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 
@@ -60,9 +62,9 @@ void mArchiveGraph(std::string_view name, const INT4& format) {
         mTempRenameLightSegment(false, lights);
     // Only a full disk is reported as one.
     if (writeError == ENOSPC || writeError == EDQUOT)
-        mPutErrorLine("The disk may be full.");
+        mPutErrorLine(mStringText(MSG_THE_DISK_MAY_BE_FULL));
     else if (writeError != 0)
-        mPutErrorLine("Error in archiving graphics file ");
+        mPutErrorLine(mStringText(MSG_ERROR_IN_ARCHIVING_GRAPHICS_FILE));
 }
 
 INT4 mReadOptiPlotInfo(std::string_view file, OptiPlotCounts& counts) {

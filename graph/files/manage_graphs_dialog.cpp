@@ -12,6 +12,7 @@
 #include "host/win/dialog.h"
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
+#include "worksheet/workbook.h"
 
 #include <algorithm>
 #include <vector>
@@ -49,6 +50,16 @@ INT4 positionOf(size_t window) {
     return it == docs.end() ? -1 : static_cast<INT4>(it - docs.begin());
 }
 
+// The title of the worksheet the graph was drawn from while that worksheet is open; empty once it
+// was closed (the graph keeps the title it was drawn under).
+std::string openWorksheetTitle(const CmGraphDoc& doc) {
+    const std::string title = doc.mGetWorksheetTitle().str();
+    if (title.empty())
+        return title;
+    const OwnerId owner = mFindWorksheetByTitle(title.c_str());
+    return owner != 0 && mIsWorksheetOpen(owner) ? title : std::string();
+}
+
 void fillList(WindowId dialog) {
     while (listCount(dialog, kManageList) > 0)
         listDeleteString(dialog, kManageList, 0);
@@ -73,7 +84,7 @@ void updateControls(WindowId dialog) {
     showWindow(worksheet, n == 1);
     if (n == 1) {
         const CmGraphDoc* doc = mGraphWindows()[selected[0]].doc;
-        const std::string title = doc != nullptr ? doc->mGetWorksheetTitle().str() : std::string();
+        const std::string title = doc != nullptr ? openWorksheetTitle(*doc) : std::string();
         setWindowText(worksheet, "Worksheet: " + (title.empty() ? std::string(kWorksheetClosed) : title));
     }
 }

@@ -1,6 +1,7 @@
 #include "graph/regions/axis_scales_per_graph.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "graph/kit/axis_log.h"
 #include "graph/regions/axis_scale.h"
 #include "graph/regions/graph_regions.h"
@@ -15,6 +16,7 @@
 #include "graph/requests/graph_state.h"
 #include "graph/requests/record_loader.h"
 #include "graph/requests/request_words.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/statement_state.h"
@@ -676,7 +678,7 @@ void mSetupGraphScales() {
             for (INT4 a = 0; a < 2; ++a)
                 userEnds = userEnds || perGraphGiven(g_AxisUserMin[a]) || perGraphGiven(g_AxisUserMax[a]);
             if (userEnds) {
-                mPutErrorLine("MIN/MAX not allowed with XYSAME.  MIN/MAX values are ignored. ");
+                mPutErrorLine(mStringText(MSG_MIN_MAX_NOT_ALLOWED_WITH_XYSAME_MIN_MAX));
                 g_ErrorBaseline = mGetErrorCount(); // the setup goes on with the common ends
             }
         } else if (g_GraphKeywordSettings.sharedAxes == 0) {

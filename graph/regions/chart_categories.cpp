@@ -3,6 +3,7 @@
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -131,7 +132,7 @@ CategoryList mCollectCommonCategories(const std::vector<CategoryColumn>& graphs,
         return emptyList(false);
     for (const CategoryColumn& g : graphs)
         if (g.text != graphs.front().text) {
-            mPutErrorLine("Categorical variables must all be text or numeric. ");
+            mPutErrorLine(mStringText(MSG_CATEGORICAL_VARIABLES_MUST_ALL_BE_TEXT));
             return emptyList(graphs.front().text);
         }
     CategoryList list = emptyList(graphs.front().text);

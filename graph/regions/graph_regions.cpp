@@ -1,6 +1,7 @@
 #include "graph/regions/graph_regions.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/command_dictionary.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -524,7 +525,7 @@ void mReadLayout() {
     }
     g_LayoutSkip = false;
     if (layoutMode() == 1) {
-        mPutErrorLine("LAYOUT Already active. Use ENDLAYOUT.");
+        mPutErrorLine(mStringText(MSG_LAYOUT_ALREADY_ACTIVE_USE_ENDLAYOUT));
         g_LayoutSkip = true;
         return;
     }

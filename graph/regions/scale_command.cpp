@@ -1,5 +1,6 @@
 #include "graph/regions/scale_command.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/command_dictionary.h"
 #include "command/subcommand_loop.h"
@@ -40,7 +41,7 @@ void readFraction(double& setting) {
     if (mGetErrorCount() > 0)
         return;
     if (value >= 1.0) {
-        mPutErrorLine("Specify a value strictly less than 1.");
+        mPutErrorLine(mStringText(MSG_SPECIFY_A_VALUE_STRICTLY_LESS_THAN_1));
         return;
     }
     setting = value;
@@ -107,7 +108,7 @@ void mReadScaleCommand() {
     if (mGetErrorCount() > 0)
         return;
     if (St.dataMin > St.dataMax) {
-        mPutErrorLine("Specify a minimum <= the maximum.");
+        mPutErrorLine(mStringText(MSG_SPECIFY_A_MINIMUM_THE_MAXIMUM));
         return;
     }
     if (mLastNonBlankCharacter() != ';')

@@ -1,6 +1,7 @@
 #include "graph/regions/time_axis.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "graph/kit/region_state.h"
 #include "graph/regions/axis_scale.h"
 #include "graph/regions/axis_scales_per_graph.h"
@@ -8,6 +9,7 @@
 #include "graph/requests/graph_keywords.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"
+#include "messages/message_ids.h"
 #include "services/output_line.h"
 #include "services/variable_kind.h"
 #include "worksheet/cell_store.h"
@@ -95,9 +97,10 @@ void mCheckSameWithDateTime() {
     k.sharedAxes = 0;
     if (g_OverlayMode != 0) {
         g_OverlayMode = 0;
-        mLinePutText("* NOTE * OVERLAY not allowed with date/time data. Subcommand ignored.");
+        mLinePutText(std::string("* NOTE * ") +
+                     mStringText(MSG_NOTE_OVERLAY_NOT_ALLOWED_WITH_DATE_TIME_DATA));
     } else {
-        mLinePutText("* NOTE * SAME and XYSAME not allowed with date/time data. Subcommand ignored.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_SAME_AND_XYSAME_NOT_ALLOWED_WITH_DATE));
     }
     mLineEndAsError();
 }

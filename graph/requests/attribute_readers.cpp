@@ -1,5 +1,6 @@
 #include "graph/requests/attribute_readers.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "command/token_scanner.h"
@@ -213,7 +214,7 @@ void mReadStepOrderItem(const INT4& position, const INT4& mode, INT4& ignored, I
         if (!attributeIntegerIn(k, -1, 1, ignored, abort))
             return;
         if (k == 0.0 && s.orderSetting == 0) {
-            mPutErrorLine("STEP 0 is not allowed with ORDER 0.");
+            mPutErrorLine(mStringText(MSG_STEP_0_IS_NOT_ALLOWED_WITH_ORDER_0));
             attributeIgnore(0, ignored, abort);
             return;
         }
@@ -241,7 +242,7 @@ void mReadStepOrderItem(const INT4& position, const INT4& mode, INT4& ignored, I
             return;
         }
         if (k == 0 && s.stepSetting == 0) {
-            mPutErrorLine("ORDER 0 is not allowed with STEP 0.");
+            mPutErrorLine(mStringText(MSG_ORDER_0_IS_NOT_ALLOWED_WITH_STEP_0));
             attributeIgnore(0, ignored, abort);
             return;
         }

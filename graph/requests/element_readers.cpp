@@ -1,5 +1,6 @@
 #include "graph/requests/element_readers.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "command/token_scanner.h"
@@ -110,15 +111,15 @@ void textColumns(INT4& ignored, INT4& abort, CellStore& store) {
         return;
     }
     if (mScanVariableHoldsText(COLUMN_VARIABLE, xc)) {
-        commandError("X column must be numeric");
+        commandError(mStringText(MSG_X_COLUMN_MUST_BE_NUMERIC));
         return;
     }
     if (mScanVariableHoldsText(COLUMN_VARIABLE, yc)) {
-        commandError("Y column must be numeric");
+        commandError(mStringText(MSG_Y_COLUMN_MUST_BE_NUMERIC));
         return;
     }
     if (!mScanVariableHoldsText(COLUMN_VARIABLE, tc)) {
-        commandError("Text column must be alpha");
+        commandError(mStringText(MSG_TEXT_COLUMN_MUST_BE_ALPHA));
         return;
     }
     if (mGetRCMissingCtByRef(COLUMN_VARIABLE, xc) > 0 || mGetRCMissingCtByRef(COLUMN_VARIABLE, yc) > 0) {
@@ -135,7 +136,7 @@ void textColumns(INT4& ignored, INT4& abort, CellStore& store) {
             return;
         const double body[5] = {x, y, label[0], label[1], label[2]};
         if (row > 1 && 5 + static_cast<INT4>(items.size()) > kMaxTextRecordWords) {
-            commandError("Too many text subcommands");
+            commandError(mStringText(MSG_TOO_MANY_TEXT_SUBCOMMANDS));
             return;
         }
         mOpenSubcmdRecord(GREC_LABEL, body, 5, store);
@@ -149,7 +150,7 @@ void textColumns(INT4& ignored, INT4& abort, CellStore& store) {
             const INT4 before = mGetErrorCount();
             mAppendRecordWords(items.data(), static_cast<INT4>(items.size()), store);
             if (mGetErrorCount() > before) {
-                commandError("Too many text subcommands");
+                commandError(mStringText(MSG_TOO_MANY_TEXT_SUBCOMMANDS));
                 return;
             }
             g_GraphRequest.openItems = itemCount;

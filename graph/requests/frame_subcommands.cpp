@@ -1,5 +1,6 @@
 #include "graph/requests/frame_subcommands.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/output_section.h"
 #include "command/subcommand_reader.h"
@@ -113,7 +114,7 @@ void mReadAxisMaximum(INT4& ignored, INT4& abort, CellStore&) {
 void mReadAspectSubcmd(INT4& ignored, INT4& abort, CellStore&) {
     ignored = abort = 0;
     if (g_EngineWords.layoutMode == 1) {
-        mPutErrorLine("Cannot set individual aspect ratios while in LAYOUT mode.");
+        mPutErrorLine(mStringText(MSG_CANNOT_SET_INDIVIDUAL_ASPECT_RATIOS));
         frameSubcommandIgnore(0, ignored, abort);
         return;
     }

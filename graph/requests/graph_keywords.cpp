@@ -1,5 +1,6 @@
 #include "graph/requests/graph_keywords.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/kit/range_error.h"
@@ -107,7 +108,7 @@ void same(INT4& ignored, INT4& abort) {
     }
     g_GraphKeywordSettings.sharedAxes = bits;
     if (g_OverlayMode == 1 && bits < 3) {
-        mPutErrorLine("SAME, SAME 1, and SAME 2 are not valid following OVERLAY.");
+        mPutErrorLine(mStringText(MSG_SAME_SAME_1_AND_SAME_2_ARE_NOT_VALID));
         keywordIgnore(0, ignored, abort);
     }
 }
@@ -231,7 +232,7 @@ INT4 mApplyGraphKeyword(const INT4& position, INT4& ignored, INT4& abort, CellSt
         return 1;
     case GKEY_TRANSPOSE:
         if (g_GraphDraw.elementSeen != 0) {
-            mPutErrorLine("TRANSPOSE must be specified before all other subcommands.");
+            mPutErrorLine(mStringText(MSG_TRANSPOSE_MUST_BE_SPECIFIED_BEFORE_ALL));
             keywordIgnore(0, ignored, abort);
             return 1;
         }

@@ -1,5 +1,6 @@
 #include "graph/requests/graph_list.h"
 
+#include "base/resource_text.h"
 #include "command/token_scanner.h"
 #include "graph/kit/region_state.h"
 #include "graph/requests/graph_request.h"
@@ -65,7 +66,7 @@ bool isText(INT4 column) {
 // The checks of one column named in the list; false after an error.
 bool checkColumn(const Column& c) {
     if (c.function != 0 && !graphListCommandIs("CHAR")) {
-        errorLine("Use of functions not allowed for this command");
+        errorLine(mStringText(MSG_USE_OF_FUNCTIONS_NOT_ALLOWED_FOR_THIS));
         return false;
     }
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, c.number);
@@ -161,7 +162,7 @@ INT4 parseModel(std::vector<std::vector<Column>>& positions, bool& ended) {
                 return -1;
             if (expecting) {
                 if (positions.size() == 3) {
-                    errorLine("Maximum number of dimensions = 3.");
+                    errorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_DIMENSIONS_3));
                     return -1;
                 }
                 positions.emplace_back();
@@ -200,7 +201,7 @@ INT4 parseModel(std::vector<std::vector<Column>>& positions, bool& ended) {
         }
         case Token::Star:
             if (expecting) {
-                errorLine("Incomplete model");
+                errorLine(mStringText(MSG_INCOMPLETE_MODEL));
                 return -1;
             }
             expecting = true;
@@ -220,7 +221,7 @@ INT4 parseModel(std::vector<std::vector<Column>>& positions, bool& ended) {
             }
             group = false;
             if (groupEmpty) {
-                errorLine("Incomplete model");
+                errorLine(mStringText(MSG_INCOMPLETE_MODEL));
                 return -1;
             }
             modelEnds = !nextIs('*');
@@ -238,7 +239,7 @@ INT4 parseModel(std::vector<std::vector<Column>>& positions, bool& ended) {
     if (!anything || (positions.empty() && ended))
         return 0;
     if (expecting) {
-        errorLine("Incomplete model");
+        errorLine(mStringText(MSG_INCOMPLETE_MODEL));
         return -1;
     }
     return static_cast<INT4>(positions.size());
@@ -289,7 +290,7 @@ bool storeGraph(INT4 d, const Column* x, const Column* y, const Column* z, const
 bool measurementOk(const Column* c, INT4 flag) {
     if (c == nullptr || flag != 0 || !isText(c->number))
         return true;
-    errorLine("Measurement variables cannot be text.");
+    errorLine(mStringText(MSG_MEASUREMENT_VARIABLES_CANNOT_BE_TEXT));
     return false;
 }
 

@@ -1,5 +1,6 @@
 #include "graph/requests/subcommand_args.h"
 
+#include "base/resource_text.h"
 #include "columns/engine_utilities.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
@@ -519,7 +520,7 @@ void mCheckGroupColumn(const INT4& column, INT4& ignored, INT4& abort, CellStore
         GraphDimensionResult d[3];
         mGetRequestGraph(g, d, store);
         if (d[0].variable != column) {
-            mPutErrorLine("Invalid grouping column. ");
+            mPutErrorLine(mStringText(MSG_INVALID_GROUPING_COLUMN));
             subcommandIgnore(0, ignored, abort);
             return;
         }

@@ -1,6 +1,7 @@
 #include "graph/requests/time_scale_readers.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/kit/range_error.h"
@@ -85,11 +86,11 @@ bool readUnits(bool clock, std::vector<GivenUnit>& units, INT4& increment, INT4&
 // scale.
 bool orderUnits(std::vector<GivenUnit>& units) {
     if (units.empty()) {
-        mPutErrorLine("Specify at least one time unit.");
+        mPutErrorLine(mStringText(MSG_SPECIFY_AT_LEAST_ONE_TIME_UNIT));
         return false;
     }
     if (units.size() > 3) {
-        mPutErrorLine("Specify at most three time units.");
+        mPutErrorLine(mStringText(MSG_SPECIFY_AT_MOST_THREE_TIME_UNITS));
         return false;
     }
     std::sort(units.begin(), units.end(),
@@ -98,11 +99,11 @@ bool orderUnits(std::vector<GivenUnit>& units) {
         return std::any_of(units.begin(), units.end(), [unit](const GivenUnit& u) { return u.unit == unit; });
     };
     if (has(TS_UNIT_MONTH) && has(TS_UNIT_QUARTER)) {
-        mPutErrorLine("MONTH and QUARTER cannot be used together.");
+        mPutErrorLine(mStringText(MSG_MONTH_AND_QUARTER_CANNOT_BE_USED));
         return false;
     }
     if (has(TS_UNIT_DAY) && has(TS_UNIT_QUARTER)) {
-        mPutErrorLine("DAY and QUARTER cannot be used together.");
+        mPutErrorLine(mStringText(MSG_DAY_AND_QUARTER_CANNOT_BE_USED_TOGETHER));
         return false;
     }
     return true;
@@ -136,7 +137,7 @@ void readStamp(INT4& ignored, INT4& abort) {
         return;
     }
     if (mGetVarFormatClass(COLUMN_VARIABLE, column) == CLASS_TEXT) {
-        mPutErrorLine("Time stamps must be numbers or dates.");
+        mPutErrorLine(mStringText(MSG_TIME_STAMPS_MUST_BE_NUMBERS_OR_DATES));
         mIgnoreSubcommand(0, ignored, abort);
         return;
     }

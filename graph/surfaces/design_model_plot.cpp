@@ -1,6 +1,7 @@
 #include "graph/surfaces/design_model_plot.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_scanner.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
@@ -341,7 +342,7 @@ void mApplyDesignPlotKeyword(const INT4& position, INT4& ignored, INT4& abort) {
             }
             const std::vector<double> v = designModelColumnValues(column);
             if (static_cast<INT4>(v.size()) != f) {
-                mPutErrorLine("Invalid number of entries in Hold column");
+                mPutErrorLine(mStringText(MSG_INVALID_NUMBER_OF_ENTRIES_IN_HOLD_COLUMN));
                 return;
             }
             if (std::find(v.begin(), v.end(), kMissingValue) != v.end()) {

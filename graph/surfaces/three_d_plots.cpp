@@ -1,6 +1,7 @@
 #include "graph/surfaces/three_d_plots.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/elements/annotation.h"
@@ -1536,7 +1537,7 @@ void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, I
         double u[3];
         three(u);
         if (tinyVector(u[0], u[1], u[2])) {
-            mPutErrorLine("View up direction is equal to (0, 0, 0).");
+            mPutErrorLine(mStringText(MSG_VIEW_UP_DIRECTION_IS_EQUAL_TO_0_0_0));
             mIgnoreSubcommand(0, ignored, abort);
             return;
         }
@@ -1558,7 +1559,7 @@ void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, I
         } else if (args == 3) {
             three(aspectGiven());
         } else {
-            mPutErrorLine("Invalid number of arguments.");
+            mPutErrorLine(mStringText(MSG_INVALID_NUMBER_OF_ARGUMENTS));
             mIgnoreSubcommand(0, ignored, abort);
         }
     } else if (w == "HSRE" || w == "LSHA") {
@@ -1584,7 +1585,7 @@ void mApply3DKeyword(const INT4& position, const bool& surface, INT4& ignored, I
         double l[3];
         three(l);
         if (tinyVector(l[0], l[1], l[2])) {
-            mPutErrorLine("Light position is equal to (0, 0, 0).");
+            mPutErrorLine(mStringText(MSG_LIGHT_POSITION_IS_EQUAL_TO_0_0_0));
             mIgnoreSubcommand(0, ignored, abort);
             return;
         }

@@ -225,35 +225,58 @@ void drawDots(const std::vector<std::vector<double>>& rows) {
     markers("Dots", kDotSymbol, size, x, y);
 }
 
+// One box: the box from the first to the third quartile at row i + 1, its median and whiskers; its
+// outliers' places join ox, oy.
+void drawBox(const BoxSummary& b, std::size_t i, INT4& changed, std::vector<double>& ox,
+             std::vector<double>& oy) {
+    const double c = static_cast<double>(i + 1);
+    const double lo = c - kBoxHalfHeight, hi = c + kBoxHalfHeight;
+    const Place corners[5] = {at(b.q1, lo), at(b.q3, lo), at(b.q3, hi), at(b.q1, hi), at(b.q1, lo)};
+    double bx[5], by[5];
+    for (std::size_t k = 0; k < 5; ++k) {
+        bx[k] = corners[k].x;
+        by[k] = corners[k].y;
+    }
+    mSelectLineAttrs(1, 1, changed, g_CellStore);
+    mDrawConnectLine(5, bx, by);
+    auto segment = [](Place a, Place b) { line(a.x, a.y, b.x, b.y); };
+    segment(at(b.median, lo), at(b.median, hi));
+    segment(at(b.lowWhisker, c), at(b.q1, c));
+    segment(at(b.q3, c), at(b.highWhisker, c));
+    for (const double o : b.outliers) {
+        const Place p = at(o, c);
+        ox.push_back(p.x);
+        oy.push_back(p.y);
+    }
+}
+
 // The rows' values go to their summaries (and are left empty) unless the means are drawn after.
 void drawBoxes(std::vector<std::vector<double>>& rows, bool keepRows) {
     INT4 changed = 0;
     std::vector<double> ox, oy;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         const BoxSummary b = keepRows ? mBoxSummary(rows[i]) : mBoxSummary(std::move(rows[i]));
-        if (b.n == 0)
-            continue;
-        const double c = static_cast<double>(i + 1);
-        const double lo = c - kBoxHalfHeight, hi = c + kBoxHalfHeight;
-        const Place corners[5] = {at(b.q1, lo), at(b.q3, lo), at(b.q3, hi), at(b.q1, hi), at(b.q1, lo)};
-        double bx[5], by[5];
-        for (std::size_t k = 0; k < 5; ++k) {
-            bx[k] = corners[k].x;
-            by[k] = corners[k].y;
-        }
-        mSelectLineAttrs(1, 1, changed, g_CellStore);
-        mDrawConnectLine(5, bx, by);
-        auto segment = [](Place a, Place b) { line(a.x, a.y, b.x, b.y); };
-        segment(at(b.median, lo), at(b.median, hi));
-        segment(at(b.lowWhisker, c), at(b.q1, c));
-        segment(at(b.q3, c), at(b.highWhisker, c));
-        for (const double o : b.outliers) {
-            const Place p = at(o, c);
-            ox.push_back(p.x);
-            oy.push_back(p.y);
-        }
+        if (b.n > 0)
+            drawBox(b, i, changed, ox, oy);
     }
     laterMarkers("Outliers", kOutlierSymbol, ox, oy);
+}
+
+// The same from the boxes' summaries, with their means when they are marked.
+void drawBoxSummaries(const std::vector<BoxSummary>& boxes, bool means) {
+    INT4 changed = 0;
+    std::vector<double> ox, oy, mx, my;
+    for (std::size_t i = 0; i < boxes.size(); ++i) {
+        if (boxes[i].n == 0)
+            continue;
+        drawBox(boxes[i], i, changed, ox, oy);
+        const Place p = at(boxes[i].mean, static_cast<double>(i + 1));
+        mx.push_back(p.x);
+        my.push_back(p.y);
+    }
+    laterMarkers("Outliers", kOutlierSymbol, ox, oy);
+    if (means)
+        laterMarkers("Means", kMeanSymbol, mx, my);
 }
 
 void drawMeans(const std::vector<std::vector<double>>& rows, bool boxes) {
@@ -285,6 +308,10 @@ void mClearSampleRows() {
 
 BoxSummary mBoxSummary(std::vector<double> values) {
     values.erase(std::remove(values.begin(), values.end(), kMissingValue), values.end());
+    return mBoxSummaryOf(values);
+}
+
+BoxSummary mBoxSummaryOf(std::span<const double> values) {
     BoxSummary b;
     b.n = static_cast<INT4>(values.size());
     if (b.n == 0)
@@ -363,7 +390,13 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
     const std::size_t rowAxis = g_rows.upright ? 0 : 1; // the axis that names the rows
     std::size_t k = 0;
     RowValues values;
-    if (!g_rows.values.empty()) {
+    std::vector<BoxSummary> summaries;
+    if (boxes && !g_rows.boxes.empty()) {
+        k = std::max({g_rows.names.size(), g_rows.boxes.size(), std::size_t{1}});
+        summaries = std::move(g_rows.boxes);
+        g_rows.boxes.clear();
+        summaries.resize(k);
+    } else if (!g_rows.values.empty()) {
         k = std::max({g_rows.names.size(), g_rows.values.size(), std::size_t{1}});
         values.rows = std::move(g_rows.values);
         g_rows.values.clear();
@@ -408,7 +441,8 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
                                else
                                    left = mDataRegionLeftForNames(g_rows.names);
                            },
-                           g_rows.defaultRegion};
+                           g_rows.defaultRegion,
+                           {}};
     mSetupGraphLayout();
     if (mGetErrorCount() == 0)
         mDrawGraphFrame();
@@ -418,8 +452,11 @@ void mDrawSampleRows(const INT4& drawer, const GraphDimensionResult dimensions[3
     }
     mOpenDrawingSegment("Object/Data");
     mSetClipRegion();
-    boxes ? drawBoxes(values.rows, g_rows.means) : drawDots(values.rows);
-    if (g_rows.means)
+    if (!summaries.empty())
+        drawBoxSummaries(summaries, g_rows.means);
+    else
+        boxes ? drawBoxes(values.rows, g_rows.means) : drawDots(values.rows);
+    if (g_rows.means && summaries.empty())
         drawMeans(values.rows, boxes);
     mCloseDrawingSegment();
     drawPendingMarks();

@@ -13,8 +13,19 @@
 #include "graph/requests/graph_request.h"
 
 #include <functional>
+#include <span>
 #include <string>
 #include <vector>
+
+// The five-number summary of a boxplot. The quartiles are the values at positions (n + 1)/4 and
+// 3(n + 1)/4 of the sorted values, interpolated between neighbours and held within the first and
+// last value; the median is the middle value or the mean of the two middle ones.
+struct BoxSummary {
+    INT4 n = 0;
+    double q1 = 0, median = 0, q3 = 0, mean = 0;
+    double lowWhisker = 0, highWhisker = 0; // the furthest values within 1.5 IQR of the box
+    std::vector<double> outliers;           // ascending
+};
 
 // What the builder of a request tells the drawers about the rows of its next graphs.
 struct SampleRows {
@@ -33,21 +44,17 @@ struct SampleRows {
     // each row's values in the order of the graph's dimensions, when the caller has them (a
     // BOXPLOT's groups): the drawer takes them instead of reading them back; empty: read back
     std::vector<std::vector<double>> values;
+    // each box's summary, when the caller has computed them from its values (a BOXPLOT's groups,
+    // whose values then stay only where the scales read them): the boxplot drawer draws these
+    std::vector<BoxSummary> boxes;
 };
 void mSetSampleRows(SampleRows rows);
 void mClearSampleRows();
 
-// The five-number summary of a boxplot. The quartiles are the values at positions (n + 1)/4 and
-// 3(n + 1)/4 of the sorted values, interpolated between neighbours and held within the first and
-// last value; the median is the middle value or the mean of the two middle ones.
-struct BoxSummary {
-    INT4 n = 0;
-    double q1 = 0, median = 0, q3 = 0, mean = 0;
-    double lowWhisker = 0, highWhisker = 0; // the furthest values within 1.5 IQR of the box
-    std::vector<double> outliers;           // ascending
-};
 // The summary of the non-missing values (n 0 when there are none).
 BoxSummary mBoxSummary(std::vector<double> values);
+// The same of values none of which is missing, read where they lie.
+BoxSummary mBoxSummaryOf(std::span<const double> values);
 
 // The dots of a dotplot row: each value goes to the bin of width `width` (bins centred on
 // origin + k * width) nearest to it; the result holds each occupied bin's centre and count,

@@ -101,30 +101,45 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
         return;
     // upright boxes stand side by side along the first axis; TRANSPOSE lays them along the second
     const bool upright = g_FrameSettings.transposed == 0;
-    // the drawer reads each value and its box's number (along the first axis and the second, or
-    // the other way round when upright), both in a work area that the command releases with its
-    // graph records
+    // Each box's summary from its values; then the values go to a work area, box by box, and
+    // each value's box number to another (the axes' scales read them there: the values along the
+    // second axis and the box numbers along the first, the other way round when lying), both
+    // released by the command with its graph records. Each group's values are given up as they
+    // are copied unless the SYMBOL elements still need them, so that the values are held twice
+    // at most while they are copied.
+    std::vector<BoxSummary> summaries;
     std::size_t count = 0;
-    for (const std::vector<double>& group : groups.values)
+    for (const std::vector<double>& group : groups.values) {
+        summaries.push_back(mBoxSummaryOf(group));
         count += group.size();
+    }
     const INT4 n = static_cast<INT4>(count);
-    INT4 area = 0;
-    mAllocWorkArea(std::max<INT4>(2 * n, 1), WORK_REAL, area);
-    if (area <= 0)
+    INT4 valueArea = 0;
+    mAllocWorkArea(std::max<INT4>(n, 1), WORK_REAL, valueArea);
+    if (valueArea <= 0)
         return;
     INT4 r = 0;
-    for (std::size_t i = 0; i < groups.values.size(); ++i) {
-        const std::vector<double>& group = groups.values[i];
-        g_CellStore.setReals(area + r, static_cast<INT4>(group.size()), group.data());
-        for (std::size_t v = 0; v < group.size(); ++v)
-            g_CellStore.setReal(area + n + r + static_cast<INT4>(v), static_cast<double>(i + 1));
+    for (std::vector<double>& group : groups.values) {
+        g_CellStore.setReals(valueArea + r, static_cast<INT4>(group.size()), group.data());
         r += static_cast<INT4>(group.size());
+        if (!symbols)
+            std::vector<double>().swap(group);
+    }
+    INT4 boxArea = 0;
+    mAllocWorkArea(std::max<INT4>(n, 1), WORK_REAL, boxArea);
+    if (boxArea <= 0)
+        return;
+    r = 0;
+    for (std::size_t i = 0; i < summaries.size(); ++i) {
+        for (INT4 v = 0; v < summaries[i].n; ++v)
+            g_CellStore.setReal(boxArea + r + v, static_cast<double>(i + 1));
+        r += summaries[i].n;
     }
     GraphDimensionResult dims[3] = {dimensions[0], dimensions[1], dimensions[2]};
-    dims[upright ? 1 : 0] =
-        GraphDimensionResult{.variable = measured, .indexFlag = 0, .rows = n, .link = 0, .offset = area - 1};
+    dims[upright ? 1 : 0] = GraphDimensionResult{
+        .variable = measured, .indexFlag = 0, .rows = n, .link = 0, .offset = valueArea - 1};
     dims[upright ? 0 : 1] =
-        GraphDimensionResult{.variable = by, .indexFlag = 0, .rows = n, .link = 0, .offset = area + n - 1};
+        GraphDimensionResult{.variable = by, .indexFlag = 0, .rows = n, .link = 0, .offset = boxArea - 1};
     // the axis scaling reads the graph's record
     const INT4 graph = std::max<INT4>(g_GraphNumber, 1);
     for (INT4 d = 1; d <= 2; ++d) {
@@ -148,10 +163,7 @@ void mDrawBoxplot(const INT4&, const GraphDimensionResult dimensions[3]) {
     }
     rows.upright = upright;
     rows.elements = [&groups, upright] { drawSymbolElements(groups, upright); };
-    // the values of the boxes are those in the work area, box by box: the drawer takes them
-    // unless the SYMBOL elements still need them
-    if (!symbols)
-        rows.values = std::move(groups.values);
+    rows.boxes = std::move(summaries);
     mSetSampleRows(std::move(rows));
     mDrawSampleRows(DRAWER_BOXPLOT, dims);
     mClearSampleRows();

@@ -473,11 +473,11 @@ void mDrawChart(const GraphDimensionResult[3]) {
     if (b.categories.text) {
         const std::vector<std::string> names = b.categories.texts;
         if (categoryAxis() == 2)
-            g_FitDataRegion = {[names](double& left, double&) { left = mDataRegionLeftForNames(names); },
-                               false};
+            g_FitDataRegion = {
+                [names](double& left, double&) { left = mDataRegionLeftForNames(names); }, false, {}};
         else
             g_FitDataRegion = {
-                [names](double&, double& bottom) { bottom = mDataRegionBottomForNames(names); }, false};
+                [names](double&, double& bottom) { bottom = mDataRegionBottomForNames(names); }, false, {}};
     }
     auto restore = [&] {
         s = saved;

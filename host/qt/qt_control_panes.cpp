@@ -49,6 +49,16 @@ void ControlPane::act(front::ControlAction::Kind kind, int32_t item, int32_t val
     actOn(control_, kind, item, value, text);
 }
 
+void ControlPane::actHolding(front::ControlAction::Kind kind, int32_t item, bool shift, bool control) {
+    front::ControlAction action;
+    action.kind = kind;
+    action.window = control_;
+    action.item = item;
+    action.shift = shift;
+    action.control = control;
+    model_.act(action);
+}
+
 void ControlPane::actOn(uint32_t window, front::ControlAction::Kind kind, int32_t item, int32_t value,
                         const std::string& text) {
     front::ControlAction action;
@@ -444,8 +454,18 @@ void ListPane::contextMenuEvent(QContextMenuEvent* event) {
     act(front::ControlAction::ContextMenu, index.isValid() ? index.row() : -1, 0);
 }
 
-void ListPane::clickRow(int row) {
-    setCurrentIndex(rows_.index(row, 0));
+void ListPane::clickRow(int row, bool shift, bool control) {
+    if (!shift && !control) {
+        setCurrentIndex(rows_.index(row, 0));
+        return;
+    }
+    // The model keeps the selection: it hears of the click with the keys held and the pane then
+    // shows what it selected.
+    updating_ = true;
+    selectionModel()->setCurrentIndex(rows_.index(row, 0), QItemSelectionModel::NoUpdate);
+    updating_ = false;
+    actHolding(front::ControlAction::ListClick, row, shift, control);
+    refresh();
 }
 
 void ListPane::openRow(int row) {
@@ -454,6 +474,16 @@ void ListPane::openRow(int row) {
 }
 
 void ListPane::keyPressEvent(QKeyEvent* event) {
+    if (event->matches(QKeySequence::SelectAll)) {
+        // The model keeps the selection (the view's own select-all would show rows that Copy
+        // and the menus never see): a click on the first row and Shift and a click on the last.
+        if (const int rows = rows_.rowCount(); rows > 0) {
+            actHolding(front::ControlAction::ListClick, 0, false, false);
+            actHolding(front::ControlAction::ListClick, rows - 1, true, false);
+            refresh();
+        }
+        return;
+    }
     if (!actKey(*event))
         QTreeView::keyPressEvent(event);
 }
@@ -469,12 +499,16 @@ RichTextPane::RichTextPane(front::ControlModelAccess& model, uint32_t control) :
     setUndoRedoEnabled(false);
     setAcceptDrops(false);
     setContextMenuPolicy(Qt::NoContextMenu);
-    connect(this, &QTextEdit::cursorPositionChanged, this, [this] {
+    // The caret or the selection's other end moved: a word double-clicked at the caret or a
+    // selection drawn back to the caret moves only the anchor.
+    const auto tellSelection = [this] {
         if (updating_)
             return;
         const QTextCursor cursor = textCursor();
         act(front::ControlAction::RichTextSelect, cursor.anchor(), cursor.position());
-    });
+    };
+    connect(this, &QTextEdit::cursorPositionChanged, this, tellSelection);
+    connect(this, &QTextEdit::selectionChanged, this, tellSelection);
 }
 
 void RichTextPane::showText(const front::RichTextSpec& spec) {

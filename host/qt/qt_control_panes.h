@@ -33,6 +33,8 @@ protected:
     // The same for another window of the pane (a form's field).
     void actOn(uint32_t window, front::ControlAction::Kind kind, int32_t item = 0, int32_t value = 0,
                const std::string& text = {});
+    // An action with the keys the user holds given (a click with Shift or Ctrl).
+    void actHolding(front::ControlAction::Kind kind, int32_t item, bool shift, bool control);
     // A key the control handles itself (moving, expanding, Enter, Delete, F2, Tab): true when it
     // went to the model.
     bool actKey(const QKeyEvent& event);
@@ -138,8 +140,9 @@ public:
     int kind() const override { return front::PaneSpec::List; }
     void refresh() override;
     QWidget* widget() override { return this; }
-    // What the user does with a row: a click and a double click.
-    void clickRow(int row);
+    // What the user does with a row: a click (with Shift or Ctrl held: the range from the anchor,
+    // or the row's selection toggled) and a double click.
+    void clickRow(int row, bool shift = false, bool control = false);
     void openRow(int row);
     QLineEdit* labelEditor() const;
     // A click on the label of a selected row.

@@ -195,7 +195,11 @@ public:
                 hooks_.before();
             if (input.kind != front::ViewInput::Resize)
                 model_.dialogTableInput(dialog_, id_, input);
-            repaintFromModel();
+            // What the input did may reach the dialog's other tables too (an answer to a
+            // question about them empties their cells): all of them are drawn again.
+            for (DialogTable* table : shownTables())
+                if (table->dialog_ == dialog_)
+                    table->repaintFromModel();
             if (focusing && hooks_.after)
                 hooks_.after();
         });
@@ -205,6 +209,17 @@ public:
     ~DialogTable() override { std::erase(shownTables(), this); }
 
     bool isTable(uint32_t dialog, uint32_t id) const { return dialog == dialog_ && id == id_; }
+
+    QStringList rows() const {
+        QStringList texts;
+        for (const front::ControlSpec& control : model_.dialogSpec(dialog_).controls)
+            if (control.id == id_) {
+                for (const std::string& row : control.items)
+                    texts << QString::fromStdString(row);
+                break;
+            }
+        return texts;
+    }
 
     void repaintFromModel() {
         placeBars();
@@ -294,6 +309,12 @@ QWidget* createDialogTable(QWidget* parent, front::WindowModelAccess& model, uin
 void refreshDialogTable(QWidget* table) {
     if (auto* shown = dynamic_cast<DialogTable*>(table))
         shown->repaintFromModel();
+}
+
+QStringList dialogTableRows(QWidget* table) {
+    if (auto* shown = dynamic_cast<DialogTable*>(table))
+        return shown->rows();
+    return {};
 }
 
 bool openDialogTableList(uint32_t dialog, uint32_t id, const QRect& cell, const QStringList& items,

@@ -5,6 +5,7 @@
 #pragma once
 #include "host/front/front_end.h"
 
+#include <QStringList>
 #include <QWidget>
 
 #include <functional>
@@ -24,6 +25,9 @@ QWidget* createDialogTable(QWidget* parent, front::WindowModelAccess& model, uin
                            const front::ControlSpec& control, DialogTableHooks hooks = {});
 // Paints the table again from the model (after the model changed it, e.g. a button's action).
 void refreshDialogTable(QWidget* table);
+// The rows of a shown dialog table as the model now holds them (its cells' texts, " | " between
+// them), as the dialogs file lists them when the dialog opens; empty for another widget.
+QStringList dialogTableRows(QWidget* table);
 // Opens the list of a drop-down cell of table `id` of `dialog` (WindowFrontEnd's
 // openDialogTableList): a list window over the others, below the cell (above it when the screen
 // has no room below), as wide as the cell or its longest item. Up, Down, Page Up, Page Down,

@@ -183,7 +183,20 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
     const QString argument = rest.section(' ', 1);
     ControlWindow* controls = windows.empty() ? nullptr : windows.front();
     bool done = false;
-    if (controls != nullptr && target == "label") {
+    if (controls != nullptr && target == "pane" && verb == "show") {
+        // The right-hand panes as they are shown now (the tree left out), as the end of the run
+        // writes them.
+        QString shown = describeControls(*controls);
+        const int tree = shown.indexOf("  PANE tree\n");
+        if (tree >= 0) {
+            const int next = shown.indexOf("  PANE ", tree + 1);
+            shown.remove(tree, (next < 0 ? shown.size() : next) - tree);
+        }
+        shown.chop(1);
+        if (!shown.isEmpty())
+            log_ << shown.split('\n');
+        done = true;
+    } else if (controls != nullptr && target == "label") {
         // The open label edit of the tree or the list.
         QLineEdit* editor = nullptr;
         if (TreePane* tree = controls->pane<TreePane>())
@@ -252,11 +265,19 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
             }
         }
     } else if (controls != nullptr && target == "list") {
-        if (ListPane* list = controls->pane<ListPane>()) {
+        if (ListPane* list = controls->pane<ListPane>(); list != nullptr && verb == "show") {
+            // The list as it is shown now, as the end of the run writes it.
+            QString shown;
+            describeList(*list, shown);
+            shown.chop(1);
+            log_ << shown.split('\n');
+            done = true;
+        } else if (list != nullptr) {
             focusPane(list);
-            const int row = argument.toInt();
+            const int row = argument.section(' ', 0, 0).toInt();
             if (verb == "select")
-                list->clickRow(row);
+                list->clickRow(row, argument.section(' ', 1, 1) == "shift",
+                               argument.section(' ', 1, 1) == "ctrl");
             else if (verb == "open")
                 list->openRow(row);
             else if (verb == "label")

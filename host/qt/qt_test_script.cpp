@@ -740,7 +740,7 @@ void TestScript::act(MainWindow& window, const QString& line) {
             return;
         }
         if (line.startsWith("#tree ") || line.startsWith("#list ") || line.startsWith("#report ") ||
-            line.startsWith("#label ") || line.startsWith("#form ")) {
+            line.startsWith("#label ") || line.startsWith("#form ") || line == "#pane show") {
             controlAction(window, line);
             return;
         }
@@ -1737,8 +1737,24 @@ void TestScript::actOn(QDialog& dialog) {
         dialog.reject();
         return;
     }
-    while (dialog.isVisible() && next_ < lines_.size() && lines_[next_].startsWith("#dialog "))
+    while (dialog.isVisible() && next_ < lines_.size()) {
+        if (lines_[next_].startsWith("#box ")) {
+            // A question the last action raised may open with the next round of events, as the
+            // user sees it over the dialog: it takes this line as its answer, and the dialog's
+            // lines go on after it. A line no question took is passed over.
+            const int line = next_;
+            QElapsedTimer asked;
+            asked.start();
+            while (next_ == line && dialog.isVisible() && asked.elapsed() < 500)
+                QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+            if (next_ == line)
+                ++next_;
+            continue;
+        }
+        if (!lines_[next_].startsWith("#dialog "))
+            break;
         actOnLine(dialog, lines_[next_++].mid(8).split(' '));
+    }
     if (dialog.isVisible())
         dialog.reject();
 }
@@ -1930,6 +1946,8 @@ void TestScript::logControl(const QString& id, QWidget& control) {
         for (int i = 0; i < list->count(); ++i)
             line +=
                 QString("\n    %1%2").arg(list->item(i)->isSelected() ? "* " : "  ", list->item(i)->text());
+    for (const QString& row : dialogTableRows(&control))
+        line += "\n      " + row;
     logLine(line);
 }
 

@@ -16,7 +16,8 @@
 // focus enters the control; a disabled one refuses it, written as "FOCUS REFUSED ID"), "#dialog
 // dblclick ID INDEX" (an item of a list double-clicked), "#dialog show ID" (writes the control's
 // state: "SHOW ID kind \"TEXT\"", a field of several lines with "|" between its lines, " disabled",
-// a list's items with "*" before the selected),
+// a list's items with "*" before the selected, a table's rows as the program holds them, one a line
+// with " | " between the cells, the text in a cell's open editor not yet among them),
 // "#dialog caret ID START [LENGTH]" (an edit field's caret put there, or LENGTH characters from it
 // selected), "#dialog shot" (one more picture of the dialog as it is now), "#dialog place LEFT TOP
 // WIDTH HEIGHT" (the dialog moved and sized as the user does), "#dialog where" (writes "PLACE
@@ -63,9 +64,12 @@
 // file KSX13_GUI_BENCH names (else to standard error). Lines "#tree ...", "#list ..." and "#report ..." act
 // on the panes of the first window made of controls (the project manager): "#tree select TEXT", "#tree expand
 // TEXT" and "#tree collapse TEXT" act on the first node with that label; "#list select ROW" clicks a row
-// (from 0), "#list open ROW" double-clicks it; "#report type TEXT" types into the rich-text pane, "#report
-// select START END" selects characters; "#tree key NAME", "#list key NAME" and "#report key NAME" press
-// backspace, delete, enter, home, end, left, right, up, down, tab, f2 or space in the pane.
+// (from 0; "#list select ROW shift" and "ctrl" with that key held), "#list open ROW" double-clicks it, "#list
+// show" writes the list as shown now to the windows file (as the end of the run lists it), "#pane show" the
+// panes beside the tree so; "#report type TEXT" types into the rich-text pane, "#report select START END"
+// selects characters; "#tree key NAME",
+// "#list key NAME" and "#report key NAME" press backspace, delete, enter, home, end, left, right, up, down,
+// tab, f2 or space in the pane.
 // "#tree menu TEXT" and "#list menu ROW" (-1: below the rows) right-click a node or row, "#tree
 // menukey" and "#list menukey" ask for the context menu from the keyboard; "#tree label TEXT" and
 // "#list label ROW" click the label of the selected node or row (which asks for a label edit); "#label type
@@ -215,7 +219,9 @@ public:
     // the PDF file FILE, "#print cancel" cancels; without one it is cancelled.
     bool answerPrint(bool selectionAllowed, front::PrintDialogChoice& choice);
     // A message box: its text goes to standard error and the next line answers it when it
-    // starts "#box ": "#box yes", "no", "cancel", "ok", "retry", "abort" or "ignore". "#box" lines
+    // starts "#box ": "#box yes", "no", "cancel", "ok", "retry", "abort" or "ignore" (also between
+    // a dialog's lines, where it waits briefly for the question the last action raised and the
+    // dialog's lines go on after it). "#box" lines
     // met when no box is open are passed over, but those that end the script are kept for the
     // boxes of the closing that follows it. Without one, a box takes its default button, except
     // that a question put after the script ended (unsaved work at the closing) is answered No,

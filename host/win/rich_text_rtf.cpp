@@ -520,18 +520,52 @@ private:
             return;
         if (s.dest == Dest::Picture)
             return pictureWord(w, n);
-        // Destinations.
-        if (w == "fonttbl")
-            return destination(Dest::FontTable);
+        if (destinationWord(w))
+            return;
+        if ((s.dest == Dest::FontTable || s.dest == Dest::FontEntry) && w == "f") {
+            // A font entry; its name follows up to ";".
+            s.dest = Dest::FontEntry;
+            s.fontNumber = n;
+            m_fontName.clear();
+            m_fontFamily = 0;
+            m_fontPending = true;
+            return;
+        }
+        if (s.dest == Dest::FontEntry)
+            return fontEntryWord(w, hasParam, n);
+        if (s.dest == Dest::ColourTable)
+            return colourTableWord(w, n);
+        if (s.dest != Dest::Text)
+            return;
+        if (optional && w != "shppict")
+            return destination(Dest::Skip);
+        if (w == "deff" && hasParam) {
+            m_defaultFont = n;
+            return;
+        }
+        if (characterFormatWord(s, w, hasParam, n))
+            return;
+        textWord(s, w, hasParam, n);
+    }
+
+    // A word that opens a destination: the font and colour tables, a picture, or one passed
+    // over; false for every other word.
+    bool destinationWord(const std::string& w) {
+        if (w == "fonttbl") {
+            destination(Dest::FontTable);
+            return true;
+        }
         if (w == "colortbl") {
             m_colours.clear();
-            return destination(Dest::ColourTable);
+            destination(Dest::ColourTable);
+            return true;
         }
         if (w == "pict") {
             m_picture = RichPicture{};
             m_picture.kind = RichPicture::Other;
             m_pictureHalf = false;
-            return destination(Dest::Picture);
+            destination(Dest::Picture);
+            return true;
         }
         static const char* const skipped[] = {"stylesheet",
                                               "info",
@@ -595,53 +629,44 @@ private:
                                               "passwordhash",
                                               "listpicture"};
         for (const char* k : skipped)
-            if (w == k)
-                return destination(Dest::Skip);
-        if ((s.dest == Dest::FontTable || s.dest == Dest::FontEntry) && w == "f") {
-            // A font entry; its name follows up to ";".
-            s.dest = Dest::FontEntry;
-            s.fontNumber = n;
-            m_fontName.clear();
-            m_fontFamily = 0;
-            m_fontPending = true;
+            if (w == k) {
+                destination(Dest::Skip);
+                return true;
+            }
+        return false;
+    }
+
+    // A word of a font table's entry: the font's family and pitch.
+    void fontEntryWord(const std::string& w, bool hasParam, int n) {
+        static const std::pair<const char*, uint8_t> families[] = {{"fnil", 0x00},    {"froman", 0x10},
+                                                                   {"fswiss", 0x20},  {"fmodern", 0x30},
+                                                                   {"fscript", 0x40}, {"fdecor", 0x50}};
+        for (const auto& [name, value] : families)
+            if (w == name)
+                m_fontFamily = static_cast<uint8_t>((m_fontFamily & 0x0F) | value);
+        if (w == "fprq" && hasParam)
+            m_fontFamily = static_cast<uint8_t>((m_fontFamily & 0xF0) | (n & 0x03));
+    }
+
+    // A word of the colour table: a part of the colour being defined.
+    void colourTableWord(const std::string& w, int n) {
+        const int v = std::clamp(n, 0, 255);
+        if (w == "red")
+            m_colour = (m_colour & 0xFFFF00u) | static_cast<uint32_t>(v);
+        else if (w == "green")
+            m_colour = (m_colour & 0xFF00FFu) | static_cast<uint32_t>(v) << 8;
+        else if (w == "blue")
+            m_colour = (m_colour & 0x00FFFFu) | static_cast<uint32_t>(v) << 16;
+        else
             return;
-        }
-        if (s.dest == Dest::FontEntry) {
-            static const std::pair<const char*, uint8_t> families[] = {{"fnil", 0x00},    {"froman", 0x10},
-                                                                       {"fswiss", 0x20},  {"fmodern", 0x30},
-                                                                       {"fscript", 0x40}, {"fdecor", 0x50}};
-            for (const auto& [name, value] : families)
-                if (w == name)
-                    m_fontFamily = static_cast<uint8_t>((m_fontFamily & 0x0F) | value);
-            if (w == "fprq" && hasParam)
-                m_fontFamily = static_cast<uint8_t>((m_fontFamily & 0xF0) | (n & 0x03));
-            return;
-        }
-        if (s.dest == Dest::ColourTable) {
-            const int v = std::clamp(n, 0, 255);
-            if (w == "red")
-                m_colour = (m_colour & 0xFFFF00u) | static_cast<uint32_t>(v);
-            else if (w == "green")
-                m_colour = (m_colour & 0xFF00FFu) | static_cast<uint32_t>(v) << 8;
-            else if (w == "blue")
-                m_colour = (m_colour & 0x00FFFFu) | static_cast<uint32_t>(v) << 16;
-            else
-                return;
-            m_colourSet = true;
-            return;
-        }
-        if (s.dest != Dest::Text)
-            return;
-        if (optional && w != "shppict")
-            return destination(Dest::Skip);
-        if (w == "deff" && hasParam) {
-            m_defaultFont = n;
-            return;
-        }
-        // Character formatting.
+        m_colourSet = true;
+    }
+
+    // A word of character formatting; false for every other word.
+    bool characterFormatWord(ReaderState& s, const std::string& w, bool hasParam, int n) {
         if (w == "plain") {
             s.format = plainFormat();
-            return;
+            return true;
         }
         if (w == "f") {
             bool found = false;
@@ -655,34 +680,39 @@ private:
                 s.format.face.clear();
                 s.format.pitchFamily = 0;
             }
-            return;
+            return true;
         }
         if (w == "fs") {
             s.format.height = hasParam && n > 0 ? std::min(n, 3276) * 10 : 240;
-            return;
+            return true;
         }
         if (w == "b") {
             s.format.bold = !hasParam || n != 0;
-            return;
+            return true;
         }
         if (w == "i") {
             s.format.italic = !hasParam || n != 0;
-            return;
+            return true;
         }
         if (w == "ul" || w == "uld" || w == "uldb" || w == "ulw" || w == "uldash" || w == "ulth") {
             s.format.underline = !hasParam || n != 0;
-            return;
+            return true;
         }
         if (w == "ulnone") {
             s.format.underline = false;
-            return;
+            return true;
         }
         if (w == "cf") {
             s.format.colour = hasParam && n >= 0 && static_cast<std::size_t>(n) < m_colours.size()
                                   ? m_colours[n]
                                   : kAutoColour;
-            return;
+            return true;
         }
+        return false;
+    }
+
+    // A word of the text: paragraph formatting, paragraph ends and characters by name.
+    void textWord(ReaderState& s, const std::string& w, bool hasParam, int n) {
         // Paragraphs.
         if (w == "pard") {
             s.para = RichParaFormat{};

@@ -2,6 +2,7 @@
 
 #include "base/engine_text.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/levels.h"
 #include "command/command_help.h"
 #include "command/session_loop.h"
@@ -121,7 +122,7 @@ void readModelLine() {
         return;
     if (!mGlmReadingFailed() &&
         (g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0))
-        mGlmErrorLine("Illegal term in model.");
+        mGlmErrorLine(mStringText(MSG_ILLEGAL_TERM_IN_MODEL));
 }
 
 // The storage order: the kind asked for last is made second.
@@ -209,7 +210,7 @@ void readStorage(bool residuals) {
     if (mGlmReadingFailed() || !mReadColumnList(columns, false))
         return;
     if (static_cast<INT4>(columns.size()) != g_ModelTerms.responseCount) {
-        mGlmErrorLine("The number of columns must equal the number of responses.");
+        mGlmErrorLine(mStringText(MSG_THE_NUMBER_OF_COLUMNS_MUST_EQUAL_THE));
         return;
     }
     const INT4 at = mStoreIntegerList(columns);
@@ -237,7 +238,7 @@ void readCovariates() {
     for (INT4 c : columns)
         if (std::find(responses.begin(), responses.end(), c) != responses.end() ||
             std::find(factors.begin(), factors.end(), c) != factors.end()) {
-            mGlmErrorLine("Columns must not be in model.");
+            mGlmErrorLine(mStringText(MSG_COLUMNS_MUST_NOT_BE_IN_MODEL));
             return;
         }
     mStoreCovariates(columns);
@@ -336,7 +337,7 @@ bool runSubcommand(INT4 n) {
         return true;
     default:
         // CONT and MODE.
-        mGlmErrorLine("Subcommand not implemented in this version.");
+        mGlmErrorLine(mStringText(MSG_SUBCOMMAND_NOT_IMPLEMENTED_IN_THIS));
         return true;
     }
 }
@@ -368,7 +369,7 @@ SubcommandStep takeLine(bool ancova, bool interactive) {
             return SubcommandStep::Next;
         if (text[first] == '.')
             return SubcommandStep::Finish;
-        mGlmErrorLine("Illegal subcommand name.");
+        mGlmErrorLine(mStringText(MSG_ILLEGAL_SUBCOMMAND_NAME));
     } else {
         g_ModelText.bMainModel = 0;
         g_ModelText.lines.clear();

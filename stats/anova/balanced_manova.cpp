@@ -1,6 +1,7 @@
 #include "stats/anova/balanced_manova.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
@@ -211,7 +212,7 @@ bool mComputeManovaTests(const std::vector<double>& H, const std::vector<double>
     INT4 info = 0;
     mCholeskyFactor(R.data(), p, p, info);
     if (info != 0) {
-        mPutErrorLine("Problem with Cholesky of error matrix.");
+        mPutErrorLine(mStringText(MSG_PROBLEM_WITH_CHOLESKY_OF_ERROR_MATRIX));
         return false;
     }
     for (INT4 j = 0; j < p; ++j)
@@ -222,7 +223,7 @@ bool mComputeManovaTests(const std::vector<double>& H, const std::vector<double>
     for (INT4 j = 0; j < p; ++j) {
         std::vector<double> col(H.begin() + j * p, H.begin() + (j + 1) * p);
         if (!solve(R, p, col, true)) {
-            mPutErrorLine("Problem with SOLVE.");
+            mPutErrorLine(mStringText(MSG_PROBLEM_WITH_SOLVE));
             return false;
         }
         for (INT4 i = 0; i < p; ++i)
@@ -231,7 +232,7 @@ bool mComputeManovaTests(const std::vector<double>& H, const std::vector<double>
     for (INT4 j = 0; j < p; ++j) {
         std::vector<double> col(C.begin() + j * p, C.begin() + (j + 1) * p);
         if (!solve(R, p, col, true)) {
-            mPutErrorLine("Problem with SOLVE.");
+            mPutErrorLine(mStringText(MSG_PROBLEM_WITH_SOLVE));
             return false;
         }
         std::copy(col.begin(), col.end(), C.begin() + j * p);
@@ -240,14 +241,14 @@ bool mComputeManovaTests(const std::vector<double>& H, const std::vector<double>
     mTridiagonalize(p, p, C.data(), d.data(), e.data(), z.data());
     mTridiagonalQL(p, p, d.data(), e.data(), z.data(), info);
     if (info != 0) {
-        mPutErrorLine("Calculation of eigenvalues impossible.");
+        mPutErrorLine(mStringText(MSG_CALCULATION_OF_EIGENVALUES_IMPOSSIBLE));
         return false;
     }
     for (double& x : d) {
         if (x >= -1e-6 && x < 1e-6)
             x = 0.0;
         else if (x < -1e-6) {
-            mPutErrorLine("Negative eigenvalue.");
+            mPutErrorLine(mStringText(MSG_NEGATIVE_EIGENVALUE));
             return false;
         }
     }

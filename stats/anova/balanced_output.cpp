@@ -3,8 +3,10 @@
 
 #include "base/missing_value.h"
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "columns/field_formats.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/engine_support.h"
 #include "services/number_format.h"
@@ -249,7 +251,7 @@ INT4 mPutBalancedAnovaTable(const BalancedModelView& v, const std::vector<INT4>&
         emptyLine();
     }
     if (negative) {
-        writeLine("* NOTE * There is a negative SS, so design is not orthogonal.");
+        writeLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_THERE_IS_A_NEGATIVE_SS_SO_DESIGN_IS_NOT));
         emptyLine();
     }
     emptyLine();
@@ -449,7 +451,7 @@ void mPutDenominatorTest(const BalancedModelView& v, const std::vector<INT4>& nu
     // a denominator below 1e-6 (data on a small scale) that gave F ratios is no division by zero
     const bool ratios = !t.f.empty() && t.f[mSizeIndex(h - 1)] != kMissingValue;
     if (!((denominator >= 1e-6 || (denominator > 0.0 && ratios)) && dfd > 0)) {
-        writeLine("* NOTE * Test cannot be done.");
+        writeLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_TEST_CANNOT_BE_DONE));
         emptyLine();
         return;
     }

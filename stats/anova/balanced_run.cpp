@@ -1,6 +1,7 @@
 // The executor of ANOV: the data of the model columns, the balanced sums of squares, the tests
 // (fixed, with random factors, and the user's), the tables, means, fits and residuals.
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "columns/levels.h"
 #include "command/output_section.h"
@@ -107,7 +108,7 @@ bool readData(const std::vector<INT4>& factors, const std::vector<INT4>& respons
         if (mGetErrorCount() > 0)
             return false;
         if (count < 2) {
-            mPutErrorLine("Must have at least 2 factor levels");
+            mPutErrorLine(mStringText(MSG_MUST_HAVE_AT_LEAST_2_FACTOR_LEVELS));
             return false;
         }
         design.levels[mSizeIndex(f)] = count;
@@ -153,7 +154,8 @@ void drawResidualGraphs(const std::vector<INT4>& responses, const std::vector<do
                 graphId(3202);
                 mPlotResidualNormal(kind, resid, response, type);
             } else {
-                aovtext::writeLine("* NOTE * Cannot perform the Normal Score plot with MSE=0");
+                aovtext::writeLine(std::string("* NOTE * ") +
+                                   mStringText(MSG_NOTE_CANNOT_PERFORM_THE_NORMAL_SCORE_PLOT_2));
                 mLineEnd();
             }
         }
@@ -182,7 +184,7 @@ bool balancedRunErrorMatrixUsable(const std::vector<double>& error, const std::v
     INT4 info = 0;
     mCholeskyFactor(full.data(), p, p, info);
     if (info != 0) {
-        mPutErrorLine("E matrix is singular and MANOVA cannot be done.");
+        mPutErrorLine(mStringText(MSG_E_MATRIX_IS_SINGULAR_AND_MANOVA_CANNOT));
         return false;
     }
     std::vector<double> packed;
@@ -250,7 +252,7 @@ void runAnova() {
     view.covariateCount = nc;
     const INT4 n = static_cast<INT4>(data.used.size());
     if (n <= nc + nt + 1 || n <= d.levels[0]) {
-        mPutErrorLine("Not enough data for this model.");
+        mPutErrorLine(mStringText(MSG_NOT_ENOUGH_DATA_FOR_THIS_MODEL));
         return;
     }
     // The method is exact only for balanced data. More level combinations than rows leave cells

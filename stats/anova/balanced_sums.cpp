@@ -2,7 +2,9 @@
 #include "stats/anova/usable_denominator.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
+#include "messages/message_ids.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
 
@@ -107,7 +109,7 @@ bool mComputeTermDf(const BalancedDesign& d, INT4 rows, INT4 covariates, std::ve
     df[mSizeIndex(nt)] = rows - 1 - sum - covariates;
     for (INT4 v : df)
         if (v < 1) {
-            mPutErrorLine("Zero or negative degrees of freedom.");
+            mPutErrorLine(mStringText(MSG_ZERO_OR_NEGATIVE_DEGREES_OF_FREEDOM));
             return false;
         }
     return true;
@@ -159,7 +161,7 @@ bool mComputeTermSscp(const BalancedDesign& d, const CellSums& c, INT4 rows,
             if (std::fabs(v) <= tolerance) {
                 v = 0.0;
             } else if (v < -tolerance) {
-                mPutErrorLine("Negative sums of squares.");
+                mPutErrorLine(mStringText(MSG_NEGATIVE_SUMS_OF_SQUARES));
                 return false;
             }
         }

@@ -2,7 +2,9 @@
 #include "stats/anova/usable_denominator.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
+#include "messages/message_ids.h"
 #include "services/output_line.h"
 
 #include <algorithm>
@@ -21,7 +23,7 @@ std::size_t el(INT4 i, INT4 j, INT4 n) {
 bool mInvertTriangular(std::vector<double>& a, INT4 n) {
     for (INT4 k = 1; k <= n; ++k) {
         if (a[el(k, k, n)] == 0.0) {
-            mPutErrorLine("Calculation is impossible");
+            mPutErrorLine(mStringText(MSG_CALCULATION_IS_IMPOSSIBLE));
             return false;
         }
         a[el(k, k, n)] = 1.0 / a[el(k, k, n)];

@@ -1,10 +1,12 @@
 #include "stats/anova/nested_anova.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/size_index.h"
 #include "columns/levels.h"
 #include "command/cdl/cdl_model.h"
 #include "command/session_loop.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -160,7 +162,7 @@ bool mComputeNestedAnova(const std::vector<INT4>& rowLevels, INT4 factors, const
     INT4 previous = 1;
     for (INT4 g : a.groups) {
         if (g <= previous) {
-            mPutErrorLine("No degrees of freedom for factor.");
+            mPutErrorLine(mStringText(MSG_NO_DEGREES_OF_FREEDOM_FOR_FACTOR));
             return false;
         }
         previous = g;

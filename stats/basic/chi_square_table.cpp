@@ -1,5 +1,6 @@
 #include "stats/basic/chi_square_table.h"
 
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
@@ -55,7 +56,7 @@ void chiSquareTableReadSubcommands() {
                     g_chi.yates = true;
                     return SubcommandStep::Next;
                 }
-                mPutErrorText("The Yates correction is for 2 by 2 tables only.");
+                mPutErrorText(mStringText(MSG_THE_YATES_CORRECTION_IS_FOR_2_BY_2));
                 return mRetypeAtKeyboard(line) ? SubcommandStep::ReadOn : SubcommandStep::Stop;
             },
     });
@@ -101,13 +102,13 @@ bool mChiSquareMargins(const std::vector<INT4>& counts, INT4 r, INT4 c, std::vec
     for (const double t : rowTotals)
         (t == 0.0 ? skip = true : ++nonzeroRows, void());
     if (nonzeroRows < 2) {
-        mPutErrorText("Must have at least two nonzero rows.");
+        mPutErrorText(mStringText(MSG_MUST_HAVE_AT_LEAST_TWO_NONZERO_ROWS));
         return false;
     }
     for (const double t : columnTotals)
         (t == 0.0 ? skip = true : ++nonzeroColumns, void());
     if (nonzeroColumns < 2) {
-        mPutErrorText("Must have at least two nonzero columns.");
+        mPutErrorText(mStringText(MSG_MUST_HAVE_AT_LEAST_TWO_NONZERO_COLUMNS));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "stats/basic/cutpoint_coding.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
@@ -128,17 +129,17 @@ INT4 mExecCutpointCoding(CellStore&) {
     if (s.aborted || mGetErrorCount() > 0)
         return 0;
     if (s.cutpoints == 0) {
-        mPutErrorText("Specify some CUTPOINTS.");
+        mPutErrorText(mStringText(MSG_SPECIFY_SOME_CUTPOINTS));
         return 0;
     }
     if (s.categories.empty() && s.midpoints.empty()) {
-        mPutErrorText("Specify storage for categorized data.");
+        mPutErrorText(mStringText(MSG_SPECIFY_STORAGE_FOR_CATEGORIZED_DATA));
         return 0;
     }
     const std::vector<double> cutpoints = columnData(s.cutpoints);
     for (std::size_t k = 1; k < cutpoints.size(); ++k)
         if (!(cutpoints[k - 1] < cutpoints[k])) {
-            mPutErrorText("Cutpoints must be strictly increasing.");
+            mPutErrorText(mStringText(MSG_CUTPOINTS_MUST_BE_STRICTLY_INCREASING));
             return 0;
         }
     // the values as they were when the command began, also where a storage column is an argument

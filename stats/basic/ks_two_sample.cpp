@@ -1,5 +1,6 @@
 #include "stats/basic/ks_two_sample.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
@@ -60,7 +61,7 @@ void ksTwoSampleReadSubcommands() {
                     return SubcommandStep::Next;
                 }
                 if (mGetErrorCount() == 0)
-                    mPutErrorText("Illegal alternative.");
+                    mPutErrorText(mStringText(MSG_ILLEGAL_ALTERNATIVE));
                 return mRetypeAtKeyboard(line) ? SubcommandStep::ReadOn : SubcommandStep::Stop;
             },
     });

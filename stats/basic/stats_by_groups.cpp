@@ -1,6 +1,7 @@
 #include "stats/basic/stats_by_groups.h"
 
 #include "base/cmstring.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
@@ -156,7 +157,7 @@ bool takeKeyword(INT4 k) {
     const INT4 r = static_cast<INT4>(s.responses.size());
     if (perResponse(k)) {
         if (r == 0) {
-            mPutErrorText("Not valid without response variables.");
+            mPutErrorText(mStringText(MSG_NOT_VALID_WITHOUT_RESPONSE_VARIABLES));
             return false;
         }
         return readStorageList(r, s.storage[static_cast<std::size_t>(k)]);
@@ -172,7 +173,7 @@ bool takeKeyword(INT4 k) {
     case MSSD:
         return readStorageList(r, s.storage[static_cast<std::size_t>(k)]);
     case PROP:
-        mPutErrorText("Subcommand not yet implemented.");
+        mPutErrorText(mStringText(MSG_SUBCOMMAND_NOT_YET_IMPLEMENTED));
         return false;
     case BY:
         return readBy();
@@ -440,11 +441,11 @@ INT4 mExecStatsByGroups(CellStore& store) {
     if (s.aborted || mGetErrorCount() > 0)
         return 0;
     if (s.by.empty() && s.responses.empty()) {
-        mPutErrorText("Specify at least one response or BY variable.");
+        mPutErrorText(mStringText(MSG_SPECIFY_AT_LEAST_ONE_RESPONSE_OR_BY));
         return 0;
     }
     if (!s.requested) {
-        mPutErrorText("Specify at least one statistic to compute.");
+        mPutErrorText(mStringText(MSG_SPECIFY_AT_LEAST_ONE_STATISTIC_TO));
         return 0;
     }
     const INT4 b = static_cast<INT4>(s.by.size());
@@ -474,7 +475,7 @@ INT4 mExecStatsByGroups(CellStore& store) {
         if (mIsRowInMask(r) != 0 && (s.useMissingBy || byValuesPresent(r)))
             used.push_back(r);
     if (used.empty()) {
-        mPutErrorText("No rows to use.");
+        mPutErrorText(mStringText(MSG_NO_ROWS_TO_USE));
         return 0;
     }
     CmGrouping grouping;

@@ -1,5 +1,6 @@
 #include "stats/cluster/cluster_command_support.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
@@ -120,11 +121,11 @@ bool mTakeClusterTreeKeyword(const SubcommandLine& line, INT4 firstLinkage, INT4
 
 bool mCheckFinalCount(INT4 finalCount, double level, INT4 m) {
     if (finalCount < 1 || finalCount > m - 1) {
-        mPutErrorText("Wrong number of final clusters specified");
+        mPutErrorText(mStringText(MSG_WRONG_NUMBER_OF_FINAL_CLUSTERS_SPECIFIED));
         return false;
     }
     if (level >= 100.0) {
-        mPutErrorText("Similarity level must be less than 100");
+        mPutErrorText(mStringText(MSG_SIMILARITY_LEVEL_MUST_BE_LESS_THAN_100));
         return false;
     }
     return true;

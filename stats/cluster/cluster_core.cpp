@@ -1,6 +1,7 @@
 #include "stats/cluster/cluster_core.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "host/vm/vm.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -82,7 +83,7 @@ bool mComputeColumnScales(ClusterData& data) {
         }
         const double c = s2 - s1 * s1 / data.n;
         if (c <= 1E-5) {
-            mPutErrorText("Constant column");
+            mPutErrorText(mStringText(MSG_CONSTANT_COLUMN));
             return false;
         }
         data.sd[static_cast<std::size_t>(v)] = std::sqrt(c / (data.n - 1));
@@ -138,9 +139,11 @@ double mComputeObsDistances(const ClusterData& data, INT4 code, std::vector<doub
     D.clear();
     D.reserve(total);
     // The triangle is written whole, in order: its pages are given at once, not a fault each.
-    // The steps then read one pair in each row, a row apart: on huge pages those reads share
-    // a few address translations (10^4 objects: 1.8 s -> 1.1 s).
-    host::vm::adviseHugePages(D.data(), total * sizeof(double));
+    // Small pages, no huge-page advice: the steps' reads of one pair in each row, a row apart,
+    // would share fewer address translations on huge pages, but where most memory holds cached
+    // files (the usual state of a machine that has run a while) the kernel compacts memory to
+    // make each of them (10^4 objects, 3 columns, after another program's run: processor time
+    // 0.6 s and system time 1.0 s on huge pages, 0.75 s and 0.2 s on small ones).
     host::vm::prefault(D.data(), total * sizeof(double));
     // Pearson distance without standardising weights each square by the column's variance.
     const bool weighted = (code == DIST_PEARSON || code == DIST_SQ_PEARSON) && !data.standardise;
@@ -195,18 +198,18 @@ double mComputeObsDistances(const ClusterData& data, INT4 code, std::vector<doub
 bool mCheckDistanceMatrix(INT4 matrix, INT4& n) {
     n = mGetRCColCtByRef(MATRIX_VARIABLE, matrix);
     if (mGetRCRowCtByRef(MATRIX_VARIABLE, matrix) != n) {
-        mPutErrorText("Distance matrix must be square");
+        mPutErrorText(mStringText(MSG_DISTANCE_MATRIX_MUST_BE_SQUARE));
         return false;
     }
     if (n < 2) {
-        mPutErrorText("Illegal distance matrix");
+        mPutErrorText(mStringText(MSG_ILLEGAL_DISTANCE_MATRIX));
         return false;
     }
     for (INT4 c = 2; c <= n; ++c)
         for (INT4 r = 1; r < c; ++r) {
             const double x = mGetNumericMatrixCell(matrix, r, c);
             if (x == kMissingValue || !(x >= 0.0)) {
-                mPutErrorText("Distance matrix cannot have negative or missing entries");
+                mPutErrorText(mStringText(MSG_DISTANCE_MATRIX_CANNOT_HAVE_NEGATIVE_OR));
                 return false;
             }
         }

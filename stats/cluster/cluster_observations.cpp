@@ -1,5 +1,6 @@
 #include "stats/cluster/cluster_observations.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -93,7 +94,7 @@ bool checkData(INT4& n) {
         if (!mCheckClusterColumns(S.columns, n))
             return false;
         if (mClusterColumnsHaveMissing(S.columns, n)) {
-            mPutErrorText("Cannot have missing values");
+            mPutErrorText(mStringText(MSG_CANNOT_HAVE_MISSING_VALUES));
             return false;
         }
     } else {
@@ -155,7 +156,7 @@ void mRunClusterObservations() {
             dmax = mReadDistanceMatrix(S.matrix, n, D);
         }
         if (!(dmax > 0.0)) {
-            mPutErrorText("Illegal distance matrix");
+            mPutErrorText(mStringText(MSG_ILLEGAL_DISTANCE_MATRIX));
             return;
         }
         // the distances as they were before the amalgamation changes them, stored after it

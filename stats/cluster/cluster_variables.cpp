@@ -1,6 +1,7 @@
 #include "stats/cluster/cluster_variables.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
 #include "messages/message_ids.h"
@@ -218,7 +219,7 @@ void mRunClusterVariables() {
             dmax = mReadDistanceMatrix(S.matrix, m, D);
         }
         if (!(dmax > 0.0)) {
-            mPutErrorText("Illegal distance matrix");
+            mPutErrorText(mStringText(MSG_ILLEGAL_DISTANCE_MATRIX));
             return;
         }
         // the distances as they were before the amalgamation changes them, stored after it

@@ -1,6 +1,7 @@
 #include "stats/cluster/kmeans.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
 #include "messages/message_ids.h"
@@ -91,14 +92,14 @@ bool readInitialPartition(INT4 n, std::vector<INT4>& initial, INT4& k) {
         const double v = mColumnValue(column, r);
         const double nearest = std::floor(v + 0.5);
         if (!(v >= 0.0 && v <= n) || std::fabs(v - nearest) > kIntegerTolerance || nearest > n) {
-            mPutErrorText("Illegal initial partition");
+            mPutErrorText(mStringText(MSG_ILLEGAL_INITIAL_PARTITION));
             return false;
         }
         initial[static_cast<std::size_t>(r - 1)] = static_cast<INT4>(nearest);
         largest = std::max(largest, static_cast<INT4>(nearest));
     }
     if (largest < 1) {
-        mPutErrorText("Illegal initial partition");
+        mPutErrorText(mStringText(MSG_ILLEGAL_INITIAL_PARTITION));
         return false;
     }
     k = largest;
@@ -117,17 +118,17 @@ bool kmeansCheckData(INT4& n, std::vector<INT4>& initial) {
         return false;
     }
     if (mClusterColumnsHaveMissing(S.columns, n)) {
-        mPutErrorText("Cannot have missing values");
+        mPutErrorText(mStringText(MSG_CANNOT_HAVE_MISSING_VALUES));
         return false;
     }
     if (S.init > 0 && !readInitialPartition(n, initial, S.k))
         return false;
     if (S.k < 1) {
-        mPutErrorText("Must specify number of clusters");
+        mPutErrorText(mStringText(MSG_MUST_SPECIFY_NUMBER_OF_CLUSTERS));
         return false;
     }
     if (S.k > n) {
-        mPutErrorText("Cannot have more clusters than observations");
+        mPutErrorText(mStringText(MSG_CANNOT_HAVE_MORE_CLUSTERS_THAN));
         return false;
     }
     return true;
@@ -480,7 +481,7 @@ private:
 } // namespace
 
 bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& initial,
-                      std::vector<INT4>& membership, INT4& passes) {
+                      std::vector<INT4>& membership, INT4& passes, INT4 maxPasses, bool* settled) {
     const INT4 n = data.n, p = data.p;
     const std::size_t P = static_cast<std::size_t>(p);
     std::vector<double> centroid(static_cast<std::size_t>(k) * P, 0.0);
@@ -502,7 +503,7 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
         }
         for (INT4 c = 0; c < k; ++c) {
             if (count[static_cast<std::size_t>(c)] == 0) {
-                mPutErrorText("The initialization column must contain");
+                mPutErrorText(mStringText(MSG_THE_INITIALIZATION_COLUMN_MUST_CONTAIN));
                 mLineSkip(10);
                 mLinePutText("consecutive integers beginning at 1 and may");
                 mLineEnd();
@@ -565,7 +566,7 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
         return best;
     };
     bool changed = true;
-    while (changed && passes < kMaxKMeansPasses) {
+    while (changed && passes < maxPasses) {
         changed = false;
         ++passes;
         for (INT4 i = 0; i < n; ++i) {
@@ -610,6 +611,8 @@ bool mKMeansPartition(const ClusterData& data, INT4 k, const std::vector<INT4>& 
             changed = true;
         }
     }
+    if (settled != nullptr)
+        *settled = !changed;
     return true;
 }
 
@@ -654,11 +657,17 @@ void mRunKMeans() {
     }
     std::vector<INT4> membership;
     INT4 passes = 0;
-    if (!mKMeansPartition(data, S.k, initial, membership, passes))
+    bool settled = true;
+    if (!mKMeansPartition(data, S.k, initial, membership, passes, kMaxKMeansPasses, &settled))
         return;
     PartitionStats stats;
     mComputePartitionStats(data, S.k, membership, stats);
     mSetClusterTitle(STR_TITLE_KMEANS, S.columns, 0);
+    // The partition of the last pass allowed is no settled one: the user is told.
+    static_assert(kMaxKMeansPasses == 500, "the note names the last pass");
+    if (!settled)
+        mPutClusterNote("* NOTE * Observations still moved in the 500th pass",
+                        "         The partition is that of the 500th pass");
     if (S.brief > 0) {
         if (S.standardise) {
             mLineEnd();

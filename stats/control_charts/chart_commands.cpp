@@ -2,6 +2,7 @@
 
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/output_section.h"
 #include "command/subcommand_loop.h"
@@ -90,7 +91,7 @@ bool countColumn(INT4 column, std::string_view notInteger) {
         if (!mIsPresentValue(x))
             continue;
         if (x > kMaxCount) {
-            errorLine("Value(s) in column too large");
+            errorLine(mStringText(MSG_VALUE_S_IN_COLUMN_TOO_LARGE));
             return false;
         }
         if (x < -0.01 || std::fabs(x - std::nearbyint(x)) > 0.01) {
@@ -155,7 +156,7 @@ std::vector<double> numberList(INT4 first, std::string_view wrongList, std::stri
     }
     for (double x : out)
         if (!mIsPresentValue(x)) {
-            errorLine("Missing value not allowed.");
+            errorLine(mStringText(MSG_MISSING_VALUE_NOT_ALLOWED));
             return out;
         }
     ok = true;
@@ -179,7 +180,7 @@ bool readParameter(INT4 which) { // 0 MU, 1 SIGMA, 2 P
         return false;
     }
     if (S.estimateGiven)
-        warningLine("* WARNING * Estimate subcommand was specified");
+        warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_ESTIMATE_SUBCOMMAND_WAS_SPECIFIED));
     bool ok = false;
     static const char* const kWrong[] = {"Wrong MU parameter list.", "Wrong SIGMA parameter list",
                                          "Wrong P parameter list."};
@@ -192,19 +193,19 @@ bool readParameter(INT4 which) { // 0 MU, 1 SIGMA, 2 P
     if (!ok)
         return false;
     if (which == 0 && (S.kind == CHART_C || S.kind == CHART_U) && v.front() <= 0) {
-        errorLine("Expecting positive integer.");
+        errorLine(mStringText(MSG_EXPECTING_POSITIVE_INTEGER));
         return false;
     }
     if (which == 1)
         for (double x : v)
             if (x <= 0) {
-                errorLine("SIGMA must be a positive real.");
+                errorLine(mStringText(MSG_SIGMA_MUST_BE_A_POSITIVE_REAL));
                 return false;
             }
     if (which == 2)
         for (double x : v)
             if (x < 0 || x > 1) {
-                errorLine("P-Value must be between 0 and 1");
+                errorLine(mStringText(MSG_P_VALUE_MUST_BE_BETWEEN_0_AND_1));
                 return false;
             }
     if (which == 0) {
@@ -236,7 +237,7 @@ bool readBoxCox() {
         return false;
     for (double x : v)
         if (x < -5 || x > 5) {
-            errorLine("The Box-Cox transformation parameter must be between -5 and 5.");
+            errorLine(mStringText(MSG_THE_BOX_COX_TRANSFORMATION_PARAMETER));
             S.boxcox.clear();
             return false;
         }
@@ -274,7 +275,7 @@ bool readEstimateList(bool estimate) {
     std::sort(numbers.begin(), numbers.end());
     const auto end = std::unique(numbers.begin(), numbers.end());
     if (end != numbers.end()) {
-        warningLine("* WARNING * Duplicate values for ESTIMATE or OMIT.");
+        warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_DUPLICATE_VALUES_FOR_ESTIMATE_OR));
         numbers.erase(end, numbers.end());
     }
     S.ranges.clear();
@@ -338,19 +339,19 @@ bool readTestList() {
         }
         // tests are numbered 1 to 8; negative numbers name no test
         if (t > 8 || list.size() == 8 || t < 0) {
-            errorLine("Maximum number of tests = 8.");
+            errorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_TESTS_8));
             return false;
         }
         list.push_back(t);
     }
     if (duplicate)
-        warningLine("* WARNING * Duplicate values ignored.");
+        warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_DUPLICATE_VALUES_IGNORED));
     if (std::find(list.begin(), list.end(), 0) != list.end())
         list.clear();
     const bool fewTests = S.kind >= CHART_S && S.kind <= CHART_C;
     if ((fewTests || S.kind == CHART_MR) &&
         std::any_of(list.begin(), list.end(), [](INT4 t) { return t > 4; })) {
-        errorLine("Tests 5-8 not appropriate.");
+        errorLine(mStringText(MSG_TESTS_5_8_NOT_APPROPRIATE));
         return false;
     }
     S.tests = list;
@@ -410,7 +411,7 @@ bool readText(std::string& out) {
         return false;
     if (length < 1) {
         if (!mInputAtInteractiveTerminal())
-            errorLine("Subcommand error.");
+            errorLine(mStringText(MSG_SUBCOMMAND_ERROR));
         return !mInputAtInteractiveTerminal();
     }
     out = text;
@@ -420,7 +421,7 @@ bool readText(std::string& out) {
 bool applies(std::initializer_list<INT4> kinds) {
     if (std::find(kinds.begin(), kinds.end(), S.kind) != kinds.end())
         return true;
-    errorLine("Subcommand does not apply.");
+    errorLine(mStringText(MSG_SUBCOMMAND_DOES_NOT_APPLY));
     return false;
 }
 
@@ -428,7 +429,7 @@ bool applies(std::initializer_list<INT4> kinds) {
 bool readReferenceLines() {
     const INT4 n = args();
     if (n < 1 || n > 19) {
-        errorLine("Wrong number of arguments.");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_2));
         return false;
     }
     S.hlines.clear();
@@ -438,12 +439,12 @@ bool readReferenceLines() {
         } else if (isConstant(i)) {
             const double v = mGetArgReal(i);
             if (!mIsPresentValue(v)) {
-                errorLine("Missing value not allowed.");
+                errorLine(mStringText(MSG_MISSING_VALUE_NOT_ALLOWED));
                 return false;
             }
             S.hlines.push_back({1, v});
         } else {
-            errorLine("Wrong argument type.");
+            errorLine(mStringText(MSG_WRONG_ARGUMENT_TYPE));
             return false;
         }
     }
@@ -455,7 +456,7 @@ bool readSigmaMultiples() {
     const INT4 n = args();
     std::vector<double> v;
     if (n > 19) {
-        errorLine("Wrong number of arguments.");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_2));
         return false;
     }
     if (n >= 1 && isColumn(1)) {
@@ -478,7 +479,7 @@ bool readSigmaMultiples() {
     }
     for (double& x : v) {
         if (!mIsPresentValue(x)) {
-            errorLine("Missing value not allowed.");
+            errorLine(mStringText(MSG_MISSING_VALUE_NOT_ALLOWED));
             return false;
         }
         x = std::fabs(x);
@@ -503,7 +504,7 @@ bool readSigmaMultiples() {
 bool readXRange() {
     const INT4 n = args();
     if (n < 1 || n > 2) {
-        errorLine("Wrong number of arguments.");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_2));
         return false;
     }
     INT4 a = mGetArgInteger(1);
@@ -512,13 +513,13 @@ bool readXRange() {
         return false;
     b = std::min(b, S.N);
     if (a < 1) {
-        mLinePutText("* WARNING * X start out of bounds.");
+        mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_X_START_OUT_OF_BOUNDS));
         mLinePutText(" Assumed to be 1");
         mLineEndAsError();
         a = 1;
     }
     if (a > b) {
-        mLinePutText("* WARNING * X start greater than X max.");
+        mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_X_START_GREATER_THAN_X_MAX));
         mLinePutText(" Ignored.");
         mLineEndAsError();
         S.xStart = 1;
@@ -536,18 +537,19 @@ bool readXRange() {
 bool readYRange() {
     const INT4 n = args();
     if (n < 1 || n > 2) {
-        errorLine("Wrong number of arguments.");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_2));
         S.yRangeGiven = false;
         return false;
     }
     const double a = mGetArgReal(1);
     const double b = n == 2 ? mGetArgReal(2) : -1e30;
     if (!mIsPresentValue(a) || !mIsPresentValue(b)) {
-        errorLine("Missing value not allowed.");
+        errorLine(mStringText(MSG_MISSING_VALUE_NOT_ALLOWED));
         return false;
     }
     if (n == 2 && a > b) {
-        warningLine("* WARNING * Y start greater than Y end. Ignored.");
+        warningLine(std::string("* WARNING * ") +
+                    mStringText(MSG_WARNING_Y_START_GREATER_THAN_Y_END_IGNORED));
         S.yStart = 1e30;
         S.yEnd = -1e30;
         return true;
@@ -564,14 +566,14 @@ bool readSubgroupSizes() {
     if (!applies({1, 2, 3, 4, 5, 6, 8, 11}))
         return false;
     if (n != 1) {
-        errorLine("Wrong number of arguments.");
+        errorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_2));
         return false;
     }
     std::vector<double> v;
     if (isColumn(1)) {
         const INT4 c = mGetArgId(1);
         if (rows(c) != S.N) {
-            errorLine("Size of column not equal to size of data sets");
+            errorLine(mStringText(MSG_SIZE_OF_COLUMN_NOT_EQUAL_TO_SIZE_OF_DATA));
             return false;
         }
         v = columnValues(c);
@@ -582,19 +584,19 @@ bool readSubgroupSizes() {
         S.subgKind = 1;
         S.subgValue = v.front();
     } else {
-        errorLine("Wrong argument type.");
+        errorLine(mStringText(MSG_WRONG_ARGUMENT_TYPE));
         return false;
     }
     for (double x : v) {
         if (!mIsPresentValue(x))
             continue;
         if (x > kMaxCount) {
-            errorLine("Value too large.");
+            errorLine(mStringText(MSG_VALUE_TOO_LARGE_2));
             return false;
         }
         const bool ok = S.kind == CHART_U ? x > 0 : x >= 0.99 && std::fabs(x - std::nearbyint(x)) <= 0.01;
         if (!ok) {
-            errorLine("Expecting positive integer.");
+            errorLine(mStringText(MSG_EXPECTING_POSITIVE_INTEGER));
             return false;
         }
     }
@@ -635,11 +637,11 @@ bool readRowSubgroups() {
 bool readStageValues() {
     const INT4 n = args();
     if (S.kind == CHART_MA || S.kind == CHART_EWMA) {
-        warningLine("* WARNING * VALUE subcommand not installed");
+        warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_VALUE_SUBCOMMAND_NOT_INSTALLED));
         return true;
     }
     if (S.hprocess == 0) {
-        errorLine("HPROCESS subcommand must come before VALUES subcommand.");
+        errorLine(mStringText(MSG_HPROCESS_SUBCOMMAND_MUST_COME_BEFORE));
         return false;
     }
     S.valueNumbers.clear();
@@ -647,7 +649,7 @@ bool readStageValues() {
     S.valuesColumn = 0;
     if (n >= 1 && isColumn(1)) {
         if (n > 1) {
-            errorLine("Wrong list of values");
+            errorLine(mStringText(MSG_WRONG_LIST_OF_VALUES));
             return false;
         }
         S.valuesColumn = mGetArgId(1);
@@ -658,7 +660,7 @@ bool readStageValues() {
                 const INT4 ref = mGetTextArgumentRef(i);
                 const INT4 length = mGetTextRefLength(ref);
                 if (length > 80) {
-                    errorLine("Input string too long");
+                    errorLine(mStringText(MSG_INPUT_STRING_TOO_LONG));
                     return false;
                 }
                 std::string text(static_cast<std::size_t>(length), ' ');
@@ -679,7 +681,7 @@ bool readStageValues() {
             }
         }
         if (texts > 0 && !S.valueNumbers.empty()) {
-            errorLine("ALL values must be of same type");
+            errorLine(mStringText(MSG_ALL_VALUES_MUST_BE_OF_SAME_TYPE));
             return false;
         }
     }
@@ -699,7 +701,7 @@ bool handleKeyword(const std::string& word) {
     if (word == "ESTI" || word == "OMIT")
         return readEstimateList(word == "ESTI");
     if (word == "PL") {
-        warningLine("* WARNING * PL subcommand not implemented");
+        warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_PL_SUBCOMMAND_NOT_IMPLEMENTED));
         return true;
     }
     if (word == "SLIM")
@@ -711,7 +713,7 @@ bool handleKeyword(const std::string& word) {
     if (word == "YINC") {
         const double v = mGetArgReal(1);
         if (!mIsPresentValue(v)) {
-            errorLine("Missing value not allowed.");
+            errorLine(mStringText(MSG_MISSING_VALUE_NOT_ALLOWED));
             return false;
         }
         S.yIncrement = v / 5.0;
@@ -735,7 +737,7 @@ bool handleKeyword(const std::string& word) {
             return false;
         const INT4 v = mGetArgInteger(1);
         if (mGetErrorCount() > 0 || v < 1 || v > S.N) {
-            errorLine("Illegal SPAN argument");
+            errorLine(mStringText(MSG_ILLEGAL_SPAN_ARGUMENT));
             S.span = 3;
             return false;
         }
@@ -747,7 +749,7 @@ bool handleKeyword(const std::string& word) {
             return false;
         const INT4 v = mGetArgInteger(1);
         if (mGetErrorCount() > 0 || v < 2 || v > S.N) {
-            errorLine("Illegal RSPAN argument");
+            errorLine(mStringText(MSG_ILLEGAL_RSPAN_ARGUMENT));
             S.rspan = 2;
             S.rspanState = 0;
             return false;
@@ -761,7 +763,7 @@ bool handleKeyword(const std::string& word) {
             return false;
         const double v = mGetArgReal(1);
         if (!(v > 0 && v <= 1)) {
-            errorLine("Illegal weight argument. (Default is 0.2.)");
+            errorLine(mStringText(MSG_ILLEGAL_WEIGHT_ARGUMENT_DEFAULT_IS_0_2));
             S.weight = 0.2;
             return false;
         }
@@ -773,7 +775,8 @@ bool handleKeyword(const std::string& word) {
         if (!readText(text))
             return false;
         if (S.titles.size() >= 3) {
-            warningLine("* WARNING * Maximum number of titles is 3, title ignored");
+            warningLine(std::string("* WARNING * ") +
+                        mStringText(MSG_WARNING_MAXIMUM_NUMBER_OF_TITLES_IS_3_TITLE));
             return true;
         }
         S.titles.push_back(text);
@@ -785,7 +788,7 @@ bool handleKeyword(const std::string& word) {
         if (!readText(text))
             return false;
         if (S.footnotes.size() >= 2) {
-            mLinePutText("* WARNING * Maximum number of footnotes");
+            mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_MAXIMUM_NUMBER_OF_FOOTNOTES));
             mLinePutText(" is 2, footnote ignored");
             mLineEndAsError();
             return true;
@@ -799,7 +802,7 @@ bool handleKeyword(const std::string& word) {
         return readText(S.yLabel);
     if (word == "HLAB" || word == "VLAB" || word == "MODE" || word == "COLO" || word == "ORIG" ||
         word == "WIDT" || word == "HEIG") {
-        errorLine("Subcommand in error -- subcommand ignored");
+        errorLine(mStringText(MSG_SUBCOMMAND_IN_ERROR_SUBCOMMAND_IGNORED));
         return false;
     }
     if (word == "RBAR") {
@@ -820,7 +823,7 @@ bool handleKeyword(const std::string& word) {
         if (!applies({1, 8, 9, 10, 11}))
             return false;
         if ((S.kind == CHART_XBAR || S.kind == CHART_MA || S.kind == CHART_EWMA) && S.subgroupSize > 1) {
-            errorLine("Subgroup size must be 1.");
+            errorLine(mStringText(MSG_SUBGROUP_SIZE_MUST_BE_1));
             S.mmr = false;
             return false;
         }
@@ -860,7 +863,8 @@ bool handleKeyword(const std::string& word) {
     }
     if (word == "HPRO") {
         if (S.kind == CHART_MA || S.kind == CHART_EWMA) {
-            warningLine("* WARNING * HPROC subcommand not installed");
+            warningLine(std::string("* WARNING * ") +
+                        mStringText(MSG_WARNING_HPROC_SUBCOMMAND_NOT_INSTALLED));
             return true;
         }
         S.hprocess = mGetArgId(1);
@@ -870,7 +874,8 @@ bool handleKeyword(const std::string& word) {
         return readStageValues();
     if (word == "BOXC") {
         if (S.kind >= CHART_P && S.kind <= CHART_C) {
-            warningLine("* WARNING * BOXCOX subcommand not installed");
+            warningLine(std::string("* WARNING * ") +
+                        mStringText(MSG_WARNING_BOXCOX_SUBCOMMAND_NOT_INSTALLED));
             return true;
         }
         return readBoxCox();
@@ -1049,207 +1054,238 @@ bool mReadControlChartSubcommands() {
 
 namespace {
 
+// The end of an accepted reading: the chart's subcommands.
+void finishChartReading(bool more, bool graphics) {
+    if (mGetErrorCount() > 0)
+        return;
+    S.xEnd = S.N;
+    // a graph's subcommand line refused outside the keyboard ends the command, as in the
+    // graph commands
+    if (more && !mReadControlChartSubcommands() && graphics)
+        S.abort = true;
+}
+
+// The subgroups of a chart of subgroups from the subscript column: a subgroup a run of equal
+// subscripts over the first `length` rows; false after an error.
+bool readSubgroupSubscripts(INT4 column, INT4 length) {
+    const std::vector<double> ids = columnValues(column);
+    if (static_cast<INT4>(ids.size()) < length) {
+        errorLine(mStringText(MSG_SUBSCRIPT_LAST_COLUMN_TOO_SHORT));
+        return false;
+    }
+    for (INT4 r = 0; r < length; ++r)
+        if (!mIsPresentValue(ids[static_cast<std::size_t>(r)])) {
+            errorLine(mStringText(MSG_MISSING_VALUES_IN_LAST_COLUMN));
+            return false;
+        }
+    for (INT4 r = 0; r < length; ++r) {
+        if (r == 0 || ids[static_cast<std::size_t>(r)] != ids[static_cast<std::size_t>(r - 1)]) {
+            S.subStart.push_back(r);
+            S.subSize.push_back(0);
+        }
+        ++S.subSize.back();
+    }
+    S.N = static_cast<INT4>(S.subSize.size());
+    S.subgroupSize = 0;
+    return true;
+}
+
+// Xbar, S, R, moving average and EWMA charts: the data columns, then a subscript column or the
+// subgroup size.
+void readSubgroupChart(INT4 n, bool more, bool graphics) {
+    if ((graphics && n > 2) || (n < 2 && (!more || n == 1))) {
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return;
+    }
+    if (n == 0) {
+        finishChartReading(more, graphics);
+        if (mGetErrorCount() == 0 && !S.rsub)
+            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return;
+    }
+    INT4 length = 0;
+    for (INT4 i = 1; i < n; ++i) {
+        if (!isColumn(i)) {
+            fail(MSG_COLUMN_EXPECTED);
+            return;
+        }
+        if (rows(mGetArgId(i)) < 1) {
+            fail(MSG_NO_DATA);
+            return;
+        }
+        length = std::max(length, rows(mGetArgId(i)));
+        S.columns.push_back(mGetArgId(i));
+    }
+    if (isColumn(n)) {
+        if (!readSubgroupSubscripts(mGetArgId(n), length))
+            return;
+    } else {
+        const double k = mGetArgReal(n);
+        if (mGetErrorCount() > 0)
+            return;
+        if (!mIsPresentValue(k) || k < 1 || k - std::trunc(k) >= 1e-12) {
+            errorLine(mStringText(MSG_CONSTANT_MUST_BE_A_POSITIVE_INTEGER));
+            return;
+        }
+        if (k > 2147000000.0) {
+            errorLine(mStringText(MSG_VALUE_TOO_LARGE_3));
+            return;
+        }
+        constantSubgroups(static_cast<INT4>(k), length);
+        S.subgroupSize = static_cast<INT4>(k);
+    }
+    if (S.N < 1) {
+        fail(MSG_NO_DATA);
+        return;
+    }
+    finishChartReading(more, graphics);
+    if (S.rsub)
+        S.columns.resize(1);
+}
+
+// Individuals, moving range and C charts: one column a chart.
+void readIndividualsChart(INT4 kind, INT4 n, bool more, bool graphics) {
+    if (n < 1 || (graphics && n > 1)) {
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return;
+    }
+    for (INT4 i = 1; i <= n; ++i) {
+        if (!isColumn(i)) {
+            fail(MSG_COLUMN_EXPECTED);
+            return;
+        }
+        const INT4 c = mGetArgId(i);
+        if (rows(c) < 1) {
+            fail(MSG_NO_DATA);
+            return;
+        }
+        if (kind == CHART_C) {
+            if (!countColumn(c, "Expect positive integer in column."))
+                return;
+        } else if (!anyPresent(c)) {
+            fail(MSG_INVALID_DATA);
+            return;
+        }
+        S.columns.push_back(c);
+        S.N = std::max(S.N, rows(c));
+    }
+    finishChartReading(more, graphics);
+}
+
+// The sample sizes of a P, NP or U chart: the last argument, a column or a constant; false after
+// an error.
+bool readSampleSizes(bool u, INT4 n) {
+    if (isColumn(n)) {
+        const INT4 c = mGetArgId(n);
+        for (double x : columnValues(c)) {
+            if (!mIsPresentValue(x))
+                continue;
+            if (x > kMaxCount) {
+                errorLine(mStringText(MSG_VALUE_S_IN_COLUMN_TOO_LARGE));
+                return false;
+            }
+            if (u ? x <= 0 : x < 0.99 || std::fabs(x - std::nearbyint(x)) > 0.01) {
+                errorLine(u ? "Expecting positive values in last column."
+                            : "Expecting positive integer in last column.");
+                return false;
+            }
+        }
+        if (!anyPresent(c)) {
+            fail(MSG_INVALID_DATA);
+            return false;
+        }
+        S.sizeKind = 3;
+        S.sizeValue = c;
+        S.N = rows(c);
+    } else if (isConstant(n)) {
+        const double k = mGetArgReal(n);
+        if (mGetErrorCount() > 0)
+            return false;
+        const bool ok = u ? mIsPresentValue(k) && k > 0
+                          : mIsPresentValue(k) && k >= 0.99 && std::fabs(k - std::nearbyint(k)) <= 0.01;
+        if (!ok) {
+            errorLine(u ? "Expecting positive constant" : "Expecting positive integer constant");
+            return false;
+        }
+        S.sizeKind = 1;
+        S.sizeValue = u ? k : std::nearbyint(k);
+    } else {
+        errorLine(mStringText(MSG_LAST_ARGUMENT_NOT_COLUMN_OR_CONSTANT));
+        return false;
+    }
+    return true;
+}
+
+// P, NP and U charts: the count columns, then the sample sizes.
+void readCountChart(INT4 kind, INT4 n, bool more, bool graphics) {
+    const bool u = kind == CHART_U;
+    if ((n < 2 && (u || !more)) || (graphics && n > 2)) {
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return;
+    }
+    if (n < 2) {
+        fail(MSG_ILLEGAL_ARGUMENT_COUNT);
+        return;
+    }
+    if (!readSampleSizes(u, n))
+        return;
+    for (INT4 i = 1; i < n; ++i) {
+        if (!isColumn(i)) {
+            errorLine(u ? "Expecting column arguments." : "Expecting column argument.");
+            return;
+        }
+        const INT4 c = mGetArgId(i);
+        if (rows(c) < 1) {
+            fail(MSG_NO_DATA);
+            return;
+        }
+        if (!countColumn(c, "Expecting positive integer in column."))
+            return;
+        if (S.sizeKind == 3 && rows(c) > S.N) {
+            errorLine(u ? "Length of the sample size column too short"
+                        : "Length of the last column too short");
+            return;
+        }
+        if (!u) {
+            const std::vector<double> counts = columnValues(c);
+            for (std::size_t r = 0; r < counts.size(); ++r) {
+                const double size =
+                    S.sizeKind == 1 ? S.sizeValue
+                                    : mColumnValue(static_cast<INT4>(S.sizeValue), static_cast<INT4>(r + 1));
+                if (mIsPresentValue(counts[r]) && mIsPresentValue(size) && counts[r] > size + 0.01) {
+                    errorLine(mStringText(MSG_SAMPLE_SIZE_MUST_BE_AT_LEAST_AS_LARGE_AS));
+                    return;
+                }
+            }
+        }
+        S.columns.push_back(c);
+        if (S.sizeKind == 1)
+            S.N = std::max(S.N, rows(c));
+    }
+    finishChartReading(more, graphics);
+}
+
 void readControlChart(INT4 kind) {
     const bool graphics = g_SessionControl.bProfessionalGraphics != 0;
     mResetControlChartSettings(kind, graphics);
     const INT4 n = args();
     const bool more = subcommandsFollow();
-    auto done = [&] {
-        if (mGetErrorCount() > 0)
-            return;
-        S.xEnd = S.N;
-        // a graph's subcommand line refused outside the keyboard ends the command, as in the
-        // graph commands
-        if (more && !mReadControlChartSubcommands() && graphics)
-            S.abort = true;
-    };
     switch (kind) {
     case CHART_XBAR:
     case CHART_S:
     case CHART_R:
     case CHART_MA:
-    case CHART_EWMA: {
-        if ((graphics && n > 2) || (n < 2 && (!more || n == 1))) {
-            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-            return;
-        }
-        if (n == 0) {
-            done();
-            if (mGetErrorCount() == 0 && !S.rsub)
-                fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-            return;
-        }
-        INT4 length = 0;
-        for (INT4 i = 1; i < n; ++i) {
-            if (!isColumn(i)) {
-                fail(MSG_COLUMN_EXPECTED);
-                return;
-            }
-            if (rows(mGetArgId(i)) < 1) {
-                fail(MSG_NO_DATA);
-                return;
-            }
-            length = std::max(length, rows(mGetArgId(i)));
-            S.columns.push_back(mGetArgId(i));
-        }
-        if (isColumn(n)) {
-            const std::vector<double> ids = columnValues(mGetArgId(n));
-            if (static_cast<INT4>(ids.size()) < length) {
-                errorLine("Subscript (last) column too short");
-                return;
-            }
-            for (INT4 r = 0; r < length; ++r)
-                if (!mIsPresentValue(ids[static_cast<std::size_t>(r)])) {
-                    errorLine("Missing values in last column");
-                    return;
-                }
-            for (INT4 r = 0; r < length; ++r) {
-                if (r == 0 || ids[static_cast<std::size_t>(r)] != ids[static_cast<std::size_t>(r - 1)]) {
-                    S.subStart.push_back(r);
-                    S.subSize.push_back(0);
-                }
-                ++S.subSize.back();
-            }
-            S.N = static_cast<INT4>(S.subSize.size());
-            S.subgroupSize = 0;
-        } else {
-            const double k = mGetArgReal(n);
-            if (mGetErrorCount() > 0)
-                return;
-            if (!mIsPresentValue(k) || k < 1 || k - std::trunc(k) >= 1e-12) {
-                errorLine("Constant must be a positive integer");
-                return;
-            }
-            if (k > 2147000000.0) {
-                errorLine("Value too large");
-                return;
-            }
-            constantSubgroups(static_cast<INT4>(k), length);
-            S.subgroupSize = static_cast<INT4>(k);
-        }
-        if (S.N < 1) {
-            fail(MSG_NO_DATA);
-            return;
-        }
-        done();
-        if (S.rsub)
-            S.columns.resize(1);
+    case CHART_EWMA:
+        readSubgroupChart(n, more, graphics);
         return;
-    }
     case CHART_I:
     case CHART_MR:
-    case CHART_C: {
-        if (n < 1 || (graphics && n > 1)) {
-            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-            return;
-        }
-        for (INT4 i = 1; i <= n; ++i) {
-            if (!isColumn(i)) {
-                fail(MSG_COLUMN_EXPECTED);
-                return;
-            }
-            const INT4 c = mGetArgId(i);
-            if (rows(c) < 1) {
-                fail(MSG_NO_DATA);
-                return;
-            }
-            if (kind == CHART_C) {
-                if (!countColumn(c, "Expect positive integer in column."))
-                    return;
-            } else if (!anyPresent(c)) {
-                fail(MSG_INVALID_DATA);
-                return;
-            }
-            S.columns.push_back(c);
-            S.N = std::max(S.N, rows(c));
-        }
-        done();
+    case CHART_C:
+        readIndividualsChart(kind, n, more, graphics);
         return;
-    }
-    default: { // P, NP, U: counts and sample sizes
-        const bool u = kind == CHART_U;
-        if ((n < 2 && (u || !more)) || (graphics && n > 2)) {
-            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-            return;
-        }
-        if (n < 2) {
-            fail(MSG_ILLEGAL_ARGUMENT_COUNT);
-            return;
-        }
-        if (isColumn(n)) {
-            const INT4 c = mGetArgId(n);
-            for (double x : columnValues(c)) {
-                if (!mIsPresentValue(x))
-                    continue;
-                if (x > kMaxCount) {
-                    errorLine("Value(s) in column too large");
-                    return;
-                }
-                if (u ? x <= 0 : x < 0.99 || std::fabs(x - std::nearbyint(x)) > 0.01) {
-                    errorLine(u ? "Expecting positive values in last column."
-                                : "Expecting positive integer in last column.");
-                    return;
-                }
-            }
-            if (!anyPresent(c)) {
-                fail(MSG_INVALID_DATA);
-                return;
-            }
-            S.sizeKind = 3;
-            S.sizeValue = c;
-            S.N = rows(c);
-        } else if (isConstant(n)) {
-            const double k = mGetArgReal(n);
-            if (mGetErrorCount() > 0)
-                return;
-            const bool ok = u ? mIsPresentValue(k) && k > 0
-                              : mIsPresentValue(k) && k >= 0.99 && std::fabs(k - std::nearbyint(k)) <= 0.01;
-            if (!ok) {
-                errorLine(u ? "Expecting positive constant" : "Expecting positive integer constant");
-                return;
-            }
-            S.sizeKind = 1;
-            S.sizeValue = u ? k : std::nearbyint(k);
-        } else {
-            errorLine("Last argument not column or constant.");
-            return;
-        }
-        for (INT4 i = 1; i < n; ++i) {
-            if (!isColumn(i)) {
-                errorLine(u ? "Expecting column arguments." : "Expecting column argument.");
-                return;
-            }
-            const INT4 c = mGetArgId(i);
-            if (rows(c) < 1) {
-                fail(MSG_NO_DATA);
-                return;
-            }
-            if (!countColumn(c, "Expecting positive integer in column."))
-                return;
-            if (S.sizeKind == 3 && rows(c) > S.N) {
-                errorLine(u ? "Length of the sample size column too short"
-                            : "Length of the last column too short");
-                return;
-            }
-            if (!u) {
-                const std::vector<double> counts = columnValues(c);
-                for (std::size_t r = 0; r < counts.size(); ++r) {
-                    const double size = S.sizeKind == 1 ? S.sizeValue
-                                                        : mColumnValue(static_cast<INT4>(S.sizeValue),
-                                                                       static_cast<INT4>(r + 1));
-                    if (mIsPresentValue(counts[r]) && mIsPresentValue(size) && counts[r] > size + 0.01) {
-                        errorLine("Sample size must be at least as large as the maximum count.");
-                        return;
-                    }
-                }
-            }
-            S.columns.push_back(c);
-            if (S.sizeKind == 1)
-                S.N = std::max(S.N, rows(c));
-        }
-        done();
+    default: // P, NP, U: counts and sample sizes
+        readCountChart(kind, n, more, graphics);
         return;
-    }
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
@@ -108,7 +109,7 @@ void subgroupPass(Frame& f, const std::vector<double>& values, bool stagesApply)
         const INT4 first = s.subStart[static_cast<std::size_t>(i)];
         if (first + m > L) {
             if (!warned) {
-                mLinePutText("* WARNING * Column size not multiple");
+                mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_COLUMN_SIZE_NOT_MULTIPLE));
                 mLinePutText(" of subgroup size or extra subscript");
                 mLineEndAsError();
                 warned = true;
@@ -178,11 +179,11 @@ bool singleValueSubgroups(const Frame& f, INT4 st, bool nominal) {
         const double size =
             nominal ? f.s.subSize[static_cast<std::size_t>(i)] : f.n[static_cast<std::size_t>(i)];
         if (size > 1) {
-            chartComputeErrorLine("Subgroup size must be 1.");
+            chartComputeErrorLine(mStringText(MSG_SUBGROUP_SIZE_MUST_BE_1));
             return false;
         }
         if (f.n[static_cast<std::size_t>(i)] < 1) {
-            chartComputeErrorLine("Subgroup containing missing data is invalid.");
+            chartComputeErrorLine(mStringText(MSG_SUBGROUP_CONTAINING_MISSING_DATA_IS));
             return false;
         }
     }
@@ -495,7 +496,7 @@ bool computeSubgroupChart(const std::vector<double>& values, ChartResult& r) {
     if (kind == CHART_R)
         for (INT4 i = 0; i < s.N; ++i)
             if (s.subSize[static_cast<std::size_t>(i)] > 100) {
-                chartComputeErrorLine("Subgroup size must be less than or equal to 100.");
+                chartComputeErrorLine(mStringText(MSG_SUBGROUP_SIZE_MUST_BE_LESS_THAN_OR_EQUAL));
                 return false;
             }
     Frame f(s);
@@ -658,7 +659,7 @@ bool computeIndividualsOrRange(std::vector<double> values, ChartResult& r) {
     f.K = static_cast<INT4>(values.size());
     const INT4 w = s.rspan;
     if (w < 2 || w > f.K) {
-        chartComputeErrorLine("Illegal RSPAN value");
+        chartComputeErrorLine(mStringText(MSG_ILLEGAL_RSPAN_VALUE));
         return false;
     }
     // the transformed values; without a transformation they are the values themselves
@@ -787,7 +788,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
         return false;
     }
     if (ewma && s.weight < 0) {
-        chartComputeErrorLine("Weight subcommand not specified");
+        chartComputeErrorLine(mStringText(MSG_WEIGHT_SUBCOMMAND_NOT_SPECIFIED));
         return false;
     }
     Frame f(s);
@@ -795,7 +796,7 @@ bool computeTimeWeighted(const std::vector<double>& values, ChartResult& r) {
     if (ewma)
         for (double m : f.mean)
             if (!mIsPresentValue(m)) {
-                chartComputeErrorLine("Could not process command with missing subgroup mean.");
+                chartComputeErrorLine(mStringText(MSG_COULD_NOT_PROCESS_COMMAND_WITH_MISSING));
                 return false;
             }
     f.stat = f.mean;
@@ -971,7 +972,7 @@ bool computeAttributes(const std::vector<double>& values, const std::vector<doub
         }
         if (kind == CHART_C || kind == CHART_U) {
             if (sn <= 0) {
-                chartComputeErrorLine("Not enough data to estimate parameters");
+                chartComputeErrorLine(mStringText(MSG_NOT_ENOUGH_DATA_TO_ESTIMATE_PARAMETERS));
                 return false;
             }
         } else if (sn < 1) {

@@ -260,16 +260,53 @@ std::string mChartLineLabel(INT4 kind, double multiple, double value) {
     return name + "=" + labelValue(value);
 }
 
-void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const ChartTexts& texts) {
-    const ControlChartSettings& s = g_ControlChartSettings;
-    const INT4 K = r.points;
-    if (K < 1)
-        return;
+namespace {
+
+// A chart being drawn: its points, their failed tests, the stages and the scales' ends.
+struct ChartDrawing {
+    ChartResult& r;
+    const std::vector<INT4>& flags;
+    INT4 K = 0;
     // the statistic's values, read where they lie when it keeps one a point
-    const double* statValues = r.series[0].level() ? nullptr : r.series[0].data();
-    auto stat = [&](std::size_t u) { return statValues != nullptr ? statValues[u] : r.series[0][u]; };
+    const double* statValues = nullptr;
+    double xLow = 0, xHigh = 0, yLow = 0, yHigh = 0;
+    // a failed point whose neighbour before it failed on the same side of the centre line may
+    // need its mark further from its point (markY below): the value axis keeps more room there
+    std::vector<char> further = {};
+    // the stages' stretches of points, first and last
+    std::vector<std::pair<INT4, INT4>> stages = {};
+
+    double stat(std::size_t u) const { return statValues != nullptr ? statValues[u] : r.series[0][u]; }
+    bool below(std::size_t u) const {
+        const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
+        return mIsPresentValue(centre) && stat(u) < centre;
+    }
+    bool marked(INT4 i) const {
+        const auto u = static_cast<std::size_t>(i);
+        return u < flags.size() && flags[u] != 0 && mIsPresentValue(stat(u));
+    }
+    bool failed(INT4 i) const {
+        return static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
+    }
+};
+
+// Where the chart's frame stands in the figure and the first axis's ticks.
+struct ChartLayout {
+    bool ownTitle = false;
+    double right = 0, bottom = 0, top = 0;
+    bool stampsAbove = false;
+    std::vector<double> xTicks;
+};
+
+// each stamp row raises the data region
+constexpr double kStampRow = 0.04;
+
+// The scales' ends: the values' range with a margin, room for the failed tests' numbers, and
+// MINIMUM and MAXIMUM of the chart's own subcommands.
+void chooseChartScales(ChartDrawing& c) {
+    const INT4 K = c.K;
     double lo = kMissingValue, hi = -kMissingValue;
-    for (const auto& series : r.series)
+    for (const auto& series : c.r.series)
         series.forEachValue([&](double v) {
             if (mIsPresentValue(v))
                 lo = std::min(lo, v), hi = std::max(hi, v);
@@ -283,80 +320,75 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     if (hi == lo)
         lo -= 1, hi += 1;
     const double margin = 0.05 * (hi - lo);
-    double yLow = lo - margin, yHigh = hi + margin;
-    double xLow = 1.0 - 0.02 * K, xHigh = K + 0.02 * K;
+    c.yLow = lo - margin, c.yHigh = hi + margin;
+    c.xLow = 1.0 - 0.02 * K, c.xHigh = K + 0.02 * K;
     // MINIMUM and MAXIMUM of the chart's own subcommands
     {
         double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
         mChartAxisLimits(x1, x2, y1, y2);
         if (mIsPresentValue(x1))
-            xLow = x1;
+            c.xLow = x1;
         if (mIsPresentValue(x2))
-            xHigh = x2;
+            c.xHigh = x2;
         if (mIsPresentValue(y1))
-            yLow = y1;
+            c.yLow = y1;
         if (mIsPresentValue(y2))
-            yHigh = y2;
+            c.yHigh = y2;
     }
-    auto below = [&](std::size_t u) {
-        const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-        return mIsPresentValue(centre) && stat(u) < centre;
-    };
-    auto marked = [&](INT4 i) {
-        const auto u = static_cast<std::size_t>(i);
-        return u < flags.size() && flags[u] != 0 && mIsPresentValue(stat(u));
-    };
-    // a failed point whose neighbour before it failed on the same side of the centre line may
-    // need its mark further from its point (markY below): the value axis keeps more room there
-    std::vector<char> further(flags.size(), 0);
+    const std::vector<INT4>& flags = c.flags;
+    c.further.assign(flags.size(), 0);
     for (std::size_t u = 1; u < flags.size(); ++u)
-        further[u] =
-            marked(static_cast<INT4>(u)) && marked(static_cast<INT4>(u) - 1) && below(u) == below(u - 1);
+        c.further[u] = c.marked(static_cast<INT4>(u)) && c.marked(static_cast<INT4>(u) - 1) &&
+                       c.below(u) == c.below(u - 1);
     // a failed test's number stands above its point (below it when the point lies under the
     // centre line): the value axis makes room for it inside the frame, unless MINIMUM or MAXIMUM
     // fixed that end
-    {
-        double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
-        mChartAxisLimits(x1, x2, y1, y2);
-        for (int pass = 0; pass < 2 && !flags.empty(); ++pass)
-            for (INT4 i = 0; i < K; ++i) {
-                mBreakPoint();
-                const auto u = static_cast<std::size_t>(i);
-                if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(stat(u)))
-                    continue;
-                const double centre = r.center[static_cast<std::size_t>(r.stageOfPoint[u] - 1)];
-                const double v = stat(u), room = (further[u] != 0 ? 0.22 : 0.13) * (yHigh - yLow);
-                if (mIsPresentValue(centre) && v < centre) {
-                    if (!mIsPresentValue(y1))
-                        yLow = std::min(yLow, v - room);
-                } else if (!mIsPresentValue(y2)) {
-                    yHigh = std::max(yHigh, v + room);
-                }
+    double x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    mChartAxisLimits(x1, x2, y1, y2);
+    for (int pass = 0; pass < 2 && !flags.empty(); ++pass)
+        for (INT4 i = 0; i < K; ++i) {
+            mBreakPoint();
+            const auto u = static_cast<std::size_t>(i);
+            if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(c.stat(u)))
+                continue;
+            const double centre = c.r.center[static_cast<std::size_t>(c.r.stageOfPoint[u] - 1)];
+            const double v = c.stat(u), room = (c.further[u] != 0 ? 0.22 : 0.13) * (c.yHigh - c.yLow);
+            if (mIsPresentValue(centre) && v < centre) {
+                if (!mIsPresentValue(y1))
+                    c.yLow = std::min(c.yLow, v - room);
+            } else if (!mIsPresentValue(y2)) {
+                c.yHigh = std::max(c.yHigh, v + room);
             }
-    }
-    const std::vector<ChartStamp> stamps = mChartStamps();
-    // the record area: the frame's records, one line record per run of values of each series
-    // and stage, one label per failed point and per line, one per stamp value
-    // the stages' stretches of points, first and last
-    // (the runs of the points' stages; points past them are of the last run's stage)
-    std::vector<std::pair<INT4, INT4>> stages;
-    {
-        INT4 begin = 0;
-        for (const auto& run : r.stageOfPoint.runs()) {
-            if (begin >= K)
-                break;
-            stages.push_back({begin, std::min(run.first, K) - 1});
-            begin = run.first;
         }
-        if (stages.empty())
-            stages.push_back({0, K - 1});
-        else
-            stages.back().second = K - 1;
+}
+
+// The stages' stretches of points, first and last (the runs of the points' stages; points past
+// them are of the last run's stage).
+std::vector<std::pair<INT4, INT4>> chartStages(const ChartResult& r, INT4 K) {
+    std::vector<std::pair<INT4, INT4>> stages;
+    INT4 begin = 0;
+    for (const auto& run : r.stageOfPoint.runs()) {
+        if (begin >= K)
+            break;
+        stages.push_back({begin, std::min(run.first, K) - 1});
+        begin = run.first;
     }
+    if (stages.empty())
+        stages.push_back({0, K - 1});
+    else
+        stages.back().second = K - 1;
+    return stages;
+}
+
+// The record area the chart needs: the frame's records, one line record per run of values of
+// each series and stage, one label per failed point and per line, one per stamp value.
+INT4 chartRecordArea(const ChartDrawing& c, std::size_t stampCount) {
+    const ChartResult& r = c.r;
+    const INT4 K = c.K;
     INT4 runs = 0;
     mBreakPoint(static_cast<int64_t>(K) * static_cast<int64_t>(r.series.size() + 1));
     for (const auto& series : r.series)
-        for (const auto& stage : stages) {
+        for (const auto& stage : c.stages) {
             const INT4 from = stage.first, to = stage.second;
             // (a series level over the stretch is one run, or none)
             double value = 0;
@@ -377,60 +409,34 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             }
         }
     INT4 marks = 0;
-    for (INT4 f : flags)
+    for (INT4 f : c.flags)
         marks += f != 0 ? 1 : 0;
     // (many marks are one record, their points in lists of their own)
     if (marks >= std::max<INT4>(g_MarkerListFrom, 1))
         marks = 1;
-    const INT4 area = 1000 + 16 * runs + 16 * marks + 40 * static_cast<INT4>(r.series.size()) +
-                      40 * static_cast<INT4>(r.center.size()) +
-                      40 * static_cast<INT4>(stamps.size()) * (K + 1);
-    if (mCheckWorkSpace(area + 12 * K + 500) < 0) {
-        mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
-        return;
-    }
-    mOpenGraphRequestWithArea(-1, area);
-    if (mCheckWorkSpace(12 * K + 500) < 0) {
-        mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
-        mCloseGraphRequest();
-        return;
-    }
-    const bool ownTitle = mChartHasOwnTitle();
-    const std::string title = ownTitle               ? mChartOwnTitle()
-                              : texts.titles.empty() ? std::string()
-                                                     : texts.titles.front();
-    mMarkRequestText(requestText(title, 50));
-    // the graph's values are the statistic: they are read where the connect line's or the
-    // symbols' record keeps them when that record holds every point, else from a column of their
-    // own (below)
-    const INT4 temp = mStoreTempColumn(nullptr, 0);
-    mResetGraphRequest();
-    mAddGraphToRequest(0, temp, K, 1);
-    // the frame settings of the chart's subcommands; a new request starts a new graph's
-    // settings: the chart's GSAVE stays
-    mRestoreChartGraphSettings();
-    if (s.saveGraph) {
-        g_GraphSaveMode = 1;
-        g_GsaveFileName = s.saveName;
-    }
-    g_GraphState.xMinimum = xLow;
-    g_GraphState.xMaximum = xHigh;
-    g_GraphState.yMinimum = yLow;
-    g_GraphState.yMaximum = yHigh;
+    return 1000 + 16 * runs + 16 * marks + 40 * static_cast<INT4>(r.series.size()) +
+           40 * static_cast<INT4>(r.center.size()) + 40 * static_cast<INT4>(stampCount) * (K + 1);
+}
+
+// The frame's records: the regions, the titles, the axes with their labels and the ticks.
+ChartLayout addChartFrame(const ChartDrawing& c, const ChartTexts& texts,
+                          const std::vector<ChartStamp>& stamps, bool ownTitle) {
+    const ControlChartSettings& s = g_ControlChartSettings;
+    ChartLayout layout;
+    layout.ownTitle = ownTitle;
     mBeginRequestRecords();
     mAddRegionRecord(GREC_PAGE_REGION, 0, 1, 0, 1);
-    const double right = s.slimGiven ? 0.73 : 0.77;
-    // each stamp row raises the data region
-    constexpr double kStampRow = 0.04;
-    // (above the chart when the first axis's ticks stand on its upper side: the rows then take
-    // their room from the top of the data region, below the titles)
-    const bool stampsAbove = !stamps.empty() && mChartStampSide() == 2;
+    layout.right = s.slimGiven ? 0.73 : 0.77;
+    // (stamps above the chart when the first axis's ticks stand on its upper side: the rows then
+    // take their room from the top of the data region, below the titles)
+    layout.stampsAbove = !stamps.empty() && mChartStampSide() == 2;
+    const bool stampsAbove = layout.stampsAbove;
     const double stampRows = stamps.empty() ? 0.0 : kStampRow * static_cast<double>(stamps.size());
-    const double bottom = 0.15 + (stampsAbove ? 0.0 : stampRows);
+    layout.bottom = 0.15 + (stampsAbove ? 0.0 : stampRows);
     // a second title line (the Box-Cox line) needs room above the frame too
-    const double top =
+    layout.top =
         (!ownTitle && texts.titles.size() > 1 ? 0.8 : 0.85) - (stampsAbove ? stampRows + 0.075 : 0.0);
-    mAddRegionRecord(GREC_DATA_REGION, 0.13, right, bottom, top);
+    mAddRegionRecord(GREC_DATA_REGION, 0.13, layout.right, layout.bottom, layout.top);
     // titles: the chart's own, or its default title and the Box-Cox line
     if (!ownTitle)
         for (std::size_t t = 0; t < texts.titles.size(); ++t) {
@@ -455,17 +461,17 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     }
     // the ticks: the stamps stand at the first axis's ticks, so a chart with stamps chooses
     // them itself unless its TICK subcommand gives them
-    std::vector<double> xTicks = mChartXTickPositions();
-    if (!stamps.empty() && xTicks.empty()) {
-        const ScaleResult scale = mComputeAxisScale(ScaleSettings{}, 1.0, static_cast<double>(K));
+    layout.xTicks = mChartXTickPositions();
+    if (!stamps.empty() && layout.xTicks.empty()) {
+        const ScaleResult scale = mComputeAxisScale(ScaleSettings{}, 1.0, static_cast<double>(c.K));
         for (INT4 t = 0; t < scale.NTIC && scale.TINC > 0; ++t) {
             const double tick = scale.TMIN + t * scale.TINC;
-            if (tick >= xLow - 1e-9 && tick <= xHigh + 1e-9)
-                xTicks.push_back(tick);
+            if (tick >= c.xLow - 1e-9 && tick <= c.xHigh + 1e-9)
+                layout.xTicks.push_back(tick);
         }
     }
     if (!mChartHasFrameRecord(GREC_TICKS, 1)) {
-        mAddCode28Record(1, stamps.empty() ? std::vector<double>{} : xTicks);
+        mAddCode28Record(1, stamps.empty() ? std::vector<double>{} : layout.xTicks);
         mAddValueListItem(1072, {0.85});
         mAddCodedItem(1076, 0.0, -0.027);
     }
@@ -475,25 +481,30 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         mAddCodedItem(281, 0.015, 0.0075);
         mAddCodedItem(1076, -0.02, 0.0);
     }
-    // the plotted statistic: connected, the points that passed every test as symbols of type 6
-    // in colour 1 (or as SYMBOL gives them), those that failed as symbols of type 12 in colour 2
+    return layout;
+}
+
+// The plotted statistic: connected, the points that passed every test as symbols of type 6 in
+// colour 1 (or as SYMBOL gives them), those that failed as symbols of type 12 in colour 2; then
+// the graph's values. Answers the data line's record when it is drawn to the ends of its level
+// stretches only, else 0.
+INT4 addPlottedStatistic(const ChartDrawing& c) {
+    const INT4 K = c.K;
+    const ChartResult& r = c.r;
     INT4 levelThinned = 0;
     const INT4 dataLine =
         addPolyline(r.series[0], 0, K - 1, lineStyle(mChartConnectAttrs(), 1), &levelThinned);
     // each pass's points go into its record where it lies
-    auto failed = [&](INT4 i) {
-        return static_cast<std::size_t>(i) < flags.size() && flags[static_cast<std::size_t>(i)] != 0;
-    };
     INT4 counts[2] = {0, 0};
     mBreakPoint(K);
-    if (flags.empty() && statValues != nullptr) {
+    if (c.flags.empty() && c.statValues != nullptr) {
         // (no point failed a test: the present values are counted where they lie)
         for (INT4 i = 0; i < K; ++i)
-            counts[0] += mIsPresentValue(statValues[static_cast<std::size_t>(i)]) ? 1 : 0;
+            counts[0] += mIsPresentValue(c.statValues[static_cast<std::size_t>(i)]) ? 1 : 0;
     } else {
         for (INT4 i = 0; i < K; ++i)
-            if (mIsPresentValue(stat(static_cast<std::size_t>(i))))
-                ++counts[failed(i) ? 1 : 0];
+            if (mIsPresentValue(c.stat(static_cast<std::size_t>(i))))
+                ++counts[c.failed(i) ? 1 : 0];
     }
     const ChartSymbolAttrs symbol = mChartSymbolAttrs();
     INT4 passedSymbols = 0; // the record of the points that passed
@@ -511,7 +522,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             const INT4 values = mStoreMaskedList(
                 mRequestWord(dataLine, 6, g_CellStore), K, true,
                 [&](INT4 i) {
-                    return mIsPresentValue(stat(static_cast<std::size_t>(i))) && failed(i) == (pass == 1);
+                    return mIsPresentValue(c.stat(static_cast<std::size_t>(i))) && c.failed(i) == (pass == 1);
                 },
                 g_CellStore);
             if (values > 0) {
@@ -523,9 +534,10 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             INT4 next = 0;
             const INT4 records = g_GraphRequest.recordCount;
             mAddArrayPairRecordOf(GREC_SYMBOLS, counts[pass], [&](INT4, double& px, double& py) {
-                while (!mIsPresentValue(stat(static_cast<std::size_t>(next))) || failed(next) != (pass == 1))
+                while (!mIsPresentValue(c.stat(static_cast<std::size_t>(next))) ||
+                       c.failed(next) != (pass == 1))
                     ++next;
-                px = next + 1, py = stat(static_cast<std::size_t>(next));
+                px = next + 1, py = c.stat(static_cast<std::size_t>(next));
                 ++next;
             });
             if (pass == 0 && g_GraphRequest.recordCount > records)
@@ -541,33 +553,38 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     }
     // the graph's values: the y list of the connect line or of the symbols when one of them holds
     // every point, else a column of their own
-    {
-        INT4 offset = 0;
-        if (dataLine != 0 && mRequestWord(dataLine, 4, g_CellStore) == K) {
-            offset = mRequestWord(dataLine, 6, g_CellStore);
-        } else if (counts[0] == K && passedSymbols != 0) {
-            offset = mRequestWord(passedSymbols, 6, g_CellStore);
-        } else {
-            const INT4 values = mStoreTempColumn(r.series[0].data(), K);
-            mSetGraphDimVariable(1, 2, values, g_CellStore);
-            offset = mGetVarOffsetByRef(COLUMN_VARIABLE, values);
-        }
-        mSetGraphDimOffset(1, 2, offset, g_CellStore);
-        mSetGraphDimRows(1, 1, K, g_CellStore);
-        mSetGraphDimRows(1, 2, K, g_CellStore);
+    INT4 offset = 0;
+    if (dataLine != 0 && mRequestWord(dataLine, 4, g_CellStore) == K) {
+        offset = mRequestWord(dataLine, 6, g_CellStore);
+    } else if (counts[0] == K && passedSymbols != 0) {
+        offset = mRequestWord(passedSymbols, 6, g_CellStore);
+    } else {
+        const INT4 values = mStoreTempColumn(r.series[0].data(), K);
+        mSetGraphDimVariable(1, 2, values, g_CellStore);
+        offset = mGetVarOffsetByRef(COLUMN_VARIABLE, values);
     }
-    // the test marks: the lowest failed test above (or below) its point, and with TEST's
-    // STORE the point numbers and tests in two columns
-    const double d = 0.05 * (yHigh - yLow);
+    mSetGraphDimOffset(1, 2, offset, g_CellStore);
+    mSetGraphDimRows(1, 1, K, g_CellStore);
+    mSetGraphDimRows(1, 2, K, g_CellStore);
+    return levelThinned;
+}
+
+// The test marks: the lowest failed test above (or below) its point, and with TEST's STORE the
+// point numbers and tests in two columns.
+void addTestMarks(const ChartDrawing& c) {
+    const ControlChartSettings& s = g_ControlChartSettings;
+    const INT4 K = c.K;
+    const std::vector<INT4>& flags = c.flags;
+    const double d = 0.05 * (c.yHigh - c.yLow);
     // each mark a little beyond its point; one that would stand beside its neighbour's mark at
     // the same height (the two digits would read as one number) goes on past that mark
     std::vector<double> markAt(flags.size(), kMissingValue);
     for (std::size_t u = 0; u < flags.size(); ++u) {
-        if (!marked(static_cast<INT4>(u)))
+        if (!c.marked(static_cast<INT4>(u)))
             continue;
-        const double side = below(u) ? -1.0 : 1.0;
-        double y = stat(u) + side * d;
-        if (further[u] != 0 && std::fabs(y - markAt[u - 1]) < 1.2 * d)
+        const double side = c.below(u) ? -1.0 : 1.0;
+        double y = c.stat(u) + side * d;
+        if (c.further[u] != 0 && std::fabs(y - markAt[u - 1]) < 1.2 * d)
             y = markAt[u - 1] + side * 1.2 * d;
         markAt[u] = y;
     }
@@ -577,11 +594,11 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     // labels, written in place, rather than a record each
     INT4 markCount = 0;
     for (INT4 i = 0; i < K && !flags.empty(); ++i)
-        markCount += marked(i) ? 1 : 0;
+        markCount += c.marked(i) ? 1 : 0;
     if (markCount >= std::max<INT4>(g_MarkerListFrom, 1)) {
         INT4 next = 0;
         mAddNumberLabelsRecordOf(markCount, [&](INT4, double& px, double& py, double& number) {
-            while (!marked(next))
+            while (!c.marked(next))
                 ++next;
             const auto u = static_cast<std::size_t>(next);
             px = next + 1, py = markY(u), number = mLowestFailedTest(flags[u]);
@@ -592,7 +609,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             storedPoints.reserve(static_cast<std::size_t>(markCount));
             storedTests.reserve(static_cast<std::size_t>(markCount));
             for (INT4 i = 0; i < K; ++i)
-                if (marked(i)) {
+                if (c.marked(i)) {
                     storedPoints.push_back(i + 1);
                     storedTests.push_back(mLowestFailedTest(flags[static_cast<std::size_t>(i)]));
                 }
@@ -601,7 +618,7 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     for (INT4 i = 0; i < K && !flags.empty() && markCount < std::max<INT4>(g_MarkerListFrom, 1); ++i) {
         mBreakPoint();
         const auto u = static_cast<std::size_t>(i);
-        if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(stat(u)))
+        if (u >= flags.size() || flags[u] == 0 || !mIsPresentValue(c.stat(u)))
             continue;
         mBreakPoint(64);
         storedPoints.push_back(i + 1);
@@ -614,7 +631,11 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         mStoreColumn(s.testStore[0], storedPoints.data(), static_cast<INT4>(storedPoints.size()));
         mStoreColumn(s.testStore[1], storedTests.data(), static_cast<INT4>(storedTests.size()));
     }
-    // the centre line and the limits, broken between stages, each labelled at the right edge
+}
+
+// The centre line and the limits, broken between stages, each labelled at the right edge.
+void addCentreAndLimitLines(const ChartDrawing& c) {
+    const ControlChartSettings& s = g_ControlChartSettings;
     struct Line {
         std::size_t series;
         INT4 kind;
@@ -635,14 +656,14 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
     }
     const ChartLineAttrs limitLine = mChartLimitLineAttrs();
     for (const Line& line : lines) {
-        const ChartSeries& y = r.series[line.series];
+        const ChartSeries& y = c.r.series[line.series];
         const LineStyle style = line.kind == 2 ? lineStyle(ChartLineAttrs{}, 3) : lineStyle(limitLine, 2);
-        for (const auto& [from, to] : stages)
+        for (const auto& [from, to] : c.stages)
             addPolyline(y, from, to, style);
         double last = kMissingValue;
-        for (INT4 i = K - 1; i >= 0 && !mIsPresentValue(last); --i)
+        for (INT4 i = c.K - 1; i >= 0 && !mIsPresentValue(last); --i)
             last = y[static_cast<std::size_t>(i)];
-        if (!mIsPresentValue(last) || last < yLow || last > yHigh)
+        if (!mIsPresentValue(last) || last < c.yLow || last > c.yHigh)
             continue;
         mAddLabelRecord(requestText(mChartLineLabel(line.kind, line.multiple, last), 40),
                         g_GraphState.xMaximum, last);
@@ -653,46 +674,55 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
         // clear of the frame's right edge, which lies beyond the scale's end
         mAddCodedItem(1076, 0.02, 0.0);
     }
-    // stage boundaries with the HPROCESS value at the start of each stage
-    if (stages.size() > 1 && s.hprocess != 0) {
-        for (std::size_t st = 0; st < stages.size(); ++st) {
-            const INT4 first = stages[st].first;
-            const double bx = st == 0 ? 1.1 : first + 0.5;
-            if (st > 0) {
-                const double xs[] = {bx, bx}, ys[] = {yLow, yHigh};
-                mAddArrayPairRecord(GREC_LINES, 2, xs, ys);
-                mAddValueListItem(104, {1});
-                mAddValueListItem(103, {2});
-            }
-            const INT4 row = st < s.stageFirstRow.size() ? s.stageFirstRow[st] : first + 1;
-            char buffer[81] = {};
-            const INT4 n = mFormatColumnCell(s.hprocess, row, buffer, 81);
-            std::string value(buffer, static_cast<std::size_t>(std::clamp(n, 0, 80)));
-            // a value that begins with a blank shows what follows its last blank
-            if (!value.empty() && value.front() == ' ')
-                value = value.substr(value.find_last_of(' ') + 1);
-            while (!value.empty() && value.back() == ' ')
-                value.pop_back();
-            mAddLabelRecord(requestText(value, 40), bx, yHigh);
-            // centred over the boundary and standing on the frame's top edge (0.01 above the
-            // scale's end), so that the frame line does not run through it
-            mAddPairItem(0, 1);
-            mAddCodedItem(1076, 0.0, 0.015);
+}
+
+// Stage boundaries with the HPROCESS value at the start of each stage.
+void addStageBoundaries(const ChartDrawing& c) {
+    const ControlChartSettings& s = g_ControlChartSettings;
+    if (c.stages.size() <= 1 || s.hprocess == 0)
+        return;
+    for (std::size_t st = 0; st < c.stages.size(); ++st) {
+        const INT4 first = c.stages[st].first;
+        const double bx = st == 0 ? 1.1 : first + 0.5;
+        if (st > 0) {
+            const double xs[] = {bx, bx}, ys[] = {c.yLow, c.yHigh};
+            mAddArrayPairRecord(GREC_LINES, 2, xs, ys);
+            mAddValueListItem(104, {1});
+            mAddValueListItem(103, {2});
         }
+        const INT4 row = st < s.stageFirstRow.size() ? s.stageFirstRow[st] : first + 1;
+        char buffer[81] = {};
+        const INT4 n = mFormatColumnCell(s.hprocess, row, buffer, 81);
+        std::string value(buffer, static_cast<std::size_t>(std::clamp(n, 0, 80)));
+        // a value that begins with a blank shows what follows its last blank
+        if (!value.empty() && value.front() == ' ')
+            value = value.substr(value.find_last_of(' ') + 1);
+        while (!value.empty() && value.back() == ' ')
+            value.pop_back();
+        mAddLabelRecord(requestText(value, 40), bx, c.yHigh);
+        // centred over the boundary and standing on the frame's top edge (0.01 above the
+        // scale's end), so that the frame line does not run through it
+        mAddPairItem(0, 1);
+        mAddCodedItem(1076, 0.0, 0.015);
     }
-    // the stamps: one row per STAMP under (or over) the first axis, its name left of the data region and
-    // the values of the rows at the ticks that stand on whole points
+}
+
+// The stamps: one row per STAMP under (or over) the first axis, its name left of the data region
+// and the values of the rows at the ticks that stand on whole points. Answers whether a tick's
+// value was left out (the tick stands on no subgroup).
+bool addStamps(const ChartDrawing& c, const std::vector<ChartStamp>& stamps, const ChartLayout& layout) {
     bool omitted = false;
+    const double top = layout.top, bottom = layout.bottom;
     for (std::size_t k = 0; k < stamps.size(); ++k) {
         const ChartStamp& stamp = stamps[k];
         // the row's height in figure units, taken to the scale of the second axis (the data
         // area lies 0.01 inside the data region)
-        const double figureY = stampsAbove ? top + 0.09 + kStampRow * static_cast<double>(k)
-                                           : bottom - 0.085 - kStampRow * static_cast<double>(k);
+        const double figureY = layout.stampsAbove ? top + 0.09 + kStampRow * static_cast<double>(k)
+                                                  : bottom - 0.085 - kStampRow * static_cast<double>(k);
         const double y =
-            yLow + (figureY - (bottom + 0.01)) * (yHigh - yLow) / ((top - 0.01) - (bottom + 0.01));
-        const double nameX =
-            xLow + (0.13 - 0.03 - (0.13 + 0.01)) * (xHigh - xLow) / ((right - 0.01) - (0.13 + 0.01));
+            c.yLow + (figureY - (bottom + 0.01)) * (c.yHigh - c.yLow) / ((top - 0.01) - (bottom + 0.01));
+        const double nameX = c.xLow + (0.13 - 0.03 - (0.13 + 0.01)) * (c.xHigh - c.xLow) /
+                                          ((layout.right - 0.01) - (0.13 + 0.01));
         auto textAttrs = [&] {
             mAddValueListItem(1072, {stamp.size.empty() ? 0.85 : stamp.size.front()});
             if (!stamp.colour.empty())
@@ -706,12 +736,67 @@ void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const Cha
             mAddPairItem(-1, 0);
             textAttrs();
         }
-        for (const StampValue& v : mStampValues(stamp.column, xTicks, K, omitted)) {
+        for (const StampValue& v : mStampValues(stamp.column, layout.xTicks, c.K, omitted)) {
             mAddLabelRecord(requestText(v.text, 40), v.x, y);
             mAddPairItem(0, 0);
             textAttrs();
         }
     }
+    return omitted;
+}
+
+} // namespace
+
+void mDrawControlChart(ChartResult& r, const std::vector<INT4>& flags, const ChartTexts& texts) {
+    const ControlChartSettings& s = g_ControlChartSettings;
+    const INT4 K = r.points;
+    if (K < 1)
+        return;
+    ChartDrawing c{r, flags};
+    c.K = K;
+    c.statValues = r.series[0].level() ? nullptr : r.series[0].data();
+    chooseChartScales(c);
+    const std::vector<ChartStamp> stamps = mChartStamps();
+    c.stages = chartStages(r, K);
+    const INT4 area = chartRecordArea(c, stamps.size());
+    if (mCheckWorkSpace(area + 12 * K + 500) < 0) {
+        mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+        return;
+    }
+    mOpenGraphRequestWithArea(-1, area);
+    if (mCheckWorkSpace(12 * K + 500) < 0) {
+        mQueueMessage(MSG_NO_STORAGE_SPACE, ERROR_MSG);
+        mCloseGraphRequest();
+        return;
+    }
+    const bool ownTitle = mChartHasOwnTitle();
+    const std::string title = ownTitle               ? mChartOwnTitle()
+                              : texts.titles.empty() ? std::string()
+                                                     : texts.titles.front();
+    mMarkRequestText(requestText(title, 50));
+    // the graph's values are the statistic: they are read where the connect line's or the
+    // symbols' record keeps them when that record holds every point, else from a column of their
+    // own (addPlottedStatistic)
+    const INT4 temp = mStoreTempColumn(nullptr, 0);
+    mResetGraphRequest();
+    mAddGraphToRequest(0, temp, K, 1);
+    // the frame settings of the chart's subcommands; a new request starts a new graph's
+    // settings: the chart's GSAVE stays
+    mRestoreChartGraphSettings();
+    if (s.saveGraph) {
+        g_GraphSaveMode = 1;
+        g_GsaveFileName = s.saveName;
+    }
+    g_GraphState.xMinimum = c.xLow;
+    g_GraphState.xMaximum = c.xHigh;
+    g_GraphState.yMinimum = c.yLow;
+    g_GraphState.yMaximum = c.yHigh;
+    const ChartLayout layout = addChartFrame(c, texts, stamps, ownTitle);
+    const INT4 levelThinned = addPlottedStatistic(c);
+    addTestMarks(c);
+    addCentreAndLimitLines(c);
+    addStageBoundaries(c);
+    const bool omitted = addStamps(c, stamps, layout);
     // the chart's frame and annotation subcommands after its own records
     mLinkChartGraphElements();
     // the request holds every point now: the chart's series go before the graph is drawn from it

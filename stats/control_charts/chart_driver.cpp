@@ -2,6 +2,7 @@
 
 #include "base/missing_checks.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
@@ -58,7 +59,7 @@ bool stagesOfRows(INT4 column, INT4 count, std::vector<INT4>& stage) {
     if (!g_ControlChartSettings.valuesGiven) {
         for (INT4 r = 1; r <= count; ++r) {
             if (missing(r))
-                return chartDriverErrorLine("Missing values in HPROC column");
+                return chartDriverErrorLine(mStringText(MSG_MISSING_VALUES_IN_HPROC_COLUMN));
             stage[static_cast<std::size_t>(r - 1)] =
                 r == 1 ? 1 : stage[static_cast<std::size_t>(r - 2)] + (same(r, r - 1) ? 0 : 1);
         }
@@ -71,28 +72,28 @@ bool stagesOfRows(INT4 column, INT4 count, std::vector<INT4>& stage) {
         const INT4 vc = g_ControlChartSettings.valuesColumn;
         const bool vText = mIsRCVarAlpha(COLUMN_VARIABLE, vc) != 0;
         if (vText != text)
-            return chartDriverErrorLine("HPROC and VALUE columns do not match");
+            return chartDriverErrorLine(mStringText(MSG_HPROC_AND_VALUE_COLUMNS_DO_NOT_MATCH));
         for (INT4 r = 1; r <= mGetRCRowCtByRef(COLUMN_VARIABLE, vc); ++r) {
             if (vText) {
                 texts.push_back(textCell(vc, r));
                 if (texts.back().empty())
-                    return chartDriverErrorLine("Missing values in VALUE column");
+                    return chartDriverErrorLine(mStringText(MSG_MISSING_VALUES_IN_VALUE_COLUMN));
             } else {
                 numbers.push_back(mColumnValue(vc, r));
                 if (!mIsPresentValue(numbers.back()))
-                    return chartDriverErrorLine("Missing value in VALU column");
+                    return chartDriverErrorLine(mStringText(MSG_MISSING_VALUE_IN_VALU_COLUMN));
             }
         }
     } else if (!texts.empty() && !text) {
-        return chartDriverErrorLine("Text breakpoints for numerical HPROC");
+        return chartDriverErrorLine(mStringText(MSG_TEXT_BREAKPOINTS_FOR_NUMERICAL_HPROC));
     } else if (!numbers.empty() && text) {
-        return chartDriverErrorLine("Numerical breakpoints for text HPROC");
+        return chartDriverErrorLine(mStringText(MSG_NUMERICAL_BREAKPOINTS_FOR_TEXT_HPROC));
     }
     const INT4 m = static_cast<INT4>(text ? texts.size() : numbers.size());
     if (m >= count)
-        return chartDriverErrorLine("Too many breakpoints");
+        return chartDriverErrorLine(mStringText(MSG_TOO_MANY_BREAKPOINTS));
     if (m < 1)
-        return chartDriverErrorLine("Too few breakpoints");
+        return chartDriverErrorLine(mStringText(MSG_TOO_FEW_BREAKPOINTS));
     INT4 next = 0, current = 1;
     for (INT4 r = 1; r <= count; ++r) {
         if (missing(r))
@@ -110,7 +111,7 @@ bool stagesOfRows(INT4 column, INT4 count, std::vector<INT4>& stage) {
         stage[static_cast<std::size_t>(r - 1)] = current;
     }
     if (next < m)
-        return chartDriverErrorLine("Process breakpoint cannot be found");
+        return chartDriverErrorLine(mStringText(MSG_PROCESS_BREAKPOINT_CANNOT_BE_FOUND));
     return true;
 }
 
@@ -133,7 +134,7 @@ bool formStages() {
                               ? g_ControlChartSettings.N
                               : mGetRCRowCtByRef(COLUMN_VARIABLE, g_ControlChartSettings.columns.front());
     if (mGetRCRowCtByRef(COLUMN_VARIABLE, g_ControlChartSettings.hprocess) != dataRows)
-        return chartDriverErrorLine("Wrong HPROC column length.");
+        return chartDriverErrorLine(mStringText(MSG_WRONG_HPROC_COLUMN_LENGTH));
     std::vector<INT4> rowStage;
     if (!stagesOfRows(g_ControlChartSettings.hprocess, dataRows, rowStage))
         return false;
@@ -183,7 +184,7 @@ bool formStages() {
         if (g_ControlChartSettings.rspanState == 1)
             for (INT4 st = 1; st < g_ControlChartSettings.stages; ++st)
                 if (std::count(stage.begin(), stage.end(), st) < g_ControlChartSettings.rspan)
-                    return chartDriverErrorLine("Illegal RSPAN value");
+                    return chartDriverErrorLine(mStringText(MSG_ILLEGAL_RSPAN_VALUE));
     }
     static const char* const kCount[] = {
         "Number of MU values does not match HPROC", "Number of SIGMA values does not match HPROC",
@@ -207,12 +208,12 @@ bool checkRanges() {
         if (a > g_ControlChartSettings.N) {
             if (b < 0 && i + 1 == g_ControlChartSettings.ranges.size())
                 continue;
-            return chartDriverErrorLine("Estimate parameters out of range");
+            return chartDriverErrorLine(mStringText(MSG_ESTIMATE_PARAMETERS_OUT_OF_RANGE));
         }
         if (b < 0)
             b = g_ControlChartSettings.N;
         if (b > g_ControlChartSettings.N)
-            return chartDriverErrorLine("Estimate parameters out of range");
+            return chartDriverErrorLine(mStringText(MSG_ESTIMATE_PARAMETERS_OUT_OF_RANGE));
         kept.push_back({a, b});
     }
     g_ControlChartSettings.ranges = kept;
@@ -482,7 +483,7 @@ void mRunControlChart() {
         if (!g_ControlChartSettings.graphics) {
             if (!g_ControlChartSettings.xRangeGiven || g_ControlChartSettings.xEnd > r.points) {
                 if (g_ControlChartSettings.xRangeGiven && g_ControlChartSettings.xEnd > r.points) {
-                    mLinePutText("* WARNING * X max out of bounds.");
+                    mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_X_MAX_OUT_OF_BOUNDS));
                     mLinePutText(" Assumed to be the size of column");
                     mLineEndAsError();
                 }
@@ -499,7 +500,7 @@ void mRunControlChart() {
             break;
     }
     if (g_ControlChartSettings.rspanState == -1) {
-        mLinePutText("* NOTE * Subgroup size greater than 1.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_SUBGROUP_SIZE_GREATER_THAN_1));
         mLinePutText("  RSPAN subcommand ignored");
         mLineEndAsError();
     }

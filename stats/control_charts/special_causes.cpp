@@ -1,6 +1,8 @@
 #include "stats/control_charts/special_causes.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
@@ -61,7 +63,7 @@ void mEvaluateSpecialCauseTests(const double* x, INT4 n, double c, double s, con
     if (tests.empty())
         return;
     if (unequal) {
-        mLinePutText("* WARNING * Test(s) not performed because");
+        mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_TEST_S_NOT_PERFORMED_BECAUSE));
         mLinePutText(" LCL and/or UCL are not constant");
         mLineEndAsError();
         return;

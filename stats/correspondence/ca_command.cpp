@@ -1,5 +1,6 @@
 #include "stats/correspondence/ca_command.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -129,10 +130,10 @@ SubcommandStep takeCaKeyword(SubcommandLine& line) {
         case KW_AXES: {
             const INT4 count = mGetArgCount();
             if (count > kMaxAxesValues) {
-                mPutErrorText("You can specify a maximum of 15 axes pairs");
+                mPutErrorText(mStringText(MSG_YOU_CAN_SPECIFY_A_MAXIMUM_OF_15_AXES));
                 ok = false;
             } else if (count % 2 != 0) {
-                mPutErrorText("You must specify the axes in pairs");
+                mPutErrorText(mStringText(MSG_YOU_MUST_SPECIFY_THE_AXES_IN_PAIRS));
                 ok = false;
             } else {
                 S.axes.clear();
@@ -273,12 +274,13 @@ void mExecCA() {
     INT4 ncom = S.components;
     if (d.K < ncom) {
         ncom = d.K;
-        note("* NOTE * Fewer components than requested");
+        note((std::string("* NOTE * ") + mStringText(MSG_NOTE_FEWER_COMPONENTS_THAN_REQUESTED)).c_str());
     }
     for (std::vector<INT4>& list : S.store)
         if (static_cast<INT4>(list.size()) > ncom) {
             list.resize(static_cast<std::size_t>(ncom));
-            note("* NOTE * Fewer coordinates saved than requested");
+            note((std::string("* NOTE * ") + mStringText(MSG_NOTE_FEWER_COORDINATES_SAVED_THAN_REQUESTED))
+                     .c_str());
         }
     const double T = inertia.total;
     mPrintInertiaTable(1, d.K, T, d.lambda);
@@ -311,12 +313,13 @@ void mExecCA() {
         return;
     for (INT4 axis : S.axes)
         if (axis < 1 || axis > ncom) {
-            mPutErrorText("Wrong axes pair specified");
+            mPutErrorText(mStringText(MSG_WRONG_AXES_PAIR_SPECIFIED));
             return;
         }
     if (S.supplementaryPlot && rows.count == 0 && columns.count == 0) {
         mLineEnd();
-        mLinePutText("* NOTE * There are no supplementary points to plot");
+        mLinePutText(
+            (std::string("* NOTE * ") + mStringText(MSG_NOTE_THERE_ARE_NO_SUPPLEMENTARY_POINTS_TO)).c_str());
         mLineEnd();
         S.supplementaryPlot = false;
     }

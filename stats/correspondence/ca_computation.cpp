@@ -1,6 +1,7 @@
 #include "stats/correspondence/ca_computation.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/levels.h"
 #include "messages/message_ids.h"
 #include "numeric/eigen_solver.h"
@@ -43,7 +44,7 @@ bool mCategoryLevels(INT4 column, INT4 rows, INT4& k, std::vector<INT4>& level) 
     level = mLevelsOfRows(offset, rows, L, g_CellStore);
     for (const INT4 v : level)
         if (v < 1 || v > k) { // a blank text selects no category
-            mPutErrorText("Cannot have missing values");
+            mPutErrorText(mStringText(MSG_CANNOT_HAVE_MISSING_VALUES));
             return false;
         }
     return true;
@@ -72,14 +73,14 @@ bool mBuildContingencyTable(const std::vector<INT4>& columns, bool tableFlag, IN
         for (INT4 c = 0; c < count; ++c) {
             const INT4 column = columns[static_cast<std::size_t>(c)];
             if (isText(column)) {
-                mPutErrorText("Frequencies must be integers");
+                mPutErrorText(mStringText(MSG_FREQUENCIES_MUST_BE_INTEGERS));
                 return false;
             }
             const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
             if (c == 0) {
                 I = rows;
                 if (I < 2) {
-                    mPutErrorText("Contingency table must be at least 2*2");
+                    mPutErrorText(mStringText(MSG_CONTINGENCY_TABLE_MUST_BE_AT_LEAST_2_2));
                     return false;
                 }
             } else if (rows != I) {
@@ -88,23 +89,23 @@ bool mBuildContingencyTable(const std::vector<INT4>& columns, bool tableFlag, IN
             }
             for (INT4 r = 1; r <= rows; ++r)
                 if (mColumnValue(column, r) == kMissingValue) {
-                    mPutErrorText("Cannot have missing values");
+                    mPutErrorText(mStringText(MSG_CANNOT_HAVE_MISSING_VALUES));
                     return false;
                 }
             for (INT4 r = 1; r <= rows; ++r) {
                 const double v = mColumnValue(column, r);
                 if (v < 0.0) {
-                    mPutErrorText("Frequencies cannot be negative");
+                    mPutErrorText(mStringText(MSG_FREQUENCIES_CANNOT_BE_NEGATIVE));
                     return false;
                 }
                 if (notInteger(v)) {
-                    mPutErrorText("Frequencies must be integers");
+                    mPutErrorText(mStringText(MSG_FREQUENCIES_MUST_BE_INTEGERS));
                     return false;
                 }
             }
         }
         if (count < 2) {
-            mPutErrorText("Too few columns for contingency table");
+            mPutErrorText(mStringText(MSG_TOO_FEW_COLUMNS_FOR_CONTINGENCY_TABLE));
             return false;
         }
         if (!mAnalysisWithinReach(I, J, {}))
@@ -116,7 +117,7 @@ bool mBuildContingencyTable(const std::vector<INT4>& columns, bool tableFlag, IN
         return true;
     }
     if (count != rowVariables + columnVariables) {
-        mPutErrorText("Wrong number of input columns");
+        mPutErrorText(mStringText(MSG_WRONG_NUMBER_OF_INPUT_COLUMNS));
         return false;
     }
     const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, columns[0]);
@@ -125,7 +126,7 @@ bool mBuildContingencyTable(const std::vector<INT4>& columns, bool tableFlag, IN
         if (!isText(column))
             for (INT4 r = 1; r <= mGetRCRowCtByRef(COLUMN_VARIABLE, column); ++r)
                 if (mColumnValue(column, r) == kMissingValue) {
-                    mPutErrorText("Cannot have missing values");
+                    mPutErrorText(mStringText(MSG_CANNOT_HAVE_MISSING_VALUES));
                     return false;
                 }
         if (mGetRCRowCtByRef(COLUMN_VARIABLE, column) != rows) {
@@ -147,7 +148,7 @@ bool mBuildContingencyTable(const std::vector<INT4>& columns, bool tableFlag, IN
     const double rowCategories = levelsOf(0, rowVariables),
                  columnCategories = levelsOf(rowVariables, columnVariables);
     if (rowCategories < 2 || columnCategories < 2) {
-        mPutErrorText("Contingency table must be at least 2*2");
+        mPutErrorText(mStringText(MSG_CONTINGENCY_TABLE_MUST_BE_AT_LEAST_2_2));
         return false;
     }
     std::vector<std::pair<INT4, INT4>> counted;
@@ -222,7 +223,7 @@ bool mTableTotals(INT4 I, INT4 J, const CAArray& table, CAArray& rowTotals, CAAr
         for (INT4 j = 0; j < J; ++j)
             rowTotals[static_cast<std::size_t>(i)] += table[at(i, j, I)];
         if (check && !(rowTotals[static_cast<std::size_t>(i)] > 0.0)) {
-            mPutErrorText("Row total cannot be zero");
+            mPutErrorText(mStringText(MSG_ROW_TOTAL_CANNOT_BE_ZERO));
             return false;
         }
         grand += rowTotals[static_cast<std::size_t>(i)];
@@ -231,7 +232,7 @@ bool mTableTotals(INT4 I, INT4 J, const CAArray& table, CAArray& rowTotals, CAAr
         for (INT4 i = 0; i < I; ++i)
             columnTotals[static_cast<std::size_t>(j)] += table[at(i, j, I)];
         if (check && !(columnTotals[static_cast<std::size_t>(j)] > 0.0)) {
-            mPutErrorText("Column total cannot be zero");
+            mPutErrorText(mStringText(MSG_COLUMN_TOTAL_CANNOT_BE_ZERO));
             return false;
         }
     }
@@ -265,7 +266,7 @@ bool mExpectedAndInertia(INT4 I, INT4 J, const CAArray& table, const CAArray& r,
             out.total += out.chiSquare[x] / N;
         }
     if (!(out.total > kSmall)) {
-        mPutErrorText("Inertia is zero, analysis is impossible");
+        mPutErrorText(mStringText(MSG_INERTIA_IS_ZERO_ANALYSIS_IS_IMPOSSIBLE));
         return false;
     }
     for (std::size_t x = 0; x < size; ++x)

@@ -1,6 +1,8 @@
 #include "stats/correspondence/ca_tables.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "stats/basic/basic_support.h"
@@ -342,7 +344,7 @@ bool mStoreCoordinatesWithSupplementary(INT4 n, const std::vector<INT4>& columns
 
 bool mStoreContingencyTable(const std::vector<INT4>& columns, INT4 I, INT4 J, const CAArray& table) {
     if (static_cast<INT4>(columns.size()) < J) {
-        mPutErrorText("Too few columns to save contingency table");
+        mPutErrorText(mStringText(MSG_TOO_FEW_COLUMNS_TO_SAVE_CONTINGENCY));
         return false;
     }
     for (INT4 j = 0; j < J; ++j)

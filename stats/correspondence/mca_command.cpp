@@ -1,6 +1,7 @@
 #include "stats/correspondence/mca_command.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -84,12 +85,12 @@ SubcommandStep takeMcaKeyword(SubcommandLine& line) {
     case MCA_AXES: {
         const INT4 count = mGetArgCount();
         if (count > kMcaCommandMaxAxesValues) {
-            mPutErrorText("You can specify at most 15 axes pairs");
+            mPutErrorText(mStringText(MSG_YOU_CAN_SPECIFY_AT_MOST_15_AXES_PAIRS));
             S.failed = true;
             return SubcommandStep::Stop;
         }
         if (count % 2 != 0) {
-            mPutErrorText("You must specify the axes in pairs");
+            mPutErrorText(mStringText(MSG_YOU_MUST_SPECIFY_THE_AXES_IN_PAIRS));
             S.failed = true;
             return SubcommandStep::Stop;
         }
@@ -147,11 +148,11 @@ bool indicatorTotals(bool checkRows, INT4 N, INT4 K, const CAArray& Z, CAArray& 
             for (INT4 j = 0; j < K; ++j)
                 t[static_cast<std::size_t>(i)] += Z[mcaCommandAt(i, j, N)];
             if (!(t[static_cast<std::size_t>(i)] > 0.0)) {
-                mPutErrorText("Row total is zero");
+                mPutErrorText(mStringText(MSG_ROW_TOTAL_IS_ZERO));
                 return false;
             }
             if (t[static_cast<std::size_t>(i)] != t[0]) {
-                mPutErrorText("Row totals do not match");
+                mPutErrorText(mStringText(MSG_ROW_TOTALS_DO_NOT_MATCH));
                 return false;
             }
             n += t[static_cast<std::size_t>(i)];
@@ -161,7 +162,7 @@ bool indicatorTotals(bool checkRows, INT4 N, INT4 K, const CAArray& Z, CAArray& 
         for (INT4 i = 0; i < N; ++i)
             u[static_cast<std::size_t>(j)] += Z[mcaCommandAt(i, j, N)];
         if (!(u[static_cast<std::size_t>(j)] > 0.0)) {
-            mPutErrorText("Column total is zero");
+            mPutErrorText(mStringText(MSG_COLUMN_TOTAL_IS_ZERO));
             return false;
         }
     }
@@ -286,25 +287,25 @@ bool mBuildIndicatorTable(bool indicator, const std::vector<INT4>& columns, INT4
     for (std::size_t a = 0; a < columns.size(); ++a) {
         const INT4 column = columns[a];
         if (hasMissing(column)) {
-            mPutErrorText("Cannot have missing values");
+            mPutErrorText(mStringText(MSG_CANNOT_HAVE_MISSING_VALUES));
             return false;
         }
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
         if (a == 0 && !supplementary) {
             N = rows;
             if (N < 2) {
-                mPutErrorText("Must have at least 2 rows");
+                mPutErrorText(mStringText(MSG_MUST_HAVE_AT_LEAST_2_ROWS));
                 return false;
             }
         } else if (rows != N) {
-            mPutErrorText("Columns must be of equal length");
+            mPutErrorText(mStringText(MSG_COLUMNS_MUST_BE_OF_EQUAL_LENGTH));
             return false;
         }
     }
     if (indicator) {
         K = static_cast<INT4>(columns.size());
         if (K < 2) {
-            mPutErrorText("Too few indicator columns");
+            mPutErrorText(mStringText(MSG_TOO_FEW_INDICATOR_COLUMNS));
             return false;
         }
         Z.assign(static_cast<std::size_t>(N) * static_cast<std::size_t>(K), 0.0);
@@ -314,7 +315,7 @@ bool mBuildIndicatorTable(bool indicator, const std::vector<INT4>& columns, INT4
             for (INT4 i = 0; i < N; ++i) {
                 const double v = text ? -1.0 : mColumnValue(column, i + 1);
                 if (v != 0.0 && v != 1.0) {
-                    mPutErrorText("Indicators must be 0 or 1");
+                    mPutErrorText(mStringText(MSG_INDICATORS_MUST_BE_0_OR_1));
                     return false;
                 }
                 Z[mcaCommandAt(i, j, N)] = v;
@@ -331,7 +332,7 @@ bool mBuildIndicatorTable(bool indicator, const std::vector<INT4>& columns, INT4
         K += counts[a];
     }
     if (K < 2) {
-        mPutErrorText("Too few categories");
+        mPutErrorText(mStringText(MSG_TOO_FEW_CATEGORIES));
         return false;
     }
     std::vector<std::pair<INT4, INT4>> counted;
@@ -441,11 +442,14 @@ void mExecMCA() {
     INT4 ncom = S.components;
     if (d.ncomp < ncom) {
         ncom = d.ncomp;
-        mcaCommandNote("* NOTE * Fewer components than requested");
+        mcaCommandNote(
+            (std::string("* NOTE * ") + mStringText(MSG_NOTE_FEWER_COMPONENTS_THAN_REQUESTED)).c_str());
     }
     if (ncom < static_cast<INT4>(S.coordinates.size())) {
         S.coordinates.resize(static_cast<std::size_t>(ncom));
-        mcaCommandNote("* NOTE * Fewer coordinates saved than requested");
+        mcaCommandNote(
+            (std::string("* NOTE * ") + mStringText(MSG_NOTE_FEWER_COORDINATES_SAVED_THAN_REQUESTED))
+                .c_str());
     }
     mPrintInertiaTable(2, d.ncomp, d.totalInertia, d.lambda);
     mPrintContributions(false, K, ncom, S.names, c, d.inertiaShares, d.columnPrincipal, d.lambda,
@@ -461,12 +465,13 @@ void mExecMCA() {
         return;
     for (INT4 axis : S.axes)
         if (axis < 1 || axis > ncom) {
-            mPutErrorText("Wrong axes pair specified");
+            mPutErrorText(mStringText(MSG_WRONG_AXES_PAIR_SPECIFIED));
             return;
         }
     if (S.supplementaryPlot && Ks == 0) {
         mLineEnd();
-        mLinePutText("* NOTE * There are no supplementary points to plot");
+        mLinePutText(
+            (std::string("* NOTE * ") + mStringText(MSG_NOTE_THERE_ARE_NO_SUPPLEMENTARY_POINTS_TO)).c_str());
         mLineEnd();
         S.supplementaryPlot = false;
     }

@@ -2,6 +2,7 @@
 // distribution subcommands, the parameter checks and the executor.
 #include "stats/dist/dist_command.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
@@ -218,7 +219,7 @@ void readSubcommands() {
         return;
     if (DistCommandSt.argumentCount <= 0 &&
         !(DistCommandSt.distribution >= DIST_BINOMIAL && DistCommandSt.distribution <= DIST_BERNOULLI)) {
-        distCommandErrorLine("No arguments on main command line.");
+        distCommandErrorLine(mStringText(MSG_NO_ARGUMENTS_ON_MAIN_COMMAND_LINE));
         return;
     }
     if (accepted > 1) {
@@ -238,7 +239,7 @@ bool real(INT4 j, double& value) {
         return false;
     }
     if (std::fabs(value - kMissingValue) <= kDistEps) {
-        distCommandErrorLine(" * Subcommand parameter out of range");
+        distCommandErrorLine(mStringText(MSG_SUBCOMMAND_PARAMETER_OUT_OF_RANGE));
         return false;
     }
     return true;
@@ -337,7 +338,7 @@ bool readUniformEnds(INT4 count) {
     if (!real(1, a) || !real(2, b))
         return false;
     if (std::fabs(a - b) < kDistEps) {
-        distCommandErrorLine(" * Subcommand parameter out of range");
+        distCommandErrorLine(mStringText(MSG_SUBCOMMAND_PARAMETER_OUT_OF_RANGE));
         return false;
     }
     P.C = std::min(a, b);
@@ -370,12 +371,12 @@ bool readTwoColumns() {
     const INT4 probsAt = mGetVarOffsetByRef(ARG_COLUMN, probs);
     for (INT4 r = 1; r <= rows; ++r)
         if (g_CellStore.real(valuesAt + r) >= kMissingValue) {
-            distCommandErrorLine(" * Subcommand parameter out of range");
+            distCommandErrorLine(mStringText(MSG_SUBCOMMAND_PARAMETER_OUT_OF_RANGE));
             return false;
         }
     for (INT4 r = 1; r <= probRows; ++r)
         if (g_CellStore.real(probsAt + r) >= kMissingValue) {
-            distCommandErrorLine(" * Subcommand parameter out of range");
+            distCommandErrorLine(mStringText(MSG_SUBCOMMAND_PARAMETER_OUT_OF_RANGE));
             return false;
         }
     if (rows != probRows) {
@@ -396,7 +397,7 @@ bool readTwoColumns() {
         sum += q;
     }
     if (DistCommandSt.commandCode != DIST_RANDOM && !(sum > 0.99995 && sum < 1.00005)) {
-        distCommandErrorLine(" * Subcommand parameter out of range");
+        distCommandErrorLine(mStringText(MSG_SUBCOMMAND_PARAMETER_OUT_OF_RANGE));
         return false;
     }
     if (isOutputColumn(values) || isOutputColumn(probs)) {
@@ -475,7 +476,7 @@ bool readParameters(INT4 dist, INT4 count) {
         if (!integer(1, P.low) || !integer(2, P.high))
             return false;
         if (P.low >= P.high) {
-            distCommandErrorLine(" * Subcommand parameter out of range");
+            distCommandErrorLine(mStringText(MSG_SUBCOMMAND_PARAMETER_OUT_OF_RANGE));
             return false;
         }
         return true;

@@ -1,6 +1,7 @@
 #include "stats/eda/char_boxplot.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -69,14 +70,16 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
         if (k == 1 || k == 3)
             X.lines = static_cast<INT4>(k);
         else
-            eda::warningLine("* WARNING * Incorrect value -- subcommand ignored.");
+            eda::warningLine(std::string("* WARNING * ") +
+                             mStringText(MSG_WARNING_INCORRECT_VALUE_SUBCOMMAND_IGNORED));
         break;
     }
     case CBOX_NOTC:
         if (args >= 1) {
             const double c = mGetArgReal(1);
             if (!(c / 100 < 1) || !(c > 0)) {
-                eda::warningLine("* WARNING * Error in subcommand -- ignored.");
+                eda::warningLine(std::string("* WARNING * ") +
+                                 mStringText(MSG_WARNING_ERROR_IN_SUBCOMMAND_IGNORED));
                 break;
             }
             X.alpha = 1 - c / 100;
@@ -91,7 +94,8 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
         INT4 values = args;
         if (args >= 1 && mGetArgKind(args) == ARG_COLUMN) {
             if (mGetArgId(args) != X.by || X.by == 0) {
-                eda::warningLine("* WARNING * Error in subcommand -- ignored.");
+                eda::warningLine(std::string("* WARNING * ") +
+                                 mStringText(MSG_WARNING_ERROR_IN_SUBCOMMAND_IGNORED));
                 break;
             }
             values = args - 1;
@@ -109,7 +113,8 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
             levels.push_back(static_cast<INT4>(r));
         }
         if (!valid) {
-            eda::warningLine("* WARNING * Invalid level -- subcommand ignored.");
+            eda::warningLine(std::string("* WARNING * ") +
+                             mStringText(MSG_WARNING_INVALID_LEVEL_SUBCOMMAND_IGNORED));
             break;
         }
         X.levels = levels;
@@ -142,7 +147,8 @@ SubcommandStep takeCharBoxplotKeyword(SubcommandLine& line) {
         X.version = args >= 1 ? mGetArgInteger(1) : 0;
         break;
     case CBOX_FILE:
-        eda::warningLine("* WARNING * Option available only for graphics plots.");
+        eda::warningLine(std::string("* WARNING * ") +
+                         mStringText(MSG_WARNING_OPTION_AVAILABLE_ONLY_FOR_GRAPHICS));
         break;
     default:
         break;
@@ -310,7 +316,7 @@ INT4 mReadCharBoxplot(CellStore&) {
         return 0;
     }
     if (count == 2) {
-        mPutErrorText("Use BY subcommand");
+        mPutErrorText(mStringText(MSG_USE_BY_SUBCOMMAND));
         X.abort = true;
         return 0;
     }
@@ -341,7 +347,7 @@ INT4 mExecCharBoxplot(CellStore&) {
         return 0;
     }
     if (X.levelsGiven && X.by == 0) {
-        mPutErrorText("Must use BY subcommand with LEVELS");
+        mPutErrorText(mStringText(MSG_MUST_USE_BY_SUBCOMMAND_WITH_LEVELS));
         return 0;
     }
     std::vector<double> subscripts;

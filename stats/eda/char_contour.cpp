@@ -1,6 +1,7 @@
 #include "stats/eda/char_contour.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -249,7 +250,7 @@ INT4 mExecCharContour(CellStore&) {
     }
     for (std::size_t i = 1; i < x.size(); ++i)
         if (x[i] < x[i - 1] || (x[i] == x[i - 1] && y[i] < y[i - 1])) {
-            mPutErrorText("Values out of order in X columns");
+            mPutErrorText(mStringText(MSG_VALUES_OUT_OF_ORDER_IN_X_COLUMNS));
             return 0;
         }
     const double ymin = *std::min_element(y.begin(), y.end()), ymax = *std::max_element(y.begin(), y.end());
@@ -263,7 +264,7 @@ INT4 mExecCharContour(CellStore&) {
     }
     const INT4 xCount = ax.high - ax.low + 1, yCount = ay.high - ay.low + 1;
     if (mGetOutputWidth() < yCount + 10 || (xCount > 2 * g_SessionControl.iGraphHeight && xCount > 100)) {
-        mPutErrorText("Plot WIDTH too wide for output width");
+        mPutErrorText(mStringText(MSG_PLOT_WIDTH_TOO_WIDE_FOR_OUTPUT_WIDTH));
         return 0;
     }
     mEchoPendingCommand();
@@ -297,7 +298,8 @@ INT4 mExecCharContour(CellStore&) {
         if (levels < (automatic ? 12 : 52))
             break;
         if (!automatic) {
-            eda::warningLine("* NOTE * Specified increment does not cover range");
+            eda::warningLine(std::string("* NOTE * ") +
+                             mStringText(MSG_NOTE_SPECIFIED_INCREMENT_DOES_NOT_COVER));
             automatic = true;
         }
         inc *= 1.01;

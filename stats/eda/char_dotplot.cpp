@@ -1,6 +1,7 @@
 #include "stats/eda/char_dotplot.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -245,7 +246,7 @@ INT4 mExecDotplot(CellStore&) {
                     groups.insert(at, v);
             }
             if (groups.size() < 2)
-                mPutErrorText("A subscript column has only one distinct value");
+                mPutErrorText(mStringText(MSG_A_SUBSCRIPT_COLUMN_HAS_ONLY_ONE_DISTINCT));
         } else {
             groups.push_back(0);
         }

@@ -1,6 +1,7 @@
 #include "stats/eda/char_histogram.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -62,7 +63,7 @@ SubcommandStep takeCharHistogramKeyword(SubcommandLine& line) {
         if (!(H.width >= 1.0e-290 && H.width <= 1.0e290)) {
             // a width of zero or below has no intervals
             H.widthGiven = false;
-            mPutErrorText("Illegal argument.");
+            mPutErrorText(mStringText(MSG_ILLEGAL_ARGUMENT));
             return faulty();
         }
         break;
@@ -73,7 +74,7 @@ SubcommandStep takeCharHistogramKeyword(SubcommandLine& line) {
             H.end = mGetArgReal(2);
             H.endGiven = true;
             if (H.end <= H.first) {
-                mPutErrorText("Stop less than start.");
+                mPutErrorText(mStringText(MSG_STOP_LESS_THAN_START));
                 H.firstGiven = H.endGiven = false;
                 return faulty();
             }
@@ -197,7 +198,7 @@ INT4 mReadCharHistogram(CellStore&) {
             return 0;
         }
         if (H.firstGiven && H.endGiven && H.widthGiven && H.end > H.first + 99.5 * H.width) {
-            mPutErrorText("Too many intervals.");
+            mPutErrorText(mStringText(MSG_TOO_MANY_INTERVALS));
             if (mInputAtInteractiveTerminal())
                 continue;
             H.abort = true;

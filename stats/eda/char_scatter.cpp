@@ -1,6 +1,7 @@
 #include "stats/eda/char_scatter.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -100,7 +101,7 @@ void bounds(double& low, double& high) {
     if (end < low) {
         low = 1e30;
         high = -1e30;
-        eda::warningLine("* WARNING * Start bound greater than end.");
+        eda::warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_START_BOUND_GREATER_THAN_END));
         return;
     }
     high = end;
@@ -114,7 +115,8 @@ SubcommandStep takeCharScatterKeyword(SubcommandLine& line) {
     case CPLT_CURV:
     case CPLT_COLO:
     case CPLT_FILE:
-        eda::warningLine("* WARNING * Option available only for graphics plots.");
+        eda::warningLine(std::string("* WARNING * ") +
+                         mStringText(MSG_WARNING_OPTION_AVAILABLE_ONLY_FOR_GRAPHICS));
         break;
     case CPLT_XINC:
         G.xinc = mGetArgReal(1) / 10;
@@ -138,7 +140,7 @@ SubcommandStep takeCharScatterKeyword(SubcommandLine& line) {
         if (!readText(line, text, length, 1))
             return SubcommandStep::Stop;
         if (length < 1)
-            eda::warningLine("* WARNING * Invalid symbol -- ignored");
+            eda::warningLine(std::string("* WARNING * ") + mStringText(MSG_WARNING_INVALID_SYMBOL_IGNORED));
         else
             G.symbol = text[0];
         break;
@@ -296,60 +298,81 @@ INT4 mReadCharPlot(INT4 kind) {
     return 0;
 }
 
-INT4 mExecCharPlot() {
-    if (G.abort || mGetErrorCount() > 0)
-        return 0;
-    // columns
-    std::vector<std::vector<double>> yv, xv;
+namespace {
+
+// The plot's columns: the (Y, X) pairs and the letter or Z column; false after an error.
+bool readCharPlotColumns(std::vector<std::vector<double>>& yv, std::vector<std::vector<double>>& xv,
+                         std::vector<double>& third) {
     for (std::size_t k = 0; k < G.ys.size(); ++k) {
         if (eda::refuseTextColumn(G.ys[k]) || eda::refuseTextColumn(G.xs[k]))
-            return 0;
+            return false;
         yv.push_back(eda::columnValues(G.ys[k]));
         xv.push_back(eda::columnValues(G.xs[k]));
         if (yv.back().empty() || xv.back().empty()) {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
-            return 0;
+            return false;
         }
         if (yv.back().size() != xv.back().size()) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
-            return 0;
+            return false;
         }
     }
-    std::vector<double> third;
     if (G.third != 0) {
         if (eda::refuseTextColumn(G.third))
-            return 0;
+            return false;
         third = eda::columnValues(G.third);
         if (third.empty()) {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
-            return 0;
+            return false;
         }
         if (third.size() != yv[0].size()) {
             mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
-            return 0;
+            return false;
         }
     }
-    double zMean = 0, zLow = 0, zHigh = 0;
-    if (G.kind == CHAR_THREE_VARIABLE_PLOT) {
-        double sum = 0, n = 0;
-        for (const double z : third)
-            if (z != kMissingValue) {
-                sum += z;
-                n += 1;
-            }
-        zMean = n > 0 ? sum / n : 0;
-        double ss = 0;
-        for (const double z : third)
-            if (z != kMissingValue)
-                ss += (z - zMean) * (z - zMean);
-        const double sd = n > 1 ? std::sqrt(ss / (n - 1)) : 0;
-        zLow = zMean - sd;
-        zHigh = zMean + sd;
-    }
-    // the complete points
-    std::vector<Point> points;
-    INT4 missing = 0;
+    return true;
+}
+
+// The classes of a three-variable plot's Z: below one standard deviation under the mean, below
+// the mean, below one above it, and above.
+struct ZClasses {
+    double mean = 0, low = 0, high = 0;
+};
+
+ZClasses zClassesOf(const std::vector<double>& third) {
+    ZClasses zc;
+    double sum = 0, n = 0;
+    for (const double z : third)
+        if (z != kMissingValue) {
+            sum += z;
+            n += 1;
+        }
+    zc.mean = n > 0 ? sum / n : 0;
+    double ss = 0;
+    for (const double z : third)
+        if (z != kMissingValue)
+            ss += (z - zc.mean) * (z - zc.mean);
+    const double sd = n > 1 ? std::sqrt(ss / (n - 1)) : 0;
+    zc.low = zc.mean - sd;
+    zc.high = zc.mean + sd;
+    return zc;
+}
+
+// The plot's frame: the data's range, the scales of both axes and their character counts.
+struct CharPlotFrame {
     double ymin = 1e30, ymax = -1e30, xmin = 1e30, xmax = -1e30;
+    INT4 height = 0, nspx = 0, nspy = 0;
+    double xinc = 0, yinc = 0, xref = 0, yref = 0;
+    INT4 ixlow = 0, ixhigh = 0, iylow = 0, iyhigh = 0;
+};
+
+// The complete points with their symbols' values, the count of the incomplete ones, and the
+// data's range into `frame`.
+std::vector<Point> charPlotPoints(const std::vector<std::vector<double>>& yv,
+                                  const std::vector<std::vector<double>>& xv,
+                                  const std::vector<double>& third, const ZClasses& zc, INT4& missing,
+                                  CharPlotFrame& frame) {
+    std::vector<Point> points;
     for (std::size_t k = 0; k < yv.size(); ++k)
         for (std::size_t i = 0; i < yv[k].size(); ++i) {
             const double y = yv[k][i], x = xv[k][i];
@@ -365,42 +388,42 @@ INT4 mExecCharPlot() {
             else if (G.kind == CHAR_MULTIPLE_PLOT)
                 l = static_cast<double>(k + 1);
             else if (G.kind == CHAR_THREE_VARIABLE_PLOT)
-                l = z < zLow ? 1 : z < zMean ? 2 : z < zHigh ? 3 : 4;
+                l = z < zc.low ? 1 : z < zc.mean ? 2 : z < zc.high ? 3 : 4;
             points.push_back({y, x, l});
-            ymin = std::min(ymin, y);
-            ymax = std::max(ymax, y);
-            xmin = std::min(xmin, x);
-            xmax = std::max(xmax, x);
+            frame.ymin = std::min(frame.ymin, y);
+            frame.ymax = std::max(frame.ymax, y);
+            frame.xmin = std::min(frame.xmin, x);
+            frame.xmax = std::max(frame.xmax, x);
         }
-    if (points.empty()) {
-        mPutErrorText("All data rows contain missing data");
-        return 0;
-    }
-    // user bounds and the scales
+    return points;
+}
+
+// The user's bounds and the scales; the points' character positions, sorted by row and column.
+void placeCharPlotPoints(CharPlotFrame& f, std::vector<Point>& points) {
     bool hGiven = false, vGiven = false;
     if (G.hmin < 1e30) {
-        xmin = G.hmin;
+        f.xmin = G.hmin;
         hGiven = true;
     }
     if (G.hmax > -1e30)
-        xmax = G.hmax;
+        f.xmax = G.hmax;
     if (G.vmin < 1e30) {
-        ymin = G.vmin;
+        f.ymin = G.vmin;
         vGiven = true;
     }
     if (G.vmax > -1e30)
-        ymax = G.vmax;
-    const INT4 height = g_SessionControl.iGraphHeight;
-    INT4 nspx = g_SessionControl.iGraphWidth, nspy = 2 * height - 1;
-    double xinc = G.xinc, yinc = G.yinc, xref = 0, yref = 0;
-    INT4 ixlow = 0, ixhigh = 0, iylow = 0, iyhigh = 0;
-    mChooseCharAxisScale(hGiven ? 1 : 0, xmin, xmax, nspx, xinc, xref, ixlow, ixhigh);
-    mChooseCharAxisScale(vGiven ? 1 : 0, ymin, ymax, nspy, yinc, yref, iylow, iyhigh);
+        f.ymax = G.vmax;
+    f.height = g_SessionControl.iGraphHeight;
+    f.nspx = g_SessionControl.iGraphWidth, f.nspy = 2 * f.height - 1;
+    f.xinc = G.xinc, f.yinc = G.yinc, f.xref = 0, f.yref = 0;
+    mChooseCharAxisScale(hGiven ? 1 : 0, f.xmin, f.xmax, f.nspx, f.xinc, f.xref, f.ixlow, f.ixhigh);
+    mChooseCharAxisScale(vGiven ? 1 : 0, f.ymin, f.ymax, f.nspy, f.yinc, f.yref, f.iylow, f.iyhigh);
     for (Point& p : points) {
-        const double xp = charScatterRoundHalfAway((p.x - ((ixlow - 1) * xinc + xref)) / xinc + 1.0E-14);
-        const double yp =
-            2 * charScatterRoundHalfAway(((p.y - ((iylow - 1) * yinc + yref)) / yinc + 1 + 2.0E-14) * 0.5) -
-            1;
+        const double xp =
+            charScatterRoundHalfAway((p.x - ((f.ixlow - 1) * f.xinc + f.xref)) / f.xinc + 1.0E-14);
+        const double yp = 2 * charScatterRoundHalfAway(
+                                  ((p.y - ((f.iylow - 1) * f.yinc + f.yref)) / f.yinc + 1 + 2.0E-14) * 0.5) -
+                          1;
         p.xpos = static_cast<INT4>(std::clamp(xp, -1.0e6, 1.0e6));
         p.ypos = static_cast<INT4>(std::clamp(yp, -1.0e6, 1.0e6));
     }
@@ -408,15 +431,17 @@ INT4 mExecCharPlot() {
                      [](const Point& a, const Point& b) { return a.xpos < b.xpos; });
     std::stable_sort(points.begin(), points.end(),
                      [](const Point& a, const Point& b) { return a.ypos < b.ypos; });
+}
 
-    mImportantOutput();
-    mEchoPendingCommand();
-    const INT4 c = ixhigh - ixlow + 1;
-    const INT4 n = (nspy + 2) / 2;
-    const INT4 ydecimals = decimalsFor(yinc, 1);
+// The titles and the plot's rows, the vertical axis at their left; answers the count of the
+// points out of bounds.
+INT4 printCharPlotRows(const CharPlotFrame& f, const std::vector<Point>& points) {
+    const INT4 c = f.ixhigh - f.ixlow + 1;
+    const INT4 n = (f.nspy + 2) / 2;
+    const INT4 ydecimals = decimalsFor(f.yinc, 1);
     INT4 outOfBounds = 0;
     eda::line("");
-    mLinePageControl(static_cast<INT4>(G.titles.size() + G.footnotes.size()) + height + 2);
+    mLinePageControl(static_cast<INT4>(G.titles.size() + G.footnotes.size()) + f.height + 2);
     for (const std::string& t : G.titles)
         eda::line(centred(t, 12, 12 + c));
     // the Y label, one character a line in column 1 from its start line
@@ -425,23 +450,23 @@ INT4 mExecCharPlot() {
     if (!G.ylabel.empty()) {
         const std::string t = padded8(G.ylabel);
         INT4 shown = 0;
-        mCentreTextSpan(t, static_cast<INT4>(t.size()), 1, (nspy + 1) / 2, true, ylabelStart, shown);
+        mCentreTextSpan(t, static_cast<INT4>(t.size()), 1, (f.nspy + 1) / 2, true, ylabelStart, shown);
         ylabel = t.substr(0, static_cast<std::size_t>(std::max<INT4>(shown, 0)));
     }
-    mLinePageControl(static_cast<INT4>(G.footnotes.size()) + height + 2);
+    mLinePageControl(static_cast<INT4>(G.footnotes.size()) + f.height + 2);
     const bool single = G.ys.size() <= 1;
     bool nameWritten = false;
     std::ptrdiff_t next = static_cast<std::ptrdiff_t>(points.size()) - 1;
     for (INT4 j = 1; j <= n; ++j) {
-        const INT4 P = iyhigh - (2 * j - 1) + 1;
-        const INT4 R = nspy - (2 * j - 1) + 1;
+        const INT4 P = f.iyhigh - (2 * j - 1) + 1;
+        const INT4 R = f.nspy - (2 * j - 1) + 1;
         std::string text;
         const INT4 labelIndex = j - ylabelStart;
         const bool labelDue = labelIndex >= 0 && labelIndex < static_cast<INT4>(ylabel.size());
         if (P % 10 == 0) {
             if (labelDue)
                 charScatterPlace(text, 1, ylabel.substr(static_cast<std::size_t>(labelIndex), 1));
-            charScatterPlace(text, 2, tick(P * yinc + yref, yinc, ydecimals));
+            charScatterPlace(text, 2, tick(P * f.yinc + f.yref, f.yinc, ydecimals));
             charScatterPlace(text, 10, "+");
         } else if (!nameWritten && ((P % 10) + 10) % 10 == 6 && single && G.ylabel.empty()) {
             nameWritten = true;
@@ -461,7 +486,7 @@ INT4 mExecCharPlot() {
             }
             if (p.ypos < R)
                 break;
-            if (p.xpos < 1 || p.xpos > nspx) {
+            if (p.xpos < 1 || p.xpos > f.nspx) {
                 ++outOfBounds;
                 continue;
             }
@@ -474,32 +499,33 @@ INT4 mExecCharPlot() {
         }
         eda::line(text);
     }
-    // the horizontal axis and its labels
+    return outOfBounds;
+}
+
+// The horizontal axis and its labels.
+void printCharPlotAxis(const CharPlotFrame& f) {
+    const INT4 c = f.ixhigh - f.ixlow + 1;
+    const bool single = G.ys.size() <= 1;
     std::string axis(11, ' ');
-    for (INT4 i = ixlow; i <= ixhigh; ++i)
+    for (INT4 i = f.ixlow; i <= f.ixhigh; ++i)
         axis += i % 10 == 0 ? '+' : '-';
     if (single && G.xlabel.empty())
         axis += trimRight(charScatterName8(G.xs[0]));
     eda::line(axis);
-    const INT4 xdecimals = decimalsFor(xinc, 1);
-    const INT4 r = ixlow % 10 == 0 ? 10 : ((ixlow % 10) + 10) % 10;
+    const INT4 xdecimals = decimalsFor(f.xinc, 1);
+    const INT4 r = f.ixlow % 10 == 0 ? 10 : ((f.ixlow % 10) + 10) % 10;
     std::string labels(static_cast<std::size_t>(12 - r), ' ');
-    for (INT4 i = ixlow; i <= ixhigh; ++i)
+    for (INT4 i = f.ixlow; i <= f.ixhigh; ++i)
         if (i % 10 == 0)
-            labels += "  " + tick(i * xinc + xref, xinc, xdecimals);
+            labels += "  " + tick(i * f.xinc + f.xref, f.xinc, xdecimals);
     eda::line(labels);
     if (!G.xlabel.empty())
         eda::line(centred(G.xlabel, 12, 12 + c));
-    if (!G.footnotes.empty()) {
-        eda::line("");
-        for (const std::string& f : G.footnotes) {
-            const INT4 length = static_cast<INT4>(f.size());
-            const INT4 shown = length > c ? std::max(c, length - 50) : length;
-            eda::line(trimRight(std::string(11, ' ') + f.substr(0, static_cast<std::size_t>(shown))));
-        }
-        return 0;
-    }
-    // the summary
+}
+
+// The summary under the plot: the points left out, and the key of a multiple or three-variable
+// plot.
+void printCharPlotSummary(INT4 missing, INT4 outOfBounds, const ZClasses& zc) {
     if (missing > 0 || outOfBounds > 0) {
         std::string text(8, ' ');
         if (outOfBounds > 0)
@@ -526,9 +552,44 @@ INT4 mExecCharPlot() {
     } else if (G.kind == CHAR_THREE_VARIABLE_PLOT) {
         mLinePageControl(2);
         eda::line("");
-        const INT4 d = decimalsFor(zMean, 6);
-        eda::line(std::string(9, ' ') + "'0' < " + eda::fixed(zLow, 8, d) + " < '.' < " +
-                  eda::fixed(zMean, 8, d) + " < '/' < " + eda::fixed(zHigh, 8, d) + " < 'X' ");
+        const INT4 d = decimalsFor(zc.mean, 6);
+        eda::line(std::string(9, ' ') + "'0' < " + eda::fixed(zc.low, 8, d) + " < '.' < " +
+                  eda::fixed(zc.mean, 8, d) + " < '/' < " + eda::fixed(zc.high, 8, d) + " < 'X' ");
     }
+}
+
+} // namespace
+
+INT4 mExecCharPlot() {
+    if (G.abort || mGetErrorCount() > 0)
+        return 0;
+    std::vector<std::vector<double>> yv, xv;
+    std::vector<double> third;
+    if (!readCharPlotColumns(yv, xv, third))
+        return 0;
+    const ZClasses zc = G.kind == CHAR_THREE_VARIABLE_PLOT ? zClassesOf(third) : ZClasses{};
+    INT4 missing = 0;
+    CharPlotFrame frame;
+    std::vector<Point> points = charPlotPoints(yv, xv, third, zc, missing, frame);
+    if (points.empty()) {
+        mPutErrorText(mStringText(MSG_ALL_DATA_ROWS_CONTAIN_MISSING_DATA));
+        return 0;
+    }
+    placeCharPlotPoints(frame, points);
+    mImportantOutput();
+    mEchoPendingCommand();
+    const INT4 outOfBounds = printCharPlotRows(frame, points);
+    printCharPlotAxis(frame);
+    if (!G.footnotes.empty()) {
+        eda::line("");
+        const INT4 c = frame.ixhigh - frame.ixlow + 1;
+        for (const std::string& f : G.footnotes) {
+            const INT4 length = static_cast<INT4>(f.size());
+            const INT4 shown = length > c ? std::max(c, length - 50) : length;
+            eda::line(trimRight(std::string(11, ' ') + f.substr(0, static_cast<std::size_t>(shown))));
+        }
+        return 0;
+    }
+    printCharPlotSummary(missing, outOfBounds, zc);
     return 0;
 }

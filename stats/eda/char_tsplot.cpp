@@ -1,6 +1,7 @@
 #include "stats/eda/char_tsplot.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -64,7 +65,7 @@ SubcommandStep fault() {
         mClearMessages();
         return SubcommandStep::ReadOn;
     }
-    mPutErrorText("Error in subcommand");
+    mPutErrorText(mStringText(MSG_ERROR_IN_SUBCOMMAND_2));
     return SubcommandStep::Stop;
 }
 
@@ -228,20 +229,33 @@ INT4 mReadCharTSPlot(bool multiple) {
     return 0;
 }
 
-INT4 mExecCharTSPlot() {
-    if (V.abort || mGetErrorCount() > 0)
-        return 0;
-    mImportantOutput();
-    std::vector<std::vector<double>> data;
-    double lo = 1e300, hi = -1e300;
-    INT4 firstTime = 2147000000, lastTime = -2147000000;
+namespace {
+
+// The plot's axes: the time range, its panels and the positions a time takes, and the value
+// axis of one position a line.
+struct TsPlotAxes {
+    INT4 panelStart = 0, timeStart = 0, last = 0, panelWidth = 0, tinc = 1;
+    INT4 period = 0, tick = 0, labelStep = 0, span = 0;
+    INT4 low = 0, high = 0, decimals = 0;
+    double inc = 0, reference = 0;
+    bool tinyAxis = false;
+};
+
+// The points left out of the plot.
+struct TsPlotCounts {
+    INT4 missing = 0, below = 0, above = 0;
+};
+
+// The series' values, their range and the times they cover; false after an error.
+bool readTsSeries(std::vector<std::vector<double>>& data, double& lo, double& hi, INT4& firstTime,
+                  INT4& lastTime) {
     for (std::size_t s = 0; s < V.series.size(); ++s) {
         if (eda::refuseTextColumn(V.series[s]))
-            return 0;
+            return false;
         data.push_back(eda::columnValues(V.series[s]));
         if (data.back().empty()) {
             mQueueMessage(MSG_NO_DATA, ERROR_MSG);
-            return 0;
+            return false;
         }
         for (const double v : data.back())
             if (v != kMissingValue) {
@@ -251,165 +265,178 @@ INT4 mExecCharTSPlot() {
         firstTime = std::min(firstTime, V.origins[s]);
         lastTime = std::max(lastTime, V.origins[s] + static_cast<INT4>(data.back().size()) - 1);
     }
-    if (lo > hi)
-        lo = hi = 0;
-    mEchoPendingCommand();
-    // the time range and the panels
-    INT4 panelStart = (V.tstart == 32000 ? firstTime : V.tstart) - 1;
-    const INT4 timeStart = V.tstart == 32000 ? panelStart : V.tstart;
-    INT4 last = V.tend == -32000 ? lastTime : V.tend;
-    last = std::max(last, panelStart + 1);
-    INT4 panelWidth = (mGetOutputWidth() - 10) / std::max<INT4>(V.tinc, 1);
-    INT4 tinc = V.tinc;
+    return true;
+}
+
+// The time range and the panels, the positions a time takes and the ticks.
+void chooseTimeAxis(TsPlotAxes& a, INT4 firstTime, INT4 lastTime) {
+    a.panelStart = (V.tstart == 32000 ? firstTime : V.tstart) - 1;
+    a.timeStart = V.tstart == 32000 ? a.panelStart : V.tstart;
+    a.last = V.tend == -32000 ? lastTime : V.tend;
+    a.last = std::max(a.last, a.panelStart + 1);
+    a.panelWidth = (mGetOutputWidth() - 10) / std::max<INT4>(V.tinc, 1);
+    a.tinc = V.tinc;
     if (!V.tincGiven) {
-        const INT4 span = last - panelStart;
+        const INT4 span = a.last - a.panelStart;
         if (span > 35) {
-            tinc = 1;
+            a.tinc = 1;
         } else {
             const INT4 p = V.period;
-            INT4 a = p == 0 ? 10 : p <= 3 ? 4 * p : p <= 7 ? 2 * p : p;
-            const INT4 b = std::clamp<INT4>((panelWidth - a - 8) / span, 1, 5);
+            INT4 w = p == 0 ? 10 : p <= 3 ? 4 * p : p <= 7 ? 2 * p : p;
+            const INT4 b = std::clamp<INT4>((a.panelWidth - w - 8) / span, 1, 5);
             if (p == 0 && b > 2)
-                a = 5;
-            tinc = std::clamp<INT4>((panelWidth - a * b - 8) / span, 1, 5);
+                w = 5;
+            a.tinc = std::clamp<INT4>((a.panelWidth - w * b - 8) / span, 1, 5);
         }
     }
-    INT4 period = V.period, tick = 0;
-    if (period == 0) {
-        tick = tinc == 1 ? 10 : tinc == 2 ? 5 : tinc < 9 ? 2 : 1;
-        period = 10;
+    a.period = V.period;
+    if (a.period == 0) {
+        a.tick = a.tinc == 1 ? 10 : a.tinc == 2 ? 5 : a.tinc < 9 ? 2 : 1;
+        a.period = 10;
     } else {
-        tick = period;
+        a.tick = a.period;
     }
-    if (tinc * tick < 4)
-        tick *= 2;
-    const INT4 labelStep = tinc * tick > 4 ? tick : 2 * tick;
-    panelStart = floorDiv(panelStart, labelStep) * labelStep;
+    if (a.tinc * a.tick < 4)
+        a.tick *= 2;
+    a.labelStep = a.tinc * a.tick > 4 ? a.tick : 2 * a.tick;
+    a.panelStart = floorDiv(a.panelStart, a.labelStep) * a.labelStep;
     if (!V.tincGiven)
-        tinc = std::min(tinc,
-                        std::max<INT4>(1, (panelWidth - tinc * tick) / std::max<INT4>(last - panelStart, 1)));
-    const INT4 span = last - panelStart;
-    const INT4 spanRounded = (span + labelStep - 1) / labelStep * labelStep;
-    panelWidth = std::max(labelStep, std::min(panelWidth / labelStep * labelStep, spanRounded));
-    // the value axis: one position a line
+        a.tinc = std::min(a.tinc, std::max<INT4>(1, (a.panelWidth - a.tinc * a.tick) /
+                                                        std::max<INT4>(a.last - a.panelStart, 1)));
+    a.span = a.last - a.panelStart;
+    const INT4 spanRounded = (a.span + a.labelStep - 1) / a.labelStep * a.labelStep;
+    a.panelWidth = std::max(a.labelStep, std::min(a.panelWidth / a.labelStep * a.labelStep, spanRounded));
+}
+
+// The value axis: one position a line.
+void chooseValueAxis(TsPlotAxes& a, double lo, double hi) {
     double vlo = V.vstart < 1e30 ? V.vstart : lo, vhi = V.vend > -1e30 ? V.vend : hi;
-    INT4 lines = g_SessionControl.iGraphHeight, low = 0, high = 0;
-    double inc = V.vinc, reference = 0;
-    mChooseCharAxisScale(V.vstart < 1e30 ? 1 : 0, vlo, vhi, lines, inc, reference, low, high);
-    INT4 digits = 1, decimals = 0;
-    mFormatNumberEngine(inc, 2, digits, decimals);
+    INT4 lines = g_SessionControl.iGraphHeight;
+    a.inc = V.vinc, a.reference = 0;
+    mChooseCharAxisScale(V.vstart < 1e30 ? 1 : 0, vlo, vhi, lines, a.inc, a.reference, a.low, a.high);
+    INT4 digits = 1;
+    a.decimals = 0;
+    mFormatNumberEngine(a.inc, 2, digits, a.decimals);
     // an axis of tiny values, whose labels 5 decimals would show as 0.00000, has them with
     // digits of their own (the label at 0 stays 0.00000)
-    const bool tinyAxis = decimals > 5;
-    decimals = std::clamp<INT4>(decimals, 0, 5);
-    reference -= inc / 2;
+    a.tinyAxis = a.decimals > 5;
+    a.decimals = std::clamp<INT4>(a.decimals, 0, 5);
+    a.reference -= a.inc / 2;
+}
 
-    const INT4 panels = (span + panelWidth - 1) / panelWidth;
-    mLinePageControl((high - low + 4) * panels);
-    const INT4 n = static_cast<INT4>(V.series.size());
-    INT4 missing = 0, below = 0, above = 0;
-    for (INT4 panel = 0; panel < kMostPanels && panelStart < last; ++panel) {
-        eda::line("");
-        mLinePageControl(high - low + 1 + 2);
-        const INT4 w = panelStart + panelWidth >= last
-                           ? std::max(labelStep, (last - panelStart + labelStep - 1) / labelStep * labelStep)
-                           : panelWidth;
-        // each series' rows in the panel, ascending by value (missing values last)
-        std::vector<std::vector<std::pair<double, INT4>>> points(static_cast<std::size_t>(n));
-        for (INT4 s = 0; s < n; ++s) {
-            const std::vector<double>& d = data[static_cast<std::size_t>(s)];
-            for (std::size_t r = 0; r < d.size(); ++r) {
-                const INT4 t = V.origins[static_cast<std::size_t>(s)] + static_cast<INT4>(r);
-                if (t > panelStart && t <= panelStart + w)
-                    points[static_cast<std::size_t>(s)].push_back({d[r], t});
+// The symbols of one line of a panel (value position `index`) from each series' points, taken
+// from the top of their lists down.
+void placeTsLinePoints(const TsPlotAxes& a, INT4 index,
+                       std::vector<std::vector<std::pair<double, INT4>>>& points,
+                       std::vector<std::ptrdiff_t>& next, std::string& text, TsPlotCounts& counts) {
+    const INT4 n = static_cast<INT4>(points.size());
+    for (INT4 s = 0; s < n; ++s) {
+        auto& list = points[static_cast<std::size_t>(s)];
+        std::ptrdiff_t& k = next[static_cast<std::size_t>(s)];
+        for (; k >= 0; --k) {
+            const auto& [value, time] = list[static_cast<std::size_t>(k)];
+            if (value == kMissingValue) {
+                ++counts.missing;
+                continue;
             }
-            std::stable_sort(points[static_cast<std::size_t>(s)].begin(),
-                             points[static_cast<std::size_t>(s)].end(),
-                             [](const auto& a, const auto& b) { return a.first < b.first; });
-        }
-        std::vector<std::ptrdiff_t> next(static_cast<std::size_t>(n));
-        for (INT4 s = 0; s < n; ++s)
-            next[static_cast<std::size_t>(s)] =
-                static_cast<std::ptrdiff_t>(points[static_cast<std::size_t>(s)].size()) - 1;
-        bool nameWritten = false;
-        for (INT4 index = high; index >= low; --index) {
-            std::string text;
-            if (((index % 5) + 5) % 5 == 0) {
-                const double value = (index + 0.5) * inc + reference + std::min(inc * 0.0001, 0.001);
-                charTsplotPlace(text, 1,
-                                tinyAxis && std::fabs(value) > inc ? eda::nonzero(value, 8, decimals)
-                                                                   : eda::fixed(value, 8, decimals));
-                charTsplotPlace(text, 9, "+");
-            } else if (!nameWritten && ((index % 5) + 5) % 5 == 3) {
-                nameWritten = true;
-                std::string name = mVariableName(COLUMN_VARIABLE, V.series.front());
-                name.resize(8, ' ');
-                charTsplotPlace(text, 1, name);
-                charTsplotPlace(text, 9, "-");
-            } else {
-                charTsplotPlace(text, 9, "-");
+            const double at = std::trunc((value - a.reference) / a.inc);
+            if (at < index) {
+                if (index == a.low) {
+                    ++counts.below;
+                    continue;
+                }
+                break;
             }
-            for (INT4 s = 0; s < n; ++s) {
-                auto& list = points[static_cast<std::size_t>(s)];
-                std::ptrdiff_t& k = next[static_cast<std::size_t>(s)];
-                for (; k >= 0; --k) {
-                    const auto& [value, time] = list[static_cast<std::size_t>(k)];
-                    if (value == kMissingValue) {
-                        ++missing;
-                        continue;
-                    }
-                    const double at = std::trunc((value - reference) / inc);
-                    if (at < index) {
-                        if (index == low) {
-                            ++below;
-                            continue;
-                        }
-                        break;
-                    }
-                    if (at > index) {
-                        if (index != high)
-                            mPutInternalError("OTSPLOT ", "294500");
-                        ++above;
-                        continue;
-                    }
-                    if (time < timeStart)
-                        continue;
-                    const INT4 column = tinc * (time - panelStart) + 10;
-                    const std::size_t c = static_cast<std::size_t>(column - 1);
-                    const char there = c < text.size() ? text[c] : ' ';
-                    char symbol = '+';
-                    if (there == ' ' || there == '-') {
-                        if (s == 0) {
-                            INT4 position = time % period;
-                            if (position <= 0)
-                                position += period;
-                            symbol = kAlphabet[position - 1];
-                        } else {
-                            symbol = static_cast<char>(90 - n + s + 1);
-                        }
-                    }
-                    charTsplotPlace(text, column, std::string(1, symbol));
+            if (at > index) {
+                if (index != a.high)
+                    mPutInternalError("OTSPLOT ", "294500");
+                ++counts.above;
+                continue;
+            }
+            if (time < a.timeStart)
+                continue;
+            const INT4 column = a.tinc * (time - a.panelStart) + 10;
+            const std::size_t c = static_cast<std::size_t>(column - 1);
+            const char there = c < text.size() ? text[c] : ' ';
+            char symbol = '+';
+            if (there == ' ' || there == '-') {
+                if (s == 0) {
+                    INT4 position = time % a.period;
+                    if (position <= 0)
+                        position += a.period;
+                    symbol = kAlphabet[position - 1];
+                } else {
+                    symbol = static_cast<char>(90 - n + s + 1);
                 }
             }
-            eda::line(text);
+            charTsplotPlace(text, column, std::string(1, symbol));
         }
-        std::string axis(9, ' ');
-        axis += '+';
-        for (INT4 t = 0; t < w / tick; ++t)
-            axis += std::string(static_cast<std::size_t>(tick * tinc - 1), '-') + "+";
-        eda::line(axis);
-        std::string labels = rightIn(std::to_string(panelStart), 10);
-        for (INT4 t = 1; t <= w / labelStep; ++t)
-            labels += rightIn(std::to_string(panelStart + t * labelStep), tinc * labelStep);
-        eda::line(labels);
-        panelStart += w;
     }
-    if (missing > 0 || below > 0 || above > 0) {
+}
+
+// One panel of times a.panelStart + 1 .. a.panelStart + w: its lines, the time axis and its labels.
+void printTsPanel(const TsPlotAxes& a, const std::vector<std::vector<double>>& data, INT4 w,
+                  TsPlotCounts& counts) {
+    const INT4 n = static_cast<INT4>(V.series.size());
+    // each series' rows in the panel, ascending by value (missing values last)
+    std::vector<std::vector<std::pair<double, INT4>>> points(static_cast<std::size_t>(n));
+    for (INT4 s = 0; s < n; ++s) {
+        const std::vector<double>& d = data[static_cast<std::size_t>(s)];
+        for (std::size_t r = 0; r < d.size(); ++r) {
+            const INT4 t = V.origins[static_cast<std::size_t>(s)] + static_cast<INT4>(r);
+            if (t > a.panelStart && t <= a.panelStart + w)
+                points[static_cast<std::size_t>(s)].push_back({d[r], t});
+        }
+        std::stable_sort(points[static_cast<std::size_t>(s)].begin(),
+                         points[static_cast<std::size_t>(s)].end(),
+                         [](const auto& x, const auto& y) { return x.first < y.first; });
+    }
+    std::vector<std::ptrdiff_t> next(static_cast<std::size_t>(n));
+    for (INT4 s = 0; s < n; ++s)
+        next[static_cast<std::size_t>(s)] =
+            static_cast<std::ptrdiff_t>(points[static_cast<std::size_t>(s)].size()) - 1;
+    bool nameWritten = false;
+    for (INT4 index = a.high; index >= a.low; --index) {
+        std::string text;
+        if (((index % 5) + 5) % 5 == 0) {
+            const double value = (index + 0.5) * a.inc + a.reference + std::min(a.inc * 0.0001, 0.001);
+            charTsplotPlace(text, 1,
+                            a.tinyAxis && std::fabs(value) > a.inc ? eda::nonzero(value, 8, a.decimals)
+                                                                   : eda::fixed(value, 8, a.decimals));
+            charTsplotPlace(text, 9, "+");
+        } else if (!nameWritten && ((index % 5) + 5) % 5 == 3) {
+            nameWritten = true;
+            std::string name = mVariableName(COLUMN_VARIABLE, V.series.front());
+            name.resize(8, ' ');
+            charTsplotPlace(text, 1, name);
+            charTsplotPlace(text, 9, "-");
+        } else {
+            charTsplotPlace(text, 9, "-");
+        }
+        placeTsLinePoints(a, index, points, next, text, counts);
+        eda::line(text);
+    }
+    std::string axis(9, ' ');
+    axis += '+';
+    for (INT4 t = 0; t < w / a.tick; ++t)
+        axis += std::string(static_cast<std::size_t>(a.tick * a.tinc - 1), '-') + "+";
+    eda::line(axis);
+    std::string labels = rightIn(std::to_string(a.panelStart), 10);
+    for (INT4 t = 1; t <= w / a.labelStep; ++t)
+        labels += rightIn(std::to_string(a.panelStart + t * a.labelStep), a.tinc * a.labelStep);
+    eda::line(labels);
+}
+
+// The points left out, and the symbols of the second series and on.
+void printTsFooter(const TsPlotCounts& counts) {
+    const INT4 n = static_cast<INT4>(V.series.size());
+    if (counts.missing > 0 || counts.below > 0 || counts.above > 0) {
         std::string text(9, ' ');
-        if (missing > 0)
-            text += "N* = " + std::to_string(missing) + "     ";
-        if (below > 0 || above > 0)
-            text += std::to_string(below) + " points below " + std::to_string(above) + " points above plot";
+        if (counts.missing > 0)
+            text += "N* = " + std::to_string(counts.missing) + "     ";
+        if (counts.below > 0 || counts.above > 0)
+            text += std::to_string(counts.below) + " points below " + std::to_string(counts.above) +
+                    " points above plot";
         eda::line(text);
     }
     if (n > 1) {
@@ -431,6 +458,39 @@ INT4 mExecCharTSPlot() {
             text.pop_back();
         eda::line(text);
     }
+}
+
+} // namespace
+
+INT4 mExecCharTSPlot() {
+    if (V.abort || mGetErrorCount() > 0)
+        return 0;
+    mImportantOutput();
+    std::vector<std::vector<double>> data;
+    double lo = 1e300, hi = -1e300;
+    INT4 firstTime = 2147000000, lastTime = -2147000000;
+    if (!readTsSeries(data, lo, hi, firstTime, lastTime))
+        return 0;
+    if (lo > hi)
+        lo = hi = 0;
+    mEchoPendingCommand();
+    TsPlotAxes a;
+    chooseTimeAxis(a, firstTime, lastTime);
+    chooseValueAxis(a, lo, hi);
+    const INT4 panels = (a.span + a.panelWidth - 1) / a.panelWidth;
+    mLinePageControl((a.high - a.low + 4) * panels);
+    TsPlotCounts counts;
+    for (INT4 panel = 0; panel < kMostPanels && a.panelStart < a.last; ++panel) {
+        eda::line("");
+        mLinePageControl(a.high - a.low + 1 + 2);
+        const INT4 w =
+            a.panelStart + a.panelWidth >= a.last
+                ? std::max(a.labelStep, (a.last - a.panelStart + a.labelStep - 1) / a.labelStep * a.labelStep)
+                : a.panelWidth;
+        printTsPanel(a, data, w, counts);
+        a.panelStart += w;
+    }
+    printTsFooter(counts);
     eda::line("");
     return 0;
 }

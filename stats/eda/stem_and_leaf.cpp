@@ -1,6 +1,7 @@
 #include "stats/eda/stem_and_leaf.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -293,7 +294,7 @@ INT4 mExecStemAndLeaf(CellStore& store) {
     const ByGroups by = s.by ? g_ByGroups : ByGroups{};
     const bool grouped = !by.columns.empty();
     if (grouped && s.trim != 0) {
-        putLine("* NOTE * Cannot use both BY and TRIM");
+        putLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_CANNOT_USE_BOTH_BY_AND_TRIM));
         s.trim = 0;
     }
     bool anyData = false;

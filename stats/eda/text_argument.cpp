@@ -1,7 +1,9 @@
 #include "stats/eda/text_argument.h"
 
+#include "base/resource_text.h"
 #include "command/macro/macro_names.h"
 #include "command/macro/macro_tokenizer.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
@@ -49,7 +51,7 @@ void readConstantText(std::string_view line, INT4 capacity, std::string& text, I
             mMacroNextToken(buffer.data(), position, last, type, token, tokenLength, 80, value);
     }
     if (type != MACRO_TOKEN_NAME || tokenLength < 1) {
-        textArgumentErrorLine("Illegal subcommand line.");
+        textArgumentErrorLine(mStringText(MSG_ILLEGAL_SUBCOMMAND_LINE));
         error = 1;
         return;
     }
@@ -84,7 +86,7 @@ void readConstantText(std::string_view line, INT4 capacity, std::string& text, I
     }
     fieldLength = std::clamp<INT4>(fieldLength, 0, 260);
     if (fieldLength > capacity) {
-        textArgumentErrorLine("Text constant too long.");
+        textArgumentErrorLine(mStringText(MSG_TEXT_CONSTANT_TOO_LONG_2));
         error = 1;
         return;
     }
@@ -128,7 +130,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
     }
     if (quotes == 0 || quotes % 2 != 0) {
         if (!keyboard) {
-            textArgumentErrorLine("Missing, unmatched, or too many quote(s).");
+            textArgumentErrorLine(mStringText(MSG_MISSING_UNMATCHED_OR_TOO_MANY_QUOTE_S));
             error = 1;
         } else {
             textArgumentWarningLine("* WARNING * missing, unmatched, or", " too many quote(s) --");
@@ -141,7 +143,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
     if (count > 0) {
         if (count > capacity) {
             if (!keyboard) {
-                textArgumentErrorLine("String too long.");
+                textArgumentErrorLine(mStringText(MSG_STRING_TOO_LONG));
                 error = 1;
             } else {
                 textArgumentWarningLine("* ERROR * ", "String too long -- Subcommand ignored.");
@@ -158,7 +160,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
             }
             if (line[i] == '\'' && i + 1 < last) {
                 if (!keyboard) {
-                    textArgumentErrorLine("Embedded quote or too many arguments.");
+                    textArgumentErrorLine(mStringText(MSG_EMBEDDED_QUOTE_OR_TOO_MANY_ARGUMENTS));
                     error = 1;
                 } else {
                     mLinePutText("* ERROR * ");
@@ -186,7 +188,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
     } else if (ending == '.') {
         end = 1;
     } else if (!keyboard) {
-        textArgumentErrorLine("Subcommand does not end in ; or .");
+        textArgumentErrorLine(mStringText(MSG_SUBCOMMAND_DOES_NOT_END_IN_OR));
         error = 1;
         end = 1;
         length = 0;

@@ -1,6 +1,7 @@
 #include "stats/fitting/reference_levels.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -98,7 +99,7 @@ bool mApplyReferenceLevels(INT4 mode, const std::vector<ReferencePair>& pairs,
             return false;
         }
         if (block->nested) {
-            lineError("The REFERENCE subcommand cannot be used on nested factors.");
+            lineError(mStringText(MSG_THE_REFERENCE_SUBCOMMAND_CANNOT_BE_USED));
             return false;
         }
         if (pair.text && !block->textColumn) {
@@ -112,13 +113,13 @@ bool mApplyReferenceLevels(INT4 mode, const std::vector<ReferencePair>& pairs,
         const bool missing = pair.text ? pair.textValue.find_first_not_of(' ') == std::string::npos
                                        : pair.number >= kMissingValue;
         if (missing) {
-            lineError("The reference value cannot be a missing value.");
+            lineError(mStringText(MSG_THE_REFERENCE_VALUE_CANNOT_BE_A_MISSING));
             return false;
         }
         const std::ptrdiff_t i =
             pair.text ? textLevel(*block, pair.textValue) : numericLevel(*block->levels, pair.number);
         if (i < 0) {
-            lineError("The reference value does not appear in the reference column.");
+            lineError(mStringText(MSG_THE_REFERENCE_VALUE_DOES_NOT_APPEAR_IN));
             return false;
         }
         moveToFront(*block->levels, i);

@@ -1,6 +1,7 @@
 #include "stats/glm/comparison_requests.h"
 
 #include "base/engine_text.h"
+#include "base/resource_text.h"
 #include "columns/levels.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
@@ -49,7 +50,7 @@ bool mReadComparisonTerms(bool control) {
         return false;
     if (control && (g_ModelText.text.find('|') != std::string::npos ||
                     g_ModelText.text.find('!') != std::string::npos)) {
-        mGlmErrorLine("| syntax not allowed for control group comparisons.");
+        mGlmErrorLine(mStringText(MSG_SYNTAX_NOT_ALLOWED_FOR_CONTROL_GROUP));
         return false;
     }
     std::vector<ModelTermRow> rows;
@@ -134,7 +135,7 @@ bool readLevelArguments(std::vector<LevelArgument>& args) {
         if (line[p] == '"' || line[p] == '\'') {
             const std::size_t close = line.find(line[p], p + 1);
             if (close == std::string::npos) {
-                mGlmErrorLine("Constant is expected");
+                mGlmErrorLine(mStringText(MSG_CONSTANT_IS_EXPECTED));
                 return false;
             }
             a.text = true;
@@ -151,11 +152,11 @@ bool readLevelArguments(std::vector<LevelArgument>& args) {
                 const INT4 n = std::atoi(token.c_str() + 1);
                 a.number = n >= 1 && n <= kMaxConstantNumber ? mScanConstantValue(n) : kEmptyMarker;
                 if (a.number == kEmptyMarker) {
-                    mGlmErrorLine("Constant is expected");
+                    mGlmErrorLine(mStringText(MSG_CONSTANT_IS_EXPECTED));
                     return false;
                 }
             } else if (!mParseInputNumber(token, a.number)) {
-                mGlmErrorLine("Constant is expected");
+                mGlmErrorLine(mStringText(MSG_CONSTANT_IS_EXPECTED));
                 return false;
             }
         }
@@ -210,7 +211,7 @@ void mReadControlLevels() {
     }
     c.i4CtrlLevelsGiven = static_cast<INT4>(args.size());
     if (c.i4CtrlLevelsGiven != c.i4CtrlFactorCt) {
-        mGlmErrorLine("Wrong number of LEVELS.");
+        mGlmErrorLine(mStringText(MSG_WRONG_NUMBER_OF_LEVELS_2));
         resetLevels();
         return;
     }
@@ -225,20 +226,20 @@ void mReadControlLevels() {
             double value = 0.0;
             const LONG32 length = static_cast<LONG32>(a.value.size());
             if (mParseTimeValueF(a.value.c_str(), length, value) == 0 || value == mGetConstsXMiss()) {
-                mGlmErrorLine("Invalid date/time value.");
+                mGlmErrorLine(mStringText(MSG_INVALID_DATE_TIME_VALUE));
                 resetLevels();
                 return;
             }
             a.text = false;
             a.number = value;
         } else if (dateColumn || a.text != textColumn) {
-            mGlmErrorLine("Wrong level type for column.");
+            mGlmErrorLine(mStringText(MSG_WRONG_LEVEL_TYPE_FOR_COLUMN));
             resetLevels();
             return;
         }
         const INT4 code = mFindLevelCode(column, a);
         if (code <= 0) {
-            mGlmErrorLine("Invalid level.");
+            mGlmErrorLine(mStringText(MSG_INVALID_LEVEL));
             resetLevels();
             return;
         }

@@ -1,7 +1,9 @@
 #include "stats/glm/glm_coding.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/levels.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
@@ -158,13 +160,13 @@ bool mCheckGlmColumns(GlmModel& model) {
     for (std::size_t i = 0; i < model.responses.size(); ++i) {
         const INT4 n = rowCount(model.responses[i]);
         if (n == 0) {
-            mPutErrorLine("No data in column.");
+            mPutErrorLine(mStringText(MSG_NO_DATA_IN_COLUMN));
             return false;
         }
         if (i == 0)
             model.rows = n;
         else if (n != model.rows) {
-            mPutErrorLine("Column lengths not equal.");
+            mPutErrorLine(mStringText(MSG_COLUMN_LENGTHS_NOT_EQUAL));
             return false;
         }
         model.responseOffsets.push_back(offsetOf(model.responses[i]));
@@ -172,7 +174,7 @@ bool mCheckGlmColumns(GlmModel& model) {
     model.levels.resize(model.factors.size());
     for (std::size_t f = 0; f < model.factors.size(); ++f) {
         if (rowCount(model.factors[f]) != model.rows) {
-            mPutErrorLine("Column lengths not equal.");
+            mPutErrorLine(mStringText(MSG_COLUMN_LENGTHS_NOT_EQUAL));
             return false;
         }
         model.levels[f].column = model.factors[f];
@@ -180,14 +182,14 @@ bool mCheckGlmColumns(GlmModel& model) {
     }
     for (INT4 c : model.covariates) {
         if (rowCount(c) != model.rows) {
-            mPutErrorLine("Column lengths not equal.");
+            mPutErrorLine(mStringText(MSG_COLUMN_LENGTHS_NOT_EQUAL));
             return false;
         }
         model.covariateOffsets.push_back(offsetOf(c));
     }
     if (model.weight != 0) {
         if (rowCount(model.weight) != model.rows) {
-            mPutErrorLine("Column lengths not equal.");
+            mPutErrorLine(mStringText(MSG_COLUMN_LENGTHS_NOT_EQUAL));
             return false;
         }
         model.weightOffset = offsetOf(model.weight);
@@ -260,7 +262,7 @@ bool mCheckGlmRows(GlmModel& model, INT4 mode) {
     g_GlmState.i4MissingRowCt = model.leftOut;
     const INT4 m = model.usedRows();
     if (mode == 1 && m <= 2) {
-        mPutErrorLine("Not enough data");
+        mPutErrorLine(mStringText(MSG_NOT_ENOUGH_DATA_2));
         return false;
     }
     if (m < 1)
@@ -440,7 +442,7 @@ bool mCodeFactorLevels(GlmModel& model) {
                 largest = std::max(largest, k);
             }
             if (L.nesting.empty() && largest < 2) {
-                mPutErrorLine("Must have at least 2 factor levels.");
+                mPutErrorLine(mStringText(MSG_MUST_HAVE_AT_LEAST_2_FACTOR_LEVELS_2));
                 return false;
             }
             if (!L.nesting.empty() && largest < 2) {
@@ -490,7 +492,7 @@ bool mCountDesignColumns(GlmModel& model) {
         }
         t.first = static_cast<INT4>(p) + 1;
         if (p + df >= kGlmCodingColumnLimit) {
-            mPutErrorLine("Design matrix has too many columns.");
+            mPutErrorLine(mStringText(MSG_DESIGN_MATRIX_HAS_TOO_MANY_COLUMNS));
             return false;
         }
         t.columns = static_cast<INT4>(df);

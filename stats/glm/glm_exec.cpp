@@ -2,6 +2,7 @@
 
 #include "base/cmstring.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "graph/types/residual_graphs.h"
@@ -191,7 +192,8 @@ void drawResidualGraphs(const GlmModel& model, const GlmFit& fit) {
     if (s.bGraphNormal != 0)
         each([&](INT4 r, INT4 residuals, INT4 response) {
             if (fit.errorMS(r) == 0.0) {
-                mLinePutText("* NOTE * Cannot perform the Normal Score plot with MSE=0");
+                mLinePutText(std::string("* NOTE * ") +
+                             mStringText(MSG_NOTE_CANNOT_PERFORM_THE_NORMAL_SCORE_PLOT_2));
                 mLineEnd();
                 mLineEnd();
                 return;
@@ -248,7 +250,8 @@ void mRunGlm() {
     if (g_ModelTerms.randomCount > 0) {
         if (manova) {
             mLineEnd();
-            mLinePutText("* NOTE * GLM cannot do MANOVA tests when there are random effects.");
+            mLinePutText(std::string("* NOTE * ") +
+                         mStringText(MSG_NOTE_GLM_CANNOT_DO_MANOVA_TESTS_WHEN_THERE));
             mLineEnd();
         }
         s.i4ManovaCt = 0;
@@ -272,7 +275,7 @@ void mRunGlm() {
     const double cells = static_cast<double>(model.rows) * p;
     const bool keepDesign = s.i4Brief != 7 && cells <= kDesignCopyLimit;
     if (!keepDesign && s.i4XmatMatrix != 0) {
-        mLinePutText("* NOTE * There is not enough space to store the matrix for XMATRIX.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_THERE_IS_NOT_ENOUGH_SPACE_TO_STORE_THE));
         mLineEndAsError();
     }
     GlmFit fit;
@@ -293,7 +296,7 @@ void mRunGlm() {
     if (!deficient && fit.df[static_cast<std::size_t>(fit.terms)] > 0) {
         if (cr.bPairwise != 0) {
             if (cr.bPairTukey == 0 && cr.bPairBonferroni == 0 && cr.bPairSidak == 0) {
-                mPutErrorLine("No method selected.");
+                mPutErrorLine(mStringText(MSG_NO_METHOD_SELECTED));
                 return;
             }
             havePairwise = mComputeGlmComparisons(model, fit, false, pairwise);
@@ -302,7 +305,7 @@ void mRunGlm() {
         }
         if (cr.bVsControl != 0) {
             if (cr.bCtrlDunnett == 0 && cr.bCtrlBonferroni == 0 && cr.bCtrlSidak == 0) {
-                mPutErrorLine("No method selected.");
+                mPutErrorLine(mStringText(MSG_NO_METHOD_SELECTED));
                 return;
             }
             haveControl = mComputeGlmComparisons(model, fit, true, vsControl);

@@ -1,6 +1,7 @@
 #include "stats/glm/glm_fit.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "messages/message_ids.h"
 #include "numeric/givens.h"
 #include "services/ksx_message.h"
@@ -105,7 +106,7 @@ bool mCheckTotalSumsOfSquares(const GlmFit& fit, const std::vector<double>& tota
         }
         const double d = totals[static_cast<std::size_t>(i - 1)];
         if (std::fabs(d - c) > 1E-12 * d) {
-            mPutErrorLine("This data is too unbalanced.");
+            mPutErrorLine(mStringText(MSG_THIS_DATA_IS_TOO_UNBALANCED));
             mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             return false;
         }

@@ -3,6 +3,7 @@
 #include "stats/glm/glm_exec.h"
 
 #include "base/engine_text.h"
+#include "base/resource_text.h"
 #include "columns/levels.h"
 #include "command/command_help.h"
 #include "command/statement_reader.h"
@@ -229,7 +230,7 @@ void freeTemporaryColumns() {
 
 void readCovariates(Reading& reading) {
     if (!reading.firstSubcommand) {
-        mGlmErrorLine("Use the subcommand right after the command.");
+        mGlmErrorLine(mStringText(MSG_USE_THE_SUBCOMMAND_RIGHT_AFTER_THE));
         return;
     }
     std::vector<INT4> columns;
@@ -249,12 +250,12 @@ void readTolerances() {
     if (!mReadConstantArguments(v))
         return;
     if (v.size() > 2) {
-        mGlmErrorLine("One or two constants expected.");
+        mGlmErrorLine(mStringText(MSG_ONE_OR_TWO_CONSTANTS_EXPECTED));
         return;
     }
     for (double x : v)
         if (!(x > 0.0 && x < 1.0)) {
-            mGlmErrorLine("Value(s) must be between 0 and 1.");
+            mGlmErrorLine(mStringText(MSG_VALUE_S_MUST_BE_BETWEEN_0_AND_1));
             return;
         }
     s.dTolerance1 = v[0];
@@ -267,12 +268,12 @@ void readBrief() {
     if (!mReadConstantArguments(v))
         return;
     if (v.size() > 1) {
-        mGlmErrorLine("Only one constant expected.");
+        mGlmErrorLine(mStringText(MSG_ONLY_ONE_CONSTANT_EXPECTED));
         return;
     }
     const double x = v[0];
     if (x != 0.0 && x != 1.0 && x != 2.0 && x != 3.0 && x != 7.0) {
-        mGlmErrorLine("BRIEF accepts only integers 0, 1, 2 and 3.");
+        mGlmErrorLine(mStringText(MSG_BRIEF_ACCEPTS_ONLY_INTEGERS_0_1_2_AND_3));
         return;
     }
     INT4 level = static_cast<INT4>(x);
@@ -285,11 +286,11 @@ void readSsType() {
     if (!mReadConstantArguments(v))
         return;
     if (v.size() > 1) {
-        mGlmErrorLine("Only one constant expected.");
+        mGlmErrorLine(mStringText(MSG_ONLY_ONE_CONSTANT_EXPECTED));
         return;
     }
     if (v[0] != 1.0 && v[0] != 3.0) {
-        mGlmErrorLine("SS accepts only integers  1 and 3.");
+        mGlmErrorLine(mStringText(MSG_SS_ACCEPTS_ONLY_INTEGERS_1_AND_3));
         return;
     }
     g_GlmState.i4SsType = static_cast<INT4>(v[0]);
@@ -325,11 +326,11 @@ void readMatrix() {
         }
     }
     if (tokens.empty()) {
-        mGlmErrorLine("Too few arguments or space missing.");
+        mGlmErrorLine(mStringText(MSG_TOO_FEW_ARGUMENTS_OR_SPACE_MISSING));
         return;
     }
     if (tokens.size() > 1) {
-        mGlmErrorLine("Illegal symbol or more than one matrix.");
+        mGlmErrorLine(mStringText(MSG_ILLEGAL_SYMBOL_OR_MORE_THAN_ONE_MATRIX));
         return;
     }
     const std::string& t = tokens[0];
@@ -338,7 +339,7 @@ void readMatrix() {
         t.find_first_not_of("0123456789", 1) == std::string::npos) {
         number = t.size() > 4 ? 0 : std::atoi(t.c_str() + 1);
         if (number < 1 || number > kMaxMatrixNumber) {
-            mGlmErrorLine("Illegal matrix number.");
+            mGlmErrorLine(mStringText(MSG_ILLEGAL_MATRIX_NUMBER));
             return;
         }
     } else {
@@ -346,7 +347,7 @@ void readMatrix() {
         if (name.size() >= 2 && name.front() == '\'' && name.back() == '\'')
             name = name.substr(1, name.size() - 2);
         if (mScanFindVariableName(name, number) != MATRIX_VARIABLE) {
-            mGlmErrorLine("Improper use of matrix.");
+            mGlmErrorLine(mStringText(MSG_IMPROPER_USE_OF_MATRIX));
             return;
         }
     }
@@ -457,7 +458,7 @@ bool takeOption(Reading& reading, const std::string& word) {
             return true;
         const double a = v[0];
         if (a != -1.0 && a != 0.0 && a != 1.0) {
-            mGlmErrorLine("The alternative must be -1, 0, or 1.");
+            mGlmErrorLine(mStringText(MSG_THE_ALTERNATIVE_MUST_BE_1_0_OR_1));
             c.i4CtrlAlternative = 0;
             return true;
         }
@@ -555,7 +556,7 @@ bool runSubcommand(Reading& reading, INT4 n) {
     case W_GLH:
     case W_XPXI:
     case W_PRED:
-        mGlmErrorLine("Subcommand not implemented in this version.");
+        mGlmErrorLine(mStringText(MSG_SUBCOMMAND_NOT_IMPLEMENTED_IN_THIS));
         return true;
     case W_WEIG:
         mReadOneColumn(s.i4WeightColumn, "One weight column expected.", true);
@@ -645,11 +646,11 @@ void readModelLine(Reading& reading) {
         while (!scan.empty() && scan.back() == ' ')
             scan.pop_back();
         if (!scan.empty() && scan.back() == '=')
-            mGlmErrorLine("Arguments needed after = .");
+            mGlmErrorLine(mStringText(MSG_ARGUMENTS_NEEDED_AFTER));
         else if (nresp < 2)
-            mGlmErrorLine("= and arguments needed.");
+            mGlmErrorLine(mStringText(MSG_AND_ARGUMENTS_NEEDED));
         else
-            mGlmErrorLine("Missing = .");
+            mGlmErrorLine(mStringText(MSG_MISSING));
         return;
     }
     if (!mFinishModelStatement(list, nresp))
@@ -657,7 +658,7 @@ void readModelLine(Reading& reading) {
     reading.model = g_ModelText;
     const bool held = g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0;
     if (!mGlmReadingFailed() && held && g_ModelText.i4StatementEnd != 0)
-        mGlmErrorLine("Illegal term in model.");
+        mGlmErrorLine(mStringText(MSG_ILLEGAL_TERM_IN_MODEL));
 }
 
 // After a failed line from a file or macro: the rest of the subcommands are passed over.
@@ -698,21 +699,21 @@ SubcommandStep takeLine(Reading& reading, bool interactive, bool& errorEnd) {
                 return SubcommandStep::Next;
             if (c == '.') {
                 if (pending)
-                    mGlmErrorLine("Illegal term in model.");
+                    mGlmErrorLine(mStringText(MSG_ILLEGAL_TERM_IN_MODEL));
                 else if (g_ModelText.bTooManyFactors != 0)
-                    mGlmErrorLine("Maximum number of factors = 31.");
+                    mGlmErrorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_FACTORS_31));
                 else
                     return SubcommandStep::Finish;
             } else {
-                mGlmErrorLine("Illegal subcommand name.");
+                mGlmErrorLine(mStringText(MSG_ILLEGAL_SUBCOMMAND_NAME));
             }
         } else {
             if (isStorageWord(n))
                 reading.storageSeen = true;
             if (n > W_COVA && pending) {
-                mGlmErrorLine("Illegal term in model.");
+                mGlmErrorLine(mStringText(MSG_ILLEGAL_TERM_IN_MODEL));
             } else if (g_ModelText.bTooManyFactors != 0 && (n > W_COVA || (n == W_HELP && end == 1))) {
-                mGlmErrorLine("Maximum number of factors = 31.");
+                mGlmErrorLine(mStringText(MSG_MAXIMUM_NUMBER_OF_FACTORS_31));
             } else {
                 if (n != W_HELP)
                     g_ModelText.bTooManyFactors = 0;

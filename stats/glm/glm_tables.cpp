@@ -3,7 +3,9 @@
 #include "stats/anova/usable_denominator.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -421,7 +423,7 @@ INT4 mPutGlmAnovaTable(const GlmModel& model, const GlmFit& fit, INT4 r, INT4 ss
         mLineEnd();
     }
     if (negative) {
-        put("* NOTE * There is a negative SS, so design is not orthogonal.");
+        put(std::string("* NOTE * ") + mStringText(MSG_NOTE_THERE_IS_A_NEGATIVE_SS_SO_DESIGN_IS_NOT));
         mLineEnd();
         mLineEnd();
     }

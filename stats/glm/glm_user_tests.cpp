@@ -1,6 +1,8 @@
 #include "stats/glm/glm_user_tests.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -100,7 +102,7 @@ void mPutGlmUserTests(const GlmModel& model, const GlmFit& fit, const GlmUserTes
         } else {
             mLinePutText("      *     *");
             mLineEnd();
-            mLinePutText("* NOTE * Test cannot be done.");
+            mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_TEST_CANNOT_BE_DONE));
             mLineEnd();
         }
     }

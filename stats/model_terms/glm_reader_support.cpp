@@ -1,6 +1,7 @@
 #include "stats/model_terms/glm_reader_support.h"
 
 #include "base/engine_text.h"
+#include "base/resource_text.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "messages/message_ids.h"
@@ -36,7 +37,7 @@ bool mGlmReadingFailed() {
 INT4 mSubcommandModelTerm(const ModelTermRow& row) {
     const INT4 t = mFindModelTerm(row);
     if (t == 0)
-        mGlmErrorLine("All terms must be in model.");
+        mGlmErrorLine(mStringText(MSG_ALL_TERMS_MUST_BE_IN_MODEL));
     return t;
 }
 
@@ -98,11 +99,11 @@ bool mParseInputNumber(std::string token, double& value) {
 bool mStoredConstantValue(INT4 n, double& value) {
     value = n >= 1 && n <= kMaxConstantNumber ? mScanConstantValue(n) : kEmptyMarker;
     if (value == kEmptyMarker) {
-        mGlmErrorLine("Undefined stored constant.");
+        mGlmErrorLine(mStringText(MSG_UNDEFINED_STORED_CONSTANT));
         return false;
     }
     if (value == kMissingValue) {
-        mGlmErrorLine("Constant contains missing value.");
+        mGlmErrorLine(mStringText(MSG_CONSTANT_CONTAINS_MISSING_VALUE));
         return false;
     }
     return true;
@@ -153,19 +154,19 @@ bool mReadConstantArguments(std::vector<double>& values) {
             token.find_first_not_of("0123456789", 1) == std::string::npos) {
             const INT4 n = token.size() > 5 ? 0 : std::atoi(token.c_str() + 1);
             if (n < 1 || n > kMaxConstantNumber) {
-                mGlmErrorLine("Illegal stored constant.");
+                mGlmErrorLine(mStringText(MSG_ILLEGAL_STORED_CONSTANT));
                 return false;
             }
             if (!mStoredConstantValue(n, value))
                 return false;
         } else if (!mParseInputNumber(token, value)) {
-            mGlmErrorLine("Constant expected.");
+            mGlmErrorLine(mStringText(MSG_CONSTANT_EXPECTED_2));
             return false;
         }
         values.push_back(value);
     }
     if (values.empty()) {
-        mGlmErrorLine("Constant expected.");
+        mGlmErrorLine(mStringText(MSG_CONSTANT_EXPECTED_2));
         return false;
     }
     return true;
@@ -178,7 +179,7 @@ void mWriteNoteLine(const std::string& text) {
 
 bool mFinishModelStatement(INT4 list, INT4 nresp) {
     if (nresp == 0) {
-        mGlmErrorLine("Missing responses.");
+        mGlmErrorLine(mStringText(MSG_MISSING_RESPONSES));
         return false;
     }
     if (mRefuseTextColumns(mLoadIntegerList(list, nresp)))

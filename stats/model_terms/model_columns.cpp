@@ -1,6 +1,7 @@
 #include "stats/model_terms/model_columns.h"
 
 #include "base/engine_text.h"
+#include "base/resource_text.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "messages/message_ids.h"
@@ -106,7 +107,7 @@ bool mReadCovariateList(std::vector<INT4>& columns) {
     if (mGlmReadingFailed() || !mReadColumnList(columns, true) || mRefuseTextColumns(columns))
         return false;
     if (columns.empty()) {
-        mGlmErrorLine("A column or list of columns expected.");
+        mGlmErrorLine(mStringText(MSG_A_COLUMN_OR_LIST_OF_COLUMNS_EXPECTED));
         return false;
     }
     return true;
@@ -157,7 +158,7 @@ void mRereadModel(const ModelText& saved) {
     mBuildModelTerms(g_CellStore);
     if (g_ModelText.i4Error == 0 &&
         (g_ModelText.bUnknownColumnPending != 0 || g_ModelText.bRepeatedColumnPending != 0))
-        mGlmErrorLine("Illegal term in model.");
+        mGlmErrorLine(mStringText(MSG_ILLEGAL_TERM_IN_MODEL));
     // The notes of a model built completely the first time were shown then.
     const bool heldBack =
         saved.bRepeatedColumnPending != 0 || saved.bUnknownColumnPending != 0 || saved.bTooManyFactors != 0;

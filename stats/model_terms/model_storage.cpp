@@ -1,5 +1,6 @@
 #include "stats/model_terms/model_storage.h"
 
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "columns/levels.h"
 #include "messages/message_ids.h"
@@ -128,7 +129,7 @@ void mReadPredictorList(INT4& npred, INT4& listIndex, const INT4& capacity, cons
             continue;
         INT4& count = inside ? nnest : npred;
         if (count >= room) {
-            mPutErrorLine("Too many predictors.");
+            mPutErrorLine(mStringText(MSG_TOO_MANY_PREDICTORS));
             m.parseError = 1;
             return;
         }
@@ -143,7 +144,7 @@ void mReadPredictorList(INT4& npred, INT4& listIndex, const INT4& capacity, cons
         if (found != 0)
             continue;
         if (npred >= room) {
-            mPutErrorLine("Too many predictors.");
+            mPutErrorLine(mStringText(MSG_TOO_MANY_PREDICTORS));
             m.parseError = 1;
             return;
         }
@@ -173,7 +174,7 @@ void mReadModelEquation(const INT4& textOk, const INT4& unequalOk, INT4& respIds
         return;
     }
     if (m.repeatedColumn != 0) {
-        mPutErrorLine("Repeated column.");
+        mPutErrorLine(mStringText(MSG_REPEATED_COLUMN));
         return;
     }
     if (nresp == 0) {
@@ -203,7 +204,7 @@ void mReadModelEquation(const INT4& textOk, const INT4& unequalOk, INT4& respIds
     respWidths = widths;
     for (INT4 i = 0; i < nresp; ++i)
         if (textOk == 0 && store.integer(widths + i) > 0) {
-            mPutErrorLine("Variable(s) cannot be a text column.");
+            mPutErrorLine(mStringText(MSG_VARIABLE_S_CANNOT_BE_A_TEXT_COLUMN));
             return;
         }
     const INT4 first = store.integer(rows);
@@ -505,7 +506,7 @@ bool mFindFactorLevels(const INT4& factor, const INT4& n, const double* values, 
         INT4 found = -1;
         mFindLevel(1, values[i], found, L, store);
         if (found < 1) {
-            mPutErrorLine("Factor value not in data.");
+            mPutErrorLine(mStringText(MSG_FACTOR_VALUE_NOT_IN_DATA));
             return false;
         }
         level[i] = found;

@@ -1,6 +1,7 @@
 #include "stats/model_terms/random_factors.h"
 
 #include "base/engine_text.h"
+#include "base/resource_text.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "messages/message_ids.h"
@@ -33,13 +34,13 @@ void mReadRandomFactors() {
     std::vector<INT4> terms;
     for (const ModelTermRow& r : rows)
         if (std::popcount(static_cast<UINT4>(r.crossed)) != 1) {
-            mGlmErrorLine("Main effects expected.");
+            mGlmErrorLine(mStringText(MSG_MAIN_EFFECTS_EXPECTED));
             return;
         }
     for (const ModelTermRow& r : rows) {
         const INT4 t = mFindModelTerm(r);
         if (t == 0) {
-            mGlmErrorLine("All terms must be in model.");
+            mGlmErrorLine(mStringText(MSG_ALL_TERMS_MUST_BE_IN_MODEL));
             return;
         }
         terms.push_back(t);

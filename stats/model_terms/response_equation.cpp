@@ -1,5 +1,7 @@
 #include "stats/model_terms/response_equation.h"
 
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "stats/fitting/report_lines.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
@@ -16,7 +18,7 @@ bool mReadResponseEquation(ResponseEquation& out, bool columnRanges) {
     bool joined = false; // the last token was "*"
     INT4 lastColumn = 0; // the column just read, when a range may start at it
     auto refused = [] {
-        regline::errorLine("Illegal term in model.");
+        regline::errorLine(mStringText(MSG_ILLEGAL_TERM_IN_MODEL));
         return false;
     };
     auto closeTerm = [&] {
@@ -64,7 +66,7 @@ bool mReadResponseEquation(ResponseEquation& out, bool columnRanges) {
             }
             // A dash where no range of columns may stand (and no term can be removed).
             if (c == '-') {
-                regline::errorLine("Improper use of -.");
+                regline::errorLine(mStringText(MSG_IMPROPER_USE_OF));
                 return false;
             }
             return refused();

@@ -1,6 +1,7 @@
 #include "stats/model_terms/term_list_subcommands.h"
 
 #include "base/engine_text.h"
+#include "base/resource_text.h"
 #include "command/statement_reader.h"
 #include "command/token_scanner.h"
 #include "messages/message_ids.h"
@@ -74,7 +75,7 @@ bool readErrorPart(const std::string& text, bool manova, std::vector<INT4>& term
         const std::size_t first = current.find_first_not_of(' ');
         if (first == std::string::npos) {
             if (!parts.empty() || signed_ || !atSign) {
-                mGlmErrorLine("Improper use of + or -.");
+                mGlmErrorLine(mStringText(MSG_IMPROPER_USE_OF_OR));
                 return false;
             }
             return true;
@@ -113,7 +114,7 @@ bool readErrorPart(const std::string& text, bool manova, std::vector<INT4>& term
         }
         // The error mean square closes the denominator: no term may follow it.
         if (withError) {
-            mGlmErrorLine("No term allowed after word error.");
+            mGlmErrorLine(mStringText(MSG_NO_TERM_ALLOWED_AFTER_WORD_ERROR));
             return false;
         }
         double coef = partSign;
@@ -135,12 +136,13 @@ bool readErrorPart(const std::string& text, bool manova, std::vector<INT4>& term
             while (p < upper.size() && upper[p] == ' ')
                 ++p;
             if (p >= upper.size() || upper[p] != '*') {
-                manova ? manovaSingleTermError() : mGlmErrorLine("Term from model expected after constant.");
+                manova ? manovaSingleTermError()
+                       : mGlmErrorLine(mStringText(MSG_TERM_FROM_MODEL_EXPECTED_AFTER_CONSTANT));
                 return false;
             }
             ++p;
             if (upper.find_first_not_of(' ', p) == std::string::npos) {
-                mGlmErrorLine("Term from model expected after *.");
+                mGlmErrorLine(mStringText(MSG_TERM_FROM_MODEL_EXPECTED_AFTER));
                 return false;
             }
             coef *= value;
@@ -240,7 +242,7 @@ bool mReadModelTermList(std::vector<INT4>& terms, bool noCovariates) {
     if (!mReadTermList(rows, g_CellStore))
         return false;
     if (rows.empty()) {
-        mGlmErrorLine("A column or list of columns expected.");
+        mGlmErrorLine(mStringText(MSG_A_COLUMN_OR_LIST_OF_COLUMNS_EXPECTED));
         return false;
     }
     terms.clear();
@@ -250,7 +252,7 @@ bool mReadModelTermList(std::vector<INT4>& terms, bool noCovariates) {
             for (INT4 p : r.powers)
                 cov = cov || p != 0;
             if (cov) {
-                mGlmErrorLine("All terms may not contain covariates.");
+                mGlmErrorLine(mStringText(MSG_ALL_TERMS_MAY_NOT_CONTAIN_COVARIATES));
                 return false;
             }
         }
@@ -289,7 +291,7 @@ void mReadTestTerms(bool manova) {
         return;
     }
     if (!manova && slash == std::string::npos) {
-        mGlmErrorLine(" / expected.");
+        mGlmErrorLine(mStringText(MSG_EXPECTED));
         return;
     }
     std::vector<INT4> tested, errors;
@@ -302,7 +304,7 @@ void mReadTestTerms(bool manova) {
     if (slash != std::string::npos) {
         const std::string after = body.substr(slash + 1);
         if (after.find_first_not_of(' ') == std::string::npos) {
-            mGlmErrorLine("Argument(s) expected after /.");
+            mGlmErrorLine(mStringText(MSG_ARGUMENT_S_EXPECTED_AFTER));
             return;
         }
         if (!readErrorPart(std::string(slash + 1, ' ') + after, manova, errors, coefs, withError, errorCoef))
@@ -367,17 +369,17 @@ void mReadInteractTerms() {
     for (const ModelTermRow& r : rows) {
         const INT4 t = mFindModelTerm(r);
         if (std::popcount(static_cast<UINT4>(r.crossed)) != 1 || t == 0) {
-            mGlmErrorLine("Wrong number of arguments on INTERACT");
+            mGlmErrorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_ON_INTERACT));
             return;
         }
         if (std::find(factors.begin(), factors.end(), t) != factors.end()) {
-            mGlmErrorLine("Repeated factor on INTERACT");
+            mGlmErrorLine(mStringText(MSG_REPEATED_FACTOR_ON_INTERACT));
             return;
         }
         factors.push_back(t);
     }
     if (factors.empty() || static_cast<INT4>(factors.size()) > g_ModelTerms.factorCount) {
-        mGlmErrorLine("Wrong number of arguments on INTERACT");
+        mGlmErrorLine(mStringText(MSG_WRONG_NUMBER_OF_ARGUMENTS_ON_INTERACT));
         return;
     }
     const INT4 at = mStoreIntegerList(factors);

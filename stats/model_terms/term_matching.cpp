@@ -1,5 +1,7 @@
 #include "stats/model_terms/term_matching.h"
 
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "stats/model_terms/glm_reader_support.h"
 #include "stats/model_terms/model_reader.h"
 #include "stats/model_terms/model_storage.h"
@@ -17,7 +19,7 @@ bool mMatchTermsToModel(const std::vector<INT4>& columns, INT4 mode) {
         model.push_back(mModelInteger(m.responseTable, i));
     for (INT4 c : columns)
         if (std::find(model.begin(), model.end(), c) != model.end()) {
-            mGlmErrorLine("Columns must not be in model.");
+            mGlmErrorLine(mStringText(MSG_COLUMNS_MUST_NOT_BE_IN_MODEL));
             return false;
         }
     return true;

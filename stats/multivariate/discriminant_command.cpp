@@ -1,5 +1,6 @@
 // DISC: the reader of the command line and its subcommands, the executor's checks of the
 // columns, the groups of the complete rows, and the storage of fits and discriminant functions.
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "columns/levels.h"
 #include "command/argument_values.h"
@@ -46,7 +47,7 @@ void noteLargestLevel() {
 KeywordResult readPredictSet() {
     DiscriminantSettings& S = g_DiscriminantSettings;
     if (static_cast<INT4>(S.sets.size()) >= kMaxPredictionSets) {
-        mErrorLine("Only 10 PREDICT subcommands allowed.");
+        mErrorLine(mStringText(MSG_ONLY_10_PREDICT_SUBCOMMANDS_ALLOWED));
         return KeywordResult::Fatal;
     }
     PredictionSet set;
@@ -54,7 +55,7 @@ KeywordResult readPredictSet() {
     for (INT4 j = 1; j <= mGetArgCount(); ++j) {
         const INT4 kind = mGetArgKind(j);
         if (kind == ARG_MATRIX) {
-            mErrorLine("Illegal argument");
+            mErrorLine(mStringText(MSG_ILLEGAL_ARGUMENT_3));
             return KeywordResult::Fatal;
         }
         if (kind == ARG_COLUMN) {
@@ -65,11 +66,11 @@ KeywordResult readPredictSet() {
                 return KeywordResult::Fatal;
             }
             if (n == 0) {
-                mErrorLine("No data in column");
+                mErrorLine(mStringText(MSG_NO_DATA_IN_COLUMN_2));
                 return KeywordResult::Fatal;
             }
             if (rows != 0 && n != rows) {
-                mErrorLine("Column lengths not equal");
+                mErrorLine(mStringText(MSG_COLUMN_LENGTHS_NOT_EQUAL_2));
                 return KeywordResult::Fatal;
             }
             rows = n;
@@ -81,7 +82,7 @@ KeywordResult readPredictSet() {
         set.values.push_back(mGetArgReal(j));
         set.offsets.push_back(0);
         if (mGetErrorCount() > before) {
-            mErrorLine("Illegal argument");
+            mErrorLine(mStringText(MSG_ILLEGAL_ARGUMENT_3));
             return KeywordResult::Fatal;
         }
     }
@@ -97,7 +98,7 @@ KeywordResult applyKeyword(INT4 keyword) {
         S.method = DISC_QUADRATIC;
         if (!S.ldf.empty()) {
             S.ldf.clear();
-            mErrorLine("No linear functions to be saved");
+            mErrorLine(mStringText(MSG_NO_LINEAR_FUNCTIONS_TO_BE_SAVED));
             return KeywordResult::Refused;
         }
         return KeywordResult::Accepted;
@@ -113,7 +114,7 @@ KeywordResult applyKeyword(INT4 keyword) {
     }
     case KW_LDF: {
         if (S.method == DISC_QUADRATIC) {
-            mErrorLine("LDF does not work with QUAD subcommand");
+            mErrorLine(mStringText(MSG_LDF_DOES_NOT_WORK_WITH_QUAD_SUBCOMMAND));
             return KeywordResult::Refused;
         }
         S.ldf.clear();
@@ -123,7 +124,7 @@ KeywordResult applyKeyword(INT4 keyword) {
     }
     case KW_PRED:
         if (mGetArgCount() != static_cast<INT4>(S.predictors.size())) {
-            mErrorLine("Too few or too many predictors");
+            mErrorLine(mStringText(MSG_TOO_FEW_OR_TOO_MANY_PREDICTORS));
             return KeywordResult::Refused;
         }
         return readPredictSet();
@@ -216,7 +217,7 @@ bool findGroups(DiscriminantFit& f) {
     if (mGetErrorCount() > 0 || mGetSevereErrorCount() > 0)
         return false;
     if (f.g < 2) {
-        mErrorLine("Minimum number of groups = 2.");
+        mErrorLine(mStringText(MSG_MINIMUM_NUMBER_OF_GROUPS_2));
         return false;
     }
     mMakeGroupLabels(f);
@@ -277,7 +278,8 @@ bool storeResults(const DiscriminantFit& f) {
     const DiscriminantSettings& S = g_DiscriminantSettings;
     if (S.xvalFits > 0) {
         if (!S.xval) {
-            mLinePutText("* NOTE * Cross-validated fit was not calculated");
+            mLinePutText(std::string("* NOTE * ") +
+                         mStringText(MSG_NOTE_CROSS_VALIDATED_FIT_WAS_NOT_CALCULATED));
             mLineEnd();
         } else if (!storeGroups(f, S.xvalFits, f.xpredicted)) {
             return false;
@@ -307,11 +309,11 @@ void run() {
     if (!checkColumns(f) || !findGroups(f))
         return;
     if (!S.priors.empty() && static_cast<INT4>(S.priors.size()) != f.g) {
-        mErrorLine("Number of priors must = number of groups");
+        mErrorLine(mStringText(MSG_NUMBER_OF_PRIORS_MUST_NUMBER_OF_GROUPS));
         return;
     }
     if (!S.ldf.empty() && static_cast<INT4>(S.ldf.size()) != f.g) {
-        mErrorLine("Columns in LDF must = number of groups");
+        mErrorLine(mStringText(MSG_COLUMNS_IN_LDF_MUST_NUMBER_OF_GROUPS));
         return;
     }
     mSetTitleOneVersusList(29014, S.response, S.predictors.data(), f.p);

@@ -3,6 +3,7 @@
 // posterior probabilities under the linear or the quadratic rule, leave-one-out classification
 // by downdating a copy of the factor, distances between groups, the linear discriminant
 // functions, the classification tables and the classification of test observations.
+#include "base/resource_text.h"
 #include "messages/message_ids.h"
 #include "numeric/givens.h"
 #include "numeric/guarded.h"
@@ -48,7 +49,7 @@ bool solvedLength(const Vec& R, INT4 p, Vec d, double& length) {
     INT4 info = 0;
     mTriangularSolve(R.data(), p, p, d.data(), 11, info);
     if (info != 0) {
-        mErrorLine("Covariance matrix singular");
+        mErrorLine(mStringText(MSG_COVARIANCE_MATRIX_SINGULAR));
         return false;
     }
     length = 0.0;
@@ -252,17 +253,18 @@ bool mComputeGroupStatistics(DiscriminantFit& f, const DiscriminantSettings& s) 
         double sum = 0.0;
         for (std::size_t k = 0; k < G; ++k) {
             if (!(s.priors[k] > 0.0)) {
-                mErrorLine("Priors must be positive");
+                mErrorLine(mStringText(MSG_PRIORS_MUST_BE_POSITIVE));
                 return false;
             }
             sum += s.priors[k];
         }
         if (sum < 0.9999 || sum > 1.0001) {
-            mLinePutText("* NOTE * Priors will be normalized to sum to one");
+            mLinePutText(std::string("* NOTE * ") +
+                         mStringText(MSG_NOTE_PRIORS_WILL_BE_NORMALIZED_TO_SUM_TO_ONE));
             mLineEnd();
         }
         if (sum <= 1e-6) {
-            mErrorLine("Sum of priors is zero");
+            mErrorLine(mStringText(MSG_SUM_OF_PRIORS_IS_ZERO));
             return false;
         }
         for (std::size_t k = 0; k < G; ++k)
@@ -361,7 +363,7 @@ bool mClassifyLinear(DiscriminantFit& f, const DiscriminantSettings& s) {
     for (INT4 k = 0; k < g; ++k)
         prior[static_cast<std::size_t>(k)] = priorTerm(f, s, k);
     if (f.N > 0 && hasZeroDiagonal(W, p)) {
-        mErrorLine("Covariance matrix singular");
+        mErrorLine(mStringText(MSG_COVARIANCE_MATRIX_SINGULAR));
         return false;
     }
     const auto B = static_cast<std::size_t>(kBlockRows);
@@ -397,7 +399,7 @@ bool mClassifyLinear(DiscriminantFit& f, const DiscriminantSettings& s) {
             Vec v = deviation(f, i, &f.means[static_cast<std::size_t>((k - 1) * p)]);
             scale(v, std::sqrt(nk / (nk - 1.0)));
             if (!rotateOut(L, p, v)) {
-                mErrorLine("Cross-validation cannot be done");
+                mErrorLine(mStringText(MSG_CROSS_VALIDATION_CANNOT_BE_DONE));
                 return false;
             }
             if (!checkCollinearity(f, L, 0, i))
@@ -497,7 +499,7 @@ bool mClassifyQuadratic(DiscriminantFit& f, const DiscriminantSettings& s) {
                 Vec v = deviation(f, i, mean);
                 scale(v, std::sqrt(nm / (nm - 1.0)));
                 if (!rotateOut(L, p, v)) {
-                    mErrorLine("Cross-validation cannot be done");
+                    mErrorLine(mStringText(MSG_CROSS_VALIDATION_CANNOT_BE_DONE));
                     return false;
                 }
                 if (!checkCollinearity(f, L, m, i))

@@ -2,8 +2,10 @@
 // linear discriminant functions, means, standard deviations, covariance matrices and the list of
 // (mis)classified observations at the command's BRIEF level; and the classification of test
 // observations with its table.
+#include "base/resource_text.h"
 #include "columns/engine_utilities.h"
 #include "columns/field_formats.h"
+#include "messages/message_ids.h"
 #include "numeric/guarded.h"
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
@@ -523,7 +525,7 @@ bool mPredictTestObservations(DiscriminantFit& f, const DiscriminantSettings& s)
         INT4 info = 0;
         mCholeskyFactor(factor.data(), p, p, info);
         if (info != 0) {
-            mErrorLine("Covariance matrix not positive definite");
+            mErrorLine(mStringText(MSG_COVARIANCE_MATRIX_NOT_POSITIVE_DEFINITE));
             return false;
         }
         return true;
@@ -572,7 +574,7 @@ bool mPredictTestObservations(DiscriminantFit& f, const DiscriminantSettings& s)
                 INT4 info = 0;
                 mTriangularSolve(factor.data(), p, p, z.data(), 11, info);
                 if (info != 0) {
-                    mErrorLine("Covariance matrix singular");
+                    mErrorLine(mStringText(MSG_COVARIANCE_MATRIX_SINGULAR));
                     return false;
                 }
                 double length = 0.0;

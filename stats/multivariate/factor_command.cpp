@@ -2,6 +2,7 @@
 // engine's flow from the correlation or covariance matrix to the tables, the stored results and
 // the plot requests.
 #include "base/cmstring.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "graph/types/multivariate_graphs.h"
@@ -110,7 +111,7 @@ KeywordResult factorCommandApplyKeyword(INT4 keyword) {
         mlGiven = true;
         S.method = FACTOR_ML;
         if (!S.inputLoadings.empty())
-            line("* NOTE * No factor extraction with INLOAD");
+            line(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_FACTOR_EXTRACTION_WITH_INLOAD));
         return KeywordResult::Accepted;
     case FACT_VMAX:
         S.rotation = ROTATE_VARIMAX;
@@ -129,7 +130,7 @@ KeywordResult factorCommandApplyKeyword(INT4 keyword) {
     case FACT_NFAC: {
         const INT4 k = mGetArgInteger(1);
         if (!S.variables.empty() && k > static_cast<INT4>(S.variables.size())) {
-            mErrorLine("Too many factors");
+            mErrorLine(mStringText(MSG_TOO_MANY_FACTORS));
             S.factors = 0;
             return KeywordResult::Refused;
         }
@@ -160,7 +161,7 @@ KeywordResult factorCommandApplyKeyword(INT4 keyword) {
         const double gamma = mGetArgReal(1);
         // A refused gamma leaves the rotation asked for before (no orthomax with gamma -1).
         if (gamma > 1.0) {
-            mErrorLine("Maximum value of gamma is 1.0");
+            mErrorLine(mStringText(MSG_MAXIMUM_VALUE_OF_GAMMA_IS_1_0));
             return KeywordResult::Refused;
         }
         S.rotation = ROTATE_ORTHOMAX;
@@ -196,7 +197,7 @@ KeywordResult factorCommandApplyKeyword(INT4 keyword) {
         return KeywordResult::Accepted;
     case FACT_EIGE:
         if (mGetArgKind(1) != ARG_COLUMN || mGetArgKind(2) != ARG_MATRIX) {
-            mErrorLine("Illegal argument");
+            mErrorLine(mStringText(MSG_ILLEGAL_ARGUMENT_3));
             return KeywordResult::Refused;
         }
         S.eigenvalueStore = mGetArgId(1);
@@ -238,7 +239,7 @@ KeywordResult applyFactorKeyword(INT4 keyword) {
 }
 
 void failedReading() {
-    mErrorLine("Completion of computation is impossible");
+    mErrorLine(mStringText(MSG_COMPLETION_OF_COMPUTATION_IS_IMPOSSIBLE));
 }
 
 // The input checks; false after the message.
@@ -251,7 +252,7 @@ bool checkInput(FactorSettings& S, FactorResults& r) {
         for (const INT4 column : S.variables)
             r.offsets.push_back(mGetVarOffsetByRef(COLUMN_VARIABLE, column));
         if (r.n <= r.p) {
-            mErrorLine("Must have more (nonmissing) observations than variables");
+            mErrorLine(mStringText(MSG_MUST_HAVE_MORE_NONMISSING_OBSERVATIONS));
             return false;
         }
     }
@@ -263,11 +264,11 @@ bool checkInput(FactorSettings& S, FactorResults& r) {
             return false;
         }
         if (r.p > 0 && cols != r.p) {
-            mErrorLine("Incompatible number of variables:");
+            mErrorLine(mStringText(MSG_INCOMPATIBLE_NUMBER_OF_VARIABLES));
             return false;
         }
         if (cols < 2) {
-            mErrorLine("Need at least two variables");
+            mErrorLine(mStringText(MSG_NEED_AT_LEAST_TWO_VARIABLES));
             return false;
         }
         if (rows != cols) {
@@ -285,11 +286,11 @@ bool checkInput(FactorSettings& S, FactorResults& r) {
                 }
                 if (S.matrixChoice == 1 &&
                     (i == j ? std::fabs(v - 1.0) > 1e-12 : (v > 1.0 + 1e-12 || v < -1.0 - 1e-12))) {
-                    mErrorLine("Input matrix is not a correlation matix.");
+                    mErrorLine(mStringText(MSG_INPUT_MATRIX_IS_NOT_A_CORRELATION_MATIX));
                     return false;
                 }
                 if (S.matrixChoice == 2 && i == j && v < 0.0) {
-                    mErrorLine("Input matrix is not a covariance matix.");
+                    mErrorLine(mStringText(MSG_INPUT_MATRIX_IS_NOT_A_COVARIANCE_MATIX));
                     return false;
                 }
             }
@@ -298,27 +299,27 @@ bool checkInput(FactorSettings& S, FactorResults& r) {
     }
     if (S.priorColumn != 0) {
         if (r.p == 0 && S.level > 0) {
-            line("* NOTE * No PRIOR with only INLOAD input");
+            line(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_PRIOR_WITH_ONLY_INLOAD_INPUT));
             mLineEnd();
         }
         if (S.method == FACTOR_PC && S.level > 0) {
-            line("* NOTE * No PRIOR with PCA method");
+            line(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_PRIOR_WITH_PCA_METHOD));
             mLineEnd();
         }
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, S.priorColumn);
         if (rows != r.p) {
-            mErrorLine("Wrong number of values in PRIOR column");
+            mErrorLine(mStringText(MSG_WRONG_NUMBER_OF_VALUES_IN_PRIOR_COLUMN));
             return false;
         }
         for (INT4 i = 1; i <= rows; ++i) {
             const double v = mGetNumericCell(S.priorColumn, i);
             if (!(v > 0.0 && v <= 1.0)) {
-                mErrorLine("Wrong value in PRIOR column");
+                mErrorLine(mStringText(MSG_WRONG_VALUE_IN_PRIOR_COLUMN));
                 return false;
             }
             // A prior communality of 1 leaves no unique variance to start the fit from.
             if (S.method == FACTOR_ML && v == 1.0) {
-                mErrorLine("A PRIOR communality of 1 is not allowed with ML");
+                mErrorLine(mStringText(MSG_A_PRIOR_COMMUNALITY_OF_1_IS_NOT_ALLOWED));
                 return false;
             }
         }
@@ -340,7 +341,7 @@ bool checkInput(FactorSettings& S, FactorResults& r) {
                     return false;
                 }
                 if (r.p > 0 && q != r.p) {
-                    mErrorLine("Incompatible number of variables:");
+                    mErrorLine(mStringText(MSG_INCOMPATIBLE_NUMBER_OF_VARIABLES));
                     return false;
                 }
             } else if (rows != q) {
@@ -362,17 +363,17 @@ bool checkInput(FactorSettings& S, FactorResults& r) {
         r.m = S.factors;
     }
     if (r.n == 0 && r.p == 0) {
-        mErrorLine("No input data");
+        mErrorLine(mStringText(MSG_NO_INPUT_DATA));
         return false;
     }
     if (r.m == 0 && S.method == FACTOR_ML) {
-        mErrorLine("You must specify NFAC with ML");
+        mErrorLine(mStringText(MSG_YOU_MUST_SPECIFY_NFAC_WITH_ML));
         return false;
     }
     if (r.m == 0)
         r.m = r.p;
     if (r.m > r.p || (r.m == r.p && S.method == FACTOR_ML && S.inputLoadings.empty())) {
-        mErrorLine("Too many factors");
+        mErrorLine(mStringText(MSG_TOO_MANY_FACTORS));
         return false;
     }
     auto count = [&](const std::vector<INT4>& columns, const char* text) {
@@ -387,18 +388,18 @@ bool checkInput(FactorSettings& S, FactorResults& r) {
         !count(S.scores, "Wrong number of columns on SCORES"))
         return false;
     if (S.method == FACTOR_PC && S.iterations != 25 && S.inputLoadings.empty()) {
-        line("* NOTE * No iteration in default PCA");
+        line(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_ITERATION_IN_DEFAULT_PCA));
         mLineEnd();
     }
     if (r.m == 1 && S.rotation != ROTATE_NONE) {
         if (S.level > 0) {
-            line("* WARNING * No rotation with one factor");
+            line(std::string("* WARNING * ") + mStringText(MSG_WARNING_NO_ROTATION_WITH_ONE_FACTOR));
             mLineEnd();
         }
         S.rotation = ROTATE_NONE;
     }
     if (S.method == FACTOR_ML && (r.p - 1) / 2 < r.m && S.level > 0) {
-        line("* WARNING * Too many factors, solution is not unique");
+        line(std::string("* WARNING * ") + mStringText(MSG_WARNING_TOO_MANY_FACTORS_SOLUTION_IS_NOT));
         mLineEnd();
     }
     return true;
@@ -409,7 +410,7 @@ bool preparePlotColumns(FactorSettings& S, const FactorResults& r, std::vector<I
                         std::vector<INT4>& temporary) {
     if (columns.empty()) {
         if (r.m < 2 || S.variables.empty()) {
-            mErrorLine("Requires 2 or more columns as Factor variables for plots.");
+            mErrorLine(mStringText(MSG_REQUIRES_2_OR_MORE_COLUMNS_AS_FACTOR));
             return false;
         }
         for (INT4 f = 0; f < r.m; ++f) {
@@ -425,7 +426,7 @@ bool preparePlotColumns(FactorSettings& S, const FactorResults& r, std::vector<I
         return true;
     }
     if (columns.size() < 2 || S.variables.empty()) {
-        mErrorLine("Requires 2 or more columns as Factor variables for plots.");
+        mErrorLine(mStringText(MSG_REQUIRES_2_OR_MORE_COLUMNS_AS_FACTOR));
         return false;
     }
     return true;
@@ -650,7 +651,7 @@ INT4 mReadFactor(CellStore&) {
         return 0;
     }
     if (count == 1) {
-        mErrorLine("Need at least two variables");
+        mErrorLine(mStringText(MSG_NEED_AT_LEAST_TWO_VARIABLES));
         return 0;
     }
     for (INT4 i = 1; i <= count; ++i) {

@@ -2,6 +2,8 @@
 // loadings, loadings supplied in columns, and the maximum-likelihood fit (a Newton iteration over
 // the logarithms of the unique variances with a line search, expected then exact second
 // derivatives, and the Heywood computation for unique variances at their bound).
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "numeric/eigen_solver.h"
 #include "numeric/givens.h"
 #include "numeric/matrix_inverses.h"
@@ -33,7 +35,7 @@ bool eigen(const FactorExtractionVec& A, INT4 p, FactorExtractionVec& values, Fa
     INT4 failed = 0;
     mTridiagonalQL(p, p, values.data(), e.data(), vectors.data(), failed);
     if (failed != 0) {
-        mErrorLine("Computation of eigenvalues is impossible");
+        mErrorLine(mStringText(MSG_COMPUTATION_OF_EIGENVALUES_IS_IMPOSSIBLE));
         return false;
     }
     return true;
@@ -158,7 +160,7 @@ bool mReadSuppliedLoadings(const FactorSettings& s, FactorResults& r) {
         for (std::size_t i = 0; i < P; ++i) {
             const double v = g_CellStore.real(offset + static_cast<INT4>(i) + 1);
             if (v == kMissingValue) {
-                mErrorLine("Loadings cannot be missing values ");
+                mErrorLine(mStringText(MSG_LOADINGS_CANNOT_BE_MISSING_VALUES));
                 return false;
             }
             r.L[i + f * P] = v;
@@ -247,7 +249,7 @@ bool evaluateStep(MLFit& f) {
             ++f.halvings;
             if (f.s->level == 3 && f.halvings > 25) {
                 f.halvingLimit = true;
-                mLinePutText("* NOTE * No convergence in halving step");
+                mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_NO_CONVERGENCE_IN_HALVING_STEP));
                 mLineEnd();
                 mLineEnd();
                 return true;
@@ -310,7 +312,7 @@ void newtonStep(MLFit& f) {
                 if (j != i)
                     H[i + j * P] = 0.0;
     if (mModifiedCholesky(H.data(), f.p, f.p) > 0 && s.level == 3) {
-        mLinePutText("* NOTE * Second derivative matrix was fixed");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_SECOND_DERIVATIVE_MATRIX_WAS_FIXED));
         mLineEnd();
         mLineEnd();
     }
@@ -498,7 +500,7 @@ bool mFitMLFactors(const FactorSettings& s, FactorResults& r) {
         }
     } else {
         if (s.level > 0) {
-            mLinePutText("* NOTE * Heywood case");
+            mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_HEYWOOD_CASE));
             mLineEnd();
             mLineEnd();
         }

@@ -1,6 +1,8 @@
 // Orthomax rotation of factor loadings by successive planar rotations of pairs of factors with
 // Kaiser normalisation, the regression score coefficients, the order of the sorted table and
 // the factor scores.
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "numeric/matrix_inverses.h"
 #include "numeric/vecmat.h"
 #include "services/ksx_message.h"
@@ -119,7 +121,7 @@ bool mRotateFactors(const FactorSettings& s, FactorResults& r) {
             }
     }
     if (rotatedAny) {
-        mLinePutText("* WARNING * Rotation did not converge in");
+        mLinePutText(std::string("* WARNING * ") + mStringText(MSG_WARNING_ROTATION_DID_NOT_CONVERGE_IN));
         mLinePutInteger(kMaxSweeps, 5);
         mLinePutText(" sweeps");
         mLineEnd();
@@ -207,7 +209,8 @@ void mComputeFactorCoefficients(const FactorSettings& s, FactorResults& r) {
 bool mComputeFactorScores(const FactorSettings& s, FactorResults& r) {
     if (r.n <= 1 || s.variables.empty()) {
         if (s.level > 0) {
-            mLinePutText("* NOTE * No original data - Factor scores cannot be calculated");
+            mLinePutText(std::string("* NOTE * ") +
+                         mStringText(MSG_NOTE_NO_ORIGINAL_DATA_FACTOR_SCORES_CANNOT));
             mLineEnd();
             mLineEnd();
         }

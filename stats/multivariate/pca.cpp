@@ -1,5 +1,6 @@
 #include "stats/multivariate/pca.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -55,11 +56,11 @@ KeywordResult pcaApplyKeyword(INT4 keyword) {
         if (mGetErrorCount() > before)
             return KeywordResult::Refused;
         if (k < static_cast<INT4>(S.coefficients.size()) || k < static_cast<INT4>(S.scores.size())) {
-            mErrorLine("Inconsistent with COEF or SCORE");
+            mErrorLine(mStringText(MSG_INCONSISTENT_WITH_COEF_OR_SCORE));
             return KeywordResult::Refused;
         }
         if (k > p) {
-            mErrorLine("Inconsistent with PCA line");
+            mErrorLine(mStringText(MSG_INCONSISTENT_WITH_PCA_LINE));
             return KeywordResult::Refused;
         }
         S.components = k;
@@ -72,7 +73,7 @@ KeywordResult pcaApplyKeyword(INT4 keyword) {
     case KW_SCOR: {
         std::vector<INT4> columns = subcommandColumns();
         if (static_cast<INT4>(columns.size()) > S.components) {
-            mErrorLine("Inconsistent with number of components");
+            mErrorLine(mStringText(MSG_INCONSISTENT_WITH_NUMBER_OF_COMPONENTS));
             return KeywordResult::Refused;
         }
         (keyword == KW_COEF ? S.coefficients : S.scores) = std::move(columns);
@@ -225,7 +226,7 @@ void pcaRun() {
     const auto p = static_cast<INT4>(S.variables.size());
     if (S.scorePlot && S.scores.empty()) {
         if (S.components < 2) {
-            mErrorLine("Require two score columns for a SCORE plot");
+            mErrorLine(mStringText(MSG_REQUIRE_TWO_SCORE_COLUMNS_FOR_A_SCORE));
             return;
         }
         for (INT4 c = 0; c < S.components; ++c) {
@@ -239,7 +240,7 @@ void pcaRun() {
             S.temporaryScores = true;
         }
     } else if (S.scorePlot && S.scores.size() < 2) {
-        mErrorLine("Require two score columns for a SCORE plot");
+        mErrorLine(mStringText(MSG_REQUIRE_TWO_SCORE_COLUMNS_FOR_A_SCORE));
         return;
     }
     const auto P = static_cast<std::size_t>(p);
@@ -256,7 +257,7 @@ void pcaRun() {
         INT4 failed = 0;
         mTridiagonalQL(p, p, d.data(), e.data(), Z.data(), failed);
         if (failed != 0) {
-            mErrorLine("Calculation of eigenvalues is impossible");
+            mErrorLine(mStringText(MSG_CALCULATION_OF_EIGENVALUES_IS_IMPOSSIBLE));
             return;
         }
         if (!S.scores.empty())

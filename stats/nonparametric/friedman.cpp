@@ -1,6 +1,7 @@
 #include "stats/nonparametric/friedman.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
@@ -227,26 +228,26 @@ void mExecFriedman() {
     while (b < N && sameValue(used[0].treatment, used[static_cast<std::size_t>(b)].treatment, tolT)) {
         if (b > 0 && sameValue(used[static_cast<std::size_t>(b - 1)].block,
                                used[static_cast<std::size_t>(b)].block, tolB)) {
-            layoutError("Must have one observation per cell");
+            layoutError(mStringText(MSG_MUST_HAVE_ONE_OBSERVATION_PER_CELL));
             return;
         }
         ++b;
     }
     if (b == N) {
-        layoutError("Only one treatment level");
+        layoutError(mStringText(MSG_ONLY_ONE_TREATMENT_LEVEL));
         return;
     }
     const INT4 k = N / b;
     if (k == 1) {
-        layoutError("Only one value for first treatment");
+        layoutError(mStringText(MSG_ONLY_ONE_VALUE_FOR_FIRST_TREATMENT));
         return;
     }
     if (b == 1) {
-        layoutError("Only one block");
+        layoutError(mStringText(MSG_ONLY_ONE_BLOCK));
         return;
     }
     if (k * b != N) {
-        layoutError("Must have one observation per cell");
+        layoutError(mStringText(MSG_MUST_HAVE_ONE_OBSERVATION_PER_CELL));
         return;
     }
     std::vector<std::vector<double>> y(static_cast<std::size_t>(k),
@@ -256,7 +257,7 @@ void mExecFriedman() {
             const Row& cell = used[static_cast<std::size_t>(t * b + j)];
             if (!sameValue(used[static_cast<std::size_t>(j)].block, cell.block, tolB) ||
                 !sameValue(used[static_cast<std::size_t>(t * b)].treatment, cell.treatment, tolT)) {
-                layoutError("Must have one observation per cell");
+                layoutError(mStringText(MSG_MUST_HAVE_ONE_OBSERVATION_PER_CELL));
                 return;
             }
             y[static_cast<std::size_t>(t)][static_cast<std::size_t>(j)] = cell.y;

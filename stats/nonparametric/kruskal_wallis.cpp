@@ -2,6 +2,7 @@
 
 #include "base/cmstring.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "base/string_manip.h"
 #include "columns/field_formats.h"
 #include "command/session_loop.h"
@@ -279,7 +280,7 @@ void mRunKruskalWallis() {
     }
     mLineEnd();
     if (smallest < static_cast<std::size_t>(kSmallSample)) {
-        mLinePutText("* NOTE * One or more small samples");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_ONE_OR_MORE_SMALL_SAMPLES));
         mLineEnd();
     }
 }

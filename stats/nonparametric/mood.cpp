@@ -1,6 +1,7 @@
 #include "stats/nonparametric/mood.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "columns/levels.h"
 #include "command/argument_values.h"
@@ -128,7 +129,7 @@ bool readControlLevel(SubcommandLine& line) {
     if (M.bFactorIsText != 0) {
         const std::size_t open = rest.find_first_of("\"'");
         if (open == std::string::npos) {
-            mPutErrorLine("No closing quote or string too long");
+            mPutErrorLine(mStringText(MSG_NO_CLOSING_QUOTE_OR_STRING_TOO_LONG));
             return false;
         }
         const char quote = rest[open];
@@ -147,7 +148,7 @@ bool readControlLevel(SubcommandLine& line) {
             level.push_back(rest[i++]);
         }
         if (!closed || level.size() > 80) {
-            mPutErrorLine("No closing quote or string too long");
+            mPutErrorLine(mStringText(MSG_NO_CLOSING_QUOTE_OR_STRING_TOO_LONG));
             return false;
         }
         while (!level.empty() && level.back() == ' ')
@@ -183,7 +184,7 @@ bool readControlLevel(SubcommandLine& line) {
             rate = values[0];
             level = values[1];
             if (!(rate > 0.0 && rate <= 0.9)) {
-                mPutErrorLine("Illegal error rate");
+                mPutErrorLine(mStringText(MSG_ILLEGAL_ERROR_RATE));
                 return false;
             }
         }
@@ -198,7 +199,7 @@ bool readControlLevel(SubcommandLine& line) {
         }
     }
     if (controlRow == 0) {
-        mPutErrorLine("Control level not in subscript column");
+        mPutErrorLine(mStringText(MSG_CONTROL_LEVEL_NOT_IN_SUBSCRIPT_COLUMN));
         return false;
     }
     if (end != ';' && end != '.') {
@@ -224,7 +225,7 @@ SubcommandStep takeMoodKeyword(SubcommandLine& line) {
         if (g_StatementState.iArgCount >= 1)
             rate = mGetArgReal(1);
         if (!(rate > 0.0 && rate <= 0.9)) {
-            mPutErrorLine("Illegal error rate");
+            mPutErrorLine(mStringText(MSG_ILLEGAL_ERROR_RATE));
             mClearMessages();
             ok = false;
         } else if (entry == 1) {
@@ -239,7 +240,7 @@ SubcommandStep takeMoodKeyword(SubcommandLine& line) {
     } else {
         const INT4 count = g_StatementState.iArgCount;
         if (count != 5 && count != 7) {
-            mPutErrorLine("Illegal number of arguments");
+            mPutErrorLine(mStringText(MSG_ILLEGAL_NUMBER_OF_ARGUMENTS));
             ok = false;
         } else {
             for (INT4& c : M.CellColumns)
@@ -390,11 +391,11 @@ bool levelsAndStatistics() {
     if (levels <= M.i4Below && M.i4Above < levels && M.i4Above < M.i4Below)
         M.bTiesHigh = 1;
     if (M.bTiesHigh == 0 && M.i4Above < levels) {
-        mPutErrorLine("Too few observations > median");
+        mPutErrorLine(mStringText(MSG_TOO_FEW_OBSERVATIONS_MEDIAN));
         return false;
     }
     if (M.bTiesHigh == 1 && M.i4Below < levels) {
-        mPutErrorLine("Too few observations < median");
+        mPutErrorLine(mStringText(MSG_TOO_FEW_OBSERVATIONS_MEDIAN_2));
         return false;
     }
     const std::size_t L = static_cast<std::size_t>(levels);
@@ -665,7 +666,7 @@ void mExecMood() {
         return;
     mImportantOutput();
     if (mGetRCCharCtByRef(COLUMN_VARIABLE, M.i4ResponseColumn) > 0) {
-        mPutErrorLine("Illegal use of text data");
+        mPutErrorLine(mStringText(MSG_ILLEGAL_USE_OF_TEXT_DATA));
         return;
     }
     const INT4 both[4] = {COLUMN_VARIABLE, M.i4ResponseColumn, COLUMN_VARIABLE, M.i4FactorColumn};
@@ -684,7 +685,7 @@ void mExecMood() {
     if (!levelsAndStatistics())
         return;
     if (M.i4Df < 1) {
-        mPutErrorLine("Too many cells with < 2 observations");
+        mPutErrorLine(mStringText(MSG_TOO_MANY_CELLS_WITH_2_OBSERVATIONS));
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return;
     }

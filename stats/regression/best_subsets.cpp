@@ -3,6 +3,7 @@
 // best models of each size, and the report.
 #include "stats/regression/best_subsets.h"
 
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
@@ -198,10 +199,10 @@ void readSubcommands() {
             [](SubcommandLine& line) {
                 if (bestSubsetsApplyKeyword(line.entry()))
                     return SubcommandStep::Next;
-                errorLine("Subcommand in error.");
+                errorLine(mStringText(MSG_SUBCOMMAND_IN_ERROR));
                 if (!mInputAtInteractiveTerminal()) {
                     if (line.last == 0)
-                        errorLine("Remaining subcommands ignored.");
+                        errorLine(mStringText(MSG_REMAINING_SUBCOMMANDS_IGNORED_2));
                     B.abort = true;
                     return SubcommandStep::Stop;
                 }
@@ -223,8 +224,8 @@ double& at(INT4 i, INT4 j) {
 bool sweepPivot(INT4 k, INT4 dim) {
     const double p = at(k, k);
     if (std::fabs(p) < 1e-30) {
-        errorLine("Diagonal element of covariance matrix ");
-        errorLine("too small. Division by zero.");
+        errorLine(mStringText(MSG_DIAGONAL_ELEMENT_OF_COVARIANCE_MATRIX));
+        errorLine(mStringText(MSG_TOO_SMALL_DIVISION_BY_ZERO));
         mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
         return false;
     }
@@ -249,7 +250,7 @@ bool sweepPivot(INT4 k, INT4 dim) {
 bool setUp() {
     B.F = B.K - B.numberIncluded;
     if (B.F > kMaxFree) {
-        errorLine("The maximum number of free variables is 31.");
+        errorLine(mStringText(MSG_THE_MAXIMUM_NUMBER_OF_FREE_VARIABLES_IS));
         return false;
     }
     if (B.warnings && mIsInteractive() != 0 && B.F >= 15) {
@@ -264,13 +265,13 @@ bool setUp() {
         }
     }
     if (B.F < 1) {
-        errorLine("No variables free to enter the equation.");
+        errorLine(mStringText(MSG_NO_VARIABLES_FREE_TO_ENTER_THE_EQUATION));
         return false;
     }
     if (B.F < B.nvarMin) {
-        errorLine("Minimum number of variables > number of");
-        errorLine(" free variables.");
-        errorLine("Use fewer variables or INCLUDE less.");
+        errorLine(mStringText(MSG_MINIMUM_NUMBER_OF_VARIABLES_NUMBER_OF));
+        errorLine(mStringText(MSG_FREE_VARIABLES));
+        errorLine(mStringText(MSG_USE_FEWER_VARIABLES_OR_INCLUDE_LESS));
         return false;
     }
     return true;
@@ -394,8 +395,8 @@ bool crossProducts() {
         if (!sweepPivot(k, N))
             return false;
         if (at(k + 1, k + 1) <= 1e-4 * B.start[k + 1]) {
-            errorLine("Predictor columns are highly correlated.");
-            errorLine("Use REGR command to find correlated vars.");
+            errorLine(mStringText(MSG_PREDICTOR_COLUMNS_ARE_HIGHLY_CORRELATED));
+            errorLine(mStringText(MSG_USE_REGR_COMMAND_TO_FIND_CORRELATED_VARS));
             mQueueMessage(MSG_COMPUTATION_IMPOSSIBLE, ERROR_MSG);
             return false;
         }

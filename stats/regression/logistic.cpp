@@ -5,6 +5,7 @@
 #include "stats/regression/logistic.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/command_help.h"
@@ -152,11 +153,11 @@ bool readEquation() {
     S.terms = std::move(equation.terms);
     S.predictors = std::move(equation.predictors);
     if (S.kind == LOGISTIC_BINARY && S.responses.size() > 2) {
-        errorLine("Specify one or two columns for the response variable.");
+        errorLine(mStringText(MSG_SPECIFY_ONE_OR_TWO_COLUMNS_FOR_THE));
         return false;
     }
     if (S.kind != LOGISTIC_BINARY && S.responses.size() > 1) {
-        errorLine("Specify one column for the response variable.");
+        errorLine(mStringText(MSG_SPECIFY_ONE_COLUMN_FOR_THE_RESPONSE));
         return false;
     }
     return true;
@@ -170,34 +171,142 @@ void notAvailable(INT4 keyword) {
     mLineEndAsError();
 }
 
+bool readFrequencyColumn() {
+    const INT4 column = mGetArgId(1);
+    const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
+    if (rows == 0) {
+        mQueueMessage(MSG_NO_DATA, ERROR_MSG);
+        return false;
+    }
+    if (rows != mGetRCRowCtByRef(COLUMN_VARIABLE, S.responses.front())) {
+        mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
+        return false;
+    }
+    S.frequency = column;
+    return true;
+}
+
+// The columns of the subcommand's arguments into `list`, none given twice.
+bool readDistinctColumns(INT4 count, std::vector<INT4>& list, bool clearOnError) {
+    list.clear();
+    for (INT4 a = 1; a <= count; ++a) {
+        const INT4 column = mGetArgId(a);
+        if (std::find(list.begin(), list.end(), column) != list.end()) {
+            if (clearOnError)
+                list.clear();
+            mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
+            return false;
+        }
+        list.push_back(column);
+    }
+    return true;
+}
+
+// CTOL, TOLE and BRIEF.
+bool readTolerancesOrBrief(INT4 keyword, INT4 count) {
+    if (keyword == KW_CTOL) {
+        const double a = mGetArgNumber(1), b = mGetArgNumber(2);
+        if (!(a > 0.0 && b > 0.0)) {
+            lineError(mStringText(MSG_SPECIFY_TOLERANCES_0));
+            return false;
+        }
+        S.llTolerance = a;
+        S.thetaTolerance = b;
+        return true;
+    }
+    if (keyword == KW_TOLE) {
+        const double a = mGetArgNumber(1), b = count >= 2 ? mGetArgNumber(2) : 2e-21;
+        if (!(a < 1.0 && b < 1.0)) {
+            lineError(mStringText(MSG_SPECIFY_TOLERANCES_1));
+            return false;
+        }
+        S.rankTolerance = a;
+        return true;
+    }
+    const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
+    if (level > 3) {
+        lineError(mStringText(MSG_SPECIFY_A_BRIEF_LEVEL_3));
+        return false;
+    }
+    S.brief = level;
+    return true;
+}
+
+// The model selection of LRTEST, LRFORWARD, LRBACKWARD and LRSTEPWISE.
+bool readSelection(INT4 keyword, INT4 count) {
+    if (keyword == KW_LRTE) {
+        S.selection = LOGISTIC_SELECT_LR_TESTS;
+        return true;
+    }
+    if (keyword == KW_LRFO || keyword == KW_LRBA) {
+        const double p = count >= 1 ? mGetArgNumber(1) : 0.1;
+        if (!(p > 0.0 && p < 1.0)) {
+            lineError(mStringText(MSG_SPECIFY_P_0_0_AND_1_0));
+            return false;
+        }
+        S.selection = keyword == KW_LRFO ? LOGISTIC_SELECT_FORWARD : LOGISTIC_SELECT_BACKWARD;
+        (keyword == KW_LRFO ? S.alphaEnter : S.alphaRemove) = p;
+        return true;
+    }
+    const double p1 = mGetArgNumber(1), p2 = mGetArgNumber(2);
+    S.selection = LOGISTIC_SELECT_NONE;
+    if (!(p1 > 0.0 && p1 < 1.0 && p2 > 0.0 && p2 < 1.0)) {
+        lineError(mStringText(MSG_SPECIFY_P_VALUES_0_0_AND_1_0));
+        return false;
+    }
+    if (!(p1 < p2)) {
+        lineError(mStringText(MSG_SPECIFY_P1_P2));
+        return false;
+    }
+    S.selection = LOGISTIC_SELECT_STEPWISE;
+    S.alphaEnter = p1;
+    S.alphaRemove = p2;
+    return true;
+}
+
+// ORDER: the response's values in order, all numbers or all texts, or a column of them.
+bool readResponseOrder(INT4 count) {
+    S.order.clear();
+    S.orderTexts.clear();
+    S.orderColumn = 0;
+    bool numbers = false;
+    for (INT4 a = 1; a <= count; ++a) {
+        const INT4 kind = mGetArgKind(a);
+        if (kind == ARG_COLUMN) {
+            if (count != 1) {
+                mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
+                return false;
+            }
+            S.orderColumn = mGetArgId(a);
+            return true;
+        }
+        const bool text = mIsTextArgument(a) == 1;
+        if (!text && kind != ARG_NUMBER && kind != ARG_CONSTANT) {
+            mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
+            return false;
+        }
+        if (text)
+            S.orderTexts.push_back(mTextArgumentTrimmed(a));
+        else
+            S.order.push_back(mGetArgNumber(a));
+        numbers = numbers || !text;
+    }
+    if (numbers && !S.orderTexts.empty()) {
+        S.order.clear();
+        S.orderTexts.clear();
+        lineError(mStringText(MSG_THE_VALUES_MUST_BE_ALL_NUMERIC_OR_ALL));
+        return false;
+    }
+    return true;
+}
+
 bool logisticApplyKeyword(INT4 keyword) {
     const INT4 count = g_StatementState.iArgCount;
     switch (keyword) {
-    case KW_FREQ: {
-        const INT4 column = mGetArgId(1);
-        const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, column);
-        if (rows == 0) {
-            mQueueMessage(MSG_NO_DATA, ERROR_MSG);
-            return false;
-        }
-        if (rows != mGetRCRowCtByRef(COLUMN_VARIABLE, S.responses.front())) {
-            mQueueMessage(MSG_UNEQUAL_LENGTHS, ERROR_MSG);
-            return false;
-        }
-        S.frequency = column;
-        return true;
-    }
+    case KW_FREQ:
+        return readFrequencyColumn();
     case KW_FACT:
-        S.factors.clear();
-        for (INT4 a = 1; a <= count; ++a) {
-            const INT4 column = mGetArgId(a);
-            if (std::find(S.factors.begin(), S.factors.end(), column) != S.factors.end()) {
-                mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
-                return false;
-            }
-            S.factors.push_back(column);
-        }
-        return true;
+        return readDistinctColumns(count, S.factors, false);
     case KW_REFE:
         return mReadReferencePairs(count, S.references);
     case KW_STEP:
@@ -209,52 +318,18 @@ bool logisticApplyKeyword(INT4 keyword) {
     case KW_STAR:
         S.start = mGetArgId(1);
         return true;
-    case KW_CTOL: {
-        const double a = mGetArgNumber(1), b = mGetArgNumber(2);
-        if (!(a > 0.0 && b > 0.0)) {
-            lineError("Specify tolerances > 0.");
-            return false;
-        }
-        S.llTolerance = a;
-        S.thetaTolerance = b;
-        return true;
-    }
-    case KW_TOLE: {
-        const double a = mGetArgNumber(1), b = count >= 2 ? mGetArgNumber(2) : 2e-21;
-        if (!(a < 1.0 && b < 1.0)) {
-            lineError("Specify tolerances < 1.");
-            return false;
-        }
-        S.rankTolerance = a;
-        return true;
-    }
-    case LOGISTIC_KW_BRIE: {
-        const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
-        if (level > 3) {
-            lineError("Specify a BRIEF level <= 3.");
-            return false;
-        }
-        S.brief = level;
-        return true;
-    }
+    case KW_CTOL:
+    case KW_TOLE:
+    case LOGISTIC_KW_BRIE:
+        return readTolerancesOrBrief(keyword, count);
     case KW_EPRO:
     case KW_NOCC:
-    case KW_CUMP: {
-        std::vector<INT4>& list = keyword == KW_EPRO   ? S.storeProbabilities
-                                  : keyword == KW_NOCC ? S.storeOccurrences
-                                                       : S.storeCumulative;
-        list.clear();
-        for (INT4 a = 1; a <= count; ++a) {
-            const INT4 column = mGetArgId(a);
-            if (std::find(list.begin(), list.end(), column) != list.end()) {
-                list.clear();
-                mQueueMessage(MSG_COLUMN_REPEATED, ERROR_MSG);
-                return false;
-            }
-            list.push_back(column);
-        }
-        return true;
-    }
+    case KW_CUMP:
+        return readDistinctColumns(count,
+                                   keyword == KW_EPRO   ? S.storeProbabilities
+                                   : keyword == KW_NOCC ? S.storeOccurrences
+                                                        : S.storeCumulative,
+                                   true);
     case KW_NTRI:
         S.storeTrials = mGetArgId(1);
         return true;
@@ -271,35 +346,10 @@ bool logisticApplyKeyword(INT4 keyword) {
         S.storeLogl = mGetArgId(1);
         return true;
     case KW_LRTE:
-        S.selection = LOGISTIC_SELECT_LR_TESTS;
-        return true;
     case KW_LRFO:
-    case KW_LRBA: {
-        const double p = count >= 1 ? mGetArgNumber(1) : 0.1;
-        if (!(p > 0.0 && p < 1.0)) {
-            lineError("Specify P > 0.0 and < 1.0.");
-            return false;
-        }
-        S.selection = keyword == KW_LRFO ? LOGISTIC_SELECT_FORWARD : LOGISTIC_SELECT_BACKWARD;
-        (keyword == KW_LRFO ? S.alphaEnter : S.alphaRemove) = p;
-        return true;
-    }
-    case KW_LRST: {
-        const double p1 = mGetArgNumber(1), p2 = mGetArgNumber(2);
-        S.selection = LOGISTIC_SELECT_NONE;
-        if (!(p1 > 0.0 && p1 < 1.0 && p2 > 0.0 && p2 < 1.0)) {
-            lineError("Specify P values > 0.0 and < 1.0.");
-            return false;
-        }
-        if (!(p1 < p2)) {
-            lineError("Specify P1 < P2.");
-            return false;
-        }
-        S.selection = LOGISTIC_SELECT_STEPWISE;
-        S.alphaEnter = p1;
-        S.alphaRemove = p2;
-        return true;
-    }
+    case KW_LRBA:
+    case KW_LRST:
+        return readSelection(keyword, count);
     case KW_LOGI:
     case KW_NORM:
     case KW_GOMP:
@@ -336,46 +386,14 @@ bool logisticApplyKeyword(INT4 keyword) {
     case KW_HOSM: {
         const INT4 groups = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (groups <= 2) {
-            lineError("The number of groups must be greater than 2.");
+            lineError(mStringText(MSG_THE_NUMBER_OF_GROUPS_MUST_BE_GREATER));
             return false;
         }
         S.groups = groups;
         return true;
     }
-    case KW_ORDE: {
-        S.order.clear();
-        S.orderTexts.clear();
-        S.orderColumn = 0;
-        bool numbers = false;
-        for (INT4 a = 1; a <= count; ++a) {
-            const INT4 kind = mGetArgKind(a);
-            if (kind == ARG_COLUMN) {
-                if (count != 1) {
-                    mQueueMessage(MSG_ILLEGAL_ARGUMENT_COUNT, ERROR_MSG);
-                    return false;
-                }
-                S.orderColumn = mGetArgId(a);
-                return true;
-            }
-            const bool text = mIsTextArgument(a) == 1;
-            if (!text && kind != ARG_NUMBER && kind != ARG_CONSTANT) {
-                mQueueMessage(MSG_ILLEGAL_SEQUENCE, ERROR_MSG);
-                return false;
-            }
-            if (text)
-                S.orderTexts.push_back(mTextArgumentTrimmed(a));
-            else
-                S.order.push_back(mGetArgNumber(a));
-            numbers = numbers || !text;
-        }
-        if (numbers && !S.orderTexts.empty()) {
-            S.order.clear();
-            S.orderTexts.clear();
-            lineError("The values must be all numeric or all text values.");
-            return false;
-        }
-        return true;
-    }
+    case KW_ORDE:
+        return readResponseOrder(count);
     default:
         notAvailable(keyword);
         return true;
@@ -544,25 +562,25 @@ bool checkData(std::vector<INT4>& usable) {
         return false;
     }
     if (S.form != FORM_NONE && S.frequency != 0) {
-        lineError("Frequency column cannot be used with SF, ST or FT subcommand.");
+        lineError(mStringText(MSG_FREQUENCY_COLUMN_CANNOT_BE_USED_WITH_SF));
         return false;
     }
     for (INT4 f : S.factors)
         if (std::find(S.predictors.begin(), S.predictors.end(), f) == S.predictors.end()) {
-            lineError("Factor not found as main effect in model.");
+            lineError(mStringText(MSG_FACTOR_NOT_FOUND_AS_MAIN_EFFECT_IN_MODEL));
             return false;
         }
     if (static_cast<INT4>(S.factors.size()) > kMaxFactors) {
-        lineError("The maximum number of factor columns equals 9.");
+        lineError(mStringText(MSG_THE_MAXIMUM_NUMBER_OF_FACTOR_COLUMNS));
         return false;
     }
     for (INT4 c : S.predictors)
         if (!isFactor(c) && isTextColumn(c)) {
-            lineError("Use numeric columns as covariates.");
+            lineError(mStringText(MSG_USE_NUMERIC_COLUMNS_AS_COVARIATES));
             return false;
         }
     if (static_cast<INT4>(S.predictors.size() - S.factors.size()) > kMaxCovariates) {
-        lineError("The maximum number of covariates columns equals 50.");
+        lineError(mStringText(MSG_THE_MAXIMUM_NUMBER_OF_COVARIATES_COLUMNS));
         return false;
     }
     L.rows = mGetRCRowCtByRef(COLUMN_VARIABLE, S.responses.front());
@@ -608,11 +626,11 @@ bool checkData(std::vector<INT4>& usable) {
             if (isMissing(v))
                 continue;
             if (v < 0.0) {
-                lineError("Use nonnegative frequencies.");
+                lineError(mStringText(MSG_USE_NONNEGATIVE_FREQUENCIES));
                 return false;
             }
             if (v != std::floor(v)) {
-                lineError("Specify integer frequencies.");
+                lineError(mStringText(MSG_SPECIFY_INTEGER_FREQUENCIES));
                 return false;
             }
         }
@@ -645,7 +663,7 @@ bool checkData(std::vector<INT4>& usable) {
             usable.push_back(r);
     }
     if (usable.empty()) {
-        lineError("Missing values or 0 frequencies in every row.");
+        lineError(mStringText(MSG_MISSING_VALUES_OR_0_FREQUENCIES_IN_EVERY));
         return false;
     }
     return true;
@@ -768,11 +786,11 @@ bool responseValues(const std::vector<INT4>& usable) {
         }
         // A response that never (or always) happens cannot be fitted.
         if (!(successes > 0.0)) {
-            lineError("The number of successes for all nonmissing rows equals 0.");
+            lineError(mStringText(MSG_THE_NUMBER_OF_SUCCESSES_FOR_ALL));
             return false;
         }
         if (!(trials - successes > 0.0)) {
-            lineError("The number of failures for all nonmissing rows equals 0.");
+            lineError(mStringText(MSG_THE_NUMBER_OF_FAILURES_FOR_ALL));
             return false;
         }
         L.values = {1.0, 0.0};
@@ -783,11 +801,11 @@ bool responseValues(const std::vector<INT4>& usable) {
     for (INT4 r : usable)
         counts[cell(S.responses[0], r)] += frequency(r);
     if (S.kind == LOGISTIC_BINARY && counts.size() > 2) {
-        lineError("Use a response with two distinct values.");
+        lineError(mStringText(MSG_USE_A_RESPONSE_WITH_TWO_DISTINCT_VALUES));
         return false;
     }
     if (counts.size() == 1) {
-        lineError("All nonmissing rows have the same response.");
+        lineError(mStringText(MSG_ALL_NONMISSING_ROWS_HAVE_THE_SAME));
         return false;
     }
     if (S.kind != LOGISTIC_BINARY && counts.size() == 2) {
@@ -1670,11 +1688,11 @@ bool checkProbitModel(const std::vector<INT4>& usable) {
         if (!isFactor(p))
             ++stresses;
     if (stresses != 1) {
-        lineError("Specify one stress variable.");
+        lineError(mStringText(MSG_SPECIFY_ONE_STRESS_VARIABLE));
         return false;
     }
     if (S.factors.size() > 1) {
-        lineError("Specify at most one factor.");
+        lineError(mStringText(MSG_SPECIFY_AT_MOST_ONE_FACTOR));
         return false;
     }
     if (S.stressTransform != 0)
@@ -1682,7 +1700,7 @@ bool checkProbitModel(const std::vector<INT4>& usable) {
             if (!isFactor(p))
                 for (INT4 r : usable)
                     if (!(g_CellStore.real(mGetVarOffsetByRef(COLUMN_VARIABLE, p) + r) > 0.0)) {
-                        lineError("Specify stress values > 0 for this distribution.");
+                        lineError(mStringText(MSG_SPECIFY_STRESS_VALUES_0_FOR_THIS));
                         return false;
                     }
     return true;
@@ -1802,7 +1820,7 @@ void mExecLogisticAnalysis(const LogisticAnalysis* analysis) {
     if (S.start != 0 && !S.probit) {
         const INT4 rows = mGetRCRowCtByRef(COLUMN_VARIABLE, S.start);
         if (rows != n) {
-            lineError("Specify a starting value for each parameter.");
+            lineError(mStringText(MSG_SPECIFY_A_STARTING_VALUE_FOR_EACH));
             return;
         }
         for (INT4 r = 1; r <= rows; ++r) {

@@ -6,6 +6,7 @@
 
 #include "base/missing_value.h"
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
@@ -190,7 +191,7 @@ bool rankRegressionApplyKeyword(INT4 keyword) {
         for (INT4 a = 1; a <= count && a <= kMaxHypotheses; ++a)
             g_rankCommand.hypotheses.push_back(mGetArgId(a));
         if (count > kMaxHypotheses)
-            forcedLine("* NOTE * Only 10 hypotheses can be tested");
+            forcedLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_ONLY_10_HYPOTHESES_CAN_BE_TESTED));
         break;
     case RREG_ITER:
         g_rankCommand.maxIterations = static_cast<INT4>(std::lround(mGetArgNumber(1)));
@@ -296,7 +297,7 @@ bool rankRegressionCheck() {
                                         g_rankCommand.predictors.end(),
                                         g_rankCommand.predictors[j]) != g_rankCommand.predictors.end();
         if (repeated) {
-            errorLine("Column repeated on command line");
+            errorLine(mStringText(MSG_COLUMN_REPEATED_ON_COMMAND_LINE));
             return false;
         }
     }
@@ -309,13 +310,13 @@ bool rankRegressionCheck() {
             continue;
         }
         if (rows > static_cast<INT4>(g_rankCommand.predictors.size())) {
-            errorLine("Number of rows in hypothesis matrix");
-            errorLine("must not exceed number of predictors");
+            errorLine(mStringText(MSG_NUMBER_OF_ROWS_IN_HYPOTHESIS_MATRIX));
+            errorLine(mStringText(MSG_MUST_NOT_EXCEED_NUMBER_OF_PREDICTORS));
             badMatrix = true;
         }
         if (cols != static_cast<INT4>(g_rankCommand.predictors.size())) {
-            errorLine("Number of columns in hypothesis matrix");
-            errorLine("must equal number of predictors");
+            errorLine(mStringText(MSG_NUMBER_OF_COLUMNS_IN_HYPOTHESIS_MATRIX));
+            errorLine(mStringText(MSG_MUST_EQUAL_NUMBER_OF_PREDICTORS));
             badMatrix = true;
         }
     }
@@ -338,18 +339,18 @@ bool rankRegressionCheck() {
                     break;
                 }
             if (!bad && srows != g_rankCommand.p) {
-                errorLine("Incorrect number of starting values");
+                errorLine(mStringText(MSG_INCORRECT_NUMBER_OF_STARTING_VALUES));
                 bad = true;
             }
         }
         if (bad) {
-            errorLine("Starting values unusable");
+            errorLine(mStringText(MSG_STARTING_VALUES_UNUSABLE));
             return false;
         }
     }
     if (g_rankCommand.maxIterations == 0) {
         g_rankCommand.maxIterations = 1;
-        forcedLine("* NOTE * Must take at least one step");
+        forcedLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_MUST_TAKE_AT_LEAST_ONE_STEP));
     }
     if (g_SessionControl.bFitConstant == 0)
         forcedLine("* NOTE * RREG ignores the noconstant command,");
@@ -370,11 +371,11 @@ bool rankRegressionCheck() {
         return false;
     }
     if (g_rankCommand.scale == SCALE_WINDOW && isMissing(g_rankCommand.shape)) {
-        errorLine("Shape factor is undefined");
+        errorLine(mStringText(MSG_SHAPE_FACTOR_IS_UNDEFINED));
         return false;
     }
     if (g_rankCommand.scale == SCALE_LEHMANN && isMissing(g_rankCommand.z)) {
-        errorLine("T-Value for scale estimate is undefined");
+        errorLine(mStringText(MSG_T_VALUE_FOR_SCALE_ESTIMATE_IS_UNDEFINED));
         return false;
     }
     return true;
@@ -456,7 +457,7 @@ bool dropDependent(bool& failed) {
         mLineEnd();
         mLineEnd();
         if (g_rankCommand.predictors.size() < 2) {
-            errorLine("All variables eliminated from equation");
+            errorLine(mStringText(MSG_ALL_VARIABLES_ELIMINATED_FROM_EQUATION));
             failed = true;
             return false;
         }
@@ -1497,7 +1498,7 @@ void putTests() {
         return;
     if (g_predictorsDropped) {
         mLineEnd();
-        mLinePutText("* NOTE * One or more predictors dropped.");
+        mLinePutText(std::string("* NOTE * ") + mStringText(MSG_NOTE_ONE_OR_MORE_PREDICTORS_DROPPED));
         mLinePutText(" No hypotheses tested.");
         mLineEndAsError();
         return;

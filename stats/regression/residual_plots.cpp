@@ -1,6 +1,8 @@
 // Residual graphs of REGRESS: which graphs are drawn, for which residual kind and columns.
+#include "base/resource_text.h"
 #include "command/output_section.h"
 #include "graph/types/residual_graphs.h"
+#include "messages/message_ids.h"
 #include "services/output_line.h"
 #include "stats/regression/regress.h"
 #include "stats/regression/regress_state.h"
@@ -19,7 +21,8 @@ void mDrawRegressResidualPlots() {
     }
     if (St.gnor) {
         if (F.SSE == 0.0) {
-            mLinePutText("* NOTE * Cannot perform the Normal Score plot with MSE=0");
+            mLinePutText(std::string("* NOTE * ") +
+                         mStringText(MSG_NOTE_CANNOT_PERFORM_THE_NORMAL_SCORE_PLOT_2));
             mLineEnd();
             mLineEnd();
             return;

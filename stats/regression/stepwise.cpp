@@ -7,6 +7,7 @@
 #include "stats/regression/predictor_count.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_loop.h"
 #include "command/subcommand_reader.h"
@@ -134,7 +135,7 @@ void applyRequests(INT4 request) {
     for (INT4 a = 1; a <= g_StatementState.iArgCount; ++a) {
         const auto at = std::find(C.predictors.begin(), C.predictors.end(), mGetArgId(a));
         if (mGetArgKind(a) != ARG_COLUMN || at == C.predictors.end()) {
-            errorLine(" - Argument must be a predictor");
+            errorLine(mStringText(MSG_ARGUMENT_MUST_BE_A_PREDICTOR));
             mLineSkip(10);
             forcedLine(" Subcommand ignored");
             return;
@@ -193,7 +194,7 @@ SubcommandStep stepwiseApplyKeyword(INT4 keyword) {
         if (s.firstPass) {
             s.constant = keyword == STEP_CONS;
         } else {
-            errorLine("That subcommand is not allowed - ignored.");
+            errorLine(mStringText(MSG_THAT_SUBCOMMAND_IS_NOT_ALLOWED_IGNORED));
             mClearMessages();
         }
         break;

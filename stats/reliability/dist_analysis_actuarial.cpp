@@ -1,5 +1,7 @@
 #include "stats/reliability/dist_analysis_actuarial.h"
 
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -24,7 +26,7 @@ void putChosen(double x, INT4 width) {
 }
 
 bool refuse() {
-    mPutErrorLine("Actuarial method cannot be performed on these data.");
+    mPutErrorLine(mStringText(MSG_ACTUARIAL_METHOD_CANNOT_BE_PERFORMED_ON));
     return false;
 }
 

@@ -1,6 +1,7 @@
 // The driver of LTES and LTAB: the settings check, then per problem the data, the parametric fit
 // and its tables, the nonparametric estimates, and the storage of results.
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/output_section.h"
 #include "command/session_loop.h"
 #include "messages/message_ids.h"
@@ -84,7 +85,7 @@ bool formProblems() {
     g_problems.clear();
     const INT4 nv = static_cast<INT4>(g_DistAnalysisSettings.variables.size());
     if (g_DistAnalysisSettings.startEnd && nv % 2 != 0) {
-        mPutErrorLine("Use the same number of start and end variables.");
+        mPutErrorLine(mStringText(MSG_USE_THE_SAME_NUMBER_OF_START_AND_END));
         return false;
     }
     const INT4 pairs = g_DistAnalysisSettings.startEnd ? nv / 2 : nv;
@@ -94,7 +95,7 @@ bool formProblems() {
     if (g_DistAnalysisSettings.startEnd)
         for (INT4 k = 0; k < pairs; ++k)
             if (rows[k] != rows[k + pairs]) {
-                mPutErrorLine("Start and end variables must be equal in length.");
+                mPutErrorLine(mStringText(MSG_START_AND_END_VARIABLES_MUST_BE_EQUAL_IN));
                 return false;
             }
     if (g_DistAnalysisSettings.by == 0) {
@@ -119,7 +120,7 @@ bool formProblems() {
         if (!by.missingAt(r))
             present.push_back(r);
     if (present.empty()) {
-        mPutErrorLine("All values are missing in BY variable.");
+        mPutErrorLine(mStringText(MSG_ALL_VALUES_ARE_MISSING_IN_BY_VARIABLE));
         return false;
     }
     const auto less = [&](INT4 a, INT4 b) {
@@ -172,32 +173,32 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     g_DistAnalysisSettings.historical =
         !g_DistAnalysisSettings.starts.empty() && g_DistAnalysisSettings.maxIterations == 0;
     if (d < 1 || d > 8) {
-        mPutErrorLine("Specify a distribution code from 1 to 8.");
+        mPutErrorLine(mStringText(MSG_SPECIFY_A_DISTRIBUTION_CODE_FROM_1_TO_8));
         return false;
     }
     if (g_DistAnalysisSettings.method != 1 && g_DistAnalysisSettings.method != 2) {
-        mPutErrorLine("Specify an estimation method of 1 or 2.");
+        mPutErrorLine(mStringText(MSG_SPECIFY_AN_ESTIMATION_METHOD_OF_1_OR_2));
         return false;
     }
     if (parametric && positiveDistribution(d)) {
         if (g_DistAnalysisSettings.xminGiven && g_DistAnalysisSettings.xmin < 0.0) {
-            mPutErrorLine("Minimum X scale must be >= 0 for this distribution.");
+            mPutErrorLine(mStringText(MSG_MINIMUM_X_SCALE_MUST_BE_0_FOR_THIS));
             return false;
         }
         if (!(g_DistAnalysisSettings.xmin > 1e-52))
             g_DistAnalysisSettings.xmin = 1e-52;
         if (g_DistAnalysisSettings.xmaxGiven && !(g_DistAnalysisSettings.xmax > 0.0)) {
-            mPutErrorLine("Maximum X scale must be > 0 for this distribution.");
+            mPutErrorLine(mStringText(MSG_MAXIMUM_X_SCALE_MUST_BE_0_FOR_THIS));
             return false;
         }
     }
     if (nonparametricChosen()) {
         if (g_DistAnalysisSettings.xminGiven && g_DistAnalysisSettings.xmin < 0.0) {
-            mPutErrorLine("Minimum X scale must be >= 0 for nonparametric analysis.");
+            mPutErrorLine(mStringText(MSG_MINIMUM_X_SCALE_MUST_BE_0_FOR));
             return false;
         }
         if (g_DistAnalysisSettings.xmaxGiven && !(g_DistAnalysisSettings.xmax > 0.0)) {
-            mPutErrorLine("Maximum X scale must be > 0 for nonparametric analysis.");
+            mPutErrorLine(mStringText(MSG_MAXIMUM_X_SCALE_MUST_BE_0_FOR));
             return false;
         }
     }
@@ -236,7 +237,7 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     }
     if ((d == LIFE_WEIBULL || d == LIFE_EXPONENTIAL) && g_DistAnalysisSettings.tvslGiven &&
         g_DistAnalysisSettings.tvsl < 0.0) {
-        mPutErrorLine("Test scale parameter equal to a value >= 0.");
+        mPutErrorLine(mStringText(MSG_TEST_SCALE_PARAMETER_EQUAL_TO_A_VALUE_0));
         return false;
     }
     if ((g_DistAnalysisSettings.setParameter || d == LIFE_EXPONENTIAL) &&
@@ -260,7 +261,7 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     if (!mCheckFixedExponential(g_DistAnalysisSettings.setParameter, d, false))
         return false;
     if (g_DistAnalysisSettings.noParametric && !nonparametricChosen()) {
-        mPutErrorLine("Specify the analysis method.");
+        mPutErrorLine(mStringText(MSG_SPECIFY_THE_ANALYSIS_METHOD));
         return false;
     }
     if (g_DistAnalysisSettings.plotPositions == 0 && parametric)
@@ -293,11 +294,11 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
     }
     if (g_DistAnalysisSettings.by != 0) {
         if (!g_DistAnalysisSettings.startEnd && g_DistAnalysisSettings.variables.size() > 1) {
-            mPutErrorLine("Specify one variable when BY subcommand is used.");
+            mPutErrorLine(mStringText(MSG_SPECIFY_ONE_VARIABLE_WHEN_BY_SUBCOMMAND));
             return false;
         }
         if (g_DistAnalysisSettings.startEnd && g_DistAnalysisSettings.variables.size() > 2) {
-            mPutErrorLine("Specify one set of variables when BY subcommand is used.");
+            mPutErrorLine(mStringText(MSG_SPECIFY_ONE_SET_OF_VARIABLES_WHEN_BY));
             return false;
         }
     }
@@ -305,7 +306,7 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
         return false;
     problems = static_cast<INT4>(g_problems.size());
     if (problems == 1 && (g_DistAnalysisSettings.tess || g_DistAnalysisSettings.tesl)) {
-        mPutErrorLine("Do not test the equality of parameters with only one problem.");
+        mPutErrorLine(mStringText(MSG_DO_NOT_TEST_THE_EQUALITY_OF_PARAMETERS));
         return false;
     }
     if (!g_DistAnalysisSettings.times.empty() && !mCheckPositiveTimes(1, g_DistAnalysisSettings.times, d))
@@ -319,11 +320,11 @@ bool mCheckDistAnalysisSettings(INT4& problems) {
             if (mIsLifeMissing(v))
                 continue;
             if (v < 0.0) {
-                mPutErrorLine("Use nonnegative frequencies.");
+                mPutErrorLine(mStringText(MSG_USE_NONNEGATIVE_FREQUENCIES));
                 return false;
             }
             if (v != std::floor(v)) {
-                mPutErrorLine("Specify integer frequencies.");
+                mPutErrorLine(mStringText(MSG_SPECIFY_INTEGER_FREQUENCIES));
                 return false;
             }
         }
@@ -557,113 +558,91 @@ std::vector<double> zeroFailureBound(INT4 h, const LifeProblemData& raw) {
 JointFit g_joint;
 bool g_jointFit = false;
 
-// The parametric fit of one problem with its tables and storage; false after an error.
-bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw, LifeDamping& damping,
-                bool& headed) {
-    const INT4 d = g_DistAnalysisSettings.distribution;
-    const bool exponential = d == LIFE_EXPONENTIAL;
-    const bool lastFixed = g_DistAnalysisSettings.setParameter && !exponential;
-    const double units = data.counts.total;
-    const bool zeroFailure = zeroFailureCase(raw);
-    double first = 0.01, last = 0.99;
-    const LifePlotPoints points = problemPlotPoints(data, raw, first, last);
-    if (!g_jointFit && !zeroFailure) {
-        if (points.times.empty() && !g_DistAnalysisSettings.historical) {
-            mQueueMessage(g_DistAnalysisSettings.method == 1 ? 319 : 894, ERROR_MSG);
-            return false;
-        }
-        if (g_DistAnalysisSettings.method == 2 && !exponential && !g_DistAnalysisSettings.setParameter &&
-            points.times.size() < 2) {
-            mQueueMessage(MSG_LIFE_NO_PLOT_POINT_LS, ERROR_MSG);
-            return false;
-        }
-    }
+// One problem's estimates: the parameters in the internal form and the fit's log-likelihood,
+// covariance and standard errors.
+struct ProblemFitValues {
     std::vector<double> theta;
     LifeFitResult fit;
-    if (zeroFailure) {
+};
+
+// The estimates of one problem: the zero-failure bound, the problem's part of the joint fit, or
+// its own fit from start values; false after an error.
+bool estimateProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
+                     const LifePlotPoints& points, LifeDamping& damping, ProblemFitValues& out) {
+    const INT4 d = g_DistAnalysisSettings.distribution;
+    const bool lastFixed = g_DistAnalysisSettings.setParameter && d != LIFE_EXPONENTIAL;
+    std::vector<double>& theta = out.theta;
+    LifeFitResult& fit = out.fit;
+    if (zeroFailureCase(raw)) {
         theta = zeroFailureBound(h, raw);
         fit.L = kMissingValue;
         fit.covariance.assign(theta.size() * (theta.size() + 1) / 2, kMissingValue);
         fit.se.assign(theta.size(), kMissingValue);
-    } else if (g_jointFit) {
+        return true;
+    }
+    if (g_jointFit) {
         mProblemFromJointFit(g_joint, h, theta, fit.covariance);
         fit.se = {mSafeSqrt(fit.covariance[0]), mSafeSqrt(fit.covariance[2])};
         LifeLocationScaleModel model(data.fit, d, false);
         if (!model.logLikelihood(theta, fit.L))
             fit.L = kMissingValue;
-    } else {
-        LifeStartRequest request;
-        request.distribution = d;
-        request.method = g_DistAnalysisSettings.method;
-        request.problem = h;
-        request.lastFixed = lastFixed;
-        request.fixedValues = g_DistAnalysisSettings.setValues;
-        for (INT4 c : g_DistAnalysisSettings.starts) {
-            std::vector<double> v;
-            for (INT4 r = 1; r <= mGetRCRowCt(COLUMN_VARIABLE, c); ++r)
-                v.push_back(mGetNumericCell(c, r));
-            request.typed.push_back(v);
+        return true;
+    }
+    LifeStartRequest request;
+    request.distribution = d;
+    request.method = g_DistAnalysisSettings.method;
+    request.problem = h;
+    request.lastFixed = lastFixed;
+    request.fixedValues = g_DistAnalysisSettings.setValues;
+    for (INT4 c : g_DistAnalysisSettings.starts) {
+        std::vector<double> v;
+        for (INT4 r = 1; r <= mGetRCRowCt(COLUMN_VARIABLE, c); ++r)
+            v.push_back(mGetNumericCell(c, r));
+        request.typed.push_back(v);
+    }
+    for (std::size_t k = 0; k < points.times.size(); ++k)
+        if (!mIsLifeMissing(points.positions[k])) {
+            request.failureTimes.push_back(mTimeToModelScale(d, points.times[k]));
+            request.scores.push_back(points.positions[k]);
+            request.counts.push_back(1.0);
         }
-        for (std::size_t k = 0; k < points.times.size(); ++k)
-            if (!mIsLifeMissing(points.positions[k])) {
-                request.failureTimes.push_back(mTimeToModelScale(d, points.times[k]));
-                request.scores.push_back(points.positions[k]);
-                request.counts.push_back(1.0);
-            }
-        if (!mLifeStartValues(request, data.fit, theta))
-            return false;
-        LifeLocationScaleModel model(data.fit, d, lastFixed);
-        LifeFitOptions options;
-        options.startCheck = g_DistAnalysisSettings.method;
-        options.userStarts = static_cast<INT4>(request.typed.size());
-        options.problemIndex = h;
-        options.maxIterations = g_DistAnalysisSettings.maxIterations;
-        options.lastFixed = lastFixed;
-        options.llTolerance = g_DistAnalysisSettings.tolerance1;
-        options.parameterTolerance = g_DistAnalysisSettings.tolerance2;
-        options.history = g_DistAnalysisSettings.step;
-        if (!mLifeMaxLikelihood(model, options, damping, theta, fit))
-            return false;
-    }
-    const INT4 n = static_cast<INT4>(theta.size());
-    // the engine gives the errors of the estimated parameters only: a set shape or scale has none
-    std::vector<double> se(fit.se.begin(), fit.se.end());
-    se.resize(static_cast<std::size_t>(n), kMissingValue);
-    if (lastFixed)
-        se.back() = kMissingValue;
-    LifeFittedModel fitted{d, theta, fit.covariance, zeroFailure};
-    g_estimates.push_back({theta, fit.covariance});
-    if (lastFixed) // the scale is known: the covariance of the location alone
-        fitted.covariance.resize(1);
-    const double ad = zeroFailure ? kMissingValue : mAndersonDarling(fitted, points, units);
-    const bool correlationShown = !zeroFailure && !exponential && g_DistAnalysisSettings.starts.empty() &&
-                                  g_DistAnalysisSettings.method == 2 && !g_DistAnalysisSettings.setParameter;
-    const double correlation = correlationShown ? mPlotCorrelation(d, points) : kMissingValue;
-    DistPlotProblem& plot = g_plots.back();
-    plot.fitted = true;
-    plot.model = fitted;
-    plot.scaleFixed = exponential || lastFixed;
-    plot.points = points;
-    plot.first = first;
-    plot.last = last;
-    plot.andersonDarling = ad;
-    plot.correlation = correlation;
-    plot.correlationShown = correlationShown;
-    if (INT4 good = distAnalysisDriverEntry(g_DistAnalysisSettings.good, h - 1)) {
-        std::vector<double> values = {ad};
-        if (correlationShown)
-            values.push_back(correlation);
-        storeValues(good, values);
-    }
+    if (!mLifeStartValues(request, data.fit, theta))
+        return false;
+    LifeLocationScaleModel model(data.fit, d, lastFixed);
+    LifeFitOptions options;
+    options.startCheck = g_DistAnalysisSettings.method;
+    options.userStarts = static_cast<INT4>(request.typed.size());
+    options.problemIndex = h;
+    options.maxIterations = g_DistAnalysisSettings.maxIterations;
+    options.lastFixed = lastFixed;
+    options.llTolerance = g_DistAnalysisSettings.tolerance1;
+    options.parameterTolerance = g_DistAnalysisSettings.tolerance2;
+    options.history = g_DistAnalysisSettings.step;
+    return mLifeMaxLikelihood(model, options, damping, theta, fit);
+}
 
-    // the rows of the parameter table, stored as shown
+// A fitted problem as its tables and storage read it.
+struct FittedProblem {
+    INT4 h = 0, d = 0;
+    bool exponential = false, lastFixed = false, zeroFailure = false;
+    ProblemFitValues estimates;
+    // the standard errors of the parameters (a set shape or scale has none)
+    std::vector<double> se;
+    LifeFittedModel fitted;
+    double ad = 0, correlation = 0;
+    bool correlationShown = false;
+    // the parameters and their standard errors as the table shows them (the exponential's shape 1)
+    std::vector<double> est, shownSe;
+};
+
+// The rows of the parameter table, stored as shown, the log-likelihood and the covariance matrix.
+void storeParameterRows(const FittedProblem& f) {
+    const INT4 d = f.d, h = f.h;
+    const bool exponential = f.exponential, zeroFailure = f.zeroFailure;
+    const std::vector<double>& theta = f.estimates.theta;
+    const LifeFitResult& fit = f.estimates.fit;
+    const std::vector<double>&est = f.est, &shownSe = f.shownSe, &se = f.se;
     const bool weibullForm = d == LIFE_WEIBULL || exponential;
-    std::vector<double> est = theta;
-    if (exponential)
-        est.push_back(1.0);
-    std::vector<double> shownSe = se;
-    if (exponential)
-        shownSe.push_back(kMissingValue);
     const INT4 q = g_DistAnalysisSettings.setParameter || exponential ? 1 : 2;
     std::vector<double> pe, ps, pl, pu;
     for (INT4 i : {weibullForm ? 2 : 1, weibullForm ? 1 : 2}) {
@@ -694,7 +673,7 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     if (INT4 c = distAnalysisDriverEntry(g_DistAnalysisSettings.logl, h - 1))
         mStoreResultConstant(c, fit.L);
     if (INT4 m = distAnalysisDriverEntry(g_DistAnalysisSettings.vcpa, h - 1)) {
-        const INT4 order = lastFixed ? 1 : n;
+        const INT4 order = f.lastFixed ? 1 : static_cast<INT4>(theta.size());
         std::vector<double> packed(fit.covariance.begin(),
                                    fit.covariance.begin() +
                                        std::min<std::size_t>(fit.covariance.size(), order * (order + 1) / 2));
@@ -713,36 +692,62 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
         }
         mStoreCovarianceMatrix(m, order, packed, false, {});
     }
-    if (mGetErrorCount() > 0)
-        return false;
+}
 
+// The fit's printed tables (with DETAIL) and its characteristics, printed and stored.
+void printProblemFit(const FittedProblem& f, bool& headed) {
+    const INT4 d = f.d;
     if (g_DistAnalysisSettings.detail > 0) {
         headed = true;
         mPrintEstimationMethod(g_DistAnalysisSettings.historical, g_DistAnalysisSettings.method, g_jointFit,
                                d);
-        if (g_DistAnalysisSettings.setParameter || zeroFailure)
+        if (g_DistAnalysisSettings.setParameter || f.zeroFailure)
             mLinePutText("Bayes Analysis"), mLineEnd();
         mLineEnd();
         mPrintDistributionLine(d, {}, 0);
-        mPutParameterTable(g_DistAnalysisSettings.side, zeroFailure, g_DistAnalysisSettings.setParameter,
-                           g_DistAnalysisSettings.confidence, g_DistAnalysisSettings.z, d, est, shownSe);
-        if (!zeroFailure) {
-            mPrintLogLikelihood(fit.L);
-            mPutGoodnessOfFit(ad, correlationShown, correlation);
+        mPutParameterTable(g_DistAnalysisSettings.side, f.zeroFailure, g_DistAnalysisSettings.setParameter,
+                           g_DistAnalysisSettings.confidence, g_DistAnalysisSettings.z, d, f.est, f.shownSe);
+        if (!f.zeroFailure) {
+            mPrintLogLikelihood(f.estimates.fit.L);
+            mPutGoodnessOfFit(f.ad, f.correlationShown, f.correlation);
         }
     }
     if (g_DistAnalysisSettings.detail >= 2 || !g_DistAnalysisSettings.mttf.empty()) {
         const LifeCharacteristics ch =
-            mLifeCharacteristics(fitted, exponential || lastFixed, g_DistAnalysisSettings.z);
+            mLifeCharacteristics(f.fitted, f.exponential || f.lastFixed, g_DistAnalysisSettings.z);
         if (g_DistAnalysisSettings.detail >= 2)
             mPrintCharacteristics(ch, g_DistAnalysisSettings.side, g_DistAnalysisSettings.confidence, false);
-        if (INT4 c = distAnalysisDriverEntry(g_DistAnalysisSettings.mttf, h - 1)) {
+        if (INT4 c = distAnalysisDriverEntry(g_DistAnalysisSettings.mttf, f.h - 1)) {
             const LifeEstimate& mean = ch.values[LIFE_MEAN];
             storeValues(c, {mean.estimate, mean.se, mean.lower, mean.upper});
         }
     }
+}
 
-    // percentiles: the PTIL ones and the default ones, each once, ascending
+// The storage of a table's columns of one problem: `entry` for the estimates (and `seEntry` for
+// their standard errors), `boundsEntry` for the bounds the side asks for.
+LifeRowStorage problemRowStorage(INT4 h, const std::vector<INT4>& entry, const std::vector<INT4>* seEntry,
+                                 const std::vector<INT4>& boundsEntry) {
+    const INT4 problems = static_cast<INT4>(g_problems.size());
+    LifeRowStorage storage;
+    storage.estimate = distAnalysisDriverEntry(entry, h - 1);
+    if (seEntry != nullptr)
+        storage.se = distAnalysisDriverEntry(*seEntry, h - 1);
+    if (g_DistAnalysisSettings.side == LIFE_TWO_SIDED) {
+        storage.lower = distAnalysisDriverEntry(boundsEntry, h - 1);
+        storage.upper = distAnalysisDriverEntry(boundsEntry, h - 1 + problems);
+    } else if (g_DistAnalysisSettings.side == LIFE_LOWER_BOUND) {
+        storage.lower = distAnalysisDriverEntry(boundsEntry, h - 1);
+    } else {
+        storage.upper = distAnalysisDriverEntry(boundsEntry, h - 1);
+    }
+    return storage;
+}
+
+// The table of percentiles (the PTIL ones and the default ones, each once, ascending) and the
+// table of survival probabilities at the TIMES given, printed and stored; false after an error.
+bool putPercentilesAndSurvival(const FittedProblem& f) {
+    const INT4 h = f.h;
     std::vector<double> percents = g_DistAnalysisSettings.percents;
     for (double p : mDefaultPercents())
         percents.push_back(p);
@@ -758,17 +763,8 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
             hundred.push_back(100.0 * p);
         storeValues(g_DistAnalysisSettings.pper, hundred);
     }
-    LifeRowStorage storage;
-    storage.estimate = distAnalysisDriverEntry(g_DistAnalysisSettings.perc, h - 1);
-    storage.se = distAnalysisDriverEntry(g_DistAnalysisSettings.sepe, h - 1);
-    if (g_DistAnalysisSettings.side == LIFE_TWO_SIDED) {
-        storage.lower = distAnalysisDriverEntry(g_DistAnalysisSettings.clpe, h - 1);
-        storage.upper = distAnalysisDriverEntry(g_DistAnalysisSettings.clpe, h - 1 + problems);
-    } else if (g_DistAnalysisSettings.side == LIFE_LOWER_BOUND) {
-        storage.lower = distAnalysisDriverEntry(g_DistAnalysisSettings.clpe, h - 1);
-    } else {
-        storage.upper = distAnalysisDriverEntry(g_DistAnalysisSettings.clpe, h - 1);
-    }
+    const LifeRowStorage storage = problemRowStorage(
+        h, g_DistAnalysisSettings.perc, &g_DistAnalysisSettings.sepe, g_DistAnalysisSettings.clpe);
     for (INT4 c : {storage.estimate, storage.se, storage.lower, storage.upper})
         if (c != 0)
             mAllocMissingColumn(count, c);
@@ -787,21 +783,13 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
     for (INT4 k = 0; k < count; ++k) {
         row.storage = storage;
         row.storage.row = k + 1;
-        mPutPercentileRow(fitted, row, distinct[k], decimals, {});
+        mPutPercentileRow(f.fitted, row, distinct[k], decimals, {});
     }
     if (g_DistAnalysisSettings.detail >= 2)
         mLineEnd();
     if (!g_DistAnalysisSettings.times.empty()) {
-        LifeRowStorage ts;
-        ts.estimate = distAnalysisDriverEntry(g_DistAnalysisSettings.timeSurv, h - 1);
-        if (g_DistAnalysisSettings.side == LIFE_TWO_SIDED) {
-            ts.lower = distAnalysisDriverEntry(g_DistAnalysisSettings.timeClsu, h - 1);
-            ts.upper = distAnalysisDriverEntry(g_DistAnalysisSettings.timeClsu, h - 1 + problems);
-        } else if (g_DistAnalysisSettings.side == LIFE_LOWER_BOUND) {
-            ts.lower = distAnalysisDriverEntry(g_DistAnalysisSettings.timeClsu, h - 1);
-        } else {
-            ts.upper = distAnalysisDriverEntry(g_DistAnalysisSettings.timeClsu, h - 1);
-        }
+        const LifeRowStorage ts =
+            problemRowStorage(h, g_DistAnalysisSettings.timeSurv, nullptr, g_DistAnalysisSettings.timeClsu);
         for (INT4 c : {ts.estimate, ts.lower, ts.upper})
             if (c != 0)
                 mAllocMissingColumn(static_cast<INT4>(g_DistAnalysisSettings.times.size()), c);
@@ -813,12 +801,82 @@ bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw,
         for (std::size_t k = 0; k < g_DistAnalysisSettings.times.size(); ++k) {
             row.storage = ts;
             row.storage.row = static_cast<INT4>(k + 1);
-            mPutSurvivalRow(fitted, row, g_DistAnalysisSettings.times[k], {});
+            mPutSurvivalRow(f.fitted, row, g_DistAnalysisSettings.times[k], {});
         }
         if (g_DistAnalysisSettings.detail >= 2)
             mLineEnd();
     }
     return mGetErrorCount() == 0;
+}
+
+// The parametric fit of one problem with its tables and storage; false after an error.
+bool fitProblem(INT4 h, const LifeProblemData& data, const LifeProblemData& raw, LifeDamping& damping,
+                bool& headed) {
+    FittedProblem f;
+    f.h = h;
+    const INT4 d = f.d = g_DistAnalysisSettings.distribution;
+    const bool exponential = f.exponential = d == LIFE_EXPONENTIAL;
+    const bool lastFixed = f.lastFixed = g_DistAnalysisSettings.setParameter && !exponential;
+    const double units = data.counts.total;
+    const bool zeroFailure = f.zeroFailure = zeroFailureCase(raw);
+    double first = 0.01, last = 0.99;
+    const LifePlotPoints points = problemPlotPoints(data, raw, first, last);
+    if (!g_jointFit && !zeroFailure) {
+        if (points.times.empty() && !g_DistAnalysisSettings.historical) {
+            mQueueMessage(g_DistAnalysisSettings.method == 1 ? 319 : 894, ERROR_MSG);
+            return false;
+        }
+        if (g_DistAnalysisSettings.method == 2 && !exponential && !g_DistAnalysisSettings.setParameter &&
+            points.times.size() < 2) {
+            mQueueMessage(MSG_LIFE_NO_PLOT_POINT_LS, ERROR_MSG);
+            return false;
+        }
+    }
+    if (!estimateProblem(h, data, raw, points, damping, f.estimates))
+        return false;
+    const std::vector<double>& theta = f.estimates.theta;
+    const LifeFitResult& fit = f.estimates.fit;
+    const INT4 n = static_cast<INT4>(theta.size());
+    // the engine gives the errors of the estimated parameters only: a set shape or scale has none
+    f.se.assign(fit.se.begin(), fit.se.end());
+    f.se.resize(static_cast<std::size_t>(n), kMissingValue);
+    if (lastFixed)
+        f.se.back() = kMissingValue;
+    f.fitted = LifeFittedModel{d, theta, fit.covariance, zeroFailure};
+    g_estimates.push_back({theta, fit.covariance});
+    if (lastFixed) // the scale is known: the covariance of the location alone
+        f.fitted.covariance.resize(1);
+    f.ad = zeroFailure ? kMissingValue : mAndersonDarling(f.fitted, points, units);
+    f.correlationShown = !zeroFailure && !exponential && g_DistAnalysisSettings.starts.empty() &&
+                         g_DistAnalysisSettings.method == 2 && !g_DistAnalysisSettings.setParameter;
+    f.correlation = f.correlationShown ? mPlotCorrelation(d, points) : kMissingValue;
+    DistPlotProblem& plot = g_plots.back();
+    plot.fitted = true;
+    plot.model = f.fitted;
+    plot.scaleFixed = exponential || lastFixed;
+    plot.points = points;
+    plot.first = first;
+    plot.last = last;
+    plot.andersonDarling = f.ad;
+    plot.correlation = f.correlation;
+    plot.correlationShown = f.correlationShown;
+    if (INT4 good = distAnalysisDriverEntry(g_DistAnalysisSettings.good, h - 1)) {
+        std::vector<double> values = {f.ad};
+        if (f.correlationShown)
+            values.push_back(f.correlation);
+        storeValues(good, values);
+    }
+    f.est = theta;
+    if (exponential)
+        f.est.push_back(1.0);
+    f.shownSe = f.se;
+    if (exponential)
+        f.shownSe.push_back(kMissingValue);
+    storeParameterRows(f);
+    if (mGetErrorCount() > 0)
+        return false;
+    printProblemFit(f, headed);
+    return putPercentilesAndSurvival(f);
 }
 
 // The nonparametric survival curve of one problem: its times, the survival probabilities with

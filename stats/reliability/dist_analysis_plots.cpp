@@ -1,5 +1,7 @@
 #include "stats/reliability/dist_analysis_plots.h"
 
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -145,18 +147,238 @@ void mDistributionPlotCurve(INT4 kind, const DistPlotProblem& p, const std::vect
     }
 }
 
+namespace {
+
+// A graph of the plots: its kind, its first problem, its settings and its curves.
+struct DistPlotPlan {
+    INT4 kind;
+    std::size_t from;
+    LifePlotSettings settings;
+    std::vector<LifePlotCurve> curves;
+};
+
+// The statistics a graph of one problem shows beside its plot.
+void setSingleProblemStatistics(INT4 kind, const DistPlotProblem& p, LifePlotSettings& s) {
+    const DistAnalysisSettings& S = g_DistAnalysisSettings;
+    LifePlotStatistics& t = s.statistics;
+    if (kind == LIFE_PLOT_NP_SURVIVAL || kind == LIFE_PLOT_NP_HAZARD) {
+        t.mttf = p.mean;
+        t.median = p.median;
+        t.iqr = p.iqr;
+    } else if (p.fitted) {
+        t.location = p.model.theta[0];
+        t.scale = p.model.theta.size() > 1 ? p.model.theta[1] : 1.0;
+        const LifeCharacteristics ch = mLifeCharacteristics(p.model, p.scaleFixed, S.z);
+        t.mttf = ch.values[LIFE_MEAN].estimate;
+        t.stdev = ch.values[LIFE_STDDEV].estimate;
+        t.median = ch.values[LIFE_MEDIAN].estimate;
+        t.iqr = ch.values[LIFE_IQR].estimate;
+        t.andersonDarlingShown = !p.correlationShown;
+        t.andersonDarling = p.andersonDarling;
+        t.correlationShown = p.correlationShown;
+        t.correlation = p.correlation;
+        t.countsShown = !S.startEnd;
+        t.failures = p.failures;
+        t.censored = p.censored;
+    }
+}
+
+// The settings and curves of one graph of the plot `kind` over the problems of `page`.
+DistPlotPlan planDistributionGraph(INT4 kind, const INT4 (&help)[2], INT4 npMethod,
+                                   const std::vector<const DistPlotProblem*>& page, std::size_t from) {
+    const DistAnalysisSettings& S = g_DistAnalysisSettings;
+    const INT4 d = S.distribution;
+    const bool arbitrary = S.startEnd;
+    LifePlotSettings s;
+    s.kind = kind;
+    s.distribution = d;
+    s.estimation = S.method;
+    s.historical = S.historical;
+    s.nonparametric = npMethod;
+    s.side = S.side;
+    s.confidence = S.confidence;
+    s.confidenceLines = S.ci && kind != LIFE_PLOT_HAZARD && kind != LIFE_PLOT_NP_HAZARD;
+    s.confidenceText = s.confidenceLines;
+    s.censorColumns = S.censors;
+    s.timeCensored = S.timeCensored;
+    s.failureCensored = S.failureCensored;
+    s.censorTime = S.censorTime;
+    s.censorFailures = S.censorFailures;
+    s.arbitrary = arbitrary;
+    s.levelVariables = S.by != 0 ? 1 : 0;
+    for (const DistPlotProblem* p : page)
+        if (S.by == 0 || s.responses.empty())
+            s.responses.push_back(p->response);
+    s.legendKind = page.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(page.size()), 5);
+    s.xminGiven = S.xminGiven;
+    s.xmaxGiven = S.xmaxGiven;
+    s.xmin = S.xmin;
+    s.xmax = S.xmax;
+    s.xLabel = S.xLabel;
+    // without failures the plots show a Bayes analysis and lower bounds only
+    s.bayes = S.setParameter;
+    for (const DistPlotProblem* p : page)
+        if (p->fitted && p->model.lowerBoundOnly) {
+            s.bayes = true;
+            ++s.lowerBoundCount;
+        }
+    s.helpId = help[arbitrary ? 1 : 0];
+    // the grid of the fitted lines covers the plot points of every curve
+    std::vector<double> grid;
+    if (kind == LIFE_PLOT_PROBABILITY) {
+        double first = 0.01, last = 0.99;
+        for (const DistPlotProblem* p : page) {
+            first = std::min(first, p->first);
+            last = std::max(last, p->last);
+        }
+        const PercentGrid g = mExtendPercentGrid(d, mDefaultPercents(), first, last);
+        grid = g.grid;
+        s.decades = g.decades;
+        s.top = g.top;
+        // the probability-axis values of the user's limits, from the first curve's fit
+        const DistPlotProblem& p0 = *page.front();
+        if (p0.fitted) {
+            if (S.xminGiven)
+                s.yAtXmin = mProbabilityAxisValue(d, std::max(mLifeCdfAtTime(p0.model, {1.0}, S.xmin), 1e-7));
+            if (S.xmaxGiven)
+                s.yAtXmax =
+                    mProbabilityAxisValue(d, std::min(mLifeCdfAtTime(p0.model, {1.0}, S.xmax), 0.9999999));
+        }
+    }
+    const bool timeCurve = kind == LIFE_PLOT_SURVIVAL || kind == LIFE_PLOT_HAZARD;
+    std::vector<LifePlotCurve> curves(page.size());
+    for (std::size_t i = 0; i < page.size(); ++i)
+        mDistributionPlotCurve(kind, *page[i], timeCurve ? timeGrid(*page[i]) : grid, S.z, s.confidenceLines,
+                               S.side, curves[i]);
+    if (page.size() == 1)
+        setSingleProblemStatistics(kind, *page.front(), s);
+    s.correlationColumn = !page.empty() && page.front()->correlationShown;
+    return {kind, from, s, curves};
+}
+
+const LifePlotCurve* plannedCurve(const std::vector<DistPlotPlan>& plans, INT4 kind, std::size_t problem) {
+    for (const DistPlotPlan& p : plans)
+        if (p.kind == kind && problem >= p.from && problem < p.from + p.curves.size())
+            return &p.curves[problem - p.from];
+    return nullptr;
+}
+
+// The plotted values of the plot `kind` stored in `columns`, n problems a list: the points of
+// the probability plot, or a parametric curve (with its limits).
+void storePlottedCurves(const std::vector<DistPlotPlan>& plans, std::size_t n,
+                        const std::vector<INT4>& columns, INT4 kind, bool points, bool limits) {
+    if (columns.empty())
+        return;
+    for (std::size_t i = 0; i < n && mGetErrorCount() == 0; ++i) {
+        const LifePlotCurve* c = plannedCurve(plans, kind, i);
+        if (c == nullptr)
+            continue;
+        const std::vector<double>* lists[4] = {points ? &c->dataX : &c->fitX, points ? &c->dataY : &c->fitY,
+                                               &c->lower, &c->upper};
+        for (std::size_t k = 0; k < (limits ? 4u : 2u); ++k) {
+            const std::size_t at = k * n + i;
+            if (at >= columns.size())
+                break;
+            const std::vector<double>& values = *lists[k];
+            if (!mAllocMissingColumn(static_cast<INT4>(values.size()), columns[at]))
+                return;
+            for (std::size_t row = 0; row < values.size(); ++row)
+                mSetNumericCell(columns[at], static_cast<INT4>(row + 1), values[row]);
+        }
+    }
+}
+
+// The nonparametric curves stored as drawn: extended to the user's limits (survival: 3 points
+// more, hazard: 1), so they are worked out as the plot does first. False when a column could
+// not be made.
+bool storeNonparametricCurves(const std::vector<DistPlotPlan>& plans, std::size_t n) {
+    const DistAnalysisSettings& S = g_DistAnalysisSettings;
+    for (INT4 kind : {LIFE_PLOT_NP_SURVIVAL, LIFE_PLOT_NP_HAZARD}) {
+        const std::vector<INT4>& columns = kind == LIFE_PLOT_NP_SURVIVAL ? S.snco : S.hnco;
+        if (columns.empty())
+            continue;
+        for (const DistPlotPlan& plan : plans) {
+            if (plan.kind != kind || mGetErrorCount() > 0)
+                continue;
+            DistPlotPlan extended = plan;
+            extended.settings.noRequest = true;
+            LifePlotLayout layout;
+            mDrawProbabilityPlot(extended.settings, extended.curves, layout);
+            for (std::size_t j = 0; j < extended.curves.size() && mGetErrorCount() == 0; ++j) {
+                const std::size_t i = plan.from + j;
+                const LifePlotCurve& c = extended.curves[j];
+                const std::vector<double>* lists[4] = {&c.fitX, &c.fitY, &c.lower, &c.upper};
+                const std::size_t count = kind == LIFE_PLOT_NP_SURVIVAL && S.ci ? 4 : 2;
+                for (std::size_t k = 0; k < count; ++k) {
+                    const std::size_t at = k * n + i;
+                    if (at >= columns.size())
+                        break;
+                    const std::vector<double>& values = *lists[k];
+                    if (!mAllocMissingColumn(static_cast<INT4>(c.fitX.size()), columns[at]))
+                        return false;
+                    for (std::size_t row = 0; row < values.size() && row < c.fitX.size(); ++row)
+                        mSetNumericCell(columns[at], static_cast<INT4>(row + 1), values[row]);
+                }
+            }
+        }
+    }
+    return true;
+}
+
+// One printed table of plotted values: its title, then a row a point.
+void putPlottedValuesTable(const char* title, const std::vector<double>& x, const std::vector<double>& y,
+                           const std::vector<double>* lower, const std::vector<double>* upper) {
+    mLinePutText(title);
+    mLineEnd();
+    mLineEnd();
+    for (std::size_t k = 0; k < x.size() && k < y.size(); ++k) {
+        for (const std::vector<double>* column : {&x, &y, lower, upper}) {
+            if (column == nullptr)
+                continue;
+            mLinePutFixed(k < column->size() ? (*column)[k] : kMissingValue, 18, 12);
+            mLineSkip(2);
+        }
+        mLineEnd();
+    }
+    mLineEnd();
+}
+
+// The plotted values printed, problem by problem, before any graph.
+void printPlottedValues(const std::vector<DistPlotPlan>& plans, std::size_t n) {
+    const bool limits = g_DistAnalysisSettings.ci;
+    const auto table = putPlottedValuesTable;
+    for (std::size_t i = 0; i < n; ++i) {
+        if (const LifePlotCurve* c = plannedCurve(plans, LIFE_PLOT_PROBABILITY, i)) {
+            table("Plotting positions", c->dataX, c->dataY, nullptr, nullptr);
+            table("Fitted line", c->fitX, c->fitY, limits ? &c->lower : nullptr,
+                  limits ? &c->upper : nullptr);
+        }
+        if (const LifePlotCurve* c = plannedCurve(plans, LIFE_PLOT_SURVIVAL, i))
+            table("Parametric Survival", c->fitX, c->fitY, limits ? &c->lower : nullptr,
+                  limits ? &c->upper : nullptr);
+        if (const LifePlotCurve* c = plannedCurve(plans, LIFE_PLOT_NP_SURVIVAL, i))
+            table("nonparametric Survival", c->fitX, c->fitY, limits ? &c->lower : nullptr,
+                  limits ? &c->upper : nullptr);
+        if (const LifePlotCurve* c = plannedCurve(plans, LIFE_PLOT_HAZARD, i))
+            table("Parametric hazard", c->fitX, c->fitY, nullptr, nullptr);
+        if (const LifePlotCurve* c = plannedCurve(plans, LIFE_PLOT_NP_HAZARD, i))
+            table("nonparametric hazard", c->fitX, c->fitY, nullptr, nullptr);
+    }
+}
+
+} // namespace
+
 void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
     const DistAnalysisSettings& S = g_DistAnalysisSettings;
     if (problems.empty())
         return;
-    const INT4 d = S.distribution;
-    const bool arbitrary = S.startEnd;
     const INT4 npMethod = S.kaplanMeier ? LIFE_NP_KAPLAN_MEIER
                           : S.actuarial ? LIFE_NP_ACTUARIAL
                                         : LIFE_NP_TURNBULL;
     const bool nonparametric = S.kaplanMeier || S.actuarial || S.turnbull;
     if (S.hazardPlot && nonparametric && npMethod == LIFE_NP_TURNBULL) {
-        mLinePutText("* NOTE * Hazard plot not available with Turnbull method.");
+        mLinePutText(std::string("* NOTE * ") +
+                     mStringText(MSG_NOTE_HAZARD_PLOT_NOT_AVAILABLE_WITH_TURNBULL));
         mLineEndAsError();
         mLineEndAsError();
     }
@@ -176,13 +398,7 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
          {15152, 15353}},
     };
     // every graph's settings and curves, made before anything is printed, stored or drawn
-    struct Plan {
-        INT4 kind;
-        std::size_t from;
-        LifePlotSettings settings;
-        std::vector<LifePlotCurve> curves;
-    };
-    std::vector<Plan> plans;
+    std::vector<DistPlotPlan> plans;
     for (const Request& r : requests) {
         if (!r.wanted)
             continue;
@@ -191,202 +407,22 @@ void mDistributionAnalysisPlots(const std::vector<DistPlotProblem>& problems) {
             std::vector<const DistPlotProblem*> page;
             for (std::size_t i = from; i < to; ++i)
                 page.push_back(&problems[i]);
-            LifePlotSettings s;
-            s.kind = r.kind;
-            s.distribution = d;
-            s.estimation = S.method;
-            s.historical = S.historical;
-            s.nonparametric = npMethod;
-            s.side = S.side;
-            s.confidence = S.confidence;
-            s.confidenceLines = S.ci && r.kind != LIFE_PLOT_HAZARD && r.kind != LIFE_PLOT_NP_HAZARD;
-            s.confidenceText = s.confidenceLines;
-            s.censorColumns = S.censors;
-            s.timeCensored = S.timeCensored;
-            s.failureCensored = S.failureCensored;
-            s.censorTime = S.censorTime;
-            s.censorFailures = S.censorFailures;
-            s.arbitrary = arbitrary;
-            s.levelVariables = S.by != 0 ? 1 : 0;
-            for (const DistPlotProblem* p : page)
-                if (S.by == 0 || s.responses.empty())
-                    s.responses.push_back(p->response);
-            s.legendKind = page.size() == 1 ? 1 : std::min<INT4>(static_cast<INT4>(page.size()), 5);
-            s.xminGiven = S.xminGiven;
-            s.xmaxGiven = S.xmaxGiven;
-            s.xmin = S.xmin;
-            s.xmax = S.xmax;
-            s.xLabel = S.xLabel;
-            // without failures the plots show a Bayes analysis and lower bounds only
-            s.bayes = S.setParameter;
-            for (const DistPlotProblem* p : page)
-                if (p->fitted && p->model.lowerBoundOnly) {
-                    s.bayes = true;
-                    ++s.lowerBoundCount;
-                }
-            s.helpId = r.help[arbitrary ? 1 : 0];
-            // the grid of the fitted lines covers the plot points of every curve
-            std::vector<double> grid;
-            if (r.kind == LIFE_PLOT_PROBABILITY) {
-                double first = 0.01, last = 0.99;
-                for (const DistPlotProblem* p : page) {
-                    first = std::min(first, p->first);
-                    last = std::max(last, p->last);
-                }
-                const PercentGrid g = mExtendPercentGrid(d, mDefaultPercents(), first, last);
-                grid = g.grid;
-                s.decades = g.decades;
-                s.top = g.top;
-                // the probability-axis values of the user's limits, from the first curve's fit
-                const DistPlotProblem& p0 = *page.front();
-                if (p0.fitted) {
-                    if (S.xminGiven)
-                        s.yAtXmin =
-                            mProbabilityAxisValue(d, std::max(mLifeCdfAtTime(p0.model, {1.0}, S.xmin), 1e-7));
-                    if (S.xmaxGiven)
-                        s.yAtXmax = mProbabilityAxisValue(
-                            d, std::min(mLifeCdfAtTime(p0.model, {1.0}, S.xmax), 0.9999999));
-                }
-            }
-            const bool timeCurve = r.kind == LIFE_PLOT_SURVIVAL || r.kind == LIFE_PLOT_HAZARD;
-            std::vector<LifePlotCurve> curves(page.size());
-            for (std::size_t i = 0; i < page.size(); ++i)
-                mDistributionPlotCurve(r.kind, *page[i], timeCurve ? timeGrid(*page[i]) : grid, S.z,
-                                       s.confidenceLines, S.side, curves[i]);
-            if (page.size() == 1) {
-                const DistPlotProblem& p = *page.front();
-                LifePlotStatistics& t = s.statistics;
-                if (r.kind == LIFE_PLOT_NP_SURVIVAL || r.kind == LIFE_PLOT_NP_HAZARD) {
-                    t.mttf = p.mean;
-                    t.median = p.median;
-                    t.iqr = p.iqr;
-                } else if (p.fitted) {
-                    t.location = p.model.theta[0];
-                    t.scale = p.model.theta.size() > 1 ? p.model.theta[1] : 1.0;
-                    const LifeCharacteristics ch = mLifeCharacteristics(p.model, p.scaleFixed, S.z);
-                    t.mttf = ch.values[LIFE_MEAN].estimate;
-                    t.stdev = ch.values[LIFE_STDDEV].estimate;
-                    t.median = ch.values[LIFE_MEDIAN].estimate;
-                    t.iqr = ch.values[LIFE_IQR].estimate;
-                    t.andersonDarlingShown = !p.correlationShown;
-                    t.andersonDarling = p.andersonDarling;
-                    t.correlationShown = p.correlationShown;
-                    t.correlation = p.correlation;
-                    t.countsShown = !arbitrary;
-                    t.failures = p.failures;
-                    t.censored = p.censored;
-                }
-            }
-            s.correlationColumn = !page.empty() && page.front()->correlationShown;
-            plans.push_back({r.kind, from, s, curves});
+            plans.push_back(planDistributionGraph(r.kind, r.help, npMethod, page, from));
         }
     }
-    const auto curveOf = [&plans](INT4 kind, std::size_t problem) -> const LifePlotCurve* {
-        for (const Plan& p : plans)
-            if (p.kind == kind && problem >= p.from && problem < p.from + p.curves.size())
-                return &p.curves[problem - p.from];
-        return nullptr;
-    };
     // the plotted values stored: the points of the probability plot, the parametric survival
-    // curve (with its limits) and the parametric hazard curve
+    // curve (with its limits) and the parametric hazard curve, then the nonparametric curves
     const std::size_t n = problems.size();
-    const auto store = [&](const std::vector<INT4>& columns, INT4 kind, bool points, bool limits) {
-        if (columns.empty())
-            return;
-        for (std::size_t i = 0; i < n && mGetErrorCount() == 0; ++i) {
-            const LifePlotCurve* c = curveOf(kind, i);
-            if (c == nullptr)
-                continue;
-            const std::vector<double>* lists[4] = {points ? &c->dataX : &c->fitX,
-                                                   points ? &c->dataY : &c->fitY, &c->lower, &c->upper};
-            for (std::size_t k = 0; k < (limits ? 4u : 2u); ++k) {
-                const std::size_t at = k * n + i;
-                if (at >= columns.size())
-                    break;
-                const std::vector<double>& values = *lists[k];
-                if (!mAllocMissingColumn(static_cast<INT4>(values.size()), columns[at]))
-                    return;
-                for (std::size_t row = 0; row < values.size(); ++row)
-                    mSetNumericCell(columns[at], static_cast<INT4>(row + 1), values[row]);
-            }
-        }
-    };
-    store(S.pcoo, LIFE_PLOT_PROBABILITY, true, false);
-    store(S.spco, LIFE_PLOT_SURVIVAL, false, S.ci);
-    store(S.hpco, LIFE_PLOT_HAZARD, false, false);
-    // the nonparametric curves as drawn: extended to the user's limits (survival: 3 points more,
-    // hazard: 1), so they are worked out as the plot does first
-    for (INT4 kind : {LIFE_PLOT_NP_SURVIVAL, LIFE_PLOT_NP_HAZARD}) {
-        const std::vector<INT4>& columns = kind == LIFE_PLOT_NP_SURVIVAL ? S.snco : S.hnco;
-        if (columns.empty())
-            continue;
-        for (Plan& plan : plans) {
-            if (plan.kind != kind || mGetErrorCount() > 0)
-                continue;
-            Plan extended = plan;
-            extended.settings.noRequest = true;
-            LifePlotLayout layout;
-            mDrawProbabilityPlot(extended.settings, extended.curves, layout);
-            for (std::size_t j = 0; j < extended.curves.size() && mGetErrorCount() == 0; ++j) {
-                const std::size_t i = plan.from + j;
-                const LifePlotCurve& c = extended.curves[j];
-                const std::vector<double>* lists[4] = {&c.fitX, &c.fitY, &c.lower, &c.upper};
-                const std::size_t count = kind == LIFE_PLOT_NP_SURVIVAL && S.ci ? 4 : 2;
-                for (std::size_t k = 0; k < count; ++k) {
-                    const std::size_t at = k * n + i;
-                    if (at >= columns.size())
-                        break;
-                    const std::vector<double>& values = *lists[k];
-                    if (!mAllocMissingColumn(static_cast<INT4>(c.fitX.size()), columns[at]))
-                        return;
-                    for (std::size_t row = 0; row < values.size() && row < c.fitX.size(); ++row)
-                        mSetNumericCell(columns[at], static_cast<INT4>(row + 1), values[row]);
-                }
-            }
-        }
-    }
-    if (mGetErrorCount() > 0)
+    storePlottedCurves(plans, n, S.pcoo, LIFE_PLOT_PROBABILITY, true, false);
+    storePlottedCurves(plans, n, S.spco, LIFE_PLOT_SURVIVAL, false, S.ci);
+    storePlottedCurves(plans, n, S.hpco, LIFE_PLOT_HAZARD, false, false);
+    if (!storeNonparametricCurves(plans, n) || mGetErrorCount() > 0)
         return;
-    // the plotted values printed, problem by problem, before any graph
-    if (S.printFit) {
-        const auto table = [](const char* title, const std::vector<double>& x, const std::vector<double>& y,
-                              const std::vector<double>* lower, const std::vector<double>* upper) {
-            mLinePutText(title);
-            mLineEnd();
-            mLineEnd();
-            for (std::size_t k = 0; k < x.size() && k < y.size(); ++k) {
-                for (const std::vector<double>* column : {&x, &y, lower, upper}) {
-                    if (column == nullptr)
-                        continue;
-                    mLinePutFixed(k < column->size() ? (*column)[k] : kMissingValue, 18, 12);
-                    mLineSkip(2);
-                }
-                mLineEnd();
-            }
-            mLineEnd();
-        };
-        for (std::size_t i = 0; i < n; ++i) {
-            const bool limits = S.ci;
-            if (const LifePlotCurve* c = curveOf(LIFE_PLOT_PROBABILITY, i)) {
-                table("Plotting positions", c->dataX, c->dataY, nullptr, nullptr);
-                table("Fitted line", c->fitX, c->fitY, limits ? &c->lower : nullptr,
-                      limits ? &c->upper : nullptr);
-            }
-            if (const LifePlotCurve* c = curveOf(LIFE_PLOT_SURVIVAL, i))
-                table("Parametric Survival", c->fitX, c->fitY, limits ? &c->lower : nullptr,
-                      limits ? &c->upper : nullptr);
-            if (const LifePlotCurve* c = curveOf(LIFE_PLOT_NP_SURVIVAL, i))
-                table("nonparametric Survival", c->fitX, c->fitY, limits ? &c->lower : nullptr,
-                      limits ? &c->upper : nullptr);
-            if (const LifePlotCurve* c = curveOf(LIFE_PLOT_HAZARD, i))
-                table("Parametric hazard", c->fitX, c->fitY, nullptr, nullptr);
-            if (const LifePlotCurve* c = curveOf(LIFE_PLOT_NP_HAZARD, i))
-                table("nonparametric hazard", c->fitX, c->fitY, nullptr, nullptr);
-        }
-    }
+    if (S.printFit)
+        printPlottedValues(plans, n);
     if (S.noPlots)
         return;
-    for (Plan& plan : plans) {
+    for (DistPlotPlan& plan : plans) {
         LifePlotLayout layout;
         mDrawProbabilityPlot(plan.settings, plan.curves, layout);
         if (mGetErrorCount() > 0)

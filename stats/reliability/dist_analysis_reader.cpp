@@ -8,6 +8,7 @@
 #include "stats/reliability/dist_analysis.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/command_help.h"
 #include "command/session_loop.h"
@@ -225,7 +226,7 @@ bool takeNested(INT4 keyword) {
     case DIST_HTIM:
         if (g_nested == Nested::Storage) {
             if (g_DistAnalysisSettings.turnbull) {
-                mPutErrorLine("Hazard estimates are not available for this method.");
+                mPutErrorLine(mStringText(MSG_HAZARD_ESTIMATES_ARE_NOT_AVAILABLE_FOR));
                 return false;
             }
             return distAnalysisReaderReadColumns(keyword == DIST_HAZA ? g_DistAnalysisSettings.haza
@@ -250,7 +251,7 @@ bool takeNested(INT4 keyword) {
     default:
         break;
     }
-    mPutErrorLine("Subcommand not valid here.");
+    mPutErrorLine(mStringText(MSG_SUBCOMMAND_NOT_VALID_HERE));
     return false;
 }
 
@@ -285,7 +286,7 @@ std::optional<bool> takeFitKeyword(INT4 keyword) {
     case DIST_CTOL: {
         const double a = mGetArgReal(1), b = mGetArgReal(2);
         if (!(a > 0.0) || !(b > 0.0)) {
-            mPutErrorLine("Specify tolerances > 0.");
+            mPutErrorLine(mStringText(MSG_SPECIFY_TOLERANCES_0));
             return false;
         }
         g_DistAnalysisSettings.tolerance1 = a;
@@ -295,7 +296,7 @@ std::optional<bool> takeFitKeyword(INT4 keyword) {
     case DIST_BRIE: {
         const INT4 level = static_cast<INT4>(std::lround(mGetArgNumber(1)));
         if (level > 3) {
-            mPutErrorLine("Specify a BRIEF level <= 3.");
+            mPutErrorLine(mStringText(MSG_SPECIFY_A_BRIEF_LEVEL_3));
             return false;
         }
         g_DistAnalysisSettings.detail = level;
@@ -408,11 +409,11 @@ std::optional<bool> takeEstimateKeyword(INT4 keyword) {
         return true;
     case DIST_BY:
         if (mGetArgCount() != 1) {
-            mPutErrorLine("Specify one column.");
+            mPutErrorLine(mStringText(MSG_SPECIFY_ONE_COLUMN));
             return false;
         }
         if (mGetRCRowCt(COLUMN_VARIABLE, mGetArgId(1)) == 0) {
-            mPutErrorLine("No data in column.");
+            mPutErrorLine(mStringText(MSG_NO_DATA_IN_COLUMN));
             return false;
         }
         g_DistAnalysisSettings.by = mGetArgId(1);
@@ -504,12 +505,12 @@ std::optional<bool> takeNonparametricKeyword(INT4 keyword) {
         const double tolerance = mArrayTolerance(values);
         for (std::size_t i = 0; i < values.size(); ++i) {
             if (values[i] < 0.0) {
-                mPutErrorLine("All Endpoints must be >= 0");
+                mPutErrorLine(mStringText(MSG_ALL_ENDPOINTS_MUST_BE_0));
                 return false;
             }
             for (std::size_t j = 0; j < i; ++j)
                 if (std::fabs(values[i] - values[j]) <= 1e-12 * std::fabs(values[i]) + tolerance) {
-                    mPutErrorLine("Duplicated endpoint.");
+                    mPutErrorLine(mStringText(MSG_DUPLICATED_ENDPOINT));
                     return false;
                 }
         }
@@ -685,13 +686,13 @@ void readCommand(bool startEnd) {
         }
         const INT4 column = m.scan.value;
         if (mGetRCCharCt(COLUMN_VARIABLE, column) > 0) {
-            mPutErrorLine("Variable(s) cannot be a text column.");
+            mPutErrorLine(mStringText(MSG_VARIABLE_S_CANNOT_BE_A_TEXT_COLUMN));
             return;
         }
         g_DistAnalysisSettings.variables.push_back(column);
     }
     if (g_DistAnalysisSettings.variables.empty()) {
-        mPutErrorLine("Illegal term in model.");
+        mPutErrorLine(mStringText(MSG_ILLEGAL_TERM_IN_MODEL));
         return;
     }
     if (g_ModelText.i4StatementEnd != 0)

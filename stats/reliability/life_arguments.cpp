@@ -1,5 +1,6 @@
 #include "stats/reliability/life_arguments.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "messages/message_ids.h"
 #include "numeric/dist_eval.h"
@@ -27,7 +28,7 @@ bool mReadConfidenceLevel(double& level, double& z) {
     if (mGetErrorCount() > 0)
         return false;
     if (a >= 100.0 || a <= 0.0) {
-        mPutErrorLine("Specify constants in the interval (0,100).");
+        mPutErrorLine(mStringText(MSG_SPECIFY_CONSTANTS_IN_THE_INTERVAL_0_100));
         return false;
     }
     const double p = a >= 1.0 ? a / 100.0 : a;
@@ -41,7 +42,7 @@ bool mReadColumnOrConstants(std::vector<double>& values) {
     const INT4 count = mGetArgCount();
     if (count >= 1 && mGetArgKind(1) == ARG_COLUMN) {
         if (count != 1) {
-            mPutErrorLine("Enter one column or constants.");
+            mPutErrorLine(mStringText(MSG_ENTER_ONE_COLUMN_OR_CONSTANTS));
             return false;
         }
         const INT4 column = mGetArgId(1);
@@ -51,7 +52,7 @@ bool mReadColumnOrConstants(std::vector<double>& values) {
     }
     for (INT4 n = 1; n <= count; ++n) {
         if (!isNumberKind(n)) {
-            mPutErrorLine("Enter one column or constants.");
+            mPutErrorLine(mStringText(MSG_ENTER_ONE_COLUMN_OR_CONSTANTS));
             return false;
         }
         values.push_back(mGetArgReal(n));
@@ -66,7 +67,7 @@ bool mReadPercents(std::vector<double>& fractions) {
     fractions.clear();
     for (double v : values) {
         if (!(v > 0.0 && v < 100.0)) {
-            mPutErrorLine("Specify constants in the interval (0,100).");
+            mPutErrorLine(mStringText(MSG_SPECIFY_CONSTANTS_IN_THE_INTERVAL_0_100));
             return false;
         }
         fractions.push_back(v / 100.0);

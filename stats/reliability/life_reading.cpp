@@ -2,6 +2,8 @@
 
 #include "base/missing_value.h"
 #include "base/ordered_bits.h"
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "services/user_break.h"
@@ -198,7 +200,7 @@ bool mCheckCensorColumnLevels(const LifeColumn& column, const std::vector<INT4>&
 bool mMatchCensorValue(const LifeCensoring& censoring, LifeLevels& levels) {
     const LifeColumn& column = *censoring.column;
     if (censoring.valueText != column.text) {
-        mPutErrorLine("Censoring value must be same type as censoring columns.");
+        mPutErrorLine(mStringText(MSG_CENSORING_VALUE_MUST_BE_SAME_TYPE_AS));
         return false;
     }
     levels.singleLevel = levels.count() == 1;

@@ -11,6 +11,7 @@
 #include "stats/reliability/life_relation_plot.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "command/command_help.h"
 #include "command/session_loop.h"
@@ -284,7 +285,7 @@ bool readEstimate(INT4 count) {
     for (INT4 a = 1; a <= count; ++a) {
         const INT4 kind = mGetArgKind(a);
         if (kind == ARG_MATRIX) {
-            mPutErrorLine("Enter columns or constants.");
+            mPutErrorLine(mStringText(MSG_ENTER_COLUMNS_OR_CONSTANTS));
             return false;
         }
         if (kind == ARG_COLUMN)
@@ -293,7 +294,7 @@ bool readEstimate(INT4 count) {
             ++constants;
     }
     if (columns > 0 && constants > 0) {
-        mPutErrorLine("Enter all columns or all constants.");
+        mPutErrorLine(mStringText(MSG_ENTER_ALL_COLUMNS_OR_ALL_CONSTANTS));
         return false;
     }
     if (columns > 0) {
@@ -347,7 +348,7 @@ bool applyKeyword(INT4 keyword) {
     case KW_CLSU:
     case KW_TIME: {
         if (S.list != LIST_ESTI) {
-            mPutErrorLine("Subcommand not valid here.");
+            mPutErrorLine(mStringText(MSG_SUBCOMMAND_NOT_VALID_HERE));
             return false;
         }
         if (keyword == KW_TIME) {
@@ -1362,7 +1363,7 @@ bool fitLifeProblem(ModelColumns& m, LifeProblem& p, LifeDamping& damping, LifeP
     mEchoPendingCommand();
     mImportantOutput();
     if (g_SessionControl.bFitConstant == 0) {
-        forcedLine("* NOTE * Life Regression ignores the NoConstant command.");
+        forcedLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_LIFE_REGRESSION_IGNORES_THE_NOCONSTANT));
     }
 
     LifeLocationScaleModel model(data, S.distribution, fixed);
@@ -2088,7 +2089,8 @@ void mLifeRegression(INT4&) {
     if (S.relationPlot && mGetErrorCount() == 0) {
         if (g_relationGroups.empty() && !g_relationDrawn) {
             // a model of two predictors: its relation plots are not drawn yet
-            mLinePutText("* NOTE * The RPLO subcommand is not available in this version - ignored.");
+            mLinePutText(std::string("* NOTE * ") +
+                         mStringText(MSG_NOTE_THE_RPLO_SUBCOMMAND_IS_NOT_AVAILABLE_IN));
             mLineEndAsError();
         } else if (!g_relationGroups.empty()) {
             RelationPlotInput relation;

@@ -1,5 +1,7 @@
 #include "stats/reliability/life_relation_plot.h"
 
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
@@ -68,7 +70,8 @@ void mReciprocalAxisTicks(double lo, double hi, INT4 transform, std::vector<doub
 void mDrawLifeRelationPlot(const RelationPlotInput& in) {
     if (in.groups.empty() || in.groups.size() > 10) {
         if (in.groups.size() > 10) {
-            mLinePutText("* NOTE * The legend variable in the relation plot can have at most 10 levels.");
+            mLinePutText(std::string("* NOTE * ") +
+                         mStringText(MSG_NOTE_THE_LEGEND_VARIABLE_IN_THE_RELATION));
             mLineEndAsError();
             mLineEndAsError();
         }

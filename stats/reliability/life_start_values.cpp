@@ -1,5 +1,7 @@
 #include "stats/reliability/life_start_values.h"
 
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "numeric/givens.h"
 #include "numeric/guarded.h"
 #include "numeric/vecmat.h"
@@ -209,7 +211,7 @@ bool mLifeCheckStartCounts(bool lastFixed, const std::vector<INT4>& lengths, INT
             return false;
         }
         if (!lastFixed && length != parameters) {
-            mPutErrorLine("Specify a starting value for each estimated parameter.");
+            mPutErrorLine(mStringText(MSG_SPECIFY_A_STARTING_VALUE_FOR_EACH_2));
             return false;
         }
     }

@@ -1,5 +1,7 @@
 #include "stats/reliability/probit_likelihood.h"
 
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "numeric/guarded.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -200,7 +202,7 @@ bool mProbitPrepareStart(const ProbitData& data, INT4 maxIterations, bool rateGi
             rowTotals[i] += data.counts[static_cast<std::size_t>(i) * data.categories + e];
     if (!typed.empty()) {
         if (static_cast<INT4>(typed.size()) != n - 1) {
-            mPutErrorLine("Incorrect number of starting values.");
+            mPutErrorLine(mStringText(MSG_INCORRECT_NUMBER_OF_STARTING_VALUES_2));
             return false;
         }
         std::copy(typed.begin(), typed.end(), theta.begin());

@@ -1,6 +1,8 @@
 #include "stats/reliability/probit_run.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "numeric/dist_front_ends.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
@@ -209,7 +211,7 @@ bool fitModel(const LogisticSettings& s, const LogisticModel& model, ProbitFitRe
     out.free = s.estimateRate ? q + 1 : q;
     out.covariance = observedInformation(data, theta, out.free);
     if (!invert(out.covariance, out.free)) {
-        forcedLine("* ERROR * The variance/covariance matrix of the estimates does not exist.");
+        forcedLine("* ERROR * " + mStringText(MSG_VARIANCE_COVARIANCE_MATRIX_DOES_NOT_EXIST));
         mQueueMessage(0, ERROR_MSG);
         return false;
     }
@@ -587,47 +589,61 @@ bool mCheckProbitSettings(const LogisticSettings& s, const LogisticModel& model)
     }
     if (s.start != 0 &&
         mGetRCRowCtByRef(COLUMN_VARIABLE, s.start) != static_cast<INT4>(model.columns.size())) {
-        mPutErrorLine("Incorrect number of starting values.");
+        mPutErrorLine(mStringText(MSG_INCORRECT_NUMBER_OF_STARTING_VALUES_2));
         return false;
     }
     return true;
 }
 
-void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
-    const ProbitColumns columns = mProbitColumns(s, model);
-    if (columns.stress < 0)
-        return;
-    ProbitFitResult fit;
-    if (!fitModel(s, model, fit) || mGetErrorCount() > 0)
-        return;
-    const INT4 q = static_cast<INT4>(model.columns.size());
-    const INT4 groups = columns.groups();
-    const double C = fit.theta[static_cast<std::size_t>(q)];
-    const double beta = fit.theta[static_cast<std::size_t>(columns.stress)];
-    const bool defined = std::fabs(beta) > 1e-12;
+namespace {
 
+// A probit analysis being run: its settings, model and fit, and what its steps compute for the
+// storage, the report and the plots.
+struct ProbitRun {
+    ProbitRun(const LogisticSettings& settings, const LogisticModel& m, const ProbitColumns& c)
+        : s(settings), model(m), columns(c) {}
+    const LogisticSettings& s;
+    const LogisticModel& model;
+    const ProbitColumns& columns;
+    ProbitFitResult fit;
+    INT4 q = 0, groups = 0;
+    double C = 0;         // the natural response rate
+    bool defined = false; // the tolerance distribution is defined (the stress coefficient is not 0)
     // fitted probabilities, residuals and the goodness-of-fit statistics
     std::vector<double> pi, pearson, deviance;
     double chiPearson = 0.0, chiDeviance = 0.0;
-    for (const LogisticPattern& p : model.patterns) {
-        const double P = eventProbability(s, p, fit.theta);
-        const BinomialResiduals residuals = mBinomialResiduals(p.events, p.trials, P);
+    INT4 df = 0;
+    // the estimates of each group
+    std::vector<INT4> slopes;
+    std::vector<double> theta, packed;
+    ProbitTableInput table;
+    std::vector<ProbitGroupMoments> moments;
+    std::vector<ProbitGroupResults> results;
+    std::vector<ProbitPotency> potencies;
+    bool potency = false;
+};
+
+void computeProbitResiduals(ProbitRun& p) {
+    for (const LogisticPattern& pattern : p.model.patterns) {
+        const double P = eventProbability(p.s, pattern, p.fit.theta);
+        const BinomialResiduals residuals = mBinomialResiduals(pattern.events, pattern.trials, P);
         const double r = residuals.pearson;
         const double d = residuals.deviance;
-        pi.push_back(P);
-        pearson.push_back(r);
-        deviance.push_back(d);
-        chiPearson += r * r;
-        chiDeviance += d * d;
+        p.pi.push_back(P);
+        p.pearson.push_back(r);
+        p.deviance.push_back(d);
+        p.chiPearson += r * r;
+        p.chiDeviance += d * d;
     }
-    const INT4 patterns = static_cast<INT4>(model.patterns.size());
-    const INT4 df = fit.historical ? patterns : patterns - fit.free;
+    const INT4 patterns = static_cast<INT4>(p.model.patterns.size());
+    p.df = p.fit.historical ? patterns : patterns - p.fit.free;
+}
 
-    // the estimates of each group
-    const std::vector<INT4> slopes = slopeColumns(model, columns);
-    std::vector<double> theta, packed;
-    probitOrder(columns, fit, theta, packed);
-    ProbitTableInput table;
+void computeProbitGroups(ProbitRun& p) {
+    const LogisticSettings& s = p.s;
+    p.slopes = slopeColumns(p.model, p.columns);
+    probitOrder(p.columns, p.fit, p.theta, p.packed);
+    ProbitTableInput& table = p.table;
     table.link = s.link;
     table.transform = s.stressTransform;
     table.percents = s.percents;
@@ -636,193 +652,214 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
     table.stresses = s.stresses;
     table.normal = s.normalLimits;
     table.rateEstimated = s.estimateRate;
-    table.rate = C;
+    table.rate = p.C;
     table.confidence = s.confidence;
     table.z = s.z;
-    std::vector<ProbitGroupMoments> moments;
-    std::vector<ProbitGroupResults> results;
-    std::vector<ProbitPotency> potencies;
     // the relative potency of two levels is a constant only when their lines are parallel
-    const bool potency = defined && groups > 1 && s.stressTransform != 0 && !hasSeparateSlopes(slopes);
-    if (defined) {
-        for (INT4 g = 1; g <= groups; ++g) {
-            moments.push_back(groupMoments(s, model, columns, slopes, fit, g));
-            results.push_back(mProbitGroupResults(table, moments.back()));
+    p.potency = p.defined && p.groups > 1 && s.stressTransform != 0 && !hasSeparateSlopes(p.slopes);
+    if (p.defined) {
+        for (INT4 g = 1; g <= p.groups; ++g) {
+            p.moments.push_back(groupMoments(s, p.model, p.columns, p.slopes, p.fit, g));
+            p.results.push_back(mProbitGroupResults(table, p.moments.back()));
         }
-        if (potency)
-            potencies = mRelativePotencies(theta, packed, groups, s.stressTransform, s.z, s.normalLimits);
+        if (p.potency)
+            p.potencies =
+                mRelativePotencies(p.theta, p.packed, p.groups, s.stressTransform, s.z, s.normalLimits);
     }
+}
 
-    // storage
+// The percentiles and survival probabilities of each group into the columns STORE names.
+void storeProbitGroups(const ProbitRun& p) {
+    const LogisticSettings& s = p.s;
+    for (INT4 g = 0; g < p.groups; ++g) {
+        const ProbitGroupResults& r = p.results[static_cast<std::size_t>(g)];
+        std::vector<double> est, se, lower, upper, surv, slower, supper;
+        for (const ProbitEstimate& e : r.percentiles) {
+            est.push_back(e.estimate);
+            se.push_back(e.se);
+            lower.push_back(e.lower);
+            upper.push_back(e.upper);
+        }
+        for (const ProbitProbability& pr : r.survival) {
+            surv.push_back(pr.p);
+            slower.push_back(pr.lower);
+            supper.push_back(pr.upper);
+        }
+        auto at = [g](const std::vector<INT4>& list, INT4 k) {
+            return list.empty() ? 0 : list[static_cast<std::size_t>(g * k)];
+        };
+        probitRunStoreValues(at(s.storePercentiles, 1), est);
+        probitRunStoreValues(at(s.storePercentileSe, 1), se);
+        probitRunStoreValues(at(s.storePercentileLimits, 2), lower);
+        if (!s.storePercentileLimits.empty())
+            probitRunStoreValues(s.storePercentileLimits[static_cast<std::size_t>(2 * g + 1)], upper);
+        if (!s.stresses.empty()) {
+            probitRunStoreValues(at(s.storeSurvival, 1), surv);
+            probitRunStoreValues(at(s.storeSurvivalLimits, 2), slower);
+            if (!s.storeSurvivalLimits.empty())
+                probitRunStoreValues(s.storeSurvivalLimits[static_cast<std::size_t>(2 * g + 1)], supper);
+        }
+    }
+    std::vector<double> percents;
+    for (double pc : p.table.percents)
+        percents.push_back(100.0 * pc);
+    probitRunStoreValues(s.storePercents, percents);
+    if (!s.stresses.empty())
+        probitRunStoreValues(s.storeStresses, s.stresses);
+}
+
+// What STORE asks for; false after an error.
+bool storeProbitResults(const ProbitRun& p) {
+    const LogisticSettings& s = p.s;
+    const ProbitFitResult& fit = p.fit;
+    const INT4 q = p.q;
     std::vector<double> coef(fit.theta.begin(), fit.theta.begin() + q), seco;
     for (INT4 i = 0; i < q; ++i)
         seco.push_back(mStandardError(covarianceAt(fit, i, i)));
     probitRunStoreValues(s.storeCoef, coef);
     probitRunStoreValues(s.storeSeco, seco);
     mStoreResultConstant(s.storeLogl, fit.ll);
-    mStoreResultConstant(s.storeRate, C);
+    mStoreResultConstant(s.storeRate, p.C);
     if (s.estimateRate)
         mStoreResultConstant(s.storeRateSe, mStandardError(covarianceAt(fit, q, q)));
     if (s.storeInverse != 0) {
         const INT4 n = fit.free;
         mAllocMatrixStorage(n, n, s.storeInverse, 0, 1, g_CellStore);
         if (mGetErrorCount() > 0)
-            return;
+            return false;
         const INT4 at = mGetVarOffsetByRef(MATRIX_VARIABLE, s.storeInverse);
         for (INT4 i = 0; i < n; ++i)
             for (INT4 j = 0; j < n; ++j)
                 g_CellStore.setReal(mElementIndex(at, n, i + 1, j + 1), covarianceAt(fit, i, j));
     }
-    probitRunStoreValues(s.storeDiagnostics[0], pearson);
-    probitRunStoreValues(s.storeDiagnostics[2], deviance);
+    probitRunStoreValues(s.storeDiagnostics[0], p.pearson);
+    probitRunStoreValues(s.storeDiagnostics[2], p.deviance);
     if (!s.storeProbabilities.empty())
-        probitRunStoreValues(s.storeProbabilities[0], pi);
+        probitRunStoreValues(s.storeProbabilities[0], p.pi);
     if (s.storeProbabilities.size() > 1) {
         std::vector<double> complement;
-        for (double P : pi)
+        for (double P : p.pi)
             complement.push_back(1.0 - P);
         probitRunStoreValues(s.storeProbabilities[1], complement);
     }
-    if (defined) {
-        for (INT4 g = 0; g < groups; ++g) {
-            const ProbitGroupResults& r = results[static_cast<std::size_t>(g)];
-            std::vector<double> est, se, lower, upper, surv, slower, supper;
-            for (const ProbitEstimate& e : r.percentiles) {
-                est.push_back(e.estimate);
-                se.push_back(e.se);
-                lower.push_back(e.lower);
-                upper.push_back(e.upper);
-            }
-            for (const ProbitProbability& p : r.survival) {
-                surv.push_back(p.p);
-                slower.push_back(p.lower);
-                supper.push_back(p.upper);
-            }
-            auto at = [g](const std::vector<INT4>& list, INT4 k) {
-                return list.empty() ? 0 : list[static_cast<std::size_t>(g * k)];
-            };
-            probitRunStoreValues(at(s.storePercentiles, 1), est);
-            probitRunStoreValues(at(s.storePercentileSe, 1), se);
-            probitRunStoreValues(at(s.storePercentileLimits, 2), lower);
-            if (!s.storePercentileLimits.empty())
-                probitRunStoreValues(s.storePercentileLimits[static_cast<std::size_t>(2 * g + 1)], upper);
-            if (!s.stresses.empty()) {
-                probitRunStoreValues(at(s.storeSurvival, 1), surv);
-                probitRunStoreValues(at(s.storeSurvivalLimits, 2), slower);
-                if (!s.storeSurvivalLimits.empty())
-                    probitRunStoreValues(s.storeSurvivalLimits[static_cast<std::size_t>(2 * g + 1)], supper);
-            }
-        }
-        std::vector<double> percents;
-        for (double p : table.percents)
-            percents.push_back(100.0 * p);
-        probitRunStoreValues(s.storePercents, percents);
-        if (!s.stresses.empty())
-            probitRunStoreValues(s.storeStresses, s.stresses);
-    }
-    if (mGetErrorCount() > 0)
-        return;
+    if (p.defined)
+        storeProbitGroups(p);
+    return mGetErrorCount() == 0;
+}
 
-    // the report
-    const std::string factorName =
-        s.factors.empty() ? std::string() : mVariableName(COLUMN_VARIABLE, s.factors.front());
-    const std::vector<std::string> levelTexts =
-        model.factorLevelTexts.empty() ? std::vector<std::string>() : model.factorLevelTexts.front();
-    if (s.brief > 0) {
+// The test for equal slopes, the log-likelihood and the multiple degree of freedom tests.
+void printProbitTests(const ProbitRun& p) {
+    const LogisticSettings& s = p.s;
+    const ProbitFitResult& fit = p.fit;
+    const INT4 groups = p.groups, q = p.q;
+    if (groups > 1) {
+        const double u = equalSlopesTest(s, p.model, p.columns, p.slopes, fit);
+        mLinePutText("Test for equal slopes:  Chi-Square = ");
+        putFixedAuto(u, probitRunIsMissingValue(u) ? 0 : mChooseDecimals(u, 7));
+        mLinePutListSeparator();
+        mLinePutText("  DF = ");
+        mLinePutInteger(groups - 1, 0);
+        mLinePutListSeparator();
+        mLinePutText("  P-Value = ");
+        putFixedAuto(probitRunIsMissingValue(u) ? kMissingValue : mChiSqUpperTail(groups - 1, u), 3);
         mLineEnd();
-        mLinePutText("Distribution:   ");
-        line(distributionName(s.distribution));
+    }
+    mLinePutText("Log-Likelihood = ");
+    putFixedAuto(fit.ll, 3);
+    mLineEnd();
+    mLineEnd();
+    if (groups > 2) {
+        LogisticFit wald;
+        wald.theta.assign(fit.theta.begin(), fit.theta.begin() + q);
+        for (INT4 i = 0; i < q; ++i)
+            for (INT4 j = 0; j < q; ++j)
+                wald.inverse.push_back(covarianceAt(fit, i, j));
+        mPutLogisticMultiDfTests(s, p.model, wald, "Multiple degree of freedom test");
+    }
+}
+
+// The goodness-of-fit tests, with the Hosmer-Lemeshow test and its table at BRIEF 3.
+void printProbitGoodnessOfFit(const ProbitRun& p) {
+    const LogisticSettings& s = p.s;
+    if (p.df < 1) {
+        forcedLine("* NOTE * No goodness of fit tests performed. ");
+        forcedLine("       * The model uses all degrees of freedom.");
+        return;
+    }
+    line("Goodness-of-Fit Tests");
+    mLineEnd();
+    line("Method                Chi-Square    DF      P");
+    probitRunPutStatisticRow("Pearson", p.chiPearson, p.df);
+    probitRunPutStatisticRow("Deviance", p.chiDeviance, p.df);
+    if (s.brief >= 3) {
+        const std::vector<HosmerLemeshowGroup> hl = mHosmerLemeshowGroups(p.model.patterns, p.pi, s.groups);
+        double statistic = 0.0;
+        for (const HosmerLemeshowGroup& h : hl)
+            statistic += (h.observed - h.expected) * (h.observed - h.expected) /
+                         (h.expected * (1.0 - h.expected / h.trials));
+        const INT4 groupsHl = static_cast<INT4>(hl.size());
+        probitRunPutStatisticRow("Hosmer-Lemeshow", statistic, p.fit.historical ? groupsHl : groupsHl - 2);
         mLineEnd();
-        mPutLogisticResponseInformation(s, model);
-        if (!model.factorLevels.empty())
-            mPutLogisticFactorInformation(s, model);
-        line(fit.historical ? "Estimation Method:  Historical Estimates"
-                            : "Estimation Method:  Maximum Likelihood");
-        mLineEnd();
-        putProbitRegressionTable(s, model, fit);
+        mPutObservedExpectedTable(s, p.model, hl);
+    }
+}
+
+// The tolerance distribution of each group with its percentiles (BRIEF 2 and up).
+void printToleranceDistributions(const ProbitRun& p, const std::string& factorName,
+                                 const std::vector<std::string>& levelTexts) {
+    const LogisticSettings& s = p.s;
+    const INT4 groups = p.groups;
+    for (INT4 g = 1; g <= groups; ++g) {
+        const ProbitGroupMoments& m = p.moments[static_cast<std::size_t>(g - 1)];
         if (groups > 1) {
-            const double u = equalSlopesTest(s, model, columns, slopes, fit);
-            mLinePutText("Test for equal slopes:  Chi-Square = ");
-            putFixedAuto(u, probitRunIsMissingValue(u) ? 0 : mChooseDecimals(u, 7));
-            mLinePutListSeparator();
-            mLinePutText("  DF = ");
-            mLinePutInteger(groups - 1, 0);
-            mLinePutListSeparator();
-            mLinePutText("  P-Value = ");
-            putFixedAuto(probitRunIsMissingValue(u) ? kMissingValue : mChiSqUpperTail(groups - 1, u), 3);
+            line(factorName + " = " + levelTexts[static_cast<std::size_t>(g - 1)]);
             mLineEnd();
         }
-        mLinePutText("Log-Likelihood = ");
-        putFixedAuto(fit.ll, 3);
+        line("Tolerance Distribution");
         mLineEnd();
-        mLineEnd();
-        if (groups > 2) {
-            LogisticFit wald;
-            wald.theta.assign(fit.theta.begin(), fit.theta.begin() + q);
-            for (INT4 i = 0; i < q; ++i)
-                for (INT4 j = 0; j < q; ++j)
-                    wald.inverse.push_back(covarianceAt(fit, i, j));
-            mPutLogisticMultiDfTests(s, model, wald, "Multiple degree of freedom test");
+        const ProbitTolerance t = mToleranceDistribution(m);
+        const INT4 distribution = s.distribution;
+        mPutParameterTable(LIFE_TWO_SIDED, false, false, s.confidence, s.z, distribution,
+                           {t.location, t.scale}, {t.seLocation, t.seScale});
+        if (s.brief >= 3) {
+            LifeFittedModel tolerance;
+            tolerance.distribution = distribution;
+            tolerance.theta = {t.location, t.scale};
+            tolerance.covariance = {t.seLocation * t.seLocation, t.covariance, t.seScale * t.seScale};
+            mPrintCharacteristics(mLifeCharacteristics(tolerance, false, s.z), LIFE_TWO_SIDED, s.confidence,
+                                  true);
         }
-        if (df < 1) {
-            forcedLine("* NOTE * No goodness of fit tests performed. ");
-            forcedLine("       * The model uses all degrees of freedom.");
-        } else {
-            line("Goodness-of-Fit Tests");
-            mLineEnd();
-            line("Method                Chi-Square    DF      P");
-            probitRunPutStatisticRow("Pearson", chiPearson, df);
-            probitRunPutStatisticRow("Deviance", chiDeviance, df);
-            if (s.brief >= 3) {
-                const std::vector<HosmerLemeshowGroup> hl =
-                    mHosmerLemeshowGroups(model.patterns, pi, s.groups);
-                double statistic = 0.0;
-                for (const HosmerLemeshowGroup& h : hl)
-                    statistic += (h.observed - h.expected) * (h.observed - h.expected) /
-                                 (h.expected * (1.0 - h.expected / h.trials));
-                const INT4 groupsHl = static_cast<INT4>(hl.size());
-                probitRunPutStatisticRow("Hosmer-Lemeshow", statistic,
-                                         fit.historical ? groupsHl : groupsHl - 2);
-                mLineEnd();
-                mPutObservedExpectedTable(s, model, hl);
-            }
-        }
-        mLineEnd();
-        if (defined && s.brief >= 2)
-            for (INT4 g = 1; g <= groups; ++g) {
-                const ProbitGroupMoments& m = moments[static_cast<std::size_t>(g - 1)];
-                if (groups > 1) {
-                    line(factorName + " = " + levelTexts[static_cast<std::size_t>(g - 1)]);
-                    mLineEnd();
-                }
-                line("Tolerance Distribution");
-                mLineEnd();
-                const ProbitTolerance t = mToleranceDistribution(m);
-                const INT4 distribution = s.distribution;
-                mPutParameterTable(LIFE_TWO_SIDED, false, false, s.confidence, s.z, distribution,
-                                   {t.location, t.scale}, {t.seLocation, t.seScale});
-                if (s.brief >= 3) {
-                    LifeFittedModel tolerance;
-                    tolerance.distribution = distribution;
-                    tolerance.theta = {t.location, t.scale};
-                    tolerance.covariance = {t.seLocation * t.seLocation, t.covariance, t.seScale * t.seScale};
-                    mPrintCharacteristics(mLifeCharacteristics(tolerance, false, s.z), LIFE_TWO_SIDED,
-                                          s.confidence, true);
-                }
-                mPrintProbitPercentileRows(table, results[static_cast<std::size_t>(g - 1)]);
-            }
-        if (potency)
-            mPrintRelativePotency(s.normalLimits, s.confidence, factorName, levelTexts, potencies);
+        mPrintProbitPercentileRows(p.table, p.results[static_cast<std::size_t>(g - 1)]);
     }
-    if (!defined) {
-        forcedLine("* NOTE * Tolerance distribution is not defined because estimated");
-        forcedLine("       * stress coefficient equals 0.");
-        forcedLine("       * No statistics based on the tolerance distribution are computed.");
-        forcedLine("");
-    } else {
-        drawFittedPlots(s, model, columns, moments, C, factorName, levelTexts);
-    }
-    // the residual plots against the fitted probability of each pattern
+}
+
+// The printed report (BRIEF 1 and up).
+void printProbitReport(const ProbitRun& p, const std::string& factorName,
+                       const std::vector<std::string>& levelTexts) {
+    const LogisticSettings& s = p.s;
+    mLineEnd();
+    mLinePutText("Distribution:   ");
+    line(distributionName(s.distribution));
+    mLineEnd();
+    mPutLogisticResponseInformation(s, p.model);
+    if (!p.model.factorLevels.empty())
+        mPutLogisticFactorInformation(s, p.model);
+    line(p.fit.historical ? "Estimation Method:  Historical Estimates"
+                          : "Estimation Method:  Maximum Likelihood");
+    mLineEnd();
+    putProbitRegressionTable(s, p.model, p.fit);
+    printProbitTests(p);
+    printProbitGoodnessOfFit(p);
+    mLineEnd();
+    if (p.defined && s.brief >= 2)
+        printToleranceDistributions(p, factorName, levelTexts);
+    if (p.potency)
+        mPrintRelativePotency(s.normalLimits, s.confidence, factorName, levelTexts, p.potencies);
+}
+
+// The residual plots against the fitted probability of each pattern.
+void drawProbitResidualPlots(const ProbitRun& p) {
+    const LogisticSettings& s = p.s;
     const struct {
         bool wanted;
         INT4 graphId;
@@ -832,18 +869,53 @@ void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
         const std::vector<double>& values;
     } residualPlots[] = {
         {s.pearsonPlot, 17003, "Pearson Residuals versus Probability", "Pearson Residuals versus P",
-         "Pearson Residuals", pearson},
+         "Pearson Residuals", p.pearson},
         {s.deviancePlot, 17004, "Deviance Residuals versus Probability", "Deviance Residuals versus P",
-         "Deviance Residuals", deviance},
+         "Deviance Residuals", p.deviance},
     };
     for (const auto& plot : residualPlots) {
         if (!plot.wanted || mGetErrorCount() > 0)
             continue;
         if (s.printPlotValues)
-            mPrintPlotColumns(plot.title, pi, plot.values, nullptr, nullptr);
-        mDrawPatternPlot(plot.graphId, pi, plot.values, plot.title, plot.shortName, "Probability",
+            mPrintPlotColumns(plot.title, p.pi, plot.values, nullptr, nullptr);
+        mDrawPatternPlot(plot.graphId, p.pi, plot.values, plot.title, plot.shortName, "Probability",
                          plot.yLabel);
     }
+}
+
+} // namespace
+
+void mRunProbit(const LogisticSettings& s, const LogisticModel& model) {
+    const ProbitColumns columns = mProbitColumns(s, model);
+    if (columns.stress < 0)
+        return;
+    ProbitRun p(s, model, columns);
+    if (!fitModel(s, model, p.fit) || mGetErrorCount() > 0)
+        return;
+    p.q = static_cast<INT4>(model.columns.size());
+    p.groups = columns.groups();
+    p.C = p.fit.theta[static_cast<std::size_t>(p.q)];
+    const double beta = p.fit.theta[static_cast<std::size_t>(columns.stress)];
+    p.defined = std::fabs(beta) > 1e-12;
+    computeProbitResiduals(p);
+    computeProbitGroups(p);
+    if (!storeProbitResults(p))
+        return;
+    const std::string factorName =
+        s.factors.empty() ? std::string() : mVariableName(COLUMN_VARIABLE, s.factors.front());
+    const std::vector<std::string> levelTexts =
+        model.factorLevelTexts.empty() ? std::vector<std::string>() : model.factorLevelTexts.front();
+    if (s.brief > 0)
+        printProbitReport(p, factorName, levelTexts);
+    if (!p.defined) {
+        forcedLine("* NOTE * Tolerance distribution is not defined because estimated");
+        forcedLine("       * stress coefficient equals 0.");
+        forcedLine("       * No statistics based on the tolerance distribution are computed.");
+        forcedLine("");
+    } else {
+        drawFittedPlots(s, model, columns, p.moments, p.C, factorName, levelTexts);
+    }
+    drawProbitResidualPlots(p);
 }
 
 namespace {
@@ -886,7 +958,7 @@ bool applyProbitKeyword(INT4 entry) {
     LogisticSettings& s = mLogisticSettings();
     if (entry >= 47) {
         if (!g_stressList) {
-            mPutErrorLine("Subcommand not valid here.");
+            mPutErrorLine(mStringText(MSG_SUBCOMMAND_NOT_VALID_HERE));
             return false;
         }
         if (entry == 47)
@@ -923,7 +995,7 @@ bool applyProbitKeyword(INT4 entry) {
     case 28: {
         const double rate = mGetArgNumber(1);
         if (!(rate >= 0.0 && rate < 1.0)) {
-            lineError("Specify natural response rate >= 0 and < 1.");
+            lineError(mStringText(MSG_SPECIFY_NATURAL_RESPONSE_RATE_0_AND_1));
             return false;
         }
         s.rateGiven = true;

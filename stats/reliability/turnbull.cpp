@@ -58,27 +58,15 @@ double startFactor(double x) {
     return 0.95;
 }
 
-} // namespace
-
-TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
-    TurnbullResult r;
-    const std::vector<LifeCase>& cases = input.cases;
-    std::vector<double> values;
-    for (const LifeCase& c : cases) {
-        if (c.kind != LIFE_LEFT)
-            values.push_back(c.start);
-        if (c.kind == LIFE_LEFT || c.kind == LIFE_INTERVAL)
-            values.push_back(c.end);
-    }
-    const Tolerance tol(mArrayTolerance(values));
+// The intervals' left and right endpoints; a censoring at a failure time counts as just after
+// (or before) the failure.
+void turnbullEndpoints(const std::vector<LifeCase>& cases, const Tolerance& tol, std::vector<Endpoint>& lefts,
+                       std::vector<Endpoint>& rights) {
     std::vector<double> exact;
     for (const LifeCase& c : cases)
         if (c.kind == LIFE_EXACT)
             exact.push_back(c.start);
     std::sort(exact.begin(), exact.end());
-
-    // endpoints; a censoring at a failure time counts as just after (or before) the failure
-    std::vector<Endpoint> lefts, rights;
     bool rightInfinity = false, leftInfinity = false;
     for (const LifeCase& c : cases) {
         if (c.kind == LIFE_EXACT || c.kind == LIFE_RIGHT || c.kind == LIFE_INTERVAL) {
@@ -105,8 +93,11 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
     const auto byValue = [](const Endpoint& a, const Endpoint& b) { return a.value < b.value; };
     std::stable_sort(lefts.begin(), lefts.end(), byValue);
     std::stable_sort(rights.begin(), rights.end(), byValue);
+}
 
-    // innermost intervals
+// The innermost intervals into r.left and r.right.
+void innermostIntervals(const std::vector<Endpoint>& lefts, const std::vector<Endpoint>& rights,
+                        const Tolerance& tol, TurnbullResult& r) {
     std::size_t at = 0;
     for (std::size_t i = 0; i < lefts.size(); ++i) {
         const Endpoint& L = lefts[i];
@@ -138,14 +129,12 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
             ++at;
         }
     }
-    const std::size_t m = r.left.size();
-    if (m == 0)
-        return r;
+}
 
-    // starting probabilities
-    double N = 0.0;
-    for (const LifeCase& c : cases)
-        N += c.count;
+// The starting probabilities of the m intervals (N observations in all): the end intervals by
+// their shares of the left- and right-censored observations, the others alike.
+void startingProbabilities(const TurnbullInput& input, double N, TurnbullResult& r) {
+    const std::size_t m = r.left.size();
     r.p.assign(m, 0.0);
     const double firstFactor = startFactor(input.leftCount / N);
     const double lastFactor = startFactor(input.rightCount / N);
@@ -164,8 +153,12 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
     for (std::size_t j = 0; j < m; ++j)
         if (!((j == 0 && firstFactor > 0.0) || (j == m - 1 && lastFactor > 0.0)))
             r.p[j] = others > 0 ? (1.0 - fixedShare) / static_cast<double>(others) : 0.0;
+}
 
-    // indicators of the intervals each case allows
+// The intervals each case allows.
+std::vector<std::vector<std::size_t>> allowedIntervals(const std::vector<LifeCase>& cases,
+                                                       const TurnbullResult& r, const Tolerance& tol) {
+    const std::size_t m = r.left.size();
     const auto allows = [&](const LifeCase& c, std::size_t j) {
         const double L = r.left[j], R = r.right[j];
         const bool degenerate = std::fabs(L - R) <= tol.of(L);
@@ -188,9 +181,17 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
         for (std::size_t j = 0; j < m; ++j)
             if (allows(cases[k], j))
                 allowed[k].push_back(j);
+    return allowed;
+}
 
+// The self-consistency iterations from r.p, then a pass for the observed information H of
+// p_1 .. p_(m-1) (packed); false after an internal error.
+bool turnbullIterations(const std::vector<LifeCase>& cases,
+                        const std::vector<std::vector<std::size_t>>& allowed, double N, TurnbullResult& r,
+                        std::vector<double>& H) {
+    const std::size_t m = r.left.size();
     const std::size_t h = m - 1;
-    std::vector<double> H(h * (h + 1) / 2, 0.0), next(m), change(m);
+    std::vector<double> next(m), change(m);
     bool finalPass = false;
     for (INT4 pass = 1;; ++pass) {
         std::fill(next.begin(), next.end(), 0.0);
@@ -200,7 +201,7 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
                 D += r.p[j];
             if (D <= 0.0) {
                 mPutInternalError("LUTILITY", "447425");
-                return r;
+                return false;
             }
             const double w = cases[k].count;
             if (finalPass) {
@@ -229,16 +230,14 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
         if (r.converged || pass >= kTurnbullIterationLimit)
             finalPass = true;
     }
-    if (!r.converged) {
-        mLifePrintPointsTitle(input.plotContext, input.problemLabel, input.manyProblems);
-        mLinePutText("* NOTE * The Turnbull algorithm has not converged after ");
-        mLinePutInteger(kTurnbullIterationLimit, 0);
-        mLinePutText(" iterations.");
-        mLineEndAsError();
-        regline::forcedLine("       * The results may not be reliable.");
-        regline::forcedLine("");
-    }
+    return true;
+}
 
+// The standard errors of the probabilities and the survival probabilities with theirs, from the
+// inverse of the observed information H (none when it is singular).
+void turnbullStandardErrors(const TurnbullInput& input, std::vector<double>& H, TurnbullResult& r) {
+    const std::size_t m = r.left.size();
+    const std::size_t h = m - 1;
     INT4 column = 0;
     double pivot = 0.0;
     if (h > 0)
@@ -271,5 +270,45 @@ TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
             variance += 2.0 * V(i, j);
         r.survivalSe[j - 1] = mStandardError(variance);
     }
+}
+
+} // namespace
+
+TurnbullResult mTurnbullEstimate(const TurnbullInput& input) {
+    TurnbullResult r;
+    const std::vector<LifeCase>& cases = input.cases;
+    std::vector<double> values;
+    for (const LifeCase& c : cases) {
+        if (c.kind != LIFE_LEFT)
+            values.push_back(c.start);
+        if (c.kind == LIFE_LEFT || c.kind == LIFE_INTERVAL)
+            values.push_back(c.end);
+    }
+    const Tolerance tol(mArrayTolerance(values));
+    std::vector<Endpoint> lefts, rights;
+    turnbullEndpoints(cases, tol, lefts, rights);
+    innermostIntervals(lefts, rights, tol, r);
+    const std::size_t m = r.left.size();
+    if (m == 0)
+        return r;
+    double N = 0.0;
+    for (const LifeCase& c : cases)
+        N += c.count;
+    startingProbabilities(input, N, r);
+    const std::vector<std::vector<std::size_t>> allowed = allowedIntervals(cases, r, tol);
+    const std::size_t h = m - 1;
+    std::vector<double> H(h * (h + 1) / 2, 0.0);
+    if (!turnbullIterations(cases, allowed, N, r, H))
+        return r;
+    if (!r.converged) {
+        mLifePrintPointsTitle(input.plotContext, input.problemLabel, input.manyProblems);
+        mLinePutText("* NOTE * The Turnbull algorithm has not converged after ");
+        mLinePutInteger(kTurnbullIterationLimit, 0);
+        mLinePutText(" iterations.");
+        mLineEndAsError();
+        regline::forcedLine("       * The results may not be reliable.");
+        regline::forcedLine("");
+    }
+    turnbullStandardErrors(input, H, r);
     return r;
 }

@@ -1,6 +1,7 @@
 #include "stats/tables/cross_tabulation.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/field_formats.h"
 #include "columns/levels.h"
 #include "command/argument_values.h"
@@ -597,7 +598,7 @@ INT4 classIndexOf(INT4 column) {
 }
 
 void refuse() {
-    mPutErrorLine("Error in subcommand - ignored");
+    mPutErrorLine(mStringText(MSG_ERROR_IN_SUBCOMMAND_IGNORED));
     mClearMessages();
 }
 

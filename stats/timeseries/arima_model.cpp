@@ -324,212 +324,198 @@ void unableToReduce(INT4 detail) {
     }
 }
 
-} // namespace
+constexpr double kArimaCriterion = 0.001, kArimaDamping = 0.01, kArimaFactor = 10.0;
 
-bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimation& result) {
-    constexpr INT4 kLimit = 25;
-    constexpr double kCriterion = 0.001, kDamping = 0.01, kFactor = 10.0;
+// The derivatives of the residuals by central differences: X[i] holds, for parameter i, the
+// residuals' change over twice its step delta[i]; `start` becomes the first time every residual
+// series covers. False when a residual computation failed.
+bool arimaResidualDerivatives(CmArimaModel& model, std::vector<std::vector<double>>& X,
+                              std::vector<double>& delta, INT4& start) {
     const INT4 m = model.m();
     std::vector<double>& beta = model.beta;
+    const std::size_t window = X.empty() ? 0 : X.front().size();
+    start = 1 - CmArimaModel::kPreSample;
     for (INT4 i = 0; i < m; ++i) {
-        // the constant is in the series' units
-        const double unit = model.block[static_cast<std::size_t>(i)] == ARIMA_CONSTANT ? model.scale : 1.0;
-        double& b = beta[static_cast<std::size_t>(i)];
-        if (std::fabs(b) < 0.005 * unit)
-            b = 0.1 * unit;
-    }
-    if (detail >= 1) {
-        mLinePutText("ARIMA model for ");
-        mLinePutVarName(COLUMN_VARIABLE, series, 0, 0, 0);
-        mLineEnd();
-        mLineEnd();
-    }
-    if (detail >= 2) {
-        mLinePutText("Estimates at each iteration");
-        mLineEnd();
-        mLinePutText("Iteration        SSE     Parameters");
-        mLineEnd();
-    }
-    double lambda = kDamping;
-    double sse = mArimaSumOfSquares(model, beta);
-    if (model.failed)
-        return false;
-    Trace trace;
-    trace.detail = detail;
-    INT4 integerDigits = 0;
-    mFormatNumberEngine(sse, 6, integerDigits, trace.decimals);
-    trace.decimals = std::max(trace.decimals, 0);
-    trace.line(model, 0, sse, beta);
-    const std::size_t window = static_cast<std::size_t>(model.nw + CmArimaModel::kPreSample);
-    std::vector<std::vector<double>> X(static_cast<std::size_t>(m), std::vector<double>(window, 0.0));
-    double angle = 90.0;
-    bool converged = false;
-    INT4 k = 1;
-    for (; k <= kLimit; ++k) {
-        double K = 0.95;
-        std::vector<double> delta(static_cast<std::size_t>(m));
-        INT4 start = 1 - CmArimaModel::kPreSample;
-        for (INT4 i = 0; i < m; ++i) {
-            const std::size_t u = static_cast<std::size_t>(i);
-            delta[u] = 0.02 * beta[u];
-            const double keep = beta[u];
-            beta[u] = keep + delta[u];
-            if (!mArimaResiduals(model, beta, false))
-                return false;
-            start = std::max(start, model.t1);
-            std::vector<double> plus(model.a);
-            beta[u] = keep - delta[u];
-            if (!mArimaResiduals(model, beta, false))
-                return false;
-            start = std::max(start, model.t1);
-            for (std::size_t t = 0; t < window; ++t)
-                X[u][t] = model.a[t] - plus[t];
-            beta[u] = keep;
-        }
+        const std::size_t u = static_cast<std::size_t>(i);
+        delta[u] = 0.02 * beta[u];
+        const double keep = beta[u];
+        beta[u] = keep + delta[u];
         if (!mArimaResiduals(model, beta, false))
             return false;
         start = std::max(start, model.t1);
-        std::vector<double> g(static_cast<std::size_t>(m), 0.0), A(static_cast<std::size_t>(m * m), 0.0);
-        for (INT4 i = 0; i < m; ++i) {
-            const std::size_t u = static_cast<std::size_t>(i);
-            for (INT4 t = start; t <= model.nw; ++t)
-                g[u] += model.at(X[u], t) * model.at(model.a, t);
-            g[u] /= 2.0 * delta[u];
-            for (INT4 j = 0; j <= i; ++j) {
-                mBreakPoint(model.nw - start + 1);
-                const std::size_t v = static_cast<std::size_t>(j);
-                double s = 0.0;
-                for (INT4 t = start; t <= model.nw; ++t)
-                    s += model.at(X[u], t) * model.at(X[v], t);
-                s /= 4.0 * delta[u] * delta[v];
-                A[u * static_cast<std::size_t>(m) + v] = A[v * static_cast<std::size_t>(m) + u] = s;
-            }
-        }
-        std::vector<double> D(static_cast<std::size_t>(m));
-        for (INT4 i = 0; i < m; ++i)
-            D[static_cast<std::size_t>(i)] = std::sqrt(A[static_cast<std::size_t>(i * m + i)]);
-        bool degenerate = false;
-        for (INT4 i = 0; i < m && !degenerate; ++i) {
-            for (INT4 j = 0; j <= i; ++j) {
-                const double dd = D[static_cast<std::size_t>(i)] * D[static_cast<std::size_t>(j)];
-                if (!(dd >= 1e-20)) {
-                    degenerate = true;
-                    break;
-                }
-                A[static_cast<std::size_t>(i * m + j)] /= dd;
-                A[static_cast<std::size_t>(j * m + i)] = A[static_cast<std::size_t>(i * m + j)];
-            }
-        }
-        if (degenerate) {
-            unableToReduce(detail);
-            break;
-        }
-        for (INT4 i = 0; i < m; ++i)
-            g[static_cast<std::size_t>(i)] /= D[static_cast<std::size_t>(i)];
-        // one damped trial
-        std::vector<double> change(static_cast<std::size_t>(m)), trialBeta;
-        auto trial = [&](double damping, double& trialSse) {
-            std::vector<double> M(A);
-            for (INT4 i = 0; i < m; ++i)
-                M[static_cast<std::size_t>(i * m + i)] = 1.0 + damping;
-            if (mGaussJordanInverse(m, M, 1e-8) < m) {
-                if (detail >= 4) {
-                    mLinePutText("Singular matrix encountered");
-                    mLineEnd();
-                }
-                trialSse = 1e35;
-                return;
-            }
-            std::vector<double> h(static_cast<std::size_t>(m), 0.0);
-            for (INT4 i = 0; i < m; ++i)
-                for (INT4 j = 0; j < m; ++j)
-                    h[static_cast<std::size_t>(i)] +=
-                        M[static_cast<std::size_t>(i * m + j)] * g[static_cast<std::size_t>(j)];
-            double H = 0.0;
-            for (INT4 i = 0; i < m; ++i) {
-                const std::size_t u = static_cast<std::size_t>(i);
-                change[u] = K * h[u] / D[u];
-                if (model.block[u] != ARIMA_CONSTANT)
-                    H = std::max(H, std::fabs(change[u]));
-            }
-            const double J = H > 0.15 ? 0.15 / H : 1.0;
-            K *= J;
-            trialBeta = beta;
-            for (INT4 i = 0; i < m; ++i)
-                trialBeta[static_cast<std::size_t>(i)] += J * change[static_cast<std::size_t>(i)];
-            trialSse = mArimaSumOfSquares(model, trialBeta);
-            if (model.failed)
-                trialSse = 1e35;
-            angle = mVectorAngle(h, g);
-        };
-        bool accepted = false;
-        double trialSse = 0.0;
-        if (lambda >= 1e-5) {
-            trial(lambda / kFactor, trialSse);
-            if (model.failed)
-                return false;
-            if (trialSse <= sse) {
-                accepted = true;
-                lambda /= kFactor;
-            }
-        }
-        for (INT4 attempt = 0; attempt < 16 && !accepted; ++attempt) {
-            trial(lambda, trialSse);
-            if (model.failed)
-                return false;
-            if (trialSse <= sse) {
-                accepted = true;
-                break;
-            }
-            if (angle >= 30.0) {
-                lambda *= kFactor;
-                K = 0.95;
-            } else {
-                K *= 0.5;
-            }
-        }
-        if (!accepted) {
-            unableToReduce(detail);
-            break;
-        }
-        beta = trialBeta;
-        sse = mArimaSumOfSquares(model, beta);
-        if (model.failed)
+        std::vector<double> plus(model.a);
+        beta[u] = keep - delta[u];
+        if (!mArimaResiduals(model, beta, false))
             return false;
-        trace.line(model, k, sse, beta);
-        if (sse < 1e-30)
-            break;
-        bool small = true;
-        for (INT4 i = 0; i < m; ++i) {
-            const std::size_t u = static_cast<std::size_t>(i);
-            const double ref = model.block[u] == ARIMA_CONSTANT ? model.wbar + beta[u] : beta[u];
-            // the absolute term of the test is 1e-5, for the constant in the series' units when
-            // their spread is below 0.02 (below it the constant's changes were always "small")
-            const double absolute =
-                model.block[u] == ARIMA_CONSTANT ? 1e-5 * std::min(1.0, 50.0 * model.scale) : 1e-5;
-            if (!(std::fabs(change[u]) < kCriterion * std::fabs(ref) + absolute))
-                small = false;
-        }
-        if (small) {
-            converged = true;
-            if (detail >= 2) {
-                mLinePutText("Relative change in each estimate less than");
-                mLinePutFixed(kCriterion, 8, 4);
-                mLineEnd();
-            }
-            break;
-        }
+        start = std::max(start, model.t1);
+        for (std::size_t t = 0; t < window; ++t)
+            X[u][t] = model.a[t] - plus[t];
+        beta[u] = keep;
     }
-    if (!converged && k > kLimit && detail >= 1) {
-        mLinePutText("** Convergence criterion not met after ");
-        mLinePutInteger(kLimit, 0);
-        mLinePutText(" iterations");
-        mLineEnd();
-    }
-    // the final sum of squares and the derivative cross products
-    result.sse = mArimaSumOfSquares(model, beta);
-    if (model.failed)
+    if (!mArimaResiduals(model, beta, false))
         return false;
+    start = std::max(start, model.t1);
+    return true;
+}
+
+// The search for a smaller sum of squares: the damping and the angle of the last step, which
+// go on from one iteration to the next, and the normal equations of the iteration with its
+// trial step.
+struct ArimaSearch {
+    explicit ArimaSearch(CmArimaModel& m, INT4 d) : model(m), detail(d) {}
+    CmArimaModel& model;
+    INT4 detail = 0;
+    double lambda = kArimaDamping;
+    double angle = 90.0;
+    // of the iteration: the gradient, the cross products and their scales (scaled to a
+    // correlation form), the step's length factor, the change and the trial's parameters
+    std::vector<double> g, A, D;
+    double K = 0.95;
+    std::vector<double> change, trialBeta;
+};
+
+// The gradient and the cross products of the derivatives over the times from `start`, scaled by
+// their diagonal; false when a diagonal is (nearly) 0.
+bool arimaNormalEquations(ArimaSearch& s, const std::vector<std::vector<double>>& X,
+                          const std::vector<double>& delta, INT4 start) {
+    const CmArimaModel& model = s.model;
+    const INT4 m = model.m();
+    std::vector<double>& g = s.g;
+    std::vector<double>& A = s.A;
+    std::vector<double>& D = s.D;
+    g.assign(static_cast<std::size_t>(m), 0.0);
+    A.assign(static_cast<std::size_t>(m * m), 0.0);
+    for (INT4 i = 0; i < m; ++i) {
+        const std::size_t u = static_cast<std::size_t>(i);
+        for (INT4 t = start; t <= model.nw; ++t)
+            g[u] += model.at(X[u], t) * model.at(model.a, t);
+        g[u] /= 2.0 * delta[u];
+        for (INT4 j = 0; j <= i; ++j) {
+            mBreakPoint(model.nw - start + 1);
+            const std::size_t v = static_cast<std::size_t>(j);
+            double sum = 0.0;
+            for (INT4 t = start; t <= model.nw; ++t)
+                sum += model.at(X[u], t) * model.at(X[v], t);
+            sum /= 4.0 * delta[u] * delta[v];
+            A[u * static_cast<std::size_t>(m) + v] = A[v * static_cast<std::size_t>(m) + u] = sum;
+        }
+    }
+    D.assign(static_cast<std::size_t>(m), 0.0);
+    for (INT4 i = 0; i < m; ++i)
+        D[static_cast<std::size_t>(i)] = std::sqrt(A[static_cast<std::size_t>(i * m + i)]);
+    for (INT4 i = 0; i < m; ++i) {
+        for (INT4 j = 0; j <= i; ++j) {
+            const double dd = D[static_cast<std::size_t>(i)] * D[static_cast<std::size_t>(j)];
+            if (!(dd >= 1e-20))
+                return false;
+            A[static_cast<std::size_t>(i * m + j)] /= dd;
+            A[static_cast<std::size_t>(j * m + i)] = A[static_cast<std::size_t>(i * m + j)];
+        }
+    }
+    for (INT4 i = 0; i < m; ++i)
+        g[static_cast<std::size_t>(i)] /= D[static_cast<std::size_t>(i)];
+    return true;
+}
+
+// One damped trial from `beta`: the change, the trial's parameters and the angle between the
+// step and the gradient; answers the trial's sum of squares (1e35 when it cannot be had).
+double arimaTrial(ArimaSearch& s, const std::vector<double>& beta, double damping) {
+    CmArimaModel& model = s.model;
+    const INT4 m = model.m();
+    const std::vector<double>& g = s.g;
+    const std::vector<double>& D = s.D;
+    std::vector<double> M(s.A);
+    for (INT4 i = 0; i < m; ++i)
+        M[static_cast<std::size_t>(i * m + i)] = 1.0 + damping;
+    if (mGaussJordanInverse(m, M, 1e-8) < m) {
+        if (s.detail >= 4) {
+            mLinePutText("Singular matrix encountered");
+            mLineEnd();
+        }
+        return 1e35;
+    }
+    std::vector<double> h(static_cast<std::size_t>(m), 0.0);
+    for (INT4 i = 0; i < m; ++i)
+        for (INT4 j = 0; j < m; ++j)
+            h[static_cast<std::size_t>(i)] +=
+                M[static_cast<std::size_t>(i * m + j)] * g[static_cast<std::size_t>(j)];
+    double H = 0.0;
+    for (INT4 i = 0; i < m; ++i) {
+        const std::size_t u = static_cast<std::size_t>(i);
+        s.change[u] = s.K * h[u] / D[u];
+        if (model.block[u] != ARIMA_CONSTANT)
+            H = std::max(H, std::fabs(s.change[u]));
+    }
+    const double J = H > 0.15 ? 0.15 / H : 1.0;
+    s.K *= J;
+    s.trialBeta = beta;
+    for (INT4 i = 0; i < m; ++i)
+        s.trialBeta[static_cast<std::size_t>(i)] += J * s.change[static_cast<std::size_t>(i)];
+    double trialSse = mArimaSumOfSquares(model, s.trialBeta);
+    if (model.failed)
+        trialSse = 1e35;
+    s.angle = mVectorAngle(h, g);
+    return trialSse;
+}
+
+// The damped trials of an iteration until one lowers the sum of squares `sse`: first with less
+// damping, then with more (or a shorter step). Answers 1 when one did (its parameters in
+// s.trialBeta), 0 when none did, -1 when the model failed.
+int arimaDampedStep(ArimaSearch& s, const std::vector<double>& beta, double sse) {
+    CmArimaModel& model = s.model;
+    s.K = 0.95;
+    s.change.assign(static_cast<std::size_t>(model.m()), 0.0);
+    s.trialBeta.clear();
+    if (s.lambda >= 1e-5) {
+        const double trialSse = arimaTrial(s, beta, s.lambda / kArimaFactor);
+        if (model.failed)
+            return -1;
+        if (trialSse <= sse) {
+            s.lambda /= kArimaFactor;
+            return 1;
+        }
+    }
+    for (INT4 attempt = 0; attempt < 16; ++attempt) {
+        const double trialSse = arimaTrial(s, beta, s.lambda);
+        if (model.failed)
+            return -1;
+        if (trialSse <= sse)
+            return 1;
+        if (s.angle >= 30.0) {
+            s.lambda *= kArimaFactor;
+            s.K = 0.95;
+        } else {
+            s.K *= 0.5;
+        }
+    }
+    return 0;
+}
+
+// Whether every estimate changed by less than the criterion (relative, with a small absolute
+// term).
+bool arimaChangesSmall(const CmArimaModel& model, const std::vector<double>& change) {
+    const INT4 m = model.m();
+    const std::vector<double>& beta = model.beta;
+    bool small = true;
+    for (INT4 i = 0; i < m; ++i) {
+        const std::size_t u = static_cast<std::size_t>(i);
+        const double ref = model.block[u] == ARIMA_CONSTANT ? model.wbar + beta[u] : beta[u];
+        // the absolute term of the test is 1e-5, for the constant in the series' units when
+        // their spread is below 0.02 (below it the constant's changes were always "small")
+        const double absolute =
+            model.block[u] == ARIMA_CONSTANT ? 1e-5 * std::min(1.0, 50.0 * model.scale) : 1e-5;
+        if (!(std::fabs(change[u]) < kArimaCriterion * std::fabs(ref) + absolute))
+            small = false;
+    }
+    return small;
+}
+
+// The derivative cross products at the final estimates, inverted; false when a residual
+// computation failed.
+bool arimaFinalCrossProducts(CmArimaModel& model, ArimaEstimation& result) {
+    const INT4 m = model.m();
+    std::vector<double>& beta = model.beta;
+    const std::size_t window = static_cast<std::size_t>(model.nw + CmArimaModel::kPreSample);
     std::vector<std::vector<double>> Y(static_cast<std::size_t>(m));
     std::vector<double> delta(static_cast<std::size_t>(m));
     for (INT4 i = 0; i < m; ++i) {
@@ -563,4 +549,89 @@ bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimatio
     }
     result.rank = mInverseOfScaledMatrix(m, result.inverse, 1e-8);
     return true;
+}
+
+} // namespace
+
+bool mIterateArima(CmArimaModel& model, INT4 detail, INT4 series, ArimaEstimation& result) {
+    constexpr INT4 kLimit = 25;
+    const INT4 m = model.m();
+    std::vector<double>& beta = model.beta;
+    for (INT4 i = 0; i < m; ++i) {
+        // the constant is in the series' units
+        const double unit = model.block[static_cast<std::size_t>(i)] == ARIMA_CONSTANT ? model.scale : 1.0;
+        double& b = beta[static_cast<std::size_t>(i)];
+        if (std::fabs(b) < 0.005 * unit)
+            b = 0.1 * unit;
+    }
+    if (detail >= 1) {
+        mLinePutText("ARIMA model for ");
+        mLinePutVarName(COLUMN_VARIABLE, series, 0, 0, 0);
+        mLineEnd();
+        mLineEnd();
+    }
+    if (detail >= 2) {
+        mLinePutText("Estimates at each iteration");
+        mLineEnd();
+        mLinePutText("Iteration        SSE     Parameters");
+        mLineEnd();
+    }
+    ArimaSearch search(model, detail);
+    double sse = mArimaSumOfSquares(model, beta);
+    if (model.failed)
+        return false;
+    Trace trace;
+    trace.detail = detail;
+    INT4 integerDigits = 0;
+    mFormatNumberEngine(sse, 6, integerDigits, trace.decimals);
+    trace.decimals = std::max(trace.decimals, 0);
+    trace.line(model, 0, sse, beta);
+    const std::size_t window = static_cast<std::size_t>(model.nw + CmArimaModel::kPreSample);
+    std::vector<std::vector<double>> X(static_cast<std::size_t>(m), std::vector<double>(window, 0.0));
+    bool converged = false;
+    INT4 k = 1;
+    for (; k <= kLimit; ++k) {
+        std::vector<double> delta(static_cast<std::size_t>(m));
+        INT4 start = 0;
+        if (!arimaResidualDerivatives(model, X, delta, start))
+            return false;
+        if (!arimaNormalEquations(search, X, delta, start)) {
+            unableToReduce(detail);
+            break;
+        }
+        const int step = arimaDampedStep(search, beta, sse);
+        if (step < 0)
+            return false;
+        if (step == 0) {
+            unableToReduce(detail);
+            break;
+        }
+        beta = search.trialBeta;
+        sse = mArimaSumOfSquares(model, beta);
+        if (model.failed)
+            return false;
+        trace.line(model, k, sse, beta);
+        if (sse < 1e-30)
+            break;
+        if (arimaChangesSmall(model, search.change)) {
+            converged = true;
+            if (detail >= 2) {
+                mLinePutText("Relative change in each estimate less than");
+                mLinePutFixed(kArimaCriterion, 8, 4);
+                mLineEnd();
+            }
+            break;
+        }
+    }
+    if (!converged && k > kLimit && detail >= 1) {
+        mLinePutText("** Convergence criterion not met after ");
+        mLinePutInteger(kLimit, 0);
+        mLinePutText(" iterations");
+        mLineEnd();
+    }
+    // the final sum of squares and the derivative cross products
+    result.sse = mArimaSumOfSquares(model, beta);
+    if (model.failed)
+        return false;
+    return arimaFinalCrossProducts(model, result);
 }

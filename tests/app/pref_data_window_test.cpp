@@ -4,6 +4,9 @@
 #include "host/win/msgbox.h"
 #include "host/win/window.h"
 #include "pref_fixture.h"
+#include "worksheet/display_format.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 using namespace host;
 
@@ -149,6 +152,48 @@ TEST_F(DataWindowPrefsTest, TheDialogChecksTheWidth) {
             EXPECT_EQ(shownAfter, "8.00"); // the width is put back
         }
     }
+}
+
+// With every box ticked, the current worksheet window's settings become the saved defaults; a
+// worksheet made afterwards takes them and the new width, while the open worksheet keeps its own
+// width.
+TEST_F(DataWindowPrefsTest, TheCurrentWindowsSettingsReachNewWorksheets) {
+    load("");
+    ASSERT_TRUE(mAddWorksheet(1));
+    CmDataWindowSettings& open = mFindWorksheet(1)->mGetWindowSettings();
+    EXPECT_DOUBLE_EQ(open.dStandardWidth, 8.0);
+    open.bEntryDown = false;
+    open.sMissingText = CmString("NA");
+    open.bPrintGridLines = false;
+    open.i4NameJustification = 3;
+    open.sDataFont = CmString("Courier");
+    open.i4LabelFontSize = 12;
+    setDialogResponder([](WindowId dlg) {
+        clickButton(dlg, 12009); // Set All
+        setWindowText(childById(dlg, 12155), "12");
+        clickButton(dlg, IDOK);
+    });
+    PrefShowRequest request;
+    ASSERT_TRUE(mDataWindowPrefCallback(PREF_SHOW, mGetPrefStore(), &request));
+    mPrefRootCallback(PREF_SAVE, mGetPrefStore(), nullptr);
+    const std::string ini = iniText();
+    for (const char* written :
+         {"Entry Direction=Horizontal\n", "Clipboard Missing String=NA\n", "Print Grid Lines=False\n",
+          "Column Name Justification=RIGHT\n", "Data Font Type=Courier\n", "Label Font Point Size=12\n",
+          "Default col width in pixels.=12"})
+        EXPECT_NE(ini.find(written), std::string::npos) << written << ini;
+    EXPECT_DOUBLE_EQ(mFindWorksheet(1)->mGetWindowSettings().dStandardWidth, 8.0);
+
+    ASSERT_TRUE(mAddWorksheet(2));
+    const CmDataWindowSettings& made = mFindWorksheet(2)->mGetWindowSettings();
+    EXPECT_FALSE(made.bEntryDown);
+    EXPECT_EQ(made.sMissingText, "NA");
+    EXPECT_FALSE(made.bPrintGridLines);
+    EXPECT_EQ(made.i4NameJustification, 3);
+    EXPECT_EQ(made.sDataFont, "Courier");
+    EXPECT_EQ(made.i4LabelFontSize, 12);
+    EXPECT_DOUBLE_EQ(made.dStandardWidth, 12.0);
+    EXPECT_DOUBLE_EQ(CmWorkFormat::mGetStandardRealWidth(), 12.0);
 }
 
 } // namespace

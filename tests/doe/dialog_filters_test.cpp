@@ -11,6 +11,29 @@ TEST(DialogFiltersTest, VariableLists) {
     EXPECT_EQ(mParseVarList("C6-C3", names), (std::vector<INT4>{3, 4, 5, 6}));
     EXPECT_EQ(mParseVarList("C6 - C3 C10", names), (std::vector<INT4>{3, 4, 5, 6, 10}));
     EXPECT_TRUE(mParseVarList("", names).empty());
+    // A range's last item begins the range after it: nothing before it is lost.
+    EXPECT_EQ(mParseVarList("C1-C3-C5", names), (std::vector<INT4>{1, 2, 3, 4, 5}));
+    EXPECT_EQ(mParseVarList("C8 C1-C2-C3", names), (std::vector<INT4>{8, 1, 2, 3}));
+}
+
+TEST(DialogFiltersTest, MisplacedDashesOfTypedLists) {
+    struct Case {
+        const char* text;
+        INT4 fault;
+        const char* item;
+    };
+    const Case cases[] = {
+        {"C1-C4", DASH_WELL_PLACED, ""},          {"C4 - C1 C7-C9", DASH_WELL_PLACED, ""},
+        {"'Yield - 2' C3", DASH_WELL_PLACED, ""}, {"", DASH_WELL_PLACED, ""},
+        {"C1-C3-C5", DASH_AFTER_RANGE, "C3"},     {"C1 - 'Fill rate' - C9", DASH_AFTER_RANGE, "Fill rate"},
+        {"C1-", DASH_WITHOUT_ITEM, "C1-"},        {"- C3", DASH_WITHOUT_ITEM, "-C3"},
+        {"C1--C3", DASH_WITHOUT_ITEM, "C1-"},     {"-", DASH_WITHOUT_ITEM, "-"},
+    };
+    for (const Case& c : cases) {
+        std::string item = "unset";
+        EXPECT_EQ(mVarListDashFault(c.text, item), c.fault) << c.text;
+        EXPECT_EQ(item, c.item) << c.text;
+    }
 }
 
 TEST(DialogFiltersTest, VariableListsNameEachColumnAsTyped) {

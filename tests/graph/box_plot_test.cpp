@@ -9,6 +9,7 @@
 #include "host/gfx/gfx.h"
 #include "services/variable_kind.h"
 #include "support/graph_command_session.h"
+#include "support/missing.h"
 #include "worksheet/display_format.h"
 #include "worksheet/store_bridge.h"
 #include "worksheet/time_value.h"
@@ -168,6 +169,110 @@ TEST_F(BoxPlotCommandTest, TransposeLaysTheBoxesAlongTheSecondAxis) {
             lastGraph("/Figure1/object/Frame/Tick/Set" + std::string(c.upright ? "1" : "2"));
         EXPECT_NE(ticks.find("\"1\""), std::string::npos) << ticks;
         EXPECT_NE(ticks.find("\"2\""), std::string::npos) << ticks;
+    }
+}
+
+// The lines of a graph's tree that place something: the data segment's boxes, medians and
+// whiskers, the outliers' marks, and the tick labels (which show the scales), as the tree prints them.
+std::string placedObjects(const std::string& data, const std::string& marks, const std::string& ticks) {
+    std::string out;
+    for (const std::string* tree : {&data, &marks, &ticks}) {
+        std::istringstream lines(*tree);
+        for (std::string line; std::getline(lines, line);)
+            if (line.find(": (") != std::string::npos &&
+                (tree != &ticks || line.find("text:") != std::string::npos))
+                out += line.substr(line.find_first_not_of(' ')) + "\n";
+    }
+    return out;
+}
+
+// The boxes, whiskers, outliers and scales of a box plot, as drawn by the values of each box
+// read in worksheet order: one box with a missing value and outliers on both sides; a box per
+// level of a grouping column, with a level of one value and a row whose level is missing; lying
+// along the second axis.
+TEST_F(BoxPlotCommandTest, DrawsTheBoxesOfTheValuesOfEachLevel) {
+    setColumn(1, {1, 2, 3, M, 5, 6, 7, 8, 9, 40, -30, 4.5});
+    setColumn(2, {1, 1, 1, 1, 2, 2, 2, 2, 2, 2, 3, M});
+    struct Case {
+        std::vector<std::string> lines;
+        const char* placed;
+    } cases[] = {
+        {{"BOXPLOT C1"},
+         R"(polyline 5: (-0.39998 -0.0808585 0) (-0.39998 0.0808585 0) (0.39998 0.0808585 0) (0.39998 -0.0808585 0) (-0.39998 -0.0808585 0)
+polyline 2: (-0.39998 -2.22034e-16 0) (0.39998 -2.22034e-16 0)
+polyline 2: (-2.22034e-16 -0.107811 0) (-2.22034e-16 -0.0808585 0)
+polyline 2: (-2.22034e-16 0.0808585 0) (-2.22034e-16 0.107811 0)
+marker: (0 -0.907697 0)
+marker: (0 0.907697 0)
+text: (-0.669967 -0.547142 0) "-30"
+text: (-0.669967 -0.390816 0) "-20"
+text: (-0.669967 -0.23449 0) "-10"
+text: (-0.669967 -0.0781632 0) "0"
+text: (-0.669967 0.0781632 0) "10"
+text: (-0.669967 0.23449 0) "20"
+text: (-0.669967 0.390816 0) "30"
+text: (-0.669967 0.547142 0) "40"
+)"},
+        {{"BOXPLOT C1*C2"},
+         R"(polyline 5: (-0.79996 -0.107811 0) (-0.79996 -0.0539057 0) (-0.533307 -0.0539057 0) (-0.533307 -0.107811 0) (-0.79996 -0.107811 0)
+polyline 2: (-0.79996 -0.0808585 0) (-0.533307 -0.0808585 0)
+polyline 2: (-0.666633 -0.107811 0) (-0.666633 -0.107811 0)
+polyline 2: (-0.666633 -0.0539057 0) (-0.666633 -0.0539057 0)
+polyline 5: (-0.133327 0.0202146 0) (-0.133327 0.316696 0) (0.133327 0.316696 0) (0.133327 0.0202146 0) (-0.133327 0.0202146 0)
+polyline 2: (-0.133327 0.0673821 0) (0.133327 0.0673821 0)
+polyline 2: (-2.22034e-16 -2.22034e-16 0) (-2.22034e-16 0.0202146 0)
+polyline 2: (-2.22034e-16 0.316696 0) (-2.22034e-16 0.316696 0)
+polyline 5: (0.533307 -0.943349 0) (0.533307 -0.943349 0) (0.79996 -0.943349 0) (0.79996 -0.943349 0) (0.533307 -0.943349 0)
+polyline 2: (0.533307 -0.943349 0) (0.79996 -0.943349 0)
+polyline 2: (0.666633 -0.943349 0) (0.666633 -0.943349 0)
+polyline 2: (0.666633 -0.943349 0) (0.666633 -0.943349 0)
+marker: (0 0.907697 0)
+text: (-0.386647 -0.669967 0) "1"
+text: (0 -0.669967 0) "2"
+text: (0.386647 -0.669967 0) "3"
+text: (-0.669967 -0.547142 0) "-30"
+text: (-0.669967 -0.390816 0) "-20"
+text: (-0.669967 -0.23449 0) "-10"
+text: (-0.669967 -0.0781632 0) "0"
+text: (-0.669967 0.0781632 0) "10"
+text: (-0.669967 0.23449 0) "20"
+text: (-0.669967 0.390816 0) "30"
+text: (-0.669967 0.547142 0) "40"
+)"},
+        {{"BOXPLOT C1*C2;", "TRANSPOSE."},
+         R"(polyline 5: (-0.107811 -0.79996 0) (-0.0539057 -0.79996 0) (-0.0539057 -0.533307 0) (-0.107811 -0.533307 0) (-0.107811 -0.79996 0)
+polyline 2: (-0.0808585 -0.79996 0) (-0.0808585 -0.533307 0)
+polyline 2: (-0.107811 -0.666633 0) (-0.107811 -0.666633 0)
+polyline 2: (-0.0539057 -0.666633 0) (-0.0539057 -0.666633 0)
+polyline 5: (0.0202146 -0.133327 0) (0.316696 -0.133327 0) (0.316696 0.133327 0) (0.0202146 0.133327 0) (0.0202146 -0.133327 0)
+polyline 2: (0.0673821 -0.133327 0) (0.0673821 0.133327 0)
+polyline 2: (-2.22034e-16 -2.22034e-16 0) (0.0202146 -2.22034e-16 0)
+polyline 2: (0.316696 -2.22034e-16 0) (0.316696 -2.22034e-16 0)
+polyline 5: (-0.943349 0.533307 0) (-0.943349 0.533307 0) (-0.943349 0.79996 0) (-0.943349 0.79996 0) (-0.943349 0.533307 0)
+polyline 2: (-0.943349 0.533307 0) (-0.943349 0.79996 0)
+polyline 2: (-0.943349 0.666633 0) (-0.943349 0.666633 0)
+polyline 2: (-0.943349 0.666633 0) (-0.943349 0.666633 0)
+marker: (0.91859 -2.22034e-16 0)
+text: (-0.547142 -0.669967 0) "-30"
+text: (-0.390816 -0.669967 0) "-20"
+text: (-0.23449 -0.669967 0) "-10"
+text: (-0.0781632 -0.669967 0) "0"
+text: (0.0781632 -0.669967 0) "10"
+text: (0.23449 -0.669967 0) "20"
+text: (0.390816 -0.669967 0) "30"
+text: (0.547142 -0.669967 0) "40"
+text: (-0.669967 -0.386647 0) "1"
+text: (-0.669967 0 0) "2"
+text: (-0.669967 0.386647 0) "3"
+)"},
+    };
+    for (const Case& c : cases) {
+        const std::string text = joined(run(c.lines));
+        ASSERT_EQ(text.find("ERROR"), std::string::npos) << text;
+        const std::string placed =
+            placedObjects(lastGraph("/Figure1/Object/Data"), lastGraph("/Figure1/Object/Marks"),
+                          lastGraph("/Figure1/object/Frame/Tick"));
+        EXPECT_EQ(placed, c.placed) << c.lines.back();
     }
 }
 

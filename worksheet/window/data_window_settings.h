@@ -1,7 +1,7 @@
 // How a worksheet's data window looks and behaves, as the worksheet keeps it between sessions:
 // the entry direction, the current cell and the first visible cell, fonts, the missing-value text
 // of the clipboard, the column-name justification, the print settings and the choice of columns
-// in dialog lists.
+// in dialog lists, and the standard width of its columns.
 #pragma once
 #include "base/cmstring.h"
 #include "base/types.h"
@@ -29,6 +29,9 @@ struct CmDataWindowSettings {
     bool bPrintColumnNames = true;
     bool bPrintGridLines = false;
     bool bUseAllColumns = true; // dialog lists show every column (else only unhidden ones)
+    // The width of the worksheet's columns that have none of their own, in column-width units: a
+    // new worksheet takes the preference, one read from a file the width it was saved with.
+    double dStandardWidth = 8.0;
 
     friend bool operator==(const CmDataWindowSettings&, const CmDataWindowSettings&) = default;
 };

@@ -76,7 +76,12 @@ void mFormatGridCell(const CmWorksheet& worksheet, INT4 column, INT4 row, std::s
 void mFormatGridCellExact(const CmWorksheet& worksheet, INT4 column, INT4 row, std::string& text) {
     text.clear();
     const CmVariable* variable = worksheet.mFindVariable(column, COLUMN_VARIABLE);
-    if (variable != nullptr && row >= 1 && row <= variable->cmVarData.mGetRowCt())
+    if (variable == nullptr || row < 1 || row > variable->cmVarData.mGetRowCt())
+        return;
+    // A missing number or date goes out as the worksheet window's missing-value text.
+    if (variable->cmVarData.mGeteDataType() != TEXT_DATA && variable->cmVarData.mIsMissing(row, 1))
+        text = worksheet.mGetWindowSettings().sMissingText.str();
+    else
         text = variable->mCellText(row, 1.0e6);
 }
 

@@ -43,7 +43,8 @@ CmGridColumn mGetGridColumn(const CmWorksheet& worksheet, const CmWorksheetView&
 // column's format, texts as stored; "" past the column's end or for an absent column.
 void mFormatGridCell(const CmWorksheet& worksheet, INT4 column, INT4 row, std::string& text);
 // The same, but a number under the automatic format with all the digits that read back as the
-// stored value (cells copied out of the window).
+// stored value, and a missing number or date as the window's clipboard missing-value text (cells
+// copied out of the window).
 void mFormatGridCellExact(const CmWorksheet& worksheet, INT4 column, INT4 row, std::string& text);
 
 // The texts of rows firstRow .. firstRow + rows - 1 of the columns at display positions

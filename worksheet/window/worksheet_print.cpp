@@ -11,7 +11,7 @@ namespace {
 
 constexpr INT4 kRowNumberWidth = 8; // the row numbers' column, blanks included
 constexpr INT4 kMaxColumnWidth = 24;
-constexpr INT4 kHeadingLines = 4;
+constexpr INT4 kMostHeadingLines = 4; // title, blank line, column labels, column names
 
 struct PrintColumn {
     INT4 column = 0;
@@ -60,34 +60,43 @@ std::vector<std::vector<std::string>> mLayoutWorksheetPages(const CmWorksheet& w
     const CmGridExtent extent = mGetGridExtent(worksheet);
     const std::vector<PrintColumn> columns = shownColumns(worksheet, view, extent);
     const std::string title = worksheet.mGetTitle().str();
-    const INT4 rowsPerPage = std::max<INT4>(linesPerPage - kHeadingLines, 1);
+    // The window's print options: the row numbers, the column labels (C1, C2 ...) and the column
+    // names each print only when asked for.
+    const CmDataWindowSettings& options = worksheet.mGetWindowSettings();
+    const INT4 rowNumberWidth = options.bPrintRowLabels ? kRowNumberWidth : 0;
+    const INT4 headingLines = 2 + (options.bPrintColumnLabels ? 1 : 0) + (options.bPrintColumnNames ? 1 : 0);
+    const INT4 rowsPerPage = std::max<INT4>(linesPerPage - headingLines, 1);
     std::vector<std::vector<std::string>> pages;
 
     // Bands of columns that fit across the page; at least one column per band.
     std::size_t first = 0;
     do {
         std::size_t last = first;
-        INT4 used = kRowNumberWidth;
+        INT4 used = rowNumberWidth;
         while (last < columns.size() && (last == first || used + columns[last].width + 2 <= charsPerLine)) {
             used += columns[last].width + 2;
             ++last;
         }
         for (INT4 firstRow = 1; firstRow == 1 || firstRow <= extent.rows; firstRow += rowsPerPage) {
             std::vector<std::string> page{title, ""};
-            std::string labels(static_cast<std::size_t>(kRowNumberWidth), ' '), names = labels;
+            std::string labels(static_cast<std::size_t>(rowNumberWidth), ' '), names = labels;
             for (std::size_t i = first; i < last; ++i) {
-                labels += "  " + fit(columns[i].label, columns[i].width, true);
-                names += "  " + fit(columns[i].name, columns[i].width, true);
+                const std::string gap = i > first || rowNumberWidth > 0 ? "  " : "";
+                labels += gap + fit(columns[i].label, columns[i].width, true);
+                names += gap + fit(columns[i].name, columns[i].width, true);
             }
-            page.push_back(labels);
-            page.push_back(names);
+            if (options.bPrintColumnLabels)
+                page.push_back(labels);
+            if (options.bPrintColumnNames)
+                page.push_back(names);
             const INT4 lastRow = std::min(extent.rows, firstRow + rowsPerPage - 1);
             std::string cell;
             for (INT4 row = firstRow; row <= lastRow; ++row) {
-                std::string line = fit(std::to_string(row), kRowNumberWidth - 2, true) + "  ";
+                std::string line =
+                    rowNumberWidth > 0 ? fit(std::to_string(row), rowNumberWidth - 2, true) + "  " : "";
                 for (std::size_t i = first; i < last; ++i) {
                     mFormatGridCell(worksheet, columns[i].column, row, cell);
-                    line += "  " + fit(cell, columns[i].width, true);
+                    line += (i > first || rowNumberWidth > 0 ? "  " : "") + fit(cell, columns[i].width, true);
                 }
                 page.push_back(line);
             }
@@ -108,7 +117,7 @@ bool mPrintWorksheetCells(const CmWorksheet& worksheet, const CmWorksheetView* v
     if (!printer.textMetrics(font, metrics) || metrics.height <= 0)
         metrics.height = spec.pixelHeight;
     const INT4 charWidth = std::max<INT4>(printer.charWidth(font, '0'), 1);
-    const INT4 linesPerPage = std::max<INT4>(printer.pageHeight() / metrics.height, kHeadingLines + 1);
+    const INT4 linesPerPage = std::max<INT4>(printer.pageHeight() / metrics.height, kMostHeadingLines + 1);
     const INT4 charsPerLine = std::max<INT4>(printer.pageWidth() / charWidth, 1);
     if (!printer.startDoc(jobName)) {
         printer.deleteFont(font);

@@ -16,7 +16,8 @@ class PrintDevice;
 
 // The text lines of the printout, page by page, for pages of `linesPerPage` lines and
 // `charsPerLine` characters. Each page starts with the worksheet's title, a blank line, the
-// column labels and the column names. An empty worksheet gives one page of its heading.
+// column labels and the column names; rows are numbered. The window's print options leave out the
+// row numbers, the labels or the names. An empty worksheet gives one page of its heading.
 std::vector<std::vector<std::string>> mLayoutWorksheetPages(const CmWorksheet& worksheet,
                                                             const CmWorksheetView* view, INT4 linesPerPage,
                                                             INT4 charsPerLine);

@@ -8,6 +8,7 @@
 #include "worksheet/worksheet.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -55,11 +56,11 @@ void CmWorksheetView::mSetColumnWidth(INT4 column, double width, bool, bool, boo
 
 double CmWorksheetView::mGetColumnWidth(INT4 column) const {
     const auto it = widths_.find(column);
-    return it != widths_.end() ? it->second : CmWorkFormat::mGetStandardRealWidth();
+    return it != widths_.end() ? it->second : mGetStandardWidth();
 }
 
 void CmWorksheetView::mResetColumnWidth(INT4 column) {
-    widths_[column] = CmWorkFormat::mGetStandardRealWidth();
+    widths_[column] = mGetStandardWidth();
     mRedrawColumn(column);
 }
 
@@ -82,7 +83,7 @@ double CmWorksheetView::mGetContentWidth(INT4 column) const {
     const CmWorksheet* worksheet = mGetCurrentWorksheet();
     const CmVariable* variable = worksheet ? worksheet->mFindVariable(column, COLUMN_VARIABLE) : nullptr;
     if (variable == nullptr)
-        return CmWorkFormat::mGetStandardRealWidth();
+        return mGetStandardWidth();
     CmString name;
     double width = variable->mFormatName(31, name, 0, 0);
     const INT4 rows = variable->cmVarData.mGetRowCt();
@@ -106,7 +107,10 @@ bool CmWorksheetView::mTextNeedsWidth(const std::string& text, const CmVariable*
 }
 
 double CmWorksheetView::mGetStandardWidth() const {
-    return CmWorkFormat::mGetStandardRealWidth();
+    if (worksheet_ == nullptr)
+        return CmWorkFormat::mGetStandardRealWidth();
+    const double width = worksheet_->mGetWindowSettings().dStandardWidth;
+    return std::isfinite(width) ? std::max(width, 0.25) : 0.25;
 }
 
 void CmWorksheetView::mResetLayout() {

@@ -53,6 +53,14 @@ protected:
     }
     static std::string queued() { return mPendingCommandSlot(2) ? *mPendingCommandSlot(2) : ""; }
 
+    // Whether a message box showed the text and the session did not.
+    bool boxed(const ksxtest::BoxRecorder& recorder, const std::string& text) const {
+        for (const auto& box : recorder.boxes)
+            if (box.text == text)
+                return !shows(text);
+        return false;
+    }
+
     std::map<std::string, std::function<void(WindowId)>> script;
 };
 
@@ -145,6 +153,7 @@ TEST_F(SubsetDialogTest, RefusalsAndReset) {
 
 // Columns of unequal length: the chooser asks which columns to take; its refusals keep it open.
 TEST_F(SubsetDialogTest, ColumnChooserForColumnsOfUnequalLength) {
+    ksxtest::BoxRecorder boxes;
     setNumbers(3, {5, 6});
     std::vector<std::string> available;
     script["SUBSETROWS"] = [&](WindowId d) {
@@ -169,13 +178,14 @@ TEST_F(SubsetDialogTest, ColumnChooserForColumnsOfUnequalLength) {
     EXPECT_EQ(mRunSubsetDialog(), host::IDOK);
     EXPECT_EQ(available, (std::vector<std::string>{"C1                    4", "C2                    4",
                                                    "C3                    2"}));
-    EXPECT_TRUE(shows("No columns selected."));
-    EXPECT_TRUE(shows("Selected columns are of unequal length."));
+    EXPECT_TRUE(boxed(boxes, "No columns selected."));
+    EXPECT_TRUE(boxed(boxes, "Selected columns are of unequal length."));
     EXPECT_EQ(queued(),
               "Subset;\n  Rows 1 2;\n  Columns C1 C2;\n  NoMatrices;\n  NoConstants;\n  Include.\n");
 }
 
 TEST_F(SubsetDialogTest, NoDataNoDialog) {
+    ksxtest::BoxRecorder boxes;
     mDeleteWorkBook();
     mAddWorksheet(2);
     bool shown = false;
@@ -185,7 +195,7 @@ TEST_F(SubsetDialogTest, NoDataNoDialog) {
     };
     EXPECT_EQ(mRunSubsetDialog(), 2);
     EXPECT_FALSE(shown);
-    EXPECT_TRUE(shows("No data available for the current worksheet."));
+    EXPECT_TRUE(boxed(boxes, "No data available for the current worksheet."));
 }
 
 // The queued text runs as the SUBSET command and makes the new worksheet.

@@ -19,6 +19,9 @@
 #include "services/ksx_message.h"
 #include "session/history.h"
 #include "session/line_store.h"
+#include "worksheet/window/worksheet_frames.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <gtest/gtest.h>
 
@@ -111,6 +114,12 @@ protected:
 
 TEST_F(ProjManListsTest, GraphsRowsSortAndCommandStates) {
     mSetProjManCommandAllowedHook(nullptr);
+    // The graphs' worksheets are open (a graph whose worksheet is not lists it as closed).
+    for (const char* title : {"Beta", "alpha"}) {
+        CmWorksheet* sheet = mFindWorksheet(mCreateDeditWindow());
+        ASSERT_NE(sheet, nullptr);
+        sheet->mSetTitle(title, false);
+    }
     graph("g2", "Beta");
     graph("g0", "alpha");
     graph("g1", "Beta");
@@ -155,8 +164,8 @@ TEST_F(ProjManListsTest, GraphsRowsSortAndCommandStates) {
         bool copy, front, tileWithWorksheet, print;
     } states[] = {
         {{}, false, false, false, false},
-        {{0}, true, true, false, true},
-        {{0, 2}, false, false, false, true},
+        {{0}, true, true, true, true},
+        {{0, 2}, false, false, true, true},
         {{0, 1}, false, false, false, true},
     };
     for (const auto& s : states) {

@@ -105,7 +105,9 @@ TEST_F(SheetRecordTest, WindowRecordWithAndWithoutItsTail) {
         EXPECT_EQ(s.i4NameJustification, 2);
         EXPECT_FALSE(s.bEntryDown);
         EXPECT_TRUE(s.bPrintGridLines);
-        EXPECT_EQ(mGetPrefColumnWidth(), c.width);
+        // The file's width is the worksheet's own; the preference of new worksheets stays.
+        EXPECT_EQ(s.dStandardWidth, c.width);
+        EXPECT_EQ(mGetPrefColumnWidth(), 8);
         EXPECT_EQ(s.bUseAllColumns, c.useAll);
         sheet->mGetWindowSettings().bUseAllColumns = false;
     }
@@ -116,9 +118,10 @@ TEST_F(SheetRecordTest, WindowRecordWithAndWithoutItsTail) {
 }
 
 TEST_F(SheetRecordTest, WindowRecordBytes) {
-    mSetPrefColumnWidth(9.25);
+    mSetPrefColumnWidth(11);
     CmDataWindowSettings& s = sheet->mGetWindowSettings();
     s = CmDataWindowSettings{};
+    s.dStandardWidth = 9.25;
     s.sMissingText = CmString("NA");
     CmWorksheetWindowRecord record;
     record.mSetWorksheet(sheet);

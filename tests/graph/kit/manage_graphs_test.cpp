@@ -10,6 +10,8 @@
 #include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "support/session_fixture.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <cstring>
 #include <functional>
@@ -112,6 +114,32 @@ TEST_F(ManageGraphsTest, CloseRenameAndCopyActOnTheSelectedGraphs) {
     EXPECT_EQ(afterRename, (std::vector<std::string>{"Renamed"}));
     EXPECT_EQ(titles(), (std::vector<std::string>{"Renamed"}));
     EXPECT_TRUE(host::clipboard::hasData(host::clipboard::registerFormat("Kestrix Graph Object")));
+}
+
+// A selected graph names the worksheet it was drawn from while that worksheet is open; once the
+// worksheet is closed (the graph still carries its title), or with no worksheet, it says so.
+TEST_F(ManageGraphsTest, WorksheetOfTheSelectedGraph) {
+    const auto shown = [this] {
+        std::string text;
+        user([&text](host::WindowId dlg) {
+            host::listSelectItemRange(dlg, kManageList, 1, 1, true);
+            host::clickButton(dlg, kManageList);
+            text = host::windowTitle(host::childById(dlg, kManageWorksheet));
+            host::clickButton(dlg, host::IDOK);
+        });
+        mManageGraphs();
+        return text;
+    };
+    ASSERT_TRUE(mAddWorksheet(1));
+    const CmString title = mFindWorksheet(1)->mGetTitle();
+    ASSERT_FALSE(title.IsEmpty());
+    CmGraphDoc::mSynchBrushedGraphs(title, mGraphWindows()[1].doc->mGetWorksheetTitle());
+    EXPECT_EQ(shown(), "Worksheet: " + title.str());
+    ASSERT_TRUE(mRemoveWorksheet(1));
+    EXPECT_EQ(mGraphWindows()[1].doc->mGetWorksheetTitle(), title);
+    EXPECT_EQ(shown(), "Worksheet: The worksheet has been closed.");
+    CmGraphDoc::mSynchBrushedGraphs(CmString(""), title);
+    EXPECT_EQ(shown(), "Worksheet: The worksheet has been closed.");
 }
 
 } // namespace

@@ -15,8 +15,9 @@
 
 namespace {
 
-// MacQueen's passes computing every distance, from the first k rows as centroids.
-std::vector<INT4> plainKMeans(const ClusterData& data, INT4 k, INT4& passes) {
+// MacQueen's passes computing every distance, from the first k rows as centroids, up to
+// `maxPasses` of them.
+std::vector<INT4> plainKMeans(const ClusterData& data, INT4 k, INT4& passes, INT4 maxPasses = 1 << 30) {
     const INT4 n = data.n, p = data.p;
     std::vector<double> centroid(static_cast<std::size_t>(k * p));
     std::vector<INT4> count(static_cast<std::size_t>(k), 0), member(static_cast<std::size_t>(n));
@@ -52,7 +53,7 @@ std::vector<INT4> plainKMeans(const ClusterData& data, INT4 k, INT4& passes) {
             if (count[static_cast<std::size_t>(c)] > 0)
                 centroid[static_cast<std::size_t>(c * p + v)] /= count[static_cast<std::size_t>(c)];
     passes = 0;
-    for (bool changed = true; changed;) {
+    for (bool changed = true; changed && passes < maxPasses;) {
         changed = false;
         ++passes;
         for (INT4 i = 0; i < n; ++i) {
@@ -83,11 +84,15 @@ ClusterData points(INT4 n, INT4 p, bool grid, double scale, double shift, double
     data.n = n;
     data.p = p;
     uint32_t state = 987654321;
+    uint32_t offsets = 123456789;
     for (INT4 i = 0; i < n * p; ++i) {
         state = state * 1664525u + 1013904223u;
+        offsets = offsets * 22695477u + 1u;
+        // points on or near a grid of four values a column, off it by up to `jitter`
+        const double offset = jitter * static_cast<double>(offsets >> 8) / 16777216.0;
         data.values.push_back(
             (grid ? static_cast<double>(state >> 30) : static_cast<double>(state >> 8) / 65536.0) * scale +
-            shift);
+            shift + offset);
     }
     return data;
 }
@@ -114,9 +119,38 @@ TEST(KMeansBounds, SamePartitionAndPassesAsComputingEveryDistance) {
         INT4 plainPasses = 0, passes = 0;
         const std::vector<INT4> expected = plainKMeans(data, c.k, plainPasses);
         std::vector<INT4> membership;
-        ASSERT_TRUE(mKMeansPartition(data, c.k, {}, membership, passes));
+        bool settled = false;
+        ASSERT_TRUE(mKMeansPartition(data, c.k, {}, membership, passes, kMaxKMeansPasses, &settled));
+        EXPECT_TRUE(settled);
         EXPECT_EQ(membership, expected) << c.n << " x " << c.p << ", k = " << c.k;
         EXPECT_EQ(passes, plainPasses) << c.n << " x " << c.p << ", k = " << c.k;
+    }
+}
+
+// A pass that still moves something is followed by another only up to the bound: the partition
+// is that of as many passes computing every distance, stopped in the middle of the centroids'
+// movements (where the bounds are widest).
+TEST(KMeansBounds, StopsAfterTheMostPassesWithThePartitionOfThosePasses) {
+    const ClusterData grid = points(3000, 2, true, 1.0, 0.0, 0.0);
+    const ClusterData scattered = points(4000, 7, false, 1.0, 0.0, 0.0);
+    struct Case {
+        const ClusterData* data;
+        INT4 k, maxPasses;
+    };
+    const Case cases[] = {
+        {&grid, 3, 1}, {&grid, 3, 2}, {&scattered, 5, 1}, {&scattered, 5, 3}, {&scattered, 5, 6}};
+    for (const Case& c : cases) {
+        INT4 plainPasses = 0, unbounded = 0, passes = 0;
+        plainKMeans(*c.data, c.k, unbounded);
+        ASSERT_GT(unbounded, c.maxPasses) << "the case must still move after its bound";
+        const std::vector<INT4> expected = plainKMeans(*c.data, c.k, plainPasses, c.maxPasses);
+        std::vector<INT4> membership;
+        bool settled = true;
+        ASSERT_TRUE(mKMeansPartition(*c.data, c.k, {}, membership, passes, c.maxPasses, &settled));
+        EXPECT_EQ(passes, c.maxPasses);
+        EXPECT_FALSE(settled) << "a stopped clustering is not a settled one";
+        EXPECT_EQ(membership, expected)
+            << c.data->p << " columns, k = " << c.k << ", " << c.maxPasses << " passes";
     }
 }
 

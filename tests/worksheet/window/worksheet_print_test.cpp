@@ -82,6 +82,34 @@ TEST_F(WorksheetPrintTest, ColumnsThatDoNotFitPrintOnFurtherPages) {
     EXPECT_EQ(empty[0].size(), 4u);
 }
 
+TEST_F(WorksheetPrintTest, TheWindowsPrintOptionsLeaveOutRowNumbersLabelsAndNames) {
+    g_pCurrentWorksheet->mSetTitle("Sheet", false);
+    mSetNumericCell(1, 1, 4);
+    for (INT4 r = 2; r <= 5; ++r)
+        mSetNumericCell(1, r, kMissingValue);
+    view->mShowColumns(3, 3, true);
+    const struct {
+        bool rowLabels, columnLabels, names;
+        std::vector<std::string> first; // the first page, for six lines a page
+    } cases[] = {
+        {true, true, true, {"Sheet", "", "          C1", "            ", "     1     4", "     2     *"}},
+        {false, true, true, {"Sheet", "", "C1", "  ", " 4", " *"}},
+        {true, false, true, {"Sheet", "", "            ", "     1     4", "     2     *", "     3     *"}},
+        {true, true, false, {"Sheet", "", "          C1", "     1     4", "     2     *", "     3     *"}},
+        {false, false, false, {"Sheet", "", " 4", " *", " *", " *"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.rowLabels << c.columnLabels << c.names);
+        CmDataWindowSettings& options = g_pCurrentWorksheet->mGetWindowSettings();
+        options.bPrintRowLabels = c.rowLabels;
+        options.bPrintColumnLabels = c.columnLabels;
+        options.bPrintColumnNames = c.names;
+        const auto pages = mLayoutWorksheetPages(*g_pCurrentWorksheet, view, 6, 80);
+        ASSERT_FALSE(pages.empty());
+        EXPECT_EQ(pages[0], c.first);
+    }
+}
+
 TEST_F(WorksheetPrintTest, PrintsOnAPdfPrinter) {
     const std::string path =
         (std::filesystem::temp_directory_path() / ("ksx_ws_print_" + std::to_string(getpid()) + ".pdf"))
