@@ -205,643 +205,675 @@ void TestScript::step(MainWindow& window) {
     window.close();
 }
 
-void TestScript::act(MainWindow& window, const QString& line) {
+// Script lines for waits, and graph windows closed, compared or activated: true when the line was one of
+// them.
+bool TestScript::actOnWaitOrGraphWindowLine(MainWindow& window, const QString& line) {
     front::FrameModelAccess* frames = window.model().frames();
-    const auto boxLine = [](const QString& line) { return line.startsWith("#box "); };
-    {
-        if (line.startsWith("#wait ")) {
-            // Real time goes by while the windows process their events.
-            waitMilliseconds_ = line.mid(6).trimmed().toInt();
-            waitClock_ = frames != nullptr ? frames->clock() : 0;
-            waitBlinks_ = window.session()->canvas()->caretBlinks();
-            waiting_ = true;
-            waitTimer_.start();
-            step(window);
-            return;
+    if (line.startsWith("#wait ")) {
+        // Real time goes by while the windows process their events.
+        waitMilliseconds_ = line.mid(6).trimmed().toInt();
+        waitClock_ = frames != nullptr ? frames->clock() : 0;
+        waitBlinks_ = window.session()->canvas()->caretBlinks();
+        waiting_ = true;
+        waitTimer_.start();
+        step(window);
+        return true;
+    }
+    if (line.startsWith("#graph close ")) {
+        // The close box of graph window N (as numbered in its title).
+        QMdiSubWindow* sub = window.graphWindow(line.mid(13).trimmed().toUInt() - 1);
+        if (sub != nullptr)
+            sub->close();
+        else
+            std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+        return true;
+    }
+    if (line.startsWith("#graph same ")) {
+        // "#graph same A B": whether graph windows A and B (as numbered in their titles) show
+        // the same picture: pixel for pixel, or but for the edges of a few letters (under 1 in
+        // 100 pixels: a graph drawn again in a shown window measures its texts there).
+        const QStringList words = line.mid(12).split(' ', Qt::SkipEmptyParts);
+        QMdiSubWindow* a = window.graphWindow(words.value(0).toUInt() - 1);
+        QMdiSubWindow* b = window.graphWindow(words.value(1).toUInt() - 1);
+        if (a == nullptr || b == nullptr) {
+            std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            return true;
         }
-        if (line.startsWith("#graph close ")) {
-            // The close box of graph window N (as numbered in its title).
-            QMdiSubWindow* sub = window.graphWindow(line.mid(13).trimmed().toUInt() - 1);
-            if (sub != nullptr)
-                sub->close();
-            else
-                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
-            return;
+        const QImage first = a->widget()->grab().toImage();
+        const QImage second = b->widget()->grab().toImage();
+        QString verdict = "sizes differ";
+        if (first.size() == second.size()) {
+            qint64 differing = 0;
+            for (int y = 0; y < first.height(); ++y)
+                for (int x = 0; x < first.width(); ++x)
+                    differing += first.pixel(x, y) != second.pixel(x, y) ? 1 : 0;
+            const qint64 all = static_cast<qint64>(first.width()) * first.height();
+            verdict = differing == 0          ? "same picture"
+                      : differing * 100 < all ? "same picture but for letters' edges"
+                                              : "pictures differ";
         }
-        if (line.startsWith("#graph same ")) {
-            // "#graph same A B": whether graph windows A and B (as numbered in their titles) show
-            // the same picture: pixel for pixel, or but for the edges of a few letters (under 1 in
-            // 100 pixels: a graph drawn again in a shown window measures its texts there).
-            const QStringList words = line.mid(12).split(' ', Qt::SkipEmptyParts);
-            QMdiSubWindow* a = window.graphWindow(words.value(0).toUInt() - 1);
-            QMdiSubWindow* b = window.graphWindow(words.value(1).toUInt() - 1);
-            if (a == nullptr || b == nullptr) {
-                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
-                return;
+        log_ << QString("GRAPHS %1 %2: %3").arg(words.value(0), words.value(1), verdict);
+        return true;
+    }
+    if (line.startsWith("#graph diff ")) {
+        // "#graph diff A B": where graph windows A and B differ, pixel for pixel: the rectangle
+        // that holds every differing pixel, as per cent of the picture (so that a text drawn a
+        // few pixels off its place shows, which "#graph same" lets pass as a letter's edge).
+        const QStringList words = line.mid(12).split(' ', Qt::SkipEmptyParts);
+        QMdiSubWindow* a = window.graphWindow(words.value(0).toUInt() - 1);
+        QMdiSubWindow* b = window.graphWindow(words.value(1).toUInt() - 1);
+        if (a == nullptr || b == nullptr) {
+            std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            return true;
+        }
+        const QImage first = a->widget()->grab().toImage();
+        const QImage second = b->widget()->grab().toImage();
+        QString verdict = "sizes differ";
+        if (first.size() == second.size()) {
+            int left = first.width(), top = first.height(), right = -1, bottom = -1;
+            for (int y = 0; y < first.height(); ++y)
+                for (int x = 0; x < first.width(); ++x)
+                    if (first.pixel(x, y) != second.pixel(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            const auto per = [](int at, int whole) { return at * 100 / std::max(whole, 1); };
+            verdict = right < 0 ? "same picture"
+                                : QString("differ in %1-%2 across, %3-%4 down")
+                                      .arg(per(left, first.width()))
+                                      .arg(per(right, first.width()))
+                                      .arg(per(top, first.height()))
+                                      .arg(per(bottom, first.height()));
+        }
+        log_ << QString("GRAPHS %1 %2: %3").arg(words.value(0), words.value(1), verdict);
+        return true;
+    }
+    if (line.startsWith("#graph activate ")) {
+        // A click on graph window N (as numbered in its title) makes it the active window.
+        QMdiSubWindow* sub = window.graphWindow(line.mid(16).trimmed().toUInt() - 1);
+        if (sub != nullptr) {
+            window.mdiArea()->setActiveSubWindow(sub);
+            sub->widget()->setFocus();
+        } else {
+            std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+        }
+        return true;
+    }
+    if (line.startsWith("#activate ")) {
+        // A click on the window of that title makes it the active window, its contents taking
+        // the focus (a worksheet's data window makes its worksheet current).
+        const QString title = line.mid(10).trimmed();
+        QMdiSubWindow* found = nullptr;
+        for (QMdiSubWindow* sub : window.childWindows())
+            if (sub->windowTitle() == title)
+                found = sub;
+        if (found != nullptr) {
+            window.mdiArea()->setActiveSubWindow(found);
+            QWidget* target = found->widget();
+            target->setFocus(Qt::MouseFocusReason);
+            // The focus reaches the window's contents as a click gives it, also while the
+            // virtual display has no active window to deliver it.
+            if (QApplication::focusWidget() != target) {
+                QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
+                QApplication::sendEvent(target, &in);
             }
-            const QImage first = a->widget()->grab().toImage();
-            const QImage second = b->widget()->grab().toImage();
-            QString verdict = "sizes differ";
-            if (first.size() == second.size()) {
-                qint64 differing = 0;
-                for (int y = 0; y < first.height(); ++y)
-                    for (int x = 0; x < first.width(); ++x)
-                        differing += first.pixel(x, y) != second.pixel(x, y) ? 1 : 0;
-                const qint64 all = static_cast<qint64>(first.width()) * first.height();
-                verdict = differing == 0          ? "same picture"
-                          : differing * 100 < all ? "same picture but for letters' edges"
-                                                  : "pictures differ";
+        } else {
+            std::fprintf(stderr, "no window to activate: %s\n", line.toLocal8Bit().constData());
+        }
+        return true;
+    }
+    return false;
+}
+
+// Script lines for the graph tool and attribute palettes, and input to a graph window: true when the line was
+// one of them.
+bool TestScript::actOnGraphToolLine(MainWindow& window, const QString& line) {
+    if (line.startsWith("#graph tool ")) {
+        // Button N (from 0, in the palette's order) of the graph tool palette pressed.
+        const int wanted = line.mid(12).trimmed().toInt();
+        bool pressed = false;
+        for (QWidget* tool : window.toolWindows()) {
+            if (tool->windowTitle() != "Tools")
+                continue;
+            const QList<QPushButton*> buttons = tool->findChildren<QPushButton*>();
+            if (wanted >= 0 && wanted < buttons.size() && buttons[wanted]->isEnabled()) {
+                buttons[wanted]->click();
+                pressed = true;
             }
-            log_ << QString("GRAPHS %1 %2: %3").arg(words.value(0), words.value(1), verdict);
-            return;
         }
-        if (line.startsWith("#graph diff ")) {
-            // "#graph diff A B": where graph windows A and B differ, pixel for pixel: the rectangle
-            // that holds every differing pixel, as per cent of the picture (so that a text drawn a
-            // few pixels off its place shows, which "#graph same" lets pass as a letter's edge).
-            const QStringList words = line.mid(12).split(' ', Qt::SkipEmptyParts);
-            QMdiSubWindow* a = window.graphWindow(words.value(0).toUInt() - 1);
-            QMdiSubWindow* b = window.graphWindow(words.value(1).toUInt() - 1);
-            if (a == nullptr || b == nullptr) {
-                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
-                return;
-            }
-            const QImage first = a->widget()->grab().toImage();
-            const QImage second = b->widget()->grab().toImage();
-            QString verdict = "sizes differ";
-            if (first.size() == second.size()) {
-                int left = first.width(), top = first.height(), right = -1, bottom = -1;
-                for (int y = 0; y < first.height(); ++y)
-                    for (int x = 0; x < first.width(); ++x)
-                        if (first.pixel(x, y) != second.pixel(x, y)) {
-                            left = std::min(left, x);
-                            right = std::max(right, x);
-                            top = std::min(top, y);
-                            bottom = std::max(bottom, y);
-                        }
-                const auto per = [](int at, int whole) { return at * 100 / std::max(whole, 1); };
-                verdict = right < 0 ? "same picture"
-                                    : QString("differ in %1-%2 across, %3-%4 down")
-                                          .arg(per(left, first.width()))
-                                          .arg(per(right, first.width()))
-                                          .arg(per(top, first.height()))
-                                          .arg(per(bottom, first.height()));
-            }
-            log_ << QString("GRAPHS %1 %2: %3").arg(words.value(0), words.value(1), verdict);
-            return;
-        }
-        if (line.startsWith("#graph activate ")) {
-            // A click on graph window N (as numbered in its title) makes it the active window.
-            QMdiSubWindow* sub = window.graphWindow(line.mid(16).trimmed().toUInt() - 1);
-            if (sub != nullptr) {
-                window.mdiArea()->setActiveSubWindow(sub);
-                sub->widget()->setFocus();
-            } else {
-                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
-            }
-            return;
-        }
-        if (line.startsWith("#activate ")) {
-            // A click on the window of that title makes it the active window, its contents taking
-            // the focus (a worksheet's data window makes its worksheet current).
-            const QString title = line.mid(10).trimmed();
-            QMdiSubWindow* found = nullptr;
-            for (QMdiSubWindow* sub : window.childWindows())
-                if (sub->windowTitle() == title)
-                    found = sub;
-            if (found != nullptr) {
-                window.mdiArea()->setActiveSubWindow(found);
-                QWidget* target = found->widget();
-                target->setFocus(Qt::MouseFocusReason);
-                // The focus reaches the window's contents as a click gives it, also while the
-                // virtual display has no active window to deliver it.
-                if (QApplication::focusWidget() != target) {
-                    QFocusEvent in(QEvent::FocusIn, Qt::MouseFocusReason);
-                    QApplication::sendEvent(target, &in);
-                }
-            } else {
-                std::fprintf(stderr, "no window to activate: %s\n", line.toLocal8Bit().constData());
-            }
-            return;
-        }
-        if (line.startsWith("#graph tool ")) {
-            // Button N (from 0, in the palette's order) of the graph tool palette pressed.
-            const int wanted = line.mid(12).trimmed().toInt();
-            bool pressed = false;
-            for (QWidget* tool : window.toolWindows()) {
-                if (tool->windowTitle() != "Tools")
-                    continue;
-                const QList<QPushButton*> buttons = tool->findChildren<QPushButton*>();
-                if (wanted >= 0 && wanted < buttons.size() && buttons[wanted]->isEnabled()) {
-                    buttons[wanted]->click();
-                    pressed = true;
-                }
-            }
-            if (!pressed)
-                std::fprintf(stderr, "no tool button: %s\n", line.toLocal8Bit().constData());
-            return;
-        }
-        if (line == "#graph tools") {
-            // The tool palette's buttons that show pressed ("TOOLS PRESSED TOOLTIP ...").
-            QStringList pressed;
-            for (QWidget* tool : window.toolWindows())
-                if (tool->windowTitle() == "Tools")
-                    for (const QPushButton* button : tool->findChildren<QPushButton*>())
-                        if (button->isChecked())
-                            pressed << button->toolTip();
-            log_ << "TOOLS PRESSED " + pressed.join(" | ");
-            return;
-        }
-        if (line == "#palettes shown") {
-            // The palettes shown on the screen now ("PALETTES SHOWN TITLE | ...").
-            QStringList shown;
-            for (QWidget* tool : window.toolWindows())
-                if (tool->isVisible())
-                    shown << tool->windowTitle();
-            shown.sort();
-            log_ << "PALETTES SHOWN " + shown.join(" | ");
-            return;
-        }
-        if (line.startsWith("#palette close ")) {
-            // The close box of the palette titled so, as the user clicks it.
-            const QString title = line.mid(15).trimmed();
-            bool closed = false;
-            for (QWidget* tool : window.toolWindows())
-                if (tool->windowTitle() == title && tool->isVisible())
-                    closed = tool->close();
-            if (!closed)
-                std::fprintf(stderr, "no palette to close: %s\n", line.toLocal8Bit().constData());
-            return;
-        }
-        if (line == "#graph attributes") {
-            // The attribute palette's buttons that can be pressed now ("ATTRIBUTES ENABLED TOOLTIP ...").
-            QStringList enabled;
-            for (QWidget* tool : window.toolWindows())
-                if (tool->windowTitle() == "Attributes")
-                    for (const QPushButton* button : tool->findChildren<QPushButton*>())
-                        if (button->isEnabled())
-                            enabled << button->toolTip();
-            log_ << "ATTRIBUTES ENABLED " + enabled.join(" | ");
-            return;
-        }
-        if (line == "#palettes shot") {
-            // A picture of each shown palette, and its title and whether its buttons all show.
-            for (QWidget* tool : window.toolWindows()) {
-                bool whole = true;
+        if (!pressed)
+            std::fprintf(stderr, "no tool button: %s\n", line.toLocal8Bit().constData());
+        return true;
+    }
+    if (line == "#graph tools") {
+        // The tool palette's buttons that show pressed ("TOOLS PRESSED TOOLTIP ...").
+        QStringList pressed;
+        for (QWidget* tool : window.toolWindows())
+            if (tool->windowTitle() == "Tools")
                 for (const QPushButton* button : tool->findChildren<QPushButton*>())
-                    whole = whole && tool->rect().contains(button->geometry());
-                logLine(QString("PALETTE %1: %2")
-                            .arg(tool->windowTitle(), whole ? "all buttons shown" : "cut off"));
-                shootDialog(*tool);
+                    if (button->isChecked())
+                        pressed << button->toolTip();
+        log_ << "TOOLS PRESSED " + pressed.join(" | ");
+        return true;
+    }
+    if (line == "#palettes shown") {
+        // The palettes shown on the screen now ("PALETTES SHOWN TITLE | ...").
+        QStringList shown;
+        for (QWidget* tool : window.toolWindows())
+            if (tool->isVisible())
+                shown << tool->windowTitle();
+        shown.sort();
+        log_ << "PALETTES SHOWN " + shown.join(" | ");
+        return true;
+    }
+    if (line.startsWith("#palette close ")) {
+        // The close box of the palette titled so, as the user clicks it.
+        const QString title = line.mid(15).trimmed();
+        bool closed = false;
+        for (QWidget* tool : window.toolWindows())
+            if (tool->windowTitle() == title && tool->isVisible())
+                closed = tool->close();
+        if (!closed)
+            std::fprintf(stderr, "no palette to close: %s\n", line.toLocal8Bit().constData());
+        return true;
+    }
+    if (line == "#graph attributes") {
+        // The attribute palette's buttons that can be pressed now ("ATTRIBUTES ENABLED TOOLTIP ...").
+        QStringList enabled;
+        for (QWidget* tool : window.toolWindows())
+            if (tool->windowTitle() == "Attributes")
+                for (const QPushButton* button : tool->findChildren<QPushButton*>())
+                    if (button->isEnabled())
+                        enabled << button->toolTip();
+        log_ << "ATTRIBUTES ENABLED " + enabled.join(" | ");
+        return true;
+    }
+    if (line == "#palettes shot") {
+        // A picture of each shown palette, and its title and whether its buttons all show.
+        for (QWidget* tool : window.toolWindows()) {
+            bool whole = true;
+            for (const QPushButton* button : tool->findChildren<QPushButton*>())
+                whole = whole && tool->rect().contains(button->geometry());
+            logLine(
+                QString("PALETTE %1: %2").arg(tool->windowTitle(), whole ? "all buttons shown" : "cut off"));
+            shootDialog(*tool);
+        }
+        return true;
+    }
+    if (line.startsWith("#graph palette ")) {
+        // Button N (from 0, in the palette's order) of the attribute palette pressed; its
+        // menu is answered by the "#popup" line that follows.
+        const int wanted = line.mid(15).trimmed().toInt();
+        bool pressed = false;
+        for (QWidget* tool : window.toolWindows()) {
+            if (tool->windowTitle() != "Attributes")
+                continue;
+            const QList<QPushButton*> buttons = tool->findChildren<QPushButton*>();
+            if (wanted >= 0 && wanted < buttons.size() && buttons[wanted]->isEnabled()) {
+                buttons[wanted]->click();
+                pressed = true;
             }
-            return;
         }
-        if (line.startsWith("#graph palette ")) {
-            // Button N (from 0, in the palette's order) of the attribute palette pressed; its
-            // menu is answered by the "#popup" line that follows.
-            const int wanted = line.mid(15).trimmed().toInt();
-            bool pressed = false;
-            for (QWidget* tool : window.toolWindows()) {
-                if (tool->windowTitle() != "Attributes")
-                    continue;
-                const QList<QPushButton*> buttons = tool->findChildren<QPushButton*>();
-                if (wanted >= 0 && wanted < buttons.size() && buttons[wanted]->isEnabled()) {
-                    buttons[wanted]->click();
-                    pressed = true;
-                }
-            }
-            if (!pressed)
-                std::fprintf(stderr, "no attribute button: %s\n", line.toLocal8Bit().constData());
-            return;
+        if (!pressed)
+            std::fprintf(stderr, "no attribute button: %s\n", line.toLocal8Bit().constData());
+        return true;
+    }
+    if (line.startsWith("#graph click ") || line.startsWith("#graph drag ") ||
+        line.startsWith("#graph dblclick ") || line.startsWith("#graph menu ") ||
+        line.startsWith("#graph shiftclick ") || line.startsWith("#graph shiftdrag ")) {
+        graphMouse(window, line);
+        return true;
+    }
+    if (line.startsWith("#graph scroll ")) {
+        // "#graph scroll h|v line+|line-|page+|page-": the newest graph window's scroll bar
+        // steps as its arrow or its trough was clicked.
+        const QStringList words = line.mid(14).split(' ', Qt::SkipEmptyParts);
+        GraphWidget* graph = nullptr;
+        for (QMdiSubWindow* sub : window.childWindows())
+            if (sub->property("graph").isValid())
+                graph = dynamic_cast<GraphWidget*>(sub->widget());
+        QScrollBar* bar = graph != nullptr && words.size() == 2 ? graph->scrollBar(words[0] == "v") : nullptr;
+        const QString how = words.value(1);
+        if (bar == nullptr || !bar->isVisible())
+            std::fprintf(stderr, "no scroll bar: %s\n", line.toLocal8Bit().constData());
+        else
+            bar->triggerAction(how == "line+"   ? QAbstractSlider::SliderSingleStepAdd
+                               : how == "line-" ? QAbstractSlider::SliderSingleStepSub
+                               : how == "page+" ? QAbstractSlider::SliderPageStepAdd
+                                                : QAbstractSlider::SliderPageStepSub);
+        return true;
+    }
+    if (line.startsWith("#graph keys ")) {
+        // A shortcut pressed in the newest graph window.
+        QMdiSubWindow* newest = nullptr;
+        for (QMdiSubWindow* sub : window.childWindows())
+            if (sub->property("graph").isValid())
+                newest = sub;
+        if (newest != nullptr)
+            pressKeys(newest->widget(), line.mid(12).trimmed());
+        return true;
+    }
+    return false;
+}
+
+// Script lines for frame places, fonts, menu commands, programs run, files and tool buttons: true when the
+// line was one of them.
+bool TestScript::actOnFrameOrCommandLine(MainWindow& window, const QString& line) {
+    if (line.startsWith("#frame ")) {
+        // "#frame WIDTH HEIGHT": the main window sized as the user drags its border; the
+        // windows file gets which of the window area's scroll bars show ("FRAME ...").
+        const QStringList words = line.mid(7).split(' ', Qt::SkipEmptyParts);
+        window.resize(words.value(0).toInt(), words.value(1).toInt());
+        QApplication::processEvents();
+        const QMdiArea* area = window.mdiArea();
+        const bool across = area->horizontalScrollBar()->isVisible();
+        const bool down = area->verticalScrollBar()->isVisible();
+        log_ << QString("FRAME %1x%2: scroll bars %3")
+                    .arg(window.width())
+                    .arg(window.height())
+                    .arg(across && down ? "across and down"
+                         : across       ? "across"
+                         : down         ? "down"
+                                        : "none");
+        return true;
+    }
+    if (line.startsWith("#place ") || line.startsWith("#where ")) {
+        placeAction(window, line);
+        return true;
+    }
+    if (line == "#fonts") {
+        // The faces the program names, as the installed fonts stand in for them.
+        for (const char* face : {"Courier New", "Arial", "Times New Roman"}) {
+            const QFontInfo info(systemFont(face, 10));
+            log_ << QString("FONT %1 -> %2 %3")
+                        .arg(face, info.family(), info.fixedPitch() ? "fixed" : "proportional");
         }
-        if (line.startsWith("#graph click ") || line.startsWith("#graph drag ") ||
-            line.startsWith("#graph dblclick ") || line.startsWith("#graph menu ") ||
-            line.startsWith("#graph shiftclick ") || line.startsWith("#graph shiftdrag ")) {
-            graphMouse(window, line);
-            return;
+        return true;
+    }
+    if (line == "#context") {
+        // The context menu of the session window, asked for from the keyboard.
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
+        QApplication::sendEvent(window.session()->canvas(), &event);
+        return true;
+    }
+    if (line.startsWith("#popup "))
+        return true; // no context menu is open to choose from
+    if (line.startsWith("#command ")) {
+        // "#command ID shift ctrl": the item chosen with those keys held.
+        const QStringList words = line.mid(9).split(' ', Qt::SkipEmptyParts);
+        QAction* action = findCommand(window.menuBar()->actions(), words.value(0).toUInt());
+        if (words.size() > 1) {
+            Qt::KeyboardModifiers keys;
+            if (words.contains("shift"))
+                keys |= Qt::ShiftModifier;
+            if (words.contains("ctrl"))
+                keys |= Qt::ControlModifier;
+            window.holdKeysForNextCommand(keys);
         }
-        if (line.startsWith("#graph scroll ")) {
-            // "#graph scroll h|v line+|line-|page+|page-": the newest graph window's scroll bar
-            // steps as its arrow or its trough was clicked.
-            const QStringList words = line.mid(14).split(' ', Qt::SkipEmptyParts);
-            GraphWidget* graph = nullptr;
-            for (QMdiSubWindow* sub : window.childWindows())
-                if (sub->property("graph").isValid())
-                    graph = dynamic_cast<GraphWidget*>(sub->widget());
-            QScrollBar* bar =
-                graph != nullptr && words.size() == 2 ? graph->scrollBar(words[0] == "v") : nullptr;
-            const QString how = words.value(1);
-            if (bar == nullptr || !bar->isVisible())
-                std::fprintf(stderr, "no scroll bar: %s\n", line.toLocal8Bit().constData());
-            else
-                bar->triggerAction(how == "line+"   ? QAbstractSlider::SliderSingleStepAdd
-                                   : how == "line-" ? QAbstractSlider::SliderSingleStepSub
-                                   : how == "page+" ? QAbstractSlider::SliderPageStepAdd
-                                                    : QAbstractSlider::SliderPageStepSub);
-            return;
-        }
-        if (line.startsWith("#graph keys ")) {
-            // A shortcut pressed in the newest graph window.
-            QMdiSubWindow* newest = nullptr;
-            for (QMdiSubWindow* sub : window.childWindows())
-                if (sub->property("graph").isValid())
-                    newest = sub;
-            if (newest != nullptr)
-                pressKeys(newest->widget(), line.mid(12).trimmed());
-            return;
-        }
-        if (line.startsWith("#frame ")) {
-            // "#frame WIDTH HEIGHT": the main window sized as the user drags its border; the
-            // windows file gets which of the window area's scroll bars show ("FRAME ...").
-            const QStringList words = line.mid(7).split(' ', Qt::SkipEmptyParts);
-            window.resize(words.value(0).toInt(), words.value(1).toInt());
-            QApplication::processEvents();
-            const QMdiArea* area = window.mdiArea();
-            const bool across = area->horizontalScrollBar()->isVisible();
-            const bool down = area->verticalScrollBar()->isVisible();
-            log_ << QString("FRAME %1x%2: scroll bars %3")
-                        .arg(window.width())
-                        .arg(window.height())
-                        .arg(across && down ? "across and down"
-                             : across       ? "across"
-                             : down         ? "down"
-                                            : "none");
-            return;
-        }
-        if (line.startsWith("#place ") || line.startsWith("#where ")) {
-            placeAction(window, line);
-            return;
-        }
-        if (line == "#fonts") {
-            // The faces the program names, as the installed fonts stand in for them.
-            for (const char* face : {"Courier New", "Arial", "Times New Roman"}) {
-                const QFontInfo info(systemFont(face, 10));
-                log_ << QString("FONT %1 -> %2 %3")
-                            .arg(face, info.family(), info.fixedPitch() ? "fixed" : "proportional");
-            }
-            return;
-        }
-        if (line == "#context") {
-            // The context menu of the session window, asked for from the keyboard.
-            QContextMenuEvent event(QContextMenuEvent::Keyboard, QPoint(0, 0), QPoint(0, 0));
-            QApplication::sendEvent(window.session()->canvas(), &event);
-            return;
-        }
-        if (line.startsWith("#popup "))
-            return; // no context menu is open to choose from
-        if (line.startsWith("#command ")) {
-            // "#command ID shift ctrl": the item chosen with those keys held.
-            const QStringList words = line.mid(9).split(' ', Qt::SkipEmptyParts);
-            QAction* action = findCommand(window.menuBar()->actions(), words.value(0).toUInt());
-            if (words.size() > 1) {
-                Qt::KeyboardModifiers keys;
-                if (words.contains("shift"))
-                    keys |= Qt::ShiftModifier;
-                if (words.contains("ctrl"))
-                    keys |= Qt::ControlModifier;
-                window.holdKeysForNextCommand(keys);
-            }
-            if (action != nullptr) {
-                // The menu opens first, as a user opens it: its items take their states then. A
-                // disabled item does nothing, which is written to standard error.
-                for (QObject* holder : action->associatedObjects())
-                    if (auto* menu = qobject_cast<QMenu*>(holder))
-                        emit menu->aboutToShow();
-                // opening the menu may have made its items again (the recent files)
-                action = findCommand(window.menuBar()->actions(), words.value(0).toUInt());
-                if (action == nullptr) {
-                    std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
-                    return;
-                }
-                if (!action->isEnabled())
-                    std::fprintf(stderr, "disabled menu item: %s\n", line.toLocal8Bit().constData());
-                action->trigger();
-            } else
-                std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
-            return;
-        }
-        if (line.startsWith("#run ")) {
-            window.model().runCommand(line.mid(5).trimmed().toUInt());
-            return;
-        }
-        if (line.startsWith("#exists ")) {
-            const QFileInfo file(line.mid(8));
-            log_ << QString("FILE %1 %2")
-                        .arg(line.mid(8), file.isFile() && file.size() > 0 ? "written" : "missing");
-            return;
-        }
-        if (line.startsWith("#toolbutton ")) {
-            // Presses the shown toolbar button of a command, as a click does; a disabled or
-            // missing one is written to standard error.
-            const uint32_t id = line.mid(12).trimmed().toUInt();
-            QAction* pressed = nullptr;
-            for (QToolBar* bar : window.findChildren<QToolBar*>())
-                for (QAction* action : bar->actions())
-                    if (bar->isVisible() && !action->isSeparator() && action->data().toUInt() == id)
-                        pressed = action;
-            if (pressed == nullptr || !pressed->isEnabled())
-                std::fprintf(stderr, "%s toolbar button: %s\n", pressed == nullptr ? "no" : "disabled",
-                             line.toLocal8Bit().constData());
-            else
-                pressed->trigger();
-            return;
-        }
-        if (line == "#screen") {
-            shootScreen();
-            return;
-        }
-        if (line == "#toolbars made") {
-            log_ << QString("TOOLBARS MADE %1").arg(window.toolbarsMade());
-            return;
-        }
-        if (line == "#toolbar") {
-            // Each shown button: its tooltip, "+" when it has a picture, "*" when checked,
-            // "[...]" when disabled, " (not shown)" when the bar leaves it out.
-            for (QToolBar* bar : window.findChildren<QToolBar*>()) {
-                if (!bar->isVisible())
-                    continue;
-                QStringList buttons;
-                const auto* extension = bar->findChild<QWidget*>("qt_toolbar_ext_button");
-                const bool overflowed = extension != nullptr && extension->isVisible();
-                for (QAction* action : bar->actions()) {
-                    if (action->isSeparator() || !action->isVisible())
-                        continue;
-                    QString text = (action->icon().isNull() ? "" : "+") + action->toolTip();
-                    // a button left out of a bar that has room for it (the buttons past the end
-                    // of a bar too short for them go to its extension menu)
-                    if (const QWidget* button = bar->widgetForAction(action);
-                        button != nullptr && !button->isVisible() && !overflowed)
-                        text += " (not shown)";
-                    if (action->isChecked())
-                        text = "*" + text;
-                    buttons << (action->isEnabled() ? text : "[" + text + "]");
-                }
-                log_ << "TOOLBAR " + bar->windowTitle() + ": " + buttons.join(" | ");
-            }
-            return;
-        }
-        if (line.startsWith("#menuitem ")) {
-            // One menu item as its menu shows it when opened: "*" when checked, in brackets when
-            // disabled.
-            QAction* action = findCommand(window.menuBar()->actions(), line.mid(10).trimmed().toUInt());
-            if (action == nullptr) {
-                std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
-                return;
-            }
-            const uint32_t id = line.mid(10).trimmed().toUInt();
+        if (action != nullptr) {
+            // The menu opens first, as a user opens it: its items take their states then. A
+            // disabled item does nothing, which is written to standard error.
             for (QObject* holder : action->associatedObjects())
                 if (auto* menu = qobject_cast<QMenu*>(holder))
                     emit menu->aboutToShow();
             // opening the menu may have made its items again (the recent files)
-            action = findCommand(window.menuBar()->actions(), id);
+            action = findCommand(window.menuBar()->actions(), words.value(0).toUInt());
             if (action == nullptr) {
                 std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
-                return;
+                return true;
             }
-            const QString text = (action->isChecked() ? "*" : "") + action->text();
-            log_ << "MENU ITEM " + (action->isEnabled() ? text : "(" + text + ")");
-            return;
-        }
-        if (line == "#menubar") {
-            // Each popup of the menu bar with its items (submenus in brackets), as opened.
-            for (QAction* top : window.menuBar()->actions()) {
-                if (top->menu() == nullptr)
-                    continue;
-                emit top->menu()->aboutToShow();
-                log_ << "MENU " + top->text() + ": " + menuItems(top->menu());
-            }
-            return;
-        }
-        if (line.startsWith("#drop ")) {
-            dropAction(window, line.mid(6));
-            return;
-        }
-        if (line.startsWith("#graph size ")) {
-            // "#graph size N": the size of graph window N's drawing area and of its picture.
-            QMdiSubWindow* sub = window.graphWindow(line.mid(12).trimmed().toUInt() - 1);
-            const auto* graph = sub != nullptr ? dynamic_cast<GraphWidget*>(sub->widget()) : nullptr;
-            if (graph == nullptr) {
-                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
-                return;
-            }
-            const QSize picture = graph->picture().deviceIndependentSize().toSize();
-            log_ << QString("GRAPH SIZE %1: window %2x%3, picture %4x%5")
-                        .arg(sub->windowTitle())
-                        .arg(graph->width())
-                        .arg(graph->height())
-                        .arg(picture.width())
-                        .arg(picture.height());
-            return;
-        }
-        if (line.startsWith("#graph where ")) {
-            // Where graph window N (as numbered in its title) stands in the window area.
-            QMdiSubWindow* sub = window.graphWindow(line.mid(13).trimmed().toUInt() - 1);
-            if (sub == nullptr) {
-                std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
-                return;
-            }
-            const QRect r = sub->geometry();
-            const QSize area = window.mdiArea()->size();
-            const bool inside =
-                r.left() >= 0 && r.top() >= 0 && r.right() < area.width() && r.bottom() < area.height();
-            log_ << QString("GRAPH PLACE %1: %2")
-                        .arg(sub->windowTitle(), inside ? "inside the area" : "outside the area");
-            return;
-        }
-        if (line.startsWith("#help ")) {
-            helpAction(line.mid(6).trimmed());
-            return;
-        }
-        if (line == "#front") {
-            // The window in front of the others now, as the end of the run writes it.
-            const QList<QMdiSubWindow*> stacked = window.mdiArea()->subWindowList(QMdiArea::StackingOrder);
-            for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
-                if ((*it)->isVisible()) {
-                    log_ << "FRONT " + (*it)->windowTitle();
-                    break;
-                }
-            return;
-        }
-        if (line == "#stack") {
-            // The shown windows from the back to the front.
-            QStringList shown;
-            for (QMdiSubWindow* sub : window.mdiArea()->subWindowList(QMdiArea::StackingOrder))
-                if (sub->isVisible())
-                    shown << sub->windowTitle();
-            log_ << "STACK " + shown.join(" | ");
-            return;
-        }
-        if (line.startsWith("#window choose ")) {
-            // Item N (from 1) of the Window menu's list of windows chosen, as a click on it does.
-            const int wanted = line.mid(15).trimmed().toInt();
-            int seen = 0;
-            for (QAction* top : window.menuBar()->actions()) {
-                QMenu* menu = top->menu();
-                if (menu == nullptr || !menu->property("windowList").toBool())
-                    continue;
-                emit menu->aboutToShow();
-                for (QAction* item : menu->actions())
-                    if (item->property("windowItem").toBool() && ++seen == wanted) {
-                        item->trigger();
-                        return;
-                    }
-            }
-            std::fprintf(stderr, "no window item: %s\n", line.toLocal8Bit().constData());
-            return;
-        }
-        if (line == "#window menu") {
-            // The Window menu's list of windows as it opens ("*" before the checked item; the key
-            // that reaches a window after a tab, written as " / ").
-            QStringList items;
-            for (QAction* top : window.menuBar()->actions()) {
-                QMenu* menu = top->menu();
-                if (menu == nullptr || !menu->property("windowList").toBool())
-                    continue;
-                emit menu->aboutToShow();
-                for (QAction* item : menu->actions())
-                    if (item->property("windowItem").toBool())
-                        items << (item->isChecked() ? "*" : "") + item->text().replace('\t', " / ");
-            }
-            log_ << "WINDOW MENU " + items.join(" | ");
-            return;
-        }
-        if (line == "#title") {
-            log_ << "TITLE " + window.windowTitle();
-            return;
-        }
-        if (line == "#clipboard types") {
-            // The types the clipboard offers now, as another program asks for them.
-            const QMimeData* data = QGuiApplication::clipboard()->mimeData();
-            log_ << "CLIPBOARD TYPES " + (data != nullptr ? data->formats().join(' ') : QString());
-            return;
-        }
-        if (line == "#clipboard") {
-            log_ << "CLIPBOARD " + QGuiApplication::clipboard()->text().replace('\t', "|").replace('\n', "/");
-            return;
-        }
-        if (line.startsWith("#modeless ")) {
-            modelessAction(window, line.mid(10));
-            return;
-        }
-        // No modal dialog is open: a dialog line acts on the newest modeless dialog.
-        if (line.startsWith("#dialog ") && !window.modelessDialogs().empty()) {
-            actOnLine(*window.modelessDialogs().back(), line.mid(8).split(' '));
-            return;
-        }
-        if (line.startsWith("#dialog ") || line.startsWith("#font ") || line.startsWith("#popup ") ||
-            boxLine(line))
-            return; // no dialog or menu is open to act on
-        if (line.startsWith("#grid ")) {
-            gridAction(window, line.mid(6));
-            return;
-        }
-        if (line.startsWith("#real ")) {
-            realAction(window, line.mid(6));
-            return;
-        }
-        if (line.startsWith("#tree ") || line.startsWith("#list ") || line.startsWith("#report ") ||
-            line.startsWith("#label ") || line.startsWith("#form ") || line == "#pane show") {
-            controlAction(window, line);
-            return;
-        }
-        if (line == "#session last") {
-            // The session's last line that holds more than blanks, as the window shows it now.
-            const QStringList shown = window.session()->text().split('\n');
-            QString last;
-            for (const QString& text : shown)
-                if (!text.trimmed().isEmpty())
-                    last = text;
-            log_ << "SESSION LAST " + last;
-            return;
-        }
-        if (line.startsWith("#session keys ")) {
-            // A key combination ("Ctrl+C", "Ctrl+Pause", "Shift+End") pressed in the session
-            // window and let go as a person does: the key, then the keys held with it.
-            QWidget* canvas = window.session()->canvas();
-            const QKeySequence sequence = QKeySequence::fromString(line.mid(14).trimmed());
-            if (sequence.isEmpty())
-                return;
-            const QKeyCombination combination = sequence[0];
-            Qt::KeyboardModifiers held = combination.keyboardModifiers();
-            // The text the display server's keyboard gives the key (Backspace "\b", Tab "\t",
-            // Escape "\x1b", a letter or digit itself) when neither Ctrl nor Alt is held.
-            QString text;
-            if ((held & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
-                switch (combination.key()) {
-                case Qt::Key_Backspace:
-                    text = "\b";
-                    break;
-                case Qt::Key_Tab:
-                    text = "\t";
-                    break;
-                case Qt::Key_Escape:
-                    text = "\x1b";
-                    break;
-                case Qt::Key_Return:
-                case Qt::Key_Enter:
-                    text = "\r";
-                    break;
-                default:
-                    if (combination.key() >= Qt::Key_Space && combination.key() <= Qt::Key_AsciiTilde) {
-                        const QChar c(static_cast<char16_t>(combination.key()));
-                        text = (held & Qt::ShiftModifier) != 0 ? QString(c) : QString(c).toLower();
-                    }
-                    break;
-                }
-            }
-            canvas->setFocus();
-            QKeyEvent press(QEvent::KeyPress, combination.key(), held, text);
-            QApplication::sendEvent(canvas, &press);
-            QKeyEvent release(QEvent::KeyRelease, combination.key(), held, text);
-            QApplication::sendEvent(canvas, &release);
-            for (const auto& [modifier, key] : {std::pair{Qt::ShiftModifier, Qt::Key_Shift},
-                                                {Qt::ControlModifier, Qt::Key_Control},
-                                                {Qt::AltModifier, Qt::Key_Alt}})
-                if ((held & modifier) != 0) {
-                    held &= ~modifier;
-                    QKeyEvent up(QEvent::KeyRelease, key, held);
-                    QApplication::sendEvent(canvas, &up);
-                }
-            return;
-        }
-        if (line.startsWith("#session type ")) {
-            // "#session type TEXT": each character typed into the session window, a key pressed
-            // and let go, where its caret is.
-            QWidget* canvas = window.session()->canvas();
-            canvas->setFocus();
-            for (const QChar c : line.mid(14)) {
-                const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
-                const Qt::KeyboardModifiers held = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
-                QKeyEvent press(QEvent::KeyPress, key, held, QString(c));
-                QApplication::sendEvent(canvas, &press);
-                QKeyEvent release(QEvent::KeyRelease, key, held, QString(c));
-                QApplication::sendEvent(canvas, &release);
-            }
-            return;
-        }
-        if (line.startsWith("#session drag ")) {
-            // "#session drag X0 Y0 X1 Y1 [alt|middle]": the left button (with Alt held) or the
-            // middle button dragged across the session window's text, in pixels.
-            const QStringList words = line.mid(14).split(' ', Qt::SkipEmptyParts);
-            QWidget* canvas = window.session()->canvas();
-            const bool middle = words.value(4) == "middle";
-            const Qt::KeyboardModifiers keys = words.value(4) == "alt" ? Qt::AltModifier : Qt::NoModifier;
-            const Qt::MouseButton button = middle ? Qt::MiddleButton : Qt::LeftButton;
-            const QPointF from(words.value(0).toInt(), words.value(1).toInt());
-            const QPointF to(words.value(2).toInt(), words.value(3).toInt());
-            const auto send = [canvas, keys](QEvent::Type type, QPointF at, Qt::MouseButton which,
-                                             Qt::MouseButtons buttons) {
-                QMouseEvent event(type, at, canvas->mapToGlobal(at), which, buttons, keys);
-                QApplication::sendEvent(canvas, &event);
-            };
-            send(QEvent::MouseButtonPress, from, button, button);
-            for (int step = 1; step <= 4; ++step)
-                send(QEvent::MouseMove, from + (to - from) * step / 4.0, Qt::NoButton, button);
-            send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
-            return;
-        }
-        typeInto(window.session()->canvas(), line);
+            if (!action->isEnabled())
+                std::fprintf(stderr, "disabled menu item: %s\n", line.toLocal8Bit().constData());
+            action->trigger();
+        } else
+            std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
+        return true;
     }
+    if (line.startsWith("#run ")) {
+        window.model().runCommand(line.mid(5).trimmed().toUInt());
+        return true;
+    }
+    if (line.startsWith("#exists ")) {
+        const QFileInfo file(line.mid(8));
+        log_ << QString("FILE %1 %2")
+                    .arg(line.mid(8), file.isFile() && file.size() > 0 ? "written" : "missing");
+        return true;
+    }
+    if (line.startsWith("#toolbutton ")) {
+        // Presses the shown toolbar button of a command, as a click does; a disabled or
+        // missing one is written to standard error.
+        const uint32_t id = line.mid(12).trimmed().toUInt();
+        QAction* pressed = nullptr;
+        for (QToolBar* bar : window.findChildren<QToolBar*>())
+            for (QAction* action : bar->actions())
+                if (bar->isVisible() && !action->isSeparator() && action->data().toUInt() == id)
+                    pressed = action;
+        if (pressed == nullptr || !pressed->isEnabled())
+            std::fprintf(stderr, "%s toolbar button: %s\n", pressed == nullptr ? "no" : "disabled",
+                         line.toLocal8Bit().constData());
+        else
+            pressed->trigger();
+        return true;
+    }
+    if (line == "#screen") {
+        shootScreen();
+        return true;
+    }
+    return false;
+}
+
+// Script lines for tool bars, menus, dropped files, graph sizes, the window list and the clipboard: true when
+// the line was one of them.
+bool TestScript::actOnMenuOrWindowListLine(MainWindow& window, const QString& line) {
+    if (line == "#toolbars made") {
+        log_ << QString("TOOLBARS MADE %1").arg(window.toolbarsMade());
+        return true;
+    }
+    if (line == "#toolbar") {
+        // Each shown button: its tooltip, "+" when it has a picture, "*" when checked,
+        // "[...]" when disabled, " (not shown)" when the bar leaves it out.
+        for (QToolBar* bar : window.findChildren<QToolBar*>()) {
+            if (!bar->isVisible())
+                continue;
+            QStringList buttons;
+            const auto* extension = bar->findChild<QWidget*>("qt_toolbar_ext_button");
+            const bool overflowed = extension != nullptr && extension->isVisible();
+            for (QAction* action : bar->actions()) {
+                if (action->isSeparator() || !action->isVisible())
+                    continue;
+                QString text = (action->icon().isNull() ? "" : "+") + action->toolTip();
+                // a button left out of a bar that has room for it (the buttons past the end
+                // of a bar too short for them go to its extension menu)
+                if (const QWidget* button = bar->widgetForAction(action);
+                    button != nullptr && !button->isVisible() && !overflowed)
+                    text += " (not shown)";
+                if (action->isChecked())
+                    text = "*" + text;
+                buttons << (action->isEnabled() ? text : "[" + text + "]");
+            }
+            log_ << "TOOLBAR " + bar->windowTitle() + ": " + buttons.join(" | ");
+        }
+        return true;
+    }
+    if (line.startsWith("#menuitem ")) {
+        // One menu item as its menu shows it when opened: "*" when checked, in brackets when
+        // disabled.
+        QAction* action = findCommand(window.menuBar()->actions(), line.mid(10).trimmed().toUInt());
+        if (action == nullptr) {
+            std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
+            return true;
+        }
+        const uint32_t id = line.mid(10).trimmed().toUInt();
+        for (QObject* holder : action->associatedObjects())
+            if (auto* menu = qobject_cast<QMenu*>(holder))
+                emit menu->aboutToShow();
+        // opening the menu may have made its items again (the recent files)
+        action = findCommand(window.menuBar()->actions(), id);
+        if (action == nullptr) {
+            std::fprintf(stderr, "no menu item: %s\n", line.toLocal8Bit().constData());
+            return true;
+        }
+        const QString text = (action->isChecked() ? "*" : "") + action->text();
+        log_ << "MENU ITEM " + (action->isEnabled() ? text : "(" + text + ")");
+        return true;
+    }
+    if (line == "#menubar") {
+        // Each popup of the menu bar with its items (submenus in brackets), as opened.
+        for (QAction* top : window.menuBar()->actions()) {
+            if (top->menu() == nullptr)
+                continue;
+            emit top->menu()->aboutToShow();
+            log_ << "MENU " + top->text() + ": " + menuItems(top->menu());
+        }
+        return true;
+    }
+    if (line.startsWith("#drop ")) {
+        dropAction(window, line.mid(6));
+        return true;
+    }
+    if (line.startsWith("#graph size ")) {
+        // "#graph size N": the size of graph window N's drawing area and of its picture.
+        QMdiSubWindow* sub = window.graphWindow(line.mid(12).trimmed().toUInt() - 1);
+        const auto* graph = sub != nullptr ? dynamic_cast<GraphWidget*>(sub->widget()) : nullptr;
+        if (graph == nullptr) {
+            std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            return true;
+        }
+        const QSize picture = graph->picture().deviceIndependentSize().toSize();
+        log_ << QString("GRAPH SIZE %1: window %2x%3, picture %4x%5")
+                    .arg(sub->windowTitle())
+                    .arg(graph->width())
+                    .arg(graph->height())
+                    .arg(picture.width())
+                    .arg(picture.height());
+        return true;
+    }
+    if (line.startsWith("#graph where ")) {
+        // Where graph window N (as numbered in its title) stands in the window area.
+        QMdiSubWindow* sub = window.graphWindow(line.mid(13).trimmed().toUInt() - 1);
+        if (sub == nullptr) {
+            std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            return true;
+        }
+        const QRect r = sub->geometry();
+        const QSize area = window.mdiArea()->size();
+        const bool inside =
+            r.left() >= 0 && r.top() >= 0 && r.right() < area.width() && r.bottom() < area.height();
+        log_ << QString("GRAPH PLACE %1: %2")
+                    .arg(sub->windowTitle(), inside ? "inside the area" : "outside the area");
+        return true;
+    }
+    if (line.startsWith("#help ")) {
+        helpAction(line.mid(6).trimmed());
+        return true;
+    }
+    if (line == "#front") {
+        // The window in front of the others now, as the end of the run writes it.
+        const QList<QMdiSubWindow*> stacked = window.mdiArea()->subWindowList(QMdiArea::StackingOrder);
+        for (auto it = stacked.rbegin(); it != stacked.rend(); ++it)
+            if ((*it)->isVisible()) {
+                log_ << "FRONT " + (*it)->windowTitle();
+                break;
+            }
+        return true;
+    }
+    if (line == "#stack") {
+        // The shown windows from the back to the front.
+        QStringList shown;
+        for (QMdiSubWindow* sub : window.mdiArea()->subWindowList(QMdiArea::StackingOrder))
+            if (sub->isVisible())
+                shown << sub->windowTitle();
+        log_ << "STACK " + shown.join(" | ");
+        return true;
+    }
+    if (line.startsWith("#window choose ")) {
+        // Item N (from 1) of the Window menu's list of windows chosen, as a click on it does.
+        const int wanted = line.mid(15).trimmed().toInt();
+        int seen = 0;
+        for (QAction* top : window.menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || !menu->property("windowList").toBool())
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* item : menu->actions())
+                if (item->property("windowItem").toBool() && ++seen == wanted) {
+                    item->trigger();
+                    return true;
+                }
+        }
+        std::fprintf(stderr, "no window item: %s\n", line.toLocal8Bit().constData());
+        return true;
+    }
+    if (line == "#window menu") {
+        // The Window menu's list of windows as it opens ("*" before the checked item; the key
+        // that reaches a window after a tab, written as " / ").
+        QStringList items;
+        for (QAction* top : window.menuBar()->actions()) {
+            QMenu* menu = top->menu();
+            if (menu == nullptr || !menu->property("windowList").toBool())
+                continue;
+            emit menu->aboutToShow();
+            for (QAction* item : menu->actions())
+                if (item->property("windowItem").toBool())
+                    items << (item->isChecked() ? "*" : "") + item->text().replace('\t', " / ");
+        }
+        log_ << "WINDOW MENU " + items.join(" | ");
+        return true;
+    }
+    if (line == "#title") {
+        log_ << "TITLE " + window.windowTitle();
+        return true;
+    }
+    if (line == "#clipboard types") {
+        // The types the clipboard offers now, as another program asks for them.
+        const QMimeData* data = QGuiApplication::clipboard()->mimeData();
+        log_ << "CLIPBOARD TYPES " + (data != nullptr ? data->formats().join(' ') : QString());
+        return true;
+    }
+    if (line == "#clipboard") {
+        log_ << "CLIPBOARD " + QGuiApplication::clipboard()->text().replace('\t', "|").replace('\n', "/");
+        return true;
+    }
+    if (line.startsWith("#modeless ")) {
+        modelessAction(window, line.mid(10));
+        return true;
+    }
+    return false;
+}
+
+// Script lines for modeless dialogs, grids, real input, the project manager's controls and the session
+// window: true when the line was one of them.
+bool TestScript::actOnDialogOrSessionLine(MainWindow& window, const QString& line) {
+    const auto boxLine = [](const QString& line) { return line.startsWith("#box "); };
+    // No modal dialog is open: a dialog line acts on the newest modeless dialog.
+    if (line.startsWith("#dialog ") && !window.modelessDialogs().empty()) {
+        actOnLine(*window.modelessDialogs().back(), line.mid(8).split(' '));
+        return true;
+    }
+    if (line.startsWith("#dialog ") || line.startsWith("#font ") || line.startsWith("#popup ") ||
+        boxLine(line))
+        return true; // no dialog or menu is open to act on
+    if (line.startsWith("#grid ")) {
+        gridAction(window, line.mid(6));
+        return true;
+    }
+    if (line.startsWith("#real ")) {
+        realAction(window, line.mid(6));
+        return true;
+    }
+    if (line.startsWith("#tree ") || line.startsWith("#list ") || line.startsWith("#report ") ||
+        line.startsWith("#label ") || line.startsWith("#form ") || line == "#pane show") {
+        controlAction(window, line);
+        return true;
+    }
+    if (line == "#session last") {
+        // The session's last line that holds more than blanks, as the window shows it now.
+        const QStringList shown = window.session()->text().split('\n');
+        QString last;
+        for (const QString& text : shown)
+            if (!text.trimmed().isEmpty())
+                last = text;
+        log_ << "SESSION LAST " + last;
+        return true;
+    }
+    if (line.startsWith("#session keys ")) {
+        // A key combination ("Ctrl+C", "Ctrl+Pause", "Shift+End") pressed in the session
+        // window and let go as a person does: the key, then the keys held with it.
+        QWidget* canvas = window.session()->canvas();
+        const QKeySequence sequence = QKeySequence::fromString(line.mid(14).trimmed());
+        if (sequence.isEmpty())
+            return true;
+        const QKeyCombination combination = sequence[0];
+        Qt::KeyboardModifiers held = combination.keyboardModifiers();
+        // The text the display server's keyboard gives the key (Backspace "\b", Tab "\t",
+        // Escape "\x1b", a letter or digit itself) when neither Ctrl nor Alt is held.
+        QString text;
+        if ((held & (Qt::ControlModifier | Qt::AltModifier)) == 0) {
+            switch (combination.key()) {
+            case Qt::Key_Backspace:
+                text = "\b";
+                break;
+            case Qt::Key_Tab:
+                text = "\t";
+                break;
+            case Qt::Key_Escape:
+                text = "\x1b";
+                break;
+            case Qt::Key_Return:
+            case Qt::Key_Enter:
+                text = "\r";
+                break;
+            default:
+                if (combination.key() >= Qt::Key_Space && combination.key() <= Qt::Key_AsciiTilde) {
+                    const QChar c(static_cast<char16_t>(combination.key()));
+                    text = (held & Qt::ShiftModifier) != 0 ? QString(c) : QString(c).toLower();
+                }
+                break;
+            }
+        }
+        canvas->setFocus();
+        QKeyEvent press(QEvent::KeyPress, combination.key(), held, text);
+        QApplication::sendEvent(canvas, &press);
+        QKeyEvent release(QEvent::KeyRelease, combination.key(), held, text);
+        QApplication::sendEvent(canvas, &release);
+        for (const auto& [modifier, key] : {std::pair{Qt::ShiftModifier, Qt::Key_Shift},
+                                            {Qt::ControlModifier, Qt::Key_Control},
+                                            {Qt::AltModifier, Qt::Key_Alt}})
+            if ((held & modifier) != 0) {
+                held &= ~modifier;
+                QKeyEvent up(QEvent::KeyRelease, key, held);
+                QApplication::sendEvent(canvas, &up);
+            }
+        return true;
+    }
+    if (line.startsWith("#session type ")) {
+        // "#session type TEXT": each character typed into the session window, a key pressed
+        // and let go, where its caret is.
+        QWidget* canvas = window.session()->canvas();
+        canvas->setFocus();
+        for (const QChar c : line.mid(14)) {
+            const int key = c.isLetter() ? c.toUpper().unicode() : c.unicode();
+            const Qt::KeyboardModifiers held = c.isUpper() ? Qt::ShiftModifier : Qt::NoModifier;
+            QKeyEvent press(QEvent::KeyPress, key, held, QString(c));
+            QApplication::sendEvent(canvas, &press);
+            QKeyEvent release(QEvent::KeyRelease, key, held, QString(c));
+            QApplication::sendEvent(canvas, &release);
+        }
+        return true;
+    }
+    if (line.startsWith("#session drag ")) {
+        // "#session drag X0 Y0 X1 Y1 [alt|middle]": the left button (with Alt held) or the
+        // middle button dragged across the session window's text, in pixels.
+        const QStringList words = line.mid(14).split(' ', Qt::SkipEmptyParts);
+        QWidget* canvas = window.session()->canvas();
+        const bool middle = words.value(4) == "middle";
+        const Qt::KeyboardModifiers keys = words.value(4) == "alt" ? Qt::AltModifier : Qt::NoModifier;
+        const Qt::MouseButton button = middle ? Qt::MiddleButton : Qt::LeftButton;
+        const QPointF from(words.value(0).toInt(), words.value(1).toInt());
+        const QPointF to(words.value(2).toInt(), words.value(3).toInt());
+        const auto send = [canvas, keys](QEvent::Type type, QPointF at, Qt::MouseButton which,
+                                         Qt::MouseButtons buttons) {
+            QMouseEvent event(type, at, canvas->mapToGlobal(at), which, buttons, keys);
+            QApplication::sendEvent(canvas, &event);
+        };
+        send(QEvent::MouseButtonPress, from, button, button);
+        for (int step = 1; step <= 4; ++step)
+            send(QEvent::MouseMove, from + (to - from) * step / 4.0, Qt::NoButton, button);
+        send(QEvent::MouseButtonRelease, to, button, Qt::NoButton);
+        return true;
+    }
+    return false;
+}
+
+void TestScript::act(MainWindow& window, const QString& line) {
+    if (actOnWaitOrGraphWindowLine(window, line) || actOnGraphToolLine(window, line) ||
+        actOnFrameOrCommandLine(window, line) || actOnMenuOrWindowListLine(window, line) ||
+        actOnDialogOrSessionLine(window, line))
+        return;
+    // Any other line is typed into the session window.
+    typeInto(window.session()->canvas(), line);
 }
 
 QString TestScript::menuItems(QMenu* menu) {

@@ -238,6 +238,13 @@ private:
     void logControl(const QString& id, QWidget& control);
     // One script line (other than "#later") acts on the windows.
     void act(MainWindow& window, const QString& line);
+    // The groups of script lines act() hands a line to, in turn: each acts on its own lines
+    // and says whether the line was one of them.
+    bool actOnWaitOrGraphWindowLine(MainWindow& window, const QString& line);
+    bool actOnGraphToolLine(MainWindow& window, const QString& line);
+    bool actOnFrameOrCommandLine(MainWindow& window, const QString& line);
+    bool actOnMenuOrWindowListLine(MainWindow& window, const QString& line);
+    bool actOnDialogOrSessionLine(MainWindow& window, const QString& line);
     // Writes the session's text, the windows file and the picture; the script is finished.
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);
