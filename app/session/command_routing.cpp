@@ -441,6 +441,15 @@ void mDoDesignCommand(UINT4 id) {
 }
 
 void CMainFrame::mSetupCommands() {
+    mSetupFileAndExchangeCommands();
+    mSetupDialogCommands();
+    mSetupMenuDialogCommands();
+    mSetupWindowCommands();
+}
+
+// The commands of the file layer's commands, the exchange's, Paste Graph, Edit in Graph Editor and the
+// worksheet's Close and Rename.
+void CMainFrame::mSetupFileAndExchangeCommands() {
     // File and project commands whose actions belong to the file layer: their availability.
     for (UINT4 id : {41068u, 41069u, 41070u, 41071u, 40139u, 40154u, 40141u, 40181u, 44101u, 44102u, 44103u,
                      44045u, 47000u, 47001u, 47501u, 57669u, 57680u, 57681u, 48704u})
@@ -506,6 +515,10 @@ void CMainFrame::mSetupCommands() {
         setMenuText(ui, mStringText(graph ? 5241 : 5237));
         ui.enable(graph);
     });
+}
+
+// The commands of Print Setup, the generated dialogs, the designed experiments' items and Query Database.
+void CMainFrame::mSetupDialogCommands() {
     // Print Setup: the print dialog with the help topic of its title while it is up.
     onCommand(41025, [](uint32_t) {
         SetDialogHelp("Print Setup");
@@ -580,6 +593,11 @@ void CMainFrame::mSetupCommands() {
         mLastDialogCommand() = 40181;
         mODBCImportFromMenu();
     });
+}
+
+// The commands of the File menu's project items, the Calc and Manip dialogs, graph editing and Append Graph
+// to Report.
+void CMainFrame::mSetupMenuDialogCommands() {
     // File menu: project and worksheet files, by the session commands they queue.
     onCommand(41068, [](uint32_t) { mNewCommand(); });
     onCommand(41069, [](uint32_t) { mOpenProjectDialog(); });
@@ -622,7 +640,11 @@ void CMainFrame::mSetupCommands() {
         if (CmGraphDoc::mIsOpen(graph))
             mGetReportDoc().mAppendGraph(graph, -1);
     });
+}
 
+// The commands of the Window menu, the graphs' closing and opening, the project manager's folder buttons and
+// the other ids.
+void CMainFrame::mSetupWindowCommands() {
     // Window menu.
     onCommand(45010, [](uint32_t) { mCascadeWindows(); });
     onCommand(45015, [](uint32_t) { mTileWindows(1); });

@@ -75,6 +75,11 @@ public:
     void mSetupCommands();
 
 private:
+    // mSetupCommands' groups of commands, set up in turn.
+    void mSetupFileAndExchangeCommands();
+    void mSetupDialogCommands();
+    void mSetupMenuDialogCommands();
+    void mSetupWindowCommands();
     // Opens each dropped file, then lets the engine leave its wait for input.
     void mOnDropFiles(const CmDroppedFiles* files);
     // Graph windows realise their palettes; 0 without an active child.
