@@ -125,7 +125,7 @@ TEST_F(DesktopProgramRun, ANameOfAnotherScriptReachesTheFileNamedNeverOneOfTheSa
                                   "PORTABLE.\nPRINT C1\nWOPEN '数据/../中国.csv'\nPRINT C1\n");
     EXPECT_EQ(again.find("does not exist"), std::string::npos) << again;
     EXPECT_EQ(again.find("ERROR"), std::string::npos) << again;
-    EXPECT_NE(again.find("Retrieving project from file: ??/??.KPJ"), std::string::npos) << again;
+    EXPECT_NE(again.find("Retrieving project from file: ?\?/??.KPJ"), std::string::npos) << again;
     EXPECT_NE(again.find("   7   8   9"), std::string::npos) << again;
     // A change of folder to another of the same '?' form saves there.
     fs::create_directory(folder / "东西");

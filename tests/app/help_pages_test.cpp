@@ -584,8 +584,9 @@ TEST(HelpPages, WrittenLinesFitTheConsole) {
             bool body = false;
             for (int number = 1; std::getline(in, line); ++number) {
                 body = body || line.empty();
-                if (body && line.rfind("    ", 0) != 0)
+                if (body && line.rfind("    ", 0) != 0) {
                     EXPECT_LE(line.size(), 100u) << entry.path().filename().string() << ":" << number;
+                }
             }
         }
     }
@@ -623,8 +624,9 @@ TEST(HelpPages, AGeneratedDialogsPageSaysWhatItIsForAndHowToDoItsTask) {
             okStep = okStep || line.find(". Press OK.") != std::string::npos;
             EXPECT_EQ(line.find("(option button)"), std::string::npos) << id << ": " << line;
             EXPECT_TRUE(line.rfind("- field ", 0) != 0 && line.rfind("- : ", 0) != 0) << id << ": " << line;
-            if (line.rfind("    ", 0) != 0)
+            if (line.rfind("    ", 0) != 0) {
                 EXPECT_LE(line.size(), 100u) << id << ": " << line;
+            }
         }
         EXPECT_TRUE(firstStep && okStep) << id << ": the steps of its task";
         const bool command = purpose.rfind("This dialog runs ", 0) == 0;

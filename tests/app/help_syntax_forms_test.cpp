@@ -144,8 +144,9 @@ TEST(HelpSyntaxForms, EachFormIsWrittenAndRunsAsWritten) {
     for (const Form& form : forms) {
         const std::string entry = syntaxEntry(form.command);
         EXPECT_NE(entry.find(form.written), std::string::npos) << form.written << " is not in\n" << entry;
-        if (form.absent != nullptr)
+        if (form.absent != nullptr) {
             EXPECT_EQ(entry.find(form.absent), std::string::npos) << form.absent << " is still in\n" << entry;
+        }
         const Typed ran = type(form.runs, ++number);
         EXPECT_TRUE(ran.ended && ran.out.find("* ERROR *") == std::string::npos) << form.written << "\n"
                                                                                  << ran.out;

@@ -166,8 +166,9 @@ TEST_F(SessionPrefsTest, TheDialogChecksTheNumberOfLines) {
         EXPECT_EQ(stayed, !c.accepted);
         // said while the dialog is open; nothing waits for the next command
         ASSERT_EQ(boxes.boxes.size(), c.accepted ? 0u : 1u);
-        if (!c.accepted)
+        if (!c.accepted) {
             EXPECT_EQ(boxes.boxes[0].text, "Number of Lines must be between 1000 and 60000. ");
+        }
         EXPECT_EQ(mHasQueuedMessages(), 0);
         const std::string ini = iniText();
         if (c.accepted) {

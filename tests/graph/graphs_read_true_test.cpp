@@ -337,8 +337,9 @@ TEST_F(GraphsReadTrueTest, ThreeDimensionalBoxFillsItsFigure) {
         const gfx::PixelSize size = gfx::driverWindowSize(mGraphWindows()[w[0]].path);
         for (const gfx::TextBox& t : textsLeftToRight(w[0]))
             if (*std::min_element(t.x, t.x + 4) > (box[1] + 1) / 2 * size.width &&
-                t.text.find_first_not_of("0123456789. ") == std::string::npos)
+                t.text.find_first_not_of("0123456789. ") == std::string::npos) {
                 EXPECT_GE(std::stod(t.text), 100) << t.text;
+            }
     }
 }
 

@@ -195,8 +195,9 @@ TEST_F(SortCommandTest, ManyRowsByOneKeyWriteTheKeyColumnAsTheRowsMove) {
             const Numbers movedTags = c.tagColumn > 0 ? numbers(c.tagColumn) : Numbers{};
             for (INT4 r = 0; r < rows; ++r) {
                 const auto i = static_cast<std::size_t>(r);
-                if (c.tagColumn > 0)
+                if (c.tagColumn > 0) {
                     ASSERT_EQ(movedTags[i], order[i]) << shape.name << ": " << c.name << " row " << r + 1;
+                }
                 ASSERT_EQ(bits(sortedKeys[i]), bits(keys[static_cast<std::size_t>(order[i] - 1)]))
                     << shape.name << ": " << c.name << " row " << r + 1;
             }

@@ -60,7 +60,7 @@ TEST_F(RelatedDocsTest, ListComesBackWhole) {
 TEST_F(RelatedDocsTest, ADocumentNamedInAnotherScriptKeepsItsNameOnDiskForTheNextSession) {
     // The file dialog gave the path; the program's text of it has '?'.
     const std::string program = host::programPath("/data/报告/Ελλάδα.doc");
-    ASSERT_EQ(program, "/data/??/??????.doc");
+    ASSERT_EQ(program, "/data/?\?/??????.doc");
     CmRelatedDocList list;
     list.mAppend(RELATED_DOC_FILE, program, "");
     list.mAppend(RELATED_DOC_FILE, "/data/plan.doc", "");

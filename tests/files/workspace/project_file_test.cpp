@@ -394,7 +394,7 @@ TEST_F(ProjectFileTest, AProjectNamedInAnotherScriptIsSavedAgainUnderItsOwnName)
         host::takeReplacedCharacters();
     };
     typed("SAVE \"数据/项目\"; PROJECT.");
-    ASSERT_EQ(mSaveProject(path("??/??.KPJ"), false), 0);
+    ASSERT_EQ(mSaveProject(path("?\?/??.KPJ"), false), 0);
     ASSERT_TRUE(fs::exists(folder / "数据/项目.KPJ"));
     // A name of the same '?' form typed since does not take the project's place.
     typed("WOPEN \"东西/数学\"");

@@ -273,8 +273,9 @@ TEST_F(WorksheetViewTest, TheRightmostColumnInUseIsFoundInTheOrderShown) {
     };
     for (const Case& c : cases) {
         view->mResetLayout();
-        if (c.first != 0)
+        if (c.first != 0) {
             ASSERT_TRUE(mMoveDataWindowColumns(c.first, c.last, c.before));
+        }
         EXPECT_EQ(lastPosition(), c.position) << c.first << "-" << c.last << " before " << c.before;
     }
     // A named column is in use though it holds no values.
