@@ -356,7 +356,8 @@ bool Executor::enterRoutine(INT4 target) {
     pc_ = 0;
     routineNoteWritten_ = false;
     if (!routine().compiled) {
-        errorText("** NOTE ** Routine " + routine().name + " has syntax error and will not be executed.");
+        errorText("** NOTE ** " + mFormatMessagePlaceholders(mStringText(MSG_NOTE_ROUTINE_HAS_SYNTAX_ERROR),
+                                                             {routine().name}));
         errorText("");
         routineNoteWritten_ = true;
         g_MacroErrors.currentSeverity = 3;
@@ -1226,8 +1227,8 @@ void Executor::run() {
     if (!switchFiles(-1, 0)) {
         // The scratch file failed: its error line is written.
     } else if (!routine().compiled) {
-        errorText("** NOTE ** Main routine " + routine().name +
-                  " has syntax error and will not be executed.");
+        errorText("** NOTE ** " + mFormatMessagePlaceholders(
+                                      mStringText(MSG_NOTE_MAIN_ROUTINE_HAS_SYNTAX_ERROR), {routine().name}));
     } else if (g_iMacroLevel == 2 && (!mMacroReadCallArguments(program_.invocation).main.empty() ||
                                       !mMacroReadCallArguments(program_.invocation).subcommands.empty())) {
         mMacroReportError(32, 0, 4, "");

@@ -965,15 +965,15 @@ void fractionalPrintSummary(INT4 centreTotal, INT4 denominator, INT4 designResol
         mLineEnd();
     };
     if (designResolution == 1)
-        warning("*** WARNING *** Main effects are confounded ", "with the mean (I)");
+        warning("*** WARNING *** ", mStringText(MSG_WARNING_MAIN_EFFECTS_CONFOUNDED_WITH_THE_MEAN));
     if (designResolution == 2)
-        warning("*** WARNING *** Main effects are confounded", " with each other");
+        warning("*** WARNING *** ", mStringText(MSG_WARNING_MAIN_EFFECTS_CONFOUNDED_WITH_EACH_OTHER));
     if (blockMinimum == 1)
-        warning("*** WARNING *** Main effects are ", "confounded with blocks");
+        warning("*** WARNING *** ", mStringText(MSG_WARNING_MAIN_EFFECTS_CONFOUNDED_WITH_BLOCKS));
     if (designResolution == 3)
-        warning("*** NOTE *** Some main effects are confounded", " with two-way interactions");
+        warning("*** NOTE *** ", mStringText(MSG_NOTE_SOME_MAIN_EFFECTS_CONFOUNDED_WITH_TWO_WAY));
     if (blockMinimum == 2)
-        warning("*** NOTE *** Blocks are confounded with", " two-way interactions");
+        warning("*** NOTE *** ", mStringText(MSG_NOTE_BLOCKS_CONFOUNDED_WITH_TWO_WAY));
     if (F.i4GenCount > 0 || F.i4AddCount > 0) {
         const bool folded = F.i4FoldCount > 0;
         mLinePutText(folded ? "Design Generators (before folding):" : "Design Generators:");

@@ -248,7 +248,7 @@ void mReadGsaveSubcmd(INT4& ignored, INT4& abort) {
     s.format = FORMAT_KGF;
     s.replace = 0;
     if (layoutOn()) {
-        twoPartErrorLine("* ERROR * Cannot save individual graphs ", "while in LAYOUT mode.");
+        twoPartErrorLine("* ERROR * ", mStringText(MSG_CANNOT_SAVE_INDIVIDUAL_GRAPHS_IN_LAYOUT_MODE));
         ignored = 1;
         return;
     }
@@ -340,7 +340,7 @@ bool viewFile(const std::string& name) {
     OptiPlotCounts counts;
     const INT4 opti = mReadOptiPlotInfo(disk, counts);
     if (fileCommandErrorsPending()) {
-        twoPartErrorLine("* ERROR * The file may be corrupted or ", "may not be a Kestrix graphics file.");
+        twoPartErrorLine("* ERROR * ", mStringText(MSG_FILE_MAY_BE_CORRUPTED_OR_NOT_A_GRAPHICS_FILE));
         return false;
     }
     if (opti == 1)
@@ -408,7 +408,8 @@ void mExecGprintCommand() {
     // A graph printed to a file (the console's printer) says where it went.
     if (ok && !printedFile.empty() && !fileCommandErrorsPending()) {
         const std::string shown = host::absolutePath(printedFile);
-        mLinePutText("* NOTE * Graph printed to file: " + (shown.empty() ? printedFile : shown));
+        mLinePutText("* NOTE * " + mFormatMessagePlaceholders(mStringText(MSG_NOTE_GRAPH_PRINTED_TO_FILE),
+                                                              {shown.empty() ? printedFile : shown}));
         mLineEnd();
     }
     if (!ok || fileCommandErrorsPending())
@@ -541,7 +542,7 @@ void mExecGsaveCommand() {
 
 namespace {
 void notSupported(std::initializer_list<std::string_view> instead) {
-    twoPartErrorLine("* NOTE * Command not supported in ", "this version of Kestrix.");
+    twoPartErrorLine("* NOTE * ", mStringText(MSG_NOTE_COMMAND_NOT_SUPPORTED_IN_THIS_VERSION));
     for (std::string_view line : instead) {
         mLinePutString(static_cast<INT4>(line.size()), line);
         mLineEndAsError();

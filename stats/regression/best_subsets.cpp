@@ -535,8 +535,7 @@ void putBestSubsets() {
         wrote = true;
     }
     if (!B.constant) {
-        mLinePutText("* NOTE * RSQ and ADJUSTED RSQ are not ");
-        mLinePutText("printed for NOCONSTANT models.");
+        mLinePutText("* NOTE * " + mStringText(MSG_NOTE_RSQ_NOT_PRINTED_FOR_NOCONSTANT_MODELS));
         mLineEnd();
         wrote = true;
     }

@@ -1,6 +1,7 @@
 #include "stats/timeseries/arima_command.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -221,8 +222,7 @@ void printResults(CmArimaModel& model, const ArimaEstimation& est, double ms, IN
     const INT4 m = model.m();
     if (model.notDyingOut) {
         mLineEnd();
-        mLinePutText("* WARNING * Back forecasts not dying ");
-        mLinePutText("out rapidly");
+        mLinePutText("* WARNING * " + mStringText(MSG_WARNING_BACK_FORECASTS_NOT_DYING_OUT_RAPIDLY));
         mLineEnd();
         mLineEnd();
     }
