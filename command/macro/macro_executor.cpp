@@ -590,7 +590,9 @@ bool Executor::pause() {
                 {"NEW ", "NEW"},  {"SPLI", "SPLIT"},    {"SUBS", "SUBSET"}};
             for (const auto& [key, name] : kRefused) {
                 if (key == word4)
-                    errorText("** NOTE ** " + std::string(name) + " not supported in local mode");
+                    errorText("** NOTE ** " +
+                              mFormatMessagePlaceholders(
+                                  mStringText(MSG_NOTE_NAMED_NOT_SUPPORTED_IN_LOCAL_MODE), {name}));
             }
         } else if (w == "INFO") {
             if (g_iMacroLevel == 1)
@@ -1113,7 +1115,9 @@ std::optional<bool> Executor::runCommandRecord(const MacroRecord& r) {
                                : r.link == MCTL_NEW   ? "NEW"
                                : r.link == MCTL_SPLIT ? "SPLIT"
                                                       : "SUBSET";
-            errorText(std::string("** NOTE ** ") + name + " command not supported in the local macro mode.");
+            errorText("** NOTE ** " +
+                      mFormatMessagePlaceholders(
+                          mStringText(MSG_NOTE_NAMED_COMMAND_NOT_SUPPORTED_IN_LOCAL_MACRO_MODE), {name}));
         } else {
             runSessionCommand(r);
         }

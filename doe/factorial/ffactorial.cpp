@@ -1470,7 +1470,8 @@ bool checkRequest(INT4 highest) {
     for (INT4 k : Q.covariates)
         if (std::find(Q.factors.begin(), Q.factors.end(), k) != Q.factors.end() ||
             std::find(Q.responses.begin(), Q.responses.end(), k) != Q.responses.end()) {
-            mPutErrorLine("Column " + columnName(k) + " is already used.");
+            mPutErrorLine(
+                mFormatMessagePlaceholders(mStringText(MSG_COLUMN_IS_ALREADY_USED), {columnName(k)}));
             return false;
         }
     return true;

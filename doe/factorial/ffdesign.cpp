@@ -1216,7 +1216,7 @@ bool mReadTwoLevelCatalogueLine(INT4 runs, INT4 factors, TwoLevelCatalogueLine& 
     const std::string path = (std::filesystem::path(host::runtimeFilesDir()) / "KSX13FF.DES").string();
     std::ifstream in(host::diskPath(path));
     if (!in) {
-        errorLine("File not found: " + path);
+        errorLine(mFormatMessagePlaceholders(mStringText(MSG_FILE_NOT_FOUND_NAMED), {path}));
         return false;
     }
     static const INT4 kOffsets[][2] = {{4, -1}, {8, 0}, {16, 4}, {32, 15}, {64, 25}, {128, 34}};
@@ -1227,11 +1227,11 @@ bool mReadTwoLevelCatalogueLine(INT4 runs, INT4 factors, TwoLevelCatalogueLine& 
     std::string line;
     for (INT4 i = 0; i < number; ++i)
         if (!std::getline(in, line)) {
-            errorLine("Error reading file: " + path);
+            errorLine(mFormatMessagePlaceholders(mStringText(MSG_ERROR_READING_FILE_NAMED), {path}));
             return false;
         }
     if (line.size() < 11) {
-        errorLine("Error reading file: " + path);
+        errorLine(mFormatMessagePlaceholders(mStringText(MSG_ERROR_READING_FILE_NAMED), {path}));
         return false;
     }
     out.maxBlocks = std::atoi(line.substr(7, 2).c_str());

@@ -328,7 +328,7 @@ bool openViewFile(std::string& name) {
         return false;
     name = mBuildCommandFileName(CMDFILE_GRAPH_VIEW, g_viewFile.name, g_viewFile.given != 0).name;
     if (!existsOnDisk(name)) {
-        mPutErrorLine("File not found: " + name);
+        mPutErrorLine(mFormatMessagePlaceholders(mStringText(MSG_FILE_NOT_FOUND_NAMED), {name}));
         return false;
     }
     return true;
@@ -513,7 +513,8 @@ void mExecGsaveCommand() {
         return;
     }
     if (static_cast<size_t>(c.count) > windows.size()) {
-        mPutErrorLine("Only " + std::to_string(windows.size()) + " graphs are open.");
+        mPutErrorLine(mFormatMessagePlaceholders(mStringText(MSG_ONLY_SO_MANY_GRAPHS_ARE_OPEN),
+                                                 {static_cast<int64_t>(windows.size())}));
         return;
     }
     const GraphSaveSettings& s = c.settings;
@@ -528,7 +529,7 @@ void mExecGsaveCommand() {
         const bool saved =
             format == FORMAT_KGF ? mSaveGraphFile(window, name) : mSaveGraphWindow(window, format, name);
         if (!saved) {
-            mPutErrorLine("Error in archiving graphics file " + name);
+            mPutErrorLine(mStringText(MSG_ERROR_IN_ARCHIVING_GRAPHICS_FILE) + name);
             return;
         }
         mLinePutText("Saving graphics file: " + name);
