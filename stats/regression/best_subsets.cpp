@@ -278,8 +278,7 @@ bool setUp() {
 }
 
 void tooFewRows() {
-    mLinePutText("* ERROR * Total number of regression ");
-    mLinePutText("coefficients >= number of observations");
+    mLinePutText("* ERROR * " + mStringText(MSG_REGRESSION_COEFFICIENTS_AT_LEAST_OBSERVATIONS));
     mLineEnd();
     mQueueMessage(0, ERROR_MSG);
 }

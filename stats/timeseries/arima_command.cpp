@@ -91,8 +91,7 @@ bool takeForecasts() {
     }
     const double h = mGetArgReal(numbers);
     if (h > kMaxForecasts) {
-        mLinePutText("* ERROR * The number of forecasts ");
-        mLinePutText("cannot be greater than 150.");
+        mLinePutText("* ERROR * " + mStringText(MSG_THE_NUMBER_OF_FORECASTS_CANNOT_EXCEED_150));
         mLineEndAsError();
         mQueueMessage(0, ERROR_MSG);
         return false;
@@ -763,8 +762,7 @@ void runArima() {
     const INT4 m0 = A.p + A.q + A.P + A.Q;
     const INT4 m = m0 + (A.constant ? 1 : 0);
     if (m0 == 0) {
-        mLinePutText("* ERROR * Model contains no ");
-        mLinePutText("autoregressive or moving average term");
+        mLinePutText("* ERROR * " + mStringText(MSG_MODEL_CONTAINS_NO_AR_OR_MA_TERM));
         mLineEndAsError();
         mQueueMessage(0, ERROR_MSG);
         return;
