@@ -555,7 +555,7 @@ void openRead(INT4 kind, INT4& unit) {
             mQueueMessage(0, ERROR_MSG);
             return;
         }
-        commandFilesErrorLine("File not found: " + name);
+        commandFilesErrorLine(mFormatMessagePlaceholders(mStringText(MSG_FILE_NOT_FOUND_NAMED), {name}));
         return;
     }
     // A listing or an exec file is read to its end: a named pipe would hold the session until a
@@ -564,7 +564,8 @@ void openRead(INT4 kind, INT4& unit) {
     if (kind == CMDFILE_DISPLAY || kind == CMDFILE_EXEC || kind == CMDFILE_MACRO) {
         std::error_code typeError;
         if (!std::filesystem::is_regular_file(onDisk(name), typeError)) {
-            commandFilesErrorLine("File or device cannot be read from: " + name);
+            commandFilesErrorLine(mFormatMessagePlaceholders(
+                mStringText(MSG_FILE_OR_DEVICE_CANNOT_BE_READ_FROM_NAMED), {name}));
             return;
         }
     }
@@ -913,7 +914,8 @@ void mRewindCommandFile(INT4 unit) {
 }
 
 void mReportCommandFileError(INT4 unit) {
-    commandFilesErrorLine("Read error on unit " + std::to_string(unit) + ": " + std::strerror(errno));
+    commandFilesErrorLine(mFormatMessagePlaceholders(mStringText(MSG_READ_ERROR_ON_UNIT),
+                                                     {int64_t{unit}, std::strerror(errno)}));
 }
 
 bool mWriteJournalLine(INT4 unit, const std::string& text) {

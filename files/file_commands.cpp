@@ -361,8 +361,9 @@ void mExecOutputFileCommand() {
     if (g_StatementState.iArgCount > used || (noOutfile && !name.empty()))
         mQueueMessage(MSG_UNNECESSARY_ARGUMENTS, NOTE_MSG);
     if (paper || noPaper) {
-        mLinePutText(std::string("* NOTE  * ") + (paper ? "PAPER" : "NOPAPER") +
-                     " command not supported in this version");
+        mLinePutText("* NOTE  * " + mFormatMessagePlaceholders(
+                                        mStringText(MSG_NOTE_NAMED_COMMAND_NOT_SUPPORTED_IN_THIS_VERSION),
+                                        {paper ? "PAPER" : "NOPAPER"}));
         mLineEnd();
         return;
     }

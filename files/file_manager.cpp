@@ -1132,7 +1132,7 @@ bool mRefuseNonRegularFile(const std::string& path) {
     const fs::file_status status = fs::status(host::diskPath(path), ec);
     if (ec || status.type() == fs::file_type::not_found || status.type() == fs::file_type::regular)
         return false;
-    managerErrorLine("Not a file (a folder, a device or a named pipe): " + path);
+    managerErrorLine(mFormatMessagePlaceholders(mStringText(MSG_NOT_A_FILE_FOLDER_DEVICE_OR_PIPE), {path}));
     return true;
 }
 

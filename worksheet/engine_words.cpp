@@ -1,5 +1,7 @@
 #include "worksheet/engine_words.h"
 
+#include "base/resource_text.h"
+#include "messages/message_ids.h"
 #include "services/command_args.h"
 #include "services/ksx_message.h"
 #include "services/macro_state.h"
@@ -269,9 +271,10 @@ namespace {
 INT4 savedWidth(INT4 saved, INT4 lowest, INT4 highest, INT4 usual, const char* what) {
     if (saved >= lowest && saved <= highest)
         return saved;
-    mLinePutText("* NOTE * The project's saved " + std::string(what) + " " + std::to_string(saved) +
-                 " is out of range (" + std::to_string(lowest) + " to " + std::to_string(highest) +
-                 "): " + std::to_string(usual) + " is used.");
+    mLinePutText("* NOTE * " +
+                 mFormatMessagePlaceholders(
+                     mStringText(MSG_NOTE_PROJECT_SAVED_SETTING_OUT_OF_RANGE),
+                     {what, int64_t{saved}, int64_t{lowest}, int64_t{highest}, int64_t{usual}}));
     mLineEnd();
     return usual;
 }

@@ -1,5 +1,6 @@
 #include "command/macro/macro_binding.h"
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_names.h"
@@ -301,8 +302,9 @@ bool applyDefaults(const MacroRoutine& routine, std::vector<MacroBinding>& bindi
                 return false;
             }
             if (entry < firstSubcommand) {
-                mLinePutText("* WARNING * Argument " + upperName +
-                             " of the main command is in the default statement.");
+                mLinePutText("* WARNING * " +
+                             mFormatMessagePlaceholders(
+                                 mStringText(MSG_WARNING_ARGUMENT_OF_MAIN_COMMAND_IN_DEFAULT), {upperName}));
                 mLineEnd();
             }
             if (next() != "=") {

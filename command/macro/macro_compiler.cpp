@@ -266,8 +266,8 @@ bool RoutineCompiler::gatherLines(MacroStatement& statement, const std::string& 
         }
         if (info.kind >= 1 && info.kind <= 16) {
             mMacroReportError(8, 0, 4, info.text);
-            mLinePutText("** NOTE ** Last line was: ");
-            mLinePutText(previous);
+            mLinePutText("** NOTE ** " +
+                         mFormatMessagePlaceholders(mStringText(MSG_NOTE_LAST_LINE_WAS), {previous}));
             mLineEndAsError();
             return false;
         }

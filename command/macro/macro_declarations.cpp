@@ -1,9 +1,12 @@
 #include "command/macro/macro_declarations.h"
 
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "command/macro/macro_errors.h"
 #include "command/macro/macro_tokenizer.h"
+#include "messages/message_ids.h"
 #include "services/engine_support.h"
+#include "services/ksx_message.h"
 #include "services/macro_state.h"
 #include "services/output_line.h"
 
@@ -121,7 +124,9 @@ void mMacroReadTemplate(const MacroLineInfo& first, const MacroNextLine& next, M
         const MacroDeclarationsToken t = nextToken(line, position);
         if (t.type == MACRO_TOKEN_END) {
             if (onSubcommandLine) {
-                mLinePutText("** NOTE ** Subcommand " + subcommand + " does not end in . or ;");
+                mLinePutText("** NOTE ** " +
+                             mFormatMessagePlaceholders(
+                                 mStringText(MSG_NOTE_NAMED_SUBCOMMAND_DOES_NOT_END_IN_OR), {subcommand}));
                 mLineEnd();
             }
             break;

@@ -356,7 +356,8 @@ bool Executor::enterRoutine(INT4 target) {
     pc_ = 0;
     routineNoteWritten_ = false;
     if (!routine().compiled) {
-        errorText("** NOTE ** Routine " + routine().name + " has syntax error and will not be executed.");
+        errorText("** NOTE ** " + mFormatMessagePlaceholders(mStringText(MSG_NOTE_ROUTINE_HAS_SYNTAX_ERROR),
+                                                             {routine().name}));
         errorText("");
         routineNoteWritten_ = true;
         g_MacroErrors.currentSeverity = 3;
@@ -589,7 +590,9 @@ bool Executor::pause() {
                 {"NEW ", "NEW"},  {"SPLI", "SPLIT"},    {"SUBS", "SUBSET"}};
             for (const auto& [key, name] : kRefused) {
                 if (key == word4)
-                    errorText("** NOTE ** " + std::string(name) + " not supported in local mode");
+                    errorText("** NOTE ** " +
+                              mFormatMessagePlaceholders(
+                                  mStringText(MSG_NOTE_NAMED_NOT_SUPPORTED_IN_LOCAL_MODE), {name}));
             }
         } else if (w == "INFO") {
             if (g_iMacroLevel == 1)
@@ -1112,7 +1115,9 @@ std::optional<bool> Executor::runCommandRecord(const MacroRecord& r) {
                                : r.link == MCTL_NEW   ? "NEW"
                                : r.link == MCTL_SPLIT ? "SPLIT"
                                                       : "SUBSET";
-            errorText(std::string("** NOTE ** ") + name + " command not supported in the local macro mode.");
+            errorText("** NOTE ** " +
+                      mFormatMessagePlaceholders(
+                          mStringText(MSG_NOTE_NAMED_COMMAND_NOT_SUPPORTED_IN_LOCAL_MACRO_MODE), {name}));
         } else {
             runSessionCommand(r);
         }
@@ -1226,8 +1231,8 @@ void Executor::run() {
     if (!switchFiles(-1, 0)) {
         // The scratch file failed: its error line is written.
     } else if (!routine().compiled) {
-        errorText("** NOTE ** Main routine " + routine().name +
-                  " has syntax error and will not be executed.");
+        errorText("** NOTE ** " + mFormatMessagePlaceholders(
+                                      mStringText(MSG_NOTE_MAIN_ROUTINE_HAS_SYNTAX_ERROR), {routine().name}));
     } else if (g_iMacroLevel == 2 && (!mMacroReadCallArguments(program_.invocation).main.empty() ||
                                       !mMacroReadCallArguments(program_.invocation).subcommands.empty())) {
         mMacroReportError(32, 0, 4, "");

@@ -3,7 +3,10 @@
 #include "base/engine_text.h"
 #include "base/is_number.h"
 #include "base/plain_text.h"
+#include "base/resource_text.h"
 #include "data/entry/plain_lines.h"
+#include "messages/message_ids.h"
+#include "services/ksx_message.h"
 
 #include <algorithm>
 #include <charconv>
@@ -159,9 +162,10 @@ DelimitedReader::Row DelimitedReader::mReadDelimitedRow(const std::string& line,
                         ++exponents_;
                 } else {
                     value = kMissingValue;
-                    notes.push_back({"* WARNING * Row " + std::to_string(row) + ", column " +
-                                         std::to_string(k + 1) + ": \"" + std::string(number.substr(0, 40)) +
-                                         "\" is not a number - set to *.",
+                    notes.push_back({"* WARNING * " + mFormatMessagePlaceholders(
+                                                          mStringText(MSG_WARNING_ROW_COLUMN_IS_NOT_A_NUMBER),
+                                                          {int64_t{row}, static_cast<int64_t>(k + 1),
+                                                           number.substr(0, 40)}),
                                      false});
                 }
             }

@@ -167,7 +167,7 @@ void mDeleteRows(INT4&) {
         s.longest = std::max(s.longest, rows);
         s.shortest = std::min(s.shortest, rows);
         if (rows < lastRow && !noted) {
-            mLinePutText("* NOTE * Specified row exceeds column length,");
+            mLinePutText("* NOTE * " + mStringText(MSG_NOTE_SPECIFIED_ROW_EXCEEDS_COLUMN_LENGTH));
             mLineEnd();
             noted = true;
         }

@@ -49,8 +49,8 @@ bool mReadTimeFormatSubcommand(bool interactiveTerminal, bool& last) {
         return false;
     }
     if (result.recordWidth > kTimeFormatSubcommandMaxRecordWidth) {
-        mPutErrorLine("Input line exceeds maximum length of " +
-                      std::to_string(kTimeFormatSubcommandMaxRecordWidth) + ".");
+        mPutErrorLine(mFormatMessagePlaceholders(mStringText(MSG_INPUT_LINE_EXCEEDS_THE_LIMIT_OF),
+                                                 {int64_t{kTimeFormatSubcommandMaxRecordWidth}}));
         mQueueMessage(0, ERROR_MSG);
         return false;
     }

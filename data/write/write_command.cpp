@@ -238,7 +238,8 @@ bool mLayOutWriteItems() {
                 if (cls == kWriteCommandClassFixed || cls == kWriteClassDateTime) {
                     item.word3 = 0;
                 } else if (format.width > item.last - item.first + 1) {
-                    mDataErrorLine("Specified F format is too small for variable " + std::to_string(k) + ".");
+                    mDataErrorLine(mFormatMessagePlaceholders(
+                        mStringText(MSG_F_FORMAT_TOO_SMALL_FOR_VARIABLE), {static_cast<int64_t>(k)}));
                     return false;
                 } else {
                     item.word3 = std::max<INT4>(format.decimals, 0);

@@ -550,7 +550,7 @@ bool readRowsInFit(Checked& c, FactorScan& w) {
             c.rowOf.push_back(i);
     }
     if (c.rowOf.size() < 2)
-        return failCheck("Fewer than two observations.");
+        return failCheck(mStringText(MSG_FEWER_THAN_TWO_OBSERVATIONS));
     return true;
 }
 
@@ -577,7 +577,7 @@ bool readResponsesAndCovariates(Checked& c) {
         for (double x : v)
             ss += (x - m) * (x - m);
         if (std::sqrt(ss / (n - 1)) <= 1e-12)
-            return failCheck("Constant covariate column.");
+            return failCheck(mStringText(MSG_CONSTANT_COVARIATE_COLUMN));
         d.covariates.push_back(v);
     }
     return true;
@@ -602,13 +602,13 @@ bool readFactorColumns(Checked& c, FactorScan& w) {
             for (INT4 i : c.rowOf)
                 levels.insert(textCell(Q.factors[f], i));
             if (levels.size() != 2)
-                return failCheck("Wrong number of text levels in a factor.");
+                return failCheck(mStringText(MSG_WRONG_NUMBER_OF_TEXT_LEVELS_IN_A_FACTOR));
             std::string low = *levels.begin(), high = *levels.rbegin();
             if (Q.inUnit == 1 && !Q.levels.empty()) {
                 const std::string& givenLow = Q.levelTexts[2 * f];
                 const std::string& givenHigh = Q.levelTexts[2 * f + 1];
                 if (Q.levels[2 * f] != kMissingValue)
-                    return failCheck("Numerical level for text column.");
+                    return failCheck(mStringText(MSG_NUMERICAL_LEVEL_FOR_TEXT_COLUMN));
                 if (!((low == givenLow && high == givenHigh) || (low == givenHigh && high == givenLow))) {
                     mPutErrorLine("When a design is in uncoded form, a text factor column in the");
                     mLinePutText("          worksheet must match the levels specified for the design.");
@@ -702,7 +702,7 @@ bool readBlocks(Checked& c, const FactorScan& w) {
             count = static_cast<INT4>(levels.size());
         }
         if (count > 64)
-            return failCheck("Number of blocks must not exceed 64.");
+            return failCheck(mStringText(MSG_NUMBER_OF_BLOCKS_MUST_NOT_EXCEED_64));
         if (count > 1) {
             d.blocks = count;
             d.block = level;
@@ -724,7 +724,7 @@ bool codeFactors(Checked& c, const FactorScan& w) {
     for (std::size_t f = 0; f < F; ++f)
         allUnit = allUnit && dataLevels[f].first == -1.0 && dataLevels[f].second == 1.0;
     if (c.botched && Q.inUnit < 0)
-        return failCheck("Botched data case; must have INUNIT.");
+        return failCheck(mStringText(MSG_BOTCHED_DATA_CASE_MUST_HAVE_INUNIT));
     if (Q.inUnit == 1 && !Q.levels.empty()) {
         for (std::size_t f = 0; f < F; ++f) {
             if (text[f])
@@ -773,7 +773,7 @@ bool findCentrePoints(Checked& c, const FactorScan& w) {
         for (INT4 k = 0; k < n; ++k) {
             const double v = cell(Q.centreColumn, c.rowOf[static_cast<std::size_t>(k)]);
             if (v != 0.0 && v != 1.0)
-                return failCheck("Centerpoint flag must be 0 or 1.");
+                return failCheck(mStringText(MSG_CENTERPOINT_FLAG_MUST_BE_0_OR_1));
             bool atCentre = true;
             for (std::size_t f = 0; f < F; ++f)
                 if (!text[f] && std::fabs(d.coded[f][static_cast<std::size_t>(k)]) > 1e-9)
@@ -797,7 +797,7 @@ bool findCentrePoints(Checked& c, const FactorScan& w) {
                     ++middle;
             }
             if (middle > 0 && middle != numeric)
-                return failCheck("Center points do not match.");
+                return failCheck(mStringText(MSG_CENTER_POINTS_DO_NOT_MATCH));
             if (middle > 0) {
                 d.centre[static_cast<std::size_t>(k)] = 1;
                 ++centres;
@@ -805,9 +805,9 @@ bool findCentrePoints(Checked& c, const FactorScan& w) {
         }
     }
     if (n - centres < 2)
-        return failCheck("Too many centerpoints.");
+        return failCheck(mStringText(MSG_TOO_MANY_CENTERPOINTS));
     if (Q.fitCentre && centres == 0)
-        return failCheck("No centerpoint rows to fit.");
+        return failCheck(mStringText(MSG_NO_CENTERPOINT_ROWS_TO_FIT));
     d.fitc = Q.fitCentre ? 1 : centres > 0 ? -1 : 0;
     if (Q.dependence > 0.0)
         d.dependence = Q.dependence;
@@ -820,7 +820,7 @@ bool findCentrePoints(Checked& c, const FactorScan& w) {
                 hasRun[static_cast<std::size_t>(d.block[static_cast<std::size_t>(k)])] = 1;
         for (INT4 b = 1; b <= d.blocks; ++b)
             if (hasRun[static_cast<std::size_t>(b)] == 0)
-                return failCheck("A block contains only center points.");
+                return failCheck(mStringText(MSG_A_BLOCK_CONTAINS_ONLY_CENTER_POINTS));
     }
     d.terms = Q.terms;
     return true;
@@ -1470,7 +1470,8 @@ bool checkRequest(INT4 highest) {
     for (INT4 k : Q.covariates)
         if (std::find(Q.factors.begin(), Q.factors.end(), k) != Q.factors.end() ||
             std::find(Q.responses.begin(), Q.responses.end(), k) != Q.responses.end()) {
-            mPutErrorLine("Column " + columnName(k) + " is already used.");
+            mPutErrorLine(
+                mFormatMessagePlaceholders(mStringText(MSG_COLUMN_IS_ALREADY_USED), {columnName(k)}));
             return false;
         }
     return true;

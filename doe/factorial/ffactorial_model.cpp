@@ -77,7 +77,7 @@ bool gather(Text& t, std::size_t start) {
         if (!more)
             break;
         if (k + 1 >= kMaxLines) {
-            errorText(t, "Too many lines.");
+            errorText(t, mStringText(MSG_TOO_MANY_LINES));
             return false;
         }
         if (mReadContinuationLine() > 0)
@@ -96,11 +96,11 @@ bool gather(Text& t, std::size_t start) {
     while (end > 0 && t.text[end - 1] == ' ')
         --end;
     if (end > 0 && t.text[end - 1] == '*') {
-        errorText(t, "Improper use of * at end");
+        errorText(t, mStringText(MSG_IMPROPER_USE_OF_AT_END));
         return false;
     }
     if (end == 0) {
-        errorText(t, "Too few arguments or space missing.");
+        errorText(t, mStringText(MSG_TOO_FEW_ARGUMENTS_OR_SPACE_MISSING));
         return false;
     }
     return true;
@@ -136,9 +136,9 @@ std::vector<Token> tokenize(Text& t) {
             continue;
         }
         if (c == '&' || c == ';' || c == '.') {
-            errorText(t, c == '&'   ? "Improper use of & ."
-                         : c == '.' ? "Invalid format or improper use of ."
-                                    : "Improper use of ;");
+            errorText(t, c == '&'   ? mStringText(MSG_IMPROPER_USE_OF_AMPERSAND)
+                         : c == '.' ? mStringText(MSG_INVALID_FORMAT_OR_IMPROPER_USE_OF)
+                                    : mStringText(MSG_IMPROPER_USE_OF_SEMICOLON));
             break;
         }
         if (std::isdigit(static_cast<unsigned char>(c)) != 0) {
@@ -181,9 +181,10 @@ std::vector<Token> tokenize(Text& t) {
             }
         } else {
             const unsigned char code = static_cast<unsigned char>(c);
-            errorText(t, std::string("Improper use of ") + (code >= 33 && code <= 126
-                                                                ? std::string(1, c)
-                                                                : std::string("non-printable characters.")));
+            errorText(t, code >= 33 && code <= 126
+                             ? mFormatMessagePlaceholders(mStringText(MSG_IMPROPER_USE_OF_CHARACTER),
+                                                          {std::string(1, c)})
+                             : mStringText(MSG_IMPROPER_USE_OF_NON_PRINTABLE_CHARACTERS));
             break;
         }
         INT4 number = 0;
@@ -300,7 +301,7 @@ bool parseTerms(Text& t, const std::vector<Token>& tok, std::size_t from, const 
             if (inModel) {
                 mark(t, c.pos, 'L');
             } else {
-                errorText(t, "All terms must be in the model.");
+                errorText(t, mStringText(MSG_ALL_TERMS_MUST_BE_IN_THE_MODEL));
             }
             return false;
         }
@@ -313,7 +314,7 @@ bool parseTerms(Text& t, const std::vector<Token>& tok, std::size_t from, const 
         const Token& k = tok[i];
         if (k.op == '-') {
             if (pendingDash || i + 1 >= n || (tok[i + 1].op != 0 && tok[i + 1].op != '(')) {
-                errorText(t, "Improper use of - .");
+                errorText(t, mStringText(MSG_IMPROPER_USE_OF_MINUS));
                 return false;
             }
             pendingDash = true;
@@ -335,15 +336,15 @@ bool parseTerms(Text& t, const std::vector<Token>& tok, std::size_t from, const 
             }
             if (i >= n || tok[i].op != ')' || i + 1 >= n || tok[i + 1].op != '#' || tok[i + 1].value < 1) {
                 if (i < n && tok[i].op != ')')
-                    errorText(t, "Improper use of parentheses.");
+                    errorText(t, mStringText(MSG_IMPROPER_USE_OF_PARENTHESES));
                 else
-                    errorText(t, "Nested term is not allowed.");
+                    errorText(t, mStringText(MSG_NESTED_TERM_IS_NOT_ALLOWED));
                 return false;
             }
             const INT4 order = tok[i + 1].value;
             i += 2;
             if (order > static_cast<INT4>(group.size())) {
-                errorText(t, "Integer specifying order of interactions is too large.");
+                errorText(t, mStringText(MSG_ORDER_OF_INTERACTIONS_IS_TOO_LARGE));
                 return false;
             }
             if (group.size() >= 2)
@@ -354,7 +355,9 @@ bool parseTerms(Text& t, const std::vector<Token>& tok, std::size_t from, const 
             continue;
         }
         if (k.op != 0) {
-            errorText(t, std::string("Improper use of ") + (k.op == '|' ? "| or !" : std::string(1, k.op)));
+            errorText(
+                t, mFormatMessagePlaceholders(mStringText(MSG_IMPROPER_USE_OF_CHARACTER),
+                                              {k.op == '|' ? std::string("| or !") : std::string(1, k.op)}));
             return false;
         }
         ParsedTerm term{{}, pendingDash, true, k.pos};
@@ -364,7 +367,7 @@ bool parseTerms(Text& t, const std::vector<Token>& tok, std::size_t from, const 
         ++i;
         while (i < n && tok[i].op == '*') {
             if (i + 1 >= n || tok[i + 1].op != 0) {
-                errorText(t, "Improper use of *.");
+                errorText(t, mStringText(MSG_IMPROPER_USE_OF_STAR));
                 return false;
             }
             const Token& c = tok[i + 1];
@@ -397,11 +400,11 @@ bool parseTerms(Text& t, const std::vector<Token>& tok, std::size_t from, const 
                     group.push_back(s);
             }
             if (i < n && tok[i].op == '|') {
-                errorText(t, "Improper use of | or !");
+                errorText(t, mStringText(MSG_IMPROPER_USE_OF_BAR_OR_BANG));
                 return false;
             }
             if (!onlyMains) {
-                errorText(t, "Only main effects may appear with ! (or |).");
+                errorText(t, mStringText(MSG_ONLY_MAIN_EFFECTS_MAY_APPEAR_WITH_OR));
                 return false;
             }
             expand(group, 1000, true);
@@ -424,7 +427,7 @@ bool finishTerms(Text& t, const std::vector<INT4>& factors, std::vector<ParsedTe
         if (!(a.alone && a.columns.size() == 1))
             continue;
         if (a.dash) {
-            errorText(t, "Improper use of - .");
+            errorText(t, mStringText(MSG_IMPROPER_USE_OF_MINUS));
             return false;
         }
         const INT4 ca = *a.columns.begin(), cb = *b.columns.begin();
@@ -455,7 +458,7 @@ bool finishTerms(Text& t, const std::vector<INT4>& factors, std::vector<ParsedTe
                     found = true;
                 }
         if (!found) {
-            errorText(t, "Improper use of - .");
+            errorText(t, mStringText(MSG_IMPROPER_USE_OF_MINUS));
             return false;
         }
     }
@@ -465,7 +468,7 @@ bool finishTerms(Text& t, const std::vector<INT4>& factors, std::vector<ParsedTe
             kept.push_back(std::move(terms[j]));
     terms = std::move(kept);
     if (terms.empty()) {
-        errorText(t, inModel ? "Arguments needed." : "Arguments needed.");
+        errorText(t, inModel ? mStringText(MSG_ARGUMENTS_NEEDED) : mStringText(MSG_ARGUMENTS_NEEDED));
         return false;
     }
     return true;
@@ -509,29 +512,30 @@ bool mReadFactorialModelStatement(FactorialModel& model) {
         ++i;
     }
     if (model.responses.empty()) {
-        errorText(t, "Missing response.");
+        errorText(t, mStringText(MSG_MISSING_RESPONSE));
         return false;
     }
     if (static_cast<INT4>(model.responses.size()) > kMaxResponses) {
-        errorText(t, "Maximum number of response variables is 25");
+        errorText(t, mStringText(MSG_MAXIMUM_NUMBER_OF_RESPONSE_VARIABLES_IS_25));
         return false;
     }
     for (INT4 r : model.responses)
         if (mIsRCVarAlpha(COLUMN_VARIABLE, r) != 0) {
-            errorText(t, "Text data not accepted as input.");
+            errorText(t, mStringText(MSG_TEXT_DATA_NOT_ACCEPTED_AS_INPUT));
             return false;
         }
     if (i >= tok.size() || tok[i].op != '=') {
         if (i < tok.size())
-            errorText(t, "Illegal response name.");
+            errorText(t, mStringText(MSG_ILLEGAL_RESPONSE_NAME));
         else
-            errorText(t, model.responses.size() < 2 && t.terminator != ' ' ? "= and arguments needed."
-                                                                           : "Missing = .");
+            errorText(t, model.responses.size() < 2 && t.terminator != ' '
+                             ? mStringText(MSG_AND_ARGUMENTS_NEEDED)
+                             : mStringText(MSG_MISSING));
         return false;
     }
     ++i;
     if (i >= tok.size()) {
-        errorText(t, "Arguments needed after = .");
+        errorText(t, mStringText(MSG_ARGUMENTS_NEEDED_AFTER));
         return false;
     }
     // factors: columns written on their own (also in bar and parenthesised groups), ranges
@@ -566,7 +570,7 @@ bool mReadFactorialModelStatement(FactorialModel& model) {
     if (t.failed)
         return false;
     if (static_cast<INT4>(model.factors.size()) > kMaxFactors) {
-        errorText(t, "Maximum number of factors = 60");
+        errorText(t, mStringText(MSG_MAXIMUM_NUMBER_OF_FACTORS_60));
         return false;
     }
     std::vector<ParsedTerm> terms;
@@ -630,7 +634,7 @@ bool mReadFactorialTermList(const FactorialModel& model, bool cube, std::vector<
         const auto it = std::find(model.terms.begin(), model.terms.end(), f);
         if (it == model.terms.end()) {
             if (cube) {
-                errorText(t, "All terms must be in model.");
+                errorText(t, mStringText(MSG_ALL_TERMS_MUST_BE_IN_MODEL));
                 return false;
             }
             list.push_back(-(1 << std::min<INT4>(static_cast<INT4>(f.size()), 20)));
@@ -643,7 +647,7 @@ bool mReadFactorialTermList(const FactorialModel& model, bool cube, std::vector<
             continue;
         }
         if (cube && f.size() != 2 && f.size() != 3) {
-            errorText(t, "Terms can be only 2 or 3 way interactions.");
+            errorText(t, mStringText(MSG_TERMS_CAN_BE_ONLY_2_OR_3_WAY_INTERACTIONS));
             return false;
         }
         list.push_back(static_cast<INT4>(it - model.terms.begin()));

@@ -965,15 +965,15 @@ void fractionalPrintSummary(INT4 centreTotal, INT4 denominator, INT4 designResol
         mLineEnd();
     };
     if (designResolution == 1)
-        warning("*** WARNING *** Main effects are confounded ", "with the mean (I)");
+        warning("*** WARNING *** ", mStringText(MSG_WARNING_MAIN_EFFECTS_CONFOUNDED_WITH_THE_MEAN));
     if (designResolution == 2)
-        warning("*** WARNING *** Main effects are confounded", " with each other");
+        warning("*** WARNING *** ", mStringText(MSG_WARNING_MAIN_EFFECTS_CONFOUNDED_WITH_EACH_OTHER));
     if (blockMinimum == 1)
-        warning("*** WARNING *** Main effects are ", "confounded with blocks");
+        warning("*** WARNING *** ", mStringText(MSG_WARNING_MAIN_EFFECTS_CONFOUNDED_WITH_BLOCKS));
     if (designResolution == 3)
-        warning("*** NOTE *** Some main effects are confounded", " with two-way interactions");
+        warning("*** NOTE *** ", mStringText(MSG_NOTE_SOME_MAIN_EFFECTS_CONFOUNDED_WITH_TWO_WAY));
     if (blockMinimum == 2)
-        warning("*** NOTE *** Blocks are confounded with", " two-way interactions");
+        warning("*** NOTE *** ", mStringText(MSG_NOTE_BLOCKS_CONFOUNDED_WITH_TWO_WAY));
     if (F.i4GenCount > 0 || F.i4AddCount > 0) {
         const bool folded = F.i4FoldCount > 0;
         mLinePutText(folded ? "Design Generators (before folding):" : "Design Generators:");
@@ -1216,7 +1216,7 @@ bool mReadTwoLevelCatalogueLine(INT4 runs, INT4 factors, TwoLevelCatalogueLine& 
     const std::string path = (std::filesystem::path(host::runtimeFilesDir()) / "KSX13FF.DES").string();
     std::ifstream in(host::diskPath(path));
     if (!in) {
-        errorLine("File not found: " + path);
+        errorLine(mFormatMessagePlaceholders(mStringText(MSG_FILE_NOT_FOUND_NAMED), {path}));
         return false;
     }
     static const INT4 kOffsets[][2] = {{4, -1}, {8, 0}, {16, 4}, {32, 15}, {64, 25}, {128, 34}};
@@ -1227,11 +1227,11 @@ bool mReadTwoLevelCatalogueLine(INT4 runs, INT4 factors, TwoLevelCatalogueLine& 
     std::string line;
     for (INT4 i = 0; i < number; ++i)
         if (!std::getline(in, line)) {
-            errorLine("Error reading file: " + path);
+            errorLine(mFormatMessagePlaceholders(mStringText(MSG_ERROR_READING_FILE_NAMED), {path}));
             return false;
         }
     if (line.size() < 11) {
-        errorLine("Error reading file: " + path);
+        errorLine(mFormatMessagePlaceholders(mStringText(MSG_ERROR_READING_FILE_NAMED), {path}));
         return false;
     }
     out.maxBlocks = std::atoi(line.substr(7, 2).c_str());

@@ -174,7 +174,7 @@ bool mBuildPlackettBurmanMatrix(INT4 runs, DesignMatrix& out) {
     const std::string path = (std::filesystem::path(host::runtimeFilesDir()) / "KSX13PB.DES").string();
     std::ifstream in(host::diskPath(path));
     if (!in) {
-        mPutErrorLine("File not found: " + path);
+        mPutErrorLine(mFormatMessagePlaceholders(mStringText(MSG_FILE_NOT_FOUND_NAMED), {path}));
         return false;
     }
     std::vector<std::string> lines;
@@ -187,7 +187,7 @@ bool mBuildPlackettBurmanMatrix(INT4 runs, DesignMatrix& out) {
     for (INT4 i = 0; i < rowCount; ++i) {
         const std::size_t at = static_cast<std::size_t>(first - 1 + i);
         if (first == 0 || at >= lines.size()) {
-            mPutErrorLine("Error reading file: " + path);
+            mPutErrorLine(mFormatMessagePlaceholders(mStringText(MSG_ERROR_READING_FILE_NAMED), {path}));
             return false;
         }
         std::string row;
@@ -199,7 +199,7 @@ bool mBuildPlackettBurmanMatrix(INT4 runs, DesignMatrix& out) {
     }
     const auto columns = designcat::plackettBurmanColumns(runs, rows);
     if (static_cast<INT4>(columns.size()) != runs - 1) {
-        mPutErrorLine("Error reading file: " + path);
+        mPutErrorLine(mFormatMessagePlaceholders(mStringText(MSG_ERROR_READING_FILE_NAMED), {path}));
         return false;
     }
     out = DesignMatrix(runs, runs - 1);

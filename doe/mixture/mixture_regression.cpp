@@ -460,10 +460,10 @@ bool screenDependentTerms(const MixFitWork& w, const std::vector<std::string>* n
             const std::string name = names != nullptr && mSizeIndex(component - 1) < names->size()
                                          ? (*names)[mSizeIndex(component - 1)]
                                          : "";
-            mPutErrorLine("Component " + name +
-                          (why == 3   ? " is highly correlated with other terms."
-                           : why == 2 ? " is (essentially) constant."
-                                      : " has all values = 0."));
+            const INT4 text = why == 3   ? MSG_COMPONENT_IS_HIGHLY_CORRELATED
+                              : why == 2 ? MSG_COMPONENT_IS_ESSENTIALLY_CONSTANT
+                                         : MSG_COMPONENT_HAS_ALL_VALUES_0;
+            mPutErrorLine(mFormatMessagePlaceholders(mStringText(text), {name}));
             return false;
         }
         keep[mSizeIndex(j - b)] = false;

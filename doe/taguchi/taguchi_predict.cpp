@@ -376,13 +376,15 @@ bool PredictRun::readFactors() {
     for (std::size_t i = 0; i < r.inner.size(); ++i) {
         const INT4 c = r.inner[i];
         if (!taguchi::mReadFactorValues(w, c, factorInfo[i]) || factorInfo[i].values.empty())
-            return fail(w, r, std::string("The factor column ").append(nameOf(w, c)).append(" is empty."));
+            return fail(
+                w, r,
+                mFormatMessagePlaceholders(mStringText(MSG_THE_FACTOR_COLUMN_IS_EMPTY), {nameOf(w, c)}));
         factorRows.push_back(factorInfo[i].values);
         rows = std::max(rows, factorRows.back().size());
     }
     for (const auto& f : factorRows)
         if (f.size() != rows)
-            return fail(w, r, "Factor columns must be of equal length.");
+            return fail(w, r, mStringText(MSG_FACTOR_COLUMNS_MUST_BE_OF_EQUAL_LENGTH));
     return true;
 }
 
@@ -391,7 +393,7 @@ bool PredictRun::readCharacteristics() {
         bool numeric = false;
         stats.push_back(numbersOf(w, c, numeric));
         if (!numeric || stats.back().empty() || (runs != 0 && stats.back().size() != runs))
-            return fail(w, r, "Characteristic columns must be numeric and of equal length.");
+            return fail(w, r, mStringText(MSG_CHARACTERISTIC_COLUMNS_MUST_BE_NUMERIC));
         runs = stats.back().size();
     }
     return true;
@@ -415,7 +417,7 @@ bool PredictRun::buildModel() {
                 model.factors[j].push_back(key[j]);
         }
         if (model.factors.front().size() != runs)
-            return fail(w, r, "Characteristic columns must have one value for each run of the design.");
+            return fail(w, r, mStringText(MSG_CHARACTERISTIC_COLUMNS_ONE_VALUE_PER_RUN));
     }
     for (std::size_t i = 0; i < r.inner.size(); ++i)
         model.mains.push_back(i);
@@ -423,7 +425,7 @@ bool PredictRun::buildModel() {
         const auto a = std::find(r.inner.begin(), r.inner.end(), pair.first);
         const auto b = std::find(r.inner.begin(), r.inner.end(), pair.second);
         if (a == r.inner.end() || b == r.inner.end() || a == b)
-            return fail(w, r, "Each interaction must join two different Inner factors.");
+            return fail(w, r, mStringText(MSG_EACH_INTERACTION_MUST_JOIN_TWO_INNER_FACTORS));
         model.interactions.emplace_back(static_cast<std::size_t>(a - r.inner.begin()),
                                         static_cast<std::size_t>(b - r.inner.begin()));
     }
@@ -435,14 +437,11 @@ bool PredictRun::readNewLevels() {
     for (std::size_t i = 0; i < r.levels.size(); ++i) {
         if (!levelValues(w, r.levels[i], newLevels[i]))
             return fail(w, r,
-                        std::string("Invalid levels ")
-                            .append(r.levels[i])
-                            .append(" for factor ")
-                            .append(nameOf(w, r.inner[i]))
-                            .append("."));
+                        mFormatMessagePlaceholders(mStringText(MSG_INVALID_LEVELS_FOR_FACTOR),
+                                                   {r.levels[i], nameOf(w, r.inner[i])}));
         if (newLevels[i].size() > 1) {
             if (predictions > 1 && newLevels[i].size() != predictions)
-                return fail(w, r, "Level columns must be of equal length.");
+                return fail(w, r, mStringText(MSG_LEVEL_COLUMNS_MUST_BE_OF_EQUAL_LENGTH));
             predictions = newLevels[i].size();
         }
     }
@@ -462,7 +461,7 @@ bool PredictRun::readFactorLevels() {
         at += static_cast<std::size_t>(n);
     }
     if (factorLevels.size() != r.inner.size() || at != r.levelValues.size())
-        return fail(w, r, "NLevels and FLevels must give the levels of every factor.");
+        return fail(w, r, mStringText(MSG_NLEVELS_AND_FLEVELS_MUST_GIVE_EVERY_FACTOR));
     return true;
 }
 
@@ -513,12 +512,10 @@ bool PredictRun::predict() {
         for (std::size_t f = 0; f < r.inner.size(); ++f) {
             const Level& l = newLevels[f][newLevels[f].size() == 1 ? 0 : p];
             if (!designLevel(f, l, at[f]))
-                return fail(w, r,
-                            std::string("The level ")
-                                .append(l.shown())
-                                .append(" of factor ")
-                                .append(nameOf(w, r.inner[f]))
-                                .append(" is not a level of the design."));
+                return fail(
+                    w, r,
+                    mFormatMessagePlaceholders(mStringText(MSG_LEVEL_OF_FACTOR_IS_NOT_A_LEVEL_OF_THE_DESIGN),
+                                               {l.shown(), nameOf(w, r.inner[f])}));
         }
         for (std::size_t s = 0; s < stats.size(); ++s) {
             std::vector<bool> present(stats[s].size());

@@ -248,7 +248,7 @@ void mReadGsaveSubcmd(INT4& ignored, INT4& abort) {
     s.format = FORMAT_KGF;
     s.replace = 0;
     if (layoutOn()) {
-        twoPartErrorLine("* ERROR * Cannot save individual graphs ", "while in LAYOUT mode.");
+        twoPartErrorLine("* ERROR * ", mStringText(MSG_CANNOT_SAVE_INDIVIDUAL_GRAPHS_IN_LAYOUT_MODE));
         ignored = 1;
         return;
     }
@@ -328,7 +328,7 @@ bool openViewFile(std::string& name) {
         return false;
     name = mBuildCommandFileName(CMDFILE_GRAPH_VIEW, g_viewFile.name, g_viewFile.given != 0).name;
     if (!existsOnDisk(name)) {
-        mPutErrorLine("File not found: " + name);
+        mPutErrorLine(mFormatMessagePlaceholders(mStringText(MSG_FILE_NOT_FOUND_NAMED), {name}));
         return false;
     }
     return true;
@@ -340,7 +340,7 @@ bool viewFile(const std::string& name) {
     OptiPlotCounts counts;
     const INT4 opti = mReadOptiPlotInfo(disk, counts);
     if (fileCommandErrorsPending()) {
-        twoPartErrorLine("* ERROR * The file may be corrupted or ", "may not be a Kestrix graphics file.");
+        twoPartErrorLine("* ERROR * ", mStringText(MSG_FILE_MAY_BE_CORRUPTED_OR_NOT_A_GRAPHICS_FILE));
         return false;
     }
     if (opti == 1)
@@ -408,7 +408,8 @@ void mExecGprintCommand() {
     // A graph printed to a file (the console's printer) says where it went.
     if (ok && !printedFile.empty() && !fileCommandErrorsPending()) {
         const std::string shown = host::absolutePath(printedFile);
-        mLinePutText("* NOTE * Graph printed to file: " + (shown.empty() ? printedFile : shown));
+        mLinePutText("* NOTE * " + mFormatMessagePlaceholders(mStringText(MSG_NOTE_GRAPH_PRINTED_TO_FILE),
+                                                              {shown.empty() ? printedFile : shown}));
         mLineEnd();
     }
     if (!ok || fileCommandErrorsPending())
@@ -512,7 +513,8 @@ void mExecGsaveCommand() {
         return;
     }
     if (static_cast<size_t>(c.count) > windows.size()) {
-        mPutErrorLine("Only " + std::to_string(windows.size()) + " graphs are open.");
+        mPutErrorLine(mFormatMessagePlaceholders(mStringText(MSG_ONLY_SO_MANY_GRAPHS_ARE_OPEN),
+                                                 {static_cast<int64_t>(windows.size())}));
         return;
     }
     const GraphSaveSettings& s = c.settings;
@@ -527,7 +529,7 @@ void mExecGsaveCommand() {
         const bool saved =
             format == FORMAT_KGF ? mSaveGraphFile(window, name) : mSaveGraphWindow(window, format, name);
         if (!saved) {
-            mPutErrorLine("Error in archiving graphics file " + name);
+            mPutErrorLine(mStringText(MSG_ERROR_IN_ARCHIVING_GRAPHICS_FILE) + name);
             return;
         }
         mLinePutText("Saving graphics file: " + name);
@@ -541,7 +543,7 @@ void mExecGsaveCommand() {
 
 namespace {
 void notSupported(std::initializer_list<std::string_view> instead) {
-    twoPartErrorLine("* NOTE * Command not supported in ", "this version of Kestrix.");
+    twoPartErrorLine("* NOTE * ", mStringText(MSG_NOTE_COMMAND_NOT_SUPPORTED_IN_THIS_VERSION));
     for (std::string_view line : instead) {
         mLinePutString(static_cast<INT4>(line.size()), line);
         mLineEndAsError();

@@ -102,10 +102,7 @@ void mFinishGraphFromFile(std::string_view file, const INT4& optimizer) {
         hmShowGraphWindow();
         return;
     }
-    const std::string_view a = "* ERROR * The file may be corrupted or ";
-    const std::string_view b = "may not be a Kestrix graphics file.";
-    mLinePutString(static_cast<INT4>(a.size()), a);
-    mLinePutString(static_cast<INT4>(b.size()), b);
+    mLinePutText("* ERROR * " + mStringText(MSG_FILE_MAY_BE_CORRUPTED_OR_NOT_A_GRAPHICS_FILE));
     mLineEndAsError();
     hmCancelGraph();
 }

@@ -1,8 +1,10 @@
 #include "graph/surfaces/contour_mesh.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "graph/kit/graph_type_messages.h"
 #include "graph/regions/axis_scale.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 
@@ -86,7 +88,7 @@ bool mEvenMeshValues(const double& low, const double& high, const INT4& count, s
 bool mBuildContourMesh(const std::vector<double>& x, const std::vector<double>& y, MeshRequest& request,
                        std::vector<double>& meshX, std::vector<double>& meshY) {
     if (request.regular != 0 && !mIsCompleteGrid(x, y)) {
-        mLinePutText("* NOTE * Grid is irregular. ");
+        mLinePutText("* NOTE * " + mStringText(MSG_NOTE_GRID_IS_IRREGULAR));
         mLineEnd();
         request.regular = 0;
     }

@@ -1,6 +1,7 @@
 #include "graph/surfaces/contour_plot.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "graph/elements/legends.h"
 #include "graph/elements/tick_marks.h"
 #include "graph/kit/clip_regions.h"
@@ -385,7 +386,8 @@ void mDrawContour(const INT4& unordered, const GraphDimensionResult dimensions[3
             z.push_back(zs[r]);
         }
     if (x.size() < xs.size()) {
-        mLinePutText("* NOTE * N missing = " + std::to_string(xs.size() - x.size()));
+        mLinePutText("* NOTE * " + mFormatMessagePlaceholders(mStringText(MSG_NOTE_N_MISSING),
+                                                              {static_cast<int64_t>(xs.size() - x.size())}));
         mLineEnd();
     }
     const DistinctPoints p = mAverageDuplicatePoints(x, y, z);

@@ -167,7 +167,8 @@ Points graphPoints(const GraphDimensionResult* d) {
         p.rows.push_back(r);
     }
     if (dropped > 0) {
-        mLinePutText("* NOTE * N missing = " + std::to_string(dropped));
+        mLinePutText("* NOTE * " +
+                     mFormatMessagePlaceholders(mStringText(MSG_NOTE_N_MISSING), {int64_t{dropped}}));
         mLineEnd();
     }
     return p;

@@ -1,5 +1,6 @@
 #include "graph/types/histogram.h"
 
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/subcommand_reader.h"
 #include "graph/elements/annotation.h"
@@ -501,7 +502,8 @@ void mDrawHistogram(const INT4& quiet, const GraphDimensionResult dimensions[3])
     const std::span<const double> own = histogramColumnValues(dimensions[1]);
     const INT4 missing = missingCount(own);
     if (missing > 0 && quiet == 0) {
-        mLinePutText("* NOTE * N missing = " + std::to_string(missing));
+        mLinePutText("* NOTE * " +
+                     mFormatMessagePlaceholders(mStringText(MSG_NOTE_N_MISSING), {int64_t{missing}}));
         mLineEnd();
     }
     const bool transposed = g_FrameSettings.transposed != 0;

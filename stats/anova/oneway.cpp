@@ -1,6 +1,7 @@
 #include "stats/anova/oneway.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "columns/column_moments.h"
 #include "columns/field_formats.h"
 #include "columns/levels.h"
@@ -344,8 +345,7 @@ void storeFitsResiduals(const double* response, const std::vector<double>& codes
 
 // The error line of a Dunnett control that is none of the factor's levels.
 INT4 notALevel() {
-    mLinePutText("* ERROR * Control level for Dunnett's ");
-    mLinePutText("is not one of the factor levels.");
+    mLinePutText("* ERROR * " + mStringText(MSG_CONTROL_LEVEL_FOR_DUNNETT_IS_NOT_A_LEVEL));
     mLineEndAsError();
     mQueueMessage(0, ERROR_MSG);
     return 0;

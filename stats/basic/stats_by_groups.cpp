@@ -7,6 +7,7 @@
 #include "command/subcommand_reader.h"
 #include "messages/message_ids.h"
 #include "services/command_args.h"
+#include "services/ksx_message.h"
 #include "services/number_format.h"
 #include "services/output_line.h"
 #include "services/output_state.h"
@@ -119,9 +120,9 @@ std::vector<INT4> argumentColumns() {
 bool readStorageList(INT4 expected, std::vector<INT4>& list) {
     std::vector<INT4> columns = argumentColumns();
     if (expected >= 1 && static_cast<INT4>(columns.size()) != expected) {
-        mLinePutText("* ERROR * Specify ");
-        mLinePutInteger(expected, 0);
-        mLinePutText(" column(s) for storage.");
+        mLinePutText("* ERROR * " +
+                     mFormatMessagePlaceholders(mStringText(MSG_SPECIFY_SO_MANY_COLUMNS_FOR_STORAGE),
+                                                {int64_t{expected}}));
         mLineEndAsError();
         mQueueMessage(0, ERROR_MSG);
         return false;

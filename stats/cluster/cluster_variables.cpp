@@ -78,8 +78,7 @@ bool clusterVariablesCheckData(INT4& n, INT4& m) {
                     break;
                 }
         if (n - missing <= m) {
-            mLinePutText("* ERROR * Must have more (nonmissing) ");
-            mLinePutText("observations than variables");
+            mLinePutText("* ERROR * " + mStringText(MSG_MORE_NONMISSING_OBSERVATIONS_THAN_VARIABLES));
             mLineEndAsError();
             mQueueMessage(0, ERROR_MSG);
             return false;

@@ -1,5 +1,6 @@
 #include "stats/cluster/dendrogram_subcommands.h"
 
+#include "base/resource_text.h"
 #include "command/subcommand_loop.h"
 #include "graph/requests/attribute_readers.h"
 #include "graph/requests/graph_request.h"
@@ -90,10 +91,7 @@ SubcommandStep take(SubcommandLine& line) {
         break;
     case KW_GSAV:
         if (g_EngineWords.layoutMode == 1) {
-            const std::string_view a = "* ERROR * Cannot save individual graphs ",
-                                   b = "while in LAYOUT mode.";
-            mLinePutString(static_cast<INT4>(a.size()), a);
-            mLinePutString(static_cast<INT4>(b.size()), b);
+            mLinePutText("* ERROR * " + mStringText(MSG_CANNOT_SAVE_INDIVIDUAL_GRAPHS_IN_LAYOUT_MODE));
             mLineEndAsError();
             mIgnoreSubcommand(0, line.ended, line.last);
             break;

@@ -246,7 +246,9 @@ INT4 mExecCharHistogram(CellStore&) {
         std::sort(groupValues.begin(), groupValues.end());
         groupValues.erase(std::unique(groupValues.begin(), groupValues.end()), groupValues.end());
         if (static_cast<INT4>(groupValues.size()) > H.maximumGroups) {
-            eda::warningLine("* ERROR * BY column has " + std::to_string(groupValues.size()) + " groups");
+            eda::warningLine("* ERROR * " +
+                             mFormatMessagePlaceholders(mStringText(MSG_BY_COLUMN_HAS_SO_MANY_GROUPS),
+                                                        {static_cast<int64_t>(groupValues.size())}));
             return 0;
         }
     } else {

@@ -149,10 +149,11 @@ SubcommandStep takeCharScatterKeyword(SubcommandLine& line) {
         std::vector<std::string>& list = line.entry() == CPLT_TITL ? G.titles : G.footnotes;
         const std::size_t most = line.entry() == CPLT_TITL ? 3 : 2;
         if (list.size() >= most) {
-            eda::warningLine(std::string("* WARNING * Maximum number of ") +
-                             (line.entry() == CPLT_TITL ? "titles" : "footers") + " is " +
-                             eda::integer(static_cast<INT4>(most), 2) +
-                             (line.entry() == CPLT_TITL ? ", title ignored" : ", footer ignored"));
+            const INT4 text = line.entry() == CPLT_TITL ? MSG_WARNING_MAXIMUM_NUMBER_OF_TITLES_IGNORED
+                                                        : MSG_WARNING_MAXIMUM_NUMBER_OF_FOOTERS_IGNORED;
+            eda::warningLine(
+                "* WARNING * " +
+                mFormatMessagePlaceholders(mStringText(text), {eda::integer(static_cast<INT4>(most), 2)}));
             line.last = mIsSubcommandListEnded();
             break;
         }

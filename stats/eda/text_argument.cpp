@@ -193,7 +193,7 @@ void mReadTextArgument(INT4 mode, INT4 capacity, std::string& text, INT4& length
         end = 1;
         length = 0;
     } else {
-        textArgumentWarningLine("* WARNING * Subcommand does not end in ", "; or . ( ; assumed ).");
+        textArgumentWarningLine("* WARNING * ", mStringText(MSG_WARNING_SUBCOMMAND_DOES_NOT_END_IN_ASSUMED));
         end = 0;
     }
 }

@@ -216,8 +216,9 @@ void keepManova(const GlmTermTest& request) {
     }
     if (!dropped.empty()) {
         for (INT4 k : dropped)
-            mWriteNoteLine("* NOTE  * " + std::to_string(s.i4ManovaIgnoredCt + k + 1) +
-                           "th manova subcommand ignored.");
+            mWriteNoteLine("* NOTE  * " +
+                           mFormatMessagePlaceholders(mStringText(MSG_NOTE_NTH_MANOVA_SUBCOMMAND_IGNORED),
+                                                      {int64_t{s.i4ManovaIgnoredCt + k + 1}}));
         mLineEnd();
         s.i4ManovaIgnoredCt += static_cast<INT4>(dropped.size());
         INT4 to = 0;

@@ -278,8 +278,7 @@ bool setUp() {
 }
 
 void tooFewRows() {
-    mLinePutText("* ERROR * Total number of regression ");
-    mLinePutText("coefficients >= number of observations");
+    mLinePutText("* ERROR * " + mStringText(MSG_REGRESSION_COEFFICIENTS_AT_LEAST_OBSERVATIONS));
     mLineEnd();
     mQueueMessage(0, ERROR_MSG);
 }
@@ -535,8 +534,7 @@ void putBestSubsets() {
         wrote = true;
     }
     if (!B.constant) {
-        mLinePutText("* NOTE * RSQ and ADJUSTED RSQ are not ");
-        mLinePutText("printed for NOCONSTANT models.");
+        mLinePutText("* NOTE * " + mStringText(MSG_NOTE_RSQ_NOT_PRINTED_FOR_NOCONSTANT_MODELS));
         mLineEnd();
         wrote = true;
     }

@@ -6,6 +6,7 @@
 // cell store a block at a time.
 #include "stats/regression/regress.h"
 
+#include "base/resource_text.h"
 #include "command/session_loop.h"
 #include "host/sys/cpu.h"
 #include "messages/message_ids.h"
@@ -635,8 +636,8 @@ bool accumulateRegressRows() {
             if (isMissing(w) || w == 0.0) {
                 skip = true;
             } else if (w < 0.0) {
-                mLinePutText("* ERROR * Negative weight in row ");
-                mLinePutInteger(row, 0);
+                mLinePutText("* ERROR * " + mFormatMessagePlaceholders(
+                                                mStringText(MSG_NEGATIVE_WEIGHT_IN_ROW), {int64_t{row}}));
                 mLineEndAsError();
                 mQueueMessage(0, ERROR_MSG);
                 return false;

@@ -164,10 +164,11 @@ bool readEquation() {
 }
 
 void notAvailable(INT4 keyword) {
-    mLinePutText("* NOTE * The ");
-    mLinePutText(keyword == KW_CUMP ? std::string_view("CUMP")
-                                    : std::string_view(kLogisticWords + 4 * (keyword - 1), 4));
-    mLinePutText(" subcommand is not available in this version - ignored.");
+    const std::string_view word = keyword == KW_CUMP
+                                      ? std::string_view("CUMP")
+                                      : std::string_view(kLogisticWords + 4 * (keyword - 1), 4);
+    mLinePutText("* NOTE * " + mFormatMessagePlaceholders(
+                                   mStringText(MSG_NOTE_NAMED_SUBCOMMAND_NOT_AVAILABLE_IGNORED), {word}));
     mLineEndAsError();
 }
 

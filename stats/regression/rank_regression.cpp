@@ -353,7 +353,7 @@ bool rankRegressionCheck() {
         forcedLine(std::string("* NOTE * ") + mStringText(MSG_NOTE_MUST_TAKE_AT_LEAST_ONE_STEP));
     }
     if (g_SessionControl.bFitConstant == 0)
-        forcedLine("* NOTE * RREG ignores the noconstant command,");
+        forcedLine("* NOTE * " + mStringText(MSG_NOTE_RREG_IGNORES_THE_NOCONSTANT_COMMAND));
     if (g_rankCommand.scoreType == 1 && g_rankCommand.gamma > 1.0) {
         errorLine("Gamma must not exceed 1.0");
         return false;

@@ -510,9 +510,9 @@ bool applyKeyword(INT4 keyword) {
         S.plotLimits = true;
         return true;
     default:
-        mLinePutText("* NOTE * The ");
-        mLinePutText(std::string_view(kWords + 4 * (keyword - 1), 4));
-        mLinePutText(" subcommand is not available in this version - ignored.");
+        mLinePutText("* NOTE * " +
+                     mFormatMessagePlaceholders(mStringText(MSG_NOTE_NAMED_SUBCOMMAND_NOT_AVAILABLE_IGNORED),
+                                                {std::string_view(kWords + 4 * (keyword - 1), 4)}));
         mLineEndAsError();
         return true;
     }

@@ -1060,9 +1060,9 @@ bool applyProbitKeyword(INT4 entry) {
         s.printPlotValues = true;
         return true;
     default:
-        mLinePutText("* NOTE * The ");
-        mLinePutText(std::string_view(kProbitWords + 4 * (entry - 1), 4));
-        mLinePutText(" subcommand is not available in this version - ignored.");
+        mLinePutText("* NOTE * " +
+                     mFormatMessagePlaceholders(mStringText(MSG_NOTE_NAMED_SUBCOMMAND_NOT_AVAILABLE_IGNORED),
+                                                {std::string_view(kProbitWords + 4 * (entry - 1), 4)}));
         mLineEndAsError();
         return true;
     }

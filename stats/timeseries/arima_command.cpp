@@ -1,6 +1,7 @@
 #include "stats/timeseries/arima_command.h"
 
 #include "base/missing_value.h"
+#include "base/resource_text.h"
 #include "command/argument_values.h"
 #include "command/session_loop.h"
 #include "command/subcommand_loop.h"
@@ -90,8 +91,7 @@ bool takeForecasts() {
     }
     const double h = mGetArgReal(numbers);
     if (h > kMaxForecasts) {
-        mLinePutText("* ERROR * The number of forecasts ");
-        mLinePutText("cannot be greater than 150.");
+        mLinePutText("* ERROR * " + mStringText(MSG_THE_NUMBER_OF_FORECASTS_CANNOT_EXCEED_150));
         mLineEndAsError();
         mQueueMessage(0, ERROR_MSG);
         return false;
@@ -221,8 +221,7 @@ void printResults(CmArimaModel& model, const ArimaEstimation& est, double ms, IN
     const INT4 m = model.m();
     if (model.notDyingOut) {
         mLineEnd();
-        mLinePutText("* WARNING * Back forecasts not dying ");
-        mLinePutText("out rapidly");
+        mLinePutText("* WARNING * " + mStringText(MSG_WARNING_BACK_FORECASTS_NOT_DYING_OUT_RAPIDLY));
         mLineEnd();
         mLineEnd();
     }
@@ -763,8 +762,7 @@ void runArima() {
     const INT4 m0 = A.p + A.q + A.P + A.Q;
     const INT4 m = m0 + (A.constant ? 1 : 0);
     if (m0 == 0) {
-        mLinePutText("* ERROR * Model contains no ");
-        mLinePutText("autoregressive or moving average term");
+        mLinePutText("* ERROR * " + mStringText(MSG_MODEL_CONTAINS_NO_AR_OR_MA_TERM));
         mLineEndAsError();
         mQueueMessage(0, ERROR_MSG);
         return;

@@ -1,4 +1,5 @@
 #include "app/startup/engine_reset.h"
+#include "base/resource_text.h"
 #include "messages/message_ids.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
@@ -293,6 +294,42 @@ TEST_F(MessageTest, PlaceholdersNeverReadPastTheArguments) {
                           {"%q", "%q"}};
     for (const Case& c : cases)
         EXPECT_EQ(mFormatMessagePlaceholders(c.text, {"a", int64_t{7}}), c.expected) << c.text;
+}
+
+// The error, note and warning lines that name values take their texts from the string table with
+// placeholders: each fills to the line the routine wrote before, its counts and names in place.
+TEST_F(MessageTest, ErrorLineTextsWithValuesFillToTheirLines) {
+    struct Case {
+        int id;
+        std::vector<zul::FormatArg> args;
+        const char* expected;
+    };
+    const Case cases[] = {
+        {MSG_NOTE_N_MISSING, {int64_t{3}}, "N missing = 3"},
+        {MSG_NOTE_PROJECT_SAVED_SETTING_OUT_OF_RANGE,
+         {"output width", int64_t{500}, int64_t{30}, int64_t{132}, int64_t{79}},
+         "The project's saved output width 500 is out of range (30 to 132): 79 is used."},
+        {MSG_WARNING_ROW_COLUMN_IS_NOT_A_NUMBER,
+         {int64_t{12}, int64_t{3}, "1,5x"},
+         "Row 12, column 3: \"1,5x\" is not a number - set to *."},
+        {MSG_NOTE_NTH_MANOVA_SUBCOMMAND_IGNORED, {int64_t{11}}, "11th manova subcommand ignored."},
+        {MSG_WARNING_MAXIMUM_NUMBER_OF_TITLES_IGNORED,
+         {" 3"},
+         "Maximum number of titles is  3, title ignored"},
+        {MSG_NOTE_NAMED_SUBCOMMAND_NOT_AVAILABLE_IGNORED,
+         {"CUMP"},
+         "The CUMP subcommand is not available in this version - ignored."},
+        {MSG_READ_ERROR_ON_UNIT,
+         {int64_t{25}, "Input/output error"},
+         "Read error on unit 25: Input/output error"},
+        {MSG_INVALID_LEVELS_FOR_FACTOR, {"C9", "Temp"}, "Invalid levels C9 for factor Temp."},
+        {MSG_IMPROPER_USE_OF_CHARACTER, {"| or !"}, "Improper use of | or !"},
+        {MSG_INPUT_LINE_EXCEEDS_THE_LIMIT_OF, {int64_t{2048}}, "Input line exceeds maximum length of 2048."},
+        {MSG_BY_COLUMN_HAS_SO_MANY_GROUPS, {int64_t{31}}, "BY column has 31 groups"},
+        {MSG_NOTE_LAST_LINE_WAS, {"LET C1 = 5 % 2"}, "Last line was: LET C1 = 5 % 2"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mFormatMessagePlaceholders(mStringText(c.id), c.args), c.expected) << c.id;
 }
 
 } // namespace
