@@ -1874,6 +1874,12 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
         } else if (words[0] == "show" && words.size() > 1) {
             if (auto* control = dialog.findChild<QWidget*>(name))
                 logControl(words[1], *control);
+        } else if (words[0] == "bars" && words.size() > 1) {
+            // Which scroll bars a list shows: "BARS ID down|- across|-".
+            if (auto* area = dialog.findChild<QAbstractScrollArea*>(name))
+                logLine(QString("BARS %1 %2 %3")
+                            .arg(words[1], area->verticalScrollBar()->isVisible() ? "down" : "-",
+                                 area->horizontalScrollBar()->isVisible() ? "across" : "-"));
         } else if (words[0] == "dblclick" && words.size() > 2) {
             if (auto* list = dialog.findChild<QListWidget*>(name))
                 if (QListWidgetItem* item = list->item(words[2].toInt())) {
