@@ -161,6 +161,8 @@ public:
             outer->setContentsMargins(0, 0, 0, 0);
             scroll_ = new QScrollArea(this);
             scroll_->setFrameShape(QFrame::NoFrame);
+            // Tab and Shift+Tab go round the controls only: the area itself never holds the focus.
+            scroll_->setFocusPolicy(Qt::NoFocus);
             scroll_->setWidgetResizable(true);
             auto* inner = new QWidget(scroll_);
             layout_ = new QVBoxLayout(inner);
