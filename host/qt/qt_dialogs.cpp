@@ -962,6 +962,7 @@ private:
     }
 
     static void applyDropDown(QComboBox& combo, const front::ControlSpec& control) {
+        combo.setMaxVisibleItems(control.dropRows > 0 ? control.dropRows : kDropDownLines);
         bool same = combo.count() == static_cast<int>(control.items.size());
         for (int i = 0; same && i < combo.count(); ++i)
             same = combo.itemText(i) == QString::fromStdString(control.items[static_cast<std::size_t>(i)]);

@@ -20,6 +20,7 @@ struct Control {
     bool fixedPitch = false;
     bool dropDown = false; // list boxes: shown as a drop-down list
     ScrollBars down = ScrollBars::AsNeeded, across = ScrollBars::AsNeeded; // list boxes
+    int dropRows = 0; // drop-down lists: the most items shown at once (0: the windows' own)
 };
 
 struct DialogState {
@@ -175,6 +176,17 @@ ScrollBars listScrollBarsDown(WindowId control) {
 ScrollBars listScrollBarsAcross(WindowId control) {
     auto it = dialogs().controls.find(control);
     return it != dialogs().controls.end() ? it->second.across : ScrollBars::AsNeeded;
+}
+
+void setDropDownRows(WindowId control, int rows) {
+    auto it = dialogs().controls.find(control);
+    if (it != dialogs().controls.end())
+        it->second.dropRows = rows > 0 ? rows : 0;
+}
+
+int dropDownRows(WindowId control) {
+    auto it = dialogs().controls.find(control);
+    return it != dialogs().controls.end() ? it->second.dropRows : 0;
 }
 
 bool controlKindOf(WindowId dialog, uint32_t id, ControlKind& kind) {

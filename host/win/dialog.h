@@ -55,6 +55,9 @@ enum class ScrollBars : uint8_t { AsNeeded, Always, Never };
 void setListScrollBars(WindowId control, ScrollBars down, ScrollBars across);
 ScrollBars listScrollBarsDown(WindowId control);
 ScrollBars listScrollBarsAcross(WindowId control);
+// The most items a drop-down list shows at once when it opens (more scroll); 0: the windows' own.
+void setDropDownRows(WindowId control, int rows);
+int dropDownRows(WindowId control);
 
 // Runs the dialog modally and destroys it; the result given to endDialog, or IDCANCEL when the
 // dialog could not end otherwise (no input will come).
