@@ -422,6 +422,9 @@ public:
             if (kind == host::ControlKind::ListBox) {
                 control.multiSelect = host::listIsMultiSelect(dialog, control.id);
                 control.dropDown = host::isControlDropDown(child) && !control.multiSelect;
+                control.scrollDown = static_cast<int>(host::listScrollBarsDown(child));
+                control.scrollAcross = static_cast<int>(host::listScrollBarsAcross(child));
+                control.dropRows = host::dropDownRows(child);
                 for (const std::string& item : host::listItems(dialog, control.id))
                     control.items.push_back(utf8(item));
                 control.selected = host::listSelectedItems(dialog, control.id);

@@ -129,6 +129,10 @@ bool CmModalDialog::mDoModal(host::WindowId parent) {
         host::appendMenuItem(menu, host::MenuItem{kResetDefaultsId, stringText(STR_DOE_RESET_DEFAULTS)});
     }
     mOnInitDialog();
+    // A drop-down list opens to at most 6 items; more scroll.
+    for (const host::WindowId child : host::childWindows(dialog))
+        if (host::isControlDropDown(child))
+            host::setDropDownRows(child, 6);
     mAddHelpButton();
     mStartVarListOff();
     cancelHandle = host::childById(dialog, host::IDCANCEL);

@@ -40,8 +40,13 @@ int CmMROptSavedListDlg::mDoModal() {
     });
     if (dialog == 0)
         return IDCANCEL;
-    // The list shows the text and nothing can be typed into it.
-    addControl(dialog, ControlKind::ListBox, kSavedListText, "");
+    // The list shows the text (its cells lined up: one width for every character) and nothing
+    // can be typed into it. It scrolls down from 18 settings
+    // and across from 5 value columns; fewer are shown whole, with no scroll bar.
+    const WindowId list = addControl(dialog, ControlKind::ListBox, kSavedListText, "");
+    setControlFixedPitch(list, true);
+    setListScrollBars(list, m_lines < 18 ? ScrollBars::Never : ScrollBars::Always,
+                      m_columns < 5 ? ScrollBars::Never : ScrollBars::Always);
     for (const std::string& l : lines)
         listAddString(dialog, kSavedListText, l);
     addControl(dialog, ControlKind::Button, IDOK, "&Done");

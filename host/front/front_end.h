@@ -75,8 +75,11 @@ struct ControlSpec {
     bool groupStart = false; // a radio button that starts a new group
     bool fixedPitch = false; // its text is shown in a font whose characters have one width
     bool dropDown = false;   // a list box shown as a drop-down list (one line, opening on demand)
-    bool multiLine = false;  // an edit field of several lines (its text's lines end with "\r\n")
-    bool readOnly = false;   // an edit field that shows its text only
+    // A list box's scroll bars down and across: 0 as its items need them, 1 always, 2 never.
+    int scrollDown = 0, scrollAcross = 0;
+    int dropRows = 0;       // a drop-down list: the most items it shows open at once (0: the windows' own)
+    bool multiLine = false; // an edit field of several lines (its text's lines end with "\r\n")
+    bool readOnly = false;  // an edit field that shows its text only
     // An edit field's selected characters as the model holds them (-1: not known).
     int selectionStart = -1, selectionLength = 0;
     int maxLength = 0; // an edit field: the most characters the user may type (0: no limit)

@@ -161,6 +161,8 @@ public:
             outer->setContentsMargins(0, 0, 0, 0);
             scroll_ = new QScrollArea(this);
             scroll_->setFrameShape(QFrame::NoFrame);
+            // Tab and Shift+Tab go round the controls only: the area itself never holds the focus.
+            scroll_->setFocusPolicy(Qt::NoFocus);
             scroll_->setWidgetResizable(true);
             auto* inner = new QWidget(scroll_);
             layout_ = new QVBoxLayout(inner);
@@ -864,6 +866,7 @@ private:
                     list->clear();
                     for (const std::string& item : control.items)
                         list->addItem(QString::fromStdString(item));
+                    fitListScrollBars(*list, control);
                 }
                 for (int i = 0; i < list->count(); ++i) {
                     const bool chosen = std::find(control.selected.begin(), control.selected.end(), i) !=
@@ -933,7 +936,33 @@ private:
     }
 
     // The model's items and choice shown in a drop-down list (no notice goes back: applying_).
+    // A list's scroll bars as the dialog asks for them; a list that never shows one takes the
+    // room its items need that way (its frame included), so that none is out of reach.
+    static void fitListScrollBars(QListWidget& list, const front::ControlSpec& control) {
+        auto policy = [](int bars) {
+            return bars == 1   ? Qt::ScrollBarAlwaysOn
+                   : bars == 2 ? Qt::ScrollBarAlwaysOff
+                               : Qt::ScrollBarAsNeeded;
+        };
+        list.setVerticalScrollBarPolicy(policy(control.scrollDown));
+        list.setHorizontalScrollBarPolicy(policy(control.scrollAcross));
+        const int frame = 2 * list.frameWidth() + 4;
+        if (control.scrollDown == 2 && list.count() > 0) {
+            int height = 0;
+            for (int i = 0; i < list.count(); ++i)
+                height += list.sizeHintForRow(i);
+            if (control.scrollAcross != 2)
+                height += list.style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+            list.setMinimumHeight(height + frame);
+        }
+        if (control.scrollAcross == 2 && list.count() > 0)
+            list.setMinimumWidth(
+                list.sizeHintForColumn(0) + frame +
+                (control.scrollDown != 2 ? list.style()->pixelMetric(QStyle::PM_ScrollBarExtent) : 0));
+    }
+
     static void applyDropDown(QComboBox& combo, const front::ControlSpec& control) {
+        combo.setMaxVisibleItems(control.dropRows > 0 ? control.dropRows : kDropDownLines);
         bool same = combo.count() == static_cast<int>(control.items.size());
         for (int i = 0; same && i < combo.count(); ++i)
             same = combo.itemText(i) == QString::fromStdString(control.items[static_cast<std::size_t>(i)]);

@@ -1940,6 +1940,19 @@ void TestScript::actOnLine(QDialog& dialog, const QStringList& words) {
         } else if (words[0] == "show" && words.size() > 1) {
             if (auto* control = dialog.findChild<QWidget*>(name))
                 logControl(words[1], *control);
+        } else if (words[0] == "rows" && words.size() > 1) {
+            // How many items a drop-down list shows open at once: "ROWS ID SHOWN of COUNT".
+            if (auto* combo = dialog.findChild<QComboBox*>(name))
+                logLine(QString("ROWS %1 %2 of %3")
+                            .arg(words[1])
+                            .arg(std::min(combo->maxVisibleItems(), combo->count()))
+                            .arg(combo->count()));
+        } else if (words[0] == "bars" && words.size() > 1) {
+            // Which scroll bars a list shows: "BARS ID down|- across|-".
+            if (auto* area = dialog.findChild<QAbstractScrollArea*>(name))
+                logLine(QString("BARS %1 %2 %3")
+                            .arg(words[1], area->verticalScrollBar()->isVisible() ? "down" : "-",
+                                 area->horizontalScrollBar()->isVisible() ? "across" : "-"));
         } else if (words[0] == "dblclick" && words.size() > 2) {
             if (auto* list = dialog.findChild<QListWidget*>(name))
                 if (QListWidgetItem* item = list->item(words[2].toInt())) {

@@ -19,6 +19,8 @@ struct Control {
     int limit = 0;                    // edit controls: the most characters typed (0: none)
     bool fixedPitch = false;
     bool dropDown = false; // list boxes: shown as a drop-down list
+    ScrollBars down = ScrollBars::AsNeeded, across = ScrollBars::AsNeeded; // list boxes
+    int dropRows = 0; // drop-down lists: the most items shown at once (0: the windows' own)
 };
 
 struct DialogState {
@@ -156,6 +158,35 @@ void setControlDropDown(WindowId control, bool dropDown) {
 bool isControlDropDown(WindowId control) {
     auto it = dialogs().controls.find(control);
     return it != dialogs().controls.end() && it->second.dropDown;
+}
+
+void setListScrollBars(WindowId control, ScrollBars down, ScrollBars across) {
+    auto it = dialogs().controls.find(control);
+    if (it != dialogs().controls.end() && it->second.kind == ControlKind::ListBox) {
+        it->second.down = down;
+        it->second.across = across;
+    }
+}
+
+ScrollBars listScrollBarsDown(WindowId control) {
+    auto it = dialogs().controls.find(control);
+    return it != dialogs().controls.end() ? it->second.down : ScrollBars::AsNeeded;
+}
+
+ScrollBars listScrollBarsAcross(WindowId control) {
+    auto it = dialogs().controls.find(control);
+    return it != dialogs().controls.end() ? it->second.across : ScrollBars::AsNeeded;
+}
+
+void setDropDownRows(WindowId control, int rows) {
+    auto it = dialogs().controls.find(control);
+    if (it != dialogs().controls.end())
+        it->second.dropRows = rows > 0 ? rows : 0;
+}
+
+int dropDownRows(WindowId control) {
+    auto it = dialogs().controls.find(control);
+    return it != dialogs().controls.end() ? it->second.dropRows : 0;
 }
 
 bool controlKindOf(WindowId dialog, uint32_t id, ControlKind& kind) {

@@ -49,6 +49,15 @@ bool isControlFixedPitch(WindowId control);
 // on demand. It holds, selects and tells its dialog of changes exactly as a list box does.
 void setControlDropDown(WindowId control, bool dropDown);
 bool isControlDropDown(WindowId control);
+// A list box's scroll bars, each shown as its items need it (the default), always or never; a
+// list that never shows one is given the room its items take that way.
+enum class ScrollBars : uint8_t { AsNeeded, Always, Never };
+void setListScrollBars(WindowId control, ScrollBars down, ScrollBars across);
+ScrollBars listScrollBarsDown(WindowId control);
+ScrollBars listScrollBarsAcross(WindowId control);
+// The most items a drop-down list shows at once when it opens (more scroll); 0: the windows' own.
+void setDropDownRows(WindowId control, int rows);
+int dropDownRows(WindowId control);
 
 // Runs the dialog modally and destroys it; the result given to endDialog, or IDCANCEL when the
 // dialog could not end otherwise (no input will come).
