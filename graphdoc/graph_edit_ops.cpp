@@ -741,6 +741,32 @@ void writeObject(std::string& out, const ClipObject& o, INT4 owner) {
 }
 
 // The records of a block; false when it is not a block of ours or is cut short.
+// A block may come from another program: what it holds must be numbers the kit can place and
+// scale (no infinity, no NaN, nothing past a million graph units, no window of no width or height).
+bool soundNumber(float v, float limit = 1e6f) {
+    return std::isfinite(v) && std::fabs(v) <= limit;
+}
+
+bool soundObject(const ClipObject& o) {
+    for (const gfx::Point& q : o.points)
+        if (!soundNumber(q.x) || !soundNumber(q.y) || !soundNumber(q.z))
+            return false;
+    for (const float w : o.window)
+        if (!soundNumber(w))
+            return false;
+    if (o.window[0] == o.window[1] || o.window[2] == o.window[3])
+        return false;
+    const float angles[] = {o.marker.fAngle, o.line.fAngle, o.fill.fAngle, o.fill.edge.fAngle, o.text.fAngle};
+    for (const float a : angles)
+        if (!soundNumber(a))
+            return false;
+    const float sizes[] = {o.marker.fSize, o.line.fWeight, o.fill.edge.fWeight, o.text.fSize};
+    for (const float size : sizes)
+        if (!soundNumber(size, 1000.0f))
+            return false;
+    return o.rows >= 0;
+}
+
 bool readBlock(const std::string& block, std::vector<ClipObject>& objects) {
     if (block.size() < kHeaderSize)
         return false;
@@ -786,6 +812,8 @@ bool readBlock(const std::string& block, std::vector<ClipObject>& objects) {
             const char* s = block.data() + attributesAt + attributes;
             o.string.assign(s, strnlen(s, static_cast<size_t>(extra)));
         }
+        if (!soundObject(o))
+            return false;
         objects.push_back(std::move(o));
         at = end;
     }
@@ -1674,6 +1702,13 @@ std::string mGEWriteClip(CmGraphDoc* doc) {
         std::memcpy(block.data() + centreAt + 4 * static_cast<size_t>(k), &centre, 4);
     }
     return block;
+}
+
+bool mGEClipBlockIsSound(const std::string& block) {
+    std::vector<ClipObject> objects;
+    return block.size() >= kHeaderSize && get<INT4>(block, 0) == kClipVersion && readBlock(block, objects) &&
+           soundNumber(get<float>(block, 12)) && soundNumber(get<float>(block, 16)) &&
+           soundNumber(get<float>(block, 20));
 }
 
 bool mGEReadClip(CmGraphDoc* doc, std::string& block, bool offset) {

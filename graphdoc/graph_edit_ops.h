@@ -157,6 +157,12 @@ bool mGEDuplicate(CmGraphDoc* doc);
 void mGESelectAll(CmGraphDoc* doc);
 // The clipboard format of the editor's objects.
 UINT4 mGEClipboardFormat();
+// The desktop type the editor's objects travel in between programs.
+inline constexpr const char* kGraphObjectsMimeType = "application/x-kestrix-graph-objects";
+// True when a clip block, from this program or another, holds only objects that can be made:
+// every record whole, every coordinate and size a finite number of sensible size, every window
+// of some width and height.
+bool mGEClipBlockIsSound(const std::string& block);
 
 // Undoes the document's last change; false when it has none.
 bool mGEUndo(CmGraphDoc* doc);

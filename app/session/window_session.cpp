@@ -974,6 +974,9 @@ struct ClipboardSync {
     // A copied graph goes to the system clipboard in every desktop type it is rendered in; its
     // native block is how either side's new graph is told from the one last exchanged.
     std::string graph;
+    // Graph objects copied in edit mode go in their own desktop type, with the text of a copied
+    // text object beside them; their block tells either side's new copy from the last exchanged.
+    std::string objects;
     uint32_t changes = 0;      // the front end's count of the system clipboard's changes, last seen
     uint32_t localChanges = 0; // the program's clipboard's count of changes, last looked at
 };
@@ -982,8 +985,8 @@ ClipboardSync g_clipboard;
 void offerClipboard() {
     // A graph copied since the last look (the same graph copied again is offered again).
     const uint32_t localChanges = host::clipboard::changes();
-    if (localChanges == g_clipboard.localChanges &&
-        host::clipboard::hasData(host::clipboard::registerFormat(mGraphGetClipFmtUserName())))
+    const bool changed = localChanges != g_clipboard.localChanges;
+    if (!changed && host::clipboard::hasData(host::clipboard::registerFormat(mGraphGetClipFmtUserName())))
         return;
     g_clipboard.localChanges = localChanges;
     if (std::vector<std::pair<std::string, std::string>> typed = mGraphClipboardMimeData(); !typed.empty()) {
@@ -995,7 +998,19 @@ void offerClipboard() {
         return;
     }
     std::string local;
-    if (!host::clipboard::getData(host::clipboard::CF_TEXT, local) || local == g_clipboard.local)
+    const bool hasText = host::clipboard::getData(host::clipboard::CF_TEXT, local);
+    if (std::string objects; changed && host::clipboard::getData(ged::mGEClipboardFormat(), objects)) {
+        std::vector<std::pair<std::string, std::string>> typed{{ged::kGraphObjectsMimeType, objects}};
+        if (hasText)
+            typed.emplace_back("text/plain", utf8(local));
+        g_clipboard.objects = std::move(objects);
+        g_clipboard.graph.clear();
+        g_clipboard.local = hasText ? local : std::string();
+        g_clipboard.system = hasText ? utf8(local) : std::string();
+        g_frontEnd->setClipboardData(typed);
+        return;
+    }
+    if (!hasText || local == g_clipboard.local)
         return;
     g_clipboard.local = local;
     g_clipboard.system = utf8(local);
@@ -1006,6 +1021,29 @@ void offerClipboard() {
         g_frontEnd->setClipboardText(g_clipboard.system);
 }
 
+// Graph objects another program copied become the program's clipboard objects (with the text
+// copied beside them), which Paste in a graph's edit mode makes; a block that does not read whole
+// and sound is left alone.
+bool takeClipboardObjects() {
+    std::string block;
+    if (!g_frontEnd->clipboardData(ged::kGraphObjectsMimeType, block) || block == g_clipboard.objects)
+        return false;
+    if (block.size() > (64u << 20) || !ged::mGEClipBlockIsSound(block))
+        return false;
+    std::string system;
+    g_frontEnd->clipboardText(system);
+    host::clipboard::empty();
+    host::clipboard::setData(ged::mGEClipboardFormat(), block);
+    g_clipboard.local = host::utf8ToCp1252(system).value_or(std::string());
+    if (!g_clipboard.local.empty())
+        host::clipboard::setData(host::clipboard::CF_TEXT, g_clipboard.local);
+    g_clipboard.system = std::move(system);
+    g_clipboard.objects = std::move(block);
+    g_clipboard.graph.clear();
+    g_clipboard.localChanges = host::clipboard::changes();
+    return true;
+}
+
 // A graph another program copied (the graph editor, another session) becomes the program's
 // clipboard graph, which Paste Graph opens as an editable graph window.
 void takeClipboardGraph() {
@@ -1013,6 +1051,8 @@ void takeClipboardGraph() {
     if (changes == g_clipboard.changes)
         return;
     g_clipboard.changes = changes;
+    if (takeClipboardObjects())
+        return;
     std::string block;
     if (!g_frontEnd->clipboardData(kGraphMimeType, block) || block == g_clipboard.graph)
         return;

@@ -32,9 +32,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <limits>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -764,6 +766,43 @@ TEST_F(GraphEditTest, CutAndPasteCarryObjectsToAnotherGraph) {
     }
     EXPECT_FALSE(ged::mGEReadClip(second, ellipse, false));
     EXPECT_EQ(gfx::dumpTree("?Current"), was);
+}
+
+// A block another program offers is taken only when every number in it can be placed: a damaged
+// coordinate, window, angle or size refuses the whole block (offsets of the first record: its
+// window at 48, its first point at 64; its attributes after its points).
+TEST_F(GraphEditTest, ABlockFromAnotherProgramIsTakenOnlyWhenItsNumbersCanBePlaced) {
+    select({kEllipse});
+    const std::string block = ged::mGEWriteClip(doc);
+    ASSERT_TRUE(ged::mGEClipBlockIsSound(block));
+    INT4 points = 0;
+    std::memcpy(&points, block.data() + 24 + 12, 4);
+    const size_t attributesAt = 64 + 12 * static_cast<size_t>(points);
+    const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
+    const struct {
+        const char* what;
+        size_t at;
+        float value;
+    } damages[] = {
+        {"a point's x is NaN", 64, nan},
+        {"a point's y is infinite", 68, inf},
+        {"a point lies 1e30 away", 72, 1e30f},
+        {"the window has no width", 52, -1.0f},
+        {"the window's top is NaN", 60, nan},
+        {"the block's centre is infinite", 12, inf},
+        {"the fill's angle is NaN", attributesAt, nan},
+        {"the edge's weight is 1e9", attributesAt + 24, 1e9f},
+    };
+    for (const auto& d : damages) {
+        std::string damaged = block;
+        std::memcpy(damaged.data() + d.at, &d.value, 4);
+        EXPECT_FALSE(ged::mGEClipBlockIsSound(damaged)) << d.what;
+    }
+    std::string shortened = block.substr(0, block.size() - 1);
+    EXPECT_FALSE(ged::mGEClipBlockIsSound(shortened)) << "cut short";
+    std::string other = block;
+    other[0] = 2;
+    EXPECT_FALSE(ged::mGEClipBlockIsSound(other)) << "another version";
 }
 
 TEST_F(GraphEditTest, LockedDataStaysAndTheObjectLimitHolds) {
