@@ -170,6 +170,7 @@ void loadEdit(TbwState& st, bool selectAll) {
     else
         host::editSetSelection(st.edit, -1, -1);
     st.editModified = false;
+    st.typedLetters.clear();
 }
 
 void setFirstColumn(TbwState& st, int column) {
@@ -216,10 +217,16 @@ std::string withoutAmpersands(const std::string& s) {
     return out;
 }
 
+// Completes the text of a keyword cell after a typed letter (`added`; empty after Delete): the
+// allowed keywords that start with the typed text give it. The typed text is the edit box's line
+// with the letter, except while the box still shows the completion of the letters typed before:
+// then those letters with the new one are matched, so that "Mean C" typed letter by letter, whose
+// "M" already showed "Mean Connect", stays "Mean Connect" instead of starting again at "e".
 void completeKeyword(TbwState& st, const std::string& added) {
     std::string line = host::editText(st.edit);
     line = line.substr(0, std::min<std::size_t>(line.find('\n'), kCellChars));
-    const std::string typed = mUpperAscii(line + added);
+    const bool continues = !st.typedLetters.empty() && line == st.completion;
+    const std::string typed = mUpperAscii((continues ? st.typedLetters : line) + added);
     const CmTable* t = mTableOf(st.table);
     const int colDef = t->columns[static_cast<std::size_t>(st.activeCol)].def;
     const CmKeywordList list = mGetColumnKeywords(colDef);
@@ -230,7 +237,9 @@ void completeKeyword(TbwState& st, const std::string& added) {
         CmPushedTable pushed(st.table);
         allowed = mGetAllowedChoices(st.activeCol, first, last);
     }
-    host::editSetText(st.edit, mCompleteKeyword(typed, list.texts, allowed));
+    st.completion = mCompleteKeyword(typed, list.texts, allowed);
+    st.typedLetters = st.completion.empty() ? std::string() : typed;
+    host::editSetText(st.edit, st.completion);
     host::editSetSelection(st.edit, -1, -1);
     st.editModified = true;
 }

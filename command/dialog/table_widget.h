@@ -75,6 +75,10 @@ struct TbwState {
     int32_t labelWidth = 0;
     TbwScales scales;
     bool editModified = false;
+    // In a keyword column: the letters typed since the cell's text was loaded (in upper case) and
+    // the completion they gave, which the edit box shows. While it still shows that completion,
+    // the next letter extends the typed letters, not the completed keyword.
+    std::string typedLetters, completion;
     int16_t vscrollPos = 1, hscrollPos = 0;
     int beeps = 0; // refused moves and scrolls, for inspection
     bool editShown = true;
@@ -196,10 +200,10 @@ void mPaintTableWidget(host::WindowId widget, host::gdi::Surface& surface);
 // A cell text cut to `width` pixels, ending in ">>" when it had to be cut.
 std::string mFitCellText(const std::string& text, int32_t width, host::gdi::FontHandle font,
                          const host::gdi::Surface& surface);
-// The keyword completion of `typed` (already upper case) among `keywords` with their allowed
-// flags: "" for no match, the keyword for one, the last match cut to the typed length for several.
 // The drop-down button bitmaps: "DrpLisUp", "DrpLisFc", "DrpLisDn" and "DrpLisFd" (an empty
 // bitmap for any other name), white standing for the background.
 const host::gdi::Bitmap& mDropButtonBitmap(const std::string& name);
+// The keyword completion of `typed` (already upper case) among `keywords` with their allowed
+// flags: "" for no match, the keyword for one, the last match cut to the typed length for several.
 std::string mCompleteKeyword(const std::string& typed, const std::vector<std::string>& keywords,
                              const std::vector<uint8_t>& allowed);

@@ -319,7 +319,7 @@ TEST_F(TableWidgetTest, KeywordCompletion) {
         EXPECT_EQ(mCompleteKeyword(c.typed, colours, c.allowed), c.result) << c.typed;
     EXPECT_EQ(mCompleteKeyword("MEAN", {"Symbol", "Mean Symbol", "Mean Connect"}, {}), "Mean");
 
-    // Typed into a keyword column of the widget: s shows Symbol, a following y matches nothing and
+    // Typed into a keyword column of the widget: s shows Symbol, a following x matches nothing and
     // empties the cell; Ctrl+C still reaches the edit box of a keyword column.
     const host::WindowId w = make(kDisplayElement);
     TbwState& st = *mLockTableWidget(w);
@@ -329,13 +329,55 @@ TEST_F(TableWidgetTest, KeywordCompletion) {
     host::editGetSelection(st.edit, a, b);
     EXPECT_EQ(a, 6);
     EXPECT_EQ(b, 6);
-    type(w, "y");
+    type(w, "x");
     EXPECT_EQ(host::editText(st.edit), "");
     type(w, "c");
     host::editSetSelection(st.edit, 0, -1);
     host::setKeyDown(host::VK_CONTROL, true);
     type(w, "\x03");
     host::setKeyDown(host::VK_CONTROL, false);
+    EXPECT_EQ(host::editText(st.edit), "Connect");
+}
+
+// Letters typed one by one into a keyword cell go on matching the letters typed, also once the
+// first of them showed a whole keyword: the rest of a keyword's name keeps that keyword, a letter
+// that fits no keyword empties the cell and the next one starts again.
+TEST_F(TableWidgetTest, TypingAKeywordLetterByLetter) {
+    struct Case {
+        const char* typed;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"s", "Symbol"},
+        {"sy", "Symbol"},
+        {"symbol", "Symbol"},
+        {"SYMBOL", "Symbol"},
+        {"symbolx", ""},
+        {"sx", ""},
+        {"sxc", "Connect"},
+        {"co", "Connect"},
+        {"m", "M"},
+        {"mean", "Mean"},
+        {"mean c", "Mean Connect"},
+        {"Mean Co", "Mean Connect"},
+        {"mean s", "Mean Symbol"},
+        {"mean x", ""},
+        {"a", "Area"},
+    };
+    const host::WindowId w = make(kDisplayElement);
+    TbwState& st = *mLockTableWidget(w);
+    for (const Case& c : cases) {
+        type(w, c.typed);
+        EXPECT_EQ(host::editText(st.edit), c.shown) << c.typed;
+        // Each case in a cell of its own: the next row's text is loaded afresh.
+        key(w, host::VK_DOWN);
+    }
+    // A letter typed after the completion was edited matches the edited text: Backspace took the
+    // last letter of Connect, and t typed again gives it back.
+    type(w, "c");
+    type(w, "\b");
+    EXPECT_EQ(host::editText(st.edit), "Connec");
+    type(w, "t");
     EXPECT_EQ(host::editText(st.edit), "Connect");
 }
 

@@ -218,3 +218,35 @@ TEST_F(SubsetDialogTest, QueuedTextRunsAsSubset) {
 }
 
 } // namespace
+
+// The proposed name: "Subset of " and the worksheet's title (the title alone when the two pass
+// 256 characters), with "[W", the worksheet counter less one and "]" when an open worksheet has
+// that name in any letter case, the name cut first where the number would pass 256.
+TEST_F(SubsetDialogTest, ProposesANameUniqueAmongTheWorksheetsWithin256Characters) {
+    const auto x = [](std::size_t n) { return std::string(n, 'x'); };
+    const struct {
+        std::string title, other;
+        INT4 counter;
+        std::string proposed;
+    } cases[] = {
+        {"Data", "Elsewhere", 2, "Subset of Data"},      {"Data", "SUBSET OF DATA", 2, "Subset of Data[W1]"},
+        {x(246), "Elsewhere", 2, "Subset of " + x(246)}, {x(247), "Elsewhere", 2, x(247) + "[W1]"},
+        {x(252), "Elsewhere", 2, x(252) + "[W1]"},       {x(253), "Elsewhere", 2, x(252) + "[W1]"},
+        {x(256), "Elsewhere", 11, x(251) + "[W10]"},     {x(250), "Elsewhere", 123, x(250) + "[W122]"},
+    };
+    ASSERT_TRUE(mAddWorksheet(2));
+    ASSERT_TRUE(mSetCurrentWorksheet(1));
+    std::string proposed;
+    script["SUBSETCHOOSE"] = [&](WindowId d) {
+        proposed = text(d, IDC_SUBSET_NAME);
+        host::endDialog(d, host::IDCANCEL);
+    };
+    for (const auto& c : cases) {
+        mFindWorksheet(2)->mSetTitle(c.other.c_str(), false);
+        mFindWorksheet(1)->mSetTitle(c.title.c_str(), false);
+        mSetWorksheetCounter(c.counter);
+        proposed.clear();
+        mRunSubsetDialog();
+        EXPECT_EQ(proposed, c.proposed) << c.title.size() << " " << c.other;
+    }
+}
