@@ -1444,6 +1444,10 @@ bool mDoAttributeCommand(CmGraphDoc* doc, UINT4 id) {
         mChangeType(doc, 1, static_cast<INT4>(id - 51200));
     } else if (id >= 51020 && id <= 51051) {
         mChangeColor(doc, ::mGetAttributeTarget(), static_cast<INT4>(id - 51020));
+    } else if (id == ID_COLOR_CUSTOM) {
+        // "Custom:": the colour dialog on the custom colours; a colour picked among them applies.
+        if (const INT4 index = ::mGEDefineCustomColor(); index >= 0)
+            mChangeColor(doc, ::mGetAttributeTarget(), index);
     } else {
         return false;
     }

@@ -142,6 +142,40 @@ bool TestScript::actOnGraphEditLine(MainWindow& window, const QString& line) {
         log_ << "SELECTION " + (objects.isEmpty() ? QString("none") : objects.join(" | "));
         return true;
     }
+    if (line.startsWith("#graph around ")) {
+        // "#graph around N": what graph window N shows beside and below its picture, and whether
+        // the picture itself shows untouched ("GRAPH AROUND TITLE: right ..., below ..., picture
+        // ...").
+        QMdiSubWindow* sub = window.graphWindow(line.mid(14).trimmed().toUInt() - 1);
+        auto* graph = sub != nullptr ? dynamic_cast<GraphWidget*>(sub->widget()) : nullptr;
+        if (graph == nullptr || graph->picture().isNull()) {
+            std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            return true;
+        }
+        const QImage shown = graph->grab().toImage();
+        const QImage& picture = graph->picture();
+        const QRgb area = window.mdiArea()->background().color().rgb();
+        const auto strip = [&shown, area](const QRect& r) -> QString {
+            if (r.isEmpty())
+                return "none";
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    if (shown.pixel(x, y) != area)
+                        return "not the window area's colour";
+            return "the window area's colour";
+        };
+        bool untouched = shown.width() >= picture.width() && shown.height() >= picture.height();
+        for (int y = 0; untouched && y < picture.height(); ++y)
+            for (int x = 0; untouched && x < picture.width(); ++x)
+                untouched = shown.pixel(x, y) == picture.pixel(x, y);
+        log_ << QString("GRAPH AROUND %1: right %2, below %3, picture %4")
+                    .arg(
+                        sub->windowTitle(),
+                        strip(QRect(picture.width(), 0, shown.width() - picture.width(), shown.height())),
+                        strip(QRect(0, picture.height(), picture.width(), shown.height() - picture.height())),
+                        untouched ? "untouched" : "painted over");
+        return true;
+    }
     if (line.startsWith("#clipboard put ") || line.startsWith("#clipboard fill ")) {
         // Another program puts text on the clipboard: "#clipboard put TEXT", or "#clipboard fill N
         // TEXT", TEXT repeated to N characters.
