@@ -1,6 +1,7 @@
 #include "graphdoc/graph_doc.h"
 
 #include "graphdoc/graph_edit_ops.h"
+#include "graphdoc/graph_mouse.h"
 #include "graphdoc/graph_window_frame.h"
 #include "host/win/window_place.h"
 
@@ -247,6 +248,8 @@ bool CmGraphDoc::mBeginEditingGraphWindow() {
 }
 
 void CmGraphDoc::mEndEditingGraphWindow() {
+    // A polyline or polygon being drawn is finished first.
+    ged::mEndModalAction(this);
     mClearSelection();
     mDiscardUndo();
 }
@@ -257,6 +260,7 @@ bool CmGraphDoc::mSwitchModes(INT4 mode) {
     if (m_iMode == GRAPH_MODE_LAYOUT || mode == GRAPH_MODE_LAYOUT)
         mSetCurrentGraph(this);
     if (m_iMode == GRAPH_MODE_EDIT) {
+        ged::mEndModalAction(this);
         const bool selected = !m_select.empty();
         mClearSelection();
         mHideToolPalette();
@@ -296,6 +300,8 @@ bool CmGraphDoc::mChangeMode(INT4 mode) {
 
 void CmGraphDoc::mNoteToolChange(INT4 tool) {
     mChangeMode(GRAPH_MODE_EDIT);
+    // A polyline or polygon being drawn is finished before the new tool takes over.
+    ged::mEndModalAction(this);
     if (tool >= 0)
         mSetTool(tool);
     mClearSelection();

@@ -1472,6 +1472,10 @@ bool mDoAttributeCommand(CmGraphDoc* doc, UINT4 id) {
         mChangeType(doc, 1, static_cast<INT4>(id - 51200));
     } else if (id >= 51020 && id <= 51051) {
         mChangeColor(doc, ::mGetAttributeTarget(), static_cast<INT4>(id - 51020));
+    } else if (id == ID_COLOR_CUSTOM) {
+        // "Custom:": the colour dialog on the custom colours; a colour picked among them applies.
+        if (const INT4 index = ::mGEDefineCustomColor(); index >= 0)
+            mChangeColor(doc, ::mGetAttributeTarget(), index);
     } else {
         return false;
     }
@@ -2026,17 +2030,26 @@ INT4 mTextObjectAt(CmGraphDoc* doc, INT4 x, INT4 y) {
     return 0;
 }
 
+bool mObjectPixelBox(INT4 key, INT4 kind, float& left, float& top, float& right, float& bottom) {
+    const Box b = boxOf(key, kind);
+    const Points px = toPixels(ownerOf(key), {{b.left, b.top, 0}, {b.right, b.bottom, 0}});
+    if (px.size() != 2)
+        return false;
+    left = std::min(px[0].x, px[1].x);
+    right = std::max(px[0].x, px[1].x);
+    top = std::min(px[0].y, px[1].y);
+    bottom = std::max(px[0].y, px[1].y);
+    return true;
+}
+
 bool mSelectionPixelBox(CmGraphDoc* doc, float& left, float& top, float& right, float& bottom) {
     if (!ready(doc) || doc->mGetSelection().empty())
         return false;
     bool first = true;
     for (const SELECT& s : doc->mGetSelection()) {
-        const Box b = boxOf(s.lKey, s.iKind);
-        const Points px = toPixels(ownerOf(s.lKey), {{b.left, b.top, 0}, {b.right, b.bottom, 0}});
-        if (px.size() != 2)
+        float l = 0, t = 0, r = 0, bo = 0;
+        if (!mObjectPixelBox(s.lKey, s.iKind, l, t, r, bo))
             continue;
-        const float l = std::min(px[0].x, px[1].x), r = std::max(px[0].x, px[1].x);
-        const float t = std::min(px[0].y, px[1].y), bo = std::max(px[0].y, px[1].y);
         left = first ? l : std::min(left, l);
         right = first ? r : std::max(right, r);
         top = first ? t : std::min(top, t);

@@ -189,6 +189,9 @@ bool mHandleAt(CmGraphDoc* doc, INT4 x, INT4 y, SelectionHandle& handle);
 // The text object whose frame holds client pixel (x, y), topmost first (its frame is not drawn,
 // so the kit's picking passes it by); 0 when none.
 INT4 mTextObjectAt(CmGraphDoc* doc, INT4 x, INT4 y);
+// The box of object `key` of kind `kind` in outer pixels (left < right, top < bottom); false
+// when it is gone.
+bool mObjectPixelBox(INT4 key, INT4 kind, float& left, float& top, float& right, float& bottom);
 // The box of the selection in outer pixels (left < right, top < bottom); false when empty.
 bool mSelectionPixelBox(CmGraphDoc* doc, float& left, float& top, float& right, float& bottom);
 // Client pixel (x, y) in the object coordinates of the segment that owns object `key`.

@@ -429,11 +429,15 @@ void createObject(CmGraphDoc* doc, INT4 tool, bool escaped) {
         finishNewObject(doc, key, kind);
 }
 
+void clearDrawing();
+
 // A click of the polyline or polygon tool: its first point, or one more.
 void addDrawingPoint(CmGraphDoc* doc, INT4 tool, gfx::Point p) {
     MouseState& s = S();
     if (s.drawingDoc != doc || s.drawingTool != tool) {
-        mCancelModalAction(s.drawingDoc);
+        // A drawing of another graph or tool is dropped.
+        clearDrawing();
+        makeCurrent(doc);
         s.drawingDoc = doc;
         s.drawingTool = tool;
         s.points.clear();
@@ -460,6 +464,19 @@ void addDrawingPoint(CmGraphDoc* doc, INT4 tool, gfx::Point p) {
         s.marks.push_back(gfx::insertPolyline({s.points[s.points.size() - 2], p}));
     gfx::closeSegment();
     gfx::updateDisplay();
+}
+
+// The drag going on ends without a trace: its outline goes, and a brushing drag is told it
+// was escaped.
+void cancelDrag() {
+    MouseState& s = S();
+    s.dragging = false;
+    if (makeCurrent(s.doc)) {
+        removeFeedback();
+        if (s.mode == GRAPH_MODE_BRUSH)
+            brush(s.pressX, s.pressY, s.lastX, s.lastY, true);
+    }
+    s.feedback = 0;
 }
 
 void clearDrawing() {
@@ -812,7 +829,14 @@ bool mGEKeyDown(CmGraphDoc* doc, UINT4 key, UINT4 flags) {
     }
     if (key == GE_VK_ESCAPE) {
         MouseState& s = S();
-        const bool busy = s.dragging || s.drawingDoc != nullptr;
+        // In the middle of a drag Escape ends the drag alone, as the drag's own loop takes the
+        // key: the polyline or polygon being drawn keeps the points placed before it.
+        if (s.dragging && s.doc == doc) {
+            cancelDrag();
+            gfx::updateDisplay();
+            return true;
+        }
+        const bool busy = s.drawingDoc != nullptr;
         mCancelModalAction(doc);
         if (busy || !doc->mIsEditMode() || doc->mGetSelection().empty())
             return busy;
@@ -855,17 +879,15 @@ bool mEndModalAction(CmGraphDoc* doc) {
 
 void mCancelModalAction(CmGraphDoc* doc) {
     MouseState& s = S();
-    if (s.dragging && (doc == nullptr || s.doc == doc)) {
-        s.dragging = false;
-        if (makeCurrent(s.doc)) {
-            removeFeedback();
-            if (s.mode == GRAPH_MODE_BRUSH)
-                brush(s.pressX, s.pressY, s.lastX, s.lastY, true);
-        }
-        s.feedback = 0;
-    }
-    if (s.drawingDoc != nullptr && (doc == nullptr || s.drawingDoc == doc))
+    if (s.dragging && (doc == nullptr || s.doc == doc))
+        cancelDrag();
+    if (s.drawingDoc != nullptr && (doc == nullptr || s.drawingDoc == doc)) {
+        CmGraphDoc* const drawn = s.drawingDoc;
         clearDrawing();
+        // The drawing tool goes back to selecting, as after a new object, unless the user keeps it.
+        if (isOpen(drawn) && !mGraphPrefs().retainToolAfterDrawing)
+            drawn->mSetTool(GE_TOOL_SELECT);
+    }
     if (isOpen(doc) && makeCurrent(doc))
         gfx::updateDisplay();
 }
@@ -873,6 +895,13 @@ void mCancelModalAction(CmGraphDoc* doc) {
 uint32_t mGEContextMenu(CmGraphDoc* doc, int32_t x, int32_t y) {
     if (!makeCurrent(doc) || mOKToDisplayPopupMenu() == 0)
         return 0;
+    // The keyboard's context key gives no point: the menu opens a little inside the view's
+    // top-left corner.
+    if (x <= 0) {
+        const host::Rect view = host::windowRect(doc->mGetViewWindow());
+        x = view.left + kKeyboardMenuInset;
+        y = view.top + kKeyboardMenuInset;
+    }
     return mGEPopupGraphEditMenu(doc, x, y);
 }
 

@@ -103,8 +103,10 @@ bool mGEAskText(CmGraphDoc* doc, std::string& text);
 } // namespace ged
 
 namespace ged {
-// The right-click menu of the graph at point (x, y) (screen or window, as the front end tracks
-// its menus; x of 0 or less: asked from the keyboard): the graph's edit menu, when the host
-// allows a pop-up menu now. The command chosen, 0 for none.
+// The right-click menu of the graph at screen point (x, y): the graph's edit menu, when the host
+// allows a pop-up menu now. An x of 0 or less (the keyboard's context key) opens it
+// kKeyboardMenuInset pixels right of and below the view's top-left corner. The command chosen,
+// 0 for none.
+constexpr int32_t kKeyboardMenuInset = 50;
 uint32_t mGEContextMenu(CmGraphDoc* doc, int32_t x, int32_t y);
 } // namespace ged

@@ -4,10 +4,28 @@
 #include "graphdoc/graph_window_frame.h"
 #include "graphdoc/host_calls.h"
 
+#include <vector>
+
 using namespace host;
 
 CmGraphView::CmGraphView() {
     setKindTag(ged::kGraphViewKind);
+}
+
+bool CmGraphView::PreTranslateMessage(const Message& message) {
+    if (!CmGraphDoc::mIsOpen(m_pDoc) || m_pDoc->mGetOptiPlot() == 0)
+        return false;
+    // Save, delete, display, next and previous setting, the optimum's dialog and the rest of the
+    // plot's toolbar.
+    static const std::vector<Accel> optiKeys = {
+        {FCONTROL | FSHIFT, 'B', 49354}, {FCONTROL | FSHIFT, 'D', 49333}, {FCONTROL | FSHIFT, 'E', 49351},
+        {FCONTROL | FSHIFT, 'I', 49334}, {FCONTROL | FSHIFT, 'L', 49338}, {FCONTROL | FSHIFT, 'N', 49335},
+        {FCONTROL | FSHIFT, 'O', 45002}, {FCONTROL | FSHIFT, 'P', 49336}, {FCONTROL | FSHIFT, 'S', 49332},
+        {FCONTROL | FSHIFT, 'T', 49353}};
+    const AccelHandle table = createAcceleratorTable(optiKeys);
+    const bool translated = translateAccelerator(window(), table, message);
+    destroyAcceleratorTable(table);
+    return translated;
 }
 
 bool CmGraphView::mCreate(CmGraphFrame* frame, CmGraphDoc* doc) {

@@ -2,10 +2,12 @@
 // the program's menus and bars know a graph window is active. Every command that reaches it goes
 // first to its graph's window commands; what they do not know goes on along the usual route
 // (the frame, the main frame, the application). Its activation makes its graph the current one
-// and shows the palettes that graph wants; its deactivation hides them.
+// and shows the palettes that graph wants; its deactivation hides them. A response-optimizer
+// plot's view has keys of its own, which it looks at before the frames' accelerators.
 #pragma once
 #include "base/types.h"
 #include "host/app/frame.h"
+#include "host/win/accel.h"
 
 class CmGraphDoc;
 class CmGraphFrame;
@@ -28,6 +30,10 @@ public:
     // The frame became the active graph window (true) or stopped being it.
     void mOnActivateView(bool activate);
     host::LRESULT windowProc(const host::Message& message) override;
+    // A key of a response-optimizer plot's window: Ctrl+Shift with B, D, E, I, L, N, O, P, S or
+    // T becomes the plot's command (its toolbar's and menus'), sent to the view; true when it
+    // did. Every key of any other graph goes on to the frames' accelerators.
+    bool PreTranslateMessage(const host::Message& message) override;
 
 private:
     CmGraphDoc* m_pDoc = nullptr;

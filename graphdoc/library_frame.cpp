@@ -88,10 +88,15 @@ void mGEThunkInit(const _geTHUNKDATA* context, const std::vector<std::string>& f
         frameState().thunk = *context;
     mDLLGraphicsDriverProc(GPREF_LOAD, frameState().thunk.pPrefStore, nullptr);
     mDLLGraphEdDriverProc(GPREF_LOAD, frameState().thunk.pPrefStore, nullptr);
+    // The custom colours the user made are kept with the preferences.
+    if (frameState().thunk.pPrefStore != nullptr)
+        mLoadCustomColors();
     mGEBuildTrueTypeTable(faces);
 }
 
 void mGEThunkRelease() {
+    if (frameState().thunk.pPrefStore != nullptr)
+        mSaveCustomColors();
     frameState().thunk = {};
 }
 

@@ -23,12 +23,14 @@ struct _geTHUNKDATA {
     void* pGraphDocTemplate = nullptr;
 };
 
-// Keeps the context, loads every graph preference from its store and fills the library's
-// TrueType face table (`faces`: the display's faces; none: the built-in list).
+// Keeps the context, loads every graph preference from its store (the custom colours too) and
+// fills the library's TrueType face table (`faces`: the display's faces; none: the built-in
+// list).
 void mGEThunkInit(const _geTHUNKDATA* context, const std::vector<std::string>& faces = {});
 const _geTHUNKDATA& mThunkData();
-// Forgets the context (the host is about to close its preference store): the library then reads
-// and writes no preferences until it is handed one again.
+// Writes the custom colours to the store and forgets the context (the host is about to close
+// its preference store): the library then reads and writes no preferences until it is handed
+// one again.
 void mGEThunkRelease();
 ZHANDLE mGraphPrefStore();
 

@@ -4,9 +4,11 @@
 #include "graph/kit/graph_windows.h"
 #include "graph/surfaces/three_d_plots.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_edit_ops.h"
 #include "graphdoc/graph_mouse.h"
 #include "host/gfx/gfx.h"
 #include "host/win/accel.h"
+#include "host/win/window.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,7 +126,41 @@ void mGraphWindowContextMenu(uint32_t graph, int32_t x, int32_t y) {
     // Settings and the rest are its frame's), and the windows tell the model of an activation
     // only after the click.
     mActivateGraphWindow(record->number);
+    // The menu is tracked at a point of the screen: the window's point from the view's corner.
+    if (x >= 0 && y >= 0) {
+        const host::Rect view = host::windowRect(record->doc->mGetViewWindow());
+        x += view.left;
+        y += view.top;
+    } else {
+        x = y = -1;
+    }
     ged::mGEContextMenu(record->doc, x, y);
+}
+
+bool mGraphWindowViewOrigin(uint32_t graph, int32_t& left, int32_t& top) {
+    const GraphWindowRecord* record = recordOf(graph);
+    if (record == nullptr || !host::isWindow(record->doc->mGetViewWindow()))
+        return false;
+    const host::Rect view = host::windowRect(record->doc->mGetViewWindow());
+    left = view.left;
+    top = view.top;
+    return true;
+}
+
+std::vector<host::front::WindowModelAccess::GraphObjectBox> mGraphWindowSelection(uint32_t graph) {
+    std::vector<host::front::WindowModelAccess::GraphObjectBox> boxes;
+    const GraphWindowRecord* record = recordOf(graph);
+    if (record == nullptr)
+        return boxes;
+    CmGraphDoc* doc = record->doc;
+    if (CmGraphDoc::mGetCurrentGraph() != doc)
+        CmGraphDoc::mSetCurrentGraph(doc);
+    for (const SELECT& object : doc->mGetSelection()) {
+        float left = 0, top = 0, right = 0, bottom = 0;
+        if (ged::mObjectPixelBox(object.lKey, object.iKind, left, top, right, bottom))
+            boxes.push_back({object.iKind, left, top, right, bottom});
+    }
+    return boxes;
 }
 
 int32_t mGraphWindowCursor(uint32_t graph) {

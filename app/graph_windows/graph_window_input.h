@@ -4,12 +4,18 @@
 #include "host/front/front_end.h"
 
 #include <cstdint>
+#include <vector>
 
 // Input of graph window `graph` (its number) shown `width` x `height` pixels; whether the
 // picture changed.
 bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host::front::ViewInput& input);
-// The graph's edit menu at (x, y) of the window (-1, -1 from the keyboard).
+// The graph's edit menu at (x, y) of the window (-1, -1 from the keyboard), tracked at the
+// screen point of the view's corner plus (x, y).
 void mGraphWindowContextMenu(uint32_t graph, int32_t x, int32_t y);
+// The view's top-left corner on the screen; false when the window is gone.
+bool mGraphWindowViewOrigin(uint32_t graph, int32_t& left, int32_t& top);
+// The selected objects of the graph and their boxes in the graph's own window pixels.
+std::vector<host::front::WindowModelAccess::GraphObjectBox> mGraphWindowSelection(uint32_t graph);
 // The pointer's shape over the graph window (WindowModelAccess::kGraphCursor...).
 int32_t mGraphWindowCursor(uint32_t graph);
 // The scroll bars of graph window `graph`: a response-optimizer plot shows one for its factor

@@ -596,6 +596,12 @@ public:
     void graphContextMenu(uint32_t graph, int32_t x, int32_t y) override {
         mGraphWindowContextMenu(graph, x, y);
     }
+    bool graphViewOrigin(uint32_t graph, int32_t& left, int32_t& top) override {
+        return mGraphWindowViewOrigin(graph, left, top);
+    }
+    std::vector<GraphObjectBox> graphSelection(uint32_t graph) override {
+        return mGraphWindowSelection(graph);
+    }
     int32_t graphCursor(uint32_t graph) override { return mGraphWindowCursor(graph); }
     void graphScrollBars(uint32_t graph, GraphScrollBar& horizontal, GraphScrollBar& vertical) override {
         mGraphWindowScrollBars(graph, horizontal, vertical);

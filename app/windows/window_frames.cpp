@@ -14,6 +14,7 @@
 #include "dde/dde_menu.h"
 #include "files/worksheet_command.h"
 #include "graph/kit/graph_windows.h"
+#include "graphdoc/graph_view.h"
 #include "graphdoc/graph_window_frame.h"
 #include "host/clipboard/clipboard.h"
 #include "host/help/help_book.h"
@@ -59,6 +60,29 @@ CmWorksheetView* viewOf(uint32_t grid, CmWorksheet*& worksheet) {
 // The area the windows place data windows in, as they last told it (empty: not told).
 host::Rect g_dataWindowArea;
 
+// A key pressed while a graph window is the active one: its view looks at it before the main
+// frame's accelerators (a response-optimizer plot has keys of its own); true when it took it.
+bool activeGraphViewTakesKey(uint32_t key, bool shift, bool control, bool alt) {
+    CmGraphView* view = mGraphViewFromWindow(mGetActiveMDIChild());
+    if (view == nullptr || view->window() == 0)
+        return false;
+    // The view reads the modifiers from the keyboard state, as for a key of its own window.
+    const bool wasShift = host::isKeyDown(host::VK_SHIFT), wasControl = host::isKeyDown(host::VK_CONTROL),
+               wasAlt = host::isKeyDown(host::VK_MENU);
+    host::setKeyDown(host::VK_SHIFT, shift);
+    host::setKeyDown(host::VK_CONTROL, control);
+    host::setKeyDown(host::VK_MENU, alt);
+    host::Message message;
+    message.window = view->window();
+    message.message = host::WM_KEYDOWN;
+    message.wParam = key;
+    const bool taken = view->PreTranslateMessage(message);
+    host::setKeyDown(host::VK_SHIFT, wasShift);
+    host::setKeyDown(host::VK_CONTROL, wasControl);
+    host::setKeyDown(host::VK_MENU, wasAlt);
+    return taken;
+}
+
 class WindowFrames : public front::FrameModelAccess {
 public:
     std::function<void()> inputCame;
@@ -74,6 +98,10 @@ public:
         CMainFrame* frame = mGetMainFrame();
         if (frame == nullptr || key == 0)
             return false;
+        if (activeGraphViewTakesKey(key, shift, control, alt)) {
+            inputCame();
+            return true;
+        }
         const uint32_t command = mAcceleratorCommand({mGetMainAcctable()}, key, shift, control, alt);
         if (command == 0)
             return false;

@@ -580,6 +580,24 @@ public:
         (void)graph;
         return kGraphCursorArrow;
     }
+    // The top-left corner of graph window `graph`'s view on the model's screen: a context menu's
+    // point that the model gives popupMenu while the window asks for it is relative to it.
+    // False when the window is gone.
+    virtual bool graphViewOrigin(uint32_t graph, int32_t& left, int32_t& top) {
+        (void)graph, (void)left, (void)top;
+        return false;
+    }
+    // The objects selected in graph window `graph`, in the order they were selected: each one's
+    // kind (1 marker, 3 polygon, 4 polyline, 5 ellipse, 6 text object, 7 mesh, 9 3-D text) and
+    // its box in the pixels of the graph's own window.
+    struct GraphObjectBox {
+        int32_t kind = 0;
+        double left = 0, top = 0, right = 0, bottom = 0;
+    };
+    virtual std::vector<GraphObjectBox> graphSelection(uint32_t graph) {
+        (void)graph;
+        return {};
+    }
 
     // Worksheet grids: the open worksheet windows, oldest first.
     virtual std::vector<uint32_t> grids() = 0;

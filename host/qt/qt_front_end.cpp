@@ -4,6 +4,7 @@
 #include "host/qt/qt_dialogs.h"
 #include "host/qt/qt_file_dialogs.h"
 #include "host/qt/qt_fonts.h"
+#include "host/qt/qt_graph_widget.h"
 #include "host/qt/qt_help_window.h"
 #include "host/qt/qt_main_window.h"
 #include "host/qt/qt_popup_menu.h"
@@ -293,9 +294,10 @@ public:
     }
 
     bool colorDialog(uint32_t initial, std::array<uint32_t, 16>& custom, uint32_t& chosen) override {
-        // A scripted run is never held up by a dialog nobody answers: it is cancelled.
+        // A scripted run is never held up by a dialog nobody answers: the script's "#color" lines
+        // answer it, else it is cancelled.
         if (script_.active())
-            return false;
+            return script_.answerColor(initial, custom, chosen);
         const auto toQt = [](uint32_t c) { return QColor(c & 0xFF, (c >> 8) & 0xFF, (c >> 16) & 0xFF); };
         const auto fromQt = [](const QColor& c) {
             return static_cast<uint32_t>(c.red()) | (static_cast<uint32_t>(c.green()) << 8) |
@@ -334,12 +336,22 @@ public:
             dialog, id, QRect(QPoint(cell[0], cell[1]), QPoint(cell[2] - 1, cell[3] - 1)), texts, selection);
     }
 
-    uint32_t popupMenu(const std::vector<front::MenuEntry>& items, int32_t, int32_t) override {
+    uint32_t popupMenu(const std::vector<front::MenuEntry>& items, int32_t x, int32_t y) override {
         if (model_ == nullptr || !window_)
             return 0;
-        if (script_.active())
+        // A graph window's menu opens where the model places it on the graph's view; the others
+        // at the pointer.
+        std::optional<QPoint> at;
+        if (GraphWidget* asker = GraphWidget::menuAsker(); asker != nullptr && x >= 0 && y >= 0) {
+            int32_t left = 0, top = 0;
+            if (model_->graphViewOrigin(asker->graph(), left, top))
+                at = asker->mapToGlobal(QPoint(x - left, y - top));
+        }
+        if (script_.active()) {
+            script_.notePopupPlace(at);
             return script_.answerPopup(*model_, items);
-        return showPopupMenu(*model_, items, window_.get());
+        }
+        return showPopupMenu(*model_, items, window_.get(), at);
     }
 
 private:

@@ -287,6 +287,11 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
         key = 0x6B; // the keypad's add
     else if (event->key() == Qt::Key_Minus)
         key = 0x6D; // the keypad's subtract
+    // Shift+F10 asks for the context menu as the keyboard's menu key does.
+    if (event->key() == Qt::Key_F10 && event->modifiers() == Qt::ShiftModifier) {
+        askForMenu(QPoint(-1, -1));
+        return;
+    }
     if (key == 0)
         return QWidget::keyPressEvent(event);
     front::ViewInput input;
@@ -297,16 +302,38 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
     // A drag ended by Escape gets no release of its own.
     if (key == 0x1B)
         pressed_ = false;
-    if (model_.graphInput(graph_, pictureWidth(), pictureHeight(), input))
+    if (model_.graphInput(graph_, pictureWidth(), pictureHeight(), input)) {
         redraw();
-    else
+        // A key may have changed what the palettes offer (Escape's selection, the tool it
+        // gives back).
+        if (auto* main = dynamic_cast<MainWindow*>(window()))
+            main->refresh();
+    } else {
         QWidget::keyPressEvent(event);
+    }
 }
 
 void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {
     const bool keyboard = event->reason() == QContextMenuEvent::Keyboard;
-    model_.graphContextMenu(graph_, keyboard ? -1 : event->pos().x(), keyboard ? -1 : event->pos().y());
+    askForMenu(keyboard ? QPoint(-1, -1) : event->pos());
+}
+
+void GraphWidget::askForMenu(QPoint at) {
+    QPointer<GraphWidget> self(this);
+    menuAsker() = self;
+    model_.graphContextMenu(graph_, at.x(), at.y());
+    menuAsker() = nullptr;
+    if (!self)
+        return;
     redraw();
+    // The command chosen may have changed the mode, and with it the palettes shown.
+    if (auto* main = dynamic_cast<MainWindow*>(window()))
+        main->refresh();
+}
+
+QPointer<GraphWidget>& GraphWidget::menuAsker() {
+    static QPointer<GraphWidget> asker;
+    return asker;
 }
 
 } // namespace host::qt

@@ -1,15 +1,17 @@
 // A graph window: the graph's picture as the program draws it at the window's size, asked again
 // when the window's size changes or the mouse or keys changed the graph. The left button's
-// presses, moves, releases and double clicks, Enter, Escape and Delete, and the context menu go to the
-// program, which edits, selects or brushes the graph in its mode; the pointer is a cross while
-// a drawing tool is chosen or the graph is brushed. In view mode a drag of the left button carries
-// the graph out to other programs in every desktop type of its Copy Graph.
+// presses, moves, releases and double clicks, Enter, Escape and Delete, and the context menu
+// (also Shift+F10) go to the program, which edits, selects or brushes the graph in its mode; the
+// pointer is a cross while a drawing tool is chosen or the graph is brushed. In view mode a drag
+// of the left button carries the graph out to other programs in every desktop type of its Copy
+// Graph.
 #pragma once
 #include "host/front/front_end.h"
 
 #include <QAbstractSlider>
 #include <QImage>
 #include <QPoint>
+#include <QPointer>
 #include <QWidget>
 
 #include <functional>
@@ -39,6 +41,9 @@ public:
     // A scripted run has no pointer for the window system's drag: when this is set, a drag out
     // hands its data (which the hook then owns) here instead.
     static std::function<void(GraphWidget&, QMimeData*)>& scriptedDrag();
+    // The graph window whose context menu the model is showing, while it shows it: the menu's
+    // point is of its view.
+    static QPointer<GraphWidget>& menuAsker();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -52,6 +57,9 @@ protected:
     void enterEvent(QEnterEvent* event) override;
 
 private:
+    // The model shows the graph's context menu at `at` of the window ((-1, -1): asked from the
+    // keyboard).
+    void askForMenu(QPoint at);
     // Sends a mouse event of the left button; false when it is another button's.
     bool mouse(front::ViewInput::Kind kind, QMouseEvent* event);
     // The pointer's shape for the graph's mode and tool.

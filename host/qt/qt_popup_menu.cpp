@@ -48,14 +48,14 @@ void fill(front::WindowModelAccess& model, QMenu& menu, const std::vector<front:
 } // namespace
 
 uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
-                       QWidget* parent) {
+                       QWidget* parent, const std::optional<QPoint>& at) {
     if (hasSwatches(items))
         return showSwatchMenu(model, items, parent);
     QMenu menu(parent);
     fill(model, menu, items);
     if (menu.isEmpty())
         return 0;
-    QAction* chosen = menu.exec(QCursor::pos());
+    QAction* chosen = menu.exec(at.value_or(QCursor::pos()));
     return chosen != nullptr ? chosen->data().toUInt() : 0;
 }
 

@@ -1,9 +1,13 @@
-// Context menus: the model's pop-up shown as a menu at the pointer, its entries' states asked of
-// the model as the menu opens, as the menu bar's are.
+// Context menus: the model's pop-up shown as a menu at the pointer (or where the window that asked
+// for it places it), its entries' states asked of the model as the menu opens, as the menu bar's
+// are.
 #pragma once
 #include "host/front/front_end.h"
 
+#include <QPoint>
 #include <QString>
+
+#include <optional>
 
 class QWidget;
 
@@ -12,9 +16,10 @@ namespace host::qt {
 // An entry's state: as the menu holds it when its owner answers it, else the model's.
 front::CommandState entryState(front::WindowModelAccess& model, const front::MenuEntry& entry);
 
-// Shows the menu and returns the command chosen, 0 when it was dismissed.
+// Shows the menu at `at` on the screen (at the pointer when not given) and returns the command
+// chosen, 0 when it was dismissed.
 uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
-                       QWidget* parent);
+                       QWidget* parent, const std::optional<QPoint>& at = std::nullopt);
 
 // The entries as a test log writes them: "POPUP A | B | -" with a disabled entry in brackets and
 // a checked one after "*", a colour swatch as "#RRGGBB"; the access-key marks and accelerator

@@ -129,11 +129,14 @@
 #include "host/front/front_end.h"
 
 #include <QElapsedTimer>
+#include <QPoint>
 #include <QString>
 #include <QStringList>
 
+#include <array>
 #include <atomic>
 #include <memory>
+#include <optional>
 
 class QDialog;
 class QMenu;
@@ -227,6 +230,14 @@ public:
     // that a question put after the script ended (unsaved work at the closing) is answered No,
     // unwritten: the run ends leaving its work unsaved.
     int answerBox(const front::MessageBoxSpec& box);
+    // A context menu is about to be answered: where on the screen it opens (none: at the
+    // pointer), which "#graph menuat" writes.
+    void notePopupPlace(const std::optional<QPoint>& at);
+    // The colour dialog: written to the dialogs file ("COLOR DIALOG #RRGGBB custom #RRGGBB ...",
+    // the colour it opens on and the sixteen custom colours) and answered by the "#color " lines
+    // that follow (see actOnGraphEditLine); without one it is cancelled. `custom` takes the
+    // user's edits, `chosen` the colour picked; false: cancelled.
+    bool answerColor(uint32_t initial, std::array<uint32_t, 16>& custom, uint32_t& chosen);
 
     // A picture of a dialog as it opens, "dialogN.png" in the folder KSX13_GUI_DIALOG_SHOTS names
     // (when set), for a person to look at.
@@ -245,6 +256,19 @@ private:
     bool actOnFrameOrCommandLine(MainWindow& window, const QString& line);
     bool actOnMenuOrWindowListLine(MainWindow& window, const QString& line);
     bool actOnDialogOrSessionLine(MainWindow& window, const QString& line);
+    // The lines that follow the graph editor step by step and read back its state
+    // (qt_test_graph_edit.cpp): "#graph press X Y", "#graph move X Y" and "#graph release X Y"
+    // (a drag of the left button in single steps, "shift" after them with Shift held), "#graph
+    // menukey" (the newest graph window's context menu asked for from the keyboard), "#graph
+    // menuat" (where the last context menu opened: "GRAPH MENU AT X Y" from the newest graph
+    // window's top-left corner), "#graph selection" (the selected objects and their boxes in the
+    // graph's own pixels: "SELECTION KIND LEFT,TOP-RIGHT,BOTTOM | ..."), "#graph around N" (what
+    // graph window N shows beside and below its picture, and whether the picture shows
+    // untouched), "#clipboard put TEXT"
+    // and "#clipboard fill N TEXT" (another program puts TEXT, or TEXT repeated to N characters,
+    // on the clipboard); the colour dialog's "#color custom N RRGGBB", "#color pick RRGGBB" and
+    // "#color cancel" (answerColor).
+    bool actOnGraphEditLine(MainWindow& window, const QString& line);
     // Writes the session's text, the windows file and the picture; the script is finished.
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);
@@ -294,6 +318,8 @@ private:
     // Ends a run whose script stops moving (KSX13_GUI_STALL seconds on one line).
     std::unique_ptr<ScriptStallWatch> stallWatch_;
     int dialogShots_ = 0, screenShots_ = 0;
+    bool popupShown_ = false;          // a context menu was answered
+    std::optional<QPoint> popupPlace_; // where the last one opened (none: at the pointer)
     QString textFile_, shotFile_, dialogFile_, benchFile_, windowFile_;
 };
 

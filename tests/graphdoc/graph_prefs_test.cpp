@@ -5,6 +5,7 @@
 #include "graphdoc/graph_colors.h"
 #include "graphdoc/graph_prefs.h"
 #include "graphdoc/graphdoc_fixture.h"
+#include "graphdoc/library_frame.h"
 #include "host/win/window.h"
 
 using namespace ksxtest;
@@ -208,6 +209,24 @@ TEST_F(GraphPrefsTest, ColoursAreStoredAsThreeNumbers) {
     const std::string file = fileText("KSX13.INI");
     EXPECT_NE(file.find("Color17=10,20,30"), std::string::npos);
     EXPECT_NE(file.find("Color31=128,128,128"), std::string::npos);
+}
+
+TEST_F(GraphPrefsTest, CustomColoursComeWithThePreferencesAndGoBackBeforeTheStoreCloses) {
+    // The program hands the library its preference store and takes it back at the end: the
+    // custom colours the user made in between are kept, whether graphics ever started or not.
+    startLibrary("[Graphics]\nColor20=200,100,50\n");
+    INT4 r = 0, g = 0, b = 0;
+    mGEGetColorRGB(20, r, g, b);
+    EXPECT_EQ((std::array<INT4, 3>{r, g, b}), (std::array<INT4, 3>{200, 100, 50}));
+    std::array<GraphRgb, 16> custom{};
+    for (std::size_t j = 0; j < custom.size(); ++j)
+        custom[j] = mGraphColorTable()[kFirstCustomColor + j];
+    custom[1] = {0, 192.0f / 255.0f, 0};
+    mGEUpdateCustomColors(custom, false);
+    mGEThunkRelease();
+    const std::string file = fileText("KSX13.INI");
+    EXPECT_NE(file.find("Color17=0,192,0"), std::string::npos);
+    EXPECT_NE(file.find("Color20=200,100,50"), std::string::npos);
 }
 
 } // namespace

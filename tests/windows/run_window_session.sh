@@ -7,7 +7,8 @@
 # shown, their states) must equal it; when CASE.err exists, the message boxes shown (the test
 # hook writes their texts to standard error; the run's folder as WORK) must equal it; when CASE.windows exists, the windows
 # inside the main window and the Window menu's list of them (as the test hook writes them) must. When
-# CASE.ini exists it is the preference file the run starts with. When CASE.screen exists it holds the
+# CASE.ini exists it is the preference file the run starts with; when CASE.prefs exists, each of its
+# lines must be a line of the preference file the run leaves. When CASE.screen exists it holds the
 # virtual screen's size (WIDTHxHEIGHT, else 1024x768). The run uses a
 # fresh folder and configuration folder, the C locale and a fixed clock, as the transcripts do. A
 # script that stays on one line for 40 seconds ends the run with that line written out (the tests'
@@ -112,6 +113,16 @@ if [ -f "$case.windows" ] && ! diff -u "$case.windows" "$work/windows.cmp"; then
 fi
 if [ -f "$case.err" ] && ! grep -v "^==" "$work/stderr.txt" | sed "s|$work|WORK|g" | diff -u "$case.err" -; then
   exit 1
+fi
+# When CASE.prefs exists, each of its lines must be a line of the preference file the run leaves.
+if [ -f "$case.prefs" ]; then
+  while IFS= read -r kept; do
+    if ! grep -qxF "$kept" "$work/config/kestrix/KSX13.INI" 2>/dev/null; then
+      echo "--- the preference file the run left has no line: $kept"
+      cat "$work/config/kestrix/KSX13.INI" 2>/dev/null || echo "(no preference file)"
+      exit 1
+    fi
+  done < "$case.prefs"
 fi
 # The picture is kept for a person to look at; here only its form is checked (by one od when the
 # file can be read, else as before, so that what is said of a missing file stays the same).
