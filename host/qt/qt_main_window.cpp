@@ -117,8 +117,7 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
         QMdiSubWindow* sub = mdi_->addSubWindow(session_);
         sub->setObjectName("sessionWindow");
         sub->setWindowTitle(QString::fromStdString(model_.sessionTitle()));
-        // The session window cannot be closed: only its system menu's other commands remain.
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+        // The session window is never closed: its close box minimises it (eventFilter).
         sub->setGeometry(0, 0, 860, 260);
         sub->show();
         sessionWindow_ = sub;
@@ -1123,6 +1122,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Close) {
         auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (sub != nullptr && sub == sessionWindow_) {
+            // The session window is minimised instead (the program's frame is told so through
+            // the window's state).
+            event->ignore();
+            sub->showMinimized();
+            return true;
+        }
         if (sub != nullptr && sub->property("graph").isValid()) {
             event->ignore();
             if (front::FrameModelAccess* frames = model_.frames())
