@@ -25,6 +25,7 @@
 #include "services/output_line.h"
 #include "services/output_state.h"
 #include "services/statement_state.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
 #include "worksheet/worksheet.h"
@@ -326,6 +327,8 @@ void mExecNewCommand() {
             return;
         }
         mSetCurrentWorksheet(owner);
+        // The new worksheet's window comes to the top as the active window.
+        mBringNewWorksheetWindowToTop(owner);
         return;
     }
     if (g_iMacroLevel > 0) {

@@ -409,6 +409,10 @@ void CmGraphDoc::mNoteGraphWindowPlacement() const {
     const host::Rect normal = host::getWindowPlacement(frame).normal;
     const host::WindowId client = host::parentWindow(frame);
     const host::Rect origin = client != 0 ? host::windowRect(client) : host::Rect{};
-    CmGraphFrame::mSetGraphWindowPlacement(normal.left - origin.left, normal.top - origin.top, normal.width(),
-                                           normal.height(), true);
+    // The size is the client area's: the frame less the caption and frame the windows draw.
+    const host::Rect margins = CmGraphFrame::mFrameMargins();
+    CmGraphFrame::mSetGraphWindowPlacement(normal.left - origin.left, normal.top - origin.top,
+                                           std::max<INT4>(normal.width() - margins.left - margins.right, 1),
+                                           std::max<INT4>(normal.height() - margins.top - margins.bottom, 1),
+                                           true);
 }

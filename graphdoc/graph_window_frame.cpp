@@ -11,6 +11,8 @@
 #include "host/win/message_queue.h"
 #include "host/win/popup_menu.h"
 
+#include <algorithm>
+
 using namespace host;
 
 // ---- the library's child frame ----
@@ -68,6 +70,9 @@ namespace {
 bool g_closingEmbedded = false;
 // Whether the process has asked for a graph window's placement yet.
 bool g_placementAsked = false;
+// What the windows draw around a frame's client area (left, caption with the top frame, right,
+// bottom); all 0 while they have not said.
+Rect g_frameMargins{};
 
 } // namespace
 
@@ -78,10 +83,21 @@ void CmGraphFrame::mResetPlacement() {
     m_nFrames = 0;
     g_closingEmbedded = false;
     g_placementAsked = false;
+    g_frameMargins = Rect{};
 }
 
 INT4 CmGraphFrame::mCascadeStep() {
-    return kCaptionHeight + kBorderHeight + kFrameHeight;
+    return g_frameMargins.top > 0 ? g_frameMargins.top : kCaptionHeight + kBorderHeight + kFrameHeight;
+}
+
+void CmGraphFrame::mSetFrameMargins(INT4 left, INT4 top, INT4 right, INT4 bottom) {
+    g_frameMargins =
+        top > 0 ? Rect{std::max<INT4>(left, 0), top, std::max<INT4>(right, 0), std::max<INT4>(bottom, 0)}
+                : Rect{};
+}
+
+Rect CmGraphFrame::mFrameMargins() {
+    return g_frameMargins;
 }
 
 CmGraphFrame::CmGraphFrame() {
@@ -143,8 +159,12 @@ Rect CmGraphFrame::mPlaceWindow(const Rect& mainClient) {
         m_PosY = 0;
     if (m_PosX + m_SizeX > mainClient.width())
         m_PosX = 0;
-    const Rect place{mainClient.left + m_PosX, mainClient.top + m_PosY, mainClient.left + m_PosX + m_SizeX,
-                     mainClient.top + m_PosY + m_SizeY};
+    // The window around a client area of m_SizeX by m_SizeY, with the caption and frame the
+    // windows draw.
+    const Rect& m = g_frameMargins;
+    const Rect place{mainClient.left + m_PosX, mainClient.top + m_PosY,
+                     mainClient.left + m_PosX + m_SizeX + m.left + m.right,
+                     mainClient.top + m_PosY + m_SizeY + m.top + m.bottom};
     m_PosX += mCascadeStep();
     m_PosY += mCascadeStep();
     m_bPlaced = true;

@@ -105,8 +105,17 @@ public:
     // Sets both the current and the initial placement; with `advance` the current position then
     // moves one cascade step.
     static void mSetGraphWindowPlacement(INT4 x, INT4 y, INT4 width, INT4 height, bool advance);
-    // The cascade step: caption height + border height + frame height.
+    // The cascade step: caption height + border height + frame height, as the windows that show
+    // the frames draw them (the system metrics below until they say, mSetFrameMargins).
     static INT4 mCascadeStep();
+    // What the windows that show the frames draw around a frame's client area: the caption with
+    // the frame and border above it (`top`), and the frame and border at the sides and the
+    // bottom. A frame is that much larger than its client area; until the windows say (or after
+    // a `top` of 0 or less), frames have no border of their own and the cascade steps by the
+    // system metrics.
+    static void mSetFrameMargins(INT4 left, INT4 top, INT4 right, INT4 bottom);
+    // The margins told last (all 0 when none were).
+    static host::Rect mFrameMargins();
 
     // Placement of the next graph window, and the initial one (0, 0, 682 by 468 until first use).
     static INT4 m_PosX, m_PosY, m_SizeX, m_SizeY;

@@ -64,12 +64,29 @@ void CmSession::mTypeAtEndWithoutPrompt() {
 }
 
 INT4 CmSession::mSwitchCommands(bool on) {
-    if (!on || m_commandsEnabled) {
-        mEnableCommands(on ? 1 : 0);
+    if (on && m_commandsEnabled) {
         mTypeAtEndWithoutPrompt();
-        return m_commandsEnabled ? 1 : 0;
+        return 1;
+    }
+    if (!on) {
+        if (!m_commandsEnabled || m_commandsKept)
+            return mEnableCommands(0);
+        // What is typed after the prompt is sent as it stands: Enter with submitting at the end of
+        // the text. The text is taken now, while it is still a command, and handed to the command
+        // feed when it reads (commands are off by then); it stays in the window as typed.
+        mGoToEnd();
+        bool laterLines = false;
+        std::string typed;
+        readTypedLines(typed, laterLines);
+        m_submittedWhileSwitchingOff = std::move(typed);
+        pressEnterSubmitting();
+        mEnableCommands(0);
+        mMarkLine(2);
+        pressEnterSubmitting();
+        return 0;
     }
     mGoToEnd();
+    mStopErrorCollect();
     mEnableCommands(1);
     if (!m_commandsEnabled || m_lines.empty())
         return m_commandsEnabled ? 1 : 0;
@@ -78,11 +95,15 @@ INT4 CmSession::mSwitchCommands(bool on) {
     // brings the session's fresh prompt onto the next line.
     mMarkLine(2);
     m_promptLength = static_cast<INT4>(current().text.size());
+    pressEnterSubmitting();
+    return 1;
+}
+
+void CmSession::pressEnterSubmitting() {
     const bool enterSubmits = m_enterSubmits;
     m_enterSubmits = true;
     mEnterKey(true);
     m_enterSubmits = enterSubmits;
-    return 1;
 }
 
 INT4 CmSession::mEnableCommands(INT4 code) {
@@ -317,12 +338,25 @@ void CmSession::mTypeLine(const std::string& text) {
 }
 
 INT4 CmSession::mGetTypedLines(std::string& out) {
+    if (m_submittedWhileSwitchingOff) {
+        out = std::move(*m_submittedWhileSwitchingOff);
+        m_submittedWhileSwitchingOff.reset();
+        return out.empty() ? 0 : static_cast<INT4>(std::count(out.begin(), out.end(), '\n')) + 1;
+    }
     if (!m_commandsEnabled)
         return 0;
+    bool laterLines = false;
+    const INT4 lines = readTypedLines(out, laterLines);
+    if (laterLines)
+        mClearTypedText();
+    return lines;
+}
+
+INT4 CmSession::readTypedLines(std::string& out, bool& laterLines) {
     out.clear();
     mFindPromptLine();
     const INT4 start = m_promptLine >= 0 ? m_promptLine : lineCount() - 1;
-    bool laterLines = false;
+    laterLines = false;
     for (INT4 i = start; i < lineCount(); ++i) {
         // The line as typed: a masked password is given back to the reader.
         std::string t = m_lines[static_cast<std::size_t>(i)].text;
@@ -343,8 +377,6 @@ INT4 CmSession::mGetTypedLines(std::string& out) {
     }
     if (!out.empty())
         out.pop_back();
-    if (laterLines)
-        mClearTypedText();
     return lineCount() - start - 1;
 }
 

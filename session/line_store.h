@@ -9,6 +9,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,8 +124,10 @@ public:
     void mTypeAtEndWithoutPrompt();
     // The user switches commands on or off (the Editor menu, the Session preference). Switched
     // on, the text typed while they were off stays as it is and Enter is pressed with submitting
-    // on the line that ends it, so that the session writes a fresh prompt below; switched off,
-    // the prompt line is let go. The state afterwards.
+    // on the line that ends it, so that the session writes a fresh prompt below. Switched off,
+    // Enter is pressed with submitting at the end of the text first, so that a half-typed command
+    // is sent (mGetTypedLines gives it once, though commands are off by then), the prompt line
+    // is let go and Enter is pressed once more. The state afterwards.
     INT4 mSwitchCommands(bool on);
     INT4 mOutputReadOnly(INT4 code);
     INT4 mEnterSubmits(INT4 code);
@@ -444,6 +447,11 @@ private:
     bool saveLines(INT4 first, INT4 last);
     bool saveWanted(bool all);
     SessionLine& current() { return m_lines[static_cast<std::size_t>(m_currentLine)]; }
+    // The text typed from the prompt on, as mGetTypedLines gives it, without taking it out of
+    // the window; `laterLines` tells whether lines after the prompt line gave some.
+    INT4 readTypedLines(std::string& out, bool& laterLines);
+    // Enter at the end of the text with submitting, whatever the Enter-submits switch says.
+    void pressEnterSubmitting();
     // Masks a password in the typed part of line `index` (Enter, or the typed text read) and
     // keeps the line as typed for mGetTypedLines.
     void maskTypedLine(INT4 index);
@@ -460,6 +468,8 @@ private:
     bool m_commandReady = false;
     bool m_commandsEnabled = false;
     bool m_commandsKept = false;
+    // A half-typed command sent as commands were switched off, not read yet.
+    std::optional<std::string> m_submittedWhileSwitchingOff;
     bool m_outputReadOnly = false;
     bool m_enterSubmits = true;
     UINT4 m_overflowAction = OVERFLOW_ASK | OVERFLOW_APPEND;

@@ -14,6 +14,7 @@
 #include "worksheet/temp_columns.h"
 #include "worksheet/var_storage.h"
 #include "worksheet/variable.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_view.h"
 #include "worksheet/workbook.h"
@@ -309,8 +310,11 @@ INT4 mOpenNewWorksheet() {
         mReportWorksheetFull();
         return 0;
     }
-    if (mCreateDeditWindow() == 0)
+    const OwnerId owner = mCreateDeditWindow();
+    if (owner == 0)
         return 0;
+    // The new worksheet's window comes to the top as the active window.
+    mBringNewWorksheetWindowToTop(owner);
     if (g_pCurrentWorksheet != nullptr)
         g_pCurrentWorksheet->mSetFileName("");
     return 1;

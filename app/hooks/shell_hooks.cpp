@@ -73,8 +73,9 @@ void mInstallShellHooks() {
     // RESTART starts a new, empty project, as NEW; PROJECT does.
     mSetRestartProjectHook(&mCloseCurrentProject);
     // The session loop makes the preferences effective, and reads them again at RESTART.
-    // Applying them places the child windows in their saved z-order; after a RESTART (which ends
-    // and loads them first) the main windows are placed again as well.
+    // Applying them places the child windows in their saved z-order and sets where new graph
+    // windows open; after a RESTART (which ends and loads them first) the main windows are placed
+    // again as well.
     mSetPreferenceMessageHook([](INT4 message) {
         static bool restarting = false;
         mPrefRootCallback(message, mGetPrefStore(), nullptr);
@@ -85,6 +86,7 @@ void mInstallShellHooks() {
                 mPlaceMainWindowsAgain();
             restarting = false;
             mRestoreWindowZOrder();
+            mLoadGraphWindowPlacement();
         }
     });
     // A full session window asks for its overflow file with the Save Session As prompt.
@@ -113,6 +115,8 @@ void mInstallShellHooks() {
     // data windows are placed in the area the windows measure.
     mSetPrintWorksheetHook(&mPrintDataWindow);
     mSetFrameAreaHook(&mDataWindowArea);
+    // A new worksheet's window brought to the top makes the menus and commands the data window's.
+    mSetDataWindowActivatedHook([] { mActivateModelFrame(kViewWorksheet); });
     // The project manager's History list opens the Command Line Editor; its Session item brings
     // the session window's frame to the front.
     mSetSessionSectionAddedHook(&mProjManNotifySessionChanged);

@@ -397,6 +397,20 @@ void mRestoreWindowZOrder() {
             bringToTop(w);
 }
 
+void mLoadGraphWindowPlacement() {
+    GraphWindowPlacement p = mGetInitialGraphWindowPlacement();
+    const auto take = [](const char* key, INT4& value, INT4 least) {
+        const INT4 read = readInt("Graph", key);
+        if (read != kMissingKey && read >= least)
+            value = read;
+    };
+    take("Normal Position X", p.x, 0);
+    take("Normal Position Y", p.y, 0);
+    take("Normal Size X", p.width, 1);
+    take("Normal Size Y", p.height, 1);
+    mSetInitialGraphWindowPlacement(p);
+}
+
 void mPlaceMainWindowsAgain() {
     CmApplication* app = mGetApplication();
     if (app == nullptr)

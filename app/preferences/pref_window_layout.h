@@ -55,4 +55,10 @@ void mRestoreWindowZOrder();
 // RESTART: the main frame, the session window and the project manager placed again.
 void mPlaceMainWindowsAgain();
 
+// The start of a session and a RESTART: the placement of new graph windows (the first place of
+// their cascade and their size) from section "Graph", "Normal Position X", "Normal Position Y",
+// "Normal Size X" and "Normal Size Y", each key that is missing or unusable keeping the value
+// the graph windows have.
+void mLoadGraphWindowPlacement();
+
 void mResetWindowLayoutPage(); // tests

@@ -333,6 +333,13 @@ public:
         frame = static_cast<uint32_t>(g_frontFrame);
         return g_frontRequests;
     }
+    uint32_t activeFrame() override {
+        const host::WindowId client = mGetMDIClientHandle();
+        return client != 0 && host::isWindow(client) ? host::activeMdiChild(client) : 0;
+    }
+    void childFrameMargins(int32_t left, int32_t top, int32_t right, int32_t bottom) override {
+        CmGraphFrame::mSetFrameMargins(left, top, right, bottom);
+    }
 };
 
 WindowFrames g_frames;

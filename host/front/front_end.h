@@ -502,6 +502,15 @@ public:
         frame = 0;
         return 0;
     }
+    // The window of the model inside the main window that the model holds active: its frame (0:
+    // none). A graph's frame becomes the active one once its graph is complete.
+    virtual uint32_t activeFrame() { return 0; }
+    // The frame the windows draw around the drawing area of a window inside the main window: its
+    // title bar with the frame above (`top`) and the frame's sides and bottom, in pixels. A new
+    // graph window is made that much larger than its drawing area, and the next one opens `top`
+    // pixels further right and down.
+    virtual void childFrameMargins(int32_t /*left*/, int32_t /*top*/, int32_t /*right*/, int32_t /*bottom*/) {
+    }
 };
 
 // The program's side: the model the windows show and the actions the user takes on it.

@@ -117,8 +117,7 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
         QMdiSubWindow* sub = mdi_->addSubWindow(session_);
         sub->setObjectName("sessionWindow");
         sub->setWindowTitle(QString::fromStdString(model_.sessionTitle()));
-        // The session window cannot be closed: only its system menu's other commands remain.
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+        // The session window is never closed: its close box minimises it (eventFilter).
         sub->setGeometry(0, 0, 860, 260);
         sub->show();
         sessionWindow_ = sub;
@@ -339,10 +338,33 @@ void MainWindow::refresh() {
     arranged_ = false;
 }
 
+void MainWindow::tellFrameMargins() {
+    front::FrameModelAccess* frames = model_.frames();
+    if (frames == nullptr)
+        return;
+    // Measured on a window shown normal with the title bar every window inside the main window
+    // has (the session window's; a graph window's in the graph editor).
+    QMdiSubWindow* measured = sessionWindow_;
+    if (measured == nullptr || !measured->isVisible() || measured->isMinimized() || measured->isMaximized())
+        for (const auto& [graph, sub] : graphs_)
+            if (sub->isVisible() && !sub->isMinimized() && !sub->isMaximized()) {
+                measured = sub;
+                break;
+            }
+    if (measured == nullptr || !measured->isVisible() || measured->isMinimized() || measured->isMaximized())
+        return;
+    const QMargins margins = measured->contentsMargins();
+    if (margins.top() > 0 && margins != toldMargins_) {
+        toldMargins_ = margins;
+        frames->childFrameMargins(margins.left(), margins.top(), margins.right(), margins.bottom());
+    }
+}
+
 void MainWindow::syncChildPlacements() {
     front::FrameModelAccess* frames = model_.frames();
     if (frames == nullptr)
         return;
+    tellFrameMargins();
     if (sessionWindow_ != nullptr) {
         sessionWindow_->setProperty("frame", frames->sessionFrame());
         syncChildPlacement(sessionWindow_, frames->sessionFrame());
@@ -454,6 +476,12 @@ void MainWindow::applySessionActivation() {
     if (asked == sessionActivation_)
         return;
     sessionActivation_ = asked;
+    // A graph window the program made active after it brought the session window forward (its
+    // graph completed after the command's first errors) stays the active one.
+    if (const uint32_t active = frames->activeFrame(); active != 0)
+        for (const auto& [graph, sub] : graphs_)
+            if (sub->property("frame").toUInt() == active && mdi_->activeSubWindow() == sub)
+                return;
     if (sessionWindow_->isMinimized())
         sessionWindow_->showNormal();
     sessionWindow_->show();
@@ -655,25 +683,45 @@ void MainWindow::syncGraphs() {
         sub->setProperty("fills", spec.fillsWindow);
         const int index = static_cast<int>(graphs_.size());
         sub->setProperty("index", index);
-        // Until the area has been laid out its size is not the window's: the graph is placed
-        // again when the area gets its size.
-        if (!mdi_->isVisible() || mdi_->width() < 200 || mdi_->height() < 150)
-            unplacedGraphs_.emplace_back(sub);
-        sub->setGeometry(newGraphPlace(mdi_->size(), aspect, index));
-        sub->show();
+        front::FrameModelAccess* frames = model_.frames();
+        front::FrameModelAccess::ChildPlacement placed;
+        if (spec.frame != 0 && frames != nullptr && frames->childPlacement(spec.frame, placed) &&
+            placed.right > placed.left && placed.bottom > placed.top) {
+            // Where the program placed the graph's frame: the cascade of new graph windows
+            // (each a title bar further right and down, back at the edge of the window area
+            // they would pass), from the place the window layout preferences saved.
+            sub->setGeometry(placed.left, placed.top, placed.right - placed.left, placed.bottom - placed.top);
+            if (placed.show == 2)
+                sub->showMaximized();
+            else
+                sub->show();
+        } else {
+            // Until the area has been laid out its size is not the window's: the graph is placed
+            // again when the area gets its size.
+            if (!mdi_->isVisible() || mdi_->width() < 200 || mdi_->height() < 150)
+                unplacedGraphs_.emplace_back(sub);
+            sub->setGeometry(newGraphPlace(mdi_->size(), aspect, index));
+            sub->show();
+        }
         graphs_.emplace(spec.graph, sub);
         freshWindows_.emplace_back(sub);
         added = sub;
     }
-    // Typed commands still go to the session window, and the new graph shows in front of it.
-    if (added != nullptr && sessionWindow_ != nullptr) {
+    if (added == nullptr)
+        return;
+    // A graph window becomes the active window once its graph is complete, as the program
+    // activates its frame then; one the program left behind another (the session window brought
+    // forward by the command's errors) shows in front of it while the other keeps the keyboard.
+    front::FrameModelAccess* frames = model_.frames();
+    const uint32_t frame = added->property("frame").toUInt();
+    if (sessionWindow_ == nullptr || (frames != nullptr && frame != 0 && frames->activeFrame() == frame)) {
+        mdi_->setActiveSubWindow(added);
+        added->raise();
+        added->widget()->setFocus();
+    } else {
         mdi_->setActiveSubWindow(sessionWindow_);
         session_->setFocus();
         added->raise();
-    } else if (added != nullptr) {
-        // Without a session window the new graph is the active window.
-        mdi_->setActiveSubWindow(added);
-        added->widget()->setFocus();
     }
 }
 
@@ -965,7 +1013,8 @@ void MainWindow::syncGrids() {
             it->second.window->setWindowTitle(title);
     }
     // Typed commands still go to the session window; a worksheet a command or a file opened
-    // shows in front of the other windows (graphs cover the place data windows open at).
+    // shows in front of the other windows (graphs cover the place data windows open at). One the
+    // program activates (a new worksheet) becomes the active window below (applyGridRequests).
     if (added != nullptr && sessionWindow_ != nullptr) {
         mdi_->setActiveSubWindow(sessionWindow_);
         session_->setFocus();
@@ -1123,6 +1172,13 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
     }
     if (event->type() == QEvent::Close) {
         auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        if (sub != nullptr && sub == sessionWindow_) {
+            // The session window is minimised instead (the program's frame is told so through
+            // the window's state).
+            event->ignore();
+            sub->showMinimized();
+            return true;
+        }
         if (sub != nullptr && sub->property("graph").isValid()) {
             event->ignore();
             if (front::FrameModelAccess* frames = model_.frames())

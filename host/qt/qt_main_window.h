@@ -182,6 +182,11 @@ private:
     void syncChildPlacements();
     // The user moved, sized, minimised or maximised the frame: the model is told.
     void childMoved(QMdiSubWindow* sub);
+    // Tells the model the frame around a window's drawing area (its title bar with the frame
+    // above it, the frame's sides and bottom) when it changed: new graph windows are made that
+    // much larger than their drawing area and cascade by the title bar.
+    void tellFrameMargins();
+    QMargins toldMargins_;
     std::map<uint32_t, QWidget*> tools_;
     std::map<uint32_t, QDialog*> modeless_;
     std::function<void(const front::DialogSpec&)> modelessShown_;

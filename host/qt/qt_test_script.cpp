@@ -870,7 +870,8 @@ bool TestScript::actOnDialogOrSessionLine(MainWindow& window, const QString& lin
 void TestScript::act(MainWindow& window, const QString& line) {
     if (actOnWaitOrGraphWindowLine(window, line) || actOnGraphToolLine(window, line) ||
         actOnGraphEditLine(window, line) || actOnFrameOrCommandLine(window, line) ||
-        actOnMenuOrWindowListLine(window, line) || actOnDialogOrSessionLine(window, line))
+        actOnMenuOrWindowListLine(window, line) || actOnWindowStateLine(window, line) ||
+        actOnDialogOrSessionLine(window, line))
         return;
     // Any other line is typed into the session window.
     typeInto(window.session()->canvas(), line);
@@ -997,6 +998,39 @@ void TestScript::graphMouse(MainWindow& window, const QString& line) {
         send(QEvent::MouseButtonDblClick, a, Qt::LeftButton, Qt::LeftButton);
         send(QEvent::MouseButtonRelease, a, Qt::LeftButton, Qt::NoButton);
     }
+}
+
+// Script lines for a window's close box and the active window: true when the line was one of them.
+bool TestScript::actOnWindowStateLine(MainWindow& window, const QString& line) {
+    if (line.startsWith("#close ")) {
+        // "#close TITLE": the close box of the window of that title pressed ("NO CLOSE BOX TITLE"
+        // when its title bar has none).
+        const QString title = line.mid(7).trimmed();
+        for (QMdiSubWindow* sub : window.childWindows())
+            if (sub->windowTitle() == title) {
+                if (sub->windowFlags().testFlag(Qt::WindowCloseButtonHint))
+                    sub->close();
+                else
+                    log_ << "NO CLOSE BOX " + title;
+                return true;
+            }
+        std::fprintf(stderr, "no window to close: %s\n", line.toLocal8Bit().constData());
+        return true;
+    }
+    if (line == "#active") {
+        // The active window inside the main window, and whether the keyboard is in it.
+        const QMdiSubWindow* active = window.mdiArea()->activeSubWindow();
+        // (the main window's focus: the virtual display has no window manager to make the main
+        // window itself the active one)
+        const QWidget* focus = window.focusWidget();
+        log_ << (active == nullptr
+                     ? QString("ACTIVE none")
+                     : QString("ACTIVE %1, keyboard %2")
+                           .arg(active->windowTitle(),
+                                focus != nullptr && active->isAncestorOf(focus) ? "in it" : "elsewhere"));
+        return true;
+    }
+    return false;
 }
 
 void TestScript::placeAction(MainWindow& window, const QString& line) {

@@ -111,7 +111,10 @@
 // cells, "/" after rows); "#grid paste TEXT" puts TEXT so written on the clipboard and pastes
 // it; "#context" asks for the session window's context menu from the keyboard (answered as
 // other context menus are). "#place ..." moves, sizes, minimises or maximises a window by its
-// title and "#where TITLE" writes where it is to the windows file (see placeAction); "#frame WIDTH
+// title and "#where TITLE" writes where it is to the windows file (see placeAction); "#close
+// TITLE" presses the close box of the window of that title ("NO CLOSE BOX TITLE" in the windows
+// file when it has none); "#active" writes the active window
+// and whether the keyboard is in it ("ACTIVE TITLE, keyboard in it" or "elsewhere"); "#frame WIDTH
 // HEIGHT" sizes the main window and writes which scroll bars its window area shows ("FRAME ...");
 // "#fonts" writes to the windows file the installed face that stands
 // for each of "Courier New", "Arial" and "Times New Roman" ("FONT FACE -> FAMILY fixed" or
@@ -269,6 +272,7 @@ private:
     // on the clipboard); the colour dialog's "#color custom N RRGGBB", "#color pick RRGGBB" and
     // "#color cancel" (answerColor).
     bool actOnGraphEditLine(MainWindow& window, const QString& line);
+    bool actOnWindowStateLine(MainWindow& window, const QString& line);
     // Writes the session's text, the windows file and the picture; the script is finished.
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);

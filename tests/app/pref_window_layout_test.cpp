@@ -4,6 +4,7 @@
 #include "app/preferences/pref_window_layout.h"
 #include "app/windows/platform_helpers.h"
 #include "base/preferences.h"
+#include "graph/kit/graph_window_placement.h"
 #include "host/profile/profile.h"
 #include "host/win/window_place.h"
 #include "pref_fixture.h"
@@ -162,6 +163,36 @@ TEST_F(WindowLayoutTest, ReadingEdgeCases) {
         EXPECT_EQ(p.minX, c.minX) << c.ini;
         EXPECT_EQ(p.minY, c.minY) << c.ini;
     }
+}
+
+// The placement of new graph windows the page saved is where they open in the next run; keys
+// that are missing or unusable keep the value the graph windows have.
+TEST_F(WindowLayoutTest, TheSavedGraphPlacementComesBackInTheNextRun) {
+    mSetInitialGraphWindowPlacement({10, 20, 300, 200});
+    chooseAll();
+    mPrefRootCallback(PREF_SAVE, mGetPrefStore(), nullptr);
+    mSetInitialGraphWindowPlacement({});
+    reopenStore();
+    mLoadGraphWindowPlacement();
+    EXPECT_EQ(mGetInitialGraphWindowPlacement(), (GraphWindowPlacement{10, 20, 300, 200}));
+
+    const struct {
+        const char* ini;
+        GraphWindowPlacement want;
+    } cases[] = {
+        {"", {0, 0, 682, 468}},
+        {"[Graph]\nNormal Position X=5\nNormal Size Y=100\n", {5, 0, 682, 100}},
+        {"[Graph]\nNormal Position X=-5\nNormal Position Y=x\nNormal Size X=0\nNormal Size Y=-2\n",
+         {0, 0, 682, 468}},
+    };
+    for (const auto& c : cases) {
+        mSetInitialGraphWindowPlacement({});
+        writeIni(c.ini);
+        reopenStore();
+        mLoadGraphWindowPlacement();
+        EXPECT_EQ(mGetInitialGraphWindowPlacement(), c.want) << c.ini;
+    }
+    mSetInitialGraphWindowPlacement({});
 }
 
 TEST_F(WindowLayoutTest, TheMaximizedLatchHoldsUntilTheFrameIsPlaced) {

@@ -106,6 +106,25 @@ TEST_F(GraphFrames, NewFramesCascadeWrapAtTheClientEdgesAndStartAgain) {
     EXPECT_EQ(host::windowRect(newFrame()->window()), (host::Rect{0, 0, 682, 468}));
 }
 
+// The windows that show the frames say what they draw around a frame's client area: a new frame
+// is that much larger than its client area and the cascade steps by the caption; a frame's
+// placement noted for the next window takes its client area's size. A caption of 0 gives the
+// frames without borders and the system metrics' step back.
+TEST_F(GraphFrames, FramesTakeTheCaptionAndBordersTheWindowsDraw) {
+    CmGraphFrame::mSetFrameMargins(4, 24, 4, 4);
+    EXPECT_EQ(CmGraphFrame::mCascadeStep(), 24);
+    EXPECT_EQ(host::windowRect(newFrame()->window()), (host::Rect{0, 0, 690, 496}));
+    CmGraphDoc* doc = nullptr;
+    CmGraphFrame* second = newFrame(&doc);
+    EXPECT_EQ(host::windowRect(second->window()), (host::Rect{24, 24, 714, 520}));
+    host::moveWindow(second->window(), {50, 60, 450, 360});
+    doc->mNoteGraphWindowPlacement();
+    EXPECT_EQ(mGetInitialPlacement(), (std::vector<INT4>{50, 60, 392, 272}));
+    CmGraphFrame::mSetFrameMargins(4, 0, 4, 4);
+    EXPECT_EQ(CmGraphFrame::mCascadeStep(), 23);
+    EXPECT_EQ(CmGraphFrame::mFrameMargins(), (host::Rect{}));
+}
+
 TEST_F(GraphFrames, PlacementCanBeSetWithOrWithoutACascadeStep) {
     CmGraphFrame::mSetGraphWindowPlacement(10, 20, 300, 200, true);
     EXPECT_EQ(CmGraphFrame::m_InitialPosX, 10);

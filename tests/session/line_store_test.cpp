@@ -128,7 +128,10 @@ TEST_F(LineStoreTest, CommandsSwitchedOnSubmitAnEmptyCommandBelowWhatWasTyped) {
         s.mMarkLine(2);
         s.mSetPromptLength(-1);
         EXPECT_EQ(s.mSwitchCommands(false), 0) << c.name;
-        EXPECT_EQ(s.mCommandReady(2), 0) << c.name;
+        std::string sent = "unchanged";
+        s.mGetTypedLines(sent); // the empty command sent as they went off
+        EXPECT_EQ(sent, "") << c.name;
+        s.mCommandReady(0);
         std::string text = c.typed;
         for (std::size_t at; (at = text.find('\n')) != std::string::npos; text.erase(0, at + 1)) {
             s.mPutText(text.substr(0, at));
@@ -139,11 +142,59 @@ TEST_F(LineStoreTest, CommandsSwitchedOnSubmitAnEmptyCommandBelowWhatWasTyped) {
         EXPECT_EQ(s.mSwitchCommands(true), 1) << c.name;
         EXPECT_EQ(s.mCommandReady(2), 1) << c.name;
         ASSERT_EQ(s.lineCount(), typedLines + 1) << c.name;
-        EXPECT_EQ(s.line(typedLines - 1).text, typedLines == 1 ? "KSX > " + text : text) << c.name;
+        EXPECT_EQ(s.line(typedLines - 1).text, text) << c.name;
         EXPECT_EQ(s.line(typedLines).text, "") << c.name;
         std::string typed = "unchanged";
         s.mGetTypedLines(typed);
         EXPECT_EQ(typed, "") << c.name;
+        EXPECT_EQ(s.mEnterSubmits(2), c.enterSubmits ? 1 : 0) << c.name;
+    }
+}
+
+// Commands switched off with text typed after the prompt: Enter with submitting sends it as it
+// stands, though commands are off when the command feed reads it, and once only; the text stays
+// in the window, and Enter is pressed once more with commands off.
+TEST_F(LineStoreTest, CommandsSwitchedOffSendTheHalfTypedCommand) {
+    const struct {
+        const char* name;
+        const char* typed; // after the prompt, lines ended by Enter without submitting
+        bool enterSubmits;
+    } cases[] = {
+        {"nothing typed", "", true},
+        {"a command on the prompt line", "PRINT C1", true},
+        {"Ctrl+Enter submits", "PRINT C1", false},
+        {"two lines", "PRINT C1\nPRINT C2", true},
+    };
+    for (const auto& c : cases) {
+        CmSession s(1000);
+        s.mEnableCommands(1);
+        s.mEnterSubmits(c.enterSubmits ? 1 : 0);
+        s.mInsertOutput("KSX > ", true);
+        s.mMarkLine(2);
+        s.mSetPromptLength(-1);
+        std::string text = c.typed;
+        for (std::size_t at; (at = text.find('\n')) != std::string::npos; text.erase(0, at + 1)) {
+            s.mPutText(text.substr(0, at));
+            s.mEnterKey(false);
+        }
+        s.mPutText(text);
+        s.mSetCaret(0, 0); // the caret anywhere: the text is sent from its end
+        const INT4 typedLines = s.lineCount();
+        EXPECT_EQ(s.mSwitchCommands(false), 0) << c.name;
+        EXPECT_EQ(s.mCommandReady(2), 1) << c.name;
+        EXPECT_EQ(s.mFindPromptLine(), -1) << c.name;
+        ASSERT_EQ(s.lineCount(), typedLines + 2) << c.name;
+        EXPECT_EQ(s.line(0).text, "KSX > " + std::string(c.typed).substr(0, std::string(c.typed).find('\n')))
+            << c.name;
+        EXPECT_EQ(s.line(typedLines).text, "") << c.name;
+        EXPECT_EQ(s.currentLine(), typedLines + 1) << c.name;
+        std::string sent = "unchanged";
+        s.mGetTypedLines(sent);
+        EXPECT_EQ(sent, c.typed) << c.name;
+        EXPECT_EQ(s.lineCount(), typedLines + 2) << c.name; // nothing taken out of the window
+        sent = "unchanged";
+        EXPECT_EQ(s.mGetTypedLines(sent), 0) << c.name;
+        EXPECT_EQ(sent, "unchanged") << c.name;
         EXPECT_EQ(s.mEnterSubmits(2), c.enterSubmits ? 1 : 0) << c.name;
     }
 }

@@ -31,6 +31,12 @@ void mRequestFrameShow(OwnerId owner, FrameShow show);
 // Makes the frame the active data window (on top of the others, with the keyboard focus); a
 // minimised frame stays minimised.
 void mActivateWorksheetFrame(OwnerId owner);
+// A new worksheet's window comes to the top as the active window: its frame is activated and,
+// through the shell's hook, the main window's menus and commands become the data window's.
+void mBringNewWorksheetWindowToTop(OwnerId owner);
+// The shell's step that makes the data windows' frame the main window's active one (without
+// it only the frame is activated).
+void mSetDataWindowActivatedHook(void (*hook)());
 // The maximised frame (0: none).
 OwnerId mGetMaximizedFrame();
 // The frame activated last and still open (0: none).

@@ -31,6 +31,7 @@ std::string s_statusText;
 OwnerId s_activeFrame = 0;
 UINT4 s_lastRequest = 0;
 host::Rect (*s_areaHook)() = nullptr;
+void (*s_dataWindowActivated)() = nullptr;
 
 Frame* frameOf(OwnerId owner) {
     const auto it = s_frames.find(owner);
@@ -141,6 +142,18 @@ void mActivateWorksheetFrame(OwnerId owner) {
         return;
     s_activeFrame = owner;
     frame->requests.activated = newRequest(*frame);
+}
+
+void mBringNewWorksheetWindowToTop(OwnerId owner) {
+    if (frameOf(owner) == nullptr)
+        return;
+    mActivateWorksheetFrame(owner);
+    if (s_dataWindowActivated != nullptr)
+        s_dataWindowActivated();
+}
+
+void mSetDataWindowActivatedHook(void (*hook)()) {
+    s_dataWindowActivated = hook;
 }
 
 OwnerId mGetMaximizedFrame() {
