@@ -15,7 +15,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 20;
+inline constexpr int kFrontEndVersion = 21;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -145,6 +145,15 @@ struct ControlAnswer {
     int selectionStart = -1, selectionLength = 0;
 };
 
+// A font of a data window: its face, size in points and style bits as the worksheet keeps them.
+struct GridFont {
+    enum : int32_t { kUnderline = 1, kBold = 2, kItalic = 4, kStrikeOut = 8 };
+    std::string face = "Arial"; // UTF-8
+    int32_t points = 10;
+    int32_t style = 0;
+    friend bool operator==(const GridFont&, const GridFont&) = default;
+};
+
 // A worksheet's data window (grid) as the model holds it. Rows and columns count from 1; columns
 // are display positions (the model maps them to worksheet columns).
 struct GridInfo {
@@ -161,6 +170,8 @@ struct GridInfo {
     bool editing = false;
     std::string editText;
     uint32_t generation = 0; // grows with every change the grid should show
+    // The cells' font, and the labels' font (column labels and names, row numbers).
+    GridFont dataFont, labelFont;
 };
 
 // The header of one grid column.

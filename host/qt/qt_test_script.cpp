@@ -867,10 +867,21 @@ bool TestScript::actOnDialogOrSessionLine(MainWindow& window, const QString& lin
     return false;
 }
 
+bool TestScript::actOnFontLine(MainWindow& window, const QString& line) {
+    if (line != "#grid fonts")
+        return false;
+    if (GridWidget* grid = window.currentGrid())
+        log_ << grid->describeFonts();
+    else
+        std::fprintf(stderr, "no data window for: %s\n", line.toLocal8Bit().constData());
+    return true;
+}
+
 void TestScript::act(MainWindow& window, const QString& line) {
-    if (actOnWaitOrGraphWindowLine(window, line) || actOnGraphToolLine(window, line) ||
-        actOnFrameOrCommandLine(window, line) || actOnMenuOrWindowListLine(window, line) ||
-        actOnDialogOrSessionLine(window, line))
+    // (The data window's font line before the other "#grid " lines, which take the rest.)
+    if (actOnFontLine(window, line) || actOnWaitOrGraphWindowLine(window, line) ||
+        actOnGraphToolLine(window, line) || actOnFrameOrCommandLine(window, line) ||
+        actOnMenuOrWindowListLine(window, line) || actOnDialogOrSessionLine(window, line))
         return;
     // Any other line is typed into the session window.
     typeInto(window.session()->canvas(), line);

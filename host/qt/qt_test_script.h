@@ -58,6 +58,7 @@
 // column's name cell, types TEXT and presses Enter; "#grid menu TEXT" chooses the entry of the
 // cell menu (logged as "GRID MENU ..."); "#grid show ROWS" writes the columns in view and the
 // cells of ROWS rows to the windows file; "#grid widths N" the widths of the first N columns there; "#grid
+// fonts" the fonts it draws in and its rows' heights there; "#grid
 // current" the current cell there ("CURRENT ROW COL", "CURRENT NAME COL" on the name row, " editing" while
 // its editor is open); "#grid close" presses the data window's close box; "#grid bench PAGES" scrolls down
 // the grid a page at a time, each page drawn at once, and writes the mean and longest time of a redraw to the
@@ -245,6 +246,8 @@ private:
     bool actOnFrameOrCommandLine(MainWindow& window, const QString& line);
     bool actOnMenuOrWindowListLine(MainWindow& window, const QString& line);
     bool actOnDialogOrSessionLine(MainWindow& window, const QString& line);
+    // "#grid fonts": the fonts the current data window draws in (GridWidget::describeFonts).
+    bool actOnFontLine(MainWindow& window, const QString& line);
     // Writes the session's text, the windows file and the picture; the script is finished.
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);
