@@ -354,6 +354,7 @@ struct ControlAction {
                          // `shift` and `control` the modifiers held
         LabelEditBegin,  // a click on the selected label: `item` the node (tree) or row (list)
         LabelEditEnd,    // the open label edit ends: `text` the new label, `value` 1 cancels
+        LabelEditText,   // the open label edit holds `text` so far (typed; the edit stays open)
         ContextMenu,     // a right click on `item` (node or row; 0 / -1: the empty area), or with
                          // `value` 1 the menu key (the caret node's or selected rows' menu)
         FieldText,       // a form's or text pane's edit control (`window`) now holds `text`;

@@ -99,6 +99,21 @@ bool actsInsideTheEditor(uint32_t id) {
            id == 57643;
 }
 
+// A window the user may not close (the session window, the project manager): its title bar has
+// no close box and its system menu no Close entry, nor the separator that stood before it.
+void makeUnclosable(QMdiSubWindow* sub) {
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    QMenu* menu = sub->systemMenu();
+    if (menu == nullptr)
+        return;
+    // The separators after the last shown entry go (the Close entry they led to is hidden).
+    const QList<QAction*> actions = menu->actions();
+    for (auto it = actions.rbegin(); it != actions.rend() && !((*it)->isVisible() && !(*it)->isSeparator());
+         ++it)
+        if ((*it)->isSeparator())
+            (*it)->setVisible(false);
+}
+
 } // namespace
 
 MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
@@ -118,7 +133,7 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
         sub->setObjectName("sessionWindow");
         sub->setWindowTitle(QString::fromStdString(model_.sessionTitle()));
         // The session window cannot be closed: only its system menu's other commands remain.
-        sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+        makeUnclosable(sub);
         sub->setGeometry(0, 0, 860, 260);
         sub->show();
         sessionWindow_ = sub;
@@ -1043,7 +1058,7 @@ void MainWindow::syncControls() {
             QMdiSubWindow* sub = mdi_->addSubWindow(controls);
             sub->setObjectName(QString("controlWindow%1").arg(spec.window));
             // The project manager is not closed by the user.
-            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+            makeUnclosable(sub);
             const int offset = 24 * static_cast<int>(controls_.size());
             sub->setGeometry(40 + offset, 120 + offset, 620, 320);
             sub->setProperty("frame", spec.window);

@@ -70,7 +70,10 @@
 // panes beside the tree so; "#report type TEXT" types into the rich-text pane, "#report select START END"
 // selects characters; "#tree key NAME",
 // "#list key NAME" and "#report key NAME" press backspace, delete, enter, home, end, left, right, up, down,
-// tab, f2 or space in the pane.
+// tab, f2 or space in the pane; "#tree keys SEQ" gives the tree the focus and presses a key combination
+// ("Shift+F2", "Ctrl+F2", "Shift+F10", "Tab", "Delete") as the keyboard does (through the display
+// server). A context menu asked for from the keyboard in the tree is written with the place it opens
+// at ("POPUP AT \"LABEL\" +10 +10", from the node's label).
 // "#tree menu TEXT" and "#list menu ROW" (-1: below the rows) right-click a node or row, "#tree
 // menukey" and "#list menukey" ask for the context menu from the keyboard; "#tree label TEXT" and
 // "#list label ROW" click the label of the selected node or row (which asks for a label edit); "#label type
@@ -151,6 +154,9 @@ class ScriptStallWatch;
 
 // The panes of a window made of controls as shown, as the windows file lists them.
 QString describeControls(const ControlWindow& window);
+// The pane of the window that holds the keyboard focus (or a field or editor inside it): "tree",
+// "list", "rich text", "form", "text", else "none".
+QString describeFocusedPane(const ControlWindow& window);
 
 class TestScript {
 public:
@@ -246,8 +252,11 @@ private:
     bool actOnFrameOrCommandLine(MainWindow& window, const QString& line);
     bool actOnMenuOrWindowListLine(MainWindow& window, const QString& line);
     bool actOnDialogOrSessionLine(MainWindow& window, const QString& line);
-    // "#grid fonts": the fonts the current data window draws in (GridWidget::describeFonts).
-    bool actOnFontLine(MainWindow& window, const QString& line);
+    // "#grid fonts": the fonts the current data window draws in (GridWidget::describeFonts);
+    // "#sysmenu TITLE": the system menu of the window of that title as it opens ("SYSTEM MENU
+    // TITLE: ENTRY | - | (DISABLED) | ..."); "#pane focus": which pane of the project manager
+    // holds the keyboard focus ("FOCUS tree", describeFocusedPane).
+    bool actOnPaneFontOrSystemMenuLine(MainWindow& window, const QString& line);
     // Writes the session's text, the windows file and the picture; the script is finished.
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);
