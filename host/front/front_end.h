@@ -477,7 +477,8 @@ public:
     // main window's client area and how the frame is shown (0 normal, 1 minimised, 2 maximised).
     // The windows carry out a placement the program changed since they last looked (a project
     // opened, the project manager's browse arrangement, graphs tiled; a graph window so placed
-    // comes to the front) and tell the model the placement the user gave a frame.
+    // comes to the front, behind the project manager when the model has it there) and tell the
+    // model the placement the user gave a frame.
     struct ChildPlacement {
         int32_t show = 0;
         int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -498,6 +499,10 @@ public:
     // The frame's place among the windows inside the main window as the model stacks them: 0
     // the front one, larger further back; -1 when the model does not know it.
     virtual int32_t childStackPosition(uint32_t /*frame*/) { return -1; }
+    // When the program last put the frame in another place of that order without moving it (a
+    // graph brought forward behind the project manager): a number that grows with each such
+    // change of any frame, 0 for none.
+    virtual uint64_t childRestacked(uint32_t /*frame*/) { return 0; }
     // The user made a window inside the main window the active one: the session window
     // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther),
     // so that the main window's commands go where the user sees them go.

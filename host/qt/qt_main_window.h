@@ -182,6 +182,11 @@ private:
     void syncChildPlacements();
     // The user moved, sized, minimised or maximised the frame: the model is told.
     void childMoved(QMdiSubWindow* sub);
+    // The frames the program restacked without moving them since the last look (a graph brought
+    // forward by the project manager) go to the same place on the screen: the windows in front of
+    // them in the model's order are the ones in front of them, in that order.
+    void followRestacking();
+    std::map<uint32_t, uint64_t> restacks_; // per frame, the model's restack last carried out
     std::map<uint32_t, QWidget*> tools_;
     std::map<uint32_t, QDialog*> modeless_;
     std::function<void(const front::DialogSpec&)> modelessShown_;
