@@ -50,23 +50,23 @@ GridWidget::GridWidget(front::WindowModelAccess& model, uint32_t grid, QWidget* 
     refresh();
 }
 
-QFont GridWidget::fontOf(const front::GridFont& spec) {
+QFont GridWidget::fontOf(const front::GridFont& wanted) {
     // A size past what a data window can show a row of is drawn at the largest it can.
-    QFont font = systemFont(fromUtf8(spec.face), std::clamp(spec.points, 1, kLargestPoints));
-    font.setBold((spec.style & front::GridFont::kBold) != 0);
-    font.setItalic((spec.style & front::GridFont::kItalic) != 0);
-    font.setUnderline((spec.style & front::GridFont::kUnderline) != 0);
-    font.setStrikeOut((spec.style & front::GridFont::kStrikeOut) != 0);
+    QFont font = systemFont(fromUtf8(wanted.face), std::clamp(wanted.points, 1, kLargestPoints));
+    font.setBold((wanted.style & front::GridFont::kBold) != 0);
+    font.setItalic((wanted.style & front::GridFont::kItalic) != 0);
+    font.setUnderline((wanted.style & front::GridFont::kUnderline) != 0);
+    font.setStrikeOut((wanted.style & front::GridFont::kStrikeOut) != 0);
     return font;
 }
 
 bool GridWidget::applyFonts(const front::GridFont& data, const front::GridFont& labels) {
-    if (fontsKnown_ && data == dataSpec_ && labels == labelSpec_)
+    if (fontsKnown_ && data == dataShown_ && labels == labelShown_)
         return false;
     const bool changed = fontsKnown_;
     fontsKnown_ = true;
-    dataSpec_ = data;
-    labelSpec_ = labels;
+    dataShown_ = data;
+    labelShown_ = labels;
     dataFont_ = fontOf(data);
     labelFont_ = fontOf(labels);
     setFont(dataFont_);

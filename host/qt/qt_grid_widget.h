@@ -128,7 +128,7 @@ private:
     void paintBrushedRowMarks(QPainter& painter, int top, int rows);
     // A number's or date's text right-aligned in its cell, never cut.
     void drawNumberText(QPainter& painter, const QRect& cell, const QString& text) const;
-    static QFont fontOf(const front::GridFont& spec);
+    static QFont fontOf(const front::GridFont& wanted);
     // Takes the worksheet's fonts (when they changed): the rows, the headers, the row numbers'
     // column and the column-width unit are sized to them. True when fonts already shown changed.
     bool applyFonts(const front::GridFont& data, const front::GridFont& labels);
@@ -153,7 +153,7 @@ private:
     int resizeLeft_ = 0;     // the left edge of that column
     int rowHeight_ = 18, headerHeight_ = 36, rowLabelWidth_ = 60, charWidth_ = 7;
     int labelRowHeight_ = 18; // each of the two header rows (labels, names)
-    front::GridFont dataSpec_, labelSpec_;
+    front::GridFont dataShown_, labelShown_;
     bool fontsKnown_ = false;
     QFont dataFont_, labelFont_;
 };
