@@ -87,6 +87,19 @@ std::string utf8(const std::string& text) {
     return host::cp1252ToUtf8(text);
 }
 
+// A data window font as the worksheet keeps it (a face or size left out of a preference file or
+// worksheet read as the page's defaults, Arial and 10 points).
+front::GridFont gridFont(const CmString& face, INT4 points, INT4 style) {
+    front::GridFont font;
+    if (!face.str().empty())
+        font.face = utf8(face.str());
+    if (points > 0)
+        font.points = points;
+    font.style = style & (front::GridFont::kUnderline | front::GridFont::kBold | front::GridFont::kItalic |
+                          front::GridFont::kStrikeOut);
+    return font;
+}
+
 std::vector<front::MenuEntry> frontMenuEntries(host::MenuHandle menu) {
     std::vector<front::MenuEntry> entries;
     for (const host::MenuItem& item : host::menuItems(menu)) {
@@ -653,6 +666,9 @@ public:
         info.editing = view->mIsCellEditActive();
         info.editText = utf8(view->mGetEditText());
         info.generation = view->mGetGeneration();
+        const CmDataWindowSettings& settings = worksheet->mGetWindowSettings();
+        info.dataFont = gridFont(settings.sDataFont, settings.i4DataFontSize, settings.i4DataFontStyle);
+        info.labelFont = gridFont(settings.sLabelFont, settings.i4LabelFontSize, settings.i4LabelFontStyle);
         return info;
     }
 

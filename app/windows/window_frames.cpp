@@ -231,6 +231,10 @@ public:
         return true;
     }
 
+    uint64_t childRestacked(uint32_t frame) override {
+        return host::isWindow(frame) ? host::windowRestacked(frame) : 0;
+    }
+
     int32_t childStackPosition(uint32_t frame) override {
         if (!host::isWindow(frame))
             return -1;

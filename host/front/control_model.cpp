@@ -325,6 +325,16 @@ void ControlModel::endLabelEdit(WindowId control, const std::string& text, bool 
         listEndLabelEdit(control, cancel);
 }
 
+void ControlModel::labelEditText(WindowId control, const std::string& text) {
+    const WindowId edit = isTreeControl(control)   ? treeEditControl(control)
+                          : isListControl(control) ? listEditControl(control)
+                                                   : 0;
+    // A character the labels cannot hold is met (and refused) when the edit ends.
+    const std::optional<std::string> label = utf8ToCp1252(text, 0);
+    if (edit != 0 && label && *label != editText(edit))
+        editSetText(edit, *label);
+}
+
 // A right click sends the context-menu message with the screen point of what was clicked in the
 // model's own geometry, as the control does with the pointer's position; the menu key sends it
 // with no point (-1, -1). A right click on a tree node that is not the caret highlights it for the
@@ -460,6 +470,9 @@ void ControlModel::act(const ControlAction& action) {
         break;
     case ControlAction::LabelEditEnd:
         endLabelEdit(window, action.text, action.value != 0);
+        break;
+    case ControlAction::LabelEditText:
+        labelEditText(window, action.text);
         break;
     case ControlAction::ContextMenu:
         contextMenu(action);

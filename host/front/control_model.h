@@ -41,6 +41,8 @@ private:
     void erase(RichTextControl& control, bool forward);
     void contextMenu(const ControlAction& action);
     void endLabelEdit(WindowId control, const std::string& text, bool cancel);
+    // The open label edit of the tree or list holds what the user typed so far.
+    void labelEditText(WindowId control, const std::string& text);
 
     std::function<void()> m_inputCame;
     RichTextLocator m_locator;

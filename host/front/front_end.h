@@ -15,7 +15,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 20;
+inline constexpr int kFrontEndVersion = 22;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -145,6 +145,15 @@ struct ControlAnswer {
     int selectionStart = -1, selectionLength = 0;
 };
 
+// A font of a data window: its face, size in points and style bits as the worksheet keeps them.
+struct GridFont {
+    enum : int32_t { kUnderline = 1, kBold = 2, kItalic = 4, kStrikeOut = 8 };
+    std::string face = "Arial"; // UTF-8
+    int32_t points = 10;
+    int32_t style = 0;
+    friend bool operator==(const GridFont&, const GridFont&) = default;
+};
+
 // A worksheet's data window (grid) as the model holds it. Rows and columns count from 1; columns
 // are display positions (the model maps them to worksheet columns).
 struct GridInfo {
@@ -161,6 +170,8 @@ struct GridInfo {
     bool editing = false;
     std::string editText;
     uint32_t generation = 0; // grows with every change the grid should show
+    // The cells' font, and the labels' font (column labels and names, row numbers).
+    GridFont dataFont, labelFont;
 };
 
 // The header of one grid column.
@@ -343,6 +354,7 @@ struct ControlAction {
                          // `shift` and `control` the modifiers held
         LabelEditBegin,  // a click on the selected label: `item` the node (tree) or row (list)
         LabelEditEnd,    // the open label edit ends: `text` the new label, `value` 1 cancels
+        LabelEditText,   // the open label edit holds `text` so far (typed; the edit stays open)
         ContextMenu,     // a right click on `item` (node or row; 0 / -1: the empty area), or with
                          // `value` 1 the menu key (the caret node's or selected rows' menu)
         FieldText,       // a form's or text pane's edit control (`window`) now holds `text`;
@@ -465,7 +477,8 @@ public:
     // main window's client area and how the frame is shown (0 normal, 1 minimised, 2 maximised).
     // The windows carry out a placement the program changed since they last looked (a project
     // opened, the project manager's browse arrangement, graphs tiled; a graph window so placed
-    // comes to the front) and tell the model the placement the user gave a frame.
+    // comes to the front, behind the project manager when the model has it there) and tell the
+    // model the placement the user gave a frame.
     struct ChildPlacement {
         int32_t show = 0;
         int32_t left = 0, top = 0, right = 0, bottom = 0;
@@ -486,6 +499,10 @@ public:
     // The frame's place among the windows inside the main window as the model stacks them: 0
     // the front one, larger further back; -1 when the model does not know it.
     virtual int32_t childStackPosition(uint32_t /*frame*/) { return -1; }
+    // When the program last put the frame in another place of that order without moving it (a
+    // graph brought forward behind the project manager): a number that grows with each such
+    // change of any frame, 0 for none.
+    virtual uint64_t childRestacked(uint32_t /*frame*/) { return 0; }
     // The user made a window inside the main window the active one: the session window
     // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther),
     // so that the main window's commands go where the user sees them go.

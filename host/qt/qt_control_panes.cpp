@@ -1,6 +1,7 @@
 #include "host/qt/qt_control_panes.h"
 
 #include "host/qt/qt_node_icons.h"
+#include "host/qt/qt_popup_menu.h"
 
 #include <QApplication>
 #include <QContextMenuEvent>
@@ -10,6 +11,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOptionViewItem>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -44,6 +47,15 @@ Qt::Alignment alignmentOf(int align) {
 }
 
 } // namespace
+
+void ControlPane::followTyping(QObject& pane, QLineEdit* editor, const LabelEditing& editing) {
+    // The model's edit holds what is typed, so that an edit the program ends itself (open edits
+    // are committed before a project or worksheet is saved) ends with the typed label.
+    QObject::connect(editor, &QLineEdit::textChanged, &pane, [this, &editing](const QString& typed) {
+        if (editing.open() && !editing.closing())
+            act(front::ControlAction::LabelEditText, editing.item(), 0, typed.toStdString());
+    });
+}
 
 void ControlPane::act(front::ControlAction::Kind kind, int32_t item, int32_t value, const std::string& text) {
     actOn(control_, kind, item, value, text);
@@ -203,6 +215,7 @@ void TreePane::showLabelEdit() {
         editor->setText(text(spec.text));
         editor->selectAll();
         editor->setFocus(Qt::OtherFocusReason);
+        followTyping(*this, editor, editing_);
     }
 }
 
@@ -234,9 +247,32 @@ void TreePane::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint) 
         act(front::ControlAction::LabelEditEnd, editing_.item(), 1);
 }
 
+QRect TreePane::labelRect(QTreeWidgetItem* item) const {
+    if (item == nullptr)
+        return {};
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = visualItemRect(item);
+    option.text = item->text(0);
+    option.icon = item->icon(0);
+    option.features |= QStyleOptionViewItem::HasDisplay;
+    if (!option.icon.isNull())
+        option.features |= QStyleOptionViewItem::HasDecoration;
+    return style()->subElementRect(QStyle::SE_ItemViewItemText, &option, this);
+}
+
+void TreePane::keyboardMenu() {
+    // The caret node's menu opens at its label's top-left corner plus 10 pixels each way, wherever
+    // the pointer is.
+    if (QTreeWidgetItem* caret = currentItem(); caret != nullptr && isVisible())
+        setPopupAnchor(viewport()->mapToGlobal(labelRect(caret).topLeft() + QPoint(10, 10)));
+    act(front::ControlAction::ContextMenu, 0, 1);
+    setPopupAnchor(std::nullopt);
+}
+
 void TreePane::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        act(front::ControlAction::ContextMenu, 0, 1);
+        keyboardMenu();
         return;
     }
     QTreeWidgetItem* item = itemAt(viewport()->mapFromGlobal(event->globalPos()));
@@ -259,7 +295,22 @@ QTreeWidgetItem* TreePane::findText(const QString& wanted) const {
     return nullptr;
 }
 
+bool LabelEditing::endingKey(const QKeyEvent& event) const {
+    // Enter and Escape end the edit in its editor, which passes them on to the pane: they are
+    // the edit's, not the control's (Enter in a list would also open the row).
+    const int key = event.key();
+    return open_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape);
+}
+
 void TreePane::keyPressEvent(QKeyEvent* event) {
+    if (editing_.endingKey(*event))
+        return;
+    // Shift+F10 asks for the context menu, as the menu key does.
+    if (event->key() == Qt::Key_F10 && (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                              Qt::AltModifier)) == Qt::ShiftModifier) {
+        keyboardMenu();
+        return;
+    }
     // The tree's own keys are the model's; the panes show the result when the windows refresh.
     if (!actKey(*event))
         QTreeWidget::keyPressEvent(event);
@@ -412,6 +463,7 @@ void ListPane::showLabelEdit() {
         editor->setText(text(spec.text));
         editor->selectAll();
         editor->setFocus(Qt::OtherFocusReason);
+        followTyping(*this, editor, editing_);
     }
 }
 
@@ -474,6 +526,8 @@ void ListPane::openRow(int row) {
 }
 
 void ListPane::keyPressEvent(QKeyEvent* event) {
+    if (editing_.endingKey(*event))
+        return;
     if (event->matches(QKeySequence::SelectAll)) {
         // The model keeps the selection (the view's own select-all would show rows that Copy
         // and the menus never see): a click on the first row and Shift and a click on the last.

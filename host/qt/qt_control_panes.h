@@ -16,6 +16,8 @@
 
 namespace host::qt {
 
+class LabelEditing;
+
 // What every pane has: the control it shows.
 class ControlPane {
 public:
@@ -38,6 +40,8 @@ protected:
     // A key the control handles itself (moving, expanding, Enter, Delete, F2, Tab): true when it
     // went to the model.
     bool actKey(const QKeyEvent& event);
+    // The open label edit's editor: what is typed in it goes to the model's edit as it is typed.
+    void followTyping(QObject& pane, QLineEdit* editor, const LabelEditing& editing);
 
     front::ControlModelAccess& model_;
     uint32_t control_;
@@ -69,6 +73,8 @@ public:
         open_ = false;
         closing_ = false;
     }
+    // A key with which the editor ends the edit, passed on by it to the pane while it is open.
+    bool endingKey(const QKeyEvent& event) const;
 
 private:
     bool open_ = false;
@@ -91,6 +97,8 @@ public:
     QLineEdit* labelEditor() const;
     // A click on the label of the selected node: the model is asked to begin an edit.
     void clickLabel(QTreeWidgetItem* item);
+    // The rectangle of the node's label text in the viewport (empty for none).
+    QRect labelRect(QTreeWidgetItem* item) const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -104,6 +112,8 @@ protected:
 
 private:
     void showLabelEdit();
+    // The context menu asked for from the keyboard (the menu key, Shift+F10): the caret node's.
+    void keyboardMenu();
 
     front::TreeSpec shown_;
     LabelEditing editing_;

@@ -1,5 +1,7 @@
 #include "host/qt/qt_control_window.h"
 
+#include <QApplication>
+
 namespace host::qt {
 
 ControlWindow::ControlWindow(front::ControlModelAccess& model, uint32_t window)
@@ -36,6 +38,24 @@ ControlPane* ControlWindow::makePane(const front::PaneSpec& spec) {
     }
 }
 
+void ControlWindow::followActivePane(const front::ControlWindowSpec& spec) {
+    int active = -1;
+    for (std::size_t i = 0; i < spec.panes.size(); ++i)
+        if (spec.panes[i].active)
+            active = static_cast<int>(i);
+    if (active == active_)
+        return;
+    active_ = active;
+    // The model moved the focus to another of its panes (Tab, a toolbar button): the focus here
+    // follows it, when it is in this window at all.
+    QWidget* focus = QApplication::focusWidget();
+    if (active < 0 || active >= static_cast<int>(panes_.size()) || focus == nullptr || !isAncestorOf(focus))
+        return;
+    QWidget* pane = panes_[static_cast<std::size_t>(active)]->widget();
+    if (focus != pane && !pane->isAncestorOf(focus))
+        pane->setFocus(Qt::TabFocusReason);
+}
+
 void ControlWindow::refresh(const front::ControlWindowSpec& spec) {
     for (std::size_t i = 0; i < spec.panes.size(); ++i) {
         const front::PaneSpec& paneSpec = spec.panes[i];
@@ -63,6 +83,7 @@ void ControlWindow::refresh(const front::ControlWindowSpec& spec) {
     }
     for (ControlPane* pane : panes_)
         pane->refresh();
+    followActivePane(spec);
     // The model's column widths, when they changed there (a width the user dragged here stays).
     std::vector<int32_t> widths;
     for (const front::PaneSpec& pane : spec.panes)

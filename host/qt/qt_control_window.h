@@ -1,5 +1,6 @@
 // A window of the model made of controls (the project manager): its panes side by side in a
-// splitter, each pane replaced when the model puts another control in its place.
+// splitter, each pane replaced when the model puts another control in its place; the pane the
+// model makes active (Tab from pane to pane) takes the keyboard focus while the window has it.
 #pragma once
 #include "host/front/front_end.h"
 #include "host/qt/qt_control_panes.h"
@@ -27,11 +28,13 @@ public:
 
 private:
     ControlPane* makePane(const front::PaneSpec& spec);
+    void followActivePane(const front::ControlWindowSpec& spec);
 
     front::ControlModelAccess& model_;
     uint32_t window_;
     std::vector<ControlPane*> panes_;
     std::vector<int32_t> widths_;
+    int active_ = -1; // the pane the model last had active
 };
 
 } // namespace host::qt

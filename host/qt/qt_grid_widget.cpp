@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QFontInfo>
 #include <QFontMetrics>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -26,6 +27,8 @@ constexpr int kCellPadding = 4;
 constexpr int kNameRow = -1;
 // The most cells the cell menu clears at once.
 constexpr long long kClearLimit = 100000;
+// The largest font size a data window draws in, in points.
+constexpr int kLargestPoints = 72;
 
 QString fromUtf8(const std::string& text) {
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
@@ -36,13 +39,6 @@ QString fromUtf8(const std::string& text) {
 GridWidget::GridWidget(front::WindowModelAccess& model, uint32_t grid, QWidget* parent)
     : QAbstractScrollArea(parent), model_(model), grid_(grid) {
     setObjectName(QString("grid%1").arg(grid));
-    setFont(systemFont("Arial", 9));
-    viewport()->setFont(font());
-    const QFontMetrics metrics(font());
-    rowHeight_ = metrics.height() + 4;
-    headerHeight_ = 2 * rowHeight_;
-    charWidth_ = std::max(1, metrics.horizontalAdvance('0'));
-    rowLabelWidth_ = metrics.horizontalAdvance("100000000") + 2 * kCellPadding;
     setFocusPolicy(Qt::StrongFocus);
     viewport()->setMouseTracking(true);
     editor_ = new QLineEdit(viewport());
@@ -54,6 +50,39 @@ GridWidget::GridWidget(front::WindowModelAccess& model, uint32_t grid, QWidget* 
     refresh();
 }
 
+QFont GridWidget::fontOf(const front::GridFont& wanted) {
+    // A size past what a data window can show a row of is drawn at the largest it can.
+    QFont font = systemFont(fromUtf8(wanted.face), std::clamp(wanted.points, 1, kLargestPoints));
+    font.setBold((wanted.style & front::GridFont::kBold) != 0);
+    font.setItalic((wanted.style & front::GridFont::kItalic) != 0);
+    font.setUnderline((wanted.style & front::GridFont::kUnderline) != 0);
+    font.setStrikeOut((wanted.style & front::GridFont::kStrikeOut) != 0);
+    return font;
+}
+
+bool GridWidget::applyFonts(const front::GridFont& data, const front::GridFont& labels) {
+    if (fontsKnown_ && data == dataShown_ && labels == labelShown_)
+        return false;
+    const bool changed = fontsKnown_;
+    fontsKnown_ = true;
+    dataShown_ = data;
+    labelShown_ = labels;
+    dataFont_ = fontOf(data);
+    labelFont_ = fontOf(labels);
+    setFont(dataFont_);
+    viewport()->setFont(dataFont_);
+    const QFontMetrics cells(dataFont_), headers(labelFont_);
+    // A data row holds a cell's text and the row's number; the two header rows a label and a name.
+    labelRowHeight_ = headers.height() + 4;
+    rowHeight_ = std::max(cells.height(), headers.height()) + 4;
+    headerHeight_ = 2 * labelRowHeight_;
+    // Column widths count characters of the cells' font.
+    charWidth_ = std::max(1, cells.horizontalAdvance('0'));
+    rowLabelWidth_ = headers.horizontalAdvance("100000000") + 2 * kCellPadding;
+    placeEditor();
+    return changed;
+}
+
 void GridWidget::fetchColumns() {
     const int left = firstColumn();
     columns_ =
@@ -62,7 +91,11 @@ void GridWidget::fetchColumns() {
 
 QString GridWidget::refresh() {
     info_ = model_.gridInfo(grid_);
+    const bool resized = applyFonts(info_.dataFont, info_.labelFont);
     updateScrollBars();
+    // Other fonts fit another number of rows and columns in the window.
+    if (resized)
+        tellScrolled();
     fetchColumns();
     viewport()->update();
     return fromUtf8(info_.title);
@@ -132,7 +165,8 @@ void GridWidget::scrollToRow(int row) {
 }
 
 QRect GridWidget::cellRect(int row, int column) const {
-    const int top = row == kNameRow ? rowHeight_ : headerHeight_ + (row - firstRow()) * rowHeight_;
+    const int top = row == kNameRow ? labelRowHeight_ : headerHeight_ + (row - firstRow()) * rowHeight_;
+    const int height = row == kNameRow ? labelRowHeight_ : rowHeight_;
     if ((row != kNameRow && row < firstRow()) || top >= viewport()->height())
         return {};
     int x = rowLabelWidth_;
@@ -140,7 +174,7 @@ QRect GridWidget::cellRect(int row, int column) const {
         const int position = firstColumn() + static_cast<int>(i);
         const int width = columns_[i].hidden ? 0 : columnPixels(columns_[i].width);
         if (position == column)
-            return width > 0 ? QRect(x, top, width, rowHeight_) : QRect();
+            return width > 0 ? QRect(x, top, width, height) : QRect();
         x += width;
     }
     return {};
@@ -208,12 +242,14 @@ void GridWidget::paintEvent(QPaintEvent*) {
         const int width = columnPixels(column.width);
         const int position = left + i;
         painter.setPen(Qt::black);
-        painter.drawText(QRect(x, 0, width, rowHeight_), Qt::AlignCenter, fromUtf8(column.label));
-        painter.drawText(QRect(x + kCellPadding, rowHeight_, width - 2 * kCellPadding, rowHeight_),
+        painter.setFont(labelFont_);
+        painter.drawText(QRect(x, 0, width, labelRowHeight_), Qt::AlignCenter, fromUtf8(column.label));
+        painter.drawText(QRect(x + kCellPadding, labelRowHeight_, width - 2 * kCellPadding, labelRowHeight_),
                          Qt::AlignCenter, fromUtf8(column.name));
+        painter.setFont(dataFont_);
         if (nameRow_ && position == info_.currentColumn) {
             painter.setPen(QPen(Qt::black, 2));
-            painter.drawRect(QRect(x, rowHeight_, width, rowHeight_).adjusted(1, 1, -1, -1));
+            painter.drawRect(QRect(x, labelRowHeight_, width, labelRowHeight_).adjusted(1, 1, -1, -1));
         }
         for (int r = 0; r < rows; ++r) {
             const int row = top + r;
@@ -241,6 +277,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
     }
     paintBrushedRowMarks(painter, top, rows);
     painter.setPen(Qt::black);
+    painter.setFont(labelFont_);
     for (int r = 0; r < rows; ++r) {
         const int y = headerHeight_ + r * rowHeight_;
         painter.drawText(QRect(0, y, rowLabelWidth_ - kCellPadding, rowHeight_),
@@ -251,7 +288,7 @@ void GridWidget::paintEvent(QPaintEvent*) {
         painter.drawLine(0, headerHeight_ + r * rowHeight_ - 1, area.width(),
                          headerHeight_ + r * rowHeight_ - 1);
     painter.drawLine(rowLabelWidth_ - 1, 0, rowLabelWidth_ - 1, area.height());
-    painter.drawLine(0, rowHeight_ - 1, area.width(), rowHeight_ - 1);
+    painter.drawLine(0, labelRowHeight_ - 1, area.width(), labelRowHeight_ - 1);
 }
 
 void GridWidget::paintBrushedRowMarks(QPainter& painter, int top, int rows) {
@@ -358,6 +395,8 @@ void GridWidget::startNameEdit(int column, const QString* typed) {
 void GridWidget::placeEditor() {
     if (editRow_ == 0)
         return;
+    // The editor writes as the cell it is over shows its text: a name in the labels' font.
+    editor_->setFont(editRow_ == kNameRow ? labelFont_ : dataFont_);
     const QRect cell = cellRect(editRow_, editColumn_);
     if (cell.isEmpty())
         editor_->move(-10000, -10000); // scrolled away: the edit stays open
@@ -651,7 +690,7 @@ void GridWidget::dragColumnEdge(int column, int dx) {
     const QRect cell = cellRect(firstRow(), column);
     if (cell.isEmpty())
         return;
-    const QPointF edge(cell.right() + 1, rowHeight_ / 2.0);
+    const QPointF edge(cell.right() + 1, labelRowHeight_ / 2.0);
     const QPointF moved = edge + QPointF(dx, 0);
     QMouseEvent press(QEvent::MouseButtonPress, edge, viewport()->mapToGlobal(edge), Qt::LeftButton,
                       Qt::LeftButton, Qt::NoModifier);
@@ -680,7 +719,7 @@ void GridWidget::mousePressEvent(QMouseEvent* event) {
     }
     const QPoint at = event->position().toPoint();
     // The name cell of a column (below its label) names the column.
-    if (event->button() == Qt::LeftButton && at.y() >= rowHeight_ && at.y() < headerHeight_) {
+    if (event->button() == Qt::LeftButton && at.y() >= labelRowHeight_ && at.y() < headerHeight_) {
         const Hit hit = hitTest(QPoint(at.x(), headerHeight_));
         if (hit.column > 0)
             startNameEdit(hit.column);
@@ -792,6 +831,26 @@ QStringList GridWidget::describe(int rows) {
     }
     lines << QString("  ROWS %1").arg(info_.rows);
     return lines;
+}
+
+QString GridWidget::describeFonts() const {
+    const auto describe = [](const QFont& font, int row) {
+        const QFontInfo shown(font);
+        QString text = QString("%1 %2pt").arg(shown.family()).arg(shown.pointSize());
+        if (shown.bold())
+            text += " bold";
+        if (shown.italic())
+            text += " italic";
+        if (font.underline())
+            text += " underline";
+        if (font.strikeOut())
+            text += " strikeout";
+        return text + QString(", row %1 (text %2)").arg(row).arg(QFontMetrics(font).height());
+    };
+    const QRect cell = cellRect(firstRow(), firstColumn());
+    const QRect name = nameCellRect(firstColumn());
+    return "GRID FONTS cells " + describe(dataFont_, cell.height()) + " | labels " +
+           describe(labelFont_, name.height());
 }
 
 QString GridWidget::describeWidths(int columns) {

@@ -1,22 +1,23 @@
 // A worksheet's data window: a grid painted from the model, one page at a time. Only the rows and
 // columns in view are asked of the model (texts of those cells, headers of those columns), so a
 // column of any length scrolls at the cost of one page. The header shows each column's label
-// ("C1") above its name; the row numbers run down the left. Keys move the current cell (arrows,
-// Home, Page Up and Down, Tab and Shift+Tab), typing opens the cell editor, Enter stores the value
-// through the model (which checks it as the data entry commands do) and Escape drops it; a moving
-// key stores it too and moves from the edited cell (Left and Right only while a value is typed
-// over the cell: an editor opened by F2 or a double click keeps them for its text); an editor
-// opened on a cell's value and left unchanged stores nothing. Delete empties the selected cells. The names
-// form a row above row 1: a click on a column's name cell (below its label) or Up from row 1 makes it
-// current, and the editor opened there (by the click, by typing or F2) names the column through the model
-// (Enter then moves to row 1 of the column). Enter after cells moved across with Tab goes to the next row
-// below the first of them.
+// ("C1") above its name; the row numbers run down the left. Cells are drawn in the worksheet's data
+// font, labels, names and row numbers in its label font, and the rows are as high as they need. Keys move the
+// current cell (arrows, Home, Page Up and Down, Tab and Shift+Tab), typing opens the cell editor, Enter
+// stores the value through the model (which checks it as the data entry commands do) and Escape drops it; a
+// moving key stores it too and moves from the edited cell (Left and Right only while a value is typed over
+// the cell: an editor opened by F2 or a double click keeps them for its text); an editor opened on a cell's
+// value and left unchanged stores nothing. Delete empties the selected cells. The names form a row above row
+// 1: a click on a column's name cell (below its label) or Up from row 1 makes it current, and the editor
+// opened there (by the click, by typing or F2) names the column through the model (Enter then moves to row 1
+// of the column). Enter after cells moved across with Tab goes to the next row below the first of them.
 // Dragging a column's right edge in the header sets its width in the model. A right click (or the menu key)
 // shows the cell menu: cut, copy, paste and clear the selected cells, and name the column.
 #pragma once
 #include "host/front/front_end.h"
 
 #include <QAbstractScrollArea>
+#include <QFont>
 #include <QLineEdit>
 #include <QPainter>
 
@@ -56,6 +57,11 @@ public:
     // The widths of the first `columns` columns as the worksheet keeps them, in characters
     // ("WIDTHS C1 8 | C2 12.5 | ...").
     QString describeWidths(int columns);
+    // The fonts the cells and the labels (column labels and names, row numbers) are drawn in, as
+    // the display resolves them, with the height of a data row and of the name row and the
+    // height of each font's text ("GRID FONTS cells FAMILY SIZEpt bold, row 20 (text 16) | labels
+    // ...").
+    QString describeFonts() const;
     QLineEdit* editor() const { return editor_; }
     // Stores the text of an open cell editor, as Enter does, before a menu or toolbar command
     // runs (a click there leaves the focus in the editor); false when the model refused it (the
@@ -122,6 +128,10 @@ private:
     void paintBrushedRowMarks(QPainter& painter, int top, int rows);
     // A number's or date's text right-aligned in its cell, never cut.
     void drawNumberText(QPainter& painter, const QRect& cell, const QString& text) const;
+    static QFont fontOf(const front::GridFont& wanted);
+    // Takes the worksheet's fonts (when they changed): the rows, the headers, the row numbers'
+    // column and the column-width unit are sized to them. True when fonts already shown changed.
+    bool applyFonts(const front::GridFont& data, const front::GridFont& labels);
 
     front::WindowModelAccess& model_;
     std::function<bool(QKeyEvent*)> frameKeys_;
@@ -142,6 +152,10 @@ private:
     bool selecting_ = false; // the left button went down on a cell: a drag extends the block
     int resizeLeft_ = 0;     // the left edge of that column
     int rowHeight_ = 18, headerHeight_ = 36, rowLabelWidth_ = 60, charWidth_ = 7;
+    int labelRowHeight_ = 18; // each of the two header rows (labels, names)
+    front::GridFont dataShown_, labelShown_;
+    bool fontsKnown_ = false;
+    QFont dataFont_, labelFont_;
 };
 
 } // namespace host::qt

@@ -99,6 +99,21 @@ bool actsInsideTheEditor(uint32_t id) {
            id == 57643;
 }
 
+// A window the user may not close (the session window, the project manager): its title bar has
+// no close box and its system menu no Close entry, nor the separator that stood before it.
+void makeUnclosable(QMdiSubWindow* sub) {
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    QMenu* menu = sub->systemMenu();
+    if (menu == nullptr)
+        return;
+    // The separators after the last shown entry go (the Close entry they led to is hidden).
+    const QList<QAction*> actions = menu->actions();
+    for (auto it = actions.rbegin(); it != actions.rend() && !((*it)->isVisible() && !(*it)->isSeparator());
+         ++it)
+        if ((*it)->isSeparator())
+            (*it)->setVisible(false);
+}
+
 } // namespace
 
 MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
@@ -385,6 +400,40 @@ void MainWindow::syncChildPlacements() {
                      [](const auto& a, const auto& b) { return a.first > b.first; });
     for (const auto& [position, sub] : order)
         if (sub != nullptr)
+            sub->raise();
+    followRestacking();
+}
+
+void MainWindow::followRestacking() {
+    front::FrameModelAccess* frames = model_.frames();
+    if (frames == nullptr)
+        return;
+    // The frames the windows show, by the model's order from the front, and the place of the
+    // backmost one the program restacked since the last look (a frame seen the first time keeps
+    // the place the windows gave it).
+    std::vector<std::pair<int32_t, QMdiSubWindow*>> shown;
+    int32_t deepest = -1;
+    for (QMdiSubWindow* sub : mdi_->subWindowList()) {
+        const uint32_t frame = sub->property("frame").toUInt();
+        if (frame == 0 || !sub->isVisible())
+            continue;
+        const int32_t position = frames->childStackPosition(frame);
+        const uint64_t restacked = frames->childRestacked(frame);
+        const auto known = restacks_.find(frame);
+        if (known != restacks_.end() && known->second != restacked)
+            deepest = std::max(deepest, position);
+        restacks_[frame] = restacked;
+        if (position >= 0)
+            shown.emplace_back(position, sub);
+    }
+    if (deepest < 0)
+        return;
+    // That frame and the ones in front of it come to the front of the screen in the model's
+    // order (a graph brought forward stays behind the project manager that brought it), the
+    // back one raised first; the windows behind it keep their order.
+    std::sort(shown.begin(), shown.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+    for (const auto& [position, sub] : shown)
+        if (position <= deepest)
             sub->raise();
 }
 
@@ -1092,7 +1141,7 @@ void MainWindow::syncControls() {
             QMdiSubWindow* sub = mdi_->addSubWindow(controls);
             sub->setObjectName(QString("controlWindow%1").arg(spec.window));
             // The project manager is not closed by the user.
-            sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+            makeUnclosable(sub);
             const int offset = 24 * static_cast<int>(controls_.size());
             sub->setGeometry(40 + offset, 120 + offset, 620, 320);
             sub->setProperty("frame", spec.window);

@@ -187,6 +187,11 @@ private:
     // much larger than their drawing area and cascade by the title bar.
     void tellFrameMargins();
     QMargins toldMargins_;
+    // The frames the program restacked without moving them since the last look (a graph brought
+    // forward by the project manager) go to the same place on the screen: the windows in front of
+    // them in the model's order are the ones in front of them, in that order.
+    void followRestacking();
+    std::map<uint32_t, uint64_t> restacks_; // per frame, the model's restack last carried out
     std::map<uint32_t, QWidget*> tools_;
     std::map<uint32_t, QDialog*> modeless_;
     std::function<void(const front::DialogSpec&)> modelessShown_;

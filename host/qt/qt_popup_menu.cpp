@@ -19,6 +19,8 @@ front::CommandState entryState(front::WindowModelAccess& model, const front::Men
 
 namespace {
 
+std::optional<QPoint> g_anchor;
+
 void fill(front::WindowModelAccess& model, QMenu& menu, const std::vector<front::MenuEntry>& items) {
     for (const front::MenuEntry& entry : items) {
         if (entry.separator) {
@@ -47,6 +49,14 @@ void fill(front::WindowModelAccess& model, QMenu& menu, const std::vector<front:
 
 } // namespace
 
+void setPopupAnchor(std::optional<QPoint> anchor) {
+    g_anchor = anchor;
+}
+
+std::optional<QPoint> popupAnchor() {
+    return g_anchor;
+}
+
 uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
                        QWidget* parent, const std::optional<QPoint>& at) {
     if (hasSwatches(items))
@@ -55,7 +65,7 @@ uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front:
     fill(model, menu, items);
     if (menu.isEmpty())
         return 0;
-    QAction* chosen = menu.exec(at.value_or(QCursor::pos()));
+    QAction* chosen = menu.exec(at ? *at : g_anchor.value_or(QCursor::pos()));
     return chosen != nullptr ? chosen->data().toUInt() : 0;
 }
 

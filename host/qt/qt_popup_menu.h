@@ -16,7 +16,14 @@ namespace host::qt {
 // An entry's state: as the menu holds it when its owner answers it, else the model's.
 front::CommandState entryState(front::WindowModelAccess& model, const front::MenuEntry& entry);
 
-// Shows the menu at `at` on the screen (at the pointer when not given) and returns the command
+// Where the next context menu opens (screen coordinates) instead of at the pointer: a menu asked
+// for from the keyboard opens by what it is about. Cleared with std::nullopt once the request is
+// over, whether a menu opened or not.
+void setPopupAnchor(std::optional<QPoint> anchor);
+std::optional<QPoint> popupAnchor();
+
+// Shows the menu at `at` on the screen when given, else at the anchor when one is set, else at
+// the pointer, and returns the command
 // chosen, 0 when it was dismissed.
 uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
                        QWidget* parent, const std::optional<QPoint>& at = std::nullopt);

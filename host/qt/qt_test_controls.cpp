@@ -144,6 +144,52 @@ bool pressNamedKey(QWidget* widget, const QString& name) {
     return true;
 }
 
+// "#tree keys SEQ": the tree takes the focus as a click gives it, then the key combination
+// ("Shift+F2", "Ctrl+F2", "Shift+F10", "Tab") is pressed as the keyboard presses it: through the
+// display server when it takes input (the toolkit then delivers it as any key, a shortcut before
+// the focused pane), else as the events the toolkit would deliver to the pane.
+bool pressTreeKeys(TreePane& tree, const QString& keys) {
+    focusPane(&tree);
+    if (real::available()) {
+        tree.window()->activateWindow();
+        real::settle(40);
+        real::key(keys);
+        real::settle();
+        return true;
+    }
+    const QKeySequence sequence = QKeySequence::fromString(keys);
+    if (sequence.isEmpty())
+        return false;
+    const QKeyCombination combination = sequence[0];
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &tree;
+    QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
+    QApplication::sendEvent(target, &press);
+    QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
+    QApplication::sendEvent(target, &release);
+    return true;
+}
+
+// Where a context menu asked for from the keyboard opens: by the node of the tree under it
+// ("POPUP AT \"LABEL\" +DX +DY" from the label's top-left corner), else at a screen point.
+QString describePopupAnchor(const QPoint& anchor) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* tree = dynamic_cast<TreePane*>(widget);
+        const QPoint at = tree != nullptr ? tree->viewport()->mapFromGlobal(anchor) : QPoint();
+        if (tree == nullptr || !tree->isVisible() || !tree->viewport()->rect().contains(at))
+            continue;
+        if (QTreeWidgetItem* item = tree->itemAt(0, at.y())) {
+            const QRect label = tree->labelRect(item);
+            return QString("POPUP AT \"%1\" %2%3 %4%5")
+                .arg(item->text(0))
+                .arg(at.x() >= label.left() ? "+" : "")
+                .arg(at.x() - label.left())
+                .arg(at.y() >= label.top() ? "+" : "")
+                .arg(at.y() - label.top());
+        }
+    }
+    return QString("POPUP AT %1 %2").arg(anchor.x()).arg(anchor.y());
+}
+
 } // namespace
 
 QString describeControls(const ControlWindow& window) {
@@ -172,6 +218,22 @@ QString describeControls(const ControlWindow& window) {
         }
     }
     return out;
+}
+
+QString describeFocusedPane(const ControlWindow& window) {
+    const QWidget* focus = QApplication::focusWidget();
+    for (ControlPane* pane : window.panes()) {
+        QWidget* widget = pane->widget();
+        if (focus == nullptr || (focus != widget && !widget->isAncestorOf(focus)))
+            continue;
+        return dynamic_cast<TreePane*>(pane) != nullptr       ? "tree"
+               : dynamic_cast<ListPane*>(pane) != nullptr     ? "list"
+               : dynamic_cast<RichTextPane*>(pane) != nullptr ? "rich text"
+               : dynamic_cast<FormPane*>(pane) != nullptr     ? "form"
+               : dynamic_cast<TextPane*>(pane) != nullptr     ? "text"
+                                                              : "other";
+    }
+    return "none";
 }
 
 void TestScript::controlAction(MainWindow& window, const QString& line) {
@@ -238,7 +300,9 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
         }
     } else if (controls != nullptr && target == "tree") {
         if (TreePane* tree = controls->pane<TreePane>()) {
-            if (verb == "key") {
+            if (verb == "keys") {
+                done = pressTreeKeys(*tree, argument);
+            } else if (verb == "key") {
                 focusPane(tree);
                 done = pressNamedKey(tree, argument);
             } else if (verb == "menukey") {
@@ -320,6 +384,8 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
 uint32_t TestScript::answerPopup(front::WindowModelAccess& model,
                                  const std::vector<front::MenuEntry>& items) {
     logLine(describePopupMenu(model, items));
+    if (const std::optional<QPoint> anchor = popupAnchor())
+        logLine(describePopupAnchor(*anchor));
     if (next_ >= lines_.size() || !lines_[next_].startsWith("#popup "))
         return 0;
     const QString wanted = lines_[next_++].mid(7).trimmed();

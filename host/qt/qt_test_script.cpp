@@ -867,11 +867,51 @@ bool TestScript::actOnDialogOrSessionLine(MainWindow& window, const QString& lin
     return false;
 }
 
+bool TestScript::actOnPaneFontOrSystemMenuLine(MainWindow& window, const QString& line) {
+    if (line.startsWith("#sysmenu ")) {
+        // The system menu of the window of that title as it opens: its shown entries, "-" a
+        // separator, "(...)" a disabled entry.
+        const QString title = line.mid(9).trimmed();
+        for (QMdiSubWindow* sub : window.mdiArea()->subWindowList())
+            if (sub->windowTitle() == title && sub->systemMenu() != nullptr) {
+                QMenu* menu = sub->systemMenu();
+                emit menu->aboutToShow();
+                QStringList entries;
+                for (QAction* action : menu->actions()) {
+                    if (!action->isVisible())
+                        continue;
+                    QString text = action->text();
+                    text.remove('&');
+                    entries << (action->isSeparator() ? QString("-")
+                                : action->isEnabled() ? text
+                                                      : "(" + text + ")");
+                }
+                log_ << "SYSTEM MENU " + title + ": " + entries.join(" | ");
+                return true;
+            }
+        log_ << "SYSTEM MENU " + title + ": none";
+        return true;
+    }
+    if (line == "#pane focus") {
+        const std::vector<ControlWindow*> controls = window.controlWindows();
+        log_ << "FOCUS " + (controls.empty() ? QString("none") : describeFocusedPane(*controls.front()));
+        return true;
+    }
+    if (line != "#grid fonts")
+        return false;
+    if (GridWidget* grid = window.currentGrid())
+        log_ << grid->describeFonts();
+    else
+        std::fprintf(stderr, "no data window for: %s\n", line.toLocal8Bit().constData());
+    return true;
+}
+
 void TestScript::act(MainWindow& window, const QString& line) {
-    if (actOnWaitOrGraphWindowLine(window, line) || actOnGraphToolLine(window, line) ||
-        actOnGraphEditLine(window, line) || actOnFrameOrCommandLine(window, line) ||
-        actOnMenuOrWindowListLine(window, line) || actOnWindowStateLine(window, line) ||
-        actOnDialogOrSessionLine(window, line))
+    // (The data window's font line before the other "#grid " lines, which take the rest.)
+    if (actOnPaneFontOrSystemMenuLine(window, line) || actOnWaitOrGraphWindowLine(window, line) ||
+        actOnGraphToolLine(window, line) || actOnGraphEditLine(window, line) ||
+        actOnFrameOrCommandLine(window, line) || actOnMenuOrWindowListLine(window, line) ||
+        actOnWindowStateLine(window, line) || actOnDialogOrSessionLine(window, line))
         return;
     // Any other line is typed into the session window.
     typeInto(window.session()->canvas(), line);

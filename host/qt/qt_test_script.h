@@ -58,6 +58,7 @@
 // column's name cell, types TEXT and presses Enter; "#grid menu TEXT" chooses the entry of the
 // cell menu (logged as "GRID MENU ..."); "#grid show ROWS" writes the columns in view and the
 // cells of ROWS rows to the windows file; "#grid widths N" the widths of the first N columns there; "#grid
+// fonts" the fonts it draws in and its rows' heights there; "#grid
 // current" the current cell there ("CURRENT ROW COL", "CURRENT NAME COL" on the name row, " editing" while
 // its editor is open); "#grid close" presses the data window's close box; "#grid bench PAGES" scrolls down
 // the grid a page at a time, each page drawn at once, and writes the mean and longest time of a redraw to the
@@ -69,7 +70,10 @@
 // panes beside the tree so; "#report type TEXT" types into the rich-text pane, "#report select START END"
 // selects characters; "#tree key NAME",
 // "#list key NAME" and "#report key NAME" press backspace, delete, enter, home, end, left, right, up, down,
-// tab, f2 or space in the pane.
+// tab, f2 or space in the pane; "#tree keys SEQ" gives the tree the focus and presses a key combination
+// ("Shift+F2", "Ctrl+F2", "Shift+F10", "Tab", "Delete") as the keyboard does (through the display
+// server). A context menu asked for from the keyboard in the tree is written with the place it opens
+// at ("POPUP AT \"LABEL\" +10 +10", from the node's label).
 // "#tree menu TEXT" and "#list menu ROW" (-1: below the rows) right-click a node or row, "#tree
 // menukey" and "#list menukey" ask for the context menu from the keyboard; "#tree label TEXT" and
 // "#list label ROW" click the label of the selected node or row (which asks for a label edit); "#label type
@@ -156,6 +160,9 @@ class ScriptStallWatch;
 
 // The panes of a window made of controls as shown, as the windows file lists them.
 QString describeControls(const ControlWindow& window);
+// The pane of the window that holds the keyboard focus (or a field or editor inside it): "tree",
+// "list", "rich text", "form", "text", else "none".
+QString describeFocusedPane(const ControlWindow& window);
 
 class TestScript {
 public:
@@ -273,6 +280,11 @@ private:
     // "#color cancel" (answerColor).
     bool actOnGraphEditLine(MainWindow& window, const QString& line);
     bool actOnWindowStateLine(MainWindow& window, const QString& line);
+    // "#grid fonts": the fonts the current data window draws in (GridWidget::describeFonts);
+    // "#sysmenu TITLE": the system menu of the window of that title as it opens ("SYSTEM MENU
+    // TITLE: ENTRY | - | (DISABLED) | ..."); "#pane focus": which pane of the project manager
+    // holds the keyboard focus ("FOCUS tree", describeFocusedPane).
+    bool actOnPaneFontOrSystemMenuLine(MainWindow& window, const QString& line);
     // Writes the session's text, the windows file and the picture; the script is finished.
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);

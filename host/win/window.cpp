@@ -29,6 +29,7 @@ struct Node {
     WindowId owner = 0;             // 0: the parent owns it
     uint32_t font = 0;
     uint64_t generation = 0;
+    uint64_t restacked = 0; // the program's last change of its place among its siblings
 };
 
 struct Tree {
@@ -42,6 +43,7 @@ struct Tree {
 
 // Outside the tree, so that a reset does not give old numbers again.
 uint64_t g_lastGeneration = 0;
+uint64_t g_lastRestack = 0;
 
 Tree& tree() {
     static Tree t;
@@ -308,6 +310,7 @@ bool setWindowZOrder(WindowId window, WindowId after) {
     std::erase(p->children, window);
     auto at = after == 0 ? p->children.begin() : std::find(p->children.begin(), p->children.end(), after) + 1;
     p->children.insert(at, window);
+    n->restacked = ++g_lastRestack;
     return true;
 }
 
@@ -386,6 +389,11 @@ uint32_t windowFont(WindowId window) {
 uint64_t windowGeneration(WindowId window) {
     Node* n = find(window);
     return n ? n->generation : 0;
+}
+
+uint64_t windowRestacked(WindowId window) {
+    Node* n = find(window);
+    return n ? n->restacked : 0;
 }
 
 namespace {

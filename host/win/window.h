@@ -182,6 +182,10 @@ uint32_t windowFont(WindowId window);
 // process (not even after resetWindowModel), so that a record of (id, generation) can tell the
 // window it saw from a later one with the same id. 0 for an id that is no window.
 uint64_t windowGeneration(WindowId window);
+// The number of the last setWindowZOrder that placed the window among its siblings (0: none):
+// the numbers grow with every such call of any window, so that a front end that shows the
+// windows tells which the program restacked since it last looked, and in what order.
+uint64_t windowRestacked(WindowId window);
 // Calls `visit` for every window below `parent`, each child (in z-order) followed by its own
 // descendants, until `visit` returns 0. A window destroyed on the way is skipped.
 void enumChildWindows(WindowId parent, const std::function<int(WindowId, LPARAM)>& visit, LPARAM value);

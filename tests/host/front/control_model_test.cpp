@@ -371,6 +371,35 @@ TEST_F(ControlModelTest, LabelEditsOpenEndAndCancelThroughTheModel) {
     EXPECT_FALSE(model.labelEdit(list).open);
 }
 
+TEST_F(ControlModelTest, AnEditTheProgramEndsEndsWithWhatWasTyped) {
+    // A save commits the open label edits itself: the label is what the user had typed by then
+    // (a character the labels cannot hold leaves the text typed before it).
+    std::vector<std::string> ended;
+    setWindowProc(tree, [&ended](const Message& m) -> LRESULT {
+        if (m.message == OCM_NOTIFY) {
+            auto* n = reinterpret_cast<TreeNotify*>(m.lParam);
+            if (n->hdr.code == TVN_ENDLABELEDIT) {
+                ended.push_back(n->text != nullptr ? n->text : "(cancelled)");
+                return 1;
+            }
+            return 0;
+        }
+        return treeControlProc(m);
+    });
+    setWindowStyle(tree, windowStyle(tree) | TVS_EDITLABELS);
+    act(ControlAction::LabelEditBegin, tree, static_cast<int32_t>(pad));
+    act(ControlAction::LabelEditText, tree, static_cast<int32_t>(pad), 0, "Plan");
+    act(ControlAction::LabelEditText, tree, static_cast<int32_t>(pad), 0, "Plan B");
+    act(ControlAction::LabelEditText, tree, static_cast<int32_t>(pad), 0, "Plan B\xE4\xB8\xAD");
+    EXPECT_EQ(model.labelEdit(tree).text, "Plan B");
+    treeEndLabelEdit(tree, false);
+    EXPECT_EQ(ended, std::vector<std::string>{"Plan B"});
+    EXPECT_EQ(treeText(tree, pad), "Plan B");
+    // With no edit open the text goes nowhere.
+    act(ControlAction::LabelEditText, tree, static_cast<int32_t>(pad), 0, "Other");
+    EXPECT_EQ(treeText(tree, pad), "Plan B");
+}
+
 TEST_F(ControlModelTest, RightClicksAndTheMenuKeySendTheContextMenuMessage) {
     struct Menu {
         WindowId window;
