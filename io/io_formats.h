@@ -47,19 +47,6 @@ INT2 ReadAscFile(IoDateTime* time, const char* path, EFILE_READ_FN read, INT2 se
 INT2 CreateAscFile(IoDateTime* time, const char* path, EFILE_WRITE_FN write, INT2 separator, INT2 delimiter,
                    INT2 decimal);
 
-// What the first lines of a text file show of its form: every line holds the same number of
-// semicolons (outside quotes) and no tab, so the fields are separated by semicolons; and its
-// numbers are written with a decimal comma (3,25) and none with a decimal point. Or: its first
-// line is of quoted names between single blanks, and no line holds a tab, comma or semicolon
-// outside quotes, nor another count of blanks (the header may have one less), so the fields are
-// separated by blanks (R's write.table without a separator).
-struct TextFileForm {
-    bool semicolons = false;
-    bool decimalComma = false;
-    bool spaces = false;
-};
-TextFileForm mGuessTextFileForm(const char* path);
-
 // The row (from 0) of the header of a file whose rows start with a row name that the header
 // has no field for, as R's write.table writes them: its first line that holds something is of
 // texts only, and each of the next lines (at least one, at most 100 of the given bytes) has
@@ -79,6 +66,19 @@ INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIO
                     _PREVIEWINFO* state, bool firstPass);
 INT2 mIOGetWKSDescription(const char* path, CmDescriptionInfo* description);
 }
+
+// What the first lines of a text file show of its form: every line holds the same number of
+// semicolons (outside quotes) and no tab, so the fields are separated by semicolons; and its
+// numbers are written with a decimal comma (3,25) and none with a decimal point. Or: its first
+// line is of quoted names between single blanks, and no line holds a tab, comma or semicolon
+// outside quotes, nor another count of blanks (the header may have one less), so the fields are
+// separated by blanks (R's write.table without a separator).
+struct TextFileForm {
+    bool semicolons = false;
+    bool decimalComma = false;
+    bool spaces = false;
+};
+TextFileForm mGuessTextFileForm(const char* path);
 
 using IsKestrixPortableWksFn = decltype(&IsKestrixPortableWks);
 using IsKestrixWksFn = decltype(&IsKestrixWks);

@@ -205,6 +205,8 @@ INT4 IsKestrixWks(const char* path) {
                : 0;
 }
 
+} // extern "C"
+
 namespace {
 
 // A record head of a stored worksheet.
@@ -434,6 +436,8 @@ bool readWksColumn(const WksReader& f, const WksHead& h, const WksLayout& l, EFI
 }
 
 } // namespace
+
+extern "C" {
 
 INT2 ReadKestrixWks(const char* path, EFILE_READ_FN read, INT4 user, _EFILEOPTIONS* options,
                     _PREVIEWINFO* state, bool firstPass) {

@@ -274,7 +274,7 @@ LastLineGiven g_lastLineGiven;
 } // namespace
 
 ConnectLine::ConnectLine(std::size_t n, bool keepLeftOut)
-    : on_(K.line.type != 0 && g_DrawSwitches.lines != 0 && n >= 2), keepLeftOut_(keepLeftOut), n_(n) {
+    : on_(K.line.type != 0 && g_DrawSwitches.lines != 0 && n >= 2), keepLeftOut_(keepLeftOut) {
     g_lastLineKept.reset();
     // (markers at this line's points may stand only for this line's buffer, not an earlier one's)
     g_lastLineGiven = {};

@@ -103,7 +103,6 @@ private:
     static constexpr std::size_t kPrefault = std::size_t{1} << 16;
     bool on_;
     bool keepLeftOut_;
-    std::size_t n_;
     WindowMapping map_;
     // the buffer of a long line (null for a line of one piece, which holds its points itself),
     // the first point of the piece being gathered in it, and the points of that piece

@@ -217,22 +217,22 @@ TEST_F(DiskNamesTest, TheNameMostLatelyGivenForAQuestionMarkIsTheOneTaken) {
     host::programPath("/x/数据");
     typedNameText("东西");
     EXPECT_EQ(host::diskPath("/x/??"), "/x/东西");
-    EXPECT_EQ(host::diskPath("/x/??/y.KSW"), "/x/东西/y.KSW");
+    EXPECT_EQ(host::diskPath("/x/?\?/y.KSW"), "/x/东西/y.KSW");
     // A path typed under the current folder agrees with it where they meet.
     host::forgetOriginalNames();
     typedNameText("/home/用户/数据/x.csv");
     host::programPath("/home/用户");
-    EXPECT_EQ(host::diskPath("/home/??/??/x.csv"), "/home/用户/数据/x.csv");
+    EXPECT_EQ(host::diskPath("/home/?\?/?\?/x.csv"), "/home/用户/数据/x.csv");
     // A file chosen in a folder before the current folder changed to another of its '?' form.
     host::forgetOriginalNames();
     host::programPath("/d/数据/a.csv");
     host::programPath("/d/东西");
-    EXPECT_EQ(host::diskPath("/d/??/a.csv"), "/d/东西/a.csv");
+    EXPECT_EQ(host::diskPath("/d/?\?/a.csv"), "/d/东西/a.csv");
     // Each '?' of a path is given by the name that holds it.
     host::forgetOriginalNames();
     typedNameText("東京");
     host::programPath("/p/Ελλάδα");
-    EXPECT_EQ(host::diskPath("/p/??????/??.csv"), "/p/Ελλάδα/東京.csv");
+    EXPECT_EQ(host::diskPath("/p/?????\?/??.csv"), "/p/Ελλάδα/東京.csv");
 }
 
 TEST_F(DiskNamesTest, ANameTypedAKeyAtATimeIntoAWindowKeepsTheCharactersTyped) {
