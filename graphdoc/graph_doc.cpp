@@ -334,6 +334,16 @@ bool CmGraphDoc::mIsBuiltInGraph() {
 
 void CmGraphDoc::mAddToSelection(const SELECT& object) {
     SELECT entry = object;
+    // A response-optimizer plot's movable line joins only an empty selection (it is moved alone).
+    if (!m_select.empty()) {
+        const host::gfx::Key owner = host::gfx::showOwnerByKey(static_cast<host::gfx::Key>(entry.lKey));
+        if (owner != 0 && host::gfx::openSegmentByKey(owner)) {
+            const bool line = ged::mShowUserInteger("OptiLine") == 1;
+            host::gfx::closeSegment();
+            if (line)
+                return;
+        }
+    }
     if (entry.iKind == 9) {
         // A graph's own text is edited as a text object, which can be rotated and laid out.
         INT4 kind = entry.iKind;

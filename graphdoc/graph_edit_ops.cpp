@@ -148,6 +148,13 @@ Points pointsOf(INT4 key) {
     return item ? item->points.toVector() : Points{};
 }
 
+// The vertices of a closed shape: a last point that repeats the first is not one of them.
+size_t distinctVertices(const Points& p) {
+    if (p.size() >= 2 && p.back().x == p.front().x && p.back().y == p.front().y && p.back().z == p.front().z)
+        return p.size() - 1;
+    return p.size();
+}
+
 struct Box {
     float left = 0, bottom = 0, right = 0, top = 0;
 };
@@ -1164,6 +1171,10 @@ bool mAdjustVertex(CmGraphDoc* doc, size_t index, size_t vertex, EditPoint to) {
     } else {
         gfx::editPoints(static_cast<gfx::Key>(s.lKey), static_cast<int>(vertex), 1,
                         {{to.x, to.y, p[vertex].z}});
+        // A polygon that repeats its first point at its end stays closed.
+        if (s.iKind == 3 && vertex == 0 && distinctVertices(p) < p.size())
+            gfx::editPoints(static_cast<gfx::Key>(s.lKey), static_cast<int>(p.size() - 1), 1,
+                            {{to.x, to.y, p.back().z}});
         if (s.iKind == 4 && gfx::openSegmentByKey(ownerOf(s.lKey))) {
             mDrawArrowHeads(static_cast<gfx::Key>(s.lKey), mReadLineAttribute(false));
             gfx::closeSegment();
@@ -1984,9 +1995,8 @@ std::vector<SelectionHandle> mGetSelectionHandles(CmGraphDoc* doc) {
             marks = {{b.left, b.top, z},     {cx, b.top, z},    {b.right, b.top, z},   {b.right, cy, z},
                      {b.right, b.bottom, z}, {cx, b.bottom, z}, {b.left, b.bottom, z}, {b.left, cy, z}};
         } else {
-            if ((s.iKind == 3 || s.iKind == 6) && p.size() >= 2 && p.back().x == p.front().x &&
-                p.back().y == p.front().y && p.back().z == p.front().z)
-                p.pop_back();
+            if (s.iKind == 3 || s.iKind == 6)
+                p.resize(distinctVertices(p));
             marks = p;
             vertex = s.iKind == 3 || s.iKind == 4;
         }
@@ -2071,6 +2081,76 @@ EditPoint mPixelToOwner(INT4 key, INT4 x, INT4 y) {
 
 namespace {
 
+// The vertices before and after vertex `i` of a polygon (cyclically) or polyline (where they
+// exist), as indexes into its `n` distinct vertices; n when there is none.
+void vertexNeighbours(INT4 kind, size_t n, size_t i, size_t& before, size_t& after) {
+    const bool closed = kind == 3;
+    before = i > 0 ? i - 1 : closed && n > 1 ? n - 1 : n;
+    after = i + 1 < n ? i + 1 : closed && n > 1 ? 0 : n;
+}
+
+// Client pixel (x, y) held by Shift as the handle's drag wants it: a vertex so that its side from
+// the vertex before it (a polyline's first vertex: from the one after it) is horizontal,
+// vertical or diagonal on the screen; a corner of a box so that the box is a square. Other handles
+// (the middles of a box's sides) take the pointer as it is.
+void constrainHandlePixel(const SELECT& s, const SelectionHandle& handle, float& x, float& y) {
+    const gfx::Key owner = ownerOf(s.lKey);
+    gfx::Point anchor{};
+    bool square = false;
+    if (handle.vertex) {
+        const Points p = pointsOf(s.lKey);
+        const size_t n = s.iKind == 3 ? distinctVertices(p) : p.size(), i = static_cast<size_t>(handle.index);
+        size_t before = n, after = n;
+        if (i >= n)
+            return;
+        vertexNeighbours(s.iKind, n, i, before, after);
+        const size_t from = before < n ? before : after;
+        if (from >= n)
+            return;
+        const Points px = toPixels(owner, {p[from]});
+        if (px.empty())
+            return;
+        anchor = px[0];
+    } else {
+        // Corners are the even handles from the top left; the one across the box stays.
+        if (handle.index % 2 != 0)
+            return;
+        const Box b = boxOf(s.lKey, s.iKind);
+        const bool left = handle.index == 2 || handle.index == 4, top = handle.index >= 4;
+        const Points px = toPixels(owner, {{left ? b.left : b.right, top ? b.top : b.bottom, 0}});
+        if (px.empty())
+            return;
+        anchor = px[0];
+        square = true;
+    }
+    float dx = x - anchor.x, dy = y - anchor.y;
+    const float ax = std::fabs(dx), ay = std::fabs(dy);
+    if (square || (ay > 0.41421f * ax && ay <= 2.41421f * ax)) {
+        const float m = std::max(ax, ay);
+        dx = std::copysign(m, dx);
+        dy = std::copysign(m, dy);
+    } else if (ay <= 0.41421f * ax) {
+        dy = 0;
+    } else {
+        dx = 0;
+    }
+    x = anchor.x + dx;
+    y = anchor.y + dy;
+}
+
+// The point a handle dragged to client pixel (x, y) gives, in its object's coordinates.
+EditPoint handleTarget(const SELECT& s, const SelectionHandle& handle, INT4 x, INT4 y, bool constrain) {
+    float fx = static_cast<float>(x), fy = static_cast<float>(y);
+    if (constrain)
+        constrainHandlePixel(s, handle, fx, fy);
+    const gfx::Key owner = ownerOf(s.lKey);
+    if (owner == 0 || !gfx::openSegmentByKey(owner))
+        return {};
+    const auto p = gfx::convertPosition("outer pixels", {{fx, fy, 0}}, "object");
+    gfx::closeSegment();
+    return p.empty() ? EditPoint{} : EditPoint{p[0].x, p[0].y, 0};
+}
+
 // The box a handle dragged to `to` gives: the edges the handle stands on follow the pointer.
 void draggedBox(const SELECT& s, INT4 index, EditPoint to, EditPoint& a, EditPoint& b) {
     const Box box = boxOf(s.lKey, s.iKind);
@@ -2092,11 +2172,11 @@ void draggedBox(const SELECT& s, INT4 index, EditPoint to, EditPoint& a, EditPoi
 
 } // namespace
 
-bool mDragHandle(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y) {
+bool mDragHandle(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y, bool constrain) {
     if (!ready(doc) || handle.entry >= doc->mGetSelection().size() || !handle.active)
         return false;
     const SELECT s = doc->mGetSelection()[handle.entry];
-    const EditPoint to = mPixelToOwner(s.lKey, x, y);
+    const EditPoint to = handleTarget(s, handle, x, y, constrain);
     if (handle.vertex)
         return mAdjustVertex(doc, handle.entry, static_cast<size_t>(handle.index), to);
     EditPoint a, b;
@@ -2104,25 +2184,27 @@ bool mDragHandle(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y)
     return mResizeObject(doc, handle.entry, a, b);
 }
 
-std::vector<EditPoint> mHandleFeedback(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y) {
+std::vector<EditPoint> mHandleFeedback(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y,
+                                       bool constrain) {
     std::vector<EditPoint> out;
     if (!ready(doc) || handle.entry >= doc->mGetSelection().size())
         return out;
     const SELECT s = doc->mGetSelection()[handle.entry];
     const gfx::Key owner = ownerOf(s.lKey);
-    const EditPoint to = mPixelToOwner(s.lKey, x, y);
+    const EditPoint to = handleTarget(s, handle, x, y, constrain);
     Points shape;
     if (handle.vertex) {
         const Points p = pointsOf(s.lKey);
-        const size_t n = p.size(), i = static_cast<size_t>(handle.index);
+        const size_t n = s.iKind == 3 ? distinctVertices(p) : p.size(), i = static_cast<size_t>(handle.index);
         if (i >= n)
             return out;
-        const bool closed = s.iKind == 3;
-        if (i > 0 || closed)
-            shape.push_back(p[(i + n - 1) % n]);
+        size_t before = n, after = n;
+        vertexNeighbours(s.iKind, n, i, before, after);
+        if (before < n)
+            shape.push_back(p[before]);
         shape.push_back({to.x, to.y, p[i].z});
-        if (i + 1 < n || closed)
-            shape.push_back(p[(i + 1) % n]);
+        if (after < n)
+            shape.push_back(p[after]);
     } else {
         EditPoint a, b;
         draggedBox(s, handle.index, to, a, b);

@@ -197,11 +197,15 @@ bool mSelectionPixelBox(CmGraphDoc* doc, float& left, float& top, float& right, 
 // Client pixel (x, y) in the object coordinates of the segment that owns object `key`.
 EditPoint mPixelToOwner(INT4 key, INT4 x, INT4 y);
 // A handle dragged to client pixel (x, y): the object reshaped (one Undo); false when nothing
-// changed.
-bool mDragHandle(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y);
+// changed. With `constrain` (Shift held) a corner's handle makes the box a square on the screen,
+// and a vertex goes where the side from the vertex before it (a polygon's first vertex: its last
+// one; a polyline's first vertex: the one after it) is horizontal, vertical or diagonal. A
+// polygon that repeats its first point at its end keeps both ends together.
+bool mDragHandle(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y, bool constrain = false);
 // The outline a handle dragged to (x, y) would give, in outer pixels (a closed box of 5 points,
-// or the vertex with its neighbours).
-std::vector<EditPoint> mHandleFeedback(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y);
+// or the vertex with its neighbours: the vertex before it, the vertex itself, the one after it).
+std::vector<EditPoint> mHandleFeedback(CmGraphDoc* doc, const SelectionHandle& handle, INT4 x, INT4 y,
+                                       bool constrain = false);
 
 // Runs `render` with the handle marks of the graph whose picture is the segment at
 // `segmentPath` drawn into its picture (small black squares), and takes them out again.

@@ -29,9 +29,10 @@ namespace {
 struct MouseState {
     CmGraphDoc* doc = nullptr;
     bool dragging = false;
-    bool stepped = false; // the drag had at least one step
-    bool beyond = false;  // the pointer went beyond the movement threshold
-    bool shift = false;   // Shift held at the last event
+    bool stepped = false;  // the drag had at least one step
+    bool beyond = false;   // the pointer went beyond the movement threshold
+    bool shift = false;    // Shift held at the last event
+    bool timedOut = false; // the button stayed down 300 ms
     INT4 mode = GRAPH_MODE_VIEW;
     INT4 tool = GE_TOOL_SELECT;
     INT4 pressX = 0, pressY = 0, lastX = 0, lastY = 0;
@@ -545,6 +546,35 @@ bool mIsDragging() {
     return S().dragging;
 }
 
+bool mGEDragTimedOut(CmGraphDoc* doc) {
+    MouseState& s = S();
+    if (!s.dragging || s.doc != doc || s.timedOut)
+        return false;
+    const INT4 was = mGEDragCursor(doc);
+    s.timedOut = true;
+    return mGEDragCursor(doc) != was;
+}
+
+INT4 mGEDragCursor(const CmGraphDoc* doc) {
+    const MouseState& s = S();
+    if (!s.dragging || s.doc != doc || !isOpen(doc) || s.tool != GE_TOOL_SELECT ||
+        (s.mode != GRAPH_MODE_EDIT && s.mode != GRAPH_MODE_LAYOUT))
+        return 0;
+    switch (s.select) {
+    case MouseState::Select::Move:
+        // Objects that may not move keep the pointer as it was (the user is told when they try).
+        if (!(s.timedOut || s.beyond) || !mSelectionMayChange(s.doc, true, true))
+            return 0;
+        return GE_CURSOR_MOVE;
+    case MouseState::Select::Handle:
+        return GE_CURSOR_HANDLE;
+    case MouseState::Select::Area:
+        return s.mode == GRAPH_MODE_EDIT ? GE_CURSOR_AREA : 0;
+    default:
+        return 0;
+    }
+}
+
 void mConvertClientToObject(CmGraphDoc* doc, INT4 x, INT4 y, float point[3]) {
     const float z = doc != nullptr ? doc->mGetDrawingZ() : 0.0f;
     const bool opened = gfx::segmentKey("?Current/annotation") != 0;
@@ -628,7 +658,7 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     s.mode = mode;
     s.tool = tool;
     s.dragging = true;
-    s.stepped = s.beyond = false;
+    s.stepped = s.beyond = s.timedOut = false;
     s.shift = (flags & GE_MK_SHIFT) != 0;
     s.pressX = s.lastX = x;
     s.pressY = s.lastY = y;
@@ -644,7 +674,9 @@ bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
         // (Shift adds or removes it) and a drag moves the selection; elsewhere a drag selects
         // what lies inside its rectangle.
         s.select = MouseState::Select::Area;
-        if (!s.shift && mHandleAt(doc, x, y, s.handle)) {
+        // (Shift held while a handle is dragged keeps the new shape square or the moved side
+        // straight.)
+        if (mHandleAt(doc, x, y, s.handle)) {
             s.select = MouseState::Select::Handle;
             return false;
         }
@@ -702,7 +734,7 @@ bool mGEMouseMove(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
             return true;
         }
         if (s.select == MouseState::Select::Handle) {
-            drawPixelFeedback(doc, mHandleFeedback(doc, s.handle, x, y));
+            drawPixelFeedback(doc, mHandleFeedback(doc, s.handle, x, y, s.shift));
             return true;
         }
         drawFeedback(GE_TOOL_RECTANGLE, s.start, s.last, false);
@@ -758,8 +790,13 @@ bool mGELButtonUp(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
             return true;
         }
         if (s.mode != GRAPH_MODE_BRUSH && s.select == MouseState::Select::Handle) {
-            if (s.stepped && s.beyond)
-                mDragHandle(doc, s.handle, x, y);
+            if (s.stepped && s.beyond) {
+                mDragHandle(doc, s.handle, x, y, s.shift);
+            } else if (s.shift && s.handle.entry < doc->mGetSelection().size()) {
+                // A Shift click that did not drag the handle takes its object out of the
+                // selection, as a Shift click on the object does (a small text's handles cover it).
+                selectPicked(doc, {doc->mGetSelection()[s.handle.entry].lKey}, true);
+            }
             gfx::updateDisplay();
             return true;
         }
@@ -794,9 +831,12 @@ bool mGELButtonUp(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     }
 }
 
-bool mGELButtonDblClk(CmGraphDoc* doc, UINT4, INT4, INT4) {
+bool mGELButtonDblClk(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y) {
     if (!makeCurrent(doc) || !doc->mIsEditable())
         return false;
+    // A double click ends the drag it comes in (its button's release would come too late).
+    if (S().dragging && S().doc == doc)
+        mGELButtonUp(doc, flags, x, y);
     if (doc->mGEGetMode() != GRAPH_MODE_EDIT) {
         doc->mChangeMode(GRAPH_MODE_EDIT);
         return true;

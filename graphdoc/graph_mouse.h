@@ -55,9 +55,20 @@ enum : INT4 {
 bool mGELButtonDown(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y);
 bool mGEMouseMove(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y);
 bool mGELButtonUp(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y);
-// A double click: in edit mode it ends a polyline or polygon being drawn; in another mode it
-// switches the graph to edit mode.
+// A double click: a drag still going on ends there first, as the button's release would end it;
+// then in edit mode it ends a polyline or polygon being drawn (or edits the selected texts); in
+// another mode it switches the graph to edit mode.
 bool mGELButtonDblClk(CmGraphDoc* doc, UINT4 flags, INT4 x, INT4 y);
+// The window tells the library that the left button has stayed down 300 ms since it went down
+// (once for each press): a move of the selection shows the move pointer from then on, before the
+// pointer leaves its place. True when the pointer's shape changed.
+bool mGEDragTimedOut(CmGraphDoc* doc);
+// The pointer a drag going on shows, or 0 for none (the mode's and tool's own): GE_CURSOR_MOVE
+// while the selection is moved (once the button was held 300 ms or the pointer went beyond the
+// movement threshold; not while what is selected may not move), GE_CURSOR_HANDLE while an object
+// is reshaped by a handle, GE_CURSOR_AREA while a rectangle is dragged around objects.
+enum : INT4 { GE_CURSOR_AREA = 8108, GE_CURSOR_MOVE = 8109, GE_CURSOR_HANDLE = 8112 };
+INT4 mGEDragCursor(const CmGraphDoc* doc);
 // Enter ends the drawing open (or, with none, edits the selected texts), Escape cancels it (and a
 // drag going on); Delete runs the Delete command on the selection unless it holds data display
 // elements that are locked; the arrow keys nudge the selection by a pixel (10 with Ctrl, 5 with

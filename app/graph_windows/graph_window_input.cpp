@@ -100,6 +100,10 @@ bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host
         return ged::mGELButtonUp(doc, flags, x, y);
     case Kind::DoubleClick:
         return ged::mGELButtonDblClk(doc, flags, x, y);
+    case Kind::Held:
+        ged::mGEDragTimedOut(doc);
+        return false; // the picture stays; the pointer's shape may change
+
     case Kind::KeyDown:
         // outside edit mode (where the arrows move the selected objects) the keys turn a 3-D graph
         if (const INT4 turn = turnOfKey(input.key);
@@ -168,6 +172,17 @@ int32_t mGraphWindowCursor(uint32_t graph) {
     const GraphWindowRecord* record = recordOf(graph);
     if (record == nullptr || !record->doc->mIsEditable())
         return Access::kGraphCursorArrow;
+    // A drag going on shows its own pointer (a rectangle's is the one brushing drags).
+    switch (ged::mGEDragCursor(record->doc)) {
+    case ged::GE_CURSOR_MOVE:
+        return Access::kGraphCursorMove;
+    case ged::GE_CURSOR_HANDLE:
+        return Access::kGraphCursorHandle;
+    case ged::GE_CURSOR_AREA:
+        return Access::kGraphCursorBrush;
+    default:
+        break;
+    }
     switch (record->doc->mGEGetMode()) {
     case GRAPH_MODE_EDIT:
     case GRAPH_MODE_LAYOUT:

@@ -958,6 +958,8 @@ void WindowModel::sessionInput(const front::ViewInput& input) {
     case front::ViewInput::FocusOut:
         post(host::WM_KILLFOCUS, 0, 0);
         break;
+    case front::ViewInput::Held:
+        return; // the session window's text has no use for a button held still
     }
     inputCame = true;
 }

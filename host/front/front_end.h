@@ -200,7 +200,11 @@ struct ViewInput {
         Resize,  // the drawing area's new size is the canvas's clientSize()
         FocusIn,
         FocusOut,
+        Held, // the left button has stayed down kButtonHoldMilliseconds since it went down (once
+              // for each press)
     };
+    // How long the left button stays down before a window sends Held.
+    static constexpr int32_t kButtonHoldMilliseconds = 300;
     Kind kind = KeyDown;
     uint32_t key = 0;
     std::string text;
@@ -600,8 +604,16 @@ public:
     // the keyboard): the model shows the graph's edit menu and carries out the command chosen.
     virtual void graphContextMenu(uint32_t graph, int32_t x, int32_t y) { (void)graph, (void)x, (void)y; }
     // The pointer's shape over graph window `graph`: kGraphCursorArrow, kGraphCursorDraw (a
-    // drawing tool is chosen) or kGraphCursorBrush (brush mode).
-    enum : int32_t { kGraphCursorArrow = 0, kGraphCursorDraw = 1, kGraphCursorBrush = 2 };
+    // drawing tool is chosen), kGraphCursorBrush (brush mode, and a rectangle dragged around
+    // objects), kGraphCursorMove (the selection being moved) or kGraphCursorHandle (an object
+    // reshaped by its handle).
+    enum : int32_t {
+        kGraphCursorArrow = 0,
+        kGraphCursorDraw = 1,
+        kGraphCursorBrush = 2,
+        kGraphCursorMove = 3,
+        kGraphCursorHandle = 4
+    };
     virtual int32_t graphCursor(uint32_t graph) {
         (void)graph;
         return kGraphCursorArrow;

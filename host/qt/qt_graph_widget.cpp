@@ -25,6 +25,9 @@ GraphWidget::GraphWidget(front::WindowModelAccess& model, uint32_t graph, QWidge
     : QWidget(parent), model_(model), graph_(graph) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(60, 40);
+    holdTimer_.setSingleShot(true);
+    holdTimer_.setInterval(front::ViewInput::kButtonHoldMilliseconds);
+    connect(&holdTimer_, &QTimer::timeout, this, [this] { held(); });
     // Keys pressed here may be the main frame's shortcuts.
     setFocusPolicy(Qt::StrongFocus);
     for (bool vertical : {false, true}) {
@@ -190,10 +193,26 @@ void GraphWidget::updateCursor() {
     case front::WindowModelAccess::kGraphCursorBrush:
         setCursor(Qt::PointingHandCursor);
         break;
+    case front::WindowModelAccess::kGraphCursorMove:
+        setCursor(Qt::SizeAllCursor);
+        break;
+    case front::WindowModelAccess::kGraphCursorHandle:
+        setCursor(Qt::SizeFDiagCursor);
+        break;
     default:
         unsetCursor();
         break;
     }
+}
+
+void GraphWidget::held() {
+    if (!pressed_)
+        return;
+    front::ViewInput input;
+    input.kind = front::ViewInput::Held;
+    if (model_.graphInput(graph_, pictureWidth(), pictureHeight(), input))
+        redraw();
+    updateCursor();
 }
 
 void GraphWidget::enterEvent(QEnterEvent* event) {
@@ -208,6 +227,7 @@ void GraphWidget::mousePressEvent(QMouseEvent* event) {
     pressed_ = true;
     dragCandidate_ = model_.graphDragsOut(graph_);
     dragFrom_ = event->position().toPoint();
+    holdTimer_.start();
     mouse(front::ViewInput::MouseDown, event);
 }
 
@@ -235,6 +255,7 @@ void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
         // The graph leaves the window: the press the model saw ends where it began.
         dragCandidate_ = false;
         pressed_ = false;
+        holdTimer_.stop();
         front::ViewInput release;
         release.kind = front::ViewInput::MouseUp;
         release.x = dragFrom_.x();
@@ -260,6 +281,7 @@ void GraphWidget::mouseReleaseEvent(QMouseEvent* event) {
         return QWidget::mouseReleaseEvent(event);
     pressed_ = false;
     dragCandidate_ = false;
+    holdTimer_.stop();
     mouse(front::ViewInput::MouseUp, event);
 }
 
@@ -300,8 +322,10 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
     input.shift = (event->modifiers() & Qt::ShiftModifier) != 0;
     input.control = (event->modifiers() & Qt::ControlModifier) != 0;
     // A drag ended by Escape gets no release of its own.
-    if (key == 0x1B)
+    if (key == 0x1B) {
         pressed_ = false;
+        holdTimer_.stop();
+    }
     if (model_.graphInput(graph_, pictureWidth(), pictureHeight(), input)) {
         redraw();
         // A key may have changed what the palettes offer (Escape's selection, the tool it
@@ -311,6 +335,8 @@ void GraphWidget::keyPressEvent(QKeyEvent* event) {
     } else {
         QWidget::keyPressEvent(event);
     }
+    // (Escape ends a drag and its pointer.)
+    updateCursor();
 }
 
 void GraphWidget::contextMenuEvent(QContextMenuEvent* event) {

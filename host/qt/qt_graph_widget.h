@@ -1,8 +1,10 @@
 // A graph window: the graph's picture as the program draws it at the window's size, asked again
 // when the window's size changes or the mouse or keys changed the graph. The left button's
 // presses, moves, releases and double clicks, Enter, Escape and Delete, and the context menu
-// (also Shift+F10) go to the program, which edits, selects or brushes the graph in its mode; the
-// pointer is a cross while a drawing tool is chosen or the graph is brushed. In view mode a drag
+// (also Shift+F10) go to the program, which edits, selects or brushes the graph in its mode, and
+// so does the button held still for a moment after a press. The pointer is the program's: a cross
+// while a drawing tool is chosen, a hand while the graph is brushed or a rectangle dragged, arrows
+// while the selection moves or an object is reshaped by its handle. In view mode a drag
 // of the left button carries the graph out to other programs in every desktop type of its Copy
 // Graph.
 #pragma once
@@ -12,6 +14,7 @@
 #include <QImage>
 #include <QPoint>
 #include <QPointer>
+#include <QTimer>
 #include <QWidget>
 
 #include <functional>
@@ -62,8 +65,10 @@ private:
     void askForMenu(QPoint at);
     // Sends a mouse event of the left button; false when it is another button's.
     bool mouse(front::ViewInput::Kind kind, QMouseEvent* event);
-    // The pointer's shape for the graph's mode and tool.
+    // The pointer's shape for the graph's mode, tool and the drag going on.
     void updateCursor();
+    // The button stayed down since the press: the program is told (once for each press).
+    void held();
     // The scroll bars as the model gives them, placed at the right and bottom edges.
     void updateScrollBars();
     // A scroll bar's action or its box let go, sent to the model.
@@ -78,6 +83,7 @@ private:
     uint32_t graph_;
     QImage picture_;
     bool pressed_ = false; // the left button went down here
+    QTimer holdTimer_;     // runs from a press while the button stays down
     // A press in view mode, where a drag carries the graph out: the point it went down at.
     bool dragCandidate_ = false;
     QPoint dragFrom_;

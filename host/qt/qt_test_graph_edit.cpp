@@ -1,7 +1,8 @@
 // The test hook's lines that follow the graph editor one step at a time and read back what it
 // holds: a drag of the mouse in its single steps (so that a key can come in the middle of it),
 // the context menu asked for from the keyboard and where it opened, the selected objects and
-// their boxes, text another program puts on the clipboard, and the answers of the colour dialog.
+// their boxes, the pointer's shape, text another program puts on the clipboard, and the answers
+// of the colour dialog.
 #include "host/qt/qt_graph_widget.h"
 #include "host/qt/qt_main_window.h"
 #include "host/qt/qt_test_script.h"
@@ -121,6 +122,22 @@ bool TestScript::actOnGraphEditLine(MainWindow& window, const QString& line) {
             const QPoint at = newest->widget()->mapFromGlobal(*popupPlace_);
             log_ << QString("GRAPH MENU AT %1 %2").arg(at.x()).arg(at.y());
         }
+        return true;
+    }
+    if (line == "#graph cursor") {
+        // The pointer's shape over the newest graph window ("GRAPH CURSOR arrow", "draw",
+        // "brush", "move" or "handle").
+        QMdiSubWindow* newest = newestGraphWindow(window);
+        const QWidget* graph = newest != nullptr ? newest->widget() : nullptr;
+        const Qt::CursorShape shape = graph != nullptr && graph->testAttribute(Qt::WA_SetCursor)
+                                          ? graph->cursor().shape()
+                                          : Qt::ArrowCursor;
+        const QString name = shape == Qt::CrossCursor          ? "draw"
+                             : shape == Qt::PointingHandCursor ? "brush"
+                             : shape == Qt::SizeAllCursor      ? "move"
+                             : shape == Qt::SizeFDiagCursor    ? "handle"
+                                                               : "arrow";
+        log_ << "GRAPH CURSOR " + name;
         return true;
     }
     if (line == "#graph selection") {

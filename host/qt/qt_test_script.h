@@ -272,7 +272,9 @@ private:
     // menukey" (the newest graph window's context menu asked for from the keyboard), "#graph
     // menuat" (where the last context menu opened: "GRAPH MENU AT X Y" from the newest graph
     // window's top-left corner), "#graph selection" (the selected objects and their boxes in the
-    // graph's own pixels: "SELECTION KIND LEFT,TOP-RIGHT,BOTTOM | ..."), "#graph around N" (what
+    // graph's own pixels: "SELECTION KIND LEFT,TOP-RIGHT,BOTTOM | ..."), "#graph cursor" (the
+    // pointer's shape over the newest graph window: "GRAPH CURSOR arrow", "draw", "brush", "move"
+    // or "handle"), "#graph around N" (what
     // graph window N shows beside and below its picture, and whether the picture shows
     // untouched), "#clipboard put TEXT"
     // and "#clipboard fill N TEXT" (another program puts TEXT, or TEXT repeated to N characters,

@@ -94,6 +94,81 @@ TEST_F(GraphWindowInputTest, ThePointerFollowsTheModeAndTool) {
     EXPECT_EQ(mGraphWindowCursor(graph + 7), WindowModelAccess::kGraphCursorArrow);
 }
 
+// The pointer while the left button is down in edit mode: on a selected object it becomes the
+// move pointer once the button has been held 300 ms (the window says so) or the pointer went
+// beyond the movement threshold, on a handle the reshaping pointer at once, on empty space the
+// rectangle's pointer (brushing's); a drawing tool keeps its own. Holding the button moves
+// nothing, and the pointer is the tool's again when the button comes up.
+TEST_F(GraphWindowInputTest, ThePointerWhileTheButtonIsDown) {
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    const gfx::PixelSize size = gfx::driverWindowSize(mGraphWindows()[0].path);
+    const int32_t w = size.width, h = size.height;
+    // A rectangle from (100, 100) to (200, 160), selected once drawn.
+    doc->mSetTool(ged::GE_TOOL_RECTANGLE);
+    send(ViewInput::MouseDown, 100, 100, w, h);
+    send(ViewInput::MouseMove, 150, 130, w, h);
+    send(ViewInput::MouseMove, 200, 160, w, h);
+    send(ViewInput::MouseUp, 200, 160, w, h);
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    struct Step {
+        ViewInput::Kind kind;
+        int32_t x, y;
+        int32_t cursor;
+    };
+    struct Case {
+        const char* what;
+        INT4 tool;
+        std::vector<Step> steps;
+    };
+    using A = WindowModelAccess;
+    const Case cases[] = {
+        {"held on the selected rectangle",
+         ged::GE_TOOL_SELECT,
+         {{ViewInput::MouseDown, 125, 100, A::kGraphCursorArrow},
+          {ViewInput::MouseMove, 126, 100, A::kGraphCursorArrow},
+          {ViewInput::Held, 0, 0, A::kGraphCursorMove},
+          {ViewInput::MouseUp, 126, 100, A::kGraphCursorArrow}}},
+        {"dragged at once",
+         ged::GE_TOOL_SELECT,
+         {{ViewInput::MouseDown, 125, 100, A::kGraphCursorArrow},
+          {ViewInput::MouseMove, 180, 120, A::kGraphCursorMove},
+          {ViewInput::Held, 0, 0, A::kGraphCursorMove},
+          {ViewInput::MouseUp, 125, 100, A::kGraphCursorArrow}}},
+        {"on a corner's handle",
+         ged::GE_TOOL_SELECT,
+         {{ViewInput::MouseDown, 200, 160, A::kGraphCursorHandle},
+          {ViewInput::Held, 0, 0, A::kGraphCursorHandle},
+          {ViewInput::MouseUp, 200, 160, A::kGraphCursorArrow}}},
+        {"on empty space",
+         ged::GE_TOOL_SELECT,
+         {{ViewInput::MouseDown, 4, 4, A::kGraphCursorBrush},
+          {ViewInput::Held, 0, 0, A::kGraphCursorBrush},
+          {ViewInput::MouseUp, 4, 4, A::kGraphCursorArrow}}},
+        {"with the line tool",
+         ged::GE_TOOL_LINE,
+         {{ViewInput::MouseDown, 150, 100, A::kGraphCursorDraw},
+          {ViewInput::Held, 0, 0, A::kGraphCursorDraw},
+          {ViewInput::MouseUp, 150, 100, A::kGraphCursorDraw}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        doc->mSetTool(c.tool);
+        const std::string was = gfx::dumpTree("?Current");
+        for (const Step& step : c.steps) {
+            send(step.kind, step.x, step.y, w, h);
+            EXPECT_EQ(mGraphWindowCursor(graph), step.cursor) << "after step " << step.kind;
+        }
+        EXPECT_EQ(gfx::dumpTree("?Current"), was);
+        if (c.tool == ged::GE_TOOL_SELECT) {
+            // Each case starts with the rectangle selected again.
+            doc->mClearSelection();
+            ged::mGELButtonDown(doc, 0, 125, 100);
+            ged::mGELButtonUp(doc, 0, 125, 100);
+            ASSERT_EQ(doc->mGetSelection().size(), 1u);
+        }
+    }
+}
+
 // The keys of a 3-D graph's window turn it outside edit mode: the arrows by a step each way, "+"
 // and "-" zoom, Home back to the view it was drawn with; a 2-D graph and edit mode leave them to
 // the graph editor.

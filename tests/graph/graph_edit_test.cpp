@@ -1455,4 +1455,413 @@ TEST_F(GraphEditTest, ALabelOnceSelectedIsPickedAgain) {
     EXPECT_EQ(pickedByArea(), all);
 }
 
+namespace {
+
+// Client pixel of point `i` of object `key`, as its own segment places it.
+Pixel pixelOfPoint(INT4 key, size_t i) {
+    gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(key)));
+    const auto p = gfx::convertPosition("object", {gfx::showGeometry(key)->points.at(i)}, "outer pixels");
+    gfx::closeSegment();
+    return Pixel{static_cast<INT4>(std::lround(p[0].x)), static_cast<INT4>(std::lround(p[0].y))};
+}
+
+// Object coordinates of the annotation segments at client pixel (x, y).
+gfx::Point annotationPoint(INT4 x, INT4 y) {
+    gfx::openSegment("?Current/annotation");
+    const auto p =
+        gfx::convertPosition("outer pixels", {{static_cast<float>(x), static_cast<float>(y), 0}}, "object");
+    gfx::closeSegment();
+    return p.at(0);
+}
+
+} // namespace
+
+// Which handles the mouse can take: none of a marker's or a 3-D text's, none of an object of a
+// 3-D graph or of a data display element while the data display is locked, none of an ellipse or
+// text object turned by other than a multiple of 90 degrees (the angle's name read in either
+// case); a turned rectangle is reshaped by its vertices. Each case works on a copy of the object.
+TEST_F(GraphEditTest, HandlesTheMouseCanTakeFollowKindAngleAndOwner) {
+    struct Case {
+        const char* what;
+        INT4 object; // -1: a 3-D text of its own segment
+        float turn;
+        const char* ownerOptions;
+        bool unlocked;
+        bool active;
+        bool vertex;
+    };
+    const Case cases[] = {
+        {"marker", kMarker, 0, nullptr, false, false, false},
+        {"3-D text", -1, 0, nullptr, false, false, false},
+        {"text object", kText, 0, nullptr, false, true, false},
+        {"text object turned 30 degrees", kText, 30, nullptr, false, false, false},
+        {"text object turned 90 degrees", kText, 90, nullptr, false, true, false},
+        {"text object turned 180 degrees", kText, 180, nullptr, false, true, false},
+        {"text object whose \"angle\" is 45", kText, 0, "angle = 45", false, false, false},
+        {"text object whose \"angle\" is 270", kText, 0, "angle = 270", false, true, false},
+        {"ellipse turned 45 degrees", kEllipse, 45, nullptr, false, false, false},
+        {"ellipse turned 180 degrees", kEllipse, 180, nullptr, false, true, false},
+        {"rectangle turned 30 degrees", kRect, 30, nullptr, false, true, true},
+        {"rectangle of a 3-D graph", kRect, 0, "3D = 1", false, false, false},
+        {"locked data display element", kPolygon, 0, "IsData = 1", false, false, false},
+        {"unlocked data display element", kPolygon, 0, "IsData = 1", true, true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keys = annotationKeys();
+        doc->mSetDataUnlocked(c.unlocked);
+        if (c.object < 0) {
+            ged::mOpenNextAnnotationSegment(doc);
+            gfx::setUserOptions("3D = 1");
+            const gfx::Key text = gfx::insertText({0.2f, -0.6f, 0}, "Depth");
+            gfx::closeSegment();
+            doc->mClearSelection();
+            ged::mSelectObject(doc, static_cast<INT4>(text));
+        } else {
+            select({static_cast<size_t>(c.object)});
+            ASSERT_TRUE(ged::mGEDuplicate(doc));
+        }
+        ASSERT_EQ(doc->mGetSelection().size(), 1u);
+        if (c.turn != 0) {
+            ASSERT_TRUE(ged::mGERotate(doc, c.turn));
+        }
+        if (c.ownerOptions != nullptr) {
+            gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(selected(0))));
+            gfx::setUserOptions(c.ownerOptions);
+            gfx::closeSegment();
+        }
+        const std::vector<ged::SelectionHandle> handles = ged::mGetSelectionHandles(doc);
+        ASSERT_FALSE(handles.empty());
+        for (const ged::SelectionHandle& h : handles) {
+            EXPECT_EQ(h.active, c.active) << "handle " << h.index;
+            if (c.active) {
+                EXPECT_EQ(h.vertex, c.vertex) << "handle " << h.index;
+            }
+        }
+        // The mouse takes a handle only where it may.
+        ged::SelectionHandle taken;
+        EXPECT_EQ(ged::mHandleAt(doc, static_cast<INT4>(std::lround(handles[0].x)),
+                                 static_cast<INT4>(std::lround(handles[0].y)), taken),
+                  c.active);
+    }
+}
+
+// An object whose segment is a response-optimizer plot's movable line ("OptiLine" 1) joins only
+// an empty selection: added to one that holds something it is left out, and no one is told.
+TEST_F(GraphEditTest, AnOptimizerLineJoinsOnlyAnEmptySelection) {
+    gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(keys[kLine])));
+    gfx::setUserOptions("OptiLine = 1");
+    gfx::closeSegment();
+    BoxRecorder boxes;
+    select({kRect, kLine});
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(selected(0), keys[kRect]);
+    select({kLine, kRect});
+    ASSERT_EQ(doc->mGetSelection().size(), 2u);
+    EXPECT_EQ(selected(0), keys[kLine]);
+    // A Shift click on the line adds nothing to the rectangle's selection either.
+    select({kRect});
+    useTool(ged::GE_TOOL_SELECT);
+    ged::mGELButtonDown(doc, ged::GE_MK_SHIFT, 130, 330);
+    ged::mGELButtonUp(doc, ged::GE_MK_SHIFT, 130, 330);
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(selected(0), keys[kRect]);
+    EXPECT_TRUE(boxes.boxes.empty());
+}
+
+// A vertex dragged by its handle with Shift held goes where its segment from the vertex before it
+// is horizontal, vertical or diagonal on the screen: for a polygon's first vertex that is the
+// polygon's last vertex, for a polyline's first vertex (which has none before it) the one after
+// it. The outline that follows the pointer joins the vertex to its neighbours, a polygon's first
+// vertex to its last one. A corner's handle with Shift makes the rectangle a square.
+TEST_F(GraphEditTest, ShiftHoldsAVertexToItsNeighbourAndACornerToASquare) {
+    useTool(ged::GE_TOOL_SELECT);
+    // The polygon's vertices (500,100), (600,120), (560,200); the line (60,300) to (200,360).
+    struct Case {
+        const char* what;
+        size_t object;
+        INT4 handle;
+        Pixel to;
+        Pixel expected;                // where the vertex (or the dragged corner) goes
+        std::vector<Pixel> neighbours; // the outline's other points, in order (vertices only)
+    };
+    const std::vector<Case> cases = {
+        {"polygon's first vertex", kPolygon, 0, {530, 150}, {510, 150}, {{560, 200}, {600, 120}}},
+        {"polygon's second vertex", kPolygon, 1, {620, 105}, {620, 100}, {{500, 100}, {560, 200}}},
+        {"polygon's last vertex", kPolygon, 2, {590, 230}, {600, 230}, {{600, 120}, {500, 100}}},
+        {"polyline's first vertex", kLine, 0, {80, 200}, {40, 200}, {{200, 360}}},
+        {"polyline's last vertex", kLine, 1, {300, 370}, {300, 300}, {{60, 300}}},
+        {"rectangle's bottom-right corner", kRect, 4, {260, 180}, {260, 260}, {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        keys = annotationKeys();
+        select({c.object});
+        const std::vector<ged::SelectionHandle> handles = ged::mGetSelectionHandles(doc);
+        ASSERT_GT(handles.size(), static_cast<size_t>(c.handle));
+        const ged::SelectionHandle& h = handles[static_cast<size_t>(c.handle)];
+        const Pixel from{static_cast<INT4>(std::lround(h.x)), static_cast<INT4>(std::lround(h.y))};
+        if (h.vertex) {
+            const std::vector<ged::EditPoint> outline = ged::mHandleFeedback(doc, h, c.to.x, c.to.y, true);
+            ASSERT_EQ(outline.size(), c.neighbours.size() + 1);
+            std::vector<Pixel> others;
+            for (size_t i = 0; i < outline.size(); ++i) {
+                const Pixel p{static_cast<INT4>(std::lround(outline[i].x)),
+                              static_cast<INT4>(std::lround(outline[i].y))};
+                if (std::abs(p.x - c.expected.x) <= 1 && std::abs(p.y - c.expected.y) <= 1)
+                    continue;
+                others.push_back(p);
+            }
+            ASSERT_EQ(others.size(), c.neighbours.size());
+            for (size_t i = 0; i < others.size(); ++i) {
+                EXPECT_NEAR(others[i].x, c.neighbours[i].x, 1) << "neighbour " << i;
+                EXPECT_NEAR(others[i].y, c.neighbours[i].y, 1) << "neighbour " << i;
+            }
+        }
+        ged::mGELButtonDown(doc, ged::GE_MK_SHIFT, from.x, from.y);
+        ged::mGEMouseMove(doc, ged::GE_MK_SHIFT, (from.x + c.to.x) / 2, (from.y + c.to.y) / 2);
+        ged::mGEMouseMove(doc, ged::GE_MK_SHIFT, c.to.x, c.to.y);
+        ged::mGELButtonUp(doc, ged::GE_MK_SHIFT, c.to.x, c.to.y);
+        // The object was reshaped, not taken out of the selection.
+        ASSERT_EQ(doc->mGetSelection().size(), 1u);
+        const std::vector<ged::SelectionHandle> after = ged::mGetSelectionHandles(doc);
+        ASSERT_GT(after.size(), static_cast<size_t>(c.handle));
+        EXPECT_NEAR(after[static_cast<size_t>(c.handle)].x, c.expected.x, 1);
+        EXPECT_NEAR(after[static_cast<size_t>(c.handle)].y, c.expected.y, 1);
+        EXPECT_TRUE(ged::mGEUndo(doc));
+    }
+}
+
+// A polygon drawn with its first point repeated at its end: its first vertex's handle moves both
+// ends, so it stays closed, and the outline joins it to the last vertex that is not a repeat.
+TEST_F(GraphEditTest, APolygonThatRepeatsItsFirstPointMovesBothEnds) {
+    ged::mOpenNextAnnotationSegment(doc);
+    gfx::setUserOptions("Polygon = 1");
+    const gfx::Key key = gfx::insertPolygon({annotationPoint(100, 400), annotationPoint(200, 400),
+                                             annotationPoint(150, 450), annotationPoint(100, 400)});
+    gfx::closeSegment();
+    doc->mClearSelection();
+    ged::mSelectObject(doc, static_cast<INT4>(key));
+    useTool(ged::GE_TOOL_SELECT);
+    const std::vector<ged::SelectionHandle> handles = ged::mGetSelectionHandles(doc);
+    ASSERT_EQ(handles.size(), 3u);
+    const std::vector<ged::EditPoint> outline = ged::mHandleFeedback(doc, handles[0], 90, 380);
+    ASSERT_EQ(outline.size(), 3u);
+    EXPECT_NEAR(outline[0].x, 150, 1);
+    EXPECT_NEAR(outline[0].y, 450, 1);
+    EXPECT_NEAR(outline[2].x, 200, 1);
+    EXPECT_NEAR(outline[2].y, 400, 1);
+    ged::mGELButtonDown(doc, 0, 100, 400);
+    ged::mGEMouseMove(doc, 0, 95, 390);
+    ged::mGEMouseMove(doc, 0, 90, 380);
+    ged::mGELButtonUp(doc, 0, 90, 380);
+    const INT4 moved = selected(0);
+    ASSERT_EQ(pointsOf(moved).size(), 4u);
+    for (const size_t i : {size_t{0}, size_t{3}}) {
+        const Pixel p = pixelOfPoint(moved, i);
+        EXPECT_NEAR(p.x, 90, 1) << "point " << i;
+        EXPECT_NEAR(p.y, 380, 1) << "point " << i;
+    }
+    EXPECT_NEAR(pixelOfPoint(moved, 1).x, 200, 1);
+}
+
+// A double click that comes while a drag goes on ends the drag where the pointer is (as the
+// button's release would) before it does its own work; the release after it changes nothing.
+TEST_F(GraphEditTest, ADoubleClickEndsTheDragGoingOn) {
+    useTool(ged::GE_TOOL_SELECT);
+    ged::mSetNewTextAsker([](std::string& text) {
+        text = "Edited";
+        return true;
+    });
+    click({300, 260});
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    const Pixel corner = pixelOfPoint(selected(0), 0);
+    ged::mGELButtonDown(doc, 0, 300, 260);
+    ged::mGEMouseMove(doc, 0, 320, 270);
+    ged::mGEMouseMove(doc, 0, 340, 280);
+    EXPECT_TRUE(ged::mGELButtonDblClk(doc, 0, 340, 280));
+    EXPECT_FALSE(ged::mIsDragging());
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    EXPECT_EQ(ged::mGetObjectText(selected(0)), "Edited");
+    const Pixel now = pixelOfPoint(selected(0), 0);
+    EXPECT_NEAR(now.x, corner.x + 40, 1);
+    EXPECT_NEAR(now.y, corner.y + 20, 1);
+    const std::string was = tree();
+    EXPECT_FALSE(ged::mGELButtonUp(doc, 0, 340, 280));
+    EXPECT_EQ(tree(), was);
+}
+
+// Saving the graph while objects are selected: the file holds no handle marks, and the selection
+// and its handles are as they were.
+TEST_F(GraphEditTest, SavingAGraphLeavesTheSelectionAndItsHandles) {
+    select({kRect, kText});
+    const std::vector<ged::SelectionHandle> before = ged::mGetSelectionHandles(doc);
+    const std::vector<SELECT> selection = doc->mGetSelection();
+    const std::string was = gfx::dumpTree("?Current/annotation");
+    const std::string path =
+        (std::filesystem::temp_directory_path() / ("graph_handles_" + std::to_string(::getpid()) + ".kgf"))
+            .string();
+    ASSERT_TRUE(mSaveGraphFile(0, path));
+    std::ifstream in(path, std::ios::binary);
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::remove(path.c_str());
+    EXPECT_EQ(bytes.find("selection marks"), std::string::npos);
+    EXPECT_EQ(gfx::dumpTree("?Current/annotation"), was);
+    ASSERT_EQ(doc->mGetSelection().size(), selection.size());
+    for (size_t i = 0; i < selection.size(); ++i)
+        EXPECT_EQ(doc->mGetSelection()[i].lKey, selection[i].lKey);
+    const std::vector<ged::SelectionHandle> after = ged::mGetSelectionHandles(doc);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].x, before[i].x);
+        EXPECT_EQ(after[i].y, before[i].y);
+        EXPECT_EQ(after[i].active, before[i].active);
+    }
+}
+
+// The arrow keys move nothing on a response-optimizer plot, whether it is the optimizer's live
+// plot or a plot read back from a graph file as a picture (its segment still says "OptiPlot").
+TEST_F(GraphEditTest, TheArrowKeysMoveNothingOnAnOptimizerPlot) {
+    for (const bool live : {true, false}) {
+        SCOPED_TRACE(live ? "live plot" : "plot read back");
+        select({kMarker});
+        if (live) {
+            doc->mSetOptiPlot(1);
+        } else {
+            gfx::openSegment("?Current");
+            gfx::setUserOptions("OptiPlot = 1");
+            gfx::closeSegment();
+        }
+        const std::string was = tree();
+        EXPECT_FALSE(ged::mGEKeyDown(doc, ged::GE_VK_RIGHT, ged::GE_MK_CONTROL | ged::GE_MK_SHIFT));
+        EXPECT_FALSE(ged::mNudgeObject(doc, 0, 1, false, false));
+        EXPECT_EQ(tree(), was);
+        doc->mSetOptiPlot(0);
+        gfx::openSegment("?Current");
+        gfx::setUserOptions("OptiPlot = 0");
+        gfx::closeSegment();
+    }
+    // The same keys move the marker on the plain plot.
+    EXPECT_TRUE(ged::mGEKeyDown(doc, ged::GE_VK_RIGHT, 0));
+}
+
+// Paste keeps to the limit of 500 annotation objects: a block of two objects goes in while the
+// graph holds 498 and is refused (with the limit's message, nothing made) at 499; a plain text
+// goes in at 499 and is refused at 500.
+TEST_F(GraphEditTest, PasteKeepsToTheLimitOfAnnotationObjects) {
+    select({kRect, kMarker});
+    ASSERT_TRUE(ged::mGECopyToClipboard(doc));
+    const std::string objects = [] {
+        std::string block;
+        host::clipboard::getData(ged::mGEClipboardFormat(), block);
+        return block;
+    }();
+    struct Case {
+        const char* what;
+        bool plainText;
+        INT4 count;
+        bool pasted;
+    };
+    for (const Case c :
+         {Case{"two objects at 498", false, 498, true}, Case{"two objects at 499", false, 499, false},
+          Case{"a text at 499", true, 499, true}, Case{"a text at 500", true, 500, false}}) {
+        SCOPED_TRACE(c.what);
+        host::clipboard::empty();
+        if (c.plainText)
+            host::clipboard::setData(host::clipboard::CF_TEXT, "Outlier");
+        else
+            host::clipboard::setData(ged::mGEClipboardFormat(), objects);
+        doc->mSetAnnotationCount(c.count);
+        const std::string was = tree();
+        BoxRecorder boxes;
+        EXPECT_EQ(ged::mGEPasteFromClipboard(doc), c.pasted);
+        if (c.pasted) {
+            EXPECT_NE(tree(), was);
+            EXPECT_TRUE(boxes.boxes.empty());
+        } else {
+            EXPECT_EQ(tree(), was);
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].text, "Sorry, that would make too many objects.");
+        }
+    }
+}
+
+// The records of the object clip block: the extra bytes a text object's record carries are its
+// "CharCt" plus one, filled by its text and a zero byte; a 3-D text's are its text's length plus
+// one; a marker's none. A record of a 3-D text, read back, takes the 28 bytes of text attributes
+// that a text object's record has, and the record after it is read from where they end.
+TEST_F(GraphEditTest, ClipRecordsCarryTextInTheirExtraBytes) {
+    ged::mOpenNextAnnotationSegment(doc);
+    gfx::setUserOptions("3D = 1");
+    gfx::setTextFont("size=0.05 sru");
+    const gfx::Key depth = gfx::insertText({0.2f, -0.6f, 0}, "Depth");
+    gfx::closeSegment();
+    select({kMarker, kText});
+    ged::mSelectObject(doc, static_cast<INT4>(depth));
+    ASSERT_EQ(doc->mGetSelection().size(), 3u);
+    ASSERT_EQ(doc->mGetSelection()[2].iKind, 9);
+    const std::string text = ged::mGetObjectText(keys[kText]);
+    const INT4 charCt = std::atoi(ownerOption(keys[kText], "CharCt").c_str());
+    ASSERT_EQ(static_cast<size_t>(charCt), text.size());
+    std::string block = ged::mGEWriteClip(doc);
+    const auto word = [&block](size_t at) {
+        INT4 value = 0;
+        std::memcpy(&value, block.data() + at, 4);
+        return value;
+    };
+    struct Record {
+        const char* what;
+        INT2 kind;
+        INT4 attributes, extra;
+        std::string text;
+    };
+    const Record records[] = {
+        {"marker", 1, 36, 0, ""}, {"text object", 6, 28, charCt + 1, text}, {"3-D text", 9, 28, 6, "Depth"}};
+    size_t at = static_cast<size_t>(word(8));
+    for (const Record& r : records) {
+        SCOPED_TRACE(r.what);
+        ASSERT_LE(at + 40, block.size());
+        INT2 kind = 0;
+        std::memcpy(&kind, block.data() + at + 20, 2);
+        EXPECT_EQ(kind, r.kind);
+        EXPECT_EQ(word(at + 8), r.attributes);
+        EXPECT_EQ(word(at + 4), r.extra);
+        const size_t extraAt =
+            at + 40 + 12 * static_cast<size_t>(word(at + 12)) + static_cast<size_t>(word(at + 8));
+        if (r.extra > 0) {
+            EXPECT_EQ(block.substr(extraAt, static_cast<size_t>(r.extra)), r.text + std::string(1, '\0'));
+        }
+        at = extraAt + static_cast<size_t>(word(at + 4));
+    }
+    EXPECT_EQ(at, block.size());
+    // Read back: the 3-D text's string and size, and the marker, text object and text after it.
+    std::string reordered;
+    {
+        // The 3-D text's record first, the two others after it.
+        const size_t first = static_cast<size_t>(word(8));
+        const size_t markerEnd = first + 40 + 12 + 36;
+        const size_t textEnd = markerEnd + 40 + 12 * static_cast<size_t>(word(markerEnd + 12)) + 28 +
+                               static_cast<size_t>(charCt + 1);
+        reordered = block.substr(0, first) + block.substr(textEnd) + block.substr(first, textEnd - first);
+    }
+    doc->mClearSelection();
+    ASSERT_TRUE(ged::mGEReadClip(doc, reordered, false));
+    ASSERT_EQ(doc->mGetSelection().size(), 3u);
+    const INT4 pasted = doc->mGetSelection()[0].lKey;
+    EXPECT_EQ(ged::mGetObjectText(pasted).empty() ? gfx::showGeometry(static_cast<gfx::Key>(pasted))->text
+                                                  : ged::mGetObjectText(pasted),
+              "Depth");
+    gfx::openSegmentByKey(gfx::showOwnerByKey(static_cast<gfx::Key>(pasted)));
+    EXPECT_NEAR(ged::mReadTextAttribute().fSize, 0.05f, 1e-6);
+    gfx::closeSegment();
+    EXPECT_EQ(doc->mGetSelection()[1].iKind, 1);
+    EXPECT_EQ(doc->mGetSelection()[2].iKind, 6);
+    EXPECT_EQ(ged::mGetObjectText(doc->mGetSelection()[2].lKey), text);
+    // A 3-D text's record claiming another class's attribute size is not ours.
+    std::string wrong = reordered;
+    const INT4 fill = 76;
+    std::memcpy(wrong.data() + static_cast<size_t>(word(8)) + 8, &fill, 4);
+    EXPECT_FALSE(ged::mGEClipBlockIsSound(wrong));
+}
+
 } // namespace ksxtest
