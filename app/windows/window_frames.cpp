@@ -267,6 +267,18 @@ public:
         inputCame();
     }
 
+    // A right click on the menu bar reaches the main frame as it does there (the frame passes one
+    // over a maximised window's system-menu icon on to that window).
+    void menuBarRightClick(int32_t x, int32_t y) override {
+        CMainFrame* frame = mGetMainFrame();
+        if (frame == nullptr)
+            return;
+        const host::LPARAM point = static_cast<host::LPARAM>(
+            (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
+        host::postMessage(frame->window(), host::WM_NCRBUTTONUP, host::HTMENU, point);
+        inputCame();
+    }
+
     uint32_t clock() override { return host::tickCount(); }
 
     // The model's active MDI child follows the user into a graph window; another window (the

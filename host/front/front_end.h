@@ -436,6 +436,9 @@ public:
     // The user asked for the session window's context menu at (x, y) of its drawing area
     // (-1, -1 from the keyboard).
     virtual void sessionContextMenu(int32_t x, int32_t y) = 0;
+    // The user clicked the right button on the menu bar, (x, y) pixels from its top left (where
+    // a maximised window shows its system-menu icon at the left, that window may show a menu).
+    virtual void menuBarRightClick(int32_t /*x*/, int32_t /*y*/) {}
     // The program's clock in milliseconds (it moves with real time while the windows wait).
     virtual uint32_t clock() = 0;
     // The user moved or sized a data window: its normal rectangle in the main window's client

@@ -67,6 +67,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A right click on the menu bar goes to the program; the bars show no menu of their own.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     void closeEvent(QCloseEvent* event) override;
     // Graph files and graphs of the program's own type dropped on the window go to the model.

@@ -870,7 +870,7 @@ bool TestScript::actOnDialogOrSessionLine(MainWindow& window, const QString& lin
 void TestScript::act(MainWindow& window, const QString& line) {
     if (actOnWaitOrGraphWindowLine(window, line) || actOnGraphToolLine(window, line) ||
         actOnFrameOrCommandLine(window, line) || actOnMenuOrWindowListLine(window, line) ||
-        actOnDialogOrSessionLine(window, line))
+        actOnCaptionOrMenuBarLine(window, line) || actOnDialogOrSessionLine(window, line))
         return;
     // Any other line is typed into the session window.
     typeInto(window.session()->canvas(), line);
