@@ -302,6 +302,17 @@ public:
             }
             return;
         }
+        // A frame of the model the user made active (the project manager's) is the model's
+        // active one too.
+        const host::WindowId frame = static_cast<host::WindowId>(id);
+        if (frame != 0 && host::isWindow(frame) && host::windowKind(frame) == host::WindowKind::MdiChild &&
+            host::parentWindow(frame) == mGetMDIClientHandle()) {
+            if (frame != active) {
+                host::activateMdiChild(frame);
+                inputCame();
+            }
+            return;
+        }
         if (mGraphFrameFromWindow(active) == nullptr)
             return;
         CmSessionView* view = mGetSessionView();

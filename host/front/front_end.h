@@ -490,8 +490,9 @@ public:
     // the front one, larger further back; -1 when the model does not know it.
     virtual int32_t childStackPosition(uint32_t /*frame*/) { return -1; }
     // The user made a window inside the main window the active one: the session window
-    // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther),
-    // so that the main window's commands go where the user sees them go.
+    // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther;
+    // `id` its frame when it is a window of the model, such as the project manager, else 0), so
+    // that the main window's commands go where the user sees them go.
     enum : int32_t { kActivatedSession = 0, kActivatedGraph = 1, kActivatedOther = 2 };
     virtual void windowActivated(int32_t /*kind*/, uint32_t /*id*/) {}
     // The program's requests to bring the session window to the front and give it the focus

@@ -565,6 +565,18 @@ void MainWindow::activateChosen(QMdiSubWindow* sub) {
         sub->showNormal();
     mdi_->setActiveSubWindow(sub);
     sub->widget()->setFocus();
+    tellChosen(sub);
+}
+
+void MainWindow::tellChosen(QMdiSubWindow* sub) {
+    // The program learns of the window chosen as of one clicked into (its worksheet made current,
+    // its frame the one the commands go to), also when the focus does not reach its contents.
+    front::FrameModelAccess* frames = model_.frames();
+    if (const QVariant grid = sub->property("grid"); grid.isValid())
+        model_.gridActivated(grid.toUInt());
+    else if (const QVariant frame = sub->property("frame");
+             frames != nullptr && frame.isValid() && sub->property("graph").isNull() && sub != sessionWindow_)
+        frames->windowActivated(front::FrameModelAccess::kActivatedOther, frame.toUInt());
 }
 
 void MainWindow::fillWindowList(QMenu* menu) {

@@ -130,6 +130,8 @@ private:
     void cascade();
     // The Window menu's list of windows replaces the model's placeholder items.
     void fillWindowList(QMenu* menu);
+    // Tells the program which data window or window of its own (the project manager) was chosen.
+    void tellChosen(QMdiSubWindow* sub);
     // Brings the session window to the front with the focus when the model asked for it since
     // the last time.
     void applySessionActivation();
