@@ -127,8 +127,8 @@ void mInstallShellHooks() {
                    ? app->m_pSessionView->frame()->window()
                    : 0u;
     });
-    // Generated dialogs offer hidden columns as the dialog-box preference says.
-    mSetUseAllColumnsHook([] { return mDialogBoxPrefInEffect().mGetUseAllColumns(); });
+    // Generated dialogs offer hidden columns as the current worksheet's dialog-box choice says.
+    mSetUseAllColumnsHook(&mCurrentWorksheetUsesAllColumns);
     // The engine brings the session window forward (an error, a cancelled command file, a
     // command that reads lines).
     mSetSessionWindowActivator(&mActivateSessionFrame);

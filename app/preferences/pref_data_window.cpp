@@ -54,6 +54,8 @@ void applyToWindow(const DataWindowPrefs& p, CmDataWindowSettings& s) {
 void publishInEffect() {
     mSetPrefColumnWidth(mGetDefaultColumnWidth());
     CmDataWindowSettings settings;
+    // (the choice of columns in dialog lists is the dialog-box page's)
+    settings.bUseAllColumns = mGetNewDataWindowSettings().bUseAllColumns;
     applyToWindow(s_dataWindowPage.inEffect, settings);
     mSetNewDataWindowSettings(settings);
 }

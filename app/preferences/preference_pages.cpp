@@ -19,6 +19,8 @@
 #include "messages/message_ids.h"
 #include "services/recent_files.h"
 #include "worksheet/pref_lists.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <strings.h>
 
@@ -247,7 +249,25 @@ CmDialogBoxPref& mDialogBoxPrefEdit() {
 }
 
 bool mDialogBoxPrefCallback(PREFMSG message, ZHANDLE store, void* request) {
-    return s_inEffect.mHandlePrefMessage(message, store, request);
+    const bool result = s_inEffect.mHandlePrefMessage(message, store, request);
+    // A worksheet made from now on starts with the choice in effect; each worksheet keeps its
+    // own afterwards (with its data window's settings, which its file keeps).
+    if (message == PREF_LOAD || message == PREF_APPLY || message == PREF_RESET) {
+        CmDataWindowSettings settings = mGetNewDataWindowSettings();
+        settings.bUseAllColumns = s_inEffect.mGetUseAllColumns();
+        mSetNewDataWindowSettings(settings);
+    }
+    return result;
+}
+
+bool mCurrentWorksheetUsesAllColumns() {
+    const CmWorksheet* sheet = mGetCurrentWorksheet();
+    return sheet != nullptr ? sheet->mGetWindowSettings().bUseAllColumns : s_inEffect.mGetUseAllColumns();
+}
+
+void mSetCurrentWorksheetUsesAllColumns(bool on) {
+    if (CmWorksheet* sheet = mGetCurrentWorksheet())
+        sheet->mGetWindowSettings().bUseAllColumns = on;
 }
 
 void mResetPreferencePages() {

@@ -63,5 +63,10 @@ private:
 CmDialogBoxPref& mDialogBoxPrefInEffect();
 CmDialogBoxPref& mDialogBoxPrefEdit();
 bool mDialogBoxPrefCallback(PREFMSG message, ZHANDLE store, void* request);
+// The current worksheet's own choice, which the dialogs' variable lists follow and the menu command
+// "U&se Hidden Columns in Dialog Boxes" changes (the choice in effect while no worksheet is open);
+// a worksheet takes the choice in effect when it is made.
+bool mCurrentWorksheetUsesAllColumns();
+void mSetCurrentWorksheetUsesAllColumns(bool on);
 
 void mResetPreferencePages(); // tests: defaults, no store

@@ -729,8 +729,10 @@ public:
             inputCame = true;
         CmWorksheet* worksheet = nullptr;
         // While a command reads its data the worksheet it works on stays current.
-        if (viewOf(grid, worksheet) != nullptr && worksheet != mGetCurrentWorksheet() && atCommandPrompt())
-            mGetWorkBook().mSetCurrentWorksheet(worksheet->mGetOwner(), false);
+        // (The windows then show the captions' marks of the worksheet made current.)
+        if (viewOf(grid, worksheet) != nullptr && worksheet != mGetCurrentWorksheet() && atCommandPrompt() &&
+            mGetWorkBook().mSetCurrentWorksheet(worksheet->mGetOwner(), false))
+            inputCame = true;
     }
 
     bool gridSetCurrent(uint32_t grid, int32_t row, int32_t column, bool extend) override {

@@ -149,8 +149,8 @@ public:
     void mStartMainTimer() override { ::mStartMainTimer(); }
     bool mConfirmEngineRestart() override { return ::mConfirmEngineRestart(); }
     bool mShowRecentFiles() override { return mGetShowRecentFiles(); }
-    bool mUseAllColumns() override { return mDialogBoxPrefInEffect().mGetUseAllColumns(); }
-    void mSetUseAllColumns(bool on) override { mDialogBoxPrefInEffect().mSetUseAllColumns(on); }
+    bool mUseAllColumns() override { return mCurrentWorksheetUsesAllColumns(); }
+    void mSetUseAllColumns(bool on) override { mSetCurrentWorksheetUsesAllColumns(on); }
     bool mSavedWindowPlacement(int kind, host::Rect& rect) override {
         return ::mSavedWindowPlacement(kind, rect);
     }

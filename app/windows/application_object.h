@@ -65,8 +65,9 @@ public:
     // Whether the engine may restart now (not while the current graph is in layout mode).
     virtual bool mConfirmEngineRestart() = 0;
 
-    // The preferences the windows read: whether the File menu lists recent files, the dialog-box
-    // preference's hidden columns, and the placement saved for window kind `kind`.
+    // The preferences the windows read: whether the File menu lists recent files, whether the
+    // current worksheet's dialogs list its hidden columns, and the placement saved for window kind
+    // `kind`.
     virtual bool mShowRecentFiles() = 0;
     virtual bool mUseAllColumns() = 0;
     virtual void mSetUseAllColumns(bool on) = 0;

@@ -405,6 +405,8 @@ void CmSessionFrame::mOnSystemIconRightClick(int x, int y) {
             app->updateMenu(popup);
     m_trackedX = x;
     m_trackedY = y;
+    if (MenuHandle popup = subMenu(menu, 0); popup != 0 && mGetMainFrame() != nullptr)
+        trackPopupMenu(popup, TPM_RIGHTBUTTON, x, y, mGetMainFrame()->window());
     mNowInPopupMenu(0);
     destroyMenu(menu);
 }

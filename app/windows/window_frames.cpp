@@ -299,6 +299,18 @@ public:
         inputCame();
     }
 
+    // A right click on the menu bar reaches the main frame as it does there (the frame passes one
+    // over a maximised window's system-menu icon on to that window).
+    void menuBarRightClick(int32_t x, int32_t y) override {
+        CMainFrame* frame = mGetMainFrame();
+        if (frame == nullptr)
+            return;
+        const host::LPARAM point = static_cast<host::LPARAM>(
+            (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
+        host::postMessage(frame->window(), host::WM_NCRBUTTONUP, host::HTMENU, point);
+        inputCame();
+    }
+
     uint32_t clock() override { return host::tickCount(); }
 
     // The model's active MDI child follows the user into a graph window; another window (the
@@ -318,6 +330,17 @@ public:
             CmSessionView* view = mGetSessionView();
             if (view != nullptr && view->frame() != nullptr && view->frame()->window() != active) {
                 mActivateModelFrame(kViewSession);
+                inputCame();
+            }
+            return;
+        }
+        // A frame of the model the user made active (the project manager's) is the model's
+        // active one too.
+        const host::WindowId frame = static_cast<host::WindowId>(id);
+        if (frame != 0 && host::isWindow(frame) && host::windowKind(frame) == host::WindowKind::MdiChild &&
+            host::parentWindow(frame) == mGetMDIClientHandle()) {
+            if (frame != active) {
+                host::activateMdiChild(frame);
                 inputCame();
             }
             return;

@@ -452,6 +452,9 @@ public:
     // The user asked for the session window's context menu at (x, y) of its drawing area
     // (-1, -1 from the keyboard).
     virtual void sessionContextMenu(int32_t x, int32_t y) = 0;
+    // The user clicked the right button on the menu bar, (x, y) pixels from its top left (where
+    // a maximised window shows its system-menu icon at the left, that window may show a menu).
+    virtual void menuBarRightClick(int32_t /*x*/, int32_t /*y*/) {}
     // The program's clock in milliseconds (it moves with real time while the windows wait).
     virtual uint32_t clock() = 0;
     // The user moved or sized a data window: its normal rectangle in the main window's client
@@ -508,8 +511,9 @@ public:
     // change of any frame, 0 for none.
     virtual uint64_t childRestacked(uint32_t /*frame*/) { return 0; }
     // The user made a window inside the main window the active one: the session window
-    // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther),
-    // so that the main window's commands go where the user sees them go.
+    // (kActivatedSession), graph window `id` (kActivatedGraph) or another one (kActivatedOther;
+    // `id` its frame when it is a window of the model, such as the project manager, else 0), so
+    // that the main window's commands go where the user sees them go.
     enum : int32_t { kActivatedSession = 0, kActivatedGraph = 1, kActivatedOther = 2 };
     virtual void windowActivated(int32_t /*kind*/, uint32_t /*id*/) {}
     // The program's requests to bring the session window to the front and give it the focus

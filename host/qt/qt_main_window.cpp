@@ -8,6 +8,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QDialog>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -641,6 +642,18 @@ void MainWindow::activateChosen(QMdiSubWindow* sub) {
         sub->showNormal();
     mdi_->setActiveSubWindow(sub);
     sub->widget()->setFocus();
+    tellChosen(sub);
+}
+
+void MainWindow::tellChosen(QMdiSubWindow* sub) {
+    // The program learns of the window chosen as of one clicked into (its worksheet made current,
+    // its frame the one the commands go to), also when the focus does not reach its contents.
+    front::FrameModelAccess* frames = model_.frames();
+    if (const QVariant grid = sub->property("grid"); grid.isValid())
+        model_.gridActivated(grid.toUInt());
+    else if (const QVariant frame = sub->property("frame");
+             frames != nullptr && frame.isValid() && sub->property("graph").isNull() && sub != sessionWindow_)
+        frames->windowActivated(front::FrameModelAccess::kActivatedOther, frame.toUInt());
 }
 
 void MainWindow::fillWindowList(QMenu* menu) {
@@ -1205,6 +1218,21 @@ void MainWindow::keyPressEvent(QKeyEvent* event) {
     // Keys no window took (a graph window's, the main window's own) may be the frame's shortcuts.
     if (!frameKey(event))
         QMainWindow::keyPressEvent(event);
+}
+
+void MainWindow::contextMenuEvent(QContextMenuEvent* event) {
+    // The menu bar and the toolbars have no menu of their own (the toolbars are shown and hidden
+    // through the program, which keeps their state): a right click on the menu bar goes to the
+    // program, which may show the menu of a maximised window's system-menu icon there.
+    event->accept();
+    const QMenuBar* bar = menuBar();
+    if (event->reason() != QContextMenuEvent::Mouse || bar == nullptr)
+        return;
+    const QPoint at = bar->mapFromGlobal(event->globalPos());
+    if (!bar->rect().contains(at))
+        return;
+    if (front::FrameModelAccess* frames = model_.frames())
+        frames->menuBarRightClick(at.x(), at.y());
 }
 
 bool MainWindow::eventFilter(QObject* watched, QEvent* event) {

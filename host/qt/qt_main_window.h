@@ -67,6 +67,8 @@ public:
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    // A right click on the menu bar goes to the program; the bars show no menu of their own.
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
     void closeEvent(QCloseEvent* event) override;
     // Graph files and graphs of the program's own type dropped on the window go to the model.
@@ -128,6 +130,8 @@ private:
     void cascade();
     // The Window menu's list of windows replaces the model's placeholder items.
     void fillWindowList(QMenu* menu);
+    // Tells the program which data window or window of its own (the project manager) was chosen.
+    void tellChosen(QMdiSubWindow* sub);
     // Brings the session window to the front with the focus when the model asked for it since
     // the last time.
     void applySessionActivation();

@@ -911,7 +911,8 @@ void TestScript::act(MainWindow& window, const QString& line) {
     if (actOnPaneFontOrSystemMenuLine(window, line) || actOnWaitOrGraphWindowLine(window, line) ||
         actOnGraphToolLine(window, line) || actOnGraphEditLine(window, line) ||
         actOnFrameOrCommandLine(window, line) || actOnMenuOrWindowListLine(window, line) ||
-        actOnWindowStateLine(window, line) || actOnDialogOrSessionLine(window, line))
+        actOnWindowStateLine(window, line) || actOnCaptionOrMenuBarLine(window, line) ||
+        actOnDialogOrSessionLine(window, line))
         return;
     // Any other line is typed into the session window.
     typeInto(window.session()->canvas(), line);

@@ -95,6 +95,10 @@
 // to the windows file ("SESSION LAST ...").
 // "#menubar" writes each popup of the menu bar with its items as they open ("MENU ...": "|"
 // between items, "-" a separator, "(...)" disabled, "*" checked, a submenu in brackets).
+// "#menubar rightclick X", "#caption menu TITLE", "#caption click TITLE", "#caption icon menu
+// TITLE" and "#caption icon dblclick TITLE" click the menu bar, a window's caption or its
+// system-menu icon through the display server; the click and the menu it opens go to the
+// dialogs file, the menu answered by a "#popup" line (actOnCaptionOrMenuBarLine).
 // "#drop file PATH" drops a file on the main window, "#drop graph PATH" the bytes of PATH in the
 // program's graph type ("DROP ...: taken" or "refused"). A drag that carries a graph out of its
 // window writes "DRAG OUT TITLE: TYPES" and each type's bytes as "dragged.bin", "dragged.png",
@@ -287,6 +291,10 @@ private:
     // TITLE: ENTRY | - | (DISABLED) | ..."); "#pane focus": which pane of the project manager
     // holds the keyboard focus ("FOCUS tree", describeFocusedPane).
     bool actOnPaneFontOrSystemMenuLine(MainWindow& window, const QString& line);
+    // "#menubar rightclick X", "#caption menu TITLE", "#caption icon menu TITLE" and "#caption icon
+    // dblclick TITLE": clicks on the menu bar and on a window's caption and system-menu icon, and
+    // the menus they open (qt_test_frames).
+    bool actOnCaptionOrMenuBarLine(MainWindow& window, const QString& line);
     // Writes the session's text, the windows file and the picture; the script is finished.
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);

@@ -1,9 +1,13 @@
 // Add-in libraries: the sample add-in (tests/support/sample_addin.cpp, built as KSX13BDR.so) is
 // loaded from the configured folder only, gets its menu at the end of the menu bar with the
 // command ids 9000 on, receives the menu's commands through the main frame and the arguments of
-// BACK; a library that cannot be loaded or a folder that is not absolute is reported.
+// BACK; a second add-in (tests/support/wide_addin.cpp, KSX12BDR.so) of more items than an add-in
+// may have is numbered before it. A library that cannot be loaded or a folder that is not absolute
+// is reported.
 #include "app/startup/addins.h"
 #include "app/startup/engine_reset.h"
+#include "app/windows/application_object.h"
+#include "app/windows/shell_links.h"
 #include "base/missing_value.h"
 #include "host/sys/shared_library.h"
 #include "host/win/menu.h"
@@ -88,6 +92,57 @@ TEST_F(AddInsTest, MenuCommandsReachTheAddIn) {
     EXPECT_FALSE(mDispatchAddInCommand(9004));
     EXPECT_EQ(lastItem(), 4);
     EXPECT_FALSE(mDispatchAddInCommand(9010));
+}
+
+// A second add-in's items are numbered on after the first's, which keeps only 16 of its 20 items;
+// the main frame passes only the ids 9000-9015 on, so the second add-in's items do nothing when
+// chosen. A command field of 125 opens the generated dialog 40125.
+TEST_F(AddInsTest, ASecondAddInIsNumberedOnAndOnlyTheFirstSixteenIdsAreRouted) {
+    const host::MenuHandle bar = mGetMainMenu();
+    const int before = host::menuItemCount(bar);
+    ASSERT_TRUE(mLoadAddIns({ksxtest::sampleAddInFolder(), {"KSX12BDR.so", "KSX13BDR.so"}}));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text, "Maximum number of menu items exceeds 16.  Extra items will be ignored.");
+    ASSERT_EQ(mAddInCount(), 2);
+    ASSERT_EQ(host::menuItemCount(bar), before + 2);
+    const std::vector<host::MenuItem> wide =
+        host::menuItems(host::menuItem(bar, static_cast<uint32_t>(before), host::MF_BYPOSITION)->popup);
+    ASSERT_EQ(wide.size(), 16u);
+    EXPECT_EQ(wide.front().text, "Item 1");
+    EXPECT_EQ(wide.back().text, "Item 16");
+    EXPECT_EQ(wide.back().id, 9015u);
+    const struct {
+        INT4 index;
+        UINT4 first, last;
+    } ranges[] = {{0, 9000, 9015}, {1, 9016, 9020}};
+    for (const auto& r : ranges) {
+        UINT4 first = 0, last = 0;
+        mGetAddInCommandRange(r.index, first, last);
+        EXPECT_EQ(first, r.first) << r.index;
+        EXPECT_EQ(last, r.last) << r.index;
+    }
+    // The sample's first item: the add-in would run it, the main frame never passes it on.
+    host::sendMessage(frame()->window(), host::WM_COMMAND, 9016, 0);
+    EXPECT_EQ(lastItem(), -1);
+    EXPECT_TRUE(queued.empty());
+    host::sendMessage(frame()->window(), host::WM_COMMAND, 9015, 0);
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued[0].second, "NOTE Wide item 16\n");
+    EXPECT_TRUE(mDispatchAddInCommand(9016));
+    EXPECT_EQ(lastItem(), 0);
+    // The first item names dialog 125: the main window gets the command of dialog 40125.
+    ShellLinks& links = mShellLinks();
+    const auto runDialog = links.runDialogCommand;
+    std::vector<INT4> dialogs;
+    links.runDialogCommand = [&dialogs](INT4 number) {
+        dialogs.push_back(number);
+        return true;
+    };
+    host::sendMessage(frame()->window(), host::WM_COMMAND, 9000, 0);
+    host::runMessageLoop([] { return true; });
+    links.runDialogCommand = runDialog;
+    EXPECT_EQ(dialogs, std::vector<INT4>{125});
+    EXPECT_EQ(mLastDialogCommand(), 40125);
 }
 
 TEST_F(AddInsTest, BackHandsTheArgumentTextsToTheAddIn) {

@@ -358,6 +358,29 @@ TEST_F(CommandRoutingTest, EditorMenuFollowsTheActiveWindowAndToolbarItsButtons)
     EXPECT_NE(toolbarButtonIndex(frame()->m_mainToolbar, 46105), -1);
 }
 
+// A menu bar that has lost its Editor item (an add-in's menu bar, a frame of its own) keeps its
+// items as they are; it is only drawn again.
+TEST_F(CommandRoutingTest, MenuBarWithoutTheEditorItemIsOnlyRedrawn) {
+    activate(app->m_pSessionView);
+    MenuHandle bar = mGetMainMenu();
+    int editor = -1;
+    for (int i = 0; i < menuItemCount(bar); ++i)
+        if (menuItem(bar, static_cast<uint32_t>(i), MF_BYPOSITION)->text == "E&ditor")
+            editor = i;
+    ASSERT_GE(editor, 0);
+    ASSERT_TRUE(removeMenuItem(bar, static_cast<uint32_t>(editor), MF_BYPOSITION));
+    const std::vector<MenuItem> before = menuItems(bar);
+    const int draws = menuBarDrawCount(frame()->window());
+    EXPECT_TRUE(mResetMenuBar());
+    const std::vector<MenuItem> after = menuItems(bar);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i) {
+        EXPECT_EQ(after[i].text, before[i].text) << i;
+        EXPECT_EQ(after[i].popup, before[i].popup) << i;
+    }
+    EXPECT_EQ(menuBarDrawCount(frame()->window()), draws + 1);
+}
+
 // Each kind of window lays the toolbar out with its buttons as it becomes active (a graph view's
 // activation is the window tests' toolbar case).
 TEST_F(CommandRoutingTest, ToolbarFollowsEachActivatedWindow) {

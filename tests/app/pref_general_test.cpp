@@ -62,11 +62,16 @@ TEST_F(GeneralPrefsTest, KeysOfTheFileAreReadAndLimited) {
     for (INT4 position = 0; position < 5; ++position)
         EXPECT_EQ(mGetIndicatorSwitch(position), expected[position]) << position;
 
-    // A switch text longer than 65 characters turns every position off; a percentage the dialog
-    // cannot give never lets the store take more than half the memory.
+    // A switch text of 65 characters is read whole; one longer turns every position off. A
+    // percentage the dialog cannot give never lets the store take more than half the memory.
+    load("[General]\nIndicatorSwitch=" + std::string(65, '1') + "\n");
+    EXPECT_TRUE(mGetIndicatorSwitch(0));
+    EXPECT_TRUE(mGetIndicatorSwitch(64));
+    EXPECT_FALSE(mGetIndicatorSwitch(65));
     load("[General]\nIndicatorSwitch=" + std::string(66, '1') +
          "\nMaxPercentOfFreeMemory=900\nEFileMemoryMax=0\n");
-    EXPECT_FALSE(mGetIndicatorSwitch(0));
+    for (INT4 position = 0; position <= 66; ++position)
+        EXPECT_FALSE(mGetIndicatorSwitch(position)) << position;
     EXPECT_DOUBLE_EQ(mGetFreeMemoryFraction(), 0.5);
     EXPECT_DOUBLE_EQ(mGetFileMemoryFraction(), 0.8);
 }

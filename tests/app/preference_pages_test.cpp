@@ -2,6 +2,8 @@
 #include "base/preferences.h"
 #include "host/win/dialog.h"
 #include "pref_fixture.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -89,6 +91,40 @@ TEST_F(PreferencePagesTest, ResetRestoresTheDefaultOnBothInstances) {
     mPrefRootCallback(PREF_RESET, mGetPrefStore(), nullptr);
     EXPECT_TRUE(mDialogBoxPrefInEffect().mGetUseAllColumns());
     EXPECT_TRUE(mDialogBoxPrefEdit().mGetUseAllColumns());
+}
+
+// A worksheet made after the choice of only unhidden columns was saved takes it; one made before
+// keeps its own. The menu command and its check mark are the current worksheet's, not the
+// preference's.
+TEST_F(PreferencePagesTest, EachWorksheetKeepsTheDialogBoxChoiceItWasMadeWith) {
+    const ShellLinks before = mShellLinks();
+    mInstallShellLinks(); // the menu command's links as the program has them
+    mDeleteWorkBook();
+    ASSERT_TRUE(mAddWorksheet(1));
+    mPrefRootCallback(PREF_LOAD, mGetPrefStore(), nullptr);
+    // The page's dialog ended with "only unhidden", then Save.
+    mDialogBoxPrefEdit().mSetUseAllColumns(false);
+    mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, PREF_APPLY, mGetPrefStore(), nullptr);
+    mBroadcastPrefMessage(g_PrefPages, kPrefPageCount, PREF_SAVE, mGetPrefStore(), nullptr);
+    ASSERT_TRUE(mAddWorksheet(2));
+    ASSERT_TRUE(mSetCurrentWorksheet(2));
+    const auto usesAll = [](OwnerId owner) {
+        return mFindWorksheet(owner)->mGetWindowSettings().bUseAllColumns;
+    };
+    EXPECT_TRUE(usesAll(1));
+    EXPECT_FALSE(usesAll(2));
+    EXPECT_FALSE(app->mUseAllColumns());
+    EXPECT_EQ(state(42098).check, 0);
+    app->routeCommand(42098);
+    EXPECT_TRUE(usesAll(2));
+    EXPECT_EQ(state(42098).check, 1);
+    EXPECT_FALSE(mDialogBoxPrefInEffect().mGetUseAllColumns());
+    ASSERT_TRUE(mSetCurrentWorksheet(1));
+    app->routeCommand(42098);
+    EXPECT_FALSE(usesAll(1));
+    EXPECT_TRUE(usesAll(2));
+    mDeleteWorkBook();
+    mShellLinks() = before;
 }
 
 // Printer defaults file: DM, the device mode, DN, the device names.

@@ -7,8 +7,9 @@
 # shown, their states) must equal it; when CASE.err exists, the message boxes shown (the test
 # hook writes their texts to standard error; the run's folder as WORK) must equal it; when CASE.windows exists, the windows
 # inside the main window and the Window menu's list of them (as the test hook writes them) must. When
-# CASE.ini exists it is the preference file the run starts with; when CASE.prefs exists, each of its
-# lines must be a line of the preference file the run leaves. When CASE.screen exists it holds the
+# CASE.ini exists it is the preference file the run starts with ("@ADDINS@" in it the folder
+# KSX_WINDOW_ADDINS names); when CASE.prefs exists, each of its lines must be a line of the
+# preference file the run leaves. When CASE.screen exists it holds the
 # virtual screen's size (WIDTHxHEIGHT, else 1024x768). The run uses a
 # fresh folder and configuration folder, the C locale and a fixed clock, as the transcripts do. A
 # script that stays on one line for 40 seconds ends the run with that line written out (the tests'
@@ -42,10 +43,15 @@ if [ -d "$shot" ] && [ ! -L "$shot" ]; then
 fi
 rm -rf "$shot" "$dialog_shots"
 screen=1024x768
-# CASE.ini, when it exists, is the program's preference file at the start.
+# CASE.ini, when it exists, is the program's preference file at the start; with
+# KSX_WINDOW_ADDINS set, "@ADDINS@" in it names that folder (the add-in libraries the tests built).
 if [ -f "$case.ini" ]; then
   mkdir -p "$work/config/kestrix" "$dialog_shots"
-  cp "$case.ini" "$work/config/kestrix/KSX13.INI"
+  if [ -n "${KSX_WINDOW_ADDINS:-}" ]; then
+    sed "s|@ADDINS@|$KSX_WINDOW_ADDINS|g" "$case.ini" > "$work/config/kestrix/KSX13.INI"
+  else
+    cp "$case.ini" "$work/config/kestrix/KSX13.INI"
+  fi
 else
   mkdir -p "$work/config" "$dialog_shots"
 fi

@@ -1,4 +1,5 @@
 #include "app/startup/engine_reset.h"
+#include "host/vm/vm.h"
 #include "services/ksx_message.h"
 #include "services/output_line.h"
 #include "worksheet/cell_commit.h"
@@ -233,6 +234,28 @@ TEST_F(CellStoreTest, LargeStore) {
     mDecommitAboveTop(state);
     ASSERT_TRUE(mCheckCommitCells(index + 50000000, 1));
     EXPECT_EQ(g_CellStore.real(index + 50000001), 0.0);
+    EXPECT_EQ(g_CellStore.bits(2000), kEmptyMarkerBits);
+}
+
+// The pages given back begin with the first page after the used cells: with the top at cell
+// 1999 and pages of 4096 bytes, at byte 16,384 of the store (cell 2049, cell 1 being at the base);
+// the page before it keeps what it holds.
+TEST_F(CellStoreTest, DecommitStartsAtThePageAfterTheTop) {
+    const std::size_t page = host::vm::pageSize();
+    const std::size_t firstByte = page * ((1999 + 1) * 8 / page + 1);
+    if (page == 4096) {
+        EXPECT_EQ(firstByte, 16384u);
+    }
+    const CellIndex firstCell = static_cast<CellIndex>(firstByte / 8) + 1;
+    ASSERT_TRUE(mCheckCommitCells(2001, firstCell - 2001 + static_cast<CellIndex>(page / 8)));
+    g_CellStore.setReal(firstCell - 1, 1.5);
+    g_CellStore.setReal(firstCell, 2.5);
+    CellStoreState state = g_CellStoreState;
+    state.top = 1999;
+    mDecommitAboveTop(state);
+    ASSERT_TRUE(mCheckCommitCells(firstCell - 1, 2));
+    EXPECT_EQ(g_CellStore.real(firstCell - 1), 1.5);
+    EXPECT_EQ(g_CellStore.real(firstCell), 0.0);
     EXPECT_EQ(g_CellStore.bits(2000), kEmptyMarkerBits);
 }
 
