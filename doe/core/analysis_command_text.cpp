@@ -205,6 +205,18 @@ void mAppendVariableList(std::string& text, const std::string& keyword, const st
     text = mTrimmedRight(text) + ";\n";
 }
 
+void mCountAnalysisStorage(const CmDesignAnalysis& a, INT4& columns, INT4& matrices) {
+    const INT4 r = std::max<INT4>(static_cast<INT4>(a.responseColumns.size()), 1);
+    columns = 0;
+    matrices = 0;
+    for (std::size_t k = 0; k < std::size(kStorage); ++k) {
+        if (!storageWanted(a, k))
+            continue;
+        const INT4 n = kStorage[k].oneColumnOnly ? 1 : r;
+        (kStorage[k].matrix ? matrices : columns) += n;
+    }
+}
+
 std::string mBuildAnalysisCommandText(const CmDesignBlock& d, const CmDesignAnalysis& a,
                                       const AnalysisTextContext& context) {
     const INT4 type = d.type;

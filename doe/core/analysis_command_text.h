@@ -52,6 +52,10 @@ struct AnalysisTextContext {
 void mAppendVariableList(std::string& text, const std::string& keyword, const std::string& list,
                          const AnalysisTextContext& context);
 
+// The columns and matrices the results stored by the analysis take (its one command covers every
+// response: the leverages and the design matrix are stored once).
+void mCountAnalysisStorage(const CmDesignAnalysis& analysis, INT4& columns, INT4& matrices);
+
 // The analysis command text (Name command first when results are stored); empty for a type not
 // made here.
 std::string mBuildAnalysisCommandText(const CmDesignBlock& design, const CmDesignAnalysis& analysis,

@@ -39,6 +39,45 @@ bool mNeedsQuotes(const std::string& name) {
     return false;
 }
 
+INT4 mFindFreeNameSuffix(const std::string& prefix, INT4 count,
+                         const std::function<bool(const std::string&)>& used) {
+    constexpr INT4 kGiveUp = 10000;
+    INT4 n = 1;
+    for (INT4 i = 0; i < count && n < kGiveUp;) {
+        if (used(prefix + std::to_string(n + i))) {
+            n += i + 1;
+            i = 0;
+        } else {
+            ++i;
+        }
+    }
+    return n;
+}
+
+INT4 mFindFreeGap(INT4 count, INT4 limit, bool fromOne, const std::function<bool(INT4)>& inUse) {
+    INT4 first = 0, last = 0;
+    for (INT4 n = 1; n <= limit; ++n)
+        if (inUse(n)) {
+            first = first == 0 ? n : first;
+            last = n;
+        }
+    if (last == 0)
+        return 0;
+    // The first run of at least `count` unused ones that a used one ends.
+    INT4 before = -1, previous = fromOne ? 0 : first, run = 0;
+    for (INT4 n = fromOne ? 1 : first; n <= last && before < 0; ++n) {
+        if (!inUse(n)) {
+            ++run;
+            continue;
+        }
+        if (run >= count)
+            before = previous;
+        previous = n;
+        run = 0;
+    }
+    return count >= limit - 1 - last && before >= 0 ? before : last;
+}
+
 INT4 mGetMinimumRuns(INT4 factors, bool plackettBurman) {
     if (plackettBurman)
         return std::max<INT4>(8, factors + 4 - factors % 4);

@@ -415,13 +415,12 @@ void wrappedItem(std::string& text, std::size_t& count, const std::string& item)
 
 } // namespace
 
-std::vector<std::string> mBuildMixRegressTexts(const CmDesignBlock& design, const CmDesignAnalysis& analysis,
-                                               const CmMixtureAnalysis& mixture, const CDLModel& model,
-                                               const AnalysisTextContext& context) {
+void mCountMixtureStorage(const CmDesignAnalysis& analysis, const CmMixtureAnalysis& mixture, INT4& columns,
+                          INT4& matrices) {
     const bool perResponse = mixture.method != 0;
     const auto r = static_cast<INT4>(analysis.responseColumns.size());
-    // The storage: its columns and matrices, and the first free number of each name.
-    INT4 columns = 0, matrices = 0;
+    columns = 0;
+    matrices = 0;
     for (const MixtureStorageKind& k : kMixtureStorage)
         if (mixtureStorageWanted(analysis, k)) {
             if (k.matrix)
@@ -429,6 +428,16 @@ std::vector<std::string> mBuildMixRegressTexts(const CmDesignBlock& design, cons
             else
                 columns += std::string(k.prefix) == "HI" && !perResponse ? 1 : r;
         }
+}
+
+std::vector<std::string> mBuildMixRegressTexts(const CmDesignBlock& design, const CmDesignAnalysis& analysis,
+                                               const CmMixtureAnalysis& mixture, const CDLModel& model,
+                                               const AnalysisTextContext& context) {
+    const bool perResponse = mixture.method != 0;
+    const auto r = static_cast<INT4>(analysis.responseColumns.size());
+    // The storage: its columns and matrices, and the first free number of each name.
+    INT4 columns = 0, matrices = 0;
+    mCountMixtureStorage(analysis, mixture, columns, matrices);
     if (context.firstFreeColumn + columns - 1 > 4000)
         return {};
     std::map<std::string, INT4> first;

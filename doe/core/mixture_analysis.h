@@ -62,6 +62,11 @@ bool mBuildMixtureModel(const std::vector<MixtureTerm>& terms, const std::vector
                         INT4 blocksColumn, const std::function<CmVariable*(INT4)>& column,
                         CDLModelCommand& model);
 
+// The columns and matrices the results stored by the mixture analysis take (with a stepwise
+// method every response's command stores its own leverages and design matrix).
+void mCountMixtureStorage(const CmDesignAnalysis& analysis, const CmMixtureAnalysis& mixture, INT4& columns,
+                          INT4& matrices);
+
 // The MixRegress texts: one command for every response, or with a term-selection method one per
 // response (the Name command of the stored results goes with the first). Empty when the storage
 // does not fit in the worksheet.

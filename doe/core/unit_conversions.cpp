@@ -87,10 +87,10 @@ FactorColumn mConvertFactorColumn(const CmDesignFactor& f, bool generalFull, con
     if (f.text) {
         if (toCoded)
             for (const std::string& w : column.words)
-                out.numbers.push_back(textsEqualIgnoringCase(mTrimmed(w), mTrimmed(f.lowText)) ? -1.0 : 1.0);
+                out.numbers.push_back(mCodeTextProcessVariable(f, w));
         else
             for (double v : column.numbers)
-                out.words.push_back(v == -1.0 ? f.lowText : f.highText);
+                out.words.push_back(v >= kMissingValue ? std::string() : v == -1.0 ? f.lowText : f.highText);
         return out;
     }
     for (double v : column.numbers)
@@ -101,10 +101,15 @@ FactorColumn mConvertFactorColumn(const CmDesignFactor& f, bool generalFull, con
 }
 
 double mCodeTextProcessVariable(const CmDesignFactor& variable, const std::string& text) {
+    // An empty cell is a missing value, never a level.
+    if (mTrimmed(text).empty())
+        return kMissingValue;
     return textsEqualIgnoringCase(mTrimmed(text), mTrimmed(variable.lowText)) ? -1.0 : 1.0;
 }
 
 std::string mUncodeTextProcessVariable(const CmDesignFactor& variable, double value) {
+    if (value >= kMissingValue)
+        return std::string();
     return value == 1.0 ? mTrimmed(variable.highText) : variable.lowText;
 }
 

@@ -28,7 +28,8 @@ double mCodeValue(double x, double low, double high);
 double mUncodeValue(double c, double low, double high);
 
 // The column of a factor converted to coded or uncoded units: numbers (coded values, natural
-// values or level numbers) and, for text factors in uncoded units, words.
+// values or level numbers) and, for text factors in uncoded units, words. A missing value, or an
+// empty text, stays missing (an empty text, the missing value).
 struct FactorColumn {
     std::vector<double> numbers;
     std::vector<std::string> words; // a text factor in uncoded units
@@ -36,6 +37,9 @@ struct FactorColumn {
 FactorColumn mConvertFactorColumn(const CmDesignFactor& factor, bool generalFull, const FactorColumn& column,
                                   bool toCoded);
 
+// A text factor's or process variable's word coded: -1 for its low text (ignoring case), +1 for
+// any other word, the missing value for an empty cell; and back: the high text for +1, the low
+// text for any other code, an empty text for the missing value.
 double mCodeTextProcessVariable(const CmDesignFactor& variable, const std::string& text);
 std::string mUncodeTextProcessVariable(const CmDesignFactor& variable, double value);
 

@@ -1,10 +1,13 @@
 #include "doe/dialogs/dialog_columns.h"
 
+#include "base/assert.h"
 #include "doe/core/design_block.h"
 #include "doe/core/design_columns.h"
 #include "doe/core/design_command_text.h"
 #include "doe/core/design_utilities.h"
+#include "host/win/msgbox.h"
 #include "messages/message_ids.h"
+#include "services/ksx_message.h"
 #include "worksheet/variable.h"
 #include "worksheet/worksheet.h"
 
@@ -128,21 +131,57 @@ ResponseColumnFacts CmDialogColumns::responseFacts(std::function<INT4(INT4)> ref
     return facts;
 }
 
+INT4 CmDialogColumns::freeNameSuffix(const std::string& prefix, INT4 count) const {
+    return mFindFreeNameSuffix(prefix, count, [this](const std::string& name) {
+        return !worksheet.mGetLabelMgr().mIsNameFree(CmString(name.c_str()), CmVariableId());
+    });
+}
+
+INT4 CmDialogColumns::freeColumns(INT4 count) const {
+    const INT4 after = mFindFreeGap(count, 4000, false, [this](INT4 n) { return column(n) != nullptr; });
+    return after + count <= 4000 ? after + 1 : 0;
+}
+
+INT4 CmDialogColumns::freeMatrices(INT4 count) const {
+    const INT4 after = mFindFreeGap(count, 100, true, [this](INT4 n) {
+        const CmVariable* v = worksheet.mFindVariable(n, MATRIX_VARIABLE);
+        return v != nullptr && v->mIsInUse();
+    });
+    return after + count <= 100 ? after + 1 : 0;
+}
+
 AnalysisTextContext CmDialogColumns::analysisTextContext() const {
     AnalysisTextContext context;
     context.isVariableName = [this](const std::string& name) { return numberOfName(name) != 0; };
     context.freeNameSuffix = [this](const std::string& prefix, INT4 count) {
-        for (INT4 k = 1;; ++k) {
-            bool free = true;
-            for (INT4 i = 0; i < count && free; ++i)
-                free = numberOfName(prefix + std::to_string(k + i)) == 0;
-            if (free)
-                return k;
-        }
+        return freeNameSuffix(prefix, count);
     };
     context.firstFreeColumn = lastColumn() + 1;
-    context.firstFreeMatrix = 1;
+    context.firstFreeMatrix = freeMatrices(1);
     return context;
+}
+
+bool CmDialogColumns::analysisTextContext(const CmDesignAnalysis& analysis,
+                                          AnalysisTextContext& context) const {
+    context = analysisTextContext();
+    INT4 columns = 0, matrices = 0;
+    mCountAnalysisStorage(analysis, columns, matrices);
+    if (columns > 0) {
+        context.firstFreeColumn = freeColumns(columns);
+        if (context.firstFreeColumn == 0) {
+            // No command runs that would write a queued message: it is shown at once, in a box.
+            mWriteMessageArgs(g_MessageCollector, MSG_DOE_NOT_ENOUGH_FREE_COLUMNS, MSG_TO_BOX, ERROR_MSG, {});
+            return false;
+        }
+    }
+    if (matrices > 0) {
+        context.firstFreeMatrix = freeMatrices(matrices);
+        if (context.firstFreeMatrix == 0) {
+            mMessageBox(MSG_DOE_NOT_ENOUGH_FREE_MATRICES, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+            return false;
+        }
+    }
+    return true;
 }
 
 UINT4 mVarListDashMessage(INT4 fault) {

@@ -62,9 +62,22 @@ struct CmDialogColumns {
     // The response columns as a dialog offers them, C<n> refused for the reason `refusal` gives,
     // for a design of `runs` rows. The facts read these columns while they are used.
     ResponseColumnFacts responseFacts(std::function<INT4(INT4)> refusal, INT4 runs) const;
+    // The first n of a storage name prefix for which prefix+n to prefix+(n+count-1) name no
+    // variable of the worksheet (column, stored constant or matrix).
+    INT4 freeNameSuffix(const std::string& prefix, INT4 count) const;
+    // The first of `count` free columns: after the last column in use, or, when the block would
+    // reach C3999 from there, in the first gap of that many between columns in use; 0 when the
+    // block does not fit below C4001.
+    INT4 freeColumns(INT4 count) const;
+    // The first of `count` free matrices in the same way (M1 to M100); 0 when they do not fit.
+    INT4 freeMatrices(INT4 count) const;
     // What an analysis command text needs of these columns: which names are variables', the
-    // first free suffix of a storage name prefix, the first free column, and matrix 1.
+    // first free suffix of a storage name prefix, and the first column and matrix after the last
+    // ones in use.
     AnalysisTextContext analysisTextContext() const;
+    // The same with room for the results the analysis stores: false, with nothing to build, after
+    // the box of message 7302 or 7303 when their columns or matrices are not free.
+    bool analysisTextContext(const CmDesignAnalysis& analysis, AnalysisTextContext& context) const;
 };
 
 // The design's run count: the rows of the standard order column when the design's columns are

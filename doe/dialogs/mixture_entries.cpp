@@ -9,6 +9,7 @@
 #include "doe/core/design_load.h"
 #include "doe/core/design_utilities.h"
 #include "doe/core/dialog_filters.h"
+#include "doe/core/mixture_analysis.h"
 #include "doe/core/mixture_model_queries.h"
 #include "doe/core/mixture_plot_record.h"
 #include "doe/core/model_refit_text.h"
@@ -153,7 +154,19 @@ void mDoAnalyzeMixtureDesign() {
         return;
     std::vector<uint8_t> record = mEncodeAnalysisBlock(state.analysis, doe.analysis.block);
     doe.analysis.block = mEncodeMixtureAnalysis(state.mixture, record);
-    const AnalysisTextContext context = columns.analysisTextContext();
+    // The stored results go into free columns and matrices (a gap below when they would reach
+    // C3999 after the last column in use).
+    AnalysisTextContext context = columns.analysisTextContext();
+    INT4 storageColumns = 0, storageMatrices = 0;
+    mCountMixtureStorage(state.analysis, state.mixture, storageColumns, storageMatrices);
+    if (storageColumns > 0 && (context.firstFreeColumn = columns.freeColumns(storageColumns)) == 0) {
+        mMessageBox(MSG_MIX_NO_FREE_COLUMNS, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
+    if (storageMatrices > 0 && (context.firstFreeMatrix = columns.freeMatrices(storageMatrices)) == 0) {
+        mMessageBox(MSG_DOE_NOT_ENOUGH_FREE_MATRICES, "KESTRIX", host::MB_OK | host::MB_ICONEXCLAMATION);
+        return;
+    }
     const std::vector<std::string> texts =
         mBuildMixRegressTexts(design, state.analysis, state.mixture, model, context);
     if (texts.empty()) {

@@ -334,7 +334,10 @@ void mDoAnalyzeDesign(INT4 family) {
         doe.designBlock = mEncodeDesignBlock(design, doe.designBlock);
     doe.analysis.block = mEncodeAnalysisBlock(analysis, doe.analysis.block);
     worksheet->mSetChanged(true);
-    const AnalysisTextContext context = columns.analysisTextContext();
+    // The settings stay with the worksheet even when the results find no room.
+    AnalysisTextContext context;
+    if (!columns.analysisTextContext(analysis, context))
+        return;
     const std::string text = mBuildAnalysisCommandText(design, analysis, context);
     if (text.empty())
         return;

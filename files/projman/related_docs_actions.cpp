@@ -9,16 +9,22 @@
 #include "files/projman/report_doc.h"
 #include "files/workspace/workspace.h"
 #include "host/resource/strings.h"
+#include "host/sys/file_types.h"
 #include "host/sys/paths.h"
 #include "host/win/dialog.h"
 #include "host/win/edit_control.h"
 #include "host/win/file_dialog.h"
 #include "host/win/msgbox.h"
 
+#include <algorithm>
 #include <cctype>
+#include <cstring>
 #include <filesystem>
+#include <iterator>
 #include <optional>
 #include <system_error>
+#include <utility>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -53,16 +59,36 @@ bool relatedDocsActionsExists(const std::string& path) {
     return !path.empty() && fs::is_regular_file(host::diskPath(path), ec);
 }
 
-// The known extensions, all documents first; this platform has no registered descriptions, so
-// each extension is its own entry.
+// All documents first, then one entry per description the desktop gives the known extensions,
+// in collation order, its extensions' patterns joined by ";"; an extension the desktop does not
+// describe is an entry of its own.
 std::string filterList() {
-    std::string filter = "All Documents (*.*)|*.*|";
-    for (const char* ext : kKnownExtensions) {
-        std::string upper(ext + 1);
-        for (char& c : upper)
-            c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-        filter += upper + " Files (*" + ext + ")|*" + ext + "|";
+    const std::vector<std::string> extensions(std::begin(kKnownExtensions), std::end(kKnownExtensions));
+    const std::vector<std::string> described =
+        host::fileTypeDescriptions(extensions, host::mimeDataFolders());
+    std::vector<std::pair<std::string, std::string>> entries; // description, patterns
+    for (std::size_t i = 0; i < extensions.size(); ++i) {
+        std::string description = described[i];
+        if (description.empty()) {
+            description = extensions[i].substr(1);
+            for (char& c : description)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            description += " Files";
+        }
+        const std::string pattern = "*" + extensions[i];
+        auto same = std::find_if(entries.begin(), entries.end(),
+                                 [&description](const auto& entry) { return entry.first == description; });
+        if (same == entries.end())
+            entries.emplace_back(description, pattern);
+        else
+            same->second += ";" + pattern;
     }
+    std::stable_sort(entries.begin(), entries.end(), [](const auto& a, const auto& b) {
+        return std::strcoll(a.first.c_str(), b.first.c_str()) < 0;
+    });
+    std::string filter = "All Documents (*.*)|*.*|";
+    for (const auto& [description, patterns] : entries)
+        filter += description + " (" + patterns + ")|" + patterns + "|";
     return filter;
 }
 

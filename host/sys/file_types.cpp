@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <sstream>
 #include <strings.h>
+#include <utility>
 
 namespace host {
 namespace {
@@ -36,7 +37,104 @@ std::string folderOf(const std::string& path) {
     return path.substr(0, path.rfind('/'));
 }
 
+std::string lowered(std::string text) {
+    for (char& c : text)
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    return text;
+}
+
+// The type whose pattern names "*" + `extension` first in a globs2 file ("weight:type:pattern",
+// then ":flags", "cs" for a case-sensitive pattern; the file lists the heaviest first).
+std::string typeOfExtension(const std::string& globs, const std::string& extension) {
+    std::istringstream in(globs);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.empty() || line[0] == '#')
+            continue;
+        const std::size_t first = line.find(':');
+        const std::size_t second = first == std::string::npos ? first : line.find(':', first + 1);
+        if (second == std::string::npos)
+            continue;
+        const std::size_t third = line.find(':', second + 1);
+        const std::string pattern =
+            line.substr(second + 1, third == std::string::npos ? third : third - second - 1);
+        const bool caseSensitive =
+            third != std::string::npos && line.find("cs", third + 1) != std::string::npos;
+        const std::string wanted = "*" + extension;
+        if (caseSensitive ? pattern == wanted : lowered(pattern) == lowered(wanted))
+            return line.substr(first + 1, second - first - 1);
+    }
+    return {};
+}
+
+// The comment without a language of a type's XML file, its entities read.
+std::string commentOfType(const std::string& xml) {
+    const std::string open = "<comment>", close = "</comment>";
+    const std::size_t start = xml.find(open);
+    const std::size_t end = start == std::string::npos ? start : xml.find(close, start);
+    if (end == std::string::npos)
+        return {};
+    const std::string raw = xml.substr(start + open.size(), end - start - open.size());
+    static const std::pair<const char*, char> kEntities[] = {
+        {"&amp;", '&'}, {"&lt;", '<'}, {"&gt;", '>'}, {"&quot;", '"'}, {"&apos;", '\''}};
+    std::string text;
+    for (std::size_t i = 0; i < raw.size();) {
+        bool entity = false;
+        for (const auto& [name, c] : kEntities)
+            if (raw.compare(i, std::string(name).size(), name) == 0) {
+                text += c;
+                i += std::string(name).size();
+                entity = true;
+                break;
+            }
+        if (!entity)
+            text += raw[i++];
+    }
+    return text;
+}
+
 } // namespace
+
+std::vector<std::string> mimeDataFolders() {
+    std::vector<std::string> folders{userDataFolder()};
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    std::string list = dirs != nullptr && dirs[0] != '\0' ? dirs : "/usr/local/share:/usr/share";
+    std::istringstream in(list);
+    std::string folder;
+    while (std::getline(in, folder, ':'))
+        if (!folder.empty() && folder[0] == '/')
+            folders.push_back(folder);
+    return folders;
+}
+
+std::vector<std::string> fileTypeDescriptions(const std::vector<std::string>& extensions,
+                                              const std::vector<std::string>& dataFolders) {
+    std::vector<std::string> globs(dataFolders.size());
+    for (std::size_t f = 0; f < dataFolders.size(); ++f)
+        if (readWholeFile(dataFolders[f] + "/mime/globs2", globs[f]) != 0)
+            globs[f].clear();
+    std::vector<std::string> descriptions;
+    for (const std::string& extension : extensions) {
+        std::string description;
+        for (std::size_t f = 0; f < dataFolders.size() && description.empty(); ++f) {
+            const std::string type = typeOfExtension(globs[f], extension);
+            if (type.empty())
+                continue;
+            // The type's file may stand in any of the folders (a user's type over the system's).
+            for (const std::string& folder : dataFolders) {
+                std::string xml;
+                if (readWholeFile(folder + "/mime/" + type + ".xml", xml) == 0)
+                    description = commentOfType(xml);
+                if (!description.empty())
+                    break;
+            }
+            break;
+        }
+        descriptions.push_back(description);
+    }
+    return descriptions;
+}
 
 std::string userDataFolder() {
     const char* data = std::getenv("XDG_DATA_HOME");

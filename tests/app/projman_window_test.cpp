@@ -35,8 +35,11 @@
 
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
+#include <string>
 
 TEST_F(ShellTest, ProjectManagerFrameHoldsTheTreeAndTheRightPane) {
     CmProjManFrame* pm = mProjManFrame();
@@ -275,6 +278,42 @@ TEST_F(ProjManWindowTest, OpeningAMovedDocument) {
     }
     // The last question is the browse question, not the project folder's candidate.
     EXPECT_NE(boxes.boxes.back().text.find("browse"), std::string::npos);
+}
+
+// The open dialog of a related document offers all documents first, then one entry per
+// description the desktop gives the known extensions, in collation order: two extensions of one
+// type share an entry with both patterns; one the desktop does not describe has its own.
+TEST_F(ProjManWindowTest, RelatedDocumentFilterJoinsExtensionsOfOneDescription) {
+    const std::filesystem::path data = folder / "data";
+    std::filesystem::create_directories(data / "mime" / "application");
+    std::ofstream(data / "mime" / "globs2") << "50:application/x-sheet:*.xls\n50:application/x-sheet:*.xlw\n";
+    std::ofstream(data / "mime" / "application" / "x-sheet.xml")
+        << "<mime-type><comment>Sheet document</comment>";
+    const char* home = std::getenv("XDG_DATA_HOME");
+    const char* dirs = std::getenv("XDG_DATA_DIRS");
+    const std::string savedHome = home != nullptr ? home : "", savedDirs = dirs != nullptr ? dirs : "";
+    setenv("XDG_DATA_HOME", data.c_str(), 1);
+    setenv("XDG_DATA_DIRS", (folder / "none").c_str(), 1);
+    std::string filter;
+    host::setFileDialogResponder([&filter](const host::FileDialogRequest& r) -> std::optional<std::string> {
+        filter = r.filter;
+        return std::nullopt;
+    });
+    mGetRelatedDocs().mClear();
+    mGetRelatedDocs().mAdd(RELATED_DOC_FILE);
+    EXPECT_EQ(mGetRelatedDocs().mGetCount(), 0);
+    home != nullptr ? setenv("XDG_DATA_HOME", savedHome.c_str(), 1) : unsetenv("XDG_DATA_HOME");
+    dirs != nullptr ? setenv("XDG_DATA_DIRS", savedDirs.c_str(), 1) : unsetenv("XDG_DATA_DIRS");
+    EXPECT_EQ(filter.rfind("All Documents (*.*)|*.*|BAT Files (*.bat)|*.bat|BMP Files (*.bmp)|*.bmp|", 0), 0u)
+        << filter;
+    EXPECT_NE(
+        filter.find("|RTF Files (*.rtf)|*.rtf|Sheet document (*.xls;*.xlw)|*.xls;*.xlw|TXT Files (*.txt)|"),
+        std::string::npos)
+        << filter;
+    EXPECT_EQ(filter.find("XLS Files"), std::string::npos);
+    const std::string last = "|XLB Files (*.xlb)|*.xlb|";
+    ASSERT_GT(filter.size(), last.size());
+    EXPECT_EQ(filter.substr(filter.size() - last.size()), last);
 }
 
 TEST_F(ProjManWindowTest, DesignItemShowsItsSummaryInTheTextPane) {

@@ -1,6 +1,7 @@
 // A stored design's factor columns converted in the worksheet between coded and uncoded units.
 #include "support/storage_fixture.h"
 
+#include "base/missing_value.h"
 #include "doe/core/design_command_text.h"
 #include "doe/core/design_unit_columns.h"
 #include "worksheet/access.h"
@@ -74,6 +75,32 @@ TEST_F(DesignUnitColumnsTest, FactorColumnsGoToCodedUnitsAndBack) {
         EXPECT_EQ(word(t, r), r == 2 ? "High" : "Low");
     }
     EXPECT_EQ(label(t), "Catalyst");
+}
+
+// Display Design's change of units leaves the worksheet's missing-value counts right: a missing
+// level stays missing in coded units, and an empty text becomes the missing value (not the high
+// level) and an empty text again on the way back.
+TEST_F(DesignUnitColumnsTest, MissingCountsFollowTheConvertedColumns) {
+    CmDesignBlock d = twoFactors(DESIGN_FF_FULL);
+    const INT4 x = mDesignFirstFactorColumn(d), t = x + 1;
+    const double values[] = {10, kMissingValue, 20, kMissingValue};
+    ASSERT_TRUE(mSetNumericCells(x, 1, 4, values));
+    ASSERT_TRUE(mAllocateAlphaColumn(t, 4, 4));
+    for (INT4 r = 1; r <= 4; ++r)
+        ASSERT_TRUE(mSetAlphaCell(t, r, r == 1 ? "Low" : r == 2 ? "High" : r == 3 ? "" : "Low"));
+    const auto missing = [](INT4 column) {
+        UpdateMissing(column);
+        return mGetRCMissingCt(COLUMN_VARIABLE, column);
+    };
+    ASSERT_EQ(missing(x), 2);
+    ASSERT_EQ(missing(t), 1);
+    ASSERT_TRUE(mConvertDesignUnits(d, 1, true));
+    EXPECT_EQ(missing(x), 2);
+    EXPECT_EQ(missing(t), 1);
+    d.displayUnits = 1;
+    ASSERT_TRUE(mConvertDesignUnits(d, 0, true));
+    EXPECT_EQ(missing(x), 2);
+    EXPECT_EQ(missing(t), 1);
 }
 
 TEST_F(DesignUnitColumnsTest, InscribedCentralCompositeTakesTheCubeLevels) {

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+#include <string>
+
 namespace {
 
 TEST(DesignUtilitiesTest, FactorLettersAndTheirIndices) {
@@ -29,6 +32,54 @@ TEST(DesignUtilitiesTest, NamesThatNeedQuotes) {
         EXPECT_TRUE(mNeedsQuotes(name)) << name;
     for (const char* name : {"Temp", "C", "C1a", "Km", ""})
         EXPECT_FALSE(mNeedsQuotes(name)) << name;
+}
+
+// The first suffix that names `count` free names in a row moves past each used name; it gives up
+// at 10,000.
+TEST(DesignUtilitiesTest, FreeNameSuffixes) {
+    struct Case {
+        std::set<std::string> used;
+        INT4 count, suffix;
+    };
+    const Case cases[] = {
+        {{"X1", "X4"}, 3, 5}, {{"X1", "X4"}, 2, 2}, {{"X2"}, 1, 1}, {{}, 3, 1}, {{"Y1"}, 1, 1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(
+            mFindFreeNameSuffix("X", c.count, [&c](const std::string& n) { return c.used.count(n) > 0; }),
+            c.suffix)
+            << c.count;
+    EXPECT_EQ(mFindFreeNameSuffix("X", 2, [](const std::string&) { return true; }), 10000);
+}
+
+// A block of free variables goes after the last one in use unless it would come within one of the
+// limit from there: then into the first gap large enough between used ones, if there is one.
+TEST(DesignUtilitiesTest, FreeGaps) {
+    struct Case {
+        const char* what;
+        std::set<INT4> used;
+        INT4 count, limit;
+        bool fromOne;
+        INT4 after;
+    };
+    std::set<INT4> gapsOfThree = {3998};
+    for (INT4 n = 1; n <= 3997; n += 4)
+        gapsOfThree.insert(n);
+    const Case cases[] = {
+        {"none used", {}, 5, 4000, false, 0},
+        {"after the last", {1, 2, 3}, 5, 4000, false, 3},
+        {"C3998: the first gap of five", {1, 2, 9, 10, 3998}, 5, 4000, false, 2},
+        {"C3998: no gap of five", gapsOfThree, 5, 4000, false, 3998},
+        {"C3998: gaps of three hold three", gapsOfThree, 3, 4000, false, 1},
+        {"within one of the limit already", {1, 7, 8, 3994}, 5, 4000, false, 1},
+        {"one more room: after the last", {1, 7, 8, 3993}, 5, 4000, false, 3993},
+        {"a gap before the first used one counts from one", {6, 8, 100}, 5, 100, true, 0},
+        {"but not for columns", {6, 8, 4000}, 5, 4000, false, 8},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(mFindFreeGap(c.count, c.limit, c.fromOne, [&c](INT4 n) { return c.used.count(n) > 0; }),
+                  c.after)
+            << c.what;
 }
 
 TEST(DesignUtilitiesTest, RunsAndResolutions) {

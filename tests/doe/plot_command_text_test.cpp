@@ -157,7 +157,7 @@ TEST(PlotCommandTextTest, ContourAndSurfaceOfAResponseSurfaceDesign) {
               "RSRegress C9 = C4 C5 C4*C4 C5*C5 C4*C5;\n  Quadratic C4000;\n  InUnit 1 0;\n"
               "  Levels 10.5 20 1 2 ; \nBrief 0.\n|"
               "RSSurface C9 C4000;\n    InUnit 1 0;\n    FLevels 10.5 20.0 1 2;\n"
-              "  Hold -0.052631578947368 0;\n  NLevels 5;\n  Surface;\n  EColor 2;\n  Color 7;\n"
+              "  Hold -0.05263157894737 0;\n  NLevels 5;\n  Surface;\n  EColor 2;\n  Color 7;\n"
               "  Minimum 1 -1;\n  AllPairs;\n  Title \"Yield\".\n|");
     PlotTextContext noTemp = contextWith({});
     noTemp.findFreeTempColumn = [] { return 0; };
@@ -193,7 +193,7 @@ TEST(PlotCommandTextTest, FactorialContourWithATextFactorAndACovariate) {
               "  Hold 15 \"High\" 3.5;\n  Connect;\n  Type 1;\n  Color 1;\n  Single C5 C6.\n");
     s.coded = true;
     const PlotTexts coded = mBuildSurfacePlotText(d, analysis, "RSContour", s, context);
-    EXPECT_NE(coded.texts[1].find("  Hold -0.052631578947368 1 3.5;\n"), std::string::npos) << coded.texts[1];
+    EXPECT_NE(coded.texts[1].find("  Hold -0.05263157894737 1 3.5;\n"), std::string::npos) << coded.texts[1];
 }
 
 TEST(PlotCommandTextTest, OverlaidContourOfTwoResponses) {
@@ -215,7 +215,7 @@ TEST(PlotCommandTextTest, OverlaidContourOfTwoResponses) {
     EXPECT_EQ(t.texts.size(), 3u);
     EXPECT_EQ(t.texts[2],
               "%OverCont;\n  Response C9 C10;\n  Quadratic C20 - C21;\n  Lv1 1 3;\n  Lv2 2 4.5;\n"
-              "  InUnit 1 0;\n  FLevels 10.5 20 1 2 ; \n  Hold -0.052631578947368 0;\n  Single C4 C5;\n"
+              "  InUnit 1 0;\n  FLevels 10.5 20 1 2 ; \n  Hold -0.05263157894737 0;\n  Single C4 C5;\n"
               "  YMinimum -1;\n  YMaximum 1;\n  XMinimum -1;\n  XMaximum 1;\n  CleanUp.\n");
     EXPECT_NE(t.texts[1].find("  Quadratic C21;\n"), std::string::npos);
     PlotTextContext noColumns = contextWith({});

@@ -50,6 +50,9 @@ TEST(UnitConversionsTest, FactorColumns) {
     EXPECT_EQ(mConvertFactorColumn(general, true, generalWords, true).numbers, (std::vector<double>{2, 1}));
     EXPECT_EQ(mCodeTextProcessVariable(text, "LOW"), -1.0);
     EXPECT_EQ(mUncodeTextProcessVariable(text, 1.0), "High");
+    // An empty cell is no level: it stays missing both ways.
+    EXPECT_EQ(mCodeTextProcessVariable(text, " "), kMissingValue);
+    EXPECT_EQ(mUncodeTextProcessVariable(text, kMissingValue), "");
 }
 
 TEST(UnitConversionsTest, MixtureRows) {

@@ -50,6 +50,27 @@ TEST_F(CommandFeedTest, QueuedLinesComeInSlotOrderWithoutPromptsAndEmptyLines) {
     EXPECT_EQ(feed(), "OW 40");
 }
 
+// Appends to one slot are joined as they come (a producer supplies its own line feeds); a slot
+// number above 2 (or below 0) is refused with 1 and an empty text queues nothing; a slot whose
+// text is read to its end is released.
+TEST_F(CommandFeedTest, AppendsJoinWithoutSeparatorAndRefusalsChangeNothing) {
+    EXPECT_EQ(mQueueCommandText(1, "C"), 0);
+    EXPECT_EQ(mQueueCommandText(1, "D\n"), 0);
+    EXPECT_EQ(mPendingCommandSlot(1), std::optional<std::string>("CD\n"));
+    for (const INT4 slot : {3, -1})
+        EXPECT_EQ(mQueueCommandText(slot, "OW 40\n"), 1) << slot;
+    EXPECT_EQ(mQueueCommandText(0, ""), 0);
+    EXPECT_FALSE(mPendingCommandSlot(0).has_value());
+    EXPECT_FALSE(mPendingCommandSlot(2).has_value());
+    EXPECT_EQ(mPendingCommandSlot(1), std::optional<std::string>("CD\n"));
+    mBusyFlag(1);
+    EXPECT_EQ(feed(), "CD");
+    // The line feed ended the text: the next request releases the slot.
+    std::string line;
+    EXPECT_EQ(mNextQueuedLine(40, line), 0);
+    EXPECT_FALSE(mPendingCommandSlot(1).has_value());
+}
+
 TEST_F(CommandFeedTest, LongQueuedLineIsCutAndItsRestSkipped) {
     mQueueCommandText(2, std::string(60, 'A').append("\nB"));
     mBusyFlag(1);

@@ -301,6 +301,93 @@ TEST_F(DialogGeneratorTest, CountFormula) {
     }
 }
 
+// A Name line holds 500 entries: the 501st new column of one command starts a new Name line
+// (the checks first reserve the block of columns from C1).
+TEST_F(DialogGeneratorTest, FiveHundredNamesToALine) {
+    mDeleteWorkBook();
+    mAddWorksheet(1);
+    CmDialogRecord record = assemble("element list 0 0 0 1 1 -1\nelement button 0 0 0 1 1 -1 8=\"OK\"\n"
+                                     "element special 2 0 0 0 0 -1 7=\"KEEP\"\n"
+                                     "element check 1 0 0 1 1 -1 7=\"&Fits\" 8=\";\\n  FITS\" 9=\"FITS\" "
+                                     "10=-501 11=0 12=0 13=0 14=0 15=0 16=0 17=0 18=0\n"
+                                     "template 2 3\n");
+    INT4 cancelled = 0;
+    CmDialogFocus focus;
+    ASSERT_EQ(mGenerateCommand(record, values(record, {}, {{3, 1}}), cancelled, focus, true), 0);
+    EXPECT_EQ(slot(2), "KEEP;\n  FITS 'FITS1'-'FITS501'.\n");
+    const std::string names = slot(1);
+    const std::size_t second = names.find("\nName ");
+    ASSERT_NE(second, std::string::npos) << names;
+    EXPECT_EQ(names.substr(0, 22), "Name c1 = 'FITS1' c2 =");
+    EXPECT_EQ(names.substr(second), "\nName c501 = 'FITS501'\n");
+    std::size_t entries = 0;
+    for (std::size_t at = names.find(" = "); at < second; at = names.find(" = ", at + 1))
+        ++entries;
+    EXPECT_EQ(entries, 500u);
+    mDeleteWorkBook();
+}
+
+// New variables go after the highest one in use when they fit there, else into the lowest gap
+// large enough; constants never take K998 to K1000 (missing value, e, pi); with no such gap the
+// command is refused with message 1078 and nothing is queued.
+TEST_F(DialogGeneratorTest, NewVariablesTakeAFreeBlockOrTheCommandIsRefused) {
+    struct Case {
+        const char* what;
+        int subkind; // 1 columns, 2 constants
+        int count;
+        std::vector<int> used;
+        const char* names; // slot 1; empty: refused
+    };
+    std::vector<int> constants994, everyThirdColumn, lowAndTop = {1, 2, 3, 4, 5, 3998};
+    for (int k = 1; k <= 994; ++k)
+        constants994.push_back(k);
+    for (int c = 1; c <= 4000; c += 3)
+        everyThirdColumn.push_back(c);
+    const Case cases[] = {
+        {"constants up to K997", 2, 3, constants994, "Name K995 = 'S1' K996 = 'S2' K997 = 'S3'\n"},
+        {"no constant past K997", 2, 4, constants994, ""},
+        {"columns into the gap below C3998", 1, 3, lowAndTop, "Name c6 = 'S1' c7 = 'S2' c8 = 'S3'\n"},
+        {"no gap of three columns", 1, 3, everyThirdColumn, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        mDeleteWorkBook();
+        mAddWorksheet(1);
+        for (const int n : c.used) {
+            if (c.subkind == 2)
+                mSetConstant(n, 1);
+            else
+                mSetNumericCell(n, 1, 1);
+        }
+        clearSlots();
+        boxes.boxes.clear();
+        CmDialogRecord record =
+            assemble("group 2\nelement list 0 0 0 1 1 -1\nelement button 0 0 0 1 1 -1 8=\"OK\"\n"
+                     "element text 2 0 0 1 1 -1 7=0 8=-1 9=1 10=1 14=-1 17=-1 21=-1 24=0 27=\"KEEP \"\n"
+                     "element check " +
+                     std::to_string(c.subkind) + " 0 0 1 1 -1 7=\"&Store\" 8=\";\\n  STORE\" 9=\"S\" 10=-" +
+                     std::to_string(c.count) + " 11=0 12=0 13=0 14=0 15=0 16=0 17=0 18=0\ntemplate 2 3\n");
+        INT4 cancelled = 0;
+        CmDialogFocus focus;
+        const INT2 result = mGenerateCommand(record, values(record, {}, {{3, 1}}), cancelled, focus, true);
+        if (std::string(c.names).empty()) {
+            EXPECT_NE(result, 0);
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].text,
+                      "Results cannot be stored because no block of unused variables is available.");
+            EXPECT_EQ(boxes.boxes[0].caption, "KESTRIX");
+            EXPECT_EQ(focus.element, 2);
+            EXPECT_EQ(slot(1), "");
+            EXPECT_EQ(slot(2), "");
+        } else {
+            EXPECT_EQ(result, 0);
+            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_EQ(slot(1), c.names);
+        }
+    }
+    mDeleteWorkBook();
+}
+
 // Special elements: the graphics mode switched for one command and back after it; temporary
 // columns taken from the top of the worksheet down and repeated by a later element.
 TEST_F(DialogGeneratorTest, GraphicsModeAndTemporaryColumns) {

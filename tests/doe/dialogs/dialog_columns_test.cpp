@@ -1,7 +1,9 @@
 // The entries of a design dialog's variable list: the worksheet's columns that pass the filter,
-// then its stored constants of the kinds the filter allows.
+// then its stored constants of the kinds the filter allows; the room an analysis finds for the
+// results it stores.
 #include "commands/command_registration.h"
 #include "doe/dialogs/dialog_columns.h"
+#include "support/box_recorder.h"
 #include "support/command_session.h"
 #include "worksheet/workbook.h"
 
@@ -55,6 +57,41 @@ TEST_F(DialogColumnsTest, ColumnsThenConstantsByKindRowsAndMissingValues) {
     const std::vector<INT4> excluded = {1};
     EXPECT_EQ(shown(columns.listItems(FILTER_NUMERIC_COLUMNS, 0, 1, none, &excluded)),
               (std::vector<std::string>{"C3", "C4"}));
+}
+
+// An analysis's stored results take names no variable holds (a constant's name counts), the
+// columns after the last in use or a gap of columns, the matrices after the last in use; with
+// no room for the columns, message 7302 is shown in a box and there is nothing to build.
+TEST_F(DialogColumnsTest, StoredResultsOfAnAnalysisFindTheirRoom) {
+    run({"SET C1", "1 2", "END", "LET K1 = 3", "NAME K1 'FITS1'", "COPY C1 M1"});
+    CmWorksheet* worksheet = mGetCurrentWorksheet();
+    ASSERT_NE(worksheet, nullptr);
+    const CmDialogColumns columns{*worksheet};
+    EXPECT_EQ(columns.freeNameSuffix("FITS", 1), 2);
+    EXPECT_EQ(columns.freeNameSuffix("RESI", 2), 1);
+    CmDesignAnalysis analysis;
+    analysis.responseColumns = {1, 1};
+    analysis.storage[0] = true; // fits: one column per response
+    analysis.storage[6] = true; // the design matrix: one matrix
+    AnalysisTextContext context;
+    ASSERT_TRUE(columns.analysisTextContext(analysis, context));
+    EXPECT_EQ(context.firstFreeColumn, 2);
+    EXPECT_EQ(context.firstFreeMatrix, 2);
+    EXPECT_EQ(context.freeNameSuffix("FITS", 2), 2);
+    // Columns in use up to C3998 with gaps of three: the two fits go into the first gap, five
+    // columns (fits, residuals and leverages) find no room.
+    for (INT4 c = 5; c <= 3997; c += 4)
+        setColumn(c, {1, 2});
+    setColumn(3998, {1, 2});
+    ASSERT_TRUE(columns.analysisTextContext(analysis, context));
+    EXPECT_EQ(context.firstFreeColumn, 2);
+    analysis.storage[1] = true;
+    analysis.storage[7] = true;
+    ksxtest::BoxRecorder boxes;
+    EXPECT_FALSE(columns.analysisTextContext(analysis, context));
+    ASSERT_EQ(boxes.boxes.size(), 1u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Not enough free columns available.  Erase unnecessary columns and try again.");
 }
 
 } // namespace

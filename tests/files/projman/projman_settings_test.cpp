@@ -376,14 +376,22 @@ TEST_F(ProjManSettingsTest, SettingsGoToTheProjectManagerSection) {
                              "SplitterPos=200",
                              "FocusPane=1"})
         EXPECT_NE(ini.find(line), std::string::npos) << line << "\n" << ini;
-    // Loading into a new tree restores them; a width list of another count is ignored.
+    // Loading into a new tree restores them; a width list of another count, or with a width that
+    // does not read, is ignored whole.
     ASSERT_TRUE(host::writeProfileString("ProjectManager", "ConstantsWidths", "3 1 2 3", "KSX13.INI"));
+    ASSERT_TRUE(host::writeProfileString("ProjectManager", "MatricesWidths", "5 1 2 x 4 5", "KSX13.INI"));
     mResetProjManTree();
     mProjManLoadSettings();
     EXPECT_EQ(mProjManTree().mGetSelectedItem(), root().mGetGraphs());
     EXPECT_EQ(root().mGetGraphs()->m_i4SortKey, 2);
     EXPECT_EQ(mProjManKinds().columns.widths, (std::vector<INT4>{10, 20, 30, 40, 50, 60}));
     EXPECT_EQ(mProjManKinds().constants.widths, (std::vector<INT4>{150, 65, 200, 570}));
+    EXPECT_EQ(mProjManKinds().matrices.widths, (std::vector<INT4>{150, 55, 70, 75, 570}));
+    // The Columns folder has six columns: five widths are ignored and the built-in widths stay.
+    ASSERT_TRUE(host::writeProfileString("ProjectManager", "ColumnsWidths", "5 1 2 3 4 5", "KSX13.INI"));
+    mResetProjManTree();
+    mProjManLoadSettings();
+    EXPECT_EQ(mProjManKinds().columns.widths, (std::vector<INT4>{150, 65, 70, 70, 55, 570}));
     EXPECT_EQ(mProjManTree().mGetTreeWidth(), 200);
     EXPECT_EQ(mProjManTree().mGetFocusPane(), 1);
 }

@@ -1,5 +1,6 @@
 // Programs started from an argument vector (a file name with blanks, quotes or ";" reaches the
-// program as one argument and runs nothing else), and the file types written for the desktop.
+// program as one argument and runs nothing else), the file types written for the desktop and the
+// descriptions the desktop gives file types.
 #include "host/sys/file_types.h"
 #include "host/sys/safe_file.h"
 #include "host/sys/spawn.h"
@@ -73,6 +74,37 @@ TEST_F(FileTypesTest, RegistrationIsIdempotentAndLeavesOtherReleasesAlone) {
               0);
     EXPECT_FALSE(host::registerFileTypes(dir, program, "Release 13.00", ours, types));
     EXPECT_EQ(host::registeredFileTypeRelease(dir), "Release 10");
+}
+
+// Descriptions from the shared MIME database: the first folder that names the extension wins,
+// patterns match without regard to case unless marked "cs", the comment without a language is
+// taken with its entities read, and an extension no type names has none.
+TEST_F(FileTypesTest, DescriptionsComeFromTheFirstFolderThatNamesTheExtension) {
+    const std::string user = dir + "/user", system = dir + "/system";
+    for (const std::string& f :
+         {user + "/mime/application", system + "/mime/application", system + "/mime/text"})
+        std::filesystem::create_directories(f);
+    ASSERT_EQ(host::replaceFile(user + "/mime/globs2", "# a comment\n50:application/x-kestrix-ksw:*.ksw\n"),
+              0);
+    ASSERT_EQ(host::replaceFile(system + "/mime/globs2", "80:text/html:*.htm\n"
+                                                         "50:application/x-sheet:*.XLS\n"
+                                                         "50:application/x-sheet:*.xlw\n"
+                                                         "50:text/x-c:*.C:cs\n"
+                                                         "50:application/x-old-ksw:*.ksw\n"),
+              0);
+    const auto type = [](const std::string& comment) {
+        return "<?xml version=\"1.0\"?>\n<mime-type xmlns=\"x\" type=\"t\">\n"
+               "  <comment xml:lang=\"de\">Anders</comment>\n  <comment>" +
+               comment + "</comment>\n</mime-type>\n";
+    };
+    ASSERT_EQ(host::replaceFile(user + "/mime/application/x-kestrix-ksw.xml", type("Kestrix Worksheet")), 0);
+    ASSERT_EQ(host::replaceFile(system + "/mime/application/x-sheet.xml", type("Sheet &amp; book")), 0);
+    ASSERT_EQ(host::replaceFile(system + "/mime/text/html.xml", type("Web page")), 0);
+    ASSERT_EQ(host::replaceFile(system + "/mime/text/x-c.xml", type("C source")), 0);
+    EXPECT_EQ(
+        host::fileTypeDescriptions({".xls", ".xlw", ".htm", ".ksw", ".c", ".bat"}, {user, system}),
+        (std::vector<std::string>{"Sheet & book", "Sheet & book", "Web page", "Kestrix Worksheet", "", ""}));
+    EXPECT_EQ(host::fileTypeDescriptions({".xls"}, {dir + "/none"}), (std::vector<std::string>{""}));
 }
 
 } // namespace
