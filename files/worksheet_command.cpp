@@ -7,6 +7,7 @@
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
+#include "services/at_once_reports.h"
 #include "services/ksx_message.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -82,6 +83,9 @@ std::string textOf(const CDLCommandBase& sub) {
 } // namespace
 
 bool mCloseWorksheetWindow(CmWorksheet& worksheet, bool ask) {
+    // A close the user starts outside a command (the data window's close box, File > Close
+    // Worksheet, the project manager) tells a failed save or a refusal at once.
+    const CmAtOnceReports reports;
     if (ask && needsQuestion(worksheet)) {
         if (!mAreWorkQuestionsAnswered()) {
             reportNotClosed(worksheet);
@@ -111,6 +115,7 @@ bool mCloseWorksheet(CmWorksheet& worksheet) {
 }
 
 bool mCloseWorksheets(const std::vector<OwnerId>& owners) {
+    const CmAtOnceReports reports;
     std::vector<OwnerId> open, changed;
     for (OwnerId owner : owners) {
         const CmWorksheet* worksheet = mFindWorksheet(owner);

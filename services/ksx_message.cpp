@@ -365,6 +365,34 @@ void mShowQueuedMessagesInBoxes() {
     mClearMessages();
 }
 
+KsxMessageMark mMarkMessages() {
+    const KsxMessage& c = g_MessageCollector;
+    return {c.queue.size(), c.errorCount, c.severeCount, c.raised, c.queued};
+}
+
+void mShowMessagesQueuedSince(const KsxMessageMark& mark) {
+    KsxMessage& c = g_MessageCollector;
+    // A scope nested inside may have shown some of them already.
+    const std::size_t first = std::min(mark.queued, c.queue.size());
+    const std::vector<KsxMessageRecord> records(c.queue.begin() + static_cast<std::ptrdiff_t>(first),
+                                                c.queue.end());
+    c.queue.resize(first);
+    const UINT4 destination = c.destinationOverride;
+    const bool wasWriting = c.writing, wasShown = c.shown;
+    c.destinationOverride = MSG_TO_BOX;
+    c.writing = true;
+    for (const KsxMessageRecord& record : records)
+        showMessage(c, record);
+    // A box writes no session line, so none is owed a line end.
+    c.shown = wasShown;
+    c.writing = wasWriting;
+    c.destinationOverride = destination;
+    c.errorCount = mark.errorCount;
+    c.severeCount = mark.severeCount;
+    c.raised = mark.raised;
+    c.queued = mark.queuedFlag || !c.queue.empty();
+}
+
 void mClearMessages() {
     KsxMessage& c = g_MessageCollector;
     c.errorCount = static_cast<INT4>(c.baseline);

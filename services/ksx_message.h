@@ -8,6 +8,7 @@
 #include "base/printf_format.h"
 #include "base/types.h"
 
+#include <cstddef>
 #include <initializer_list>
 #include <string>
 #include <vector>
@@ -62,6 +63,19 @@ void mFlushMessagesKeepState();
 // Shows every queued message in a message box of its own, then clears the collector as
 // mClearMessages does (messages of the user's editing while no command runs).
 void mShowQueuedMessagesInBoxes();
+// The collector as a user's action taken while no command runs found it
+// (services/at_once_reports.h): how many messages were queued, and the counts.
+struct KsxMessageMark {
+    std::size_t queued = 0;
+    INT4 errorCount = 0;
+    INT4 severeCount = 0;
+    INT4 raised = 0;
+    bool queuedFlag = false;
+};
+KsxMessageMark mMarkMessages();
+// Shows each message queued since `mark` in a message box of its own and removes it, then puts
+// the counts back as they were at the mark; the messages queued before stay queued.
+void mShowMessagesQueuedSince(const KsxMessageMark& mark);
 // Counts back to the baseline, nothing queued or raised, the queue emptied.
 void mClearMessages();
 INT4 mGetErrorCount();

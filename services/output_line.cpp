@@ -4,6 +4,7 @@
 #include "base/missing_value.h"
 #include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
+#include "services/at_once_reports.h"
 #include "services/engine_support.h"
 #include "services/io_error.h"
 #include "services/ksx_message.h"
@@ -88,6 +89,9 @@ std::string_view lineText() {
 // A line for the session unit: to the pending session output, or to the error text while the
 // session hides commands and collects errors; dropped when the session hides the echo.
 void writeToSession(std::string_view text) {
+    // An error of a user's action outside any command is shown at once in a box instead.
+    if (mKeepAtOnceErrorLine(text))
+        return;
     SessionLink& link = mSessionLink();
     if (mAreSessionCommandsEnabled() != 0)
         link.appendPendingOutput(text, true);

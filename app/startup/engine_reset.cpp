@@ -53,6 +53,7 @@
 #include "numeric/combination_enumerator.h"
 #include "numeric/dist_command_state.h"
 #include "numeric/linear_model.h"
+#include "services/at_once_reports.h"
 #include "services/command_args.h"
 #include "services/engine_support.h"
 #include "services/ksx_message.h"
@@ -93,6 +94,7 @@
 void mResetEngineState(CellIndex storeSize) {
     mInstallLayerHooks();
     mResetMessageCollector();
+    mResetAtOnceReports();
     mSetSessionLink(nullptr);
     mResetAppShell();
     // No command line was given yet: windows made next are not placed hidden for print mode.

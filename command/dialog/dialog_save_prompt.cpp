@@ -4,6 +4,7 @@
 #include "base/cmstring.h"
 #include "host/exports/exports.h"
 #include "host/win/msgbox.h"
+#include "services/at_once_reports.h"
 #include "services/variable_kind.h"
 #include "worksheet/access.h"
 #include "worksheet/store_bridge.h"
@@ -85,7 +86,13 @@ int mPromptSaveWorksheet(int saveArg, bool askRemoval, bool useListBox, bool ask
             // Without a save service nothing can be saved: as Cancel.
             if (!hooks().saveWorksheetAs)
                 return host::IDCANCEL;
-            const CmSaveOutcome saved = hooks().saveWorksheetAs(saveArg);
+            CmSaveOutcome saved = CmSaveOutcome::failed;
+            {
+                // Outside a command, a save that fails is told in a box before the question
+                // comes again.
+                const CmAtOnceReports reports;
+                saved = hooks().saveWorksheetAs(saveArg);
+            }
             if (saved == CmSaveOutcome::saved)
                 return 1;
             // The user who cancels the Save dialog takes back the Yes: nothing is asked again.

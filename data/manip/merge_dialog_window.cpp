@@ -1,5 +1,6 @@
 // The Merge Worksheets dialog and its BY and Include sub-dialogs on the window model.
 #include "data/manip/merge_dialog.h"
+#include "data/manip/subset_dialog.h"
 
 #include "base/cmstring.h"
 #include "command/command_help.h"
@@ -399,6 +400,12 @@ private:
         }
         CmString unique;
         mGetWorkBook().mMakeUniqueTitle(unique, CmString(name.c_str()));
+        // The name the command would get cut, or its line refused, is refused here.
+        if (!mNameFitsCommand(unique.str())) {
+            report(MSG_MERGE_NAME_TOO_LONG);
+            host::setFocus(control(dialog_, IDC_MERGE_OUTPUT));
+            return;
+        }
         const CmMergeDialogState& state = mMergeDialogState();
         text_ = mMergeCommandText(unique.str(), state.a, state.b, state.missingAsBy);
         if (text_.empty()) {

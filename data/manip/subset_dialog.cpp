@@ -2,6 +2,7 @@
 
 #include "base/plain_text.h"
 #include "files/dialogs/file_names.h"
+#include "worksheet/variable_data.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,6 +45,13 @@ std::string mEvenQuoteRuns(const std::string& text) {
     return out;
 }
 
+bool mNameFitsCommand(const std::string& name) {
+    const std::optional<std::string> quoted = mQuoteCommandPath(name);
+    constexpr std::size_t kLineChars = 160;
+    const std::size_t line = std::string("  Name ;").size() + (quoted ? quoted->size() : 0);
+    return name.size() <= static_cast<std::size_t>(kMaxTextWidth) && line <= kLineChars;
+}
+
 std::string mSubsetCommandText(const CmSubsetChoice& choice, UINT4& failed) {
     failed = 0;
     const std::string name = mTrimmed(choice.name);
@@ -62,6 +70,10 @@ std::string mSubsetCommandText(const CmSubsetChoice& choice, UINT4& failed) {
         quotedName = mQuoteCommandPath(name);
         if (!quotedName) {
             failed = 1;
+            return std::string();
+        }
+        if (!mNameFitsCommand(name)) {
+            failed = SUBSET_NAME_TOO_LONG;
             return std::string();
         }
     }

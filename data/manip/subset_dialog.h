@@ -10,7 +10,7 @@
 enum : int { SUBSET_ROWS_MATCHING = 1, SUBSET_ROWS_BRUSHED = 2, SUBSET_ROWS_NUMBERED = 3 };
 
 // Message boxes of the dialog's refusals.
-enum : UINT4 { SUBSET_NEEDS_CONDITION = 6079, SUBSET_NEEDS_ROWS = 6080 };
+enum : UINT4 { SUBSET_NEEDS_CONDITION = 6079, SUBSET_NEEDS_ROWS = 6080, SUBSET_NAME_TOO_LONG = 6089 };
 
 // What the dialog remembers from one OK to the next opening (reset at program start, by the
 // session restart and by the dialog's Reset Defaults).
@@ -37,9 +37,16 @@ struct CmSubsetChoice {
 // between double quotes.
 std::string mEvenQuoteRuns(const std::string& text);
 
+// Whether SUBSET or MERGE takes `name` whole from the Name line its dialog writes: a text of a
+// command holds one text cell (80 characters, the rest would be cut off), and the line, each
+// double quote written twice, must fit a command line of 160 characters (a longer line is refused
+// and the command would run under its default name).
+bool mNameFitsCommand(const std::string& name);
+
 // The SUBSET command text of `choice`. "" with `failed` set to the message to show when the
-// condition (6079) or the row numbers (6080) are missing, or to 1 when the name cannot be written
-// into a command (it holds a control character). Line breaks in the condition and the row
+// condition (6079) or the row numbers (6080) are missing or the name does not fit the command
+// (6089), or to 1 when the name cannot be written into a command (it holds a control
+// character). Line breaks in the condition and the row
 // numbers become blanks, so no part of either can start a line of its own.
 std::string mSubsetCommandText(const CmSubsetChoice& choice, UINT4& failed);
 

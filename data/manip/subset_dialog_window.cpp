@@ -309,6 +309,11 @@ private:
             host::setFocus(control(IDC_SUBSET_ROW_NUMBERS));
             return;
         }
+        if (failed == SUBSET_NAME_TOO_LONG) {
+            box(STR_SUBSET_NAME_TOO_LONG);
+            host::setFocus(control(IDC_SUBSET_NAME));
+            return;
+        }
         if (failed != 0) {
             // A control character in the name could end the command line early.
             mMessageBox("The name of the new worksheet cannot hold a control character.", "KESTRIX",

@@ -17,6 +17,7 @@
 #include "host/sys/paths.h"
 #include "host/win/msgbox.h"
 #include "services/ask_yes_no.h"
+#include "services/at_once_reports.h"
 #include "services/output_state.h"
 #include "services/run_state.h"
 #include "worksheet/engine_words.h"
@@ -207,6 +208,9 @@ void mResetFindState() {
 }
 
 bool mAskSaveProjectBeforeClosing(bool noteWhenUnanswered) {
+    // Asked outside a command (File > Exit), a save that fails is told at once in a box: the
+    // program stays open, and the user sees why.
+    const CmAtOnceReports reports;
     // A session that cannot answer questions closes without one. With `noteWhenUnanswered` the
     // question is put wherever a person answers the questions about unsaved work (the windows,
     // a terminal), even while an exec file runs; where nobody does (a script), closing goes on

@@ -9,6 +9,7 @@
 #include "host/win/message_queue.h"
 #include "host/win/msgbox.h"
 #include "support/data_session_fixture.h"
+#include "worksheet/worksheet.h"
 
 #include <algorithm>
 #include <functional>
@@ -105,6 +106,42 @@ TEST_F(MergeDialogTest, PlainMergeAndItsRefusals) {
     EXPECT_EQ(queued(), "Merge;\n  Name \"Both \"\"sheets\"\"\";\n  Worksheet \"Worksheet 1\";\n"
                         "  Worksheet \"Worksheet 2\".\n");
     EXPECT_EQ(mBusyFlag(2), 1);
+    mBusyFlag(0);
+}
+
+// The output name reaches MERGE whole only within one text of a command (80 characters), after
+// it is made unique among the open worksheets: a longer one is refused at OK.
+TEST_F(MergeDialogTest, RefusesAnOutputNameTheCommandCannotTakeWhole) {
+    addSheet(2, 1);
+    mFindWorksheet(2)->mSetTitle(std::string(77, 'w').c_str(), false);
+    const struct {
+        std::string name;
+        bool taken;
+    } cases[] = {
+        {std::string(80, 'n'), true},
+        {std::string(81, 'n'), false},
+        {std::string(77, 'w'), false}, // made unique it gains "[W..]"
+    };
+    for (const auto& c : cases) {
+        boxes.clear();
+        bool endedAtOk = false;
+        script["15001"] = [&](WindowId d) {
+            choose(d, IDC_MERGE_WORKSHEETS, 0);
+            host::setWindowText(host::childById(d, IDC_MERGE_OUTPUT), c.name);
+            command(d, host::IDOK);
+            endedAtOk = host::isDialogEnded(d);
+            if (!endedAtOk)
+                host::endDialog(d, host::IDCANCEL);
+        };
+        mPendingCommandSlot(2).reset();
+        mOpenMergeDialog();
+        EXPECT_EQ(endedAtOk, c.taken) << c.name.size();
+        EXPECT_EQ(boxed("The output worksheet name is too long for a session command, which takes at most "
+                        "80 characters of it."),
+                  !c.taken)
+            << c.name.size();
+        EXPECT_EQ(queued().find("Name \"" + c.name + "\""), c.taken ? 9u : std::string::npos);
+    }
     mBusyFlag(0);
 }
 

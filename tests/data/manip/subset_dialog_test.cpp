@@ -250,3 +250,51 @@ TEST_F(SubsetDialogTest, ProposesANameUniqueAmongTheWorksheetsWithin256Character
         EXPECT_EQ(proposed, c.proposed) << c.title.size() << " " << c.other;
     }
 }
+
+// A name reaches SUBSET whole only within one text of a command (80 characters) and on one
+// command line of 160 (a double quote is written twice): the dialog refuses a longer one at OK
+// and stays open, and a name it takes names the new worksheet exactly.
+TEST_F(SubsetDialogTest, RefusesANameTheCommandCannotTakeWhole) {
+    mRegisterAllCommands();
+    const struct {
+        std::string name;
+        bool taken;
+    } cases[] = {
+        {std::string(80, 'n'), true},
+        {std::string(81, 'n'), false},
+        {std::string(75, '"'), true}, // a Name line of 160 characters
+        {std::string(76, '"'), false},
+    };
+    for (const auto& c : cases) {
+        ksxtest::BoxRecorder boxes;
+        bool endedAtOk = false;
+        script["SUBSETCHOOSE"] = [&](WindowId d) {
+            setText(d, IDC_SUBSET_NAME, c.name);
+            click(d, IDC_SUBSET_NUMBERED);
+            setText(d, IDC_SUBSET_ROW_NUMBERS, "1");
+            click(d, host::IDOK);
+            endedAtOk = host::isDialogEnded(d);
+            if (!endedAtOk)
+                host::endDialog(d, host::IDCANCEL);
+        };
+        mPendingCommandSlot(2).reset();
+        mRunSubsetDialog();
+        EXPECT_EQ(endedAtOk, c.taken) << c.name.size();
+        if (!c.taken) {
+            EXPECT_TRUE(boxed(boxes, "The name of the new worksheet is too long for a session command, "
+                                     "which takes at most 80 characters of it."))
+                << c.name.size();
+            EXPECT_EQ(queued(), "") << c.name.size();
+            continue;
+        }
+        const std::string text = queued();
+        mPendingCommandSlot(2).reset();
+        mBusyFlag(0);
+        // (This fixture does not read a line of 160 characters whole: the window test runs one.)
+        if (c.name.front() == '"')
+            continue;
+        run(text.substr(0, text.size() - 1));
+        EXPECT_NE(mGetWorkBook().mFindByTitle(c.name.c_str()), 0u) << sessionText();
+        mSetCurrentWorksheet(1);
+    }
+}
