@@ -311,7 +311,9 @@ bool mDoMenuCommand(CmGraphDoc* doc, uint32_t id) {
         mGEPasteFromClipboard(doc);
         break;
     case kCmdSelectAll:
-        mGESelectAll(doc);
+        // A response-optimizer plot's objects are not the editor's: its lines move by the mouse.
+        if (doc->mGetOptiPlot() == 0)
+            mGESelectAll(doc);
         break;
     case kCmdAlign:
         mGEAlign(doc);
