@@ -56,7 +56,7 @@ public:
     const CmString& mGetWorksheetTitle() const { return sWorksheetTitle; }
 
     // Every open graph drawn from the worksheet titled `oldTitle` follows it to `newTitle` and
-    // shows that worksheet's brushed rows again.
+    // shows that worksheet's brushed rows again; graphs of a GraphicsVersion below 6 stay.
     static void mSynchBrushedGraphs(const CmString& newTitle, const CmString& oldTitle);
     // The graphs' listener of the worksheet change notices: a retitled worksheet's graphs follow
     // it. Defined by the graph engine (graph/kit/graph_doc_notices.cpp), which knows worksheets.
