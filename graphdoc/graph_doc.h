@@ -342,7 +342,8 @@ private:
     INT4 m_lOptiPlot = 0;
     std::string m_sOptiView;
     INT4 m_aiOptiScroll[2] = {0, 0};
-    float m_fGraphicsVersion = 0;
+    // A new graph follows the present drawing conventions; one read from a file takes its own.
+    float m_fGraphicsVersion = 6;
     INT4 m_lLucidoraID = 0;
     bool m_bMayAskOnClose = true;
     CmSessionSection* m_pSessionSection = nullptr;
