@@ -92,6 +92,10 @@ CmGraphDoc::~CmGraphDoc() {
 
 void CmGraphDoc::mSynchBrushedGraphs(const CmString& newTitle, const CmString& oldTitle) {
     for (CmGraphDoc* graph : vcmGraphs) {
+        // Graphs of the older conventions (below version 6) keep the brush styles of all
+        // worksheets together, not under their worksheet's title: they are left as they are.
+        if (graph->mGetGraphicsVersion() < 6)
+            continue;
         if (graph->sWorksheetTitle.CompareNoCase(oldTitle.c_str()) == 0)
             graph->sWorksheetTitle = newTitle;
     }

@@ -56,7 +56,7 @@ public:
     const CmString& mGetWorksheetTitle() const { return sWorksheetTitle; }
 
     // Every open graph drawn from the worksheet titled `oldTitle` follows it to `newTitle` and
-    // shows that worksheet's brushed rows again.
+    // shows that worksheet's brushed rows again; graphs of a GraphicsVersion below 6 stay.
     static void mSynchBrushedGraphs(const CmString& newTitle, const CmString& oldTitle);
     // The graphs' listener of the worksheet change notices: a retitled worksheet's graphs follow
     // it. Defined by the graph engine (graph/kit/graph_doc_notices.cpp), which knows worksheets.
@@ -342,7 +342,8 @@ private:
     INT4 m_lOptiPlot = 0;
     std::string m_sOptiView;
     INT4 m_aiOptiScroll[2] = {0, 0};
-    float m_fGraphicsVersion = 0;
+    // A new graph follows the present drawing conventions; one read from a file takes its own.
+    float m_fGraphicsVersion = 6;
     INT4 m_lLucidoraID = 0;
     bool m_bMayAskOnClose = true;
     CmSessionSection* m_pSessionSection = nullptr;

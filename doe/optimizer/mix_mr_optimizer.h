@@ -94,6 +94,7 @@ public:
         return i >= 0 && static_cast<std::size_t>(i) < m_vbLocked.size() &&
                m_vbLocked[static_cast<std::size_t>(i)] != 0;
     }
+    bool mIsFactorMarked(INT4 i) const override { return mIsLocked(i); }
     // Locks component i at `value`, or unlocks it.
     void mSetLock(INT4 i, bool locked, double value);
     // The current bounds in force (a saved setting brings its own back).

@@ -712,6 +712,21 @@ void CmMROptPlot::mResponseRange(INT4 i, double& ymin, double& ymax) const {
     }
 }
 
+std::vector<std::string> CmMROptPlot::mCovariateTexts() const {
+    std::vector<std::string> texts;
+    if (m_i4Covariates == 0 || m_pOptimizer->mGetOptimizerKind() != 1)
+        return texts;
+    const auto* factorial = static_cast<const CmFactMROptimizer*>(m_pOptimizer);
+    for (std::size_t k = 0; k < mSizeIndex(m_i4Covariates) && k < factorial->m_vdCovariateValues.size();
+         ++k) {
+        const std::string name = k < factorial->m_vsCovariateNames.size()
+                                     ? mTrimmed(factorial->m_vsCovariateNames[k])
+                                     : std::string();
+        texts.push_back(name + " = " + mTrimmed(mFormatOptiValue(factorial->m_vdCovariateValues[k], 10, 4)));
+    }
+    return texts;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Exported callbacks
 

@@ -144,6 +144,10 @@ public:
     // centres it and pads all but the last one).
     virtual std::string mListHeading(const std::string& label, bool last) const;
     void mResponseRange(INT4 i, double& ymin, double& ymax) const;
+    // The covariates a factorial plot lists in its rows below the responses (15 to a row), in
+    // the optimizer's order: each one's name, " = " and the value it is held at.
+    std::vector<std::string> mCovariateTexts() const;
+    INT4 mGetCovariateRows() const { return m_i4CovariateRows; }
     // Draws the picture again in its window as the plot stands (at a new size of the window, or
     // with a factor line following the pointer).
     void mRedrawPicture() { mRedrawWindow(); }

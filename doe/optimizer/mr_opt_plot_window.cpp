@@ -18,6 +18,7 @@
 #include "host/win/msgbox.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 
 namespace gfx = host::gfx;
@@ -74,6 +75,13 @@ const GraphWindowRecord* windowOf(INT4 number) {
 CmGraphDoc* docOf(INT4 number) {
     const GraphWindowRecord* r = windowOf(number);
     return r != nullptr ? r->doc : nullptr;
+}
+
+// Whether the values of column j's curve are all one (its range closed).
+bool flatColumn(const CmMROptPlot& plot, INT4 j) {
+    std::vector<double> xs;
+    plot.mCurvePoints(j, xs);
+    return xs.empty() || std::fabs(xs.back() - xs.front()) < 1e-12;
 }
 
 } // namespace
@@ -155,6 +163,11 @@ static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
         text(x0, at(2.5f), plot.mPredictionText(i), "<^");
         text(x0, at(3.5f), plot.mDesirabilityText(i), "<^");
     }
+    // The rows below the responses list the covariates of a factorial plot.
+    if (plot.mGetCovariateRows() > 0) {
+        const float top = static_cast<float>(rows - plot.mGetResponseCount() + 1);
+        text(-0.5f + kTextInset / (kLabelRight - kLeft), top - 0.5f * line / rowPage, "Covariates", "<^");
+    }
     gfx::closeSegment();
 
     gfx::openSegment("plot");
@@ -170,11 +183,14 @@ static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
                 {{left, bottom, 0}, {right, bottom, 0}, {right, top, 0}, {left, top, 0}, {left, bottom, 0}});
             std::vector<double> xs, ys;
             plot.mCurve(i, j, xs, ys);
-            if (xs.size() < 2)
+            if (xs.empty())
                 continue;
+            // A factor whose values are all one (its range closed by the locks of a blend) has its
+            // points in the middle of the panel and a line that cannot be moved.
             const double x0 = xs.front(), xr = xs.back() - xs.front();
+            const bool flat = flatColumn(plot, j);
             auto px = [&](double x) {
-                return left + static_cast<float>(0.05 + 0.9 * (xr != 0 ? (x - x0) / xr : 0.0));
+                return left + static_cast<float>(0.05 + (flat ? 0.45 : 0.9 * (x - x0) / xr));
             };
             auto py = [&](double y) {
                 return bottom + static_cast<float>(0.1 + 0.8 * (span != 0 ? (y - ymin) / span : 0.5));
@@ -184,23 +200,51 @@ static void drawPicture(CmMROptPlot& plot, CmGraphDoc* doc) {
                 curve.push_back({px(xs[k]), py(ys[k]), 0});
             // Attributes belong to segments: each colour gets a subsegment of its own.
             gfx::openSegment("");
-            gfx::setColorByIndex("lines", g_Blue);
-            gfx::insertPolyline(curve);
+            gfx::setColorByIndex("lines, markers", g_Blue);
+            if (curve.size() < 4) {
+                // A few levels (a text factor's two, a discrete factor's three) show as points,
+                // not as a curve through them.
+                gfx::setMarkerSymbol("(*)");
+                for (const gfx::Point& p : curve)
+                    gfx::insertMarker(p);
+            } else {
+                gfx::insertPolyline(curve);
+            }
             const double y = plot.mGetPredicted()[ii];
             gfx::openSegment("");
             gfx::setLinePattern("- -");
             gfx::insertLine({left, py(y), 0}, {right, py(y), 0});
             gfx::closeSegment();
             gfx::closeSegment();
+            // The factor's setting: red where it can be dragged, black where it is held (a
+            // locked component) or has nowhere to go.
             gfx::openSegment("");
-            gfx::setColorByIndex("lines", g_Red);
+            const bool held = flat || plot.mGetOptimizer()->mIsFactorMarked(j);
+            gfx::setColorByIndex("lines", held ? kBlack : g_Red);
             const double x = plot.mGetSetting()[static_cast<std::size_t>(j)];
-            const float lineX = g_DragPlot == &plot && g_DragColumn == j && g_DragFraction >= 0
+            const float lineX = flat ? left + 0.05f
+                                : g_DragPlot == &plot && g_DragColumn == j && g_DragFraction >= 0
                                     ? left + static_cast<float>(std::clamp(g_DragFraction, 0.05, 0.95))
                                     : px(x);
             gfx::insertLine({lineX, bottom, 0}, {lineX, top, 0});
             gfx::closeSegment();
         }
+    }
+    // The covariates, three to a line and five lines to a row, from the top of the rows below
+    // the responses.
+    const std::vector<std::string> covariates = plot.mCovariateTexts();
+    if (!covariates.empty()) {
+        gfx::openSegment("covariates");
+        partTextSize(kLabelBottom - kBottom);
+        const std::size_t lines = (covariates.size() + 2) / 3;
+        const float first = static_cast<float>((lines + 4) / 5 + 1) - 0.04f;
+        for (std::size_t l = 0; l < lines; ++l) {
+            std::string joined;
+            for (std::size_t k = 3 * l; k < covariates.size() && k < 3 * l + 3; ++k)
+                joined += covariates[k] + "   ";
+            text(0.05f, first - 0.2f * static_cast<float>(l), joined, "<^");
+        }
+        gfx::closeSegment();
     }
     gfx::closeSegment();
     gfx::setColorByIndex("lines, text", kBlack);
@@ -320,6 +364,9 @@ bool mOptiPlotMouse(INT4 window, double fx, double fy, INT4 kind) {
             return false;
         const INT4 column = under;
         if (column >= plot->mGetColumnCount())
+            return false;
+        // A line that is held (a locked component, a range closed) does not follow the pointer.
+        if (plot->mGetOptimizer()->mIsFactorMarked(column) || flatColumn(*plot, column))
             return false;
         g_DragPlot = plot;
         g_DragColumn = column;

@@ -168,7 +168,10 @@ void CmMROptimizer::mSetProblem(const Goals& goals, const std::vector<CmFactorLe
     m_viFactorColumns.resize(mSizeIndex(m_i4Factors));
     std::iota(m_viFactorColumns.begin(), m_viFactorColumns.end(), 1);
     m_vvdCoefficients = coefficients;
-    m_vviModelFactors.assign(mSizeIndex(m_i4Responses), m_viFactorColumns);
+    // Every model holds every factor; a model's factors are kept by their positions.
+    CmIndices positions(mSizeIndex(m_i4Factors));
+    std::iota(positions.begin(), positions.end(), 0);
+    m_vviModelFactors.assign(mSizeIndex(m_i4Responses), positions);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -1314,16 +1317,9 @@ double CmMROptimizer::mSearchFrom(const std::vector<CmDoubles>& starts, bool pri
         CmDoubles point = start;
         if (!mMakeAcceptable(point))
             continue;
-        // A singular system inside the reduced-gradient search ends that search only: the point
-        // it started from is refined instead, so one degenerate step does not lose the run.
-        const CmDoubles before = point;
-        try {
-            mLocalSearch(point);
-        } catch (const std::range_error& error) {
-            if (std::string(error.what()) != "LUDecomp matrix is singular")
-                throw;
-            point = before;
-        }
+        // A singular system inside the reduced-gradient search ends the whole run: mOptimize
+        // reports it after "Exception error - ".
+        mLocalSearch(point);
         mPolish(point);
         CmDoubles y, d;
         mPredictAll(point, y);

@@ -43,6 +43,9 @@ public:
     virtual double mGetFactorLow(INT4 i) const;
     virtual double mGetFactorHigh(INT4 i) const;
     virtual bool mHasContinuousFactors() const { return true; }
+    // Whether factor i is held where it is (a locked mixture component): the plot shows its
+    // line as one that cannot be moved.
+    virtual bool mIsFactorMarked(INT4) const { return false; }
     // The columns of the optimization plot: the factors (a mixture adds its process variables or
     // its amount after the components).
     virtual INT4 mGetPlotFactorCount() const { return mGetFactorCount(2); }

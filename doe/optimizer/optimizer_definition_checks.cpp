@@ -688,11 +688,12 @@ bool mCheckCovariateCt(CDLCommandBase* subcommand, CDLCommandBase*) {
 }
 
 bool mCheckLinearCt(CDLCommandBase* subcommand, CDLCommandBase* command) {
+    // The check runs before the subcommand joins MODELS: it counts itself and those before it.
     CDLCommandBase* models = findSub(command, "MODELS");
-    INT4 count = 0;
+    INT4 count = 1;
     if (models != nullptr)
         for (const auto& sub : models->mGetSubcommands())
-            count += sub->mGetName().str() == "LINEAR" ? 1 : 0;
+            count += sub.get() != subcommand && sub->mGetName().str() == "LINEAR" ? 1 : 0;
     if (count > 10)
         return fail(MSG_OPT_LINEAR_COUNT);
     const INT4 q = static_cast<INT4>(g_vi4FactorColumns.size());

@@ -427,14 +427,35 @@ void hmShowGraphWindow() {
     }
 }
 
-void hmDoneCreatingGraph() {
+namespace {
+// The newest graph is finished: it becomes current and takes its drawing conventions from its
+// picture's "GraphicsVersion" (1 when it has none); from version 4 on its objects can be edited.
+// A finished optimizer plot of an older version keeps what it could do.
+void finishNewestGraph(bool optimizerPlot) {
     WindowsState& w = W();
     w.creating = false;
     forgetClosedWindows();
-    if (!w.windows.empty()) {
-        w.windows.back().done = true;
-        CmGraphDoc::mSetCurrentGraph(w.windows.back().doc);
-    }
+    if (w.windows.empty())
+        return;
+    GraphWindowRecord& r = w.windows.back();
+    r.done = true;
+    CmGraphDoc::mSetCurrentGraph(r.doc);
+    if (!CmGraphDoc::mIsOpen(r.doc))
+        return;
+    float version = 1.0f;
+    if (auto v = gfx::showNetAt(r.path, "user options", "GraphicsVersion"))
+        if (std::sscanf(v->c_str(), "%g", &version) != 1)
+            version = 1.0f;
+    r.doc->mSetGraphicsVersion(version);
+    if (version >= 4)
+        r.doc->mSetEditable(true);
+    else if (!optimizerPlot)
+        r.doc->mSetEditable(false);
+}
+} // namespace
+
+void hmDoneCreatingGraph() {
+    finishNewestGraph(false);
 }
 
 bool hmIsCreatingGraph() {
@@ -555,7 +576,7 @@ void hmCreateOptiplot(const double& width, const double& height, const OptiPlotC
 }
 
 void hmDoneCreatingOptiplot() {
-    hmDoneCreatingGraph();
+    finishNewestGraph(true);
 }
 
 void hmInfoFromMetafile() {
@@ -568,4 +589,19 @@ void hmInfoFromMetafile() {
         if (std::sscanf(a->c_str(), "%lf", &v) == 1 && v > 0)
             r.aspect = v;
     }
+    if (!CmGraphDoc::mIsOpen(r.doc))
+        return;
+    // An optimizer plot read back is a picture only: its drawing conventions are the oldest.
+    int opti = 0;
+    if (auto o = gfx::showNetAt(r.path, "user options", "OptiPlot");
+        o && std::sscanf(o->c_str(), "%d", &opti) == 1 && opti == 1) {
+        gfx::openSegment(r.path);
+        gfx::setUserOptions("GraphicsVersion = 1");
+        gfx::closeSegment();
+    }
+    // The help topic of the output that drew the graph, when the file names one.
+    int topic = 0;
+    if (auto id = gfx::showNetAt(r.path, "user options", "LucidoraID");
+        id && std::sscanf(id->c_str(), "%d", &topic) == 1 && topic != 0)
+        r.doc->mSetLucidoraID(topic);
 }

@@ -1,6 +1,7 @@
 // The list of graphs of a graph command: models, groups and ranges expanded into graph records in
 // their order, the forms each graph type allows, and every refusal with its message.
 #include "command/token_scanner.h"
+#include "graph/kit/region_state.h"
 #include "graph/requests/graph_list.h"
 #include "graph/requests/graph_request.h"
 #include "graph/requests/graph_state.h"

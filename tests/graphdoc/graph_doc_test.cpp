@@ -89,6 +89,16 @@ TEST_F(GraphDocTest, ListKeepsOpeningOrderAndReordersOnlyByAFullPermutation) {
     EXPECT_FALSE(CmGraphDoc::mIsOpen(b));
 }
 
+TEST_F(GraphDocTest, PositionsAddressTheListFromZeroToOneBelowTheCount) {
+    EXPECT_EQ(CmGraphDoc::mGetGraphDocByPosition(0), nullptr);
+    CmGraphDoc* a = open(0);
+    CmGraphDoc* b = open(1);
+    EXPECT_EQ(CmGraphDoc::mGetGraphDocByPosition(0), a);
+    EXPECT_EQ(CmGraphDoc::mGetGraphDocByPosition(1), b);
+    EXPECT_EQ(CmGraphDoc::mGetGraphDocByPosition(-1), nullptr);
+    EXPECT_EQ(CmGraphDoc::mGetGraphDocByPosition(CmGraphDoc::nGraphs()), nullptr);
+}
+
 TEST_F(GraphDocTest, CurrentGraphNamesItsSegmentThroughTheAlias) {
     CmGraphDoc* a = open(3);
     CmGraphDoc* b = open(12);

@@ -32,6 +32,11 @@ TEST(MixtureTerms, FactorsAndDerivatives) {
               "invalid model term:  not enough components");
     EXPECT_EQ(thrownText([&] { opt.mComponentFactor(terms[3], x); }),
               "invalid model term:  negative component indicator found");
+    // Without process variables the last code is the amount's power: 0, 1 or 2, nothing else.
+    EXPECT_EQ(thrownText([&] {
+                  opt.mProcessFactor({1, 0, 0, 0, 3}, x);
+              }),
+              "invalid model term:  incorrect proc var/amount indicator");
     EXPECT_NEAR(opt.mComponentFactorDerivative(0, {1, 2, 0, 0, 0}, x), 0.3, 1e-15);
     EXPECT_NEAR(opt.mComponentFactorDerivative(0, terms[4], x), 2 * 0.5 * 0.3 * 0.2, 1e-15);
     EXPECT_NEAR(opt.mComponentFactorDerivative(1, terms[5], x), -1.0 / 0.09, 1e-12);

@@ -321,6 +321,30 @@ TEST_F(PlotFixture, SavedStateReadsBackAndRefusesDamagedBytes) {
     }
 }
 
+// The graph window reports where it drew each factor's line: a new plot keeps the position, a
+// plot read back keeps the positions it was saved with.
+TEST_F(PlotFixture, ReportedLinePositionsAreKeptOnANewPlotOnly) {
+    mRegisterOptiPlotExports();
+    const auto report = host::findExportAs<void (*)(INT4, double)>("mSetOptiXVal");
+    ASSERT_TRUE(report);
+    CmMROptPlot plot(makeOptimizer(true));
+    plot.mCreateSettingsList();
+    plot.mDraw(true, false);
+    g_pCurOptiPlot = &plot;
+    report(0, 0.4);
+    EXPECT_EQ(plot.mGetPositions()[0], 0.4);
+    plot.mSetFactorValue(1, 0.5, true);
+    std::unique_ptr<CmMROptPlot> back(CmMROptPlot::mReadState(plot.mWriteState()));
+    ASSERT_TRUE(back);
+    back->mSetUp(false);
+    const std::vector<double> stored = back->mGetPositions();
+    g_pCurOptiPlot = back.get();
+    report(0, 0.9);
+    report(1, 1.1);
+    EXPECT_EQ(back->mGetPositions(), stored);
+    g_pCurOptiPlot = nullptr;
+}
+
 TEST_F(PlotFixture, AFactorialPlotWithATextFactorAndACovariateReadsBack) {
     // A text factor and a numeric one, both interactions, one covariate held at 0.5; coded units.
     CmMROptimizer::Goals g;

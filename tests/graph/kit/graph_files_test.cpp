@@ -1,12 +1,17 @@
 // Graph files: a picture written by the graph-file command reads back into a new window as the
 // same tree; an optimizer plot is recognised; a file that cannot be read cancels the graph.
+#include "graph/files/brushing.h"
+#include "graph/files/graph_export.h"
 #include "graph/files/kit_graph_files.h"
 #include "graph/kit/clip_regions.h"
 #include "graph/kit/graph_windows.h"
 #include "graph/kit/kit_tools.h"
 #include "graph/regions/graph_regions.h"
+#include "graphdoc/graph_doc.h"
 #include "host/gfx/gfx.h"
 #include "support/session_fixture.h"
+#include "worksheet/workbook.h"
+#include "worksheet/worksheet.h"
 
 #include <cmath>
 #include <cstdio>
@@ -90,6 +95,79 @@ TEST_F(GraphFilesTest, AnOptimizerPlotWindowHoldsOnlyItsFigure) {
     EXPECT_EQ(tree.find("Data Box"), std::string::npos) << tree;
     EXPECT_EQ(tree.find("Legend"), std::string::npos) << tree;
     mEndOptiPlot();
+}
+
+// A graph file brings the help topic of the output it was drawn by: a nonzero "LucidoraID" is the
+// opened graph's, while a file without one, or with 0, leaves the graph the topic its window got.
+TEST_F(GraphFilesTest, AFileNamingAHelpTopicGivesItToTheGraph) {
+    std::memcpy(g_StatementState.szCommandWord, "PLOT", 4);
+    g_StatementState.iLucidoraGraphId = 21051;
+    mSetupGraphLayout();
+    mCreateGraphSegments();
+    mArchiveGraph(file, 1);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string written = "(attr \"user options\" \"lucidoraid\" \"21051\")";
+    ASSERT_NE(text.find(written), std::string::npos);
+    const auto opened = [&](const std::string& option) {
+        std::string edited = text;
+        edited.replace(edited.find(written), written.size(), option);
+        std::ofstream(file, std::ios::trunc) << edited;
+        g_StatementState.iLucidoraGraphId = 7;
+        EXPECT_TRUE(mOpenGraphFile(file, false));
+        return mGraphWindows().back().doc->mLucidoraID();
+    };
+    EXPECT_EQ(opened(written), 21051);
+    EXPECT_EQ(opened("(attr \"user options\" \"lucidoraid\" \"0\")"), 7);
+    EXPECT_EQ(opened(""), 7);
+}
+
+// A graph takes its drawing conventions from its file: a graph of version 4 reads back as one,
+// can still be edited, and does not follow its worksheet to a new title (the brush styles of such
+// graphs are kept for all worksheets at once); one of version 6 does. An optimizer plot reads back
+// as a picture of version 1.
+TEST_F(GraphFilesTest, TheGraphsVersionComesWithItsFile) {
+    // The graphs go with the current worksheet, which has a title.
+    mRegisterBrushingExports();
+    ASSERT_TRUE(mAddWorksheet(1));
+    ASSERT_TRUE(mSetCurrentWorksheet(1));
+    std::memcpy(g_StatementState.szCommandWord, "PLOT", 4);
+    mSetupGraphLayout();
+    mCreateGraphSegments();
+    mArchiveGraph(file, 1);
+    ASSERT_EQ(mGetErrorCount(), 0);
+    std::string text;
+    {
+        std::ifstream in(file);
+        text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    const std::string six = "(attr \"user options\" \"graphicsversion\" \"6\")";
+    ASSERT_NE(text.find(six), std::string::npos);
+    ASSERT_TRUE(mOpenGraphFile(file, false));
+    CmGraphDoc* current = mGraphWindows().back().doc;
+    std::string older = text;
+    older.replace(older.find(six), six.size(), "(attr \"user options\" \"graphicsversion\" \"4\")");
+    std::ofstream(file, std::ios::trunc) << older;
+    ASSERT_TRUE(mOpenGraphFile(file, false));
+    CmGraphDoc* old = mGraphWindows().back().doc;
+    EXPECT_EQ(current->mGetGraphicsVersion(), 6.0f);
+    EXPECT_EQ(old->mGetGraphicsVersion(), 4.0f);
+    EXPECT_TRUE(old->mIsEditable());
+    const CmString title = old->mGetWorksheetTitle();
+    ASSERT_FALSE(title.IsEmpty());
+    CmGraphDoc::mSynchBrushedGraphs(CmString("Trial"), title);
+    EXPECT_EQ(current->mGetWorksheetTitle().str(), "Trial");
+    EXPECT_EQ(old->mGetWorksheetTitle().str(), title.str());
+
+    mCreateOptiPlotWindow({3, 2, 2, 1}, 17);
+    mArchiveGraph(file, 1);
+    mCloseAllSegments();
+    ASSERT_TRUE(mOpenGraphFile(file, false));
+    EXPECT_EQ(mGraphWindows().back().doc->mGetGraphicsVersion(), 1.0f);
 }
 
 TEST_F(GraphFilesTest, AnUnreadableFileCancelsTheGraph) {
