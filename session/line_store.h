@@ -281,6 +281,9 @@ public:
     // RTF, else plain text. 1 when written; on failure the message is queued and any old file of
     // that name is left as it was.
     INT4 mSaveTo(const std::string& path);
+    // Whether the file's own name (not a folder of its path) has an extension beginning with RTF
+    // (any case): such a file is written as rich text.
+    static bool mIsRichTextName(const std::string& path);
     // The plain text that a save writes: the selection's pieces, or every line, each with "\r\n".
     std::string mPlainText() const;
 
