@@ -1043,6 +1043,21 @@ void offerClipboard() {
         g_frontEnd->setClipboardText(g_clipboard.system);
 }
 
+// The text another program put on the system clipboard as the program's clipboard holds text:
+// in the program's character set, each line ended by a carriage return and a line feed (the
+// system's line feed alone is such a line end; a carriage return already before it is kept).
+std::string programClipboardText(const std::string& system) {
+    const std::string text = host::utf8ToCp1252(system).value_or(std::string());
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
 // Graph objects another program copied become the program's clipboard objects (with the text
 // copied beside them), which Paste in a graph's edit mode makes; a block that does not read whole
 // and sound is left alone.
@@ -1056,7 +1071,7 @@ bool takeClipboardObjects() {
     g_frontEnd->clipboardText(system);
     host::clipboard::empty();
     host::clipboard::setData(ged::mGEClipboardFormat(), block);
-    g_clipboard.local = host::utf8ToCp1252(system).value_or(std::string());
+    g_clipboard.local = programClipboardText(system);
     if (!g_clipboard.local.empty())
         host::clipboard::setData(host::clipboard::CF_TEXT, g_clipboard.local);
     g_clipboard.system = std::move(system);
@@ -1099,7 +1114,7 @@ void takeClipboard() {
     if (std::string local; host::clipboard::getData(host::clipboard::CF_TEXT, local) && utf8(local) == system)
         return;
     g_clipboard.system = system;
-    g_clipboard.local = host::utf8ToCp1252(system).value_or(std::string());
+    g_clipboard.local = programClipboardText(system);
     host::clipboard::empty();
     host::clipboard::setData(host::clipboard::CF_TEXT, g_clipboard.local);
     // A link another program copied with its text (Paste Link and the link dialogs read it).

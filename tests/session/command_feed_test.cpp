@@ -1,6 +1,7 @@
 #include "app/startup/engine_reset.h"
 #include "command/command_feed.h"
 #include "command/dialog/dialog_commands.h"
+#include "host/clipboard/clipboard.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
 #include "session/session_output.h"
@@ -8,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -63,6 +65,35 @@ TEST_F(CommandFeedTest, TypedLineIsTakenAfterThePrompt) {
     session.mFlushPendingOutput();
     mSetInputWaitPump([&session] { session.mTypeLine("KSX > OW 40"); });
     EXPECT_EQ(feed(), "OW 40");
+}
+
+// Three lines pasted at the prompt and sent with Enter: the feed queues them and hands them out
+// in order, each echoed after its own prompt, the pasted text taken out of the window.
+TEST_F(CommandFeedTest, LinesPastedAtThePromptAreFedOneByOneEachEchoed) {
+    CmSession& session = mSessionView();
+    const auto prompt = [&session] {
+        mAppendPendingOutput("KSX > ", 6, 0);
+        session.mFlushPendingOutput();
+        session.mMarkLine(2);
+    };
+    int waits = 0;
+    mSetInputWaitPump([&] {
+        if (waits++ > 0)
+            return;
+        host::clipboard::setData(host::clipboard::CF_TEXT, "LET K1 = 2\r\nKSX > LET K2 = 3\r\nPRINT K1");
+        ASSERT_TRUE(session.mPaste(true));
+        session.mEnterKey(true);
+    });
+    for (const char* expected : {"LET K1 = 2", "LET K2 = 3", "PRINT K1"}) {
+        prompt();
+        EXPECT_EQ(feed(), expected);
+    }
+    EXPECT_EQ(waits, 1);
+    std::vector<std::string> lines;
+    for (INT4 i = 0; i < session.lineCount(); ++i)
+        lines.push_back(session.line(i).text);
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"KSX > LET K1 = 2", "KSX > LET K2 = 3", "KSX > PRINT K1", ""}));
 }
 
 TEST_F(CommandFeedTest, PromptsAreStrippedWherePossible) {
