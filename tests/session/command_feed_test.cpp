@@ -2,7 +2,10 @@
 #include "command/command_feed.h"
 #include "command/dialog/dialog_commands.h"
 #include "host/clipboard/clipboard.h"
+#include "host/win/dialog.h"
+#include "services/output_state.h"
 #include "services/run_state.h"
+#include "services/statement_state.h"
 #include "session/line_store.h"
 #include "session/session_output.h"
 
@@ -94,6 +97,63 @@ TEST_F(CommandFeedTest, LinesPastedAtThePromptAreFedOneByOneEachEchoed) {
         lines.push_back(session.line(i).text);
     EXPECT_EQ(lines,
               (std::vector<std::string>{"KSX > LET K1 = 2", "KSX > LET K2 = 3", "KSX > PRINT K1", ""}));
+}
+
+// An error while queued lines wait: what the reader waits for decides the next line. A
+// subcommand block is ended by "Abort.", data by "End", a command prompt drops the rest of the
+// queue and waits for typing; a batch session gets "Tshare" whatever it waits for.
+TEST_F(CommandFeedTest, AnErrorWhileLinesAreQueuedEndsWhatTheReaderWaitsFor) {
+    struct Case {
+        INT4 kind;
+        bool interactive;
+        const char* next;
+    };
+    const Case cases[] = {
+        {3, true, "Abort."},  {103, true, "Abort."}, {4, true, "End"},     {5, true, "End"},
+        {104, true, "End"},   {105, true, "End"},    {1, true, "TYPED"},   {2, true, "TYPED"},
+        {101, true, "TYPED"}, {1, false, "Tshare"},  {3, false, "Tshare"},
+    };
+    CmSession& session = mSessionView();
+    int waits = 0;
+    mSetInputWaitPump([&] {
+        ++waits;
+        session.mTypeLine("TYPED");
+    });
+    for (const Case& c : cases) {
+        mQueueCommandText(2, "BRIEF 3\nOW 40\nOH 20");
+        mBusyFlag(1);
+        EXPECT_EQ(feed(), "BRIEF 3") << c.kind;
+        EXPECT_NE(mInterruptQueuedCommands(), 0);
+        g_FreeReadState.promptNumber = c.kind;
+        mSetSessionInteractive(c.interactive);
+        waits = 0;
+        EXPECT_EQ(feed(), c.next) << c.kind << " " << c.interactive;
+        EXPECT_FALSE(mIsQueueInterrupted());
+        // Nothing of the old queue is left: the next line is typed.
+        if (std::string(c.next) != "TYPED") {
+            EXPECT_EQ(waits, 0) << c.kind;
+            EXPECT_EQ(feed(), "TYPED") << c.kind << " " << c.interactive;
+        }
+        EXPECT_EQ(waits, 1) << c.kind << " " << c.interactive;
+        EXPECT_EQ(mBusyFlag(2), 0);
+        mSetSessionInteractive(true);
+    }
+    // A dialog's commands with the session hiding commands: the error box comes first.
+    session.mEnableCommands(0);
+    int boxes = 0;
+    host::setDialogResponder([&boxes](host::WindowId box) {
+        ++boxes;
+        host::endDialog(box, 0);
+    });
+    mQueueCommandText(2, "BRIEF 3\nOW 40");
+    mBusyFlag(1);
+    EXPECT_EQ(feed(), "BRIEF 3");
+    mInterruptQueuedCommands();
+    g_FreeReadState.promptNumber = 3;
+    EXPECT_EQ(feed(), "Abort.");
+    EXPECT_EQ(boxes, 1);
+    host::setDialogResponder({});
+    g_FreeReadState.promptNumber = 0;
 }
 
 TEST_F(CommandFeedTest, PromptsAreStrippedWherePossible) {
