@@ -2,6 +2,7 @@
 
 #include "app/graph_windows/graph_editor_frame.h"
 #include "app/graph_windows/graph_window_input.h"
+#include "app/preferences/pref_window_layout.h"
 #include "app/session/app_shell.h"
 #include "app/session/console.h"
 #include "app/session/leave_question.h"
@@ -82,6 +83,9 @@ namespace front = host::front;
 constexpr uint32_t kEditChanged = 0x0300;
 // Notification code of a list whose selection changed.
 constexpr uint32_t kListSelectionChanged = 1;
+// The toolbar's Current Data Window and Project Manager commands.
+constexpr uint32_t kShowDataWindowCommand = 40584;
+constexpr uint32_t kShowProjectManagerCommand = 40582;
 
 std::string utf8(const std::string& text) {
     return host::cp1252ToUtf8(text);
@@ -1179,14 +1183,22 @@ bool waitForWindowInput() {
             return false;
         }
         attachSessionSurface();
-        // The session window is the one the user types in first: the model's active frame, with
-        // its Editor menu.
+        // The session starts in the window a saved window layout named, else in the session
+        // window, the one the user types in first: the model's active frame, with its Editor
+        // menu. The data window and the project manager are brought forward as their toolbar
+        // buttons bring them.
         // The graph editor's first window is its newest graph's.
-        if (g_model->graphEditor && g_model->frameAccess != nullptr && !mGraphWindows().empty())
+        if (g_model->graphEditor && g_model->frameAccess != nullptr && !mGraphWindows().empty()) {
             g_model->frameAccess->windowActivated(front::FrameModelAccess::kActivatedGraph,
                                                   static_cast<uint32_t>(mGraphWindows().back().number));
-        else
+        } else if (const int start = g_model->graphEditor ? kViewSession : mStartupActiveView();
+                   start != kViewSession && host::mainWindow() != 0) {
+            host::sendMessage(host::mainWindow(), host::WM_COMMAND,
+                              start == kViewWorksheet ? kShowDataWindowCommand : kShowProjectManagerCommand,
+                              0);
+        } else {
             mActivateModelFrame(kViewSession);
+        }
         mResetMenuBar();
         // The frame may have been the active one before the session ran: the main toolbar is laid
         // out for it now.
