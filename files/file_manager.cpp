@@ -37,6 +37,7 @@
 #include "services/recent_files.h"
 #include "services/reported_errors.h"
 #include "worksheet/variable.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_windows.h"
 #include "worksheet/workbook.h"
@@ -505,6 +506,8 @@ CmWorksheet* retrieveTarget(bool reopened) {
     if (owner == 0)
         return nullptr;
     mSetCurrentWorksheet(owner);
+    // The new worksheet's window comes to the top as the active window, as every new one does.
+    mBringNewWorksheetWindowToTop(owner);
     return mFindWorksheet(owner);
 }
 

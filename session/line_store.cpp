@@ -3,6 +3,7 @@
 #include "host/sys/disk_names.h"
 
 #include "base/assert.h"
+#include "host/sys/safe_file.h"
 #include "host/text/cp1252.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
@@ -401,6 +402,9 @@ bool CmSession::saveWanted(bool all) {
 }
 
 bool CmSession::saveLines(INT4 first, INT4 last) {
+    // A rich-text file cannot take more text at its end: it is made anew each time.
+    if (mIsRichTextName(m_overflowPath))
+        return host::replaceFile(m_overflowPath, mRtfText({{first, last, 0, -1}})) == 0;
     const bool append = (m_overflowAction & OVERFLOW_APPEND) != 0;
     std::FILE* file = std::fopen(host::diskPath(m_overflowPath).c_str(), append ? "ab" : "wb");
     if (file == nullptr)
@@ -439,9 +443,7 @@ INT4 CmSession::mHandleOverflow(bool all) {
                 if (mChooseOverflowFile(m_overflowPath)) {
                     m_chosenFlag = true;
                     m_askFlag = false;
-                    std::string ext = std::filesystem::path(m_overflowPath).extension().string();
-                    if (ext.size() >= 4 && (ext[1] | 0x20) == 'r' && (ext[2] | 0x20) == 't' &&
-                        (ext[3] | 0x20) == 'f' && (m_overflowAction & OVERFLOW_APPEND))
+                    if (mIsRichTextName(m_overflowPath) && (m_overflowAction & OVERFLOW_APPEND))
                         mMessageBox(MSG_RTF_OVERWRITTEN, nullptr, host::MB_OK | host::MB_ICONINFORMATION);
                     break;
                 }

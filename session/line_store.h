@@ -281,6 +281,9 @@ public:
     // RTF, else plain text. 1 when written; on failure the message is queued and any old file of
     // that name is left as it was.
     INT4 mSaveTo(const std::string& path);
+    // Whether the file's own name (not a folder of its path) has an extension beginning with RTF
+    // (any case): such a file is written as rich text.
+    static bool mIsRichTextName(const std::string& path);
     // The plain text that a save writes: the selection's pieces, or every line, each with "\r\n".
     std::string mPlainText() const;
 
@@ -447,6 +450,11 @@ private:
     bool saveLines(INT4 first, INT4 last);
     bool saveWanted(bool all);
     SessionLine& current() { return m_lines[static_cast<std::size_t>(m_currentLine)]; }
+    // Whether the line is set in a double-spaced paragraph.
+    bool isDoubleSpaced(INT4 line) const;
+    // The height the line's row takes on the screen: its font's line height, twice that in a
+    // double-spaced paragraph.
+    INT4 rowStep(INT4 line) const;
     // The text typed from the prompt on, as mGetTypedLines gives it, without taking it out of
     // the window; `laterLines` tells whether lines after the prompt line gave some.
     INT4 readTypedLines(std::string& out, bool& laterLines);

@@ -17,16 +17,15 @@ namespace {
 constexpr std::size_t kMaxWrittenLine = 510;
 constexpr INT4 kToEnd = 0x3FFFFFFF; // a column past every line's end
 
-// Whether the file's own name (not a folder of its path) has an extension beginning with RTF.
-bool isRichTextName(const std::string& path) {
+} // namespace
+
+bool CmSession::mIsRichTextName(const std::string& path) {
     const std::size_t slash = path.find_last_of('/');
     const std::size_t dot = path.find_last_of('.');
     if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return false;
     return strncasecmp(path.c_str() + dot + 1, "RTF", 3) == 0;
 }
-
-} // namespace
 
 std::string CmSession::mPlainText() const {
     std::string out;
@@ -57,7 +56,7 @@ std::string CmSession::mPlainText() const {
 }
 
 INT4 CmSession::mSaveTo(const std::string& path) {
-    if (isRichTextName(path))
+    if (mIsRichTextName(path))
         return mWriteRtf(0, path) ? 1 : 0;
     // The whole file is made first and then takes the old one's place in one step; it is a text
     // file of this system: UTF-8, each line ended by a line feed.

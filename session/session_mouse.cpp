@@ -33,18 +33,14 @@ void CmSession::mLayout() {
 }
 
 void CmSession::mHitTest(INT4 x, INT4 y, INT4& line, INT4& column) const {
-    // The row: rows take the heights of their lines' fonts.
+    // The row: rows take the heights of their lines' fonts, twice that in a double-spaced paragraph.
     INT4 top = 0;
     line = m_firstShown;
     const INT4 wanted = y - m_textTop;
     // Below all rows: the last visible row.
     const INT4 lastRow = std::min(lineCount() - 1, m_firstShown + std::max(m_visibleRows, 1) - 1);
     while (line < lastRow) {
-        const SessionLine& l = m_lines[static_cast<std::size_t>(line)];
-        const INT4 font = l.font < m_fontCount ? l.font : 0;
-        const INT4 height = m_fonts[static_cast<std::size_t>(font)].lineHeight > 0
-                                ? m_fonts[static_cast<std::size_t>(font)].lineHeight
-                                : m_lineHeight;
+        const INT4 height = rowStep(line);
         if (wanted < top + height)
             break;
         top += height;

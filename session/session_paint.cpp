@@ -27,6 +27,21 @@ INT4 CmSession::mLineHeight(INT4 line, INT4& ascent) const {
     return font->lineHeight > 0 ? font->lineHeight : m_lineHeight;
 }
 
+bool CmSession::isDoubleSpaced(INT4 line) const {
+    if (line < 0 || line >= lineCount())
+        return false;
+    const std::size_t paragraph = m_lines[static_cast<std::size_t>(line)].paragraph;
+    return paragraph < m_paragraphs.size() && (m_paragraphs[paragraph].flags & PARA_DOUBLE_SPACE);
+}
+
+INT4 CmSession::rowStep(INT4 line) const {
+    INT4 ascent = 0;
+    INT4 height = line < lineCount() ? mLineHeight(line, ascent) : m_lineHeight;
+    if (height <= 0)
+        height = m_lineHeight;
+    return isDoubleSpaced(line) ? 2 * height : height;
+}
+
 INT4 CmSession::mColumnX(INT4 column, INT4 line, INT4 mode) const {
     if (line < 0 || line >= lineCount())
         return 0;
@@ -105,14 +120,10 @@ void CmSession::mPaint() {
     INT4 top = 0;
     for (INT4 row = 0; row < 100; ++row) {
         const INT4 line = m_firstShown + row;
-        INT4 ascent = 0;
-        INT4 height = line < lineCount() ? mLineHeight(line, ascent) : m_lineHeight;
-        if (height <= 0)
-            height = m_lineHeight;
-        const bool doubled =
-            line < lineCount() && m_lines[static_cast<std::size_t>(line)].paragraph < m_paragraphs.size() &&
-            (m_paragraphs[m_lines[static_cast<std::size_t>(line)].paragraph].flags & PARA_DOUBLE_SPACE);
-        const INT4 next = top + (doubled ? 2 * height : height);
+        const bool doubled = isDoubleSpaced(line);
+        const INT4 step = rowStep(line);
+        const INT4 height = doubled ? step / 2 : step;
+        const INT4 next = top + step;
         if (next > areaHeight && row > 0) {
             m_visibleRows = row;
             m_surface->fillRect({client.left, m_textTop + top, areaRight, client.bottom}, m_background);
@@ -142,14 +153,19 @@ void CmSession::mPaint() {
         // The margin left of the text: characters drawn there while the text was scrolled to
         // the left would otherwise stay once it scrolls back.
         if (x > client.left)
-            m_surface->fillRect({client.left, y, std::min(x, areaRight), y + (doubled ? 2 * height : height)},
-                                m_background);
+            m_surface->fillRect({client.left, y, std::min(x, areaRight), y + step}, m_background);
+        const INT4 textLeft = x;
         drawPiece(l.text.substr(0, static_cast<std::size_t>(from)), x, y, height, l.font, false, x);
         drawPiece(l.text.substr(static_cast<std::size_t>(from), static_cast<std::size_t>(to - from)), x, y,
                   height, l.font, true, x);
         drawPiece(l.text.substr(static_cast<std::size_t>(to)), x, y, height, l.font, false, x);
         if (x < areaRight)
-            m_surface->fillRect({x, y, areaRight, y + (doubled ? 2 * height : height)}, m_background);
+            m_surface->fillRect({x, y, areaRight, y + step}, m_background);
+        // The second row of a double-spaced line, under its text.
+        if (doubled && textLeft < std::min(x, areaRight))
+            m_surface->fillRect(
+                {std::max(textLeft, client.left), y + height, std::min(x, areaRight), y + step},
+                m_background);
         if (line == m_currentLine)
             m_caretRow = row;
         top = next;
@@ -174,10 +190,8 @@ void CmSession::mUpdateCaret() {
     INT4 ascent = 0;
     const INT4 height = mLineHeight(m_currentLine, ascent);
     INT4 y = m_textTop;
-    for (INT4 line = m_firstShown; line < m_currentLine; ++line) {
-        INT4 a = 0;
-        y += mLineHeight(line, a);
-    }
+    for (INT4 line = m_firstShown; line < m_currentLine; ++line)
+        y += rowStep(line);
     host::gdi::TextMetrics metrics;
     const INT4 width = m_fonts[0].font && m_surface->textMetrics(m_fonts[0].font, metrics)
                            ? std::max(metrics.averageWidth / 4, 1)

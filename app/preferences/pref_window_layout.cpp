@@ -397,6 +397,11 @@ void mRestoreWindowZOrder() {
             bringToTop(w);
 }
 
+int mStartupActiveView() {
+    const std::string name = readKey(kGeneral, "ActiveWindow", "");
+    return name == "Data" ? kViewWorksheet : name == "Project Manager" ? kViewProjMan : kViewSession;
+}
+
 void mLoadGraphWindowPlacement() {
     GraphWindowPlacement p = mGetInitialGraphWindowPlacement();
     const auto take = [](const char* key, INT4& value, INT4 least) {

@@ -52,6 +52,12 @@ bool mWritePlacementKey(const std::string& section, const std::string& key, INT4
 // names a window, the project manager, the current worksheet window and the session window.
 void mRestoreWindowZOrder();
 
+// The window the session starts in, when the windows open: the one that "ActiveWindow" of
+// section "General" names ("Data" the current worksheet's window, "Project Manager", "Session"),
+// which a saved window layout writes; kViewWorksheet, kViewProjMan or kViewSession. Without the
+// key the session window, where the user types the first command.
+int mStartupActiveView();
+
 // RESTART: the main frame, the session window and the project manager placed again.
 void mPlaceMainWindowsAgain();
 

@@ -2,6 +2,7 @@
 
 #include "app/graph_windows/graph_editor_frame.h"
 #include "app/graph_windows/graph_window_input.h"
+#include "app/preferences/pref_window_layout.h"
 #include "app/session/app_shell.h"
 #include "app/session/console.h"
 #include "app/session/leave_question.h"
@@ -82,6 +83,9 @@ namespace front = host::front;
 constexpr uint32_t kEditChanged = 0x0300;
 // Notification code of a list whose selection changed.
 constexpr uint32_t kListSelectionChanged = 1;
+// The toolbar's Current Data Window and Project Manager commands.
+constexpr uint32_t kShowDataWindowCommand = 40584;
+constexpr uint32_t kShowProjectManagerCommand = 40582;
 
 std::string utf8(const std::string& text) {
     return host::cp1252ToUtf8(text);
@@ -1047,6 +1051,21 @@ void offerClipboard() {
         g_frontEnd->setClipboardText(g_clipboard.system);
 }
 
+// The text another program put on the system clipboard as the program's clipboard holds text:
+// in the program's character set, each line ended by a carriage return and a line feed (the
+// system's line feed alone is such a line end; a carriage return already before it is kept).
+std::string programClipboardText(const std::string& system) {
+    const std::string text = host::utf8ToCp1252(system).value_or(std::string());
+    std::string out;
+    out.reserve(text.size() + text.size() / 16);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\n' && (i == 0 || text[i - 1] != '\r'))
+            out += '\r';
+        out += text[i];
+    }
+    return out;
+}
+
 // Graph objects another program copied become the program's clipboard objects (with the text
 // copied beside them), which Paste in a graph's edit mode makes; a block that does not read whole
 // and sound is left alone.
@@ -1060,7 +1079,7 @@ bool takeClipboardObjects() {
     g_frontEnd->clipboardText(system);
     host::clipboard::empty();
     host::clipboard::setData(ged::mGEClipboardFormat(), block);
-    g_clipboard.local = host::utf8ToCp1252(system).value_or(std::string());
+    g_clipboard.local = programClipboardText(system);
     if (!g_clipboard.local.empty())
         host::clipboard::setData(host::clipboard::CF_TEXT, g_clipboard.local);
     g_clipboard.system = std::move(system);
@@ -1103,7 +1122,7 @@ void takeClipboard() {
     if (std::string local; host::clipboard::getData(host::clipboard::CF_TEXT, local) && utf8(local) == system)
         return;
     g_clipboard.system = system;
-    g_clipboard.local = host::utf8ToCp1252(system).value_or(std::string());
+    g_clipboard.local = programClipboardText(system);
     host::clipboard::empty();
     host::clipboard::setData(host::clipboard::CF_TEXT, g_clipboard.local);
     // A link another program copied with its text (Paste Link and the link dialogs read it).
@@ -1168,14 +1187,22 @@ bool waitForWindowInput() {
             return false;
         }
         attachSessionSurface();
-        // The session window is the one the user types in first: the model's active frame, with
-        // its Editor menu.
+        // The session starts in the window a saved window layout named, else in the session
+        // window, the one the user types in first: the model's active frame, with its Editor
+        // menu. The data window and the project manager are brought forward as their toolbar
+        // buttons bring them.
         // The graph editor's first window is its newest graph's.
-        if (g_model->graphEditor && g_model->frameAccess != nullptr && !mGraphWindows().empty())
+        if (g_model->graphEditor && g_model->frameAccess != nullptr && !mGraphWindows().empty()) {
             g_model->frameAccess->windowActivated(front::FrameModelAccess::kActivatedGraph,
                                                   static_cast<uint32_t>(mGraphWindows().back().number));
-        else
+        } else if (const int start = g_model->graphEditor ? kViewSession : mStartupActiveView();
+                   start != kViewSession && host::mainWindow() != 0) {
+            host::sendMessage(host::mainWindow(), host::WM_COMMAND,
+                              start == kViewWorksheet ? kShowDataWindowCommand : kShowProjectManagerCommand,
+                              0);
+        } else {
             mActivateModelFrame(kViewSession);
+        }
         mResetMenuBar();
         // The frame may have been the active one before the session ran: the main toolbar is laid
         // out for it now.

@@ -194,11 +194,12 @@ bool TestScript::actOnGraphEditLine(MainWindow& window, const QString& line) {
         return true;
     }
     if (line.startsWith("#clipboard put ") || line.startsWith("#clipboard fill ")) {
-        // Another program puts text on the clipboard: "#clipboard put TEXT", or "#clipboard fill N
-        // TEXT", TEXT repeated to N characters.
+        // Another program puts text on the clipboard: "#clipboard put TEXT" ("\n" in TEXT is a
+        // line end, as a text of several lines copied there has), or "#clipboard fill N TEXT",
+        // TEXT repeated to N characters.
         QString text;
         if (line.startsWith("#clipboard put ")) {
-            text = line.mid(15);
+            text = line.mid(15).replace("\\n", "\n");
         } else {
             const int count = line.mid(16).section(' ', 0, 0).toInt();
             const QString piece = line.mid(16).section(' ', 1);

@@ -281,9 +281,9 @@ private:
     // or "handle"), "#graph around N" (what
     // graph window N shows beside and below its picture, and whether the picture shows
     // untouched), "#clipboard put TEXT"
-    // and "#clipboard fill N TEXT" (another program puts TEXT, or TEXT repeated to N characters,
-    // on the clipboard); the colour dialog's "#color custom N RRGGBB", "#color pick RRGGBB" and
-    // "#color cancel" (answerColor).
+    // and "#clipboard fill N TEXT" (another program puts TEXT, "\n" in it a line end, or TEXT
+    // repeated to N characters, on the clipboard); the colour dialog's "#color custom N RRGGBB",
+    // "#color pick RRGGBB" and "#color cancel" (answerColor).
     bool actOnGraphEditLine(MainWindow& window, const QString& line);
     bool actOnWindowStateLine(MainWindow& window, const QString& line);
     // "#grid fonts": the fonts the current data window draws in (GridWidget::describeFonts);

@@ -223,6 +223,27 @@ TEST_F(WindowLayoutTest, OnlyTheProjectManagerChosenLeavesTheActiveWindowKey) {
     EXPECT_EQ(key("General", "ActiveWindow"), "Session");
 }
 
+// The window the session starts in: the one the saved layout's "ActiveWindow" names, else the
+// session window.
+TEST_F(WindowLayoutTest, TheSessionStartsInTheWindowTheSavedLayoutNamed) {
+    struct Case {
+        const char* ini;
+        int view;
+    };
+    const Case cases[] = {
+        {"", kViewSession},
+        {"[General]\nActiveWindow=Data\n", kViewWorksheet},
+        {"[General]\nActiveWindow=Project Manager\n", kViewProjMan},
+        {"[General]\nActiveWindow=Session\n", kViewSession},
+        {"[General]\nActiveWindow=Graph\n", kViewSession},
+    };
+    for (const Case& c : cases) {
+        writeIni(c.ini);
+        reopenStore();
+        EXPECT_EQ(mStartupActiveView(), c.view) << c.ini;
+    }
+}
+
 TEST_F(WindowLayoutTest, ZOrderListsTheShownChildrenTopFirstAndIsReadBack) {
     setShowState(projMan(), ShowState::Normal);
     showWindow(data(), true);

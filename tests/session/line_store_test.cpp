@@ -4,6 +4,7 @@
 #include "services/ksx_message.h"
 #include "services/run_state.h"
 #include "session/line_store.h"
+#include "session/overflow_file.h"
 #include "tests/support/box_recorder.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +12,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 namespace {
@@ -267,6 +269,57 @@ TEST_F(LineStoreTest, AskingAndAnsweringNoDiscardsAndAsksAgain) {
         s.mInsertOutput("x\n", false);
     EXPECT_EQ(boxes.boxes.size(), 2u);
     mSetWorkQuestionsAnswered(false);
+}
+
+// Yes to the overflow question with a rich-text file chosen while appending is set: a note says
+// the file will be overwritten, and so it is, as rich text, at this and every later overflow,
+// which asks nothing more.
+TEST_F(LineStoreTest, YesWithARichTextFileWhileAppendingOverwritesItAtEachOverflow) {
+    const auto dir = std::filesystem::temp_directory_path() / "ksx_line_store_rtf_test";
+    std::filesystem::create_directories(dir);
+    static std::string s_chosen;
+    s_chosen = (dir / "Half.Rtf").string();
+    std::filesystem::remove(s_chosen);
+    mSetOverflowFilePrompt([](std::string& path) {
+        path = s_chosen;
+        return true;
+    });
+    ksxtest::BoxRecorder boxes;
+    boxes.answers = {host::IDYES, host::IDOK};
+    mSetWorkQuestionsAnswered(true);
+    CmSession s(1000);
+    s.mSetOverflowFlags(OVERFLOW_ASK | OVERFLOW_APPEND);
+    const auto fileText = [] {
+        std::ifstream in(s_chosen, std::ios::binary);
+        return std::string(std::istreambuf_iterator<char>(in), {});
+    };
+    for (int i = 0; i < 1000; ++i)
+        s.mInsertOutput("line " + std::to_string(i) + "\n", false);
+    ASSERT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(boxes.boxes[0].text,
+              "Session window is full.  Save first half of Session window in file before discarding?");
+    EXPECT_EQ(boxes.boxes[1].text,
+              "The selected Rich Text Format file will be overwritten on subsequent overflows of "
+              "the Session window; it cannot be appended.");
+    std::string first = fileText();
+    EXPECT_EQ(first.rfind("{\\rtf1", 0), 0u) << first.substr(0, 40);
+    EXPECT_NE(first.find("line 0"), std::string::npos);
+    EXPECT_NE(first.find("line 500"), std::string::npos);
+    EXPECT_EQ(first.find("line 501"), std::string::npos);
+
+    for (int i = 1000; i < 1501; ++i)
+        s.mInsertOutput("line " + std::to_string(i) + "\n", false);
+    EXPECT_EQ(boxes.boxes.size(), 2u);
+    EXPECT_EQ(s.line(0).text, "line 1002");
+    std::string second = fileText();
+    EXPECT_EQ(second.rfind("{\\rtf1", 0), 0u);
+    EXPECT_EQ(second.find("line 0"), std::string::npos);
+    EXPECT_NE(second.find("line 501"), std::string::npos);
+    EXPECT_NE(second.find("line 1001"), std::string::npos);
+    EXPECT_EQ(second.find("line 1002"), std::string::npos);
+    mSetWorkQuestionsAnswered(false);
+    mSetOverflowFilePrompt(nullptr);
+    std::filesystem::remove_all(dir);
 }
 
 // Without a person to ask (a piped console), an overflow asks nothing, takes the answer No and

@@ -1,8 +1,10 @@
 // The pending session output: gathered in one buffer and inserted into the session window in
 // blocks.
 #include "app/startup/engine_reset.h"
+#include "command/command_feed.h"
 #include "host/win/dialog.h"
 #include "host/win/window.h"
+#include "services/output_line.h"
 #include "session/line_store.h"
 #include "session/session_output.h"
 
@@ -54,6 +56,50 @@ TEST_F(SessionOutputTest, ErrorBoxOffersToReeditTheLastDialog) {
         EXPECT_NE(shown.find("Not enough data in column."), std::string::npos) << shown;
         EXPECT_EQ(mTakeReeditLastDialog(), button == host::IDOK);
         EXPECT_FALSE(mTakeReeditLastDialog());
+    }
+}
+
+// The lines a dialog's command writes while the session hides commands are collected up to the
+// 51st, which passes the limit of 50 and ends the collecting; the later ones are not collected.
+TEST_F(SessionOutputTest, ErrorTextKeepsAtMostFiftyOneLines) {
+    mAttachSessionToEngine();
+    mSessionView().mEnableCommands(0);
+    mBeginDialogCommand();
+    for (int i = 1; i <= 60; ++i) {
+        mLinePutText("line " + std::to_string(i));
+        mLineEnd();
+    }
+    const std::string& text = mGetErrorText();
+    std::size_t lines = 0;
+    for (std::size_t at = text.find("\r\n"); at != std::string::npos; at = text.find("\r\n", at + 2))
+        ++lines;
+    EXPECT_EQ(lines, 51u);
+    EXPECT_NE(text.find("line 51\r\n"), std::string::npos);
+    EXPECT_EQ(text.find("line 52"), std::string::npos);
+}
+
+// A title number gives its template once (the number is negated); one with no string of its own
+// leaves the engine's title text and number as they were; number 0 gives a single blank.
+TEST_F(SessionOutputTest, SectionTitleTextComesFromTheTitlesString) {
+    struct Case {
+        INT4 id, idAfter;
+        std::string textAfter;
+    };
+    const std::string untouched(80, 'x');
+    const Case cases[] = {
+        {4, -4, "One-way ANOVA: %1"},
+        {999, 999, untouched},
+        {0, 0, ""},
+    };
+    for (const Case& c : cases) {
+        char text[80];
+        untouched.copy(text, 80);
+        INT4 id = c.id;
+        mGetSectionTitleText(id, text);
+        EXPECT_EQ(id, c.idAfter) << c.id;
+        std::string expected = c.textAfter;
+        expected.resize(80, ' ');
+        EXPECT_EQ(std::string(text, 80), expected) << c.id;
     }
 }
 

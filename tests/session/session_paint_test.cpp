@@ -108,3 +108,36 @@ TEST_F(SessionPaintTest, MarginLeftOfTheTextIsClearedAfterScrollingBack) {
 }
 
 } // namespace
+
+namespace {
+
+// A line set in a double-spaced paragraph takes two rows' height: the rows below it, the caret
+// and the mouse all find their lines one row lower, and the space under its text is cleared.
+TEST_F(SessionPaintTest, DoubleSpacedLineTakesTwoRowHeights) {
+    host::gdi::RecordingSurface window(200, 100);
+    CmSession s(1000);
+    s.mStartEditor(&window);
+    s.mInsertOutput("abc\ndefg\nxyz", true);
+    s.paragraphFormats().resize(2);
+    s.paragraphFormats()[1].flags = PARA_DOUBLE_SPACE;
+    s.mSetLineParagraph(1, 1);
+    s.OnDraw();
+    EXPECT_EQ(texts(window),
+              (std::vector<std::string>{"text 6,6 f1 'abc'", "text 6,18 f1 'defg'", "text 6,42 f1 'xyz'"}));
+    EXPECT_EQ(s.visibleRows(), 6); // one fewer than the seven rows of single lines
+    const auto& log = window.log();
+    EXPECT_NE(std::find(log.begin(), log.end(), "fill 6,30,30,42"), log.end()); // under "defg"
+    // The caret at the end of the last line stands on its row.
+    EXPECT_EQ(window.caret().y, 42);
+    // Clicks: the lower half of the double row is still the double-spaced line.
+    struct Click {
+        INT4 y, line;
+    };
+    for (const Click c : {Click{8, 0}, Click{20, 1}, Click{33, 1}, Click{44, 2}}) {
+        INT4 line = -1, column = -1;
+        s.mHitTest(10, c.y, line, column);
+        EXPECT_EQ(line, c.line) << "y " << c.y;
+    }
+}
+
+} // namespace
