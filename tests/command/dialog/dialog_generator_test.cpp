@@ -268,8 +268,8 @@ TEST_F(DialogGeneratorTest, TextBoxesThatWriteNothing) {
     };
     for (const Case& c : cases) {
         clearSlots();
-        CmDialogRecord record =
-            assemble("element list 0 0 0 1 1 -1\nelement button 0 0 0 1 1 -1 8=\"OK\"\n" + c.box + "\ntemplate 2\n");
+        CmDialogRecord record = assemble("element list 0 0 0 1 1 -1\nelement button 0 0 0 1 1 -1 8=\"OK\"\n" +
+                                         c.box + "\ntemplate 2\n");
         INT4 cancelled = 0;
         EXPECT_EQ(mGenerateCommand(record, values(record, {{2, c.text}}), cancelled), 0) << c.what;
         EXPECT_EQ(slot(2), c.slot2) << c.what;
