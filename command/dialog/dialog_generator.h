@@ -39,7 +39,8 @@ std::string mGetElementText(INT4 index);
 
 // Walks the command template and writes the command from the entries as they are (no checks).
 // 0 when the text was generated; otherwise nonzero, and `cancelled` 1 when the generation was
-// abandoned (command too long).
+// abandoned (command too long). No storage is reserved, so the entries must name no new variable
+// (their Name entries would start at number 0): the dialogs' OK and defaults take the checked form.
 INT2 mGenerateCommand(const CmDialogRecord& record, const std::vector<uint8_t>& values, INT4& cancelled);
 // The same, first checking every entry of the dialog (text boxes, cross-field rules, storage for
 // new variables; `finalCheck` adds the checks of OK): a failure has shown its message and `focus`

@@ -9,6 +9,7 @@
 #include "doe/core/mixture_model_queries.h"
 #include "doe/core/model_refit_text.h"
 #include "doe/core/stored_models.h"
+#include "doe/dialogs/dialog_columns.h"
 #include "doe/dialogs/mropt_dialogs.h"
 #include "doe/optimizer/mropt_settings.h"
 #include "doe/optimizer/mroptimize_command_text.h"
@@ -231,14 +232,10 @@ void mRunResponseOptimizer() {
     context.analysis.isVariableName = [&columns](const std::string& name) {
         return columns.numberOfName(name) != 0;
     };
-    context.analysis.freeNameSuffix = [&columns](const std::string& prefix, INT4 count) {
-        for (INT4 k = 1;; ++k) {
-            bool free = true;
-            for (INT4 i = 0; i < count && free; ++i)
-                free = columns.numberOfName(prefix + std::to_string(k + i)) == 0;
-            if (free)
-                return k;
-        }
+    // The stored desirability's name is one no variable holds: a constant or matrix named DESIR1
+    // moves it on, as a column of that name does.
+    context.analysis.freeNameSuffix = [worksheet](const std::string& prefix, INT4 count) {
+        return CmDialogColumns{*worksheet}.freeNameSuffix(prefix, count);
     };
     context.analysis.firstFreeColumn = columns.lastColumn() + 1;
     context.analysis.firstFreeMatrix = 1;

@@ -247,6 +247,35 @@ TEST_F(DialogGeneratorTest, StringBoxes) {
     }
 }
 
+// A text box of blanks writes nothing, not even its prefix, unless its definition keeps blanks;
+// with flag bit 9 (word 1 512) its default text writes nothing, any other text is written.
+TEST_F(DialogGeneratorTest, TextBoxesThatWriteNothing) {
+    struct Case {
+        const char* what;
+        std::string box; // element 2, a text box taking its text as typed
+        std::string text;
+        std::string slot2;
+    };
+    const Case cases[] = {
+        {"blanks", "element text 8 0 0 1 1 -1 7=0 27=\"TITLE \"", "   ", ".\n"},
+        {"blanks kept", "element text 8 0 0 1 1 -1 7=0 22=1 27=\"TITLE \"", "   ", "TITLE    .\n"},
+        {"the default text", "element text 520 0 0 1 1 -1 7=0 27=\"TITLE \"\ndefault 2 \"Plot\"", "Plot",
+         ".\n"},
+        {"another text", "element text 520 0 0 1 1 -1 7=0 27=\"TITLE \"\ndefault 2 \"Plot\"", "Plots",
+         "TITLE Plots.\n"},
+        {"the default without bit 9", "element text 8 0 0 1 1 -1 7=0 27=\"TITLE \"\ndefault 2 \"Plot\"",
+         "Plot", "TITLE Plot.\n"},
+    };
+    for (const Case& c : cases) {
+        clearSlots();
+        CmDialogRecord record = assemble("element list 0 0 0 1 1 -1\nelement button 0 0 0 1 1 -1 8=\"OK\"\n" +
+                                         c.box + "\ntemplate 2\n");
+        INT4 cancelled = 0;
+        EXPECT_EQ(mGenerateCommand(record, values(record, {{2, c.text}}), cancelled), 0) << c.what;
+        EXPECT_EQ(slot(2), c.slot2) << c.what;
+    }
+}
+
 // Drop-down lists, check-box groups and special elements.
 TEST_F(DialogGeneratorTest, ElementKinds) {
     const std::string body =

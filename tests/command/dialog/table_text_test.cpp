@@ -268,6 +268,30 @@ TEST_F(TableTextTest, CountsWarningsAndChoices) {
     EXPECT_EQ(mGetCellText(2, 1), "");
 }
 
+// A graph table whose rows hold text only in a text column (no variables) counts those rows
+// as graphs but finds no points; a variable in one row then gives that row's points.
+TEST_F(TableTextTest, RowsWithoutVariablesCountGraphsButNoPoints) {
+    std::string source = ksxtest::plotDialogSource();
+    const std::string y = "column 3 0 60 \"Y\"";
+    source.replace(source.find(y), y.size(), "column 2 0 60 \"F\"");
+    std::string error;
+    CmDialogRecord other(mAssembleDialogRecord(source, 1, error));
+    ASSERT_EQ(error, "");
+    mBeginTableBook(&other);
+    const CmTableHandle g = mCreateTable(kGraphElement);
+    {
+        CmPushedTable pushed(g);
+        mSetCellText(1, "Mean", true, 1);
+        mSetCellText(1, "Sum", true, 3);
+    }
+    EXPECT_EQ(mTableBookState().graphCt, 2);
+    EXPECT_EQ(mTableBookState().pointCt, 0);
+    fill(g, 2, {"C1"});
+    EXPECT_EQ(mTableBookState().graphCt, 2);
+    EXPECT_GT(mTableBookState().pointCt, 0);
+    mBeginTableBook(&record);
+}
+
 TEST_F(TableTextTest, ChartRowsOfFourColumns) {
     std::string source = ksxtest::plotDialogSource();
     const std::string extra =
