@@ -1012,6 +1012,18 @@ struct ClipboardSync {
 };
 ClipboardSync g_clipboard;
 
+// The program's clipboard text as other programs on this desktop take text: UTF-8, each line
+// ended by a line feed alone (the program's lines end with a carriage return and a line feed).
+std::string systemClipboardText(const std::string& local) {
+    std::string text = utf8(local);
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        if (!(text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n'))
+            out += text[i];
+    return out;
+}
+
 void offerClipboard() {
     // A graph copied since the last look (the same graph copied again is offered again).
     const uint32_t localChanges = host::clipboard::changes();
@@ -1032,18 +1044,18 @@ void offerClipboard() {
     if (std::string objects; changed && host::clipboard::getData(ged::mGEClipboardFormat(), objects)) {
         std::vector<std::pair<std::string, std::string>> typed{{ged::kGraphObjectsMimeType, objects}};
         if (hasText)
-            typed.emplace_back("text/plain", utf8(local));
+            typed.emplace_back("text/plain", systemClipboardText(local));
         g_clipboard.objects = std::move(objects);
         g_clipboard.graph.clear();
         g_clipboard.local = hasText ? local : std::string();
-        g_clipboard.system = hasText ? utf8(local) : std::string();
+        g_clipboard.system = hasText ? systemClipboardText(local) : std::string();
         g_frontEnd->setClipboardData(typed);
         return;
     }
     if (!hasText || local == g_clipboard.local)
         return;
     g_clipboard.local = local;
-    g_clipboard.system = utf8(local);
+    g_clipboard.system = systemClipboardText(local);
     std::string link;
     if (mGetLinkFormat() != 0 && host::clipboard::getData(mGetLinkFormat(), link))
         g_frontEnd->setClipboardTextAndLink(g_clipboard.system, link);
@@ -1119,7 +1131,8 @@ void takeClipboard() {
         return;
     // The program's own copy (the data window puts its cells there too, with their link): keep
     // what the program holds beside the text; the next wait offers both to other programs.
-    if (std::string local; host::clipboard::getData(host::clipboard::CF_TEXT, local) && utf8(local) == system)
+    if (std::string local;
+        host::clipboard::getData(host::clipboard::CF_TEXT, local) && systemClipboardText(local) == system)
         return;
     g_clipboard.system = system;
     g_clipboard.local = programClipboardText(system);
