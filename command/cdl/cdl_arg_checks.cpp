@@ -276,7 +276,8 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
                 // A title typed in the line is looked up whole: worksheet titles run past one text
                 // cell, which holds 80 characters.
                 const auto* typed = dynamic_cast<const CDLStatedConstArg*>(&check.argument);
-                CmString title = typed != nullptr && !typed->bIsNumber ? typed->sText : cellText(variable, r, c);
+                CmString title =
+                    typed != nullptr && !typed->bIsNumber ? typed->sText : cellText(variable, r, c);
                 if (typed != nullptr)
                     title.mTrimTrailingBlanks();
                 const OwnerId owner = mFindWorksheetByTitle(title.c_str());
