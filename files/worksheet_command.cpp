@@ -76,7 +76,7 @@ std::string textOf(const CDLCommandBase& sub) {
     CmString text;
     // CLOSE may come without a title (the current worksheet).
     if (const auto* k = dynamic_cast<const CDLKSXCommand*>(&sub); k != nullptr && !k->m_vInputArgs.empty())
-        k->mGetInputArgText(0, text);
+        k->mGetInputArgWholeText(0, text);
     return text.str();
 }
 

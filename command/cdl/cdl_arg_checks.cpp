@@ -273,7 +273,13 @@ bool CDLCellArg::mCheck(CDLArgCheck& check) const {
             case CDL_CELL_WORKSHEET: {
                 if (!text)
                     return check.mFail(MSG_VALUES_MUST_BE_TEXT);
-                CmString title = cellText(variable, r, c);
+                // A title typed in the line is looked up whole: worksheet titles run past one text
+                // cell, which holds 80 characters.
+                const auto* typed = dynamic_cast<const CDLStatedConstArg*>(&check.argument);
+                CmString title =
+                    typed != nullptr && !typed->bIsNumber ? typed->sText : cellText(variable, r, c);
+                if (typed != nullptr)
+                    title.mTrimTrailingBlanks();
                 const OwnerId owner = mFindWorksheetByTitle(title.c_str());
                 if (owner == 0)
                     return check.mFail(MSG_NO_SUCH_WORKSHEET, {title.str()});
@@ -475,6 +481,11 @@ bool CDLArgDef::mCheckArgument(INT4 report, INT4& taken, CDLUserArgument& argume
     variableMade = check.made;
     if (!collecting || started)
         bound.emplace_back(boundKind, check.variable, check.made);
+    if (const auto* typed = dynamic_cast<const CDLStatedConstArg*>(&argument);
+        !collecting && typed != nullptr && !typed->bIsNumber) {
+        bound.back().bTyped = true;
+        bound.back().sTypedText = typed->sText;
+    }
     return true;
 }
 

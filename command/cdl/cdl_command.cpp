@@ -131,6 +131,14 @@ INT4 CDLKSXCommand::mGetInputArgText(INT4 position, CmString& text) const {
     return text.GetLength();
 }
 
+INT4 CDLKSXCommand::mGetInputArgWholeText(INT4 position, CmString& text) const {
+    const CDLCommandArg* arg = at(m_vInputArgs, position, kInputPos);
+    if (arg == nullptr || !arg->bTyped)
+        return mGetInputArgText(position, text);
+    text = arg->sTypedText;
+    return text.GetLength();
+}
+
 CmVariable* CDLKSXCommand::mGetInputConstant(INT4 position) const {
     return ofKind(at(m_vInputArgs, position, kInputPos), CONSTANT_VARIABLE, kIsConstant);
 }

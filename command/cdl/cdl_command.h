@@ -12,7 +12,8 @@
 class CmVariable;
 
 // One bound argument: its kind (0 constant, 1 column, 2 matrix), the worksheet variable the command
-// uses and whether that variable was made for this command.
+// uses and whether that variable was made for this command. A text typed in the line also keeps
+// its whole text: the constant made for it holds one text cell (80 characters).
 class CDLCommandArg {
 public:
     CDLCommandArg() = default;
@@ -30,6 +31,8 @@ public:
     INT4 i4Kind = 1;
     CmVariable* m_pcmWorksheetVar = nullptr;
     bool bOwned = false;
+    bool bTyped = false;
+    CmString sTypedText;
 };
 
 enum : INT4 { CDL_ARG_CONSTANT = 0, CDL_ARG_COLUMN = 1, CDL_ARG_MATRIX = 2 };
@@ -90,6 +93,9 @@ public:
     double mGetInputArgValue(INT4 position) const;
     INT4 mGetInputArgInt(INT4 position) const;
     INT4 mGetInputArgText(INT4 position, CmString& text) const;
+    // The text as typed in the line when the argument was a typed text, so that a condition or a
+    // worksheet title past one text cell reaches the command whole; otherwise as mGetInputArgText.
+    INT4 mGetInputArgWholeText(INT4 position, CmString& text) const;
     CmVariable* mGetInputConstant(INT4 position) const;
     CmVariable* mGetInputColumn(INT4 position) const;
     CmVariable* mGetOutputColumn(INT4 position) const;

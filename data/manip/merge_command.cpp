@@ -49,7 +49,7 @@ struct CmMergeInput {
 };
 
 bool CmMergeInput::read(const CDLKSXCommand& sub) {
-    sub.mGetInputArgText(0, m_cmWorksheetName);
+    sub.mGetInputArgWholeText(0, m_cmWorksheetName);
     bool ok = true;
     for (const auto& object : sub.mGetSubcommands()) {
         const auto* nested = dynamic_cast<const CDLKSXCommand*>(object.get());
@@ -118,7 +118,7 @@ bool CmMergeCommand::read(const CDLKSXCommand& command) {
         const auto* sub = dynamic_cast<const CDLKSXCommand*>(object.get());
         const std::string name = object->mGetName().str();
         if (name == "NAME" && sub != nullptr) {
-            sub->mGetInputArgText(0, outputName_);
+            sub->mGetInputArgWholeText(0, outputName_);
         } else if (name == "MISSINGS") {
             useMissing_ = true;
         } else if (name == "WORKSHEET" && sub != nullptr) {
@@ -417,7 +417,7 @@ bool mMergeWrkshtSwap(CDLCommandBase* subcommand, CDLCommandBase*) {
     if (sub == nullptr || sub->mGetName().str() != "WORKSHEET")
         return true;
     CmString title;
-    sub->mGetInputArgText(0, title);
+    sub->mGetInputArgWholeText(0, title);
     const OwnerId owner = mGetWorkBook().mFindByTitle(title.str().c_str());
     if (owner != 0)
         mGetWorkBook().mSetCurrentWorksheet(owner, false);

@@ -253,7 +253,7 @@ bool CmStackColumns::read(CDLStackUnstack& command) {
             m_bNew = m_bNewWorksheet = true;
         } else if (name == "NAME" && sub != nullptr) {
             m_bName = m_bNewWorksheet = true;
-            sub->mGetInputArgText(0, m_cmWorksheetName);
+            sub->mGetInputArgWholeText(0, m_cmWorksheetName);
         } else {
             mAssert("false", "Stack", 0);
             return false;
@@ -540,7 +540,7 @@ bool CmUnstackCommand::read(CDLStackUnstack& command) {
             newWorksheet = toNewWorksheet = true;
         } else if (name == "NAME" && sub != nullptr) {
             nameGiven = toNewWorksheet = true;
-            sub->mGetInputArgText(0, worksheetName);
+            sub->mGetInputArgWholeText(0, worksheetName);
         } else {
             mAssert("false", "Unstack", 0);
             return false;

@@ -58,11 +58,11 @@ bool SubsetCmd::read(const CDLKSXCommand& command) {
             include = word == "INCLUDE";
             includeOrExcludeSeen = true;
         } else if (word == "NAME" && sub != nullptr) {
-            sub->mGetInputArgText(0, name);
+            sub->mGetInputArgWholeText(0, name);
         } else if (word == "BRUSHED") {
             brushed = true;
         } else if (word == "WHERE" && sub != nullptr) {
-            sub->mGetInputArgText(0, condition);
+            sub->mGetInputArgWholeText(0, condition);
             conditionGiven = true;
             brushed = false;
         } else if (word == "ROWS" && sub != nullptr) {

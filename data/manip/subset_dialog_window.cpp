@@ -222,12 +222,13 @@ public:
         host::addControl(dialog_, ControlKind::RadioButton, IDC_SUBSET_MATCHING, "&Rows that match");
         host::addControl(dialog_, ControlKind::RadioButton, IDC_SUBSET_BRUSHED, "&Brushed rows");
         host::addControl(dialog_, ControlKind::RadioButton, IDC_SUBSET_NUMBERED, "Row nu&mbers:");
+        // Declared right after its radio button, whose text is the field's label.
+        host::addControl(dialog_, ControlKind::Edit, IDC_SUBSET_ROW_NUMBERS, "");
         host::addControl(dialog_, ControlKind::Button, IDC_SUBSET_CONDITION_BUTTON, "&Condition...");
         // Two groups of radio buttons: include or exclude, and the way rows are chosen.
         for (UINT4 id : {IDC_SUBSET_INCLUDE, IDC_SUBSET_MATCHING, IDC_SUBSET_CONDITION_BUTTON})
             host::setWindowStyle(control(id), host::windowStyle(control(id)) | host::WS_GROUP);
         host::addControl(dialog_, ControlKind::Static, IDC_SUBSET_CONDITION, "Expression");
-        host::addControl(dialog_, ControlKind::Edit, IDC_SUBSET_ROW_NUMBERS, "");
         host::addControl(dialog_, ControlKind::Button, host::IDOK, "&OK");
         host::addControl(dialog_, ControlKind::Button, host::IDCANCEL, "Cancel");
         host::addControl(dialog_, ControlKind::Button, IDC_SUBSET_HELP, "Help");

@@ -120,7 +120,7 @@ bool CmTransposeColumns::read(const CDLKSXCommand& command) {
             } else if (name == "NEW") {
                 m_bNewWorksheet = true;
             } else if (sub != nullptr && name == "NAME") {
-                sub->mGetInputArgText(0, m_cmWorksheetName);
+                sub->mGetInputArgWholeText(0, m_cmWorksheetName);
             } else if (name == "AFTER") {
                 m_bAfter = true;
                 m_bNewWorksheet = false;
