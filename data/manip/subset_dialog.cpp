@@ -49,7 +49,7 @@ bool mNameFitsCommand(const std::string& name) {
     const std::optional<std::string> quoted = mQuoteCommandPath(name);
     constexpr std::size_t kLineChars = 160;
     const std::size_t line = std::string("  Name ;").size() + (quoted ? quoted->size() : 0);
-    return name.size() <= static_cast<std::size_t>(kMaxTextWidth) && line <= kLineChars;
+    return line <= kLineChars;
 }
 
 std::string mSubsetCommandText(const CmSubsetChoice& choice, UINT4& failed) {

@@ -37,10 +37,9 @@ struct CmSubsetChoice {
 // between double quotes.
 std::string mEvenQuoteRuns(const std::string& text);
 
-// Whether SUBSET or MERGE takes `name` whole from the Name line its dialog writes: a text of a
-// command holds one text cell (80 characters, the rest would be cut off), and the line, each
+// Whether SUBSET or MERGE takes `name` whole from the Name line its dialog writes: the line, each
 // double quote written twice, must fit a command line of 160 characters (a longer line is refused
-// and the command would run under its default name).
+// and the command would run under its default name); the commands take a typed name whole.
 bool mNameFitsCommand(const std::string& name);
 
 // The SUBSET command text of `choice`. "" with `failed` set to the message to show when the

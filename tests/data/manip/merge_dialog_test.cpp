@@ -109,18 +109,19 @@ TEST_F(MergeDialogTest, PlainMergeAndItsRefusals) {
     mBusyFlag(0);
 }
 
-// The output name reaches MERGE whole only within one text of a command (80 characters), after
-// it is made unique among the open worksheets: a longer one is refused at OK.
+// The output name reaches MERGE whole only on one command line of 160 characters, after it is
+// made unique among the open worksheets: a longer one is refused at OK.
 TEST_F(MergeDialogTest, RefusesAnOutputNameTheCommandCannotTakeWhole) {
     addSheet(2, 1);
-    mFindWorksheet(2)->mSetTitle(std::string(77, 'w').c_str(), false);
+    mFindWorksheet(2)->mSetTitle(std::string(148, 'w').c_str(), false);
     const struct {
         std::string name;
         bool taken;
     } cases[] = {
-        {std::string(80, 'n'), true},
-        {std::string(81, 'n'), false},
-        {std::string(77, 'w'), false}, // made unique it gains "[W..]"
+        {std::string(81, 'n'), true},
+        {std::string(150, 'n'), true}, // a Name line of 160 characters
+        {std::string(151, 'n'), false},
+        {std::string(148, 'w'), false}, // made unique it gains "[W..]"
     };
     for (const auto& c : cases) {
         boxes.clear();
@@ -136,9 +137,9 @@ TEST_F(MergeDialogTest, RefusesAnOutputNameTheCommandCannotTakeWhole) {
         mPendingCommandSlot(2).reset();
         mOpenMergeDialog();
         EXPECT_EQ(endedAtOk, c.taken) << c.name.size();
-        EXPECT_EQ(boxed("The output worksheet name is too long for a session command, which takes at most "
-                        "80 characters of it."),
-                  !c.taken)
+        EXPECT_EQ(
+            boxed("The output worksheet name is too long for a session command line of 160 characters."),
+            !c.taken)
             << c.name.size();
         EXPECT_EQ(queued().find("Name \"" + c.name + "\""), c.taken ? 9u : std::string::npos);
     }

@@ -251,18 +251,17 @@ TEST_F(SubsetDialogTest, ProposesANameUniqueAmongTheWorksheetsWithin256Character
     }
 }
 
-// A name reaches SUBSET whole only within one text of a command (80 characters) and on one
-// command line of 160 (a double quote is written twice): the dialog refuses a longer one at OK
-// and stays open, and a name it takes names the new worksheet exactly.
+// A name reaches SUBSET whole only on one command line of 160 characters (a double quote is
+// written twice): the dialog refuses a longer one at OK and stays open, and a name it takes
+// names the new worksheet exactly.
 TEST_F(SubsetDialogTest, RefusesANameTheCommandCannotTakeWhole) {
     mRegisterAllCommands();
     const struct {
         std::string name;
         bool taken;
     } cases[] = {
-        {std::string(80, 'n'), true},
-        {std::string(81, 'n'), false},
-        {std::string(75, '"'), true}, // a Name line of 160 characters
+        {std::string(81, 'n'), true},   {std::string(150, 'n'), true}, // a Name line of 160 characters
+        {std::string(151, 'n'), false}, {std::string(75, '"'), true},  // a Name line of 160 characters
         {std::string(76, '"'), false},
     };
     for (const auto& c : cases) {
@@ -281,8 +280,8 @@ TEST_F(SubsetDialogTest, RefusesANameTheCommandCannotTakeWhole) {
         mRunSubsetDialog();
         EXPECT_EQ(endedAtOk, c.taken) << c.name.size();
         if (!c.taken) {
-            EXPECT_TRUE(boxed(boxes, "The name of the new worksheet is too long for a session command, "
-                                     "which takes at most 80 characters of it."))
+            EXPECT_TRUE(boxed(boxes, "The name of the new worksheet is too long for a session command "
+                                     "line of 160 characters."))
                 << c.name.size();
             EXPECT_EQ(queued(), "") << c.name.size();
             continue;
@@ -291,7 +290,7 @@ TEST_F(SubsetDialogTest, RefusesANameTheCommandCannotTakeWhole) {
         mPendingCommandSlot(2).reset();
         mBusyFlag(0);
         // (This fixture does not read a line of 160 characters whole: the window test runs one.)
-        if (c.name.front() == '"')
+        if (c.name.front() == '"' || c.name.size() > 120)
             continue;
         run(text.substr(0, text.size() - 1));
         EXPECT_NE(mGetWorkBook().mFindByTitle(c.name.c_str()), 0u) << sessionText();
