@@ -266,8 +266,12 @@ bool mCurrentWorksheetUsesAllColumns() {
 }
 
 void mSetCurrentWorksheetUsesAllColumns(bool on) {
-    if (CmWorksheet* sheet = mGetCurrentWorksheet())
-        sheet->mGetWindowSettings().bUseAllColumns = on;
+    CmWorksheet* sheet = mGetCurrentWorksheet();
+    if (sheet == nullptr || sheet->mGetWindowSettings().bUseAllColumns == on)
+        return;
+    // The choice is saved with the worksheet: a worksheet closed after it changed asks about saving.
+    sheet->mGetWindowSettings().bUseAllColumns = on;
+    sheet->mSetChanged(true);
 }
 
 void mResetPreferencePages() {

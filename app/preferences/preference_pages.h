@@ -65,7 +65,8 @@ CmDialogBoxPref& mDialogBoxPrefEdit();
 bool mDialogBoxPrefCallback(PREFMSG message, ZHANDLE store, void* request);
 // The current worksheet's own choice, which the dialogs' variable lists follow and the menu command
 // "U&se Hidden Columns in Dialog Boxes" changes (the choice in effect while no worksheet is open);
-// a worksheet takes the choice in effect when it is made.
+// a worksheet takes the choice in effect when it is made. Changing it marks the worksheet changed
+// (its file keeps the choice).
 bool mCurrentWorksheetUsesAllColumns();
 void mSetCurrentWorksheetUsesAllColumns(bool on);
 

@@ -100,14 +100,8 @@ bool actsInsideTheEditor(uint32_t id) {
            id == 57643;
 }
 
-// A window the user may not close (the session window, the project manager): its title bar has
-// no close box and its system menu no Close entry, nor the separator that stood before it.
-void makeUnclosable(QMdiSubWindow* sub) {
-    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
-    QMenu* menu = sub->systemMenu();
-    if (menu == nullptr)
-        return;
-    // The separators after the last shown entry go (the Close entry they led to is hidden).
+// Separators with no shown entry after them are hidden (the entry they led to is hidden or gone).
+void hideTrailingSeparators(QMenu* menu) {
     const QList<QAction*> actions = menu->actions();
     for (auto it = actions.rbegin(); it != actions.rend() && !((*it)->isVisible() && !(*it)->isSeparator());
          ++it)
@@ -115,7 +109,51 @@ void makeUnclosable(QMdiSubWindow* sub) {
             (*it)->setVisible(false);
 }
 
+// A window the user may not close (the project manager): its title bar has no close box and its
+// system menu no Close entry, nor the separator that stood before it.
+void makeUnclosable(QMdiSubWindow* sub) {
+    sub->setWindowFlags(Qt::SubWindow | Qt::WindowTitleHint | Qt::WindowMinMaxButtonsHint);
+    if (QMenu* menu = sub->systemMenu())
+        hideTrailingSeparators(menu);
+}
+
+// The session window keeps its close box (which minimises it), but its system menu offers no
+// Close: the entry (the one with the standard close keys) is taken out with its separator.
+void dropSystemMenuClose(QMdiSubWindow* sub) {
+    QMenu* menu = sub->systemMenu();
+    if (menu == nullptr)
+        return;
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && !closeKeys.isEmpty() && action->shortcuts() == closeKeys)
+            menu->removeAction(action);
+    hideTrailingSeparators(menu);
+}
+
+// True when a point of a child window (in its coordinates) lies on its caption's system-menu icon.
+bool onSystemMenuIcon(const QMdiSubWindow& sub, const QPoint& at) {
+    const QStyleOptionTitleBar option = captionOption(sub);
+    return sub.style()
+        ->subControlRect(QStyle::CC_TitleBar, &option, QStyle::SC_TitleBarSysMenu, &sub)
+        .contains(at);
+}
+
 } // namespace
+
+QStyleOptionTitleBar captionOption(const QMdiSubWindow& frame) {
+    QStyleOptionTitleBar option;
+    option.initFrom(&frame);
+    option.text = frame.windowTitle();
+    option.icon = frame.windowIcon();
+    option.subControls = QStyle::SC_All;
+    option.titleBarFlags = frame.windowFlags();
+    option.titleBarState = static_cast<int>(frame.windowState());
+    const int height = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &frame);
+    // The frame's border lies around the caption (none when the style draws no frame).
+    const int border = frame.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &frame);
+    option.rect = QRect(border, border, frame.width() - 2 * border, height - border);
+    return option;
+}
 
 MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
     setObjectName("mainFrame");
@@ -133,7 +171,9 @@ MainWindow::MainWindow(front::WindowModelAccess& model) : model_(model) {
         QMdiSubWindow* sub = mdi_->addSubWindow(session_);
         sub->setObjectName("sessionWindow");
         sub->setWindowTitle(QString::fromStdString(model_.sessionTitle()));
-        // The session window is never closed: its close box minimises it (eventFilter).
+        // The session window is never closed: its close box minimises it (eventFilter), and its
+        // system menu has no Close.
+        dropSystemMenuClose(sub);
         sub->setGeometry(0, 0, 860, 260);
         sub->show();
         sessionWindow_ = sub;
@@ -1246,6 +1286,24 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
                 sub->raise();
             }
         unplacedGraphs_.clear();
+    }
+    if (event->type() == QEvent::ContextMenu) {
+        // A right click on a data window's system-menu icon does nothing (its caption elsewhere
+        // still opens the system menu).
+        auto* sub = qobject_cast<QMdiSubWindow*>(watched);
+        const auto* menu = static_cast<QContextMenuEvent*>(event);
+        if (sub != nullptr && sub->property("grid").isValid() && menu->reason() == QContextMenuEvent::Mouse &&
+            onSystemMenuIcon(*sub, menu->pos())) {
+            event->accept();
+            return true;
+        }
+    }
+    if (event->type() == QEvent::MouseButtonDblClick && watched == sessionWindow_ &&
+        onSystemMenuIcon(*sessionWindow_, static_cast<QMouseEvent*>(event)->position().toPoint())) {
+        // A double click on the session window's system-menu icon leaves it as it is (only its
+        // close box minimises it).
+        event->accept();
+        return true;
     }
     if (event->type() == QEvent::Close) {
         auto* sub = qobject_cast<QMdiSubWindow*>(watched);

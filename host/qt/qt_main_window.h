@@ -11,6 +11,7 @@
 #include <QMainWindow>
 #include <QMdiArea>
 #include <QPointer>
+#include <QStyleOptionTitleBar>
 #include <QToolBar>
 
 #include <functional>
@@ -19,8 +20,13 @@
 #include <vector>
 
 class QDialog;
+class QMdiSubWindow;
 
 namespace host::qt {
+
+// A child window's caption as its style lays it out (the rectangle in the window's coordinates),
+// from which the style finds the caption's parts (its system-menu icon, its buttons).
+QStyleOptionTitleBar captionOption(const QMdiSubWindow& frame);
 
 class MainWindow : public QMainWindow {
 public:

@@ -27,22 +27,6 @@ QString readMenuText(const QAction* action) {
     return text.trimmed();
 }
 
-// The rectangle of a frame's caption, as its style lays it out, in the frame's coordinates.
-QStyleOptionTitleBar captionOption(const QMdiSubWindow& frame) {
-    QStyleOptionTitleBar option;
-    option.initFrom(&frame);
-    option.text = frame.windowTitle();
-    option.icon = frame.windowIcon();
-    option.subControls = QStyle::SC_All;
-    option.titleBarFlags = frame.windowFlags();
-    option.titleBarState = static_cast<int>(frame.windowState());
-    const int height = frame.style()->pixelMetric(QStyle::PM_TitleBarHeight, &option, &frame);
-    // The frame's border lies around the caption (none when the style draws no frame).
-    const int border = frame.style()->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, &frame);
-    option.rect = QRect(border, border, frame.width() - 2 * border, height - border);
-    return option;
-}
-
 } // namespace
 
 // "#menubar rightclick X": the right button clicked on the menu bar X pixels from its left edge.

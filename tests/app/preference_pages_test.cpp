@@ -127,6 +127,25 @@ TEST_F(PreferencePagesTest, EachWorksheetKeepsTheDialogBoxChoiceItWasMadeWith) {
     mShellLinks() = before;
 }
 
+// The worksheet's file keeps its choice of hidden columns in dialog lists, so the menu command
+// marks the current worksheet changed (closing it then asks about saving); the others stay as
+// they were.
+TEST_F(PreferencePagesTest, TogglingHiddenColumnsInDialogsMarksTheCurrentWorksheetChanged) {
+    const ShellLinks before = mShellLinks();
+    mInstallShellLinks();
+    mDeleteWorkBook();
+    ASSERT_TRUE(mAddWorksheet(1));
+    ASSERT_TRUE(mAddWorksheet(2));
+    ASSERT_TRUE(mSetCurrentWorksheet(2));
+    for (OwnerId owner : {OwnerId{1}, OwnerId{2}})
+        mFindWorksheet(owner)->mClearChanged();
+    app->routeCommand(42098);
+    EXPECT_TRUE(mFindWorksheet(2)->mIsChanged());
+    EXPECT_FALSE(mFindWorksheet(1)->mIsChanged());
+    mDeleteWorkBook();
+    mShellLinks() = before;
+}
+
 // Printer defaults file: DM, the device mode, DN, the device names.
 std::string le32(UINT4 v) {
     std::string s;
