@@ -166,8 +166,10 @@ void CmProjManWorksheet::mUpdateDesign() {
         m_design->mRefresh();
 }
 
+// Runs at every prompt: a design of a type without an item was reported when the item was made
+// or the design changed, and is not reported again here.
 void CmProjManWorksheet::mRecheckDesign() {
-    if (m_design ? !m_design->mIsStale() : CmProjManDesign::mCreateFor(m_owner) == nullptr)
+    if (m_design ? !m_design->mIsStale() : !CmProjManDesign::mHasItemFor(m_owner))
         return;
     mUpdateDesign();
 }
