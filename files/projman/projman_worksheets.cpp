@@ -230,7 +230,8 @@ void CmProjManWorksheets::mAddWorksheet(OwnerId owner) {
     const CmWorksheet* w = mFindWorksheet(owner);
     if (w == nullptr || mFindItem(owner) != nullptr || m_pcmTreeView == nullptr)
         return;
-    const bool first = m_pcmTreeView->mGetChildren(m_hTreeItem).empty();
+    const bool first = m_expandOnFirstAdd;
+    m_expandOnFirstAdd = false;
     auto item = std::make_unique<CmProjManWorksheet>(owner);
     item->mInsert(m_pcmTreeView, m_hTreeItem, w->mGetTitle().str());
     m_items.push_back(std::move(item));
