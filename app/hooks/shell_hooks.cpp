@@ -118,7 +118,7 @@ void mInstallShellHooks() {
     // A new worksheet's window brought to the top makes the menus and commands the data window's.
     mSetDataWindowActivatedHook([] { mActivateModelFrame(kViewWorksheet); });
     // The project manager's History list opens the Command Line Editor; its Session item brings
-    // the session window's frame to the front.
+    // the session window's frame to the front, its worksheet items the data windows' frame.
     mSetSessionSectionAddedHook(&mProjManNotifySessionChanged);
     mSetProjManCommandLineEditorHook([](const std::string& text) { return mRunCommandLineEditor(text); });
     mSetProjManSessionFrameSource([]() -> UINT4 {
@@ -127,6 +127,7 @@ void mInstallShellHooks() {
                    ? app->m_pSessionView->frame()->window()
                    : 0u;
     });
+    mSetProjManDataFrameSource(&mDataWindowsFrame);
     // Generated dialogs offer hidden columns as the current worksheet's dialog-box choice says.
     mSetUseAllColumnsHook(&mCurrentWorksheetUsesAllColumns);
     // The engine brings the session window forward (an error, a cancelled command file, a

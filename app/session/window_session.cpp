@@ -64,6 +64,7 @@
 #include "worksheet/data_window_access.h"
 #include "worksheet/name_manager.h"
 #include "worksheet/store_bridge.h"
+#include "worksheet/window/frame_requests.h"
 #include "worksheet/window/grid_page.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/window/worksheet_view.h"
@@ -646,6 +647,9 @@ public:
         std::string caption = mGetFrameCaption(worksheet->mGetOwner());
         info.title = utf8(caption.empty() ? worksheet->mGetTitle().str() : caption);
         info.current = worksheet == mGetCurrentWorksheet();
+        const OwnerId front = mGetActiveWorksheetFrame();
+        if (worksheet->mGetOwner() == front || (front == 0 && info.current))
+            info.frame = mDataWindowsFrame();
         const CmGridExtent extent = mGetGridExtent(*worksheet);
         const CmCellBlock selection = view->mGetSelection();
         const INT4 row = view->mGetCurrentRow();
@@ -729,6 +733,7 @@ public:
         // when that changed, the windows show the data window's menu bar and toolbar at once.
         const bool wasActive = mIsWorksheetActive();
         mActivateModelFrame(kViewWorksheet);
+        mSetActiveWorksheetFrame(static_cast<OwnerId>(grid));
         if (!wasActive && mIsWorksheetActive())
             inputCame = true;
         CmWorksheet* worksheet = nullptr;

@@ -459,6 +459,14 @@ void mActivateModelFrame(int kind) {
     host::sendMessage(mGetMDIClientHandle(), host::WM_MDIACTIVATE, frame, 0);
 }
 
+host::WindowId mDataWindowsFrame() {
+    const CmApplication* app = mGetApplication();
+    const host::app::View* view = app != nullptr ? app->m_pWorksheetView : nullptr;
+    return view != nullptr && view->frame() != nullptr && host::isWindow(view->frame()->window())
+               ? view->frame()->window()
+               : 0;
+}
+
 void mRequestSessionWindowActivation() {
     ++g_sessionActivations;
 }

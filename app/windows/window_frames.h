@@ -53,6 +53,9 @@ void mRequestFrameToFront(host::WindowId frame);
 // (kViewWorksheet) the model's active MDI child when the user acts in the real window of that
 // kind (the windows show the frames themselves; nothing goes back to them).
 void mActivateModelFrame(int kind);
+// The frame of the data windows' view: the data window in front of the others stands in the
+// main window's stack of windows there (0 when there is none).
+host::WindowId mDataWindowsFrame();
 // Brings the session window forward: its frame restored when minimised and made the active MDI
 // child, and the windows asked to do the same on the screen. Nothing without a main window.
 void mActivateSessionFrame();

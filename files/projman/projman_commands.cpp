@@ -1,5 +1,7 @@
 #include "files/projman/projman_commands.h"
+#include "files/projman/projman_browser.h"
 #include "files/worksheet_rename.h"
+#include "host/win/window.h"
 #include "worksheet/window/frame_requests.h"
 #include "worksheet/window/worksheet_frames.h"
 
@@ -154,6 +156,10 @@ std::function<UINT4()>& sessionFrameSource() {
     static std::function<UINT4()> source;
     return source;
 }
+std::function<UINT4()>& dataFrameSource() {
+    static std::function<UINT4()> source;
+    return source;
+}
 } // namespace
 
 void mSetProjManCommandLineEditorHook(std::function<bool(const std::string&)> hook) {
@@ -172,9 +178,29 @@ UINT4 mProjManSessionFrame() {
     return sessionFrameSource() ? sessionFrameSource()() : 0;
 }
 
-void mProjManBringWorksheetWindowToFront(OwnerId owner) {
-    // A data window is its own frame, kept by the worksheet windows rather than the window model.
+void mSetProjManDataFrameSource(std::function<UINT4()> source) {
+    dataFrameSource() = std::move(source);
+}
+
+UINT4 mProjManDataFrame() {
+    return dataFrameSource() ? dataFrameSource()() : 0;
+}
+
+void mProjManBringWorksheetWindowToFront(OwnerId owner, bool flash) {
+    // The data window's own frame is kept by the worksheet windows: it is restored there, and
+    // the window model's frame of the data windows, which it now stands for, is placed.
     if (mIsFrameIconic(owner))
         mRequestFrameShow(owner, FrameShow::Normal);
-    mActivateWorksheetFrame(owner);
+    const UINT4 frame = mProjManDataFrame();
+    if (frame == 0 || !host::isWindow(frame)) {
+        mActivateWorksheetFrame(owner);
+        return;
+    }
+    mSetActiveWorksheetFrame(owner);
+    if (flash) {
+        mPlaceWindowInFront(frame);
+        return;
+    }
+    const host::Rect r = host::windowRect(frame);
+    mPlaceWindow(frame, 0, r.left, r.top, r.width(), r.height(), false);
 }

@@ -132,5 +132,12 @@ bool mProjManShowCommandLineEditor(const std::string& text);
 bool mProjManSelectedHistoryText(std::string& text);
 void mSetProjManSessionFrameSource(std::function<UINT4()> source);
 UINT4 mProjManSessionFrame();
-// Brings a worksheet's data window to the front: restored when minimised, then activated.
-void mProjManBringWorksheetWindowToFront(OwnerId owner);
+// The frame of the window model that stands for the data windows in the main window's stack of
+// windows (0 when there is none): the data window in front of the others takes its place there.
+void mSetProjManDataFrameSource(std::function<UINT4()> source);
+UINT4 mProjManDataFrame();
+// Brings a worksheet's data window forward as the project manager brings its windows: restored
+// when minimised, the data window in front of the others, placed directly behind the project
+// manager, which stays the active window (flashing first when asked). Without the data windows'
+// frame it is only activated.
+void mProjManBringWorksheetWindowToFront(OwnerId owner, bool flash = true);

@@ -48,47 +48,72 @@ std::vector<CmDesignModel> fittedModels(OwnerId owner, const CmDesignBlock& desi
 
 } // namespace
 
-std::unique_ptr<CmProjManDesign> CmProjManDesign::mCreateFor(OwnerId owner) {
+namespace {
+
+enum class DesignKind { NONE, KNOWN, UNKNOWN };
+
+// The family of the worksheet's design: the stored or custom design's type, else a Taguchi
+// design's. A design type this program does not know is UNKNOWN.
+DesignKind familyOf(OwnerId owner, CmProjManDesign::Family& family) {
     const CmDOEObj* doe = designOf(owner);
     if (doe == nullptr)
-        return nullptr;
+        return DesignKind::NONE;
     CmDesignBlock design;
     if (mDecodeWorksheetDesign(*doe, design)) {
         if (!design.present)
-            return nullptr;
-        Family family = MIX;
+            return DesignKind::NONE;
         switch (design.type) {
         case DESIGN_FF_FULL:
         case DESIGN_FF_FRACTIONAL:
-            family = FF;
-            break;
+            family = CmProjManDesign::FF;
+            return DesignKind::KNOWN;
         case DESIGN_PLACKETT_BURMAN:
-            family = PB;
-            break;
+            family = CmProjManDesign::PB;
+            return DesignKind::KNOWN;
         case DESIGN_BOX_BEHNKEN:
-            family = BB;
-            break;
+            family = CmProjManDesign::BB;
+            return DesignKind::KNOWN;
         case DESIGN_CENTRAL_COMPOSITE:
-            family = CC;
-            break;
+            family = CmProjManDesign::CC;
+            return DesignKind::KNOWN;
         case DESIGN_GENERAL_FULL:
-            family = F;
-            break;
+            family = CmProjManDesign::F;
+            return DesignKind::KNOWN;
         case DESIGN_SIMPLEX_CENTROID:
         case DESIGN_SIMPLEX_LATTICE:
         case DESIGN_EXTREME_VERTICES:
-            family = MIX;
-            break;
+            family = CmProjManDesign::MIX;
+            return DesignKind::KNOWN;
         default:
-            mAssert("false", "ProjManWorksheet", __LINE__);
-            return nullptr;
+            return DesignKind::UNKNOWN;
         }
-        return std::make_unique<CmProjManDesign>(family, owner);
     }
     CmTaguchiBlock taguchi;
-    if (mDecodeTaguchiDesign(*doe, taguchi))
-        return std::make_unique<CmProjManDesign>(OA, owner);
+    if (!mDecodeTaguchiDesign(*doe, taguchi))
+        return DesignKind::NONE;
+    family = CmProjManDesign::OA;
+    return DesignKind::KNOWN;
+}
+
+} // namespace
+
+std::unique_ptr<CmProjManDesign> CmProjManDesign::mCreateFor(OwnerId owner) {
+    Family family = MIX;
+    switch (familyOf(owner, family)) {
+    case DesignKind::NONE:
+        break;
+    case DesignKind::KNOWN:
+        return std::make_unique<CmProjManDesign>(family, owner);
+    case DesignKind::UNKNOWN:
+        mAssert("false", "ProjManWorksheet", __LINE__);
+        break;
+    }
     return nullptr;
+}
+
+bool CmProjManDesign::mHasItemFor(OwnerId owner) {
+    Family family = MIX;
+    return familyOf(owner, family) == DesignKind::KNOWN;
 }
 
 std::string CmProjManDesign::mTitle() const {

@@ -19,6 +19,8 @@ public:
     // The item of the family that the worksheet's design needs; null when it holds no design
     // (a design type above 8 is reported).
     static std::unique_ptr<CmProjManDesign> mCreateFor(OwnerId owner);
+    // True when mCreateFor would make an item; found without reporting anything.
+    static bool mHasItemFor(OwnerId owner);
 
     Family mGetFamily() const { return m_family; }
     OwnerId mGetOwner() const { return m_owner; }

@@ -234,10 +234,10 @@ void CmProjManGraphs::mTile(const std::vector<INT4>& selection, bool withWorkshe
         return;
     std::vector<UINT4> frames;
     if (withWorksheet) {
-        // The data window is not a frame of the window model: it is made current and brought
-        // up, and the graphs are tiled.
+        // The data window is not tiled with the graphs: it is made current and brought up behind
+        // the project manager, and the graphs are tiled in front of it.
         if (const OwnerId owner = openWorksheetOf(positions.front())) {
-            mProjManBringWorksheetWindowToFront(owner);
+            mProjManBringWorksheetWindowToFront(owner, false);
             mSetCurrentWorksheet(owner);
         }
     }

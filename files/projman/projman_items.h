@@ -395,4 +395,7 @@ private:
     std::unique_ptr<std::vector<OwnerId>> m_pvcmSheets;
     // The worksheet marked by hint 15 for a refresh at the next paint (0: none).
     OwnerId m_pendingSheet = 0;
+    // Until the first worksheet item is added: that one expands the folder's node, later ones
+    // (the one that replaces the last worksheet closed too) leave it as the user left it.
+    bool m_expandOnFirstAdd = true;
 };

@@ -96,10 +96,8 @@ void CmProjManWorksheet::mDoTreeCommand(INT4 operation) {
         mSetCurrentWorksheet(m_owner);
         [[fallthrough]];
     case PMT_BRING_TO_FRONT:
-        // The data window comes up unminimised where it is.
-        if (mIsFrameIconic(m_owner))
-            mRequestFrameShow(m_owner, FrameShow::Normal);
-        mActivateWorksheetFrame(m_owner);
+        // The data window comes up unminimised where it is, behind the project manager.
+        mProjManBringWorksheetWindowToFront(m_owner);
         return;
     case PMT_DUPLICATE:
         if (mProjManCommandAllowed())

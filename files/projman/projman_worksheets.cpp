@@ -166,8 +166,10 @@ void CmProjManWorksheet::mUpdateDesign() {
         m_design->mRefresh();
 }
 
+// Runs at every prompt: a design of a type without an item was reported when the item was made
+// or the design changed, and is not reported again here.
 void CmProjManWorksheet::mRecheckDesign() {
-    if (m_design ? !m_design->mIsStale() : CmProjManDesign::mCreateFor(m_owner) == nullptr)
+    if (m_design ? !m_design->mIsStale() : !CmProjManDesign::mHasItemFor(m_owner))
         return;
     mUpdateDesign();
 }
@@ -228,7 +230,8 @@ void CmProjManWorksheets::mAddWorksheet(OwnerId owner) {
     const CmWorksheet* w = mFindWorksheet(owner);
     if (w == nullptr || mFindItem(owner) != nullptr || m_pcmTreeView == nullptr)
         return;
-    const bool first = m_pcmTreeView->mGetChildren(m_hTreeItem).empty();
+    const bool first = m_expandOnFirstAdd;
+    m_expandOnFirstAdd = false;
     auto item = std::make_unique<CmProjManWorksheet>(owner);
     item->mInsert(m_pcmTreeView, m_hTreeItem, w->mGetTitle().str());
     m_items.push_back(std::move(item));

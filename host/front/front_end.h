@@ -15,7 +15,7 @@
 namespace host::front {
 
 // Raised when the interface changes incompatibly; a module of another version is not used.
-inline constexpr int kFrontEndVersion = 22;
+inline constexpr int kFrontEndVersion = 23;
 // The module's file name (beside the program) and the name of its entry point.
 inline constexpr const char* kFrontEndModule = "libksx_qt.so";
 inline constexpr const char* kFrontEndEntry = "ksxCreateWindowFrontEnd";
@@ -170,6 +170,10 @@ struct GridInfo {
     bool editing = false;
     std::string editText;
     uint32_t generation = 0; // grows with every change the grid should show
+    // The frame of the window model that stands for the data windows in the stack of windows
+    // (as FrameModelAccess's frames do), given to the data window in front of the others; 0 for
+    // the others and when the model has none.
+    uint32_t frame = 0;
     // The cells' font, and the labels' font (column labels and names, row numbers).
     GridFont dataFont, labelFont;
 };

@@ -302,12 +302,20 @@ bool LabelEditing::endingKey(const QKeyEvent& event) const {
     return open_ && (key == Qt::Key_Return || key == Qt::Key_Enter || key == Qt::Key_Escape);
 }
 
+namespace {
+
+// Shift+F10 asks for the context menu, as the menu key does.
+bool asksForMenu(const QKeyEvent& event) {
+    return event.key() == Qt::Key_F10 && (event.modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
+                                                               Qt::AltModifier)) == Qt::ShiftModifier;
+}
+
+} // namespace
+
 void TreePane::keyPressEvent(QKeyEvent* event) {
     if (editing_.endingKey(*event))
         return;
-    // Shift+F10 asks for the context menu, as the menu key does.
-    if (event->key() == Qt::Key_F10 && (event->modifiers() & (Qt::ShiftModifier | Qt::ControlModifier |
-                                                              Qt::AltModifier)) == Qt::ShiftModifier) {
+    if (asksForMenu(*event)) {
         keyboardMenu();
         return;
     }
@@ -494,10 +502,30 @@ void ListPane::closeEditor(QWidget* editor, QAbstractItemDelegate::EndEditHint) 
         act(front::ControlAction::LabelEditEnd, editing_.item(), 1);
 }
 
+QRect ListPane::rowRect(int row) const {
+    return row >= 0 && row < rows_.rowCount() ? visualRect(rows_.index(row, 0)) : QRect();
+}
+
+void ListPane::keyboardMenu() {
+    // The first selected row's menu opens at the row's top-left corner plus 10 pixels each way,
+    // the row scrolled into view first; without a selected row the tree's caret node's menu opens
+    // at the pane's top-left corner plus 10 pixels each way. Either way the pointer plays no part.
+    if (isVisible()) {
+        QPoint corner;
+        if (!shown_.selected.empty()) {
+            scrollTo(rows_.index(shown_.selected.front(), 0));
+            corner = rowRect(shown_.selected.front()).topLeft();
+        }
+        setPopupAnchor(viewport()->mapToGlobal(corner + QPoint(10, 10)));
+    }
+    act(front::ControlAction::ContextMenu, -1, 1);
+    setPopupAnchor(std::nullopt);
+}
+
 // A right click on a row or beside the rows (the header too), or the menu key.
 void ListPane::contextMenuEvent(QContextMenuEvent* event) {
     if (event->reason() == QContextMenuEvent::Keyboard) {
-        act(front::ControlAction::ContextMenu, -1, 1);
+        keyboardMenu();
         return;
     }
     // From the viewport or passed on by the header: placed by the pointer's screen position.
@@ -536,6 +564,10 @@ void ListPane::keyPressEvent(QKeyEvent* event) {
             actHolding(front::ControlAction::ListClick, rows - 1, true, false);
             refresh();
         }
+        return;
+    }
+    if (asksForMenu(*event)) {
+        keyboardMenu();
         return;
     }
     if (!actKey(*event))

@@ -157,6 +157,8 @@ public:
     QLineEdit* labelEditor() const;
     // A click on the label of a selected row.
     void clickLabel(int row);
+    // The rectangle of the row in the viewport (empty for none).
+    QRect rowRect(int row) const;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;
@@ -170,6 +172,9 @@ protected:
 
 private:
     void showLabelEdit();
+    // The context menu asked for from the keyboard (the menu key, Shift+F10): the first selected
+    // row's, else the tree's caret node's.
+    void keyboardMenu();
 
     ListRowsModel rows_;
     front::ListSpec shown_;

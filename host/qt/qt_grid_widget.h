@@ -32,6 +32,8 @@ public:
     uint32_t grid() const { return grid_; }
     // Reads the grid's state again; redraws when it changed. Returns the window's title.
     QString refresh();
+    // The grid's state as the last refresh read it.
+    const front::GridInfo& info() const { return info_; }
     // Makes (row, column) the current cell, as a click does (rows and display positions from 1).
     bool selectCell(int row, int column, bool extend = false);
     // Opens the editor on the current cell with `text` typed so far; `shown`: the text is the

@@ -383,13 +383,13 @@ void MainWindow::refresh() {
         status_->setText(status);
     // The program's placements first: opening new windows below may move these (an MDI area
     // hands its maximised state to the window activated), and those moves are the windows' own.
-    syncChildPlacements();
+    syncChildPlacements(false);
     syncGrids();
     syncGraphs();
     syncControls();
     syncToolWindows();
     syncModelessDialogs();
-    syncChildPlacements();
+    syncChildPlacements(true);
     applySessionActivation();
     arranged_ = false;
 }
@@ -416,7 +416,7 @@ void MainWindow::tellFrameMargins() {
     }
 }
 
-void MainWindow::syncChildPlacements() {
+void MainWindow::syncChildPlacements(bool gridsSynced) {
     front::FrameModelAccess* frames = model_.frames();
     if (frames == nullptr)
         return;
@@ -442,10 +442,10 @@ void MainWindow::syncChildPlacements() {
     for (const auto& [position, sub] : order)
         if (sub != nullptr)
             sub->raise();
-    followRestacking();
+    followRestacking(gridsSynced);
 }
 
-void MainWindow::followRestacking() {
+void MainWindow::followRestacking(bool withGrids) {
     front::FrameModelAccess* frames = model_.frames();
     if (frames == nullptr)
         return;
@@ -456,7 +456,7 @@ void MainWindow::followRestacking() {
     int32_t deepest = -1;
     for (QMdiSubWindow* sub : mdi_->subWindowList()) {
         const uint32_t frame = sub->property("frame").toUInt();
-        if (frame == 0 || !sub->isVisible())
+        if (frame == 0 || !sub->isVisible() || (!withGrids && sub->property("grid").isValid()))
             continue;
         const int32_t position = frames->childStackPosition(frame);
         const uint64_t restacked = frames->childRestacked(frame);
@@ -1113,6 +1113,13 @@ void MainWindow::syncGrids() {
         const QString title = it->second.grid->refresh();
         if (it->second.window->windowTitle() != title)
             it->second.window->setWindowTitle(title);
+        // The data window in front of the others carries the model's frame of the data windows,
+        // so that it follows the program's restacking of that frame (followRestacking).
+        QMdiSubWindow* sub = it->second.window;
+        if (const uint32_t frame = it->second.grid->info().frame; frame != 0)
+            sub->setProperty("frame", frame);
+        else if (sub->property("frame").isValid())
+            sub->setProperty("frame", QVariant());
     }
     // Typed commands still go to the session window; a worksheet a command or a file opened
     // shows in front of the other windows (graphs cover the place data windows open at). One the

@@ -188,8 +188,10 @@ private:
     // Carries out the model's placement of the frame when the program changed it since the last
     // look; the first look (and a look after an arrangement) tells the model the window's instead.
     void syncChildPlacement(QMdiSubWindow* sub, uint32_t frame);
-    // The same for the session window, each graph window and each window made of controls.
-    void syncChildPlacements();
+    // The same for the session window, each graph window and each window made of controls; then
+    // followRestacking, the data windows left out until they were synced in this pass (which one
+    // carries the frame of the data windows changes with them).
+    void syncChildPlacements(bool gridsSynced);
     // The user moved, sized, minimised or maximised the frame: the model is told.
     void childMoved(QMdiSubWindow* sub);
     // Tells the model the frame around a window's drawing area (its title bar with the frame
@@ -199,8 +201,9 @@ private:
     QMargins toldMargins_;
     // The frames the program restacked without moving them since the last look (a graph brought
     // forward by the project manager) go to the same place on the screen: the windows in front of
-    // them in the model's order are the ones in front of them, in that order.
-    void followRestacking();
+    // them in the model's order are the ones in front of them, in that order. The data windows
+    // count only when `withGrids`.
+    void followRestacking(bool withGrids);
     std::map<uint32_t, uint64_t> restacks_; // per frame, the model's restack last carried out
     std::map<uint32_t, QWidget*> tools_;
     std::map<uint32_t, QDialog*> modeless_;

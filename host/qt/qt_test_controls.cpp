@@ -144,14 +144,14 @@ bool pressNamedKey(QWidget* widget, const QString& name) {
     return true;
 }
 
-// "#tree keys SEQ": the tree takes the focus as a click gives it, then the key combination
-// ("Shift+F2", "Ctrl+F2", "Shift+F10", "Tab") is pressed as the keyboard presses it: through the
-// display server when it takes input (the toolkit then delivers it as any key, a shortcut before
-// the focused pane), else as the events the toolkit would deliver to the pane.
-bool pressTreeKeys(TreePane& tree, const QString& keys) {
-    focusPane(&tree);
+// "#tree keys SEQ" and "#list keys SEQ": the pane takes the focus as a click gives it, then the
+// key combination ("Shift+F2", "Ctrl+F2", "Shift+F10", "Tab") is pressed as the keyboard presses
+// it: through the display server when it takes input (the toolkit then delivers it as any key, a
+// shortcut before the focused pane), else as the events the toolkit would deliver to the pane.
+bool pressPaneKeys(QWidget& pane, const QString& keys) {
+    focusPane(&pane);
     if (real::available()) {
-        tree.window()->activateWindow();
+        pane.window()->activateWindow();
         real::settle(40);
         real::key(keys);
         real::settle();
@@ -161,7 +161,7 @@ bool pressTreeKeys(TreePane& tree, const QString& keys) {
     if (sequence.isEmpty())
         return false;
     const QKeyCombination combination = sequence[0];
-    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &tree;
+    QWidget* target = QApplication::focusWidget() != nullptr ? QApplication::focusWidget() : &pane;
     QKeyEvent press(QEvent::KeyPress, combination.key(), combination.keyboardModifiers());
     QApplication::sendEvent(target, &press);
     QKeyEvent release(QEvent::KeyRelease, combination.key(), combination.keyboardModifiers());
@@ -169,9 +169,28 @@ bool pressTreeKeys(TreePane& tree, const QString& keys) {
     return true;
 }
 
+QString signedNumber(int n) {
+    return (n >= 0 ? "+" : "") + QString::number(n);
+}
+
 // Where a context menu asked for from the keyboard opens: by the node of the tree under it
-// ("POPUP AT \"LABEL\" +DX +DY" from the label's top-left corner), else at a screen point.
+// ("POPUP AT \"LABEL\" +DX +DY" from the label's top-left corner), by the row of the list under
+// it ("POPUP AT ROW N +DX +DY" from the row's top-left corner) or in the list beside its rows
+// ("POPUP AT LIST +DX +DY" from the pane's top-left corner), else at a screen point.
 QString describePopupAnchor(const QPoint& anchor) {
+    for (QWidget* widget : QApplication::allWidgets()) {
+        auto* list = dynamic_cast<ListPane*>(widget);
+        const QPoint at = list != nullptr ? list->viewport()->mapFromGlobal(anchor) : QPoint();
+        if (list == nullptr || !list->isVisible() || !list->viewport()->rect().contains(at))
+            continue;
+        const QModelIndex index = list->indexAt(at);
+        if (!index.isValid())
+            return QString("POPUP AT LIST %1 %2").arg(signedNumber(at.x()), signedNumber(at.y()));
+        const QRect row = list->rowRect(index.row());
+        return QString("POPUP AT ROW %1 %2 %3")
+            .arg(index.row())
+            .arg(signedNumber(at.x() - row.left()), signedNumber(at.y() - row.top()));
+    }
     for (QWidget* widget : QApplication::allWidgets()) {
         auto* tree = dynamic_cast<TreePane*>(widget);
         const QPoint at = tree != nullptr ? tree->viewport()->mapFromGlobal(anchor) : QPoint();
@@ -301,7 +320,7 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
     } else if (controls != nullptr && target == "tree") {
         if (TreePane* tree = controls->pane<TreePane>()) {
             if (verb == "keys") {
-                done = pressTreeKeys(*tree, argument);
+                done = pressPaneKeys(*tree, argument);
             } else if (verb == "key") {
                 focusPane(tree);
                 done = pressNamedKey(tree, argument);
@@ -336,6 +355,8 @@ void TestScript::controlAction(MainWindow& window, const QString& line) {
             shown.chop(1);
             log_ << shown.split('\n');
             done = true;
+        } else if (list != nullptr && verb == "keys") {
+            done = pressPaneKeys(*list, argument);
         } else if (list != nullptr) {
             focusPane(list);
             const int row = argument.section(' ', 0, 0).toInt();

@@ -70,10 +70,12 @@
 // panes beside the tree so; "#report type TEXT" types into the rich-text pane, "#report select START END"
 // selects characters; "#tree key NAME",
 // "#list key NAME" and "#report key NAME" press backspace, delete, enter, home, end, left, right, up, down,
-// tab, f2 or space in the pane; "#tree keys SEQ" gives the tree the focus and presses a key combination
-// ("Shift+F2", "Ctrl+F2", "Shift+F10", "Tab", "Delete") as the keyboard does (through the display
-// server). A context menu asked for from the keyboard in the tree is written with the place it opens
-// at ("POPUP AT \"LABEL\" +10 +10", from the node's label).
+// tab, f2 or space in the pane; "#tree keys SEQ" and "#list keys SEQ" give the pane the focus and
+// press a key combination ("Shift+F2", "Ctrl+F2", "Shift+F10", "Menu", "Tab", "Delete") as the
+// keyboard does (through the display server). A context menu asked for from the keyboard in the
+// tree or list is written with the place it opens at ("POPUP AT \"LABEL\" +10 +10" from the node's
+// label, "POPUP AT ROW N +10 +10" from a list row's top-left corner, "POPUP AT LIST +10 +10" from
+// the list pane's).
 // "#tree menu TEXT" and "#list menu ROW" (-1: below the rows) right-click a node or row, "#tree
 // menukey" and "#list menukey" ask for the context menu from the keyboard; "#tree label TEXT" and
 // "#list label ROW" click the label of the selected node or row (which asks for a label edit); "#label type

@@ -39,8 +39,12 @@ void mBringNewWorksheetWindowToTop(OwnerId owner);
 void mSetDataWindowActivatedHook(void (*hook)());
 // The maximised frame (0: none).
 OwnerId mGetMaximizedFrame();
-// The frame activated last and still open (0: none).
+// The frame activated last and still open (0: none): the data window in front of the others.
 OwnerId mGetActiveWorksheetFrame();
+// Notes the frame as the data window in front of the others without asking the windows to
+// activate it: the user activated it, or the program brought it forward behind another window
+// that stays the active one.
+void mSetActiveWorksheetFrame(OwnerId owner);
 // Moves the frame to a normal rectangle (in the main window's client coordinates); a
 // minimised or maximised frame is restored first.
 void mRequestFrameRect(OwnerId owner, const host::Rect& rect);

@@ -167,6 +167,11 @@ OwnerId mGetActiveWorksheetFrame() {
     return frameOf(s_activeFrame) != nullptr ? s_activeFrame : 0;
 }
 
+void mSetActiveWorksheetFrame(OwnerId owner) {
+    if (frameOf(owner) != nullptr)
+        s_activeFrame = owner;
+}
+
 void mRequestFrameRect(OwnerId owner, const host::Rect& rect) {
     Frame* frame = frameOf(owner);
     if (frame == nullptr || rect.width() <= 0 || rect.height() <= 0)

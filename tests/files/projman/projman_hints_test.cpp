@@ -159,6 +159,33 @@ TEST_F(ProjManHintsTest, TreeFollowsWorksheetsAndTheProjectName) {
     }
 }
 
+// Only the first worksheet of the run expands the Worksheets node: once the user collapsed it, a
+// worksheet opened later leaves it collapsed, as does the new one that takes the place of the
+// last worksheet closed.
+TEST_F(ProjManHintsTest, OnlyTheFirstWorksheetExpandsTheWorksheetsNode) {
+    CmProjManTreeView& tree = mProjManTree();
+    mProjManSetExists(true);
+    const ProjManNode node = root().mGetWorksheets()->mGetNode();
+    EXPECT_TRUE(tree.mIsExpanded(node));
+    const struct {
+        const char* what;
+        void (*open)(CmWorksheet* first);
+    } cases[] = {
+        {"another worksheet", [](CmWorksheet*) { mCreateDeditWindow(); }},
+        {"the last one closed", [](CmWorksheet* first) { mCloseWorksheetWindowNoPrompt(*first); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        tree.mExpand(node, false);
+        c.open(first);
+        while (mGetWorksheetCt() > 1)
+            mCloseWorksheetWindowNoPrompt(*mGetCurrentWorksheet());
+        first = mGetCurrentWorksheet();
+        ASSERT_EQ(root().mGetWorksheets()->mItems().size(), 1u);
+        EXPECT_FALSE(tree.mIsExpanded(node));
+    }
+}
+
 TEST_F(ProjManHintsTest, SelectingANodeTellsThePanesAndPicksTheRightPane) {
     CmProjManTreeView& tree = mProjManTree();
     mProjManSetExists(true);

@@ -280,6 +280,9 @@ TEST_F(ProjManListsTest, SessionSectionsRowsAndCommands) {
     command(40593);
     EXPECT_EQ(session.line(0).text, "Plot");
     EXPECT_EQ(column(0), (std::vector<std::string>{"     Plot", "Delta"}));
+    // A listed graph section whose graph closes before the list is refilled says so.
+    session.mSectionAt(0)->mLinkGraph(nullptr);
+    EXPECT_EQ(column(1), (std::vector<std::string>{"(The graph has been closed.)", ""}));
 
     // Clearing asks first; No keeps everything.
     answer = IDNO;

@@ -1346,6 +1346,54 @@ TEST_F(WorksheetsCommandsTest, WindowCommandsActOnTheSelectedWorksheetsFrames) {
     EXPECT_EQ(mGetCurrentWorksheet()->mGetOwner(), g);
 }
 
+// Where the window model has a frame that stands for the data windows, a worksheet the project
+// manager brings to the front (Enter in the list, Bring to Front on its node) becomes the data
+// window in front of the others and that frame goes directly behind the project manager, which
+// stays the active window: the data window is not activated.
+TEST_F(WorksheetsCommandsTest, WorksheetBroughtToTheFrontGoesBehindTheProjectManager) {
+    static UINT4 s_dataFrame = 0;
+    s_dataFrame = child({0, 350, 999, 600});
+    mSetProjManDataFrameSource([] { return s_dataFrame; });
+    mSetProjManFlashPause(0);
+    const struct {
+        const char* what;
+        const char* title;
+        bool minimised;
+        bool fromList; // Enter on its row, else Bring to Front on its node
+    } cases[] = {
+        {"Enter in the list", "Beta", true, true},
+        {"Bring to Front on the node", "Gamma", false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OwnerId sheet = owner(c.title);
+        if (c.minimised)
+            mRequestFrameShow(sheet, FrameShow::Minimized);
+        // The data windows' frame starts at the back.
+        setWindowZOrder(s_dataFrame, childWindows(clientWnd).back());
+        activateMdiChild(frameWnd);
+        ASSERT_NE(childWindows(clientWnd)[1], s_dataFrame);
+        const UINT4 activated = mGetFrameRequests(sheet).activated;
+        if (c.fromList) {
+            select({c.title});
+            key(list, VK_RETURN);
+        } else {
+            folder().mFindItem(sheet)->mSelect();
+            tree().mOnCommand(40569);
+        }
+        EXPECT_FALSE(mIsFrameIconic(sheet));
+        EXPECT_EQ(mGetActiveWorksheetFrame(), sheet);
+        EXPECT_EQ(mGetCurrentWorksheet()->mGetOwner(), sheet);
+        EXPECT_EQ(mGetFrameRequests(sheet).activated, activated) << "not activated";
+        EXPECT_EQ(activeMdiChild(clientWnd), frameWnd);
+        const std::vector<WindowId> order = childWindows(clientWnd);
+        ASSERT_GE(order.size(), 2u);
+        EXPECT_EQ(order[0], frameWnd);
+        EXPECT_EQ(order[1], s_dataFrame);
+    }
+    mSetProjManDataFrameSource({});
+}
+
 // Print and Save As run once for each selected worksheet, with it made current meanwhile, and
 // the current worksheet is put back; "Save All Worksheets As..." saves every open one.
 TEST_F(WorksheetsCommandsTest, PrintAndSaveRunForEachSelectedWorksheetMadeCurrent) {

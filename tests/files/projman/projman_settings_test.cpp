@@ -14,6 +14,7 @@
 #include "host/bytes/little_endian.h"
 #include "host/profile/profile.h"
 #include "host/sys/safe_file.h"
+#include "support/box_recorder.h"
 #include "support/owned_memory_stream.h"
 #include "worksheet/window/worksheet_frames.h"
 #include "worksheet/workbook.h"
@@ -459,4 +460,41 @@ TEST_F(ProjManSettingsTest, DesignItemFollowsTheWorksheetsDesign) {
         EXPECT_EQ(mProjManTree().mGetNodeText(design->mGetNode()), c.label);
         EXPECT_FALSE(design->mIsStale());
     }
+}
+
+TEST_F(ProjManSettingsTest, DesignOfAnUnknownTypeGetsNoItemAndIsReportedWhenTheItemIsMade) {
+    CmWorksheet& sheet = *mGetCurrentWorksheet();
+    setDesignType(sheet, 9);
+    ksxtest::BoxRecorder boxes;
+    mProjManSetExists(true);
+    CmProjManWorksheets& folder = *root().mGetWorksheets();
+    folder.mSynchronize();
+    ASSERT_EQ(folder.mItems().size(), 1u);
+    CmProjManWorksheet& item = *folder.mItems()[0];
+    EXPECT_EQ(item.mGetDesignItem(), nullptr);
+    EXPECT_EQ(boxes.assertions(), (std::vector<std::string>{"false"}));
+    EXPECT_EQ(mProjManTree().mGetChildren(item.mGetNode()).size(), 3u);
+    // The check made at every prompt finds nothing new and reports nothing; a change of the
+    // worksheet's design (hint 17) tries the item again and reports it again.
+    struct Case {
+        const char* what;
+        void (*send)(CmWorksheet&);
+        std::size_t reports;
+    };
+    const Case cases[] = {
+        {"prompt", [](CmWorksheet&) { mProjManRecheckDesigns(); }, 1},
+        {"design changed", [](CmWorksheet& w) { mProjManNotifyWorksheetChanged(w); }, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        c.send(sheet);
+        EXPECT_EQ(item.mGetDesignItem(), nullptr);
+        EXPECT_EQ(boxes.assertions().size(), c.reports);
+    }
+    // A known type put in its place gets its item at the next prompt.
+    setDesignType(sheet, 3);
+    mProjManRecheckDesigns();
+    ASSERT_NE(item.mGetDesignItem(), nullptr);
+    EXPECT_EQ(item.mGetDesignItem()->mGetFamily(), CmProjManDesign::BB);
+    EXPECT_EQ(boxes.assertions().size(), 2u);
 }
