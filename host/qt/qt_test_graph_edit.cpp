@@ -1,8 +1,8 @@
 // The test hook's lines that follow the graph editor one step at a time and read back what it
 // holds: a drag of the mouse in its single steps (so that a key can come in the middle of it),
 // the context menu asked for from the keyboard and where it opened, the selected objects and
-// their boxes, the pointer's shape, text another program puts on the clipboard, and the answers
-// of the colour dialog.
+// their boxes, the pointer's shape, whether the picture is the one kept before, text another
+// program puts on the clipboard, and the answers of the colour dialog.
 #include "host/qt/qt_graph_widget.h"
 #include "host/qt/qt_main_window.h"
 #include "host/qt/qt_test_script.h"
@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -138,6 +139,43 @@ bool TestScript::actOnGraphEditLine(MainWindow& window, const QString& line) {
                              : shape == Qt::SizeFDiagCursor    ? "handle"
                                                                : "arrow";
         log_ << "GRAPH CURSOR " + name;
+        return true;
+    }
+    if (line == "#graph keep" || line == "#graph kept") {
+        // "#graph keep" keeps the newest graph window's picture; "#graph kept" writes whether it
+        // shows the same one now, pixel for pixel ("GRAPH KEPT same picture"), or the rectangle
+        // of the pixels that differ, in the picture's pixels ("GRAPH KEPT differs in
+        // LEFT-RIGHT across, TOP-BOTTOM down").
+        QMdiSubWindow* newest = newestGraphWindow(window);
+        const auto* graph = newest != nullptr ? dynamic_cast<const GraphWidget*>(newest->widget()) : nullptr;
+        if (graph == nullptr) {
+            std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            return true;
+        }
+        const QImage now = graph->picture().convertToFormat(QImage::Format_RGB32);
+        if (line == "#graph keep") {
+            keptPicture_ = now;
+            return true;
+        }
+        QString verdict = "sizes differ";
+        if (now.size() == keptPicture_.size()) {
+            int left = now.width(), top = now.height(), right = -1, bottom = -1;
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x)
+                    if (now.pixel(x, y) != keptPicture_.pixel(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            verdict = right < 0 ? QString("same picture")
+                                : QString("differs in %1-%2 across, %3-%4 down")
+                                      .arg(left)
+                                      .arg(right)
+                                      .arg(top)
+                                      .arg(bottom);
+        }
+        log_ << "GRAPH KEPT " + verdict;
         return true;
     }
     if (line == "#graph selection") {

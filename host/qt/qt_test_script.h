@@ -129,6 +129,7 @@
 #include "host/front/front_end.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -264,7 +265,9 @@ private:
     // window's top-left corner), "#graph selection" (the selected objects and their boxes in the
     // graph's own pixels: "SELECTION KIND LEFT,TOP-RIGHT,BOTTOM | ..."), "#graph cursor" (the
     // pointer's shape over the newest graph window: "GRAPH CURSOR arrow", "draw", "brush", "move"
-    // or "handle"), "#graph around N" (what
+    // or "handle"), "#graph keep" and "#graph kept" (the newest graph window's picture kept, and
+    // later whether it shows the same one: "GRAPH KEPT same picture" or "GRAPH KEPT differs in
+    // LEFT-RIGHT across, TOP-BOTTOM down", in its pixels), "#graph around N" (what
     // graph window N shows beside and below its picture, and whether the picture shows
     // untouched), "#clipboard put TEXT"
     // and "#clipboard fill N TEXT" (another program puts TEXT, or TEXT repeated to N characters,
@@ -322,6 +325,7 @@ private:
     int dialogShots_ = 0, screenShots_ = 0;
     bool popupShown_ = false;          // a context menu was answered
     std::optional<QPoint> popupPlace_; // where the last one opened (none: at the pointer)
+    QImage keptPicture_;               // "#graph keep"'s picture of a graph window
     QString textFile_, shotFile_, dialogFile_, benchFile_, windowFile_;
 };
 
