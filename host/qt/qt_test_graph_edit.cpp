@@ -74,10 +74,10 @@ QString graphColourName(uint32_t rgb) {
 
 bool TestScript::actOnGraphEditLine(MainWindow& window, const QString& line) {
     if (line.startsWith("#graph press ") || line.startsWith("#graph move ") ||
-        line.startsWith("#graph release ")) {
-        // "#graph press X Y", "#graph move X Y" and "#graph release X Y" (each with "shift" after
-        // it: Shift held): the left button goes down, the mouse moves with it held, the button
-        // comes up, one line each.
+        line.startsWith("#graph release ") || line.startsWith("#graph hover ")) {
+        // "#graph press X Y", "#graph move X Y", "#graph release X Y" and "#graph hover X Y" (each
+        // with "shift" after it: Shift held): the left button goes down, the mouse moves with it
+        // held, the button comes up, the mouse moves with no button down, one line each.
         const QStringList words = line.mid(7).split(' ', Qt::SkipEmptyParts);
         QMdiSubWindow* newest = newestGraphWindow(window);
         if (newest == nullptr || words.size() < 3) {
@@ -88,12 +88,13 @@ bool TestScript::actOnGraphEditLine(MainWindow& window, const QString& line) {
         QWidget* graph = newest->widget();
         const QPointF at = pointInGraph(*newest, words[1], words[2]);
         const Qt::KeyboardModifiers keys = words.contains("shift") ? Qt::ShiftModifier : Qt::NoModifier;
-        const QEvent::Type type = words[0] == "press"  ? QEvent::MouseButtonPress
-                                  : words[0] == "move" ? QEvent::MouseMove
-                                                       : QEvent::MouseButtonRelease;
+        const bool hover = words[0] == "hover";
+        const QEvent::Type type = words[0] == "press"           ? QEvent::MouseButtonPress
+                                  : words[0] == "move" || hover ? QEvent::MouseMove
+                                                                : QEvent::MouseButtonRelease;
         QMouseEvent event(type, at, graph->mapToGlobal(at),
                           type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, keys);
+                          type == QEvent::MouseButtonRelease || hover ? Qt::NoButton : Qt::LeftButton, keys);
         QApplication::sendEvent(graph, &event);
         return true;
     }

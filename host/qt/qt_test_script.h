@@ -260,6 +260,7 @@ private:
     // The lines that follow the graph editor step by step and read back its state
     // (qt_test_graph_edit.cpp): "#graph press X Y", "#graph move X Y" and "#graph release X Y"
     // (a drag of the left button in single steps, "shift" after them with Shift held), "#graph
+    // hover X Y" (the mouse moved with no button down, as the window's mouse tracking sees it), "#graph
     // menukey" (the newest graph window's context menu asked for from the keyboard), "#graph
     // menuat" (where the last context menu opened: "GRAPH MENU AT X Y" from the newest graph
     // window's top-left corner), "#graph selection" (the selected objects and their boxes in the
