@@ -1091,31 +1091,138 @@ bool mDoRotateCommand(CmGraphDoc* doc, UINT4 id) {
     return mGERotate(doc, degrees);
 }
 
+namespace {
+
+// Where the selection's box lies along the axis of a flip, in each selected object's own
+// coordinates: its low and high edges.
+struct MirrorEdges {
+    double low = 0, high = 0;
+};
+
+// The selection's box in the coordinates of each object's segment. Objects whose segments lie
+// alike in the window (the annotations, the points of one data region) form a group; a group
+// holding an edge of the whole box keeps that edge as its own coordinate, exactly, and takes the
+// other from the box in window pixels brought into its coordinates in double precision.
+std::vector<MirrorEdges> mirrorEdges(const std::vector<SELECT>& selection, bool horizontal) {
+    struct Group {
+        double scale = 1, offset = 0; // window pixel = coordinate * scale + offset
+        float low = 0, high = 0;      // the group's own box
+        double pixel(double v) const { return v * scale + offset; }
+    };
+    std::vector<Group> groups;
+    std::vector<size_t> groupOf;
+    for (const SELECT& s : selection) {
+        Group mine;
+        if (const gfx::Key owner = ownerOf(s.lKey); owner != 0 && gfx::openSegmentByKey(owner)) {
+            const gfx::PixelMapping m = gfx::objectToPixels();
+            gfx::closeSegment();
+            mine.scale = horizontal ? m.scaleX : m.scaleY;
+            mine.offset = horizontal ? m.offsetX : m.offsetY;
+        }
+        const Box b = boxOf(s.lKey, s.iKind);
+        mine.low = horizontal ? b.left : b.bottom;
+        mine.high = horizontal ? b.right : b.top;
+        size_t g = 0;
+        while (g < groups.size() && !(groups[g].scale == mine.scale && groups[g].offset == mine.offset))
+            ++g;
+        if (g == groups.size()) {
+            groups.push_back(mine);
+        } else {
+            groups[g].low = std::min(groups[g].low, mine.low);
+            groups[g].high = std::max(groups[g].high, mine.high);
+        }
+        groupOf.push_back(g);
+    }
+    double first = groups[0].pixel(groups[0].low), last = first;
+    for (const Group& g : groups)
+        for (const double v : {g.pixel(g.low), g.pixel(g.high)}) {
+            first = std::min(first, v);
+            last = std::max(last, v);
+        }
+    std::vector<MirrorEdges> edges;
+    for (const size_t g : groupOf) {
+        const Group& group = groups[g];
+        if (group.scale == 0) { // a window of no size: the group's own box
+            edges.push_back({group.low, group.high});
+            continue;
+        }
+        // (pixels grow downward, coordinates upward: the low edge is then the last pixel)
+        const double lowPixel = group.scale > 0 ? first : last, highPixel = group.scale > 0 ? last : first;
+        edges.push_back(
+            {group.pixel(group.low) == lowPixel ? group.low : (lowPixel - group.offset) / group.scale,
+             group.pixel(group.high) == highPixel ? group.high : (highPixel - group.offset) / group.scale});
+    }
+    return edges;
+}
+
+// The last flip: the objects it made and the points each was made from. A mirror's points are
+// rounded to the kit's floats, and a point that the mirror takes where coordinates are coarser
+// (further from 0) cannot come back to its last bit; so a flip the same way of the very objects
+// the last flip made gives them back their points from before it.
+struct LastFlip {
+    const CmGraphDoc* doc = nullptr;
+    bool horizontal = false;
+    std::vector<INT4> keys;
+    std::vector<Points> from, to;
+};
+LastFlip g_lastFlip;
+
+// Whether the selection is what the last flip the same way made of it, untouched since.
+bool undoesLastFlip(const CmGraphDoc* doc, bool horizontal) {
+    const auto& selection = doc->mGetSelection();
+    if (g_lastFlip.doc != doc || g_lastFlip.horizontal != horizontal ||
+        g_lastFlip.keys.size() != selection.size())
+        return false;
+    for (size_t i = 0; i < selection.size(); ++i)
+        if (selection[i].lKey != g_lastFlip.keys[i] || pointsOf(selection[i].lKey) != g_lastFlip.to[i])
+            return false;
+    return true;
+}
+
+} // namespace
+
 bool mGEFlip(CmGraphDoc* doc, bool horizontal) {
     if (!ready(doc) || doc->mGetSelection().empty() || !mSelectionMayChange(doc, true))
         return false;
-    // The selection is mirrored as it looks in the window: about the middle of the box of all its
-    // objects in window pixels, each object's points mirrored there and brought back into its own
-    // segment's coordinates (a data point's are its data region's, an annotation's the window's).
-    const PixelBox u = unionOf(pixelBoxesOf(doc->mGetSelection()));
-    const float c = horizontal ? (u.left + u.right) / 2 : (u.top + u.bottom) / 2;
+    // The selection is mirrored as it looks in the window, about the middle of the box of all its
+    // objects in window pixels; each object's points are mirrored in its own segment's
+    // coordinates (a data point's are its data region's, an annotation's the window's) between
+    // the box's edges there, so that a point on one edge goes exactly to the other whatever the
+    // window's size. A second flip of what the first made gives back the points it began with.
+    const bool back = undoesLastFlip(doc, horizontal);
+    const std::vector<MirrorEdges> edges =
+        back ? std::vector<MirrorEdges>{} : mirrorEdges(doc->mGetSelection(), horizontal);
+    LastFlip made{doc, horizontal, {}, {}, {}};
     beginChange(doc, STR_UNDO_FLIP, horizontal ? GE_UNDO_FLIP_H : GE_UNDO_FLIP_V);
-    for (SELECT& s : doc->mSelectionEntries()) {
+    auto& selection = doc->mSelectionEntries();
+    for (size_t i = 0; i < selection.size(); ++i) {
+        SELECT& s = selection[i];
         const gfx::Key owner = ownerOf(s.lKey);
-        const Points p = changedInPixels(owner, pointsOf(s.lKey), [horizontal, c](Points& px) {
-            for (gfx::Point& q : px)
-                (horizontal ? q.x : q.y) = 2 * c - (horizontal ? q.x : q.y);
-        });
-        if (p.empty())
+        const Points was = pointsOf(s.lKey);
+        if (owner == 0 || was.empty())
             continue;
+        Points p = was;
+        if (back) {
+            p = g_lastFlip.from[i];
+        } else {
+            for (gfx::Point& q : p) {
+                float& v = horizontal ? q.x : q.y;
+                v = static_cast<float>(edges[i].low + (edges[i].high - v));
+            }
+        }
         s.lKey = replaceObject(s.lKey, s.iKind, p);
         const INT4 angle = wholeAngle(360 - wholeAngle(realOption(owner, "Angle")));
         if (s.iKind != 1)
             setAngleOf(owner, angle);
         if (s.iKind == 6)
             s.lKey = mRefillText(doc, s.lKey);
+        made.keys.push_back(s.lKey);
+        made.from.push_back(was);
+        made.to.push_back(pointsOf(s.lKey));
     }
     endChange(doc);
+    // (an object whose segment was gone is left out: the next flip then works the mirror out)
+    g_lastFlip = made.keys.size() == selection.size() ? std::move(made) : LastFlip{};
     return true;
 }
 

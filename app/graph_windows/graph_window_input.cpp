@@ -54,6 +54,15 @@ void chooseScene(CmGraphDoc* doc, int32_t x, int32_t y, int32_t width, int32_t h
     mChooseGraphScene(doc, fx, fy);
 }
 
+// A point (x, y) of the window shown `width` x `height` pixels in the graph's own window pixels:
+// the picture fills the window, so a point is the same fraction of the graph's own window.
+void toGraphPixels(const GraphWindowRecord& record, int32_t x, int32_t y, int32_t width, int32_t height,
+                   INT4& gx, INT4& gy) {
+    const host::gfx::PixelSize size = host::gfx::driverWindowSize(record.path);
+    gx = static_cast<INT4>(std::lround(static_cast<double>(x) * size.width / width));
+    gy = static_cast<INT4>(std::lround(static_cast<double>(y) * size.height / height));
+}
+
 } // namespace
 
 bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host::front::ViewInput& input) {
@@ -61,10 +70,8 @@ bool mGraphWindowInput(uint32_t graph, int32_t width, int32_t height, const host
     if (record == nullptr || width <= 0 || height <= 0)
         return false;
     CmGraphDoc* doc = record->doc;
-    // The picture fills the window: a point is the same fraction of the graph's own window.
-    const host::gfx::PixelSize size = host::gfx::driverWindowSize(record->path);
-    const auto x = static_cast<INT4>(std::lround(static_cast<double>(input.x) * size.width / width));
-    const auto y = static_cast<INT4>(std::lround(static_cast<double>(input.y) * size.height / height));
+    INT4 x = 0, y = 0;
+    toGraphPixels(*record, input.x, input.y, width, height, x, y);
     const UINT4 flags = (input.shift ? ged::GE_MK_SHIFT : 0u) | (input.control ? ged::GE_MK_CONTROL : 0u);
     using Kind = host::front::ViewInput::Kind;
     // The graph's routines (brushing's Shift that adds to the set) ask the key state as well.
@@ -167,7 +174,7 @@ std::vector<host::front::WindowModelAccess::GraphObjectBox> mGraphWindowSelectio
     return boxes;
 }
 
-int32_t mGraphWindowCursor(uint32_t graph) {
+int32_t mGraphWindowCursor(uint32_t graph, int32_t x, int32_t y, int32_t width, int32_t height) {
     using Access = host::front::WindowModelAccess;
     const GraphWindowRecord* record = recordOf(graph);
     if (record == nullptr || !record->doc->mIsEditable())
@@ -183,10 +190,27 @@ int32_t mGraphWindowCursor(uint32_t graph) {
     default:
         break;
     }
-    switch (record->doc->mGEGetMode()) {
+    CmGraphDoc* doc = record->doc;
+    switch (doc->mGEGetMode()) {
     case GRAPH_MODE_EDIT:
-    case GRAPH_MODE_LAYOUT:
-        return record->doc->mGetTool() != 0 ? Access::kGraphCursorDraw : Access::kGraphCursorArrow;
+    case GRAPH_MODE_LAYOUT: {
+        if (doc->mGetTool() != 0)
+            return Access::kGraphCursorDraw;
+        // With the select tool, a handle of a selected object under the pointer shows that a
+        // press there reshapes the object.
+        if (x < 0 || y < 0 || width <= 0 || height <= 0 || doc->mGetSelection().empty())
+            return Access::kGraphCursorArrow;
+        INT4 gx = 0, gy = 0;
+        toGraphPixels(*record, x, y, width, height, gx, gy);
+        // (the handles are found in the graph's segment, which must be the current one meanwhile;
+        // the pointer over a window leaves the current graph as it was)
+        CmGraphDoc* const current = CmGraphDoc::mGetCurrentGraph();
+        ged::SelectionHandle handle;
+        const bool onHandle = ged::mHandleAt(doc, gx, gy, handle);
+        if (current != doc && current != nullptr)
+            CmGraphDoc::mSetCurrentGraph(current);
+        return onHandle ? Access::kGraphCursorHandle : Access::kGraphCursorArrow;
+    }
     case GRAPH_MODE_BRUSH:
         return Access::kGraphCursorBrush;
     default:

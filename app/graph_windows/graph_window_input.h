@@ -16,8 +16,10 @@ void mGraphWindowContextMenu(uint32_t graph, int32_t x, int32_t y);
 bool mGraphWindowViewOrigin(uint32_t graph, int32_t& left, int32_t& top);
 // The selected objects of the graph and their boxes in the graph's own window pixels.
 std::vector<host::front::WindowModelAccess::GraphObjectBox> mGraphWindowSelection(uint32_t graph);
-// The pointer's shape over the graph window (WindowModelAccess::kGraphCursor...).
-int32_t mGraphWindowCursor(uint32_t graph);
+// The pointer's shape over the graph window (WindowModelAccess::kGraphCursor...), the pointer at
+// (x, y) of the window shown `width` x `height` pixels (x or y negative: not over it).
+int32_t mGraphWindowCursor(uint32_t graph, int32_t x = -1, int32_t y = -1, int32_t width = 0,
+                           int32_t height = 0);
 // The scroll bars of graph window `graph`: a response-optimizer plot shows one for its factor
 // columns and one for its response rows when there are more than its view shows.
 void mGraphWindowScrollBars(uint32_t graph, host::front::WindowModelAccess::GraphScrollBar& horizontal,

@@ -620,7 +620,9 @@ public:
     std::vector<GraphObjectBox> graphSelection(uint32_t graph) override {
         return mGraphWindowSelection(graph);
     }
-    int32_t graphCursor(uint32_t graph) override { return mGraphWindowCursor(graph); }
+    int32_t graphCursor(uint32_t graph, int32_t x, int32_t y, int32_t width, int32_t height) override {
+        return mGraphWindowCursor(graph, x, y, width, height);
+    }
     void graphScrollBars(uint32_t graph, GraphScrollBar& horizontal, GraphScrollBar& vertical) override {
         mGraphWindowScrollBars(graph, horizontal, vertical);
     }

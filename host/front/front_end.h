@@ -611,10 +611,13 @@ public:
     // The user asked for graph window `graph`'s context menu at (x, y) of the window (-1, -1 from
     // the keyboard): the model shows the graph's edit menu and carries out the command chosen.
     virtual void graphContextMenu(uint32_t graph, int32_t x, int32_t y) { (void)graph, (void)x, (void)y; }
-    // The pointer's shape over graph window `graph`: kGraphCursorArrow, kGraphCursorDraw (a
-    // drawing tool is chosen), kGraphCursorBrush (brush mode, and a rectangle dragged around
-    // objects), kGraphCursorMove (the selection being moved) or kGraphCursorHandle (an object
-    // reshaped by its handle).
+    // The pointer's shape over graph window `graph`, the pointer at (x, y) of its drawing area
+    // of width x height pixels (x or y negative: not over it): kGraphCursorArrow,
+    // kGraphCursorDraw (a drawing tool is chosen), kGraphCursorBrush (brush mode, and a
+    // rectangle dragged around objects), kGraphCursorMove (the selection being moved) or
+    // kGraphCursorHandle (an object reshaped by its handle, and the pointer over a selected
+    // object's handle). Asked as the pointer moves, with or without a button down: the answer
+    // changes nothing in the graph.
     enum : int32_t {
         kGraphCursorArrow = 0,
         kGraphCursorDraw = 1,
@@ -622,8 +625,8 @@ public:
         kGraphCursorMove = 3,
         kGraphCursorHandle = 4
     };
-    virtual int32_t graphCursor(uint32_t graph) {
-        (void)graph;
+    virtual int32_t graphCursor(uint32_t graph, int32_t x, int32_t y, int32_t width, int32_t height) {
+        (void)graph, (void)x, (void)y, (void)width, (void)height;
         return kGraphCursorArrow;
     }
     // The top-left corner of graph window `graph`'s view on the model's screen: a context menu's

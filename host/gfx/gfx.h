@@ -264,6 +264,15 @@ Matrix offCentreRotation(float alpha, float beta, float theta, Point centre);
 // "local pixels" and "object" (the camera's units).
 std::vector<Point> convertPosition(std::string_view from, const std::vector<Point>& points,
                                    std::string_view to);
+// Where the open segment's object coordinates lie in the driver's whole window, as convertPosition
+// places them: outer pixel x = x * scaleX + offsetX and y = y * scaleY + offsetY (scaleY is
+// negative: pixels grow downward), in double precision, so that a change worked out in pixels
+// comes back to object coordinates without the rounding of two float conversions.
+struct PixelMapping {
+    double scaleX = 1, offsetX = 0, scaleY = 1, offsetY = 0;
+    bool operator==(const PixelMapping&) const = default;
+};
+PixelMapping objectToPixels();
 // Extent of a text drawn in the segment at path with its net text font: width and height as
 // fractions of its local window (height includes the line spacing of 1.22).
 bool computeTextExtent(std::string_view path, std::string_view text, float& width, float& height);

@@ -283,6 +283,24 @@ std::vector<Point> convertPosition(std::string_view from, const std::vector<Poin
     return out;
 }
 
+PixelMapping objectToPixels() {
+    Seg* s = openSeg();
+    if (!s)
+        s = kit().root.get();
+    const Placement pl = placementOf(s);
+    const CameraMap cam = cameraAt(s);
+    // object -> local window ((v - target) / half field) -> outer window -> outer pixels, each step
+    // linear: the composition's slope and value at 0
+    const double w = static_cast<double>(pl.right) - pl.left, h = static_cast<double>(pl.top) - pl.bottom;
+    const double width = pl.pixels.width, height = pl.pixels.height;
+    PixelMapping m;
+    m.scaleX = w / (2.0 * cam.halfW) * width / 2;
+    m.offsetX = (pl.left + (1 - cam.tx / static_cast<double>(cam.halfW)) / 2 * w + 1) / 2 * width;
+    m.scaleY = -h / (2.0 * cam.halfH) * height / 2;
+    m.offsetY = (1 - (pl.bottom + (1 - cam.ty / static_cast<double>(cam.halfH)) / 2 * h)) / 2 * height;
+    return m;
+}
+
 bool computeTextExtent(std::string_view path, std::string_view text, float& width, float& height) {
     Seg* s = resolve(path, false);
     if (!s) {

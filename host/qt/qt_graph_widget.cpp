@@ -25,6 +25,9 @@ GraphWidget::GraphWidget(front::WindowModelAccess& model, uint32_t graph, QWidge
     : QWidget(parent), model_(model), graph_(graph) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     setMinimumSize(60, 40);
+    // The pointer's moves without a button come too: over a selected object's handle the pointer
+    // shows that a press there reshapes it.
+    setMouseTracking(true);
     holdTimer_.setSingleShot(true);
     holdTimer_.setInterval(front::ViewInput::kButtonHoldMilliseconds);
     connect(&holdTimer_, &QTimer::timeout, this, [this] { held(); });
@@ -169,6 +172,7 @@ bool GraphWidget::mouse(front::ViewInput::Kind kind, QMouseEvent* event) {
     front::ViewInput input;
     input.kind = kind;
     const QPoint point = event->position().toPoint();
+    pointer_ = point;
     input.x = point.x();
     input.y = point.y();
     const Qt::KeyboardModifiers modifiers = event->modifiers();
@@ -186,7 +190,12 @@ bool GraphWidget::mouse(front::ViewInput::Kind kind, QMouseEvent* event) {
 }
 
 void GraphWidget::updateCursor() {
-    switch (model_.graphCursor(graph_)) {
+    const int32_t shape = model_.graphCursor(graph_, pointer_ ? pointer_->x() : -1,
+                                             pointer_ ? pointer_->y() : -1, pictureWidth(), pictureHeight());
+    if (shape == cursorShown_)
+        return;
+    cursorShown_ = shape;
+    switch (shape) {
     case front::WindowModelAccess::kGraphCursorDraw:
         setCursor(Qt::CrossCursor);
         break;
@@ -216,8 +225,14 @@ void GraphWidget::held() {
 }
 
 void GraphWidget::enterEvent(QEnterEvent* event) {
+    pointer_ = event->position().toPoint();
     updateCursor();
     QWidget::enterEvent(event);
+}
+
+void GraphWidget::leaveEvent(QEvent* event) {
+    pointer_.reset();
+    QWidget::leaveEvent(event);
 }
 
 void GraphWidget::mousePressEvent(QMouseEvent* event) {
@@ -247,9 +262,13 @@ std::function<void(GraphWidget&, QMimeData*)>& GraphWidget::scriptedDrag() {
 }
 
 void GraphWidget::mouseMoveEvent(QMouseEvent* event) {
-    // Only a drag of the left button that began here.
-    if (!pressed_ || (event->buttons() & Qt::LeftButton) == 0)
+    // Only a drag of the left button that began here goes to the program as input; any other
+    // move only asks the pointer's shape there (nothing is drawn again).
+    if (!pressed_ || (event->buttons() & Qt::LeftButton) == 0) {
+        pointer_ = event->position().toPoint();
+        updateCursor();
         return QWidget::mouseMoveEvent(event);
+    }
     if (dragCandidate_ &&
         (event->position().toPoint() - dragFrom_).manhattanLength() >= QApplication::startDragDistance()) {
         // The graph leaves the window: the press the model saw ends where it began.

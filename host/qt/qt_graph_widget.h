@@ -4,7 +4,9 @@
 // (also Shift+F10) go to the program, which edits, selects or brushes the graph in its mode, and
 // so does the button held still for a moment after a press. The pointer is the program's: a cross
 // while a drawing tool is chosen, a hand while the graph is brushed or a rectangle dragged, arrows
-// while the selection moves or an object is reshaped by its handle. In view mode a drag
+// while the selection moves or an object is reshaped by its handle, and while the pointer, with
+// no button down, is over a selected object's handle (the program is asked at each move, and
+// nothing is drawn again for a plain move). In view mode a drag
 // of the left button carries the graph out to other programs in every desktop type of its Copy
 // Graph.
 #pragma once
@@ -18,6 +20,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 
 class QMimeData;
 class QScrollBar;
@@ -58,6 +61,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
+    void leaveEvent(QEvent* event) override;
 
 private:
     // The model shows the graph's context menu at `at` of the window ((-1, -1): asked from the
@@ -65,7 +69,8 @@ private:
     void askForMenu(QPoint at);
     // Sends a mouse event of the left button; false when it is another button's.
     bool mouse(front::ViewInput::Kind kind, QMouseEvent* event);
-    // The pointer's shape for the graph's mode, tool and the drag going on.
+    // The pointer's shape for the graph's mode, tool, the drag going on and what lies under the
+    // pointer; set only when it changes.
     void updateCursor();
     // The button stayed down since the press: the program is told (once for each press).
     void held();
@@ -82,8 +87,10 @@ private:
     front::WindowModelAccess& model_;
     uint32_t graph_;
     QImage picture_;
-    bool pressed_ = false; // the left button went down here
-    QTimer holdTimer_;     // runs from a press while the button stays down
+    bool pressed_ = false;          // the left button went down here
+    std::optional<QPoint> pointer_; // where the pointer is over the window (none: not over it)
+    int32_t cursorShown_ = -1;      // the shape set last (-1: none yet)
+    QTimer holdTimer_;              // runs from a press while the button stays down
     // A press in view mode, where a drag carries the graph out: the point it went down at.
     bool dragCandidate_ = false;
     QPoint dragFrom_;

@@ -1,8 +1,8 @@
 // The test hook's lines that follow the graph editor one step at a time and read back what it
 // holds: a drag of the mouse in its single steps (so that a key can come in the middle of it),
 // the context menu asked for from the keyboard and where it opened, the selected objects and
-// their boxes, the pointer's shape, text another program puts on the clipboard, and the answers
-// of the colour dialog.
+// their boxes, the pointer's shape, whether the picture is the one kept before, text another
+// program puts on the clipboard, and the answers of the colour dialog.
 #include "host/qt/qt_graph_widget.h"
 #include "host/qt/qt_main_window.h"
 #include "host/qt/qt_test_script.h"
@@ -15,6 +15,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -73,10 +74,10 @@ QString graphColourName(uint32_t rgb) {
 
 bool TestScript::actOnGraphEditLine(MainWindow& window, const QString& line) {
     if (line.startsWith("#graph press ") || line.startsWith("#graph move ") ||
-        line.startsWith("#graph release ")) {
-        // "#graph press X Y", "#graph move X Y" and "#graph release X Y" (each with "shift" after
-        // it: Shift held): the left button goes down, the mouse moves with it held, the button
-        // comes up, one line each.
+        line.startsWith("#graph release ") || line.startsWith("#graph hover ")) {
+        // "#graph press X Y", "#graph move X Y", "#graph release X Y" and "#graph hover X Y" (each
+        // with "shift" after it: Shift held): the left button goes down, the mouse moves with it
+        // held, the button comes up, the mouse moves with no button down, one line each.
         const QStringList words = line.mid(7).split(' ', Qt::SkipEmptyParts);
         QMdiSubWindow* newest = newestGraphWindow(window);
         if (newest == nullptr || words.size() < 3) {
@@ -87,12 +88,13 @@ bool TestScript::actOnGraphEditLine(MainWindow& window, const QString& line) {
         QWidget* graph = newest->widget();
         const QPointF at = pointInGraph(*newest, words[1], words[2]);
         const Qt::KeyboardModifiers keys = words.contains("shift") ? Qt::ShiftModifier : Qt::NoModifier;
-        const QEvent::Type type = words[0] == "press"  ? QEvent::MouseButtonPress
-                                  : words[0] == "move" ? QEvent::MouseMove
-                                                       : QEvent::MouseButtonRelease;
+        const bool hover = words[0] == "hover";
+        const QEvent::Type type = words[0] == "press"           ? QEvent::MouseButtonPress
+                                  : words[0] == "move" || hover ? QEvent::MouseMove
+                                                                : QEvent::MouseButtonRelease;
         QMouseEvent event(type, at, graph->mapToGlobal(at),
                           type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton,
-                          type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::LeftButton, keys);
+                          type == QEvent::MouseButtonRelease || hover ? Qt::NoButton : Qt::LeftButton, keys);
         QApplication::sendEvent(graph, &event);
         return true;
     }
@@ -138,6 +140,43 @@ bool TestScript::actOnGraphEditLine(MainWindow& window, const QString& line) {
                              : shape == Qt::SizeFDiagCursor    ? "handle"
                                                                : "arrow";
         log_ << "GRAPH CURSOR " + name;
+        return true;
+    }
+    if (line == "#graph keep" || line == "#graph kept") {
+        // "#graph keep" keeps the newest graph window's picture; "#graph kept" writes whether it
+        // shows the same one now, pixel for pixel ("GRAPH KEPT same picture"), or the rectangle
+        // of the pixels that differ, in the picture's pixels ("GRAPH KEPT differs in
+        // LEFT-RIGHT across, TOP-BOTTOM down").
+        QMdiSubWindow* newest = newestGraphWindow(window);
+        const auto* graph = newest != nullptr ? dynamic_cast<const GraphWidget*>(newest->widget()) : nullptr;
+        if (graph == nullptr) {
+            std::fprintf(stderr, "no graph window: %s\n", line.toLocal8Bit().constData());
+            return true;
+        }
+        const QImage now = graph->picture().convertToFormat(QImage::Format_RGB32);
+        if (line == "#graph keep") {
+            keptPicture_ = now;
+            return true;
+        }
+        QString verdict = "sizes differ";
+        if (now.size() == keptPicture_.size()) {
+            int left = now.width(), top = now.height(), right = -1, bottom = -1;
+            for (int y = 0; y < now.height(); ++y)
+                for (int x = 0; x < now.width(); ++x)
+                    if (now.pixel(x, y) != keptPicture_.pixel(x, y)) {
+                        left = std::min(left, x);
+                        right = std::max(right, x);
+                        top = std::min(top, y);
+                        bottom = std::max(bottom, y);
+                    }
+            verdict = right < 0 ? QString("same picture")
+                                : QString("differs in %1-%2 across, %3-%4 down")
+                                      .arg(left)
+                                      .arg(right)
+                                      .arg(top)
+                                      .arg(bottom);
+        }
+        log_ << "GRAPH KEPT " + verdict;
         return true;
     }
     if (line == "#graph selection") {

@@ -142,6 +142,7 @@
 #include "host/front/front_end.h"
 
 #include <QElapsedTimer>
+#include <QImage>
 #include <QPoint>
 #include <QString>
 #include <QStringList>
@@ -275,12 +276,15 @@ private:
     // The lines that follow the graph editor step by step and read back its state
     // (qt_test_graph_edit.cpp): "#graph press X Y", "#graph move X Y" and "#graph release X Y"
     // (a drag of the left button in single steps, "shift" after them with Shift held), "#graph
+    // hover X Y" (the mouse moved with no button down, as the window's mouse tracking sees it), "#graph
     // menukey" (the newest graph window's context menu asked for from the keyboard), "#graph
     // menuat" (where the last context menu opened: "GRAPH MENU AT X Y" from the newest graph
     // window's top-left corner), "#graph selection" (the selected objects and their boxes in the
     // graph's own pixels: "SELECTION KIND LEFT,TOP-RIGHT,BOTTOM | ..."), "#graph cursor" (the
     // pointer's shape over the newest graph window: "GRAPH CURSOR arrow", "draw", "brush", "move"
-    // or "handle"), "#graph around N" (what
+    // or "handle"), "#graph keep" and "#graph kept" (the newest graph window's picture kept, and
+    // later whether it shows the same one: "GRAPH KEPT same picture" or "GRAPH KEPT differs in
+    // LEFT-RIGHT across, TOP-BOTTOM down", in its pixels), "#graph around N" (what
     // graph window N shows beside and below its picture, and whether the picture shows
     // untouched), "#clipboard put TEXT"
     // and "#clipboard fill N TEXT" (another program puts TEXT, "\n" in it a line end, or TEXT
@@ -348,6 +352,7 @@ private:
     int dialogShots_ = 0, screenShots_ = 0;
     bool popupShown_ = false;          // a context menu was answered
     std::optional<QPoint> popupPlace_; // where the last one opened (none: at the pointer)
+    QImage keptPicture_;               // "#graph keep"'s picture of a graph window
     QString textFile_, shotFile_, dialogFile_, benchFile_, windowFile_;
 };
 

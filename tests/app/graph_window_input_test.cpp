@@ -1,6 +1,6 @@
 // The window front end's input of a graph window reaches the graph: points in the window's pixels
 // land where they point in the graph whatever the window's size, and the pointer's shape follows
-// the graph's mode and tool.
+// the graph's mode, tool and the handle under it.
 #include "app/graph_windows/graph_window_input.h"
 #include "commands/command_registration.h"
 #include "graph/commands/graph_commands.h"
@@ -166,6 +166,70 @@ TEST_F(GraphWindowInputTest, ThePointerWhileTheButtonIsDown) {
             ged::mGELButtonUp(doc, 0, 125, 100);
             ASSERT_EQ(doc->mGetSelection().size(), 1u);
         }
+    }
+}
+
+// With no button down the pointer over a selected object's handle is the reshaping one, wherever
+// the window's size puts the handle, while the select tool is chosen (in edit and layout modes);
+// elsewhere it is the tool's or the mode's. Asking changes nothing: not the picture, not which
+// graph is current.
+TEST_F(GraphWindowInputTest, ThePointerOverAHandleIsTheReshapingOne) {
+    doc->mSwitchModes(GRAPH_MODE_EDIT);
+    const gfx::PixelSize size = gfx::driverWindowSize(mGraphWindows()[0].path);
+    const int32_t w = size.width, h = size.height;
+    // A rectangle from (100, 100) to (200, 160), selected once drawn.
+    doc->mSetTool(ged::GE_TOOL_RECTANGLE);
+    send(ViewInput::MouseDown, 100, 100, w, h);
+    send(ViewInput::MouseMove, 150, 130, w, h);
+    send(ViewInput::MouseMove, 200, 160, w, h);
+    send(ViewInput::MouseUp, 200, 160, w, h);
+    ASSERT_EQ(doc->mGetSelection().size(), 1u);
+    using A = WindowModelAccess;
+    struct Case {
+        const char* what;
+        INT4 mode, tool;
+        int32_t x, y;  // the pointer in the graph's own pixels (-1: not over the window)
+        int32_t scale; // the window's size over the graph's own
+        int32_t cursor;
+    };
+    const Case cases[] = {
+        {"on a corner's handle", GRAPH_MODE_EDIT, ged::GE_TOOL_SELECT, 200, 160, 1, A::kGraphCursorHandle},
+        {"beside a side's handle", GRAPH_MODE_EDIT, ged::GE_TOOL_SELECT, 153, 97, 1, A::kGraphCursorHandle},
+        {"on a handle of a window twice the size", GRAPH_MODE_EDIT, ged::GE_TOOL_SELECT, 100, 160, 2,
+         A::kGraphCursorHandle},
+        {"on the rectangle's edge between handles", GRAPH_MODE_EDIT, ged::GE_TOOL_SELECT, 125, 100, 1,
+         A::kGraphCursorArrow},
+        {"just beyond a handle", GRAPH_MODE_EDIT, ged::GE_TOOL_SELECT, 207, 160, 1, A::kGraphCursorArrow},
+        {"on empty space", GRAPH_MODE_EDIT, ged::GE_TOOL_SELECT, 4, 4, 1, A::kGraphCursorArrow},
+        {"not over the window", GRAPH_MODE_EDIT, ged::GE_TOOL_SELECT, -1, -1, 1, A::kGraphCursorArrow},
+        {"on a handle with the line tool", GRAPH_MODE_EDIT, ged::GE_TOOL_LINE, 200, 160, 1,
+         A::kGraphCursorDraw},
+        {"on a handle in view mode", GRAPH_MODE_VIEW, ged::GE_TOOL_SELECT, 200, 160, 1, A::kGraphCursorArrow},
+        {"on a handle in brush mode", GRAPH_MODE_BRUSH, ged::GE_TOOL_SELECT, 200, 160, 1,
+         A::kGraphCursorBrush},
+    };
+    // another graph is current while the pointer is over this one
+    run({"PLOT C1*C2"});
+    CmGraphDoc* const other = CmGraphDoc::mGetCurrentGraph();
+    ASSERT_NE(other, doc);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (doc->mGEGetMode() != c.mode) {
+            doc->mSwitchModes(c.mode);
+            ASSERT_EQ(doc->mGEGetMode(), c.mode);
+        }
+        doc->mSetTool(c.tool);
+        CmGraphDoc::mSetCurrentGraph(doc);
+        const std::string tree = gfx::dumpTree("?Current");
+        CmGraphDoc::mSetCurrentGraph(other);
+        const int updates = gfx::updateCount();
+        const int32_t at = c.x < 0 ? -1 : c.x * c.scale;
+        EXPECT_EQ(mGraphWindowCursor(graph, at, c.y < 0 ? -1 : c.y * c.scale, w * c.scale, h * c.scale),
+                  c.cursor);
+        EXPECT_EQ(CmGraphDoc::mGetCurrentGraph(), other);
+        EXPECT_EQ(gfx::updateCount(), updates);
+        CmGraphDoc::mSetCurrentGraph(doc);
+        EXPECT_EQ(gfx::dumpTree("?Current"), tree);
     }
 }
 

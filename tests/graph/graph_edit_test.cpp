@@ -1149,6 +1149,85 @@ TEST_F(GraphEditTest, RotateAndFlipTurnDataPointsAndAnnotationsInWindowPixels) {
     }
 }
 
+// A flip mirrors a rectangle about its own middle exactly, and two flips the same way give back
+// the very objects they began with, at any size of the window: the rectangle's corners, placed
+// on whole window pixels as the mouse places them, to the last bit, and so the picture pixel for
+// pixel (an edge that went a hair below its whole pixel was drawn on the pixel before it). Alone
+// and beside a data point, whose coordinates are its data region's.
+TEST_F(GraphEditTest, FlippingTwiceGivesBackTheObjectsExactly) {
+    const std::string path = mGraphWindows().front().path;
+    doc->mSetDataUnlocked(true);
+    EXPECT_TRUE(doc->mDoMenuCommand(ged::kCmdSelectAll));
+    INT4 dataPoint = 0;
+    for (const SELECT& s : doc->mGetSelection())
+        if (s.iKind == 1 &&
+            gfx::segmentPath(gfx::showOwnerByKey(static_cast<gfx::Key>(s.lKey))).find("/data/") !=
+                std::string::npos)
+            dataPoint = s.lKey;
+    ASSERT_NE(dataPoint, 0);
+    keys = annotationKeys();
+    struct Case {
+        int width, height;
+        bool horizontal;
+    };
+    const Case cases[] = {{682, 468, true}, {682, 468, false}, {681, 468, true},   {681, 467, false},
+                          {640, 440, true}, {641, 441, false}, {1001, 687, false}, {1001, 687, true}};
+    for (const Case& c : cases) {
+        gfx::setDriverWindowSize(path, {c.width, c.height});
+        for (const bool withData : {false, true}) {
+            // the rectangle's edges across the flip's axis at these pixels, 83 pixels deep
+            for (int low = 50; low < 150; low += 7)
+                for (int high = low + 20; high < 400; high += 23) {
+                    const std::string name = std::to_string(c.width) + "x" + std::to_string(c.height) +
+                                             (c.horizontal ? " across " : " down ") + std::to_string(low) +
+                                             "-" + std::to_string(high) +
+                                             (withData ? " with a data point" : "");
+                    select({kRect});
+                    const Pixel a = c.horizontal ? Pixel{low, 100} : Pixel{100, low};
+                    const Pixel b = c.horizontal ? Pixel{high, 183} : Pixel{183, high};
+                    gfx::openSegment("?Current/annotation");
+                    const auto corners =
+                        gfx::convertPosition("outer pixels",
+                                             {{static_cast<float>(a.x), static_cast<float>(a.y), 0},
+                                              {static_cast<float>(b.x), static_cast<float>(b.y), 0}},
+                                             "object");
+                    gfx::closeSegment();
+                    ASSERT_TRUE(ged::mResizeObject(doc, 0, {corners[0].x, corners[0].y, 0},
+                                                   {corners[1].x, corners[1].y, 0}))
+                        << name;
+                    keys[kRect] = selected(0);
+                    if (withData)
+                        ged::mSelectObject(doc, dataPoint);
+                    std::vector<std::vector<gfx::Point>> before;
+                    for (const SELECT& s : doc->mGetSelection())
+                        before.push_back(pointsOf(s.lKey));
+                    // the picture at the size a graph window first has (where the fault was seen)
+                    const bool drawn = c.width == 682 && !withData;
+                    const auto picture =
+                        drawn ? gfx::renderToRaster(path, c.width, c.height).data() : std::vector<uint8_t>{};
+                    float l0, b0, r0, t0, l1, b1, r1, t1;
+                    ged::mGetObjectBox(selected(0), 3, l0, b0, r0, t0);
+                    ASSERT_TRUE(ged::mGEFlip(doc, c.horizontal)) << name;
+                    EXPECT_NE(pointsOf(selected(0)), before[0]) << name;
+                    if (!withData) {
+                        // mirrored about its own middle: its corners trade places exactly (the
+                        // picture may differ at the corner its outline starts from)
+                        ged::mGetObjectBox(selected(0), 3, l1, b1, r1, t1);
+                        ASSERT_TRUE(l1 == l0 && r1 == r0 && b1 == b0 && t1 == t0) << name;
+                    }
+                    ASSERT_TRUE(ged::mGEFlip(doc, c.horizontal)) << name;
+                    for (size_t i = 0; i < before.size(); ++i)
+                        ASSERT_EQ(pointsOf(selected(i)), before[i]) << name << ", object " << i;
+                    if (drawn) {
+                        ASSERT_EQ(gfx::renderToRaster(path, c.width, c.height).data(), picture) << name;
+                    }
+                    keys[kRect] = selected(0);
+                    dataPoint = withData ? selected(1) : dataPoint;
+                }
+        }
+    }
+}
+
 TEST_F(GraphEditTest, TheMouseMovesTheSelectionAndReshapesObjectsByTheirHandles) {
     useTool(ged::GE_TOOL_SELECT);
     const auto pixelOf = [](INT4 key, size_t i) {

@@ -232,6 +232,16 @@ TEST_F(Kit, ConvertAndTextExtentFollowNestedWindows) {
     EXPECT_EQ(p[1], (gfx::Point{400, 100, 0}));
     auto back = gfx::convertPosition("outer pixels", p, "local window");
     EXPECT_EQ(back[0], (gfx::Point{-1, -1, 0}));
+    // Object coordinates under a camera land where the mapping in double precision puts them.
+    gfx::setCameraTarget(0.25f, -2, 0);
+    gfx::setCameraField(3, 0.5f);
+    const gfx::PixelMapping m = gfx::objectToPixels();
+    for (const gfx::Point q :
+         {gfx::Point{0.25f, -2, 0}, gfx::Point{1.75f, -1.75f, 0}, gfx::Point{-0.3f, 0.1f, 0}}) {
+        const gfx::Point px = gfx::convertPosition("object", {q}, "outer pixels")[0];
+        EXPECT_NEAR(q.x * m.scaleX + m.offsetX, px.x, 1e-3) << q.x;
+        EXPECT_NEAR(q.y * m.scaleY + m.offsetY, px.y, 1e-3) << q.y;
+    }
     gfx::closeSegment();
     float w = 0, h = 0;
     ASSERT_TRUE(gfx::computeTextExtent("/driver/null/w/fig", "XX", w, h));
