@@ -221,6 +221,10 @@ std::string saveFailureText(const std::string& path, int error) {
 
 } // namespace
 
+std::string mReadOnlyGraphFileText(const std::string& path) {
+    return reasonText(10141, path);
+}
+
 bool mSaveGraphFile(size_t window, const std::string& path) {
     const GraphWindowRecord* r = windowAt(window);
     if (!r)
