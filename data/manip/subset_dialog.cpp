@@ -45,11 +45,23 @@ std::string mEvenQuoteRuns(const std::string& text) {
     return out;
 }
 
+namespace {
+// The longest line the session's command reader takes.
+constexpr std::size_t kLineChars = 160;
+
+std::string whereLine(const std::string& condition) {
+    return "  Where \"" + mEvenQuoteRuns(condition) + "\";";
+}
+} // namespace
+
 bool mNameFitsCommand(const std::string& name) {
     const std::optional<std::string> quoted = mQuoteCommandPath(name);
-    constexpr std::size_t kLineChars = 160;
     const std::size_t line = std::string("  Name ;").size() + (quoted ? quoted->size() : 0);
     return line <= kLineChars;
+}
+
+bool mConditionFitsCommand(const std::string& condition) {
+    return whereLine(mTrimmed(blanksForBreaks(condition))).size() <= kLineChars;
 }
 
 std::string mSubsetCommandText(const CmSubsetChoice& choice, UINT4& failed) {
@@ -59,6 +71,10 @@ std::string mSubsetCommandText(const CmSubsetChoice& choice, UINT4& failed) {
     const std::string rows = mTrimmed(blanksForBreaks(choice.rows));
     if (choice.mode == SUBSET_ROWS_MATCHING && condition.empty()) {
         failed = SUBSET_NEEDS_CONDITION;
+        return std::string();
+    }
+    if (choice.mode == SUBSET_ROWS_MATCHING && !mConditionFitsCommand(condition)) {
+        failed = SUBSET_CONDITION_TOO_LONG;
         return std::string();
     }
     if (choice.mode == SUBSET_ROWS_NUMBERED && rows.empty()) {
@@ -79,7 +95,7 @@ std::string mSubsetCommandText(const CmSubsetChoice& choice, UINT4& failed) {
     }
     std::string text = "Subset;\n";
     if (choice.mode == SUBSET_ROWS_MATCHING) {
-        text += "  Where \"" + mEvenQuoteRuns(condition) + "\";\n";
+        text += whereLine(condition) + "\n";
     } else if (choice.mode == SUBSET_ROWS_BRUSHED) {
         text += "  Brushed;\n";
     } else {

@@ -10,7 +10,12 @@
 enum : int { SUBSET_ROWS_MATCHING = 1, SUBSET_ROWS_BRUSHED = 2, SUBSET_ROWS_NUMBERED = 3 };
 
 // Message boxes of the dialog's refusals.
-enum : UINT4 { SUBSET_NEEDS_CONDITION = 6079, SUBSET_NEEDS_ROWS = 6080, SUBSET_NAME_TOO_LONG = 6089 };
+enum : UINT4 {
+    SUBSET_NEEDS_CONDITION = 6079,
+    SUBSET_NEEDS_ROWS = 6080,
+    SUBSET_NAME_TOO_LONG = 6089,
+    SUBSET_CONDITION_TOO_LONG = 6092,
+};
 
 // What the dialog remembers from one OK to the next opening (reset at program start, by the
 // session restart and by the dialog's Reset Defaults).
@@ -42,9 +47,13 @@ std::string mEvenQuoteRuns(const std::string& text);
 // and the command would run under its default name); the commands take a typed name whole.
 bool mNameFitsCommand(const std::string& name);
 
+// Whether the Where line the dialog writes for `condition` (trimmed, line breaks as blanks, each
+// run of double quotes made even) fits a command line of 160 characters.
+bool mConditionFitsCommand(const std::string& condition);
+
 // The SUBSET command text of `choice`. "" with `failed` set to the message to show when the
-// condition (6079) or the row numbers (6080) are missing or the name does not fit the command
-// (6089), or to 1 when the name cannot be written into a command (it holds a control
+// condition (6079) or the row numbers (6080) are missing, the condition (6092) or the name
+// (6089) does not fit the command, or to 1 when the name cannot be written into a command (it holds a control
 // character). Line breaks in the condition and the row
 // numbers become blanks, so no part of either can start a line of its own.
 std::string mSubsetCommandText(const CmSubsetChoice& choice, UINT4& failed);

@@ -305,6 +305,12 @@ private:
             host::postMessage(dialog_, host::WM_COMMAND, IDC_SUBSET_CONDITION_BUTTON, 0);
             return;
         }
+        if (failed == SUBSET_CONDITION_TOO_LONG) {
+            // The condition dialog opens again on the condition, to be shortened.
+            box(STR_SUBSET_CONDITION_TOO_LONG);
+            host::postMessage(dialog_, host::WM_COMMAND, IDC_SUBSET_CONDITION_BUTTON, 0);
+            return;
+        }
         if (failed == SUBSET_NEEDS_ROWS) {
             box(STR_SUBSET_NEED_ROWS);
             host::setFocus(control(IDC_SUBSET_ROW_NUMBERS));

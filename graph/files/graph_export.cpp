@@ -13,8 +13,12 @@
 #include "host/gfx/gfx.h"
 #include "host/gfx/gfx_render.h"
 #include "host/raster/image_files.h"
+#include "host/resource/strings.h"
+#include "host/sys/file_access.h"
+#include "host/sys/process.h"
 #include "host/sys/safe_file.h"
 #include "host/text/cp1252.h"
+#include "messages/message_ids.h"
 #include "services/ksx_message.h"
 
 #include <cerrno>
@@ -182,6 +186,45 @@ std::string mGraphFileText(size_t window) {
     return text;
 }
 
+namespace {
+
+// The session's text `id` without its "* ERROR * " mark, `folder` put in for a "%s".
+std::string reasonText(UINT4 id, const std::string& folder = std::string()) {
+    std::string text;
+    host::loadString(id, text);
+    const std::string mark = "* ERROR * ";
+    if (text.compare(0, mark.size(), mark) == 0)
+        text.erase(0, mark.size());
+    if (const std::size_t at = text.find("%s"); at != std::string::npos)
+        text.replace(at, 2, folder);
+    return text;
+}
+
+// The box of a failed graph save: the reason, told as the worksheet saves tell it. Only a full
+// disk (or quota) is reported as one; a failure of another kind keeps the first sentence alone.
+std::string saveFailureText(const std::string& path, int error) {
+    std::string text = "Unable to finish saving graph.";
+    const std::size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? std::string("./") : path.substr(0, slash + 1);
+    if (error == EFBIG || error == ENOSPC || error == EDQUOT) {
+        // A file past the process's size limit is told as such, not as a full disk.
+        if (host::fileSizeLimitReached(true) || error == EFBIG)
+            return text + " " + reasonText(MSG_SAVE_PAST_FILE_SIZE_LIMIT);
+        return text + " The disk may be full.";
+    }
+    if ((error == ENOENT || error == ENOTDIR) && host::writeAccessError(folder) != 0)
+        return text + " " + reasonText(MSG_SAVE_FOLDER_MISSING, folder);
+    if (error == EACCES || error == EPERM || error == EROFS)
+        return text + " " + reasonText(10142);
+    return text;
+}
+
+} // namespace
+
+std::string mReadOnlyGraphFileText(const std::string& path) {
+    return reasonText(10141, path);
+}
+
 bool mSaveGraphFile(size_t window, const std::string& path) {
     const GraphWindowRecord* r = windowAt(window);
     if (!r)
@@ -207,9 +250,7 @@ bool mSaveGraphFile(size_t window, const std::string& path) {
     });
     if (error == 0)
         return true;
-    // Only a full disk (or quota) is reported as one.
-    exportTell(error == ENOSPC || error == EDQUOT ? "Unable to finish saving graph. The disk may be full."
-                                                  : "Unable to finish saving graph.");
+    exportTell(saveFailureText(path, error).c_str());
     return false;
 }
 

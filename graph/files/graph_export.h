@@ -49,6 +49,9 @@ std::string mGraphFileText(size_t window);
 // Writes the graph file of open graph `window` (an index into mGraphWindows()); false, after
 // telling the user, when it could not be written.
 bool mSaveGraphFile(size_t window, const std::string& path);
+// What a graph save tells of a read-only target `path` (host::isReadOnlyFile), which it refuses
+// as the worksheet saves do.
+std::string mReadOnlyGraphFileText(const std::string& path);
 // Exports graph `window` as a picture of `format` (not FORMAT_KGF; SVG and PDF at the window's
 // size); false, after telling the
 // user, when it could not be made.

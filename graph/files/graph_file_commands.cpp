@@ -2,6 +2,7 @@
 #include "graph/files/kit_graph_files.h"
 
 #include "host/sys/disk_names.h"
+#include "host/sys/file_access.h"
 
 #include "base/resource_text.h"
 #include "command/argument_values.h"
@@ -141,6 +142,11 @@ bool openGraphFileSlot(const GraphSaveSettings& s, INT4 number, std::string& nam
     if (!std::filesystem::is_regular_file(host::diskPath(name), typeError)) {
         // A device, a pipe or a folder is never written over.
         mPutErrorLine(mStringText(MSG_FILE_OR_DEVICE_CANNOT_BE_WRITTEN_TO));
+        return false;
+    }
+    // A read-only file is refused whatever the replace word says, as SAVE refuses one.
+    if (host::isReadOnlyFile(name)) {
+        mPutErrorLine(mReadOnlyGraphFileText(name));
         return false;
     }
     const INT4 policy =

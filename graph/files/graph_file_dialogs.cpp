@@ -1,6 +1,7 @@
 #include "graph/files/graph_file_dialogs.h"
 
 #include "host/sys/disk_names.h"
+#include "host/sys/file_access.h"
 #include "host/sys/paths.h"
 
 #include "graph/files/graph_export.h"
@@ -67,6 +68,13 @@ INT4 mGetSaveGraphFileName(std::size_t window, std::string& path, const std::str
         if (!hasPeriod(dialog.nameText()))
             dialog.setNameText(dialog.nameText() + lowerExtension(chosen));
         const std::string full = dialog.fullPath();
+        // A read-only file is never replaced: the box says so and the dialog stays for another name.
+        if (host::isReadOnlyFile(full)) {
+            host::showMessageBox(host::mainWindow(), mReadOnlyGraphFileText(full), kFileDialogCaption,
+                                 host::MB_OK | host::MB_ICONEXCLAMATION);
+            dialog.focusName();
+            return false;
+        }
         std::error_code error;
         if (std::filesystem::exists(host::diskPath(full), error) &&
             host::showMessageBox(host::mainWindow(),

@@ -22,6 +22,14 @@ int writeAccessError(const std::string& path) {
     return ::access(diskPath(path).c_str(), W_OK) == 0 ? 0 : errno;
 }
 
+bool isReadOnlyFile(const std::string& name) {
+    const std::string path = diskPath(name);
+    struct stat info {};
+    if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return false;
+    return (info.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
 FileStatus fileStatus(const std::string& name) {
     const std::string path = diskPath(name);
     FileStatus status;

@@ -16,6 +16,10 @@ bool isExecutableFile(const std::string& path);
 // errno that says why not (EACCES when permission is refused, ENOENT when it does not exist).
 int writeAccessError(const std::string& path);
 
+// True when `path` is a regular file (after links) made read-only: the program may not write it,
+// or no one may by its permission bits (chmod 444), which hold for the superuser as well.
+bool isReadOnlyFile(const std::string& path);
+
 // What the system says of a path without opening it: whether it exists (or why its status
 // cannot be read), whether the program may read and write it, and its times and size.
 struct FileStatus {

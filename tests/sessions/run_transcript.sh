@@ -17,6 +17,10 @@
 # A file TRANSCRIPT.options beside the transcript holds program options given to each of its runs
 # (words split on blanks), e.g. --replies-in-input for a transcript whose input answers the
 # questions the session types.
+#
+# A file TRANSCRIPT.readonly names files of the session's folder, one a line: each that exists is
+# made read-only (chmod 444) before every run, so that a file one run saved is read-only for the
+# next.
 set -eu
 # The program reads the run-time files beside it, never a folder named by the caller's
 # environment (a relative folder would not even be found from the session's own folder).
@@ -73,6 +77,11 @@ while [ -f "$runs/run.$n" ]; do
     fi
     IFS= read -r line < "$runs/line.$n"
     printf '%s\n' "$line" >> "$work/raw.out"
+  fi
+  if [ -f "$transcript.readonly" ]; then
+    while IFS= read -r kept || [ -n "$kept" ]; do
+      if [ -n "$kept" ] && [ -e "$work/$kept" ]; then chmod 444 "$work/$kept"; fi
+    done < "$transcript.readonly"
   fi
   args=$options
   if [ -f "$runs/args.$n" ]; then

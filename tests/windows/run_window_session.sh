@@ -63,6 +63,13 @@ fi
 if [ -d "$case.data" ]; then
   cp -R "$case.data"/. "$work"/
 fi
+# CASE.readonly, when it exists, names files of the run's folder (one a line) made read-only
+# (chmod 444) before the run.
+if [ -f "$case.readonly" ]; then
+  while IFS= read -r kept || [ -n "$kept" ]; do
+    if [ -n "$kept" ]; then chmod 444 "$work/$kept"; fi
+  done < "$case.readonly"
+fi
 status=0
 # The virtual display is the run's own (with_virtual_display.sh).
 (cd "$work" && XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/runtime" LC_ALL=C \

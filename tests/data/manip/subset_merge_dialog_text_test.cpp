@@ -56,15 +56,45 @@ TEST(SubsetDialogText, CommandTexts) {
     }
 }
 
-// A long condition is kept whole, on one line.
-TEST(SubsetDialogText, LongConditionIsKeptWhole) {
-    CmSubsetChoice choice;
-    for (int i = 1; i <= 80; ++i)
-        choice.condition += (i > 1 ? " Or C1 = " : "C1 = ") + std::to_string(i);
-    UINT4 failed = 0;
-    const std::string text = mSubsetCommandText(choice, failed);
-    EXPECT_GT(text.size(), 700u);
-    EXPECT_NE(text.find("  Where \"" + choice.condition + "\";\n"), std::string::npos);
+// The Where line, "  Where \"...\";", is kept whole up to the 160 characters of a command line;
+// a longer one is refused, counted after trimming and with each double quote written twice.
+TEST(SubsetDialogText, ConditionLineLength) {
+    const auto condition = [](std::size_t chars) { return "C1 = " + std::string(chars - 5, '1'); };
+    const struct {
+        std::string condition;
+        std::size_t line; // of the Where line written
+        bool fits;
+    } cases[] = {
+        {condition(148), 159, true},
+        {condition(149), 160, true},
+        {condition(150), 161, false},
+        {"  " + condition(149) + " \r\n", 160, true},
+        // 149 typed characters, 150 once the quote is doubled.
+        {"C2 = \"" + std::string(143, 'a'), 161, false},
+    };
+    for (const auto& c : cases) {
+        CmSubsetChoice choice;
+        choice.condition = c.condition;
+        UINT4 failed = 99;
+        const std::string text = mSubsetCommandText(choice, failed);
+        EXPECT_EQ(mConditionFitsCommand(c.condition), c.fits) << c.line;
+        if (c.fits) {
+            EXPECT_EQ(failed, 0u) << c.line;
+            const std::size_t start = text.find("  Where ");
+            ASSERT_NE(start, std::string::npos);
+            EXPECT_EQ(text.find('\n', start) - start, c.line);
+        } else {
+            EXPECT_EQ(text, "") << c.line;
+            EXPECT_EQ(failed, SUBSET_CONDITION_TOO_LONG) << c.line;
+        }
+    }
+    // A long condition matters only when rows are chosen by it.
+    CmSubsetChoice brushed;
+    brushed.condition = condition(400);
+    brushed.mode = SUBSET_ROWS_BRUSHED;
+    UINT4 failed = 99;
+    EXPECT_NE(mSubsetCommandText(brushed, failed), "");
+    EXPECT_EQ(failed, 0u);
 }
 
 TEST(SubsetDialogText, ColumnChooserItems) {

@@ -250,12 +250,13 @@ template <class Save, class Check> int inChild(const std::string& folder, Save s
 
 TEST_F(GraphExportTest, OnlyAFullDiskIsReportedAsOne) {
     drawGraph();
-    // Another failure (a missing folder) is reported without it.
+    // Another failure is told by its reason: a missing folder as the worksheet saves tell it.
     {
         ksxtest::BoxRecorder boxes;
         EXPECT_FALSE(mSaveGraphFile(0, path("no/such/folder.kgf")));
         ASSERT_EQ(boxes.boxes.size(), 1u);
-        EXPECT_EQ(boxes.boxes[0].text, "Unable to finish saving graph.");
+        EXPECT_EQ(boxes.boxes[0].text, "Unable to finish saving graph. The folder '" + path("no/such/") +
+                                           "' does not exist: nothing was saved.");
     }
     const std::string full = path("full");
     std::filesystem::create_directories(full);

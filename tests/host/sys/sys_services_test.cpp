@@ -59,22 +59,33 @@ TEST_F(HostFolderTest, ExistenceAndWriteAccessOfFilesAndFolders) {
     const std::string readOnly = file("read_only.txt");
     fs::permissions(readOnly, fs::perms::owner_read, fs::perm_options::replace);
     const bool privileged = ::geteuid() == 0; // permission bits do not bind the superuser
+    // A link to the read-only file is read-only too; a folder without write bits is no file.
+    const std::string link = dir + "/link_to_read_only.txt";
+    fs::create_symlink(readOnly, link);
+    const std::string closedFolder = dir + "/closed";
+    fs::create_directory(closedFolder);
+    fs::permissions(closedFolder, fs::perms::owner_read | fs::perms::owner_exec, fs::perm_options::replace);
     struct Case {
         std::string path;
         bool exists;
         int writeError;
+        bool readOnlyFile; // by its permission bits, for the superuser as well
     };
     const Case cases[] = {
-        {writable, true, 0},
-        {dir, true, 0},
-        {readOnly, true, privileged ? 0 : EACCES},
-        {dir + "/missing.txt", false, ENOENT},
-        {dir + "/no_folder/missing.txt", false, ENOENT},
+        {writable, true, 0, false},
+        {dir, true, 0, false},
+        {readOnly, true, privileged ? 0 : EACCES, true},
+        {link, true, privileged ? 0 : EACCES, true},
+        {closedFolder, true, privileged ? 0 : EACCES, false},
+        {dir + "/missing.txt", false, ENOENT, false},
+        {dir + "/no_folder/missing.txt", false, ENOENT, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(host::fileExists(c.path), c.exists) << c.path;
         EXPECT_EQ(host::writeAccessError(c.path), c.writeError) << c.path;
+        EXPECT_EQ(host::isReadOnlyFile(c.path), c.readOnlyFile) << c.path;
     }
+    fs::permissions(closedFolder, fs::perms::owner_all, fs::perm_options::replace);
 }
 
 TEST_F(HostFolderTest, NewFileIsCreatedOnlyWhenTheNameIsFree) {
