@@ -120,6 +120,32 @@ void endChange(CmGraphDoc* doc) {
     gfx::updateDisplay();
 }
 
+std::vector<INT4> ownersOf(const std::vector<UNDO>& records) {
+    std::vector<INT4> owners;
+    for (const UNDO& r : records)
+        owners.push_back(r.lOwner);
+    return owners;
+}
+
+// The annotation segments among the owners that hold an object now.
+std::set<INT4> heldAnnotationOwners(const std::vector<INT4>& owners) {
+    std::set<INT4> held;
+    for (const INT4 owner : owners)
+        if (mHoldsAnnotationObject(owner))
+            held.insert(owner);
+    return held;
+}
+
+// The annotation segments among the owners that hold nothing now: Undo brings their objects back.
+INT4 emptiedAnnotationOwners(const std::vector<INT4>& owners) {
+    const gfx::Key annotation = gfx::segmentKey("?Current/annotation");
+    std::set<INT4> emptied;
+    for (const INT4 owner : owners)
+        if (annotation != 0 && ownerOf(owner) == annotation && !mHoldsAnnotationObject(owner))
+            emptied.insert(owner);
+    return static_cast<INT4>(emptied.size());
+}
+
 // Puts the recorded segments back as they were and selects the objects again.
 void restoreSnapshots(CmGraphDoc* doc, const std::vector<UNDO>& records) {
     std::set<INT4> restored;
@@ -1944,6 +1970,10 @@ bool mGEDelete(CmGraphDoc* doc) {
         !mSelectionMayChange(doc, false))
         return false;
     beginChange(doc, STR_UNDO_DELETE, GE_UNDO_DELETE);
+    std::vector<INT4> owners;
+    for (const SELECT& s : doc->mGetSelection())
+        owners.push_back(static_cast<INT4>(ownerOf(s.lKey)));
+    const std::set<INT4> held = heldAnnotationOwners(owners);
     for (const SELECT& s : doc->mGetSelection()) {
         const gfx::Key owner = ownerOf(s.lKey);
         if (owner == 0)
@@ -1961,6 +1991,9 @@ bool mGEDelete(CmGraphDoc* doc) {
     }
     doc->mClearSelection();
     CmGraphDoc::mDisableAttributePalette();
+    // The emptied segments stay for Undo, but their objects no longer count against the limit.
+    mCountAnnotationChange(doc, static_cast<INT4>(heldAnnotationOwners(owners).size()) -
+                                    static_cast<INT4>(held.size()));
     endChange(doc);
     return true;
 }
@@ -2019,11 +2052,20 @@ bool mGEUndo(CmGraphDoc* doc) {
     }
     // The segments as they are now, which the next Ctrl+Z (Redo) puts back.
     std::vector<UNDO> records = doc->mGetUndo();
+    // Objects that come back into emptied segments count against the limit again; when they
+    // would pass it, the user is told and nothing changes.
+    const std::vector<INT4> owners = ownersOf(records);
+    const INT4 returning = emptiedAnnotationOwners(owners);
+    if (returning > 0 && !mCanWeDrawMore(doc, returning))
+        return false;
+    const std::set<INT4> held = heldAnnotationOwners(owners);
     std::map<INT4, std::string> now;
     for (const UNDO& r : records)
         if (!now.contains(r.lOwner))
             now.emplace(r.lOwner, gfx::metafileText(gfx::segmentPath(static_cast<gfx::Key>(r.lOwner)), ""));
     restoreSnapshots(doc, records);
+    mCountAnnotationChange(doc, static_cast<INT4>(heldAnnotationOwners(owners).size()) -
+                                    static_cast<INT4>(held.size()));
     for (UNDO& r : records)
         r.sSnapshot = now[r.lOwner];
     doc->mTurnUndo(std::move(records));

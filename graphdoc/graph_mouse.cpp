@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 namespace gfx = host::gfx;
@@ -589,14 +590,49 @@ void mConvertClientToObject(CmGraphDoc* doc, INT4 x, INT4 y, float point[3]) {
     point[2] = z;
 }
 
+bool mHoldsAnnotationObject(INT4 segmentKey) {
+    const auto owner = static_cast<gfx::Key>(segmentKey);
+    const gfx::Key annotation = gfx::segmentKey("?Current/annotation");
+    if (owner == 0 || annotation == 0 || gfx::showOwnerByKey(owner) != annotation)
+        return false;
+    gfx::beginContentsSearch(gfx::segmentPath(owner), "geometry");
+    const bool holds = gfx::showContentsCount() > 0;
+    gfx::endContentsSearch();
+    return holds;
+}
+
+namespace {
+
+// The annotation segments of the current graph that hold an object. A segment that Delete
+// emptied stays in the picture for Undo but holds nothing, so it is not counted.
+INT4 countHeldAnnotationSegments() {
+    std::vector<std::string> paths;
+    gfx::beginSegmentSearch("?Current/annotation/*");
+    for (std::string path; gfx::findSegment(path);)
+        paths.push_back(path);
+    gfx::endSegmentSearch();
+    INT4 count = 0;
+    for (const std::string& path : paths) {
+        gfx::beginContentsSearch(path, "geometry");
+        if (gfx::showContentsCount() > 0)
+            ++count;
+        gfx::endContentsSearch();
+    }
+    return count;
+}
+
+} // namespace
+
+void mCountAnnotationChange(CmGraphDoc* doc, INT4 change) {
+    if (doc != nullptr && doc->mGetAnnotationCount() >= 0)
+        doc->mSetAnnotationCount(std::max<INT4>(0, doc->mGetAnnotationCount() + change));
+}
+
 bool mCanWeDrawMore(CmGraphDoc* doc, INT4 n) {
     if (doc == nullptr)
         return false;
-    if (doc->mGetAnnotationCount() < 0) {
-        gfx::beginSegmentSearch("?Current/annotation/*");
-        doc->mSetAnnotationCount(gfx::showSegmentCount());
-        gfx::endSegmentSearch();
-    }
+    if (doc->mGetAnnotationCount() < 0)
+        doc->mSetAnnotationCount(countHeldAnnotationSegments());
     if (doc->mGetAnnotationCount() + n <= GE_MAX_ANNOTATION_OBJECTS)
         return true;
     host::showMessageBox(doc->mGetViewWindow(),
@@ -613,11 +649,9 @@ INT4 mOpenNextAnnotationSegment(CmGraphDoc* doc) {
     gfx::bringToFront(gfx::segmentPath(key));
     gfx::openSegmentByKey(key);
     if (doc != nullptr) {
-        if (doc->mGetAnnotationCount() < 0) {
-            gfx::beginSegmentSearch("?Current/annotation/*");
-            doc->mSetAnnotationCount(gfx::showSegmentCount() - 1);
-            gfx::endSegmentSearch();
-        }
+        // The new segment holds nothing yet, so the count leaves it out.
+        if (doc->mGetAnnotationCount() < 0)
+            doc->mSetAnnotationCount(countHeldAnnotationSegments());
         doc->mSetAnnotationCount(doc->mGetAnnotationCount() + 1);
     }
     return static_cast<INT4>(key);

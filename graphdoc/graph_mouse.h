@@ -86,8 +86,14 @@ bool mIsDragging();
 bool mUndoCreate(CmGraphDoc* doc);
 
 // Whether n more annotation objects stay within the limit of 500 objects of a graph; otherwise
-// the user is told and the answer is false.
+// the user is told and the answer is false. The count is of the annotation segments that hold an
+// object: one that Delete emptied (kept for Undo) does not count.
 bool mCanWeDrawMore(CmGraphDoc* doc, INT4 n);
+// Whether the segment is an annotation segment of the current graph that holds an object.
+bool mHoldsAnnotationObject(INT4 segmentKey);
+// Adds change (negative when objects went) to the graph's count of annotation objects, when it
+// is known.
+void mCountAnnotationChange(CmGraphDoc* doc, INT4 change);
 // A new subsegment of "?Current/annotation", drawn above the others and counted; left open.
 INT4 mOpenNextAnnotationSegment(CmGraphDoc* doc);
 // Client pixels to the object coordinates of the open segment (z the document's drawing depth).

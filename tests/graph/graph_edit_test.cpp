@@ -1824,6 +1824,78 @@ TEST_F(GraphEditTest, TheArrowKeysMoveNothingOnAnOptimizerPlot) {
     EXPECT_TRUE(ged::mGEKeyDown(doc, ged::GE_VK_RIGHT, 0));
 }
 
+// The limit of 500 annotation objects counts the objects the graph holds: the segments that
+// Delete empties (kept for Undo) do not count, so 400 markers drawn and deleted leave room for 400
+// more. Undo of a Delete counts the objects it brings back, and is refused with the limit's
+// message, the graph as it was, when they would pass the limit.
+TEST_F(GraphEditTest, DeletedObjectsLeaveRoomUnderTheObjectLimit) {
+    const auto drawMarkers = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            useTool(ged::GE_TOOL_MARKER);
+            click({420 + i % 50, 320 + i / 50});
+        }
+    };
+    const auto deleteAllBut = [&](size_t kept) {
+        const std::vector<INT4> now = annotationKeys();
+        doc->mClearSelection();
+        for (size_t i = kept; i < now.size(); ++i)
+            ged::mSelectObject(doc, now[i]);
+        ASSERT_TRUE(ged::mGEDelete(doc));
+    };
+    drawMarkers(400);
+    ASSERT_EQ(annotationKeys().size(), 406u);
+    deleteAllBut(6);
+    EXPECT_EQ(doc->mGetAnnotationCount(), 6);
+    {
+        BoxRecorder boxes;
+        drawMarkers(400);
+        EXPECT_TRUE(boxes.boxes.empty());
+    }
+    EXPECT_EQ(annotationKeys().size(), 406u);
+    EXPECT_EQ(doc->mGetAnnotationCount(), 406);
+
+    // Undo of a Delete of 400 objects: refused above 100 others, allowed at 100.
+    deleteAllBut(6);
+    struct Case {
+        const char* what;
+        INT4 others;
+        bool undone;
+    };
+    for (const Case c : {Case{"101 others", 101, false}, Case{"100 others", 100, true}}) {
+        SCOPED_TRACE(c.what);
+        doc->mSetAnnotationCount(c.others);
+        const std::string was = tree();
+        BoxRecorder boxes;
+        EXPECT_EQ(ged::mGEUndo(doc), c.undone);
+        if (c.undone) {
+            EXPECT_TRUE(boxes.boxes.empty());
+            EXPECT_EQ(annotationKeys().size(), 406u);
+            EXPECT_EQ(doc->mGetAnnotationCount(), 500);
+        } else {
+            EXPECT_TRUE(tree() == was); // the tree holds 400 emptied segments
+            ASSERT_EQ(boxes.boxes.size(), 1u);
+            EXPECT_EQ(boxes.boxes[0].text, "Sorry, that would make too many objects.");
+            EXPECT_EQ(doc->mGetAnnotationCount(), c.others);
+        }
+    }
+    // The next Ctrl+Z deletes them again, and they no longer count.
+    EXPECT_TRUE(ged::mGEUndo(doc));
+    EXPECT_EQ(annotationKeys().size(), 6u);
+    EXPECT_EQ(doc->mGetAnnotationCount(), 100);
+}
+
+// A graph whose count is not yet known counts only the annotation segments that hold an object.
+TEST_F(GraphEditTest, TheObjectCountOfAGraphLeavesOutEmptiedSegments) {
+    select({kRect, kMarker, kText});
+    ASSERT_TRUE(ged::mGEDelete(doc));
+    EXPECT_EQ(doc->mGetAnnotationCount(), 3);
+    doc->mSetAnnotationCount(-1);
+    BoxRecorder boxes;
+    EXPECT_TRUE(ged::mCanWeDrawMore(doc, 497));
+    EXPECT_TRUE(boxes.boxes.empty());
+    EXPECT_EQ(doc->mGetAnnotationCount(), 3);
+}
+
 // Paste keeps to the limit of 500 annotation objects: a block of two objects goes in while the
 // graph holds 498 and is refused (with the limit's message, nothing made) at 499; a plain text
 // goes in at 499 and is refused at 500.
