@@ -35,6 +35,7 @@
 #include "graph/files/graph_file_dialogs.h"
 #include "graph/files/graph_transfer.h"
 #include "graphdoc/graph_doc.h"
+#include "graphdoc/graph_window_frame.h"
 #include "graphdoc/graph_window_list.h"
 #include "host/clipboard/clipboard.h"
 #include "host/gdi/print_dialog.h"
@@ -661,6 +662,13 @@ void CMainFrame::mSetupWindowCommands() {
         mArrangeIcons();
     });
     onCommand(45030, [](uint32_t) { mArrangeIcons(); });
+    // Close Graph (Ctrl+W, Ctrl+F4, a graph window's file menu): the active graph window closes
+    // as its close box closes it (an unsaved graph may be kept).
+    onCommand(45005, [](uint32_t) {
+        const WindowId active = activeMdiChild(mGetMDIClientHandle());
+        if (mIsGraphActive() && mGraphFrameFromWindow(active) != nullptr)
+            sendMessage(active, WM_CLOSE, 0, 0);
+    });
     onUpdate(45055, [](CommandUI& ui) {
         ui.enable(mShellLinks().anyGraphsToClose() &&
                   (mIsKsxCommandAllowed() || mShellLinks().graphicsPaused()));

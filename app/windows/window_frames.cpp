@@ -311,6 +311,22 @@ public:
         inputCame();
     }
 
+    // A right click on a frame's system-menu icon reaches the frame as it does there: the
+    // session window's shows its Save and Print menu, the project manager's its tree's menu, a
+    // graph window's its file menu.
+    void systemIconRightClick(uint32_t frame, int32_t x, int32_t y) override {
+        // The windows may name a window inside the frame (the project manager's panes).
+        host::WindowId window = static_cast<host::WindowId>(frame);
+        while (host::isWindow(window) && host::parentWindow(window) != mGetMDIClientHandle())
+            window = host::parentWindow(window);
+        if (!host::isWindow(window))
+            return;
+        const host::LPARAM point = static_cast<host::LPARAM>(
+            (static_cast<uint32_t>(static_cast<uint16_t>(y)) << 16) | static_cast<uint16_t>(x));
+        host::postMessage(window, host::WM_NCRBUTTONUP, host::HTSYSMENU, point);
+        inputCame();
+    }
+
     uint32_t clock() override { return host::tickCount(); }
 
     // The model's active MDI child follows the user into a graph window; another window (the

@@ -459,6 +459,9 @@ public:
     // The user clicked the right button on the menu bar, (x, y) pixels from its top left (where
     // a maximised window shows its system-menu icon at the left, that window may show a menu).
     virtual void menuBarRightClick(int32_t /*x*/, int32_t /*y*/) {}
+    // The user released the right button on the system-menu icon of the model's frame `frame`
+    // at screen point (x, y): the frame shows its menu there (a graph window its file menu).
+    virtual void systemIconRightClick(uint32_t /*frame*/, int32_t /*x*/, int32_t /*y*/) {}
     // The program's clock in milliseconds (it moves with real time while the windows wait).
     virtual uint32_t clock() = 0;
     // The user moved or sized a data window: its normal rectangle in the main window's client

@@ -109,6 +109,19 @@ void hideTrailingSeparators(QMenu* menu) {
             (*it)->setVisible(false);
 }
 
+// The system-menu entry that closes a child window (the one with the standard close keys), or
+// null.
+QAction* systemMenuClose(QMdiSubWindow* sub) {
+    QMenu* menu = sub->systemMenu();
+    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
+    if (menu == nullptr || closeKeys.isEmpty())
+        return nullptr;
+    for (QAction* action : menu->actions())
+        if (!action->isSeparator() && action->shortcuts() == closeKeys)
+            return action;
+    return nullptr;
+}
+
 // A window the user may not close (the project manager): its title bar has no close box and its
 // system menu no Close entry, nor the separator that stood before it.
 void makeUnclosable(QMdiSubWindow* sub) {
@@ -123,10 +136,8 @@ void dropSystemMenuClose(QMdiSubWindow* sub) {
     QMenu* menu = sub->systemMenu();
     if (menu == nullptr)
         return;
-    const QList<QKeySequence> closeKeys = QKeySequence::keyBindings(QKeySequence::Close);
-    for (QAction* action : menu->actions())
-        if (!action->isSeparator() && !closeKeys.isEmpty() && action->shortcuts() == closeKeys)
-            menu->removeAction(action);
+    if (QAction* close = systemMenuClose(sub))
+        menu->removeAction(close);
     hideTrailingSeparators(menu);
 }
 
@@ -1089,6 +1100,9 @@ void MainWindow::syncGrids() {
             // A worksheet window is closed through the model (its worksheet may need saving).
             sub->setProperty("grid", id);
             sub->installEventFilter(this);
+            // Its system menu closes the worksheet, and says so with the main window's key.
+            if (QAction* close = systemMenuClose(sub))
+                close->setText("&Close Worksheet\tCtrl+W");
             // Minimising and restoring are told to the model, which answers whether it is iconic.
             connect(sub, &QMdiSubWindow::windowStateChanged, this,
                     [this, id](Qt::WindowStates, Qt::WindowStates now) {
@@ -1295,12 +1309,26 @@ bool MainWindow::eventFilter(QObject* watched, QEvent* event) {
         unplacedGraphs_.clear();
     }
     if (event->type() == QEvent::ContextMenu) {
-        // A right click on a data window's system-menu icon does nothing (its caption elsewhere
-        // still opens the system menu).
+        // A right click on a window's system-menu icon is the program's: a window of the model
+        // (the session window, the project manager, a graph window) shows its own menu there,
+        // a data window none (its caption elsewhere still opens the system menu).
         auto* sub = qobject_cast<QMdiSubWindow*>(watched);
         const auto* menu = static_cast<QContextMenuEvent*>(event);
-        if (sub != nullptr && sub->property("grid").isValid() && menu->reason() == QContextMenuEvent::Mouse &&
+        if (sub != nullptr && menu->reason() == QContextMenuEvent::Mouse &&
             onSystemMenuIcon(*sub, menu->pos())) {
+            const QVariant frame = sub->property("frame");
+            if (!sub->property("grid").isValid() && frame.isValid()) {
+                // Told once the click's activation of the window reached the model (queued as
+                // well), so that the menu's commands act on this window.
+                const QPoint at = menu->globalPos();
+                QMetaObject::invokeMethod(
+                    this,
+                    [this, id = frame.toUInt(), at] {
+                        if (front::FrameModelAccess* frames = model_.frames())
+                            frames->systemIconRightClick(id, at.x(), at.y());
+                    },
+                    Qt::QueuedConnection);
+            }
             event->accept();
             return true;
         }
