@@ -464,16 +464,13 @@ private:
 
 // The notice that the file's content is copied into the project, before a worksheet is read
 // into it from a file ("ADDDATATOFILE", unless switched off with its check box); false when the
-// person cancels. It is shown only to a person who typed the command, in the windows or at the
-// terminal (there as an OK/Cancel question); a script is never stopped by it.
+// person cancels. It is the windows' notice, shown only to a person who typed the command there;
+// the console and a script are never stopped by it.
 bool addDataNoticeAccepted() {
-    if (!mAreWorkQuestionsAnswered() || !mInputAtInteractiveTerminal() || !mNoticeWanted("ADDDATATOFILE"))
+    if (!host::hasDialogResponder() || !mAreWorkQuestionsAnswered() || !mInputAtInteractiveTerminal() ||
+        !mNoticeWanted("ADDDATATOFILE"))
         return true;
-    const int answer = host::hasDialogResponder()
-                           ? mShowNoticeDialog("ADDDATATOFILE")
-                           : box("A copy of the content of this file will be added to the current project.",
-                                 host::MB_OKCANCEL | host::MB_ICONINFORMATION);
-    if (answer == host::IDOK)
+    if (mShowNoticeDialog("ADDDATATOFILE") == host::IDOK)
         return true;
     printLines(managerText(10120));
     return false;
