@@ -6,6 +6,7 @@
 
 #include "files/conversion/conversion_state.h"
 #include "files/conversion/foreign_write.h"
+#include "files/dialogs/file_dialogs.h"
 #include "files/projman/projman_root.h"
 #include "files/projman/related_docs.h"
 #include "files/projman/report_doc.h"
@@ -28,6 +29,7 @@
 #include "host/sys/process.h"
 #include "host/sys/safe_file.h"
 #include "host/sys/temp_files.h"
+#include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "messages/message_ids.h"
 #include "services/ask_yes_no.h"
@@ -460,13 +462,27 @@ private:
     bool m_taken = false;
 };
 
+// The notice that the file's content is copied into the project, before a worksheet is read
+// into it from a file ("ADDDATATOFILE", unless switched off with its check box); false when the
+// person cancels. It is the windows' notice, shown only to a person who typed the command there;
+// the console and a script are never stopped by it.
+bool addDataNoticeAccepted() {
+    if (!host::hasDialogResponder() || !mAreWorkQuestionsAnswered() || !mInputAtInteractiveTerminal() ||
+        !mNoticeWanted("ADDDATATOFILE"))
+        return true;
+    if (mShowNoticeDialog("ADDDATATOFILE") == host::IDOK)
+        return true;
+    printLines(managerText(10120));
+    return false;
+}
+
 // Decides which worksheet a retrieve fills; false when the retrieve must stop. A worksheet of
 // the same title that is reopened is kept in `kept` before it is emptied.
 bool prepareRetrieveTarget(const std::string& path, bool& reopen, std::unique_ptr<WorksheetSnapshot>& kept) {
     const std::string title = managerFileNamePart(path);
     const OwnerId same = mFindWorksheetByTitle(title.c_str());
     if (same == 0)
-        return true;
+        return addDataNoticeAccepted();
     if (!reopen) {
         const CmWorksheet* open = mFindWorksheet(same);
         if (!mAreWorkQuestionsAnswered() && open != nullptr && !open->mIsChanged()) {
