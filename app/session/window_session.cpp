@@ -310,6 +310,9 @@ public:
             host::dispatchPostedMessages(dialog);
             return !host::isWindow(dialog) || host::isDialogEnded(dialog);
         }
+        // Typing reached the dialog with the answers: the edit's new text and its change notice.
+        if (code == front::kNotifyEdited)
+            return !host::isWindow(dialog) || host::isDialogEnded(dialog);
         if (code == front::kNotifyHelp) {
             host::sendMessage(dialog, host::WM_HELP, 0, 0);
             return !host::isWindow(dialog) || host::isDialogEnded(dialog);

@@ -238,7 +238,8 @@ void mRunResponseOptimizer() {
         return CmDialogColumns{*worksheet}.freeNameSuffix(prefix, count);
     };
     context.analysis.firstFreeColumn = columns.lastColumn() + 1;
-    context.analysis.firstFreeMatrix = 1;
+    // The refits store only their fits, in the temporary columns from C4000 down, and write the
+    // covariates by name: no matrix is named, so none is looked for.
     context.columnInUse = [&columns](INT4 n) { return columns.column(n) != nullptr; };
     context.freeColumnAfter = [&columns]() {
         const INT4 next = columns.lastColumn() + 1;

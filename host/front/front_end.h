@@ -119,6 +119,9 @@ inline constexpr uint32_t kNotifyFocus = 0, kNotifySelectionChange = 1, kNotifyD
                           kNotifyPosted = 3;
 // F1 in a dialog (control 0): the model gives the dialog the help request the key makes.
 inline constexpr uint32_t kNotifyHelp = 4;
+// The user changed an edit field's text (each key typed, cut or pasted): the model takes the new
+// text with its change notice at once, so that what the field controls follows it while typing.
+inline constexpr uint32_t kNotifyEdited = 5;
 
 // The font dialog: the font it opens on, and what the user chose (sizes in tenths of a point).
 struct FontRequest {

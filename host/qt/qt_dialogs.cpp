@@ -443,9 +443,18 @@ private:
                 edit->setLineWrapMode(QPlainTextEdit::NoWrap);
                 edit->setTabChangesFocus(true);
                 edit->setReadOnly(control.readOnly);
+                connect(edit, &QPlainTextEdit::textChanged, this, [this, id = control.id] {
+                    if (!applying_)
+                        notify(id, front::kNotifyEdited);
+                });
                 widget = edit;
             } else {
-                widget = new QLineEdit(this);
+                auto* edit = new QLineEdit(this);
+                connect(edit, &QLineEdit::textEdited, this, [this, id = control.id](const QString&) {
+                    if (!applying_)
+                        notify(id, front::kNotifyEdited);
+                });
+                widget = edit;
             }
             widget->installEventFilter(this);
             break;

@@ -1,7 +1,8 @@
 // Test fixture helper: a plot dialog with a graph table (Y and X variables), a data-display
 // table (item, target, grouping variables, attribute tables) and an attributes box whose table
-// cycles Type and Fill over its targets; a worksheet of a few columns; a table book on the
-// dialog's record; message boxes recorded.
+// cycles Type and Fill over its targets (the box shows its table, a Jitter check box, OK and
+// Cancel when it runs); a worksheet of a few columns; a table book on the dialog's record;
+// message boxes recorded.
 #pragma once
 #include "command/dialog/dialog_checks.h"
 #include "command/dialog/dialog_source.h"
@@ -28,6 +29,7 @@ inline std::string plotDialogSource() {
     return "dialog 1\n"
            "box \"Plot\" 400 300 0 4\n"
            "box \"Symbols\" 300 200 5 10\n"
+           "group 8\ngroup 10\ngroup 6 7\n"
            "element button 0 300 250 50 14 -1 8=\"OK\"\n"
            "element special 2 0 0 0 0 -1 7=\"PLOT\"\n"
            "element table 0 10 10 300 100 -1 7=4 8=\"Graph variables\" 9=2\n"

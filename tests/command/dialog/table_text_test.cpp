@@ -5,9 +5,11 @@
 
 #include "command/command_feed.h"
 #include "command/dialog/dialog_generator.h"
+#include "command/dialog/dialog_window.h"
 #include "command/dialog/table_attributes.h"
 #include "command/dialog/table_cells.h"
 #include "command/dialog/table_display.h"
+#include "host/win/dialog.h"
 #include "host/win/msgbox.h"
 #include "support/table_fixture.h"
 
@@ -135,6 +137,45 @@ TEST_F(TableTextTest, AttributesOpenedAgainKeepTheirEditsUntilTheGroupsChange) {
     int width = 0;
     EXPECT_EQ(mGetRowLabel(0, 0, width), "C5");
     EXPECT_EQ(text(kDisplayElement), ";\n  Symbol C5");
+}
+
+// The attributes box's own elements live in the table's status block: OK keeps what the box
+// showed, Cancel leaves the block of the last OK, and the box opens again on it.
+TEST_F(TableTextTest, CancelledAttributesKeepTheStatusOfTheLastOk) {
+    fill(graph, 1, {"C1"});
+    fill(display, 1, {"Symbol"});
+    constexpr uint32_t kJitter = 10, kOk = 6, kCancel = 7;
+    std::vector<bool> shown;
+    std::vector<int> kept;
+    uint32_t button = 0;
+    // The attributes box opened over the plot box as its Attributes button does: the table
+    // opened (the data-display table found by its element, as the dialog does), then its box.
+    const auto openAndClick = [&](uint32_t next) {
+        int box = -1;
+        ASSERT_TRUE(mOpenAttributeTable(mFindTable(kDisplayElement), 1, box));
+        ASSERT_EQ(box, ksxtest::kAttributeBox);
+        button = next;
+        mMakeDialogBox(box);
+        kept.push_back(mGetStatusWord(static_cast<int>(kJitter)));
+    };
+    mBeginDialogWindow(record, 1, std::vector<int16_t>(11, 0), std::vector<std::string>(11), false);
+    host::setDialogResponder([&](host::WindowId d) {
+        if (host::windowTitle(d) == "Symbols") {
+            shown.push_back(host::isChecked(d, kJitter));
+            host::clickButton(d, kJitter);
+            host::clickButton(d, button);
+            return;
+        }
+        openAndClick(kOk);
+        openAndClick(kCancel);
+        openAndClick(kCancel);
+        host::endDialog(d, 1);
+    });
+    mMakeDialogBox(0);
+    host::setDialogResponder({});
+    mEndDialogWindow();
+    EXPECT_EQ(shown, (std::vector<bool>{false, true, true}));
+    EXPECT_EQ(kept, (std::vector<int>{1, 1, 1}));
 }
 
 TEST_F(TableTextTest, FiveGroupsCycleThreeSymbols) {

@@ -135,13 +135,20 @@ TEST_F(TableWidgetTest, VerticalScrolling) {
         EXPECT_EQ(mLockTableWidget(w)->firstRow, c.first) << c.from << " code " << c.code;
     }
     EXPECT_EQ(host::sendMessage(w, WM_VSCROLL_MSG, SB_BOTTOM_CODE, 0), 1); // not handled
-    // The active cell scrolled out of view hides the edit box; scrolling back shows it.
+    // The active cell scrolled out of view hides the edit box, which keeps the keyboard focus;
+    // scrolling back shows it over the cell again.
     const TbwState& st = *mLockTableWidget(w);
     host::sendMessage(w, WM_VSCROLL_MSG, SB_TOP_CODE + 100, 0);
+    host::setFocus(st.edit);
     host::sendMessage(w, WM_VSCROLL_MSG, SB_THUMBPOSITION_CODE | (20 << 16), 0);
     EXPECT_FALSE(host::isWindowShown(st.edit));
+    EXPECT_EQ(host::focusWindow(), st.edit);
     host::sendMessage(w, WM_VSCROLL_MSG, SB_THUMBPOSITION_CODE | (1 << 16), 0);
     EXPECT_TRUE(host::isWindowShown(st.edit));
+    EXPECT_EQ(host::focusWindow(), st.edit);
+    host::Rect cell;
+    ASSERT_TRUE(mGetCellRect(st.activeCol, st.activeRow, cell, w));
+    EXPECT_EQ(host::windowRect(st.edit).top, host::windowRect(w).top + cell.top + 1); // inside its frame
 }
 
 // A table whose element names a parent table (element word 12) passes each vertical request on
@@ -222,6 +229,21 @@ TEST_F(TableWidgetTest, HorizontalScrollingAndRightEnd) {
         EXPECT_EQ(st.firstRow, 1);
     }
     EXPECT_EQ(host::sendMessage(w, WM_HSCROLL_MSG, 8, 0), 1);
+    // Sideways as well: the active column scrolled out hides the edit box, which keeps the
+    // focus, and scrolling back shows it over the cell.
+    st.firstCol = 1;
+    host::sendMessage(w, WM_HSCROLL_MSG, SB_TOP_CODE, 0);
+    host::setFocus(st.edit);
+    ASSERT_EQ(st.activeCol, 1);
+    host::sendMessage(w, WM_HSCROLL_MSG, SB_BOTTOM_CODE, 0);
+    EXPECT_FALSE(host::isWindowShown(st.edit));
+    EXPECT_EQ(host::focusWindow(), st.edit);
+    host::sendMessage(w, WM_HSCROLL_MSG, SB_TOP_CODE, 0);
+    EXPECT_TRUE(host::isWindowShown(st.edit));
+    EXPECT_EQ(host::focusWindow(), st.edit);
+    host::Rect cell;
+    ASSERT_TRUE(mGetCellRect(1, st.activeRow, cell, w));
+    EXPECT_EQ(host::windowRect(st.edit).left, host::windowRect(w).left + cell.left + 1);
 }
 
 TEST_F(TableWidgetTest, ArrowKeysMoveAndSelect) {
