@@ -2,6 +2,7 @@
 
 #include "base/assert.h"
 #include "base/istream.h"
+#include "files/projman/projman_commands.h"
 #include "files/projman/projman_frame.h"
 #include "files/projman/projman_item.h"
 #include "files/projman/projman_stream.h"
@@ -28,6 +29,20 @@ void writePlacement(CmIStream* stream, const IniPlacement& p) {
     for (const INT4 v : {p.flags, p.showCmd, p.minPos.x, p.minPos.y, p.maxPos.x, p.maxPos.y, p.normalPos.left,
                          p.normalPos.top, p.normalPos.right, p.normalPos.bottom})
         writeI4(stream, v);
+}
+
+// A worksheet's data window into the browse place: restored when minimised, moved there, and
+// brought in front of the other windows directly behind the project manager, which stays the
+// active window; as every window the manager places, it is not activated on the way. (Without the
+// window model's frame of the data windows only its own activation brings it up, and the manager
+// is activated again after it.)
+void placeBrowsedSheet(OwnerId sheet, const host::Rect& place, UINT4 frameWindow) {
+    if (mIsFrameIconic(sheet))
+        mRequestFrameShow(sheet, FrameShow::Normal);
+    mRequestFrameRect(sheet, place);
+    mProjManBringWorksheetWindowToFront(sheet, false);
+    if (frameWindow != 0 && host::activeMdiChild(host::parentWindow(frameWindow)) != frameWindow)
+        host::activateMdiChild(frameWindow);
 }
 
 } // namespace
@@ -259,13 +274,7 @@ bool CmProjManBrowser::mBrowse(CmProjManTreeView* tree, CmProjManItem* item, boo
         // the data window beside the narrowed manager, its rectangle kept for the end of browsing
         if (m_browsedSheet != sheet && restoreSheet != sheet)
             m_sheetRectKept = mGetFrameRect(sheet, m_sheetRect);
-        if (mIsFrameIconic(sheet))
-            mRequestFrameShow(sheet, FrameShow::Normal);
-        mRequestFrameRect(sheet, host::Rect{width, 0, area.width(), area.height()});
-        // in front of the other windows, right behind the manager, which stays active
-        mActivateWorksheetFrame(sheet);
-        if (frameWindow != 0)
-            host::activateMdiChild(frameWindow);
+        placeBrowsedSheet(sheet, host::Rect{width, 0, area.width(), area.height()}, frameWindow);
         m_browsedSheet = sheet;
     }
 
@@ -314,16 +323,11 @@ void CmProjManBrowser::mShowWorksheet(OwnerId sheet) {
         mRequestFrameRect(m_browsedSheet, m_sheetRect);
     if (m_browsedSheet != sheet)
         m_sheetRectKept = mGetFrameRect(sheet, m_sheetRect);
-    // (the browsed one before the window moves: what its activation rearranges keeps this one)
+    // (noted before the window moves, so that what its placing sets off keeps this one)
     m_browsedSheet = sheet;
     const host::Rect area = host::windowRect(host::parentWindow(frameWindow));
     const INT4 right = host::getWindowPlacement(frameWindow).normal.right;
-    if (mIsFrameIconic(sheet))
-        mRequestFrameShow(sheet, FrameShow::Normal);
-    mRequestFrameRect(sheet, host::Rect{right, 0, area.width(), area.height()});
-    // in front of the other windows, right behind the manager, which stays active
-    mActivateWorksheetFrame(sheet);
-    host::activateMdiChild(frameWindow);
+    placeBrowsedSheet(sheet, host::Rect{right, 0, area.width(), area.height()}, frameWindow);
 }
 
 void CmProjManBrowser::mLoadSettings() {

@@ -32,7 +32,8 @@ public:
     void mShowWindow(UINT4 window, CmProjManTreeView* tree);
     // Puts another worksheet's data window into the browse place (the Worksheets folder is
     // browsed): the one there before goes back to its rectangle, the new one's is kept for the end
-    // of browsing; the data window comes in front of the others, behind the manager.
+    // of browsing; the data window comes in front of the others, directly behind the manager,
+    // which stays the active window (the data window is not activated).
     void mShowWorksheet(OwnerId sheet);
     // The window browsed now (0: none).
     UINT4 mGetBrowsedWindow() const { return m_hWndBrowsed; }

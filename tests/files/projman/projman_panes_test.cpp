@@ -1394,6 +1394,48 @@ TEST_F(WorksheetsCommandsTest, WorksheetBroughtToTheFrontGoesBehindTheProjectMan
     mSetProjManDataFrameSource({});
 }
 
+// While the Worksheets folder is browsed, the data window the arrangement puts beside the project
+// manager (the current worksheet's when browsing starts, then the one brought to the front with
+// Enter) follows the same rule: it fills the place to the right of the manager and becomes the
+// data window in front of the others directly behind the manager, which stays the active window;
+// the data window is never activated on the way.
+TEST_F(WorksheetsCommandsTest, BrowsedWorksheetGoesBehindTheProjectManagerUnactivated) {
+    static UINT4 s_dataFrame = 0;
+    s_dataFrame = child({0, 350, 999, 600});
+    mSetProjManDataFrameSource([] { return s_dataFrame; });
+    setWindowZOrder(s_dataFrame, childWindows(clientWnd).back());
+    activateMdiChild(frameWnd);
+    const Rect area = windowRect(clientWnd);
+    const struct {
+        const char* what;
+        const char* title; // null: browsing starts with the current worksheet beside the manager
+    } cases[] = {{"browsing starts", nullptr}, {"Enter in the list", "Alpha"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const OwnerId sheet = c.title != nullptr ? owner(c.title) : mGetCurrentWorksheet()->mGetOwner();
+        const UINT4 activated = mGetFrameRequests(sheet).activated;
+        if (c.title == nullptr) {
+            g_cmProjManBrowser.mBrowse(&tree(), &folder(), false);
+        } else {
+            select({c.title});
+            key(list, VK_RETURN);
+        }
+        Rect rect;
+        ASSERT_TRUE(mGetFrameRect(sheet, rect));
+        EXPECT_EQ(rect, (Rect{windowRect(frameWnd).right, 0, area.width(), area.height()}));
+        EXPECT_EQ(mGetActiveWorksheetFrame(), sheet);
+        EXPECT_EQ(mGetCurrentWorksheet()->mGetOwner(), sheet);
+        EXPECT_EQ(mGetFrameRequests(sheet).activated, activated) << "not activated";
+        EXPECT_EQ(activeMdiChild(clientWnd), frameWnd);
+        const std::vector<WindowId> order = childWindows(clientWnd);
+        ASSERT_GE(order.size(), 2u);
+        EXPECT_EQ(order[0], frameWnd);
+        EXPECT_EQ(order[1], s_dataFrame);
+    }
+    g_cmProjManBrowser.mBrowse(&tree(), &folder(), true);
+    mSetProjManDataFrameSource({});
+}
+
 // Print and Save As run once for each selected worksheet, with it made current meanwhile, and
 // the current worksheet is put back; "Save All Worksheets As..." saves every open one.
 TEST_F(WorksheetsCommandsTest, PrintAndSaveRunForEachSelectedWorksheetMadeCurrent) {
