@@ -591,6 +591,8 @@ void hmInfoFromMetafile() {
     }
     if (!CmGraphDoc::mIsOpen(r.doc))
         return;
+    // A graph just read from its file is that file's content: closing it unchanged asks nothing.
+    r.doc->mSetNotSaved(false);
     // An optimizer plot read back is a picture only: its drawing conventions are the oldest.
     int opti = 0;
     if (auto o = gfx::showNetAt(r.path, "user options", "OptiPlot");
