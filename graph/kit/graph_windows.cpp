@@ -567,6 +567,16 @@ void hmCreateOptiplot(const double& width, const double& height, const OptiPlotC
                         ", OptiVisFactors = " + std::to_string(counts.visibleFactors) +
                         ", OptiVisResps = " + std::to_string(counts.visibleResponses));
     gfx::closeSegment();
+    // The plot works in edit mode without the editor's palettes: it holds its optimizer object (1
+    // until the optimizer names its own), so neither palette comes up now nor on activation.
+    if (!W().windows.empty())
+        if (CmGraphDoc* doc = W().windows.back().doc; CmGraphDoc::mIsOpen(doc)) {
+            if (doc->mGetOptiPlot() == 0)
+                doc->mSetOptiPlot(1);
+            doc->mSetToolPaletteWanted(false);
+            doc->mSetAttPaletteWanted(false);
+            doc->mSwitchModes(GRAPH_MODE_EDIT);
+        }
     // The plot's own toolbar (saving and stepping through its settings) rides on its frame.
     if (!W().windows.empty())
         if (CmGraphFrame* frame = mGraphFrameFromWindow(W().windows.back().frame)) {
@@ -591,6 +601,8 @@ void hmInfoFromMetafile() {
     }
     if (!CmGraphDoc::mIsOpen(r.doc))
         return;
+    // A graph just read from its file is that file's content: closing it unchanged asks nothing.
+    r.doc->mSetNotSaved(false);
     // An optimizer plot read back is a picture only: its drawing conventions are the oldest.
     int opti = 0;
     if (auto o = gfx::showNetAt(r.path, "user options", "OptiPlot");
@@ -598,6 +610,7 @@ void hmInfoFromMetafile() {
         gfx::openSegment(r.path);
         gfx::setUserOptions("GraphicsVersion = 1");
         gfx::closeSegment();
+        r.doc->mSetOptiPlot(0);
     }
     // The help topic of the output that drew the graph, when the file names one.
     int topic = 0;
