@@ -160,21 +160,13 @@ bool TestScript::actOnGraphEditLine(MainWindow& window, const QString& line) {
         }
         QString verdict = "sizes differ";
         if (now.size() == keptPicture_.size()) {
-            int left = now.width(), top = now.height(), right = -1, bottom = -1;
-            for (int y = 0; y < now.height(); ++y)
-                for (int x = 0; x < now.width(); ++x)
-                    if (now.pixel(x, y) != keptPicture_.pixel(x, y)) {
-                        left = std::min(left, x);
-                        right = std::max(right, x);
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
-                    }
-            verdict = right < 0 ? QString("same picture")
-                                : QString("differs in %1-%2 across, %3-%4 down")
-                                      .arg(left)
-                                      .arg(right)
-                                      .arg(top)
-                                      .arg(bottom);
+            const QRect d = differingPixels(now, keptPicture_);
+            verdict = d.isNull() ? QString("same picture")
+                                 : QString("differs in %1-%2 across, %3-%4 down")
+                                       .arg(d.left())
+                                       .arg(d.right())
+                                       .arg(d.top())
+                                       .arg(d.bottom());
         }
         log_ << "GRAPH KEPT " + verdict;
         return true;

@@ -270,22 +270,14 @@ bool TestScript::actOnWaitOrGraphWindowLine(MainWindow& window, const QString& l
         const QImage second = b->widget()->grab().toImage();
         QString verdict = "sizes differ";
         if (first.size() == second.size()) {
-            int left = first.width(), top = first.height(), right = -1, bottom = -1;
-            for (int y = 0; y < first.height(); ++y)
-                for (int x = 0; x < first.width(); ++x)
-                    if (first.pixel(x, y) != second.pixel(x, y)) {
-                        left = std::min(left, x);
-                        right = std::max(right, x);
-                        top = std::min(top, y);
-                        bottom = std::max(bottom, y);
-                    }
+            const QRect d = differingPixels(first, second);
             const auto per = [](int at, int whole) { return at * 100 / std::max(whole, 1); };
-            verdict = right < 0 ? "same picture"
-                                : QString("differ in %1-%2 across, %3-%4 down")
-                                      .arg(per(left, first.width()))
-                                      .arg(per(right, first.width()))
-                                      .arg(per(top, first.height()))
-                                      .arg(per(bottom, first.height()));
+            verdict = d.isNull() ? "same picture"
+                                 : QString("differ in %1-%2 across, %3-%4 down")
+                                       .arg(per(d.left(), first.width()))
+                                       .arg(per(d.right(), first.width()))
+                                       .arg(per(d.top(), first.height()))
+                                       .arg(per(d.bottom(), first.height()));
         }
         log_ << QString("GRAPHS %1 %2: %3").arg(words.value(0), words.value(1), verdict);
         return true;
@@ -904,6 +896,19 @@ bool TestScript::actOnPaneFontOrSystemMenuLine(MainWindow& window, const QString
     else
         std::fprintf(stderr, "no data window for: %s\n", line.toLocal8Bit().constData());
     return true;
+}
+
+QRect TestScript::differingPixels(const QImage& a, const QImage& b) {
+    int left = a.width(), top = a.height(), right = -1, bottom = -1;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x)
+            if (a.pixel(x, y) != b.pixel(x, y)) {
+                left = std::min(left, x);
+                right = std::max(right, x);
+                top = std::min(top, y);
+                bottom = std::max(bottom, y);
+            }
+    return right < 0 ? QRect() : QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void TestScript::act(MainWindow& window, const QString& line) {

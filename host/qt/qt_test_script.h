@@ -301,6 +301,9 @@ private:
     // dblclick TITLE": clicks on the menu bar and on a window's caption and system-menu icon, and
     // the menus they open (qt_test_frames).
     bool actOnCaptionOrMenuBarLine(MainWindow& window, const QString& line);
+    // The smallest rectangle holding every pixel where two pictures of one size differ (null
+    // when none does).
+    static QRect differingPixels(const QImage& a, const QImage& b);
     // Writes the session's text, the windows file and the picture; the script is finished.
     void writeResults(MainWindow& window);
     void gridAction(MainWindow& window, const QString& action);
