@@ -1025,7 +1025,7 @@ ClipboardSync g_clipboard;
 // The program's clipboard text as other programs on this desktop take text: UTF-8, each line
 // ended by a line feed alone (the program's lines end with a carriage return and a line feed).
 std::string systemClipboardText(const std::string& local) {
-    std::string text = utf8(local);
+    const std::string text = utf8(local);
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i)
@@ -1052,13 +1052,13 @@ void offerClipboard() {
     std::string local;
     const bool hasText = host::clipboard::getData(host::clipboard::CF_TEXT, local);
     if (std::string objects; changed && host::clipboard::getData(ged::mGEClipboardFormat(), objects)) {
-        std::vector<std::pair<std::string, std::string>> typed{{ged::kGraphObjectsMimeType, objects}};
-        if (hasText)
-            typed.emplace_back("text/plain", systemClipboardText(local));
-        g_clipboard.objects = std::move(objects);
-        g_clipboard.graph.clear();
         g_clipboard.local = hasText ? local : std::string();
         g_clipboard.system = hasText ? systemClipboardText(local) : std::string();
+        std::vector<std::pair<std::string, std::string>> typed{{ged::kGraphObjectsMimeType, objects}};
+        if (hasText)
+            typed.emplace_back("text/plain", g_clipboard.system);
+        g_clipboard.objects = std::move(objects);
+        g_clipboard.graph.clear();
         g_frontEnd->setClipboardData(typed);
         return;
     }
@@ -1095,7 +1095,9 @@ bool takeClipboardObjects() {
     std::string block;
     if (!g_frontEnd->clipboardData(ged::kGraphObjectsMimeType, block) || block == g_clipboard.objects)
         return false;
-    if (block.size() > (64u << 20) || !ged::mGEClipBlockIsSound(block))
+    // (a bound far past any copied selection, a plot's data points among it)
+    constexpr std::size_t kLargestObjectsBlock = std::size_t{64} << 20;
+    if (block.size() > kLargestObjectsBlock || !ged::mGEClipBlockIsSound(block))
         return false;
     std::string system;
     g_frontEnd->clipboardText(system);

@@ -351,7 +351,8 @@ public:
             script_.notePopupPlace(at);
             return script_.answerPopup(*model_, items);
         }
-        return showPopupMenu(*model_, items, window_.get(), at);
+        // (a menu a pane asked for from the keyboard opens at the anchor the pane set)
+        return showPopupMenu(*model_, items, window_.get(), at ? at : popupAnchor());
     }
 
 private:

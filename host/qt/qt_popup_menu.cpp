@@ -65,7 +65,7 @@ uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front:
     fill(model, menu, items);
     if (menu.isEmpty())
         return 0;
-    QAction* chosen = menu.exec(at ? *at : g_anchor.value_or(QCursor::pos()));
+    QAction* chosen = menu.exec(at.value_or(QCursor::pos()));
     return chosen != nullptr ? chosen->data().toUInt() : 0;
 }
 

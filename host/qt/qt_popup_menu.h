@@ -22,8 +22,7 @@ front::CommandState entryState(front::WindowModelAccess& model, const front::Men
 void setPopupAnchor(std::optional<QPoint> anchor);
 std::optional<QPoint> popupAnchor();
 
-// Shows the menu at `at` on the screen when given, else at the anchor when one is set, else at
-// the pointer, and returns the command
+// Shows the menu at `at` on the screen (at the pointer when not given) and returns the command
 // chosen, 0 when it was dismissed.
 uint32_t showPopupMenu(front::WindowModelAccess& model, const std::vector<front::MenuEntry>& items,
                        QWidget* parent, const std::optional<QPoint>& at = std::nullopt);
