@@ -7,8 +7,5 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/build_sanitizers.sh
 source scripts/sanitizer_env.sh
-# (A failing test runs again, as in scripts/test.sh, here up to three times in all: the leak
-# checker's own stop-the-world tracer now and then crashes at a program's exit on a loaded machine,
-# "Tracer caught signal 11 ... LeakSanitizer has encountered a fatal error", a fault of the
-# runtime and not of the program; a real leak or error fails every run.)
-ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --repeat until-pass:3
+# (A failing test runs once more, as in scripts/test.sh.)
+ctest --test-dir build-asan --output-on-failure -j "$(nproc)" --repeat until-pass:2
